@@ -1,0 +1,178 @@
+#include "Format.h"
+#include "Numbers.h"
+#include "Regional.h"
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+bool isDateMask(const QString& mask)
+{
+    static const QRegularExpression re(QStringLiteral("^[dmyhnsDMYHNS/:\\-. ]+$"));
+    return re.match(mask).hasMatch() && mask.contains(QRegularExpression(QStringLiteral("[dDyYhHsSnN]")))
+           && !mask.contains(QLatin1Char('0')) && !mask.contains(QLatin1Char('#'));
+}
+
+QString formatDate(const QDateTime& dt, const QString& maskIn)
+{
+    const QString mask = maskIn;
+    QString out;
+    int i = 0;
+    const int n = int(mask.size());
+    bool lastWasHour = false;
+    auto run = [&](QChar c) {
+        int j = i;
+        while (j < n && mask[j].toLower() == c) ++j;
+        return j - i;
+    };
+    while (i < n) {
+        const QChar c = mask[i].toLower();
+        if (c == QLatin1Char('d') || c == QLatin1Char('y') || c == QLatin1Char('h') || c == QLatin1Char('m')
+            || c == QLatin1Char('n') || c == QLatin1Char('s')) {
+            const int len = run(c);
+            const QDate d = dt.date();
+            const QTime t = dt.time();
+            switch (c.unicode()) {
+            case 'd': out += len >= 2 ? QString::number(d.day()).rightJustified(2, QLatin1Char('0')) : QString::number(d.day()); break;
+            case 'y': out += len >= 3 ? QString::number(d.year()).rightJustified(4, QLatin1Char('0'))
+                                      : QString::number(d.year() % 100).rightJustified(2, QLatin1Char('0')); break;
+            case 'h': out += len >= 2 ? QString::number(t.hour()).rightJustified(2, QLatin1Char('0')) : QString::number(t.hour()); break;
+            case 's': out += len >= 2 ? QString::number(t.second()).rightJustified(2, QLatin1Char('0')) : QString::number(t.second()); break;
+            case 'n': out += len >= 2 ? QString::number(t.minute()).rightJustified(2, QLatin1Char('0')) : QString::number(t.minute()); break;
+            case 'm': {
+                // Minutes after an hour or before seconds; the month otherwise.
+                int k = i + len;
+                while (k < n && !mask[k].isLetter()) ++k;
+                const bool beforeSeconds = k < n && mask[k].toLower() == QLatin1Char('s');
+                const bool minutes = lastWasHour || beforeSeconds;
+                const int v = minutes ? t.minute() : d.month();
+                out += len >= 2 ? QString::number(v).rightJustified(2, QLatin1Char('0')) : QString::number(v);
+                break;
+            }
+            }
+            lastWasHour = (c == QLatin1Char('h'));
+            i += len;
+        } else {
+            out += mask[i];
+            ++i;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString FormatNumber(double value, const QString& mask, QChar decimal, QChar grouping)
+{
+    const int point = int(mask.indexOf(QLatin1Char('.')));
+    const QString intMask = point >= 0 ? mask.left(point) : mask;
+    const QString fracMask = point >= 0 ? mask.mid(point + 1) : QString();
+    int decimals = 0, minDecimals = 0;
+    for (QChar c : fracMask) {
+        if (c == QLatin1Char('0')) { ++decimals; minDecimals = decimals; }
+        else if (c == QLatin1Char('#')) ++decimals;
+    }
+    const bool group = intMask.contains(QLatin1Char(','));
+    int minInt = 0;
+    for (QChar c : intMask)
+        if (c == QLatin1Char('0')) ++minInt;
+
+    const bool negative = value < 0;
+    // Round to the mask's decimals (half away from zero) on the fixed-point value.
+    const double scaledAbs = std::round(std::fabs(value) * std::pow(10.0, decimals));
+    QString digits = QString::number(scaledAbs, 'f', 0);
+    if (digits.size() <= decimals)
+        digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+    QString ip = digits.left(digits.size() - decimals);
+    QString fp = digits.right(decimals);
+    while (fp.size() > minDecimals && fp.endsWith(QLatin1Char('0')))
+        fp.chop(1);
+    if (ip == QLatin1String("0") && minInt == 0)
+        ip.clear();
+    ip = ip.rightJustified(minInt, QLatin1Char('0'));
+    if (group && ip.size() > 3) {
+        QString g;
+        int count = 0;
+        for (int i = int(ip.size()) - 1; i >= 0; --i) {
+            g.prepend(ip[i]);
+            if (++count % 3 == 0 && i > 0)
+                g.prepend(grouping);
+        }
+        ip = g;
+    }
+    QString out = ip;
+    if (!fp.isEmpty() || (point >= 0 && minDecimals > 0))
+        out += decimal + fp;
+    const bool isZero = scaledAbs == 0;
+    return negative && !isZero ? QLatin1Char('-') + out : out;
+}
+
+QString Format(const Variant& value, const QString& mask)
+{
+    if (value.isNull() || value.isEmpty())
+        return QString();
+    const Regional& r = Regional::current();
+    if (mask.isEmpty())
+        return value.toString();
+    const QString named = mask.trimmed().toLower();
+    if (value.type() == Variant::Date || (value.type() == Variant::String && isDateMask(mask))) {
+        QDateTime dt;
+        if (value.type() == Variant::Date)
+            dt = value.toDateTime();
+        else if (!parseDate(value.toString(), &dt))
+            return value.toString();
+        if (named == QLatin1String("short date"))
+            return dt.toString(r.shortDatePattern());
+        if (named == QLatin1String("long time"))
+            return dt.toString(QStringLiteral("HH:mm:ss"));
+        return formatDate(dt, mask);
+    }
+    double v = 0;
+    if (value.type() == Variant::String) {
+        Money m;
+        if (!parseAmount(value.toString(), &m))
+            return value.toString();
+        v = m.toDouble();
+    } else {
+        v = value.toDouble();
+    }
+    if (named == QLatin1String("fixed"))
+        return FormatNumber(v, QStringLiteral("0.00"), r.decimal, r.grouping);
+    if (named == QLatin1String("standard"))
+        return FormatNumber(v, QStringLiteral("#,##0.00"), r.decimal, r.grouping);
+    if (named == QLatin1String("general number"))
+        return FormatNumber(v, QStringLiteral("0.##########"), r.decimal, r.grouping);
+    return FormatNumber(v, mask, r.decimal, r.grouping);
+}
+
+bool parseDate(const QString& textIn, QDateTime* out)
+{
+    *out = QDateTime();
+    const QString text = textIn.trimmed();
+    static const QRegularExpression local(QStringLiteral(
+        "^(\\d{1,2})[/\\-.](\\d{1,2})[/\\-.](\\d{2}|\\d{4})(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?$"));
+    static const QRegularExpression iso(QStringLiteral(
+        "^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:\\.\\d+)?)?)?$"));
+    int y = 0, m = 0, d = 0, hh = 0, mi = 0, ss = 0;
+    auto m1 = iso.match(text);
+    if (m1.hasMatch()) {
+        y = m1.captured(1).toInt(); m = m1.captured(2).toInt(); d = m1.captured(3).toInt();
+        hh = m1.captured(4).toInt(); mi = m1.captured(5).toInt(); ss = m1.captured(6).toInt();
+    } else {
+        auto m2 = local.match(text);
+        if (!m2.hasMatch())
+            return false;
+        const int a = m2.captured(1).toInt(), b = m2.captured(2).toInt();
+        if (Regional::current().dayFirst) { d = a; m = b; } else { m = a; d = b; }
+        y = m2.captured(3).toInt();
+        if (m2.captured(3).size() == 2)
+            y += y < 50 ? 2000 : 1900;
+        hh = m2.captured(4).toInt(); mi = m2.captured(5).toInt(); ss = m2.captured(6).toInt();
+    }
+    const QDate date(y, m, d);
+    const QTime time(hh, mi, ss);
+    if (!date.isValid() || !time.isValid())
+        return false;
+    *out = QDateTime(date, time);
+    return true;
+}

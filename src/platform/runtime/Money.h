@@ -1,0 +1,30 @@
+#pragma once
+// Fixed-point amount with four decimals: the type weights, prices and limits are
+// kept in, so that 12,5 kg typed by the operator is stored as exactly 12.5.
+#include <QString>
+#include <compare>
+#include <cstdint>
+
+class Money {
+public:
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromScaled(std::int64_t scaled) { Money m; m.m_scaled = scaled; return m; }
+    // Rounds half away from zero to four decimals.
+    static Money fromDouble(double value);
+    static Money fromInt(std::int64_t value) { return fromScaled(value * kScale); }
+
+    constexpr std::int64_t scaled() const { return m_scaled; }
+    double toDouble() const { return double(m_scaled) / kScale; }
+    // Plain form with "." and no trailing zeros ("12.5", "-3", "0.0001"): the form SQL literals take.
+    QString toPlainString() const;
+
+    Money operator+(Money o) const { return fromScaled(m_scaled + o.m_scaled); }
+    Money operator-(Money o) const { return fromScaled(m_scaled - o.m_scaled); }
+    Money operator-() const { return fromScaled(-m_scaled); }
+    constexpr auto operator<=>(const Money&) const = default;
+
+private:
+    std::int64_t m_scaled = 0;
+};

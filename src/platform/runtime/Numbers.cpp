@@ -1,0 +1,122 @@
+#include "Numbers.h"
+#include <cmath>
+
+double Val(const QString& text)
+{
+    QString compact;
+    compact.reserve(text.size());
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            compact += c;
+
+    int i = 0;
+    const int n = int(compact.size());
+    QString num;
+    if (i < n && (compact[i] == QLatin1Char('-') || compact[i] == QLatin1Char('+')))
+        num += compact[i++];
+    bool digits = false, point = false;
+    while (i < n) {
+        const QChar c = compact[i];
+        if (c.isDigit() && c.unicode() < 128) { num += c; digits = true; ++i; }
+        else if (c == QLatin1Char('.') && !point) { num += c; point = true; ++i; }
+        else break;
+    }
+    if (!digits)
+        return 0.0;
+    // Exponent only when it is complete ("1e5"; "1e" stops before the e).
+    if (i < n && (compact[i] == QLatin1Char('e') || compact[i] == QLatin1Char('E')
+                  || compact[i] == QLatin1Char('d') || compact[i] == QLatin1Char('D'))) {
+        int j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < n && (compact[j] == QLatin1Char('-') || compact[j] == QLatin1Char('+')))
+            exp += compact[j++];
+        int start = j;
+        while (j < n && compact[j].isDigit() && compact[j].unicode() < 128)
+            exp += compact[j++];
+        if (j > start)
+            num += exp;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+bool parseAmount(const QString& text, Money* out)
+{
+    *out = Money();
+    QString s = text.trimmed();
+    if (s.isEmpty())
+        return false;
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        negative = s.startsWith(QLatin1Char('-'));
+        s = s.mid(1).trimmed();
+    }
+    for (QChar c : s)
+        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(',') && c != QLatin1Char('.'))
+            return false;
+    const int lastComma = int(s.lastIndexOf(QLatin1Char(',')));
+    const int lastPoint = int(s.lastIndexOf(QLatin1Char('.')));
+    int decimalAt = -1;
+    if (lastComma >= 0 && lastPoint >= 0)
+        decimalAt = std::max(lastComma, lastPoint);
+    else if (lastComma >= 0 || lastPoint >= 0) {
+        const QChar sep = lastComma >= 0 ? QLatin1Char(',') : QLatin1Char('.');
+        decimalAt = s.count(sep) == 1 ? std::max(lastComma, lastPoint) : -1;
+    }
+    QString intPart, fracPart;
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (i == decimalAt)
+            continue;
+        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            if (decimalAt >= 0 && i > decimalAt)
+                return false; // a separator after the decimal point
+            continue;         // grouping
+        }
+        (decimalAt >= 0 && i > decimalAt ? fracPart : intPart) += c;
+    }
+    if (intPart.isEmpty() && fracPart.isEmpty())
+        return false;
+    if (intPart.size() > 14)
+        return false; // beyond what a four-decimal amount can hold
+    const qint64 whole = intPart.isEmpty() ? 0 : intPart.toLongLong();
+    // Round the fraction to four decimals, half away from zero.
+    qint64 frac = 0;
+    QString f = fracPart.left(5).leftJustified(5, QLatin1Char('0'));
+    frac = f.left(4).toLongLong();
+    if (f[4].digitValue() >= 5)
+        ++frac;
+    qint64 scaled = whole * Money::kScale + frac;
+    *out = Money::fromScaled(negative ? -scaled : scaled);
+    return true;
+}
+
+Money TextToMoney(const QString& text)
+{
+    Money m;
+    parseAmount(text, &m);
+    return m;
+}
+
+bool parseWholeNumber(const QString& text, qint64* out)
+{
+    *out = 0;
+    QString s = text.trimmed();
+    if (s.isEmpty() || s.size() > 19)
+        return false;
+    int i = 0;
+    if (s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+'))
+        i = 1;
+    if (i >= s.size())
+        return false;
+    for (int j = i; j < s.size(); ++j)
+        if (!(s[j].isDigit() && s[j].unicode() < 128))
+            return false;
+    bool ok = false;
+    const qint64 v = s.toLongLong(&ok);
+    if (!ok)
+        return false;
+    *out = v;
+    return true;
+}

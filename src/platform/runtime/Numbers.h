@@ -1,0 +1,21 @@
+#pragma once
+// Reading numbers out of text, in the two ways the station needs.
+#include "Money.h"
+#include <QString>
+
+// The leading-number rule: blanks are skipped wherever they stand, "." is the
+// decimal point, reading stops at the first character that does not continue the
+// number, and a text that does not begin with a number gives 0.
+double Val(const QString& text);
+
+// An amount as an operator types it: "12,5", "12.5" and "1.234,5" all read as the
+// operator meant. When both "," and "." appear, the last one is the decimal point;
+// one kind repeated ("1.234.567") is grouping; a single one is the decimal point.
+// Blanks and a leading sign are accepted. Returns false (and 0) for text that is
+// not a number, including "".
+bool parseAmount(const QString& text, Money* out);
+Money TextToMoney(const QString& text); // 0 when not a number
+
+// A whole number, for identities typed or scanned: digits with optional blanks
+// around and an optional sign, nothing else.
+bool parseWholeNumber(const QString& text, qint64* out);

@@ -1,0 +1,130 @@
+#include "Variant.h"
+#include "Format.h"
+#include "Numbers.h"
+#include "Regional.h"
+#include <cmath>
+
+Variant::Type Variant::type() const
+{
+    switch (m_value.index()) {
+    case 0: return Empty;
+    case 1: return Null;
+    case 2: return Boolean;
+    case 3: return Long;
+    case 4: return Double;
+    case 5: return Currency;
+    case 6: return Date;
+    default: return String;
+    }
+}
+
+bool Variant::isNumeric() const
+{
+    switch (type()) {
+    case Integer: case Long: case Single: case Double: case Currency: case Boolean: return true;
+    case String: { Money m; return parseAmount(std::get<QString>(m_value), &m); }
+    default: return false;
+    }
+}
+
+QString Variant::toString() const
+{
+    switch (type()) {
+    case Empty: case Null: return QString();
+    case Boolean: return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
+    case Long: return QString::number(std::get<qint64>(m_value));
+    case Double: {
+        const double d = std::get<double>(m_value);
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    case Currency: return std::get<Money>(m_value).toPlainString();
+    case Date: {
+        const QDateTime& dt = std::get<QDateTime>(m_value);
+        const QString pattern = Regional::current().shortDatePattern();
+        return dt.time() == QTime(0, 0) ? dt.toString(pattern) : dt.toString(pattern + QStringLiteral(" HH:mm:ss"));
+    }
+    default: return std::get<QString>(m_value);
+    }
+}
+
+double Variant::toDouble() const
+{
+    switch (type()) {
+    case Boolean: return std::get<bool>(m_value) ? -1.0 : 0.0;
+    case Long: return double(std::get<qint64>(m_value));
+    case Double: return std::get<double>(m_value);
+    case Currency: return std::get<Money>(m_value).toDouble();
+    case Date: {
+        // Days since 30/12/1899, as the dates' serial form.
+        const QDateTime& dt = std::get<QDateTime>(m_value);
+        const qint64 days = QDate(1899, 12, 30).daysTo(dt.date());
+        return double(days) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+    }
+    case String: return TextToMoney(std::get<QString>(m_value)).toDouble();
+    default: return 0.0;
+    }
+}
+
+qint64 Variant::toLong() const
+{
+    if (type() == Long)
+        return std::get<qint64>(m_value);
+    return qint64(std::llround(toDouble()));
+}
+
+Money Variant::toMoney() const
+{
+    switch (type()) {
+    case Currency: return std::get<Money>(m_value);
+    case String: return TextToMoney(std::get<QString>(m_value));
+    default: return Money::fromDouble(toDouble());
+    }
+}
+
+bool Variant::toBool() const
+{
+    switch (type()) {
+    case Boolean: return std::get<bool>(m_value);
+    case String: {
+        const QString s = std::get<QString>(m_value).trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0)
+            return true;
+        return TextToMoney(s).scaled() != 0;
+    }
+    default: return toDouble() != 0.0;
+    }
+}
+
+QDateTime Variant::toDateTime() const
+{
+    switch (type()) {
+    case Date: return std::get<QDateTime>(m_value);
+    case String: { QDateTime dt; parseDate(std::get<QString>(m_value), &dt); return dt; }
+    case Empty: case Null: return QDateTime();
+    default: {
+        const double serial = toDouble();
+        const qint64 days = qint64(std::floor(serial));
+        const qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
+        return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addMSecs(int(ms)));
+    }
+    }
+}
+
+bool Variant::operator==(const Variant& other) const
+{
+    if (isNull() || other.isNull())
+        return isNull() && other.isNull();
+    const bool textA = type() == String, textB = other.type() == String;
+    if (textA && textB)
+        return toString() == other.toString();
+    if (type() == Date || other.type() == Date)
+        return toDateTime() == other.toDateTime();
+    if (isEmpty() && other.isEmpty())
+        return true;
+    // A text that holds no number only equals the same text.
+    if ((textA && !isNumeric()) || (textB && !other.isNumeric()))
+        return toString() == other.toString();
+    return toMoney() == other.toMoney() && toDouble() == other.toDouble();
+}

@@ -1,0 +1,82 @@
+#include "QtDialogs.h"
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ui {
+
+int QtDialogs::message(const QString& text, int style, const QString& title)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (style & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B { const char* caption; int answer; QMessageBox::ButtonRole role; };
+    static const std::vector<std::vector<B>> sets = {
+        {{"Aceptar", vbOK, QMessageBox::AcceptRole}},
+        {{"Aceptar", vbOK, QMessageBox::AcceptRole}, {"Cancelar", vbCancel, QMessageBox::RejectRole}},
+        {{"Anular", vbAbort, QMessageBox::RejectRole}, {"Reintentar", vbRetry, QMessageBox::AcceptRole}, {"Omitir", vbIgnore, QMessageBox::ActionRole}},
+        {{"S\u00ed", vbYes, QMessageBox::YesRole}, {"No", vbNo, QMessageBox::NoRole}, {"Cancelar", vbCancel, QMessageBox::RejectRole}},
+        {{"S\u00ed", vbYes, QMessageBox::YesRole}, {"No", vbNo, QMessageBox::NoRole}},
+        {{"Reintentar", vbRetry, QMessageBox::AcceptRole}, {"Cancelar", vbCancel, QMessageBox::RejectRole}},
+    };
+    const int b = buttonsOf(style);
+    const auto& set = sets[b <= 5 ? b : 0];
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    for (const B& def : set)
+        buttons.emplace_back(box.addButton(QString::fromUtf8(def.caption), def.role), def.answer);
+    const int defIndex = (style & vbDefaultButton3) ? 2 : (style & vbDefaultButton2) ? 1 : 0;
+    if (defIndex < int(buttons.size()))
+        box.setDefaultButton(static_cast<QPushButton*>(buttons[defIndex].first));
+    box.exec();
+    for (auto& [button, answer] : buttons)
+        if (box.clickedButton() == button)
+            return answer;
+    // Closed with Esc or the window button: Cancel when offered, else the default.
+    for (auto& [button, answer] : buttons)
+        if (answer == vbCancel)
+            return answer;
+    return defaultAnswer(style);
+}
+
+std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+QString QtDialogs::qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')));
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtDialogs::openFile(const FileRequest& request)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title,
+                                        request.folder.isEmpty() ? request.fileName : request.folder + QLatin1Char('/') + request.fileName,
+                                        qtFilter(request.filter));
+}
+
+QString QtDialogs::saveFile(const FileRequest& request)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title,
+                                        request.folder.isEmpty() ? request.fileName : request.folder + QLatin1Char('/') + request.fileName,
+                                        qtFilter(request.filter));
+}
+
+} // namespace ui

@@ -1,0 +1,19 @@
+#pragma once
+// The dialog seam on Qt widgets: message boxes with the classic buttons and icons,
+// input boxes and file dialogs.
+#include "platform/ui/Dialogs.h"
+
+namespace ui {
+
+class QtDialogs final : public Dialogs {
+public:
+    int message(const QString& text, int style, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    QString openFile(const FileRequest& request) override;
+    QString saveFile(const FileRequest& request) override;
+
+    // "Description|*.ext|Other|*.x" -> "Description (*.ext);;Other (*.x)"
+    static QString qtFilter(const QString& filter);
+};
+
+} // namespace ui

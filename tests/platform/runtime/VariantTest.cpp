@@ -1,0 +1,36 @@
+#include "platform/runtime/Regional.h"
+#include "platform/runtime/Variant.h"
+#include <gtest/gtest.h>
+
+TEST(VariantTest, EmptyAndNullAreDistinctAndReadAsNothing)
+{
+    const Variant empty, null = Variant::null();
+    EXPECT_EQ(empty.type(), Variant::Empty);
+    EXPECT_EQ(null.type(), Variant::Null);
+    EXPECT_EQ(empty.toString(), QString());
+    EXPECT_EQ(null.toString(), QString());
+    EXPECT_EQ(null.toDouble(), 0.0);
+    EXPECT_FALSE(empty == null);
+    EXPECT_TRUE(null == Variant::null());
+}
+
+TEST(VariantTest, TypeCodesAndConversions)
+{
+    struct Case { Variant value; int type; const char* text; double number; };
+    Regional::set(Regional::spanish());
+    const Case cases[] = {
+        {Variant(42), Variant::Long, "42", 42},
+        {Variant(12.5), Variant::Double, "12.5", 12.5},
+        {Variant(Money::fromDouble(3.25)), Variant::Currency, "3.25", 3.25},
+        {Variant(QStringLiteral("12,5")), Variant::String, "12,5", 12.5},
+        {Variant(true), Variant::Boolean, "True", -1},
+        {Variant(QDate(2026, 3, 5)), Variant::Date, "05/03/2026", 46086},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.value.type(), c.type);
+        EXPECT_EQ(c.value.toString(), QString::fromUtf8(c.text));
+        EXPECT_DOUBLE_EQ(c.value.toDouble(), c.number) << c.text;
+    }
+    EXPECT_TRUE(Variant(QStringLiteral("5")) == Variant(5));
+    EXPECT_FALSE(Variant(QStringLiteral("abc")) == Variant(0));
+}
