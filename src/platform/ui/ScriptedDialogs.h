@@ -10,7 +10,7 @@
 
 namespace ui {
 
-class ScriptedDialogs final : public Dialogs {
+class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
         QString kind;  // "message", "input", "open", "save"
