@@ -1,0 +1,779 @@
+-- Schema of the embedded demo database of the quartering and deboning station.
+--
+-- The plant keeps these rows in a SQL Server database. This file writes the same tables in
+-- SQLite DDL for the embedded engine, one statement per semicolon, with these conventions:
+--
+-- * Text columns keep the SQL Server type name and size (VARCHAR(25), CHAR(1), TEXT when
+--   unbounded) and use the collation SQLSRV, which compares the way the plant server does:
+--   letter case, accents and trailing blanks do not count. Leading blanks do count, so
+--   article codes are stored right-aligned in 25 characters and short codes (rubro, article
+--   type, cash box, business unit, depot) right-aligned in 4, exactly as the program
+--   writes them.
+-- * Every bounded text column carries a check named len_<column> on its length. A value
+--   that does not fit is refused, and the engine reports that check as the SQL Server
+--   error 8152 (string or binary data would be truncated).
+-- * Identity columns are INTEGER PRIMARY KEY AUTOINCREMENT. Other declared types are INT,
+--   BIGINT, SMALLINT, BIT (0 or 1), MONEY, DECIMAL(p,s), FLOAT and DATETIME. A DATETIME is
+--   stored as ISO text yyyy-mm-dd hh:mm:ss. A GETDATE() default becomes the local time
+--   of the SQLite function datetime (now, localtime).
+-- * In the plant most V_ objects are views over the real tables. The program writes through
+--   them, so here they are plain tables under the same names. VT_ objects (read by the
+--   lookups) and the restricted SS_ objects are views. An SS_ view hides the rows marked
+--   Confidencial (or, for journal rows, the rows of a confidential account) from users who
+--   are not administrators.
+-- * No foreign keys: the program reaches these rows through views, which carry none, and
+--   it refuses unknown codes itself before it writes.
+-- * Passwords in TA_USUARIOS are salted PBKDF2-SHA256 hashes written as
+--   pbkdf2$sha256$<iterations>$<salt hex>$<hash hex>, so that column is wider than the
+--   plant original.
+
+
+-- ==========================================================================================
+-- Settings, users, menu rights and access rows
+-- ==========================================================================================
+
+-- Settings of the whole suite: one row per group and key. General settings are in group DATOS,
+-- where the key alone finds the row. The writers store the key trimmed and in capitals.
+CREATE TABLE TA_CONFIGURACION (
+    ID              INTEGER PRIMARY KEY AUTOINCREMENT,
+    GRUPO           VARCHAR(50) COLLATE SQLSRV NOT NULL DEFAULT 'DATOS',
+    CLAVE           VARCHAR(50) COLLATE SQLSRV NOT NULL,
+    VALOR           VARCHAR(500) COLLATE SQLSRV,
+    valoraux        VARCHAR(500) COLLATE SQLSRV,
+    PoliticaNegocio BIT NOT NULL DEFAULT 0,
+    Descripcion     VARCHAR(255) COLLATE SQLSRV,
+    CONSTRAINT UQ_TA_CONFIGURACION UNIQUE (GRUPO, CLAVE),
+    CONSTRAINT len_GRUPO CHECK (length(GRUPO) <= 50),
+    CONSTRAINT len_CLAVE CHECK (length(CLAVE) <= 50),
+    CONSTRAINT len_VALOR CHECK (length(VALOR) <= 500),
+    CONSTRAINT len_valoraux CHECK (length(valoraux) <= 500),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 255)
+);
+CREATE INDEX IX_TA_CONFIGURACION_CLAVE ON TA_CONFIGURACION (CLAVE);
+
+-- Users of the suite, one row per user and program family (SISTEMA: lanzador, OMBU or CEIBO).
+-- Administrador 1 reads the confidential tables themselves instead of their SS_ views.
+CREATE TABLE TA_USUARIOS (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    NOMBRE        VARCHAR(50) COLLATE SQLSRV NOT NULL,
+    SISTEMA       VARCHAR(20) COLLATE SQLSRV NOT NULL,
+    Password      VARCHAR(128) COLLATE SQLSRV,          -- salted hash, see the note at the top
+    Administrador BIT NOT NULL DEFAULT 0,
+    Descripcion   VARCHAR(100) COLLATE SQLSRV,          -- full name shown to people
+    UNegocio      CHAR(4) COLLATE SQLSRV,               -- business unit, right-aligned in 4
+    verproforma   BIT NOT NULL DEFAULT 0,
+    clasepusa     VARCHAR(50) COLLATE SQLSRV,           -- price classes the user may use, comma separated
+    CONSTRAINT UQ_TA_USUARIOS UNIQUE (NOMBRE, SISTEMA),
+    CONSTRAINT len_NOMBRE CHECK (length(NOMBRE) <= 50),
+    CONSTRAINT len_SISTEMA CHECK (length(SISTEMA) <= 20),
+    CONSTRAINT len_Password CHECK (length(Password) <= 128),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_UNegocio CHECK (length(UNegocio) <= 4),
+    CONSTRAINT len_clasepusa CHECK (length(clasepusa) <= 50)
+);
+
+-- Menu entries of the suite. Proceso holds the program that the entry starts, Nombre its name
+-- (the task written into the access row).
+CREATE TABLE TA_MENU (
+    Clave   VARCHAR(20) COLLATE SQLSRV NOT NULL,
+    Nombre  VARCHAR(100) COLLATE SQLSRV,
+    Proceso VARCHAR(255) COLLATE SQLSRV,
+    CONSTRAINT PK_TA_MENU PRIMARY KEY (Clave),
+    CONSTRAINT len_Clave CHECK (length(Clave) <= 20),
+    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 100),
+    CONSTRAINT len_Proceso CHECK (length(Proceso) <= 255)
+);
+
+-- Menu rights: one row per user and granted menu entry (TAREA = TA_MENU.Clave).
+CREATE TABLE TA_TAREAS (
+    ID      INTEGER PRIMARY KEY AUTOINCREMENT,
+    USUARIO VARCHAR(50) COLLATE SQLSRV NOT NULL,
+    TAREA   VARCHAR(20) COLLATE SQLSRV NOT NULL,
+    CONSTRAINT UQ_TA_TAREAS UNIQUE (USUARIO, TAREA),
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50),
+    CONSTRAINT len_TAREA CHECK (length(TAREA) <= 20)
+);
+
+-- Access log: one row for every start of a program of the suite.
+CREATE TABLE Control_Acceso (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    Maquina       VARCHAR(64) COLLATE SQLSRV,
+    Usuario       VARCHAR(50) COLLATE SQLSRV,
+    Formulario    VARCHAR(50) COLLATE SQLSRV,
+    Tarea         VARCHAR(100) COLLATE SQLSRV,
+    Ingreso       DATETIME,
+    NombreUsuario VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT len_Maquina CHECK (length(Maquina) <= 64),
+    CONSTRAINT len_Usuario CHECK (length(Usuario) <= 50),
+    CONSTRAINT len_Formulario CHECK (length(Formulario) <= 50),
+    CONSTRAINT len_Tarea CHECK (length(Tarea) <= 100),
+    CONSTRAINT len_NombreUsuario CHECK (length(NombreUsuario) <= 50)
+);
+
+-- Saved state of screens, per user: one row per saved property of a control or of the screen.
+CREATE TABLE TA_CONFIG_FORM (
+    id         INTEGER PRIMARY KEY AUTOINCREMENT,
+    FORMULARIO VARCHAR(100) COLLATE SQLSRV NOT NULL,
+    USUARIO    VARCHAR(50) COLLATE SQLSRV,
+    TIPOOBJETO VARCHAR(50) COLLATE SQLSRV,
+    NOMBRE     VARCHAR(50) COLLATE SQLSRV,
+    PROPIEDAD  VARCHAR(50) COLLATE SQLSRV,
+    DATAFIELD  VARCHAR(50) COLLATE SQLSRV,
+    VALOR      TEXT COLLATE SQLSRV,
+    CONSTRAINT len_FORMULARIO CHECK (length(FORMULARIO) <= 100),
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50),
+    CONSTRAINT len_TIPOOBJETO CHECK (length(TIPOOBJETO) <= 50),
+    CONSTRAINT len_NOMBRE CHECK (length(NOMBRE) <= 50),
+    CONSTRAINT len_PROPIEDAD CHECK (length(PROPIEDAD) <= 50),
+    CONSTRAINT len_DATAFIELD CHECK (length(DATAFIELD) <= 50)
+);
+CREATE INDEX IX_TA_CONFIG_FORM_FORMULARIO ON TA_CONFIG_FORM (FORMULARIO, USUARIO);
+
+-- ==========================================================================================
+-- Audit and error rows
+-- ==========================================================================================
+
+-- Audit rows: one row per action on a voucher, and one per failed login attempt.
+CREATE TABLE V_MV_CPTEACCIONES (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC            CHAR(4) COLLATE SQLSRV,             -- voucher type, right-aligned in 4
+    IdComprobante VARCHAR(20) COLLATE SQLSRV,
+    IdComplemento VARCHAR(20) COLLATE SQLSRV,
+    Tipo_accion   VARCHAR(2) COLLATE SQLSRV,          -- A, M, B or ER
+    FECHAHORA     DATETIME,
+    Usuario       VARCHAR(50) COLLATE SQLSRV,
+    PC            VARCHAR(64) COLLATE SQLSRV,
+    SYSTEMUSER    VARCHAR(255) COLLATE SQLSRV,        -- free text of the action
+    Proceso       VARCHAR(255) COLLATE SQLSRV,
+    ProcesoLote   VARCHAR(50) COLLATE SQLSRV,
+    Cuenta        VARCHAR(15) COLLATE SQLSRV,
+    CONSTRAINT len_TC CHECK (length(TC) <= 4),
+    CONSTRAINT len_IdComprobante CHECK (length(IdComprobante) <= 20),
+    CONSTRAINT len_IdComplemento CHECK (length(IdComplemento) <= 20),
+    CONSTRAINT len_Tipo_accion CHECK (length(Tipo_accion) <= 2),
+    CONSTRAINT len_Usuario CHECK (length(Usuario) <= 50),
+    CONSTRAINT len_PC CHECK (length(PC) <= 64),
+    CONSTRAINT len_SYSTEMUSER CHECK (length(SYSTEMUSER) <= 255),
+    CONSTRAINT len_Proceso CHECK (length(Proceso) <= 255),
+    CONSTRAINT len_ProcesoLote CHECK (length(ProcesoLote) <= 50),
+    CONSTRAINT len_Cuenta CHECK (length(Cuenta) <= 15)
+);
+
+-- Error rows: a statement or batch that failed, with its error number and message. fecha holds the
+-- text dd/mm/yy hh:mm of the workstation clock.
+CREATE TABLE AUX_ERR (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    Proceso     VARCHAR(255) COLLATE SQLSRV,
+    fecha       VARCHAR(20) COLLATE SQLSRV,
+    Error       INT,
+    Descripcion VARCHAR(250) COLLATE SQLSRV,
+    Sql         TEXT COLLATE SQLSRV,
+    PC          VARCHAR(64) COLLATE SQLSRV,
+    Usuario     VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT len_Proceso CHECK (length(Proceso) <= 255),
+    CONSTRAINT len_fecha CHECK (length(fecha) <= 20),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 250),
+    CONSTRAINT len_PC CHECK (length(PC) <= 64),
+    CONSTRAINT len_Usuario CHECK (length(Usuario) <= 50)
+);
+
+-- ==========================================================================================
+-- Small tables of the suite
+-- ==========================================================================================
+
+-- Cash boxes. The status bar creates the box of the run when it is missing.
+CREATE TABLE V_TA_Cajas (
+    IdCajas      CHAR(4) COLLATE SQLSRV NOT NULL,  -- right-aligned in 4
+    Descripcion  VARCHAR(50) COLLATE SQLSRV,
+    Confidencial BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_V_TA_Cajas PRIMARY KEY (IdCajas),
+    CONSTRAINT len_IdCajas CHECK (length(IdCajas) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)
+);
+
+-- Business units with their fiscal data.
+CREATE TABLE v_ta_unidadNegocio (
+    codigo       CHAR(4) COLLATE SQLSRV NOT NULL,  -- right-aligned in 4
+    Descripcion  VARCHAR(50) COLLATE SQLSRV,
+    razon_social VARCHAR(100) COLLATE SQLSRV,
+    Cuit         VARCHAR(13) COLLATE SQLSRV,
+    PDV          VARCHAR(4) COLLATE SQLSRV,        -- point of sale
+    CONSTRAINT PK_v_ta_unidadNegocio PRIMARY KEY (codigo),
+    CONSTRAINT len_codigo CHECK (length(codigo) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50),
+    CONSTRAINT len_razon_social CHECK (length(razon_social) <= 100),
+    CONSTRAINT len_Cuit CHECK (length(Cuit) <= 13),
+    CONSTRAINT len_PDV CHECK (length(PDV) <= 4)
+);
+
+-- Points of sale of the company group and whether each could be reached.
+CREATE TABLE V_TA_TPV (
+    CODIGO           CHAR(4) COLLATE SQLSRV NOT NULL,  -- right-aligned in 4
+    DESCRIPCION      VARCHAR(50) COLLATE SQLSRV,
+    SERVIDOR         VARCHAR(100) COLLATE SQLSRV,
+    BASE             VARCHAR(50) COLLATE SQLSRV,
+    PUERTO           VARCHAR(10) COLLATE SQLSRV,
+    CONECTADO        BIT NOT NULL DEFAULT 0,
+    ULTIMA_DETECCION DATETIME,
+    PEND_CLIENTES    BIT NOT NULL DEFAULT 0,
+    PEND_PROVEEDORES BIT NOT NULL DEFAULT 0,
+    PEND_TABLAS      BIT NOT NULL DEFAULT 0,
+    PEND_ARTICULOS   BIT NOT NULL DEFAULT 0,
+    PEND_PRECIOS     BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_V_TA_TPV PRIMARY KEY (CODIGO),
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 4),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 50),
+    CONSTRAINT len_SERVIDOR CHECK (length(SERVIDOR) <= 100),
+    CONSTRAINT len_BASE CHECK (length(BASE) <= 50),
+    CONSTRAINT len_PUERTO CHECK (length(PUERTO) <= 10)
+);
+
+-- Identity document types (CUIT, CUIL, DNI...).
+CREATE TABLE TA_TIPODOCUMENTO (
+    Codigo      VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    Descripcion VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT PK_TA_TIPODOCUMENTO PRIMARY KEY (Codigo),
+    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)
+);
+
+-- Depots (cold rooms, stores).
+CREATE TABLE V_TA_DEPOSITO (
+    IdDeposito   CHAR(4) COLLATE SQLSRV NOT NULL,  -- right-aligned in 4
+    Descripcion  VARCHAR(50) COLLATE SQLSRV,
+    Unidad       CHAR(4) COLLATE SQLSRV,           -- business unit
+    Confidencial BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_V_TA_DEPOSITO PRIMARY KEY (IdDeposito),
+    CONSTRAINT len_IdDeposito CHECK (length(IdDeposito) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50),
+    CONSTRAINT len_Unidad CHECK (length(Unidad) <= 4)
+);
+
+-- Work-order tasks (query mask TAREAS).
+CREATE TABLE V_TA_Tareas (
+    IdTarea     CHAR(4) COLLATE SQLSRV NOT NULL,
+    Descripcion VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT PK_V_TA_Tareas PRIMARY KEY (IdTarea),
+    CONSTRAINT len_IdTarea CHECK (length(IdTarea) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)
+);
+
+-- Salespeople (query mask VENDEDORES).
+CREATE TABLE V_TA_VENDEDORES (
+    IDVENDEDOR CHAR(4) COLLATE SQLSRV NOT NULL,
+    NOMBRE     VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT PK_V_TA_VENDEDORES PRIMARY KEY (IDVENDEDOR),
+    CONSTRAINT len_IDVENDEDOR CHECK (length(IDVENDEDOR) <= 4),
+    CONSTRAINT len_NOMBRE CHECK (length(NOMBRE) <= 50)
+);
+
+-- Technicians (query mask TECNICOS).
+CREATE TABLE V_TA_Tecnicos (
+    IDTECNICO CHAR(4) COLLATE SQLSRV NOT NULL,
+    NOMBRE    VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT PK_V_TA_Tecnicos PRIMARY KEY (IDTECNICO),
+    CONSTRAINT len_IDTECNICO CHECK (length(IDTECNICO) <= 4),
+    CONSTRAINT len_NOMBRE CHECK (length(NOMBRE) <= 50)
+);
+
+-- Maintenance jobs (query mask MANTENIMIENTOS).
+CREATE TABLE V_MA_MANTENIMIENTOS (
+    CODIGO      VARCHAR(10) COLLATE SQLSRV NOT NULL,
+    DESCRIPCION VARCHAR(100) COLLATE SQLSRV,
+    CONSTRAINT PK_V_MA_MANTENIMIENTOS PRIMARY KEY (CODIGO),
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100)
+);
+
+-- Contacts (query mask CONTACTOS).
+CREATE TABLE MA_CONTACTOS (
+    Codigo            INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre_y_Apellido VARCHAR(100) COLLATE SQLSRV,
+    Domicilio         VARCHAR(100) COLLATE SQLSRV,
+    Localidad         VARCHAR(50) COLLATE SQLSRV,
+    Telefono          VARCHAR(30) COLLATE SQLSRV,
+    CONSTRAINT len_Nombre_y_Apellido CHECK (length(Nombre_y_Apellido) <= 100),
+    CONSTRAINT len_Domicilio CHECK (length(Domicilio) <= 100),
+    CONSTRAINT len_Localidad CHECK (length(Localidad) <= 50),
+    CONSTRAINT len_Telefono CHECK (length(Telefono) <= 30)
+);
+
+-- Customers, read by the lookups through VT_CLIENTES.
+CREATE TABLE MA_CLIENTES (
+    CODIGO          VARCHAR(10) COLLATE SQLSRV NOT NULL,
+    Codigo_sucursal VARCHAR(4) COLLATE SQLSRV NOT NULL DEFAULT '',
+    RAZON_SOCIAL    VARCHAR(100) COLLATE SQLSRV,
+    CONTACTO        VARCHAR(50) COLLATE SQLSRV,
+    CUIT            VARCHAR(13) COLLATE SQLSRV,
+    DOMICILIO       VARCHAR(100) COLLATE SQLSRV,
+    LOCALIDAD       VARCHAR(50) COLLATE SQLSRV,
+    TELEFONO        VARCHAR(30) COLLATE SQLSRV,
+    CONSTRAINT PK_MA_CLIENTES PRIMARY KEY (CODIGO, Codigo_sucursal),
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
+    CONSTRAINT len_Codigo_sucursal CHECK (length(Codigo_sucursal) <= 4),
+    CONSTRAINT len_RAZON_SOCIAL CHECK (length(RAZON_SOCIAL) <= 100),
+    CONSTRAINT len_CONTACTO CHECK (length(CONTACTO) <= 50),
+    CONSTRAINT len_CUIT CHECK (length(CUIT) <= 13),
+    CONSTRAINT len_DOMICILIO CHECK (length(DOMICILIO) <= 100),
+    CONSTRAINT len_LOCALIDAD CHECK (length(LOCALIDAD) <= 50),
+    CONSTRAINT len_TELEFONO CHECK (length(TELEFONO) <= 30)
+);
+
+-- Suppliers, read by the lookups through VT_PROVEEDORES.
+CREATE TABLE MA_PROVEEDORES (
+    CODIGO       VARCHAR(10) COLLATE SQLSRV NOT NULL,
+    RAZON_SOCIAL VARCHAR(100) COLLATE SQLSRV,
+    CONTACTO     VARCHAR(50) COLLATE SQLSRV,
+    CUIT         VARCHAR(13) COLLATE SQLSRV,
+    DOMICILIO    VARCHAR(100) COLLATE SQLSRV,
+    LOCALIDAD    VARCHAR(50) COLLATE SQLSRV,
+    TELEFONO     VARCHAR(30) COLLATE SQLSRV,
+    CONSTRAINT PK_MA_PROVEEDORES PRIMARY KEY (CODIGO),
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
+    CONSTRAINT len_RAZON_SOCIAL CHECK (length(RAZON_SOCIAL) <= 100),
+    CONSTRAINT len_CONTACTO CHECK (length(CONTACTO) <= 50),
+    CONSTRAINT len_CUIT CHECK (length(CUIT) <= 13),
+    CONSTRAINT len_DOMICILIO CHECK (length(DOMICILIO) <= 100),
+    CONSTRAINT len_LOCALIDAD CHECK (length(LOCALIDAD) <= 50),
+    CONSTRAINT len_TELEFONO CHECK (length(TELEFONO) <= 30)
+);
+
+-- ==========================================================================================
+-- Accounting tables behind the restricted views
+-- ==========================================================================================
+
+-- Chart of accounts. MedioDePago classes an account as a means of payment (EF cash, TJ card,
+-- RI/RG/RB/RO withholdings...).
+CREATE TABLE MA_CUENTAS (
+    Codigo         VARCHAR(15) COLLATE SQLSRV NOT NULL,
+    CodigoOpcional VARCHAR(15) COLLATE SQLSRV,
+    Descripcion    VARCHAR(100) COLLATE SQLSRV,
+    MedioDePago    VARCHAR(4) COLLATE SQLSRV,
+    Imputable      BIT NOT NULL DEFAULT 1,
+    Confidencial   BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_MA_CUENTAS PRIMARY KEY (Codigo),
+    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 15),
+    CONSTRAINT len_CodigoOpcional CHECK (length(CodigoOpcional) <= 15),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_MedioDePago CHECK (length(MedioDePago) <= 4)
+);
+CREATE INDEX IX_MA_CUENTAS_CodigoOpcional ON MA_CUENTAS (CodigoOpcional);
+
+-- Journal entries, one row per entry line.
+CREATE TABLE MV_ASIENTOS (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    PERIODO          INT,
+    MES_OPERATIVO    INT,
+    [NUMERO ASIENTO] INT,
+    SECUENCIA        INT,
+    FECHA            DATETIME,
+    CUENTA           VARCHAR(15) COLLATE SQLSRV,
+    CABCUENTA        VARCHAR(15) COLLATE SQLSRV,
+    TC               CHAR(4) COLLATE SQLSRV,
+    SUCURSAL         VARCHAR(4) COLLATE SQLSRV,
+    NUMERO           VARCHAR(8) COLLATE SQLSRV,
+    LETRA            CHAR(1) COLLATE SQLSRV,
+    TIPO_REG         VARCHAR(4) COLLATE SQLSRV,          -- subsidiary journal
+    CCOSTO           VARCHAR(10) COLLATE SQLSRV,
+    CONCEPTO         VARCHAR(100) COLLATE SQLSRV,
+    DEBE             MONEY NOT NULL DEFAULT 0,
+    HABER            MONEY NOT NULL DEFAULT 0,
+    EsAjuste         BIT NOT NULL DEFAULT 0,
+    Ajuste_Hasta     DATETIME,
+    ESRESUMEN        BIT NOT NULL DEFAULT 0,
+    CONSTRAINT len_CUENTA CHECK (length(CUENTA) <= 15),
+    CONSTRAINT len_CABCUENTA CHECK (length(CABCUENTA) <= 15),
+    CONSTRAINT len_TC CHECK (length(TC) <= 4),
+    CONSTRAINT len_SUCURSAL CHECK (length(SUCURSAL) <= 4),
+    CONSTRAINT len_NUMERO CHECK (length(NUMERO) <= 8),
+    CONSTRAINT len_LETRA CHECK (length(LETRA) <= 1),
+    CONSTRAINT len_TIPO_REG CHECK (length(TIPO_REG) <= 4),
+    CONSTRAINT len_CCOSTO CHECK (length(CCOSTO) <= 10),
+    CONSTRAINT len_CONCEPTO CHECK (length(CONCEPTO) <= 100)
+);
+CREATE INDEX IX_MV_ASIENTOS_PERIODO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO]);
+
+-- Daily totals per account.
+CREATE TABLE AC_CUENTASDIARIO (
+    ID     INTEGER PRIMARY KEY AUTOINCREMENT,
+    CUENTA VARCHAR(15) COLLATE SQLSRV,
+    FECHA  DATETIME,
+    DEBE   MONEY NOT NULL DEFAULT 0,
+    HABER  MONEY NOT NULL DEFAULT 0,
+    SALDO  MONEY NOT NULL DEFAULT 0,
+    CONSTRAINT len_CUENTA CHECK (length(CUENTA) <= 15)
+);
+
+-- Daily totals per account and cost centre.
+CREATE TABLE AC_CUENTASDIARIO_CCOSTO (
+    ID     INTEGER PRIMARY KEY AUTOINCREMENT,
+    CUENTA VARCHAR(15) COLLATE SQLSRV,
+    CCOSTO VARCHAR(10) COLLATE SQLSRV,
+    FECHA  DATETIME,
+    DEBE   MONEY NOT NULL DEFAULT 0,
+    HABER  MONEY NOT NULL DEFAULT 0,
+    SALDO  MONEY NOT NULL DEFAULT 0,
+    CONSTRAINT len_CUENTA CHECK (length(CUENTA) <= 15),
+    CONSTRAINT len_CCOSTO CHECK (length(CCOSTO) <= 10)
+);
+
+-- ==========================================================================================
+-- Articles and their classifications
+-- ==========================================================================================
+
+-- Article types. The station lists the products of the types named by the settings TIPOCUARTEO,
+-- TIPODESPOSTE and TIPOMENUDENCIAS.
+CREATE TABLE V_TA_TIPOARTICULO (
+    IDTIPO      CHAR(4) COLLATE SQLSRV NOT NULL,  -- right-aligned in 4
+    Descripcion VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT PK_V_TA_TIPOARTICULO PRIMARY KEY (IDTIPO),
+    CONSTRAINT len_IDTIPO CHECK (length(IDTIPO) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)
+);
+
+-- Rubros (species): B bovine carcasses are quartered, O ovine carcasses are deboned.
+CREATE TABLE V_TA_Rubros (
+    IDRUBRO     CHAR(4) COLLATE SQLSRV NOT NULL,  -- right-aligned in 4
+    Descripcion VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT PK_V_TA_Rubros PRIMARY KEY (IDRUBRO),
+    CONSTRAINT len_IDRUBRO CHECK (length(IDRUBRO) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)
+);
+
+-- Article families. Each animal category has a family of the same code, whose description
+-- names the category article.
+CREATE TABLE V_TA_FAMILIAS (
+    IdFamilia    VARCHAR(10) COLLATE SQLSRV NOT NULL,
+    Descripcion  VARCHAR(100) COLLATE SQLSRV,
+    Confidencial BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_V_TA_FAMILIAS PRIMARY KEY (IdFamilia),
+    CONSTRAINT len_IdFamilia CHECK (length(IdFamilia) <= 10),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100)
+);
+
+-- Units of measure.
+CREATE TABLE V_TA_Unidad (
+    IdUnidad    VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    Descripcion VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT PK_V_TA_Unidad PRIMARY KEY (IdUnidad),
+    CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)
+);
+
+-- Articles: products of the station and the category article of every animal category. The code
+-- is numeric text (or the category code) right-aligned in 25 with leading blanks.
+CREATE TABLE V_MA_ARTICULOS (
+    IDARTICULO         VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    Descripcion        VARCHAR(100) COLLATE SQLSRV,
+    DescripAbrev       VARCHAR(50) COLLATE SQLSRV,                      -- label text
+    IDTIPO             CHAR(4) COLLATE SQLSRV,                          -- right-aligned in 4
+    IDRUBRO            CHAR(4) COLLATE SQLSRV,                          -- right-aligned in 4
+    IdFamilia          VARCHAR(10) COLLATE SQLSRV,
+    IdUnidad           VARCHAR(4) COLLATE SQLSRV,
+    CodigoArtProveedor VARCHAR(25) COLLATE SQLSRV,
+    UsaSerie           BIT NOT NULL DEFAULT 0,
+    UsaLote            BIT NOT NULL DEFAULT 0,
+    Exento             BIT NOT NULL DEFAULT 0,
+    Suspendido         BIT NOT NULL DEFAULT 0,
+    FechaAlta          DATETIME DEFAULT (datetime('now','localtime')),
+    CONSTRAINT PK_V_MA_ARTICULOS PRIMARY KEY (IDARTICULO),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_DescripAbrev CHECK (length(DescripAbrev) <= 50),
+    CONSTRAINT len_IDTIPO CHECK (length(IDTIPO) <= 4),
+    CONSTRAINT len_IDRUBRO CHECK (length(IDRUBRO) <= 4),
+    CONSTRAINT len_IdFamilia CHECK (length(IdFamilia) <= 10),
+    CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4),
+    CONSTRAINT len_CodigoArtProveedor CHECK (length(CodigoArtProveedor) <= 25)
+);
+CREATE INDEX IX_V_MA_ARTICULOS_TIPO ON V_MA_ARTICULOS (IDTIPO, IDRUBRO);
+
+-- ==========================================================================================
+-- Lots, slaughter lists and half-carcass stock
+-- ==========================================================================================
+
+-- Lots (tropas): one row per slaughtered lot. DetalleIngreso lists the animals received, one line
+-- per category: line, category, description, heads.
+CREATE TABLE V_MV_TROPA (
+    IDTROPA                INT NOT NULL,
+    IDPLANILLAMATANZA      INT,                         -- slaughter sheet
+    fechahoraalta          DATETIME,                    -- lot registered
+    fechahorafinromaneo    DATETIME,                    -- slaughter list closed into stock
+    FECHAHORAFINMENUDENCIA DATETIME,                    -- processing of the lot ended
+    comprador              VARCHAR(15) COLLATE SQLSRV,
+    Dte                    VARCHAR(20) COLLATE SQLSRV,  -- transit document
+    Corral                 VARCHAR(10) COLLATE SQLSRV,
+    CABEZAS                INT,
+    DetalleIngreso         TEXT COLLATE SQLSRV,
+    CONSTRAINT PK_V_MV_TROPA PRIMARY KEY (IDTROPA),
+    CONSTRAINT len_comprador CHECK (length(comprador) <= 15),
+    CONSTRAINT len_Dte CHECK (length(Dte) <= 20),
+    CONSTRAINT len_Corral CHECK (length(Corral) <= 10)
+);
+
+-- Slaughter sheets.
+CREATE TABLE V_MV_TROPA_PLANILLA (
+    IDPLANILLAMATANZA INT NOT NULL,
+    FECHAHORA         DATETIME,
+    IDTROPA           INT,
+    CABEZAS           INT,
+    CONSTRAINT PK_V_MV_TROPA_PLANILLA PRIMARY KEY (IDPLANILLAMATANZA)
+);
+
+-- Slaughter list (romaneo): one row per animal with the weights of its right (kgd) and left (kgi)
+-- half. A piece key is the side letter D or I followed by the ID of this row.
+CREATE TABLE v_mv_tropa_romaneo (
+    ID         INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDTROPA    INT NOT NULL,
+    IdPLanilla INT,
+    secuencia  INT,                                             -- carcass number on the sheet
+    Categoria  VARCHAR(25) COLLATE SQLSRV,                      -- animal category code
+    kgd        DECIMAL(18,4) DEFAULT 0,
+    kgi        DECIMAL(18,4) DEFAULT 0,
+    FECHAHORA  DATETIME DEFAULT (datetime('now','localtime')),
+    CONSTRAINT len_Categoria CHECK (length(Categoria) <= 25)
+);
+CREATE INDEX IX_ROMANEO_TROPA ON v_mv_tropa_romaneo (IDTROPA, IdPLanilla, secuencia);
+
+-- Half-carcass stock: one row per half, written when the slaughter list of the lot is closed.
+-- NROREMITO holds the production run (or packing order) that took the piece, blank or NULL while
+-- it is free. KgCuarteoIngreso is the entry weight taken when the piece joined a run.
+CREATE TABLE V_MV_TROPA_STOCK (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDTROPA          INT,
+    IDPLANILLA       INT,
+    comprador        VARCHAR(15) COLLATE SQLSRV,
+    CATEGORIA        VARCHAR(25) COLLATE SQLSRV,
+    SECUENCIA        INT,
+    LADO             CHAR(1) COLLATE SQLSRV,             -- D or I
+    KG               DECIMAL(18,4),
+    FECHA            DATETIME,
+    NROREMITO        VARCHAR(20) COLLATE SQLSRV,
+    KgCuarteoIngreso DECIMAL(18,4) DEFAULT 0,
+    TC               VARCHAR(4) COLLATE SQLSRV,          -- EMP when a packing order took it
+    clasif4          VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT len_comprador CHECK (length(comprador) <= 15),
+    CONSTRAINT len_CATEGORIA CHECK (length(CATEGORIA) <= 25),
+    CONSTRAINT len_LADO CHECK (length(LADO) <= 1),
+    CONSTRAINT len_NROREMITO CHECK (length(NROREMITO) <= 20),
+    CONSTRAINT len_TC CHECK (length(TC) <= 4),
+    CONSTRAINT len_clasif4 CHECK (length(clasif4) <= 50)
+);
+CREATE INDEX IX_STOCK_NROREMITO ON V_MV_TROPA_STOCK (NROREMITO);
+CREATE INDEX IX_STOCK_PIEZA ON V_MV_TROPA_STOCK (IDTROPA, IDPLANILLA, SECUENCIA, LADO);
+
+-- Codes read by the data collectors, one row per code and zone (C: quartering and packing).
+CREATE TABLE MV_TransmisionesCodigos (
+    ID        INTEGER PRIMARY KEY AUTOINCREMENT,
+    Codigo    VARCHAR(50) COLLATE SQLSRV,
+    zona      VARCHAR(4) COLLATE SQLSRV,
+    procesado INT NOT NULL DEFAULT 0,                          -- 1 once a station replayed it
+    Terminal  VARCHAR(20) COLLATE SQLSRV,
+    FechaHora DATETIME DEFAULT (datetime('now','localtime')),
+    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 50),
+    CONSTRAINT len_zona CHECK (length(zona) <= 4),
+    CONSTRAINT len_Terminal CHECK (length(Terminal) <= 20)
+);
+CREATE INDEX IX_TRANSMISIONES_ZONA ON MV_TransmisionesCodigos (zona, procesado);
+
+-- ==========================================================================================
+-- Production runs of the station and their output pieces
+-- ==========================================================================================
+
+-- Production runs of the quartering and deboning station, one row per run number. A run is open
+-- while FECHA_FINALIZACION is NULL.
+CREATE TABLE V_MV_TROPA_CUARTEO_CAB (
+    IDPREPARACION      INT NOT NULL,
+    FECHA_INICIO       DATETIME,
+    USUARIO            VARCHAR(50) COLLATE SQLSRV,
+    CONTROLADOPOR      VARCHAR(25) COLLATE SQLSRV,   -- CUARTEO
+    OBSERVACIONES      VARCHAR(255) COLLATE SQLSRV,  -- machine name of the station
+    DEPOSITO           VARCHAR(4) COLLATE SQLSRV,
+    FECHA_FINALIZACION DATETIME,
+    CONSTRAINT PK_V_MV_TROPA_CUARTEO_CAB PRIMARY KEY (IDPREPARACION),
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50),
+    CONSTRAINT len_CONTROLADOPOR CHECK (length(CONTROLADOPOR) <= 25),
+    CONSTRAINT len_OBSERVACIONES CHECK (length(OBSERVACIONES) <= 255),
+    CONSTRAINT len_DEPOSITO CHECK (length(DEPOSITO) <= 4)
+);
+
+-- Output pieces: one row per weighed piece of a run. A piece that a packing order took carries
+-- the order in IdComprobante and EMP in TC and can no longer be changed by the station.
+CREATE TABLE V_MV_TROPA_CUARTEODESP (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDPREPARACION    INT,                                             -- run
+    IDTROPA          INT,
+    IDPLANILLA       INT,
+    ORDEN            INT DEFAULT 0,
+    SECUENCIA        SMALLINT,                                        -- piece number within the run
+    IDARTICULO       VARCHAR(25) COLLATE SQLSRV,
+    KG               DECIMAL(18,4),
+    FechaElaboracion DATETIME,                                        -- production date
+    FechaAlta        DATETIME DEFAULT (datetime('now','localtime')),
+    ClaveRomaneo     VARCHAR(25) COLLATE SQLSRV,
+    TC               VARCHAR(4) COLLATE SQLSRV,
+    IdComprobante    VARCHAR(20) COLLATE SQLSRV,
+    OBSERVACIONES    VARCHAR(255) COLLATE SQLSRV,
+    CONGELADO        BIT NOT NULL DEFAULT 0,
+    ALVACIO          BIT NOT NULL DEFAULT 0,
+    FechaEmpaque     DATETIME,
+    Etiquetas        VARCHAR(1000) COLLATE SQLSRV,                    -- label items printed for the packing order
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_ClaveRomaneo CHECK (length(ClaveRomaneo) <= 25),
+    CONSTRAINT len_TC CHECK (length(TC) <= 4),
+    CONSTRAINT len_IdComprobante CHECK (length(IdComprobante) <= 20),
+    CONSTRAINT len_OBSERVACIONES CHECK (length(OBSERVACIONES) <= 255),
+    CONSTRAINT len_Etiquetas CHECK (length(Etiquetas) <= 1000)
+);
+CREATE INDEX IX_CUARTEODESP_PREPARACION ON V_MV_TROPA_CUARTEODESP (IDPREPARACION, SECUENCIA);
+CREATE INDEX IX_CUARTEODESP_COMPROBANTE ON V_MV_TROPA_CUARTEODESP (IdComprobante);
+
+-- Packing orders of the packing station, one row per order number. An order is finished once
+-- FECHA_FINALIZACION is set, CONTROLADOPOR then holds the cut.
+CREATE TABLE V_MV_TROPA_EMPAQUE_CAB (
+    IDPREPARACION      INT NOT NULL,
+    FECHA_INICIO       DATETIME,
+    USUARIO            VARCHAR(50) COLLATE SQLSRV,
+    CONTROLADOPOR      VARCHAR(25) COLLATE SQLSRV,   -- EMPAQUE while open, then the cut code
+    OBSERVACIONES      VARCHAR(255) COLLATE SQLSRV,
+    DEPOSITO           VARCHAR(4) COLLATE SQLSRV,
+    FECHA_FINALIZACION DATETIME,
+    CONSTRAINT PK_V_MV_TROPA_EMPAQUE_CAB PRIMARY KEY (IDPREPARACION),
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50),
+    CONSTRAINT len_CONTROLADOPOR CHECK (length(CONTROLADOPOR) <= 25),
+    CONSTRAINT len_OBSERVACIONES CHECK (length(OBSERVACIONES) <= 255),
+    CONSTRAINT len_DEPOSITO CHECK (length(DEPOSITO) <= 4)
+);
+
+-- Boxes of the packing station: one row per weighed box of an order.
+CREATE TABLE V_MV_TROPA_EMPAQUE (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDPREPARACION    INT,                                             -- packing order
+    IDTROPA          INT,
+    IDPLANILLA       INT,
+    ORDEN            INT DEFAULT 0,
+    SECUENCIA        INT,
+    IDARTICULO       VARCHAR(25) COLLATE SQLSRV,
+    KG               DECIMAL(18,4),
+    BULTOS           INT,                                             -- pieces in the box
+    FechaElaboracion DATETIME,
+    FechaAlta        DATETIME DEFAULT (datetime('now','localtime')),
+    ClaveRomaneo     VARCHAR(25) COLLATE SQLSRV,
+    TC               VARCHAR(4) COLLATE SQLSRV,
+    IdComprobante    VARCHAR(20) COLLATE SQLSRV,
+    OBSERVACIONES    VARCHAR(255) COLLATE SQLSRV,
+    CONGELADO        BIT NOT NULL DEFAULT 0,
+    ALVACIO          BIT NOT NULL DEFAULT 0,
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_ClaveRomaneo CHECK (length(ClaveRomaneo) <= 25),
+    CONSTRAINT len_TC CHECK (length(TC) <= 4),
+    CONSTRAINT len_IdComprobante CHECK (length(IdComprobante) <= 20),
+    CONSTRAINT len_OBSERVACIONES CHECK (length(OBSERVACIONES) <= 255)
+);
+CREATE INDEX IX_EMPAQUE_PREPARACION ON V_MV_TROPA_EMPAQUE (IDPREPARACION, SECUENCIA);
+
+-- Work rows of the weighing sheets and of the packing labels, keyed by workstation in USUARIO
+-- (the workstation key followed by _X). A sheet row holds up to ten weights in COL1 to COL10,
+-- their count in COL13 and their total in BULTOS. Columns a statement does not name stay NULL.
+CREATE TABLE V_MV_TROPA_AUX (
+    ID              INTEGER PRIMARY KEY AUTOINCREMENT,
+    USUARIO         VARCHAR(100) COLLATE SQLSRV,
+    Tipo            VARCHAR(30) COLLATE SQLSRV,
+    secuencia       INT,                                -- run of the quartering sheet
+    usuarioPlanilla INT,
+    corral          VARCHAR(20) COLLATE SQLSRV,         -- order of the primary packing sheet
+    IDTROPA         INT,
+    IDPLANILLA      INT,
+    IDARTICULO      VARCHAR(25) COLLATE SQLSRV,
+    COL1            DECIMAL(18,4),
+    COL2            DECIMAL(18,4),
+    COL3            DECIMAL(18,4),
+    COL4            DECIMAL(18,4),
+    COL5            DECIMAL(18,4),
+    COL6            DECIMAL(18,4),
+    COL7            DECIMAL(18,4),
+    COL8            DECIMAL(18,4),
+    COL9            DECIMAL(18,4),
+    COL10           DECIMAL(18,4),
+    COL11           DECIMAL(18,4),
+    COL12           DECIMAL(18,4),
+    COL13           DECIMAL(18,4),
+    BULTOS          DECIMAL(18,4),
+    clasif          VARCHAR(50) COLLATE SQLSRV,
+    clasif2         VARCHAR(100) COLLATE SQLSRV,
+    clasif3         VARCHAR(50) COLLATE SQLSRV,
+    clasif4         VARCHAR(50) COLLATE SQLSRV,
+    Pagina          INT,
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 100),
+    CONSTRAINT len_Tipo CHECK (length(Tipo) <= 30),
+    CONSTRAINT len_corral CHECK (length(corral) <= 20),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_clasif CHECK (length(clasif) <= 50),
+    CONSTRAINT len_clasif2 CHECK (length(clasif2) <= 100),
+    CONSTRAINT len_clasif3 CHECK (length(clasif3) <= 50),
+    CONSTRAINT len_clasif4 CHECK (length(clasif4) <= 50)
+);
+CREATE INDEX IX_TROPA_AUX_USUARIO ON V_MV_TROPA_AUX (USUARIO);
+
+-- ==========================================================================================
+-- Lookup views
+-- ==========================================================================================
+
+-- Lots as the lot lookup lists them.
+CREATE VIEW VT_MV_TROPA AS
+    SELECT IDTROPA AS IdTropa, Dte, Corral, IDPLANILLAMATANZA AS IdPlanillaMatanza,
+           fechahoraalta, fechahorafinromaneo, FECHAHORAFINMENUDENCIA AS fechahorafinmenudencia,
+           CABEZAS
+    FROM V_MV_TROPA;
+
+-- Articles as the article lookup lists them: suspended articles are left out.
+CREATE VIEW VT_MA_ARTICULOS AS
+    SELECT * FROM V_MA_ARTICULOS WHERE Suspendido = 0;
+
+-- Customers as the customer lookup lists them.
+CREATE VIEW VT_CLIENTES AS
+    SELECT CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO
+    FROM MA_CLIENTES;
+
+-- Suppliers as the supplier lookup lists them.
+CREATE VIEW VT_PROVEEDORES AS
+    SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO
+    FROM MA_PROVEEDORES;
+
+-- ==========================================================================================
+-- Restricted views read by users who are not administrators
+-- ==========================================================================================
+
+-- Accounts without the confidential ones.
+CREATE VIEW SS_MA_CUENTAS AS
+    SELECT * FROM MA_CUENTAS WHERE Confidencial = 0;
+
+-- Depots without the confidential ones.
+CREATE VIEW SS_V_TA_DEPOSITO AS
+    SELECT * FROM V_TA_DEPOSITO WHERE Confidencial = 0;
+
+-- Journal lines without those of confidential accounts.
+CREATE VIEW SS_MV_ASIENTOS AS
+    SELECT * FROM MV_ASIENTOS a
+    WHERE NOT EXISTS (SELECT 1 FROM MA_CUENTAS c
+                      WHERE c.Codigo = a.CUENTA AND c.Confidencial = 1);
+
+-- Article families without the confidential ones.
+CREATE VIEW SS_V_TA_FAMILIAS AS
+    SELECT * FROM V_TA_FAMILIAS WHERE Confidencial = 0;
+
+-- Cash boxes without the confidential ones.
+CREATE VIEW SS_V_TA_CAJAS AS
+    SELECT * FROM V_TA_Cajas WHERE Confidencial = 0;
+
+-- Daily account totals without those of confidential accounts.
+CREATE VIEW SS_AC_CUENTASDIARIO AS
+    SELECT * FROM AC_CUENTASDIARIO d
+    WHERE NOT EXISTS (SELECT 1 FROM MA_CUENTAS c
+                      WHERE c.Codigo = d.CUENTA AND c.Confidencial = 1);
+
+-- Daily totals per cost centre without those of confidential accounts.
+CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS
+    SELECT * FROM AC_CUENTASDIARIO_CCOSTO d
+    WHERE NOT EXISTS (SELECT 1 FROM MA_CUENTAS c
+                      WHERE c.Codigo = d.CUENTA AND c.Confidencial = 1);
