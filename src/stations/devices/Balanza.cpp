@@ -1,0 +1,442 @@
+#include "Balanza.h"
+#include "AlmacenPuerto.h"
+#include "frmProps.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Regional.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kTituloErrorPuerto = QStringLiteral("Haga clic en Cancelar para salir, clic en Aceptar para ignorar.");
+const QString kSolicitud = QString(QChar(5));
+
+enum class Reaccion { Nada, Recibir, Estado, Error };
+struct EventoPuerto {
+    Reaccion reaccion;
+    QString texto;
+};
+
+EventoPuerto eventoPuerto(int codigo)
+{
+    switch (codigo) {
+    case MSComm::comEvSend: return {Reaccion::Nada, {}};
+    case MSComm::comEvReceive: return {Reaccion::Recibir, {}};
+    case MSComm::comEvCTS: return {Reaccion::Estado, QStringLiteral("Detectado cambio en CTS")};
+    case MSComm::comEvDSR: return {Reaccion::Estado, QStringLiteral("Detectado cambio en DSR")};
+    case MSComm::comEvCD: return {Reaccion::Estado, QStringLiteral("Detectado cambio en CD")};
+    case MSComm::comEvRing: return {Reaccion::Estado, QStringLiteral("El teléfono está sonando")};
+    case MSComm::comEvEOF: return {Reaccion::Estado, QStringLiteral("Detectado el final del archivo")};
+    case MSComm::comEventBreak: return {Reaccion::Error, QStringLiteral("Parada recibida")};
+    case MSComm::comEventCTSTO: return {Reaccion::Error, QStringLiteral("Soprepasado el tiempo de espera de CTS")};
+    case MSComm::comEventDSRTO: return {Reaccion::Error, QStringLiteral("Sobrepasado el tiempo de espera de DSR")};
+    case MSComm::comEventFrame: return {Reaccion::Nada, {}};
+    case MSComm::comEventOverrun: return {Reaccion::Error, QStringLiteral("Error de sobrecarga")};
+    case MSComm::comEventCDTO:
+        return {Reaccion::Error, QStringLiteral("Sobrepasado el tiempo de espera de detección de portadora")};
+    case MSComm::comEventRxOver: return {Reaccion::Error, QStringLiteral("Desbordamiento en el búfer de recepción")};
+    case MSComm::comEventRxParity: return {Reaccion::Nada, {}};
+    case MSComm::comEventTxFull: return {Reaccion::Error, QStringLiteral("Búfer de transmisión lleno")};
+    case MSComm::comEventDCB: return {Reaccion::Error, QStringLiteral("Error recibiendo DCB")};
+    default: return {Reaccion::Error, QStringLiteral("Error o evento desconocido")};
+    }
+}
+
+bool esSi(const QString& valor)
+{
+    return valor.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+
+// Numbers the station writes into a field or a setting and reads back with the
+// leading-number rule: "." as the decimal point, so "2.5" reads back as 2.5.
+QString textoNumero(double valor)
+{
+    return Money::fromDouble(valor).toPlainString();
+}
+
+// Kilograms for the operator: the workstation's decimal separator, no grouping,
+// no trailing zeros ("123,4", "-5,5", "123").
+QString textoKilos(Money kilos)
+{
+    return kilos.toPlainString().replace(QLatin1Char('.'), Regional::current().decimal);
+}
+
+} // namespace
+
+Balanza::Balanza(QWidget* formulario, const ControlesBalanza& controles, Configuracion configuracion)
+    : ControlesBalanza(controles), m_formulario(formulario), m_configuracion(std::move(configuracion))
+{
+    Timer1.setInterval(kIntervaloInicial);
+    TimerReapertura.setInterval(kIntervaloReapertura);
+    connect(&Timer1, &QTimer::timeout, this, &Balanza::Timer1_Timer);
+    connect(&TimerReapertura, &QTimer::timeout, this, &Balanza::reintentarApertura);
+    connect(&MSComm1, &MSComm::OnComm, this, &Balanza::MSComm1_OnComm);
+    connect(&MSComm1, &MSComm::PortLost, this, &Balanza::alPerderPuerto);
+    connect(CMdPesar, &QPushButton::clicked, this, &Balanza::CMdPesar_Click);
+    connect(Chkautomatica, &QCheckBox::toggled, this, &Balanza::Chkautomatica_Click);
+    connect(CmdConfig, &QPushButton::clicked, this, &Balanza::CmdConfig_Click);
+    TxtSegundos->installEventFilter(this);
+
+    m_inicial = {ChkBalanza->isChecked(), Chkautomatica->isChecked(), Val(TxtSegundos->text())};
+    // The OFF picture from the start: the port is closed until it is opened.
+    EstadoBalanza();
+}
+
+Balanza::~Balanza()
+{
+    Timer1.stop();
+    TimerReapertura.stop();
+    // The dialog works on this scale's port.
+    delete m_props.data();
+}
+
+bool Balanza::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == TxtSegundos && evento->type() == QEvent::FocusOut)
+        TxtSegundos_LostFocus();
+    return QObject::eventFilter(objeto, evento);
+}
+
+void Balanza::IniciarBalanza()
+{
+    const bool usa = esSi(m_configuracion.Cfg(kUsaBalanza));
+    ChkBalanza->setChecked(usa);
+    CMdPesar->setEnabled(usa);
+    if (usa)
+        AbrirComm();
+
+    Chkautomatica->setChecked(esSi(m_configuracion.Cfg(kAutomatica)));
+
+    const double segundos = Val(m_configuracion.Cfg(kSegundos));
+    TxtSegundos->setText(segundos == 0 ? QStringLiteral("3") : textoNumero(segundos));
+
+    // A period the timer cannot take leaves it at its design interval.
+    const qint64 ms = std::llround(Val(TxtSegundos->text()) * 1000);
+    if (ms >= 0 && ms <= kIntervaloMaximo)
+        ponerIntervalo(ms);
+    ponerTimer1(Chkautomatica->isChecked());
+
+    m_inicial = {usa, Chkautomatica->isChecked(), Val(TxtSegundos->text())};
+}
+
+void Balanza::AbrirComm()
+{
+    ui::ReentryGuard guardia(m_abriendo);
+    if (!guardia.entered())
+        return;
+    gUtilidades().PrepararFormulario(m_formulario, Variant(0));
+    TimerReapertura.stop();
+    m_abrirPedido = false;
+    for (;;) {
+        RuntimeError falla;
+        const Apertura resultado = abrirConAlmacen(falla);
+        if (resultado == Apertura::Abierto) {
+            m_abrirPedido = true;
+            m_falloAvisado = false;
+            break;
+        }
+        avisar(falla);
+        m_falloAvisado = true;
+        // Settings the port refuses stay refused until the operator changes them.
+        if (resultado == Apertura::AjustesInvalidos)
+            break;
+        m_abrirPedido = true;
+        // The operator may pick another port; an accepted choice is tried at once.
+        if (!MostrarPropiedades(true))
+            break;
+    }
+    EstadoBalanza();
+    if (m_abrirPedido && !MSComm1.PortOpen())
+        TimerReapertura.start();
+}
+
+Balanza::Apertura Balanza::abrirConAlmacen(RuntimeError& falla)
+{
+    MSComm1.setPortOpen(false);
+    try {
+        aplicarAlmacen();
+        MSComm1.setInputLen(0);
+        MSComm1.setInBufferSize(1);
+        MSComm1.setRThreshold(1);
+        MSComm1.setInputMode(MSComm::comInputModeText);
+    } catch (const RuntimeError& e) {
+        falla = e;
+        return Apertura::AjustesInvalidos;
+    }
+    try {
+        MSComm1.setPortOpen(true);
+        MSComm1.setBreak(false);
+    } catch (const RuntimeError& e) {
+        falla = e;
+        MSComm1.setPortOpen(false);
+        return Apertura::NoAbre;
+    }
+    // Characters of a reply cut short by the reopening would spoil the next one.
+    m_respuesta.clear();
+    return Apertura::Abierto;
+}
+
+QString Balanza::puertoAlmacenado() const
+{
+    const QString valor = AlmacenPuerto::leer(AlmacenPuerto::kCommPort).trimmed();
+    if (valor.isEmpty())
+        return MSComm1.CommPort(); // a missing key keeps the port as it is
+    if (valor.startsWith(QLatin1Char('/')))
+        return valor;
+    qint64 numero = 0;
+    if (!parseWholeNumber(valor, &numero))
+        throw RuntimeError(MSComm::kPuertoNoValido, QStringLiteral("Número de puerto no válido"), QStringLiteral("MSComm"));
+    return QString::number(numero);
+}
+
+void Balanza::aplicarAlmacen()
+{
+    // An empty or missing key leaves the port's value as it is.
+    const QString settings = AlmacenPuerto::leer(AlmacenPuerto::kSettings);
+    if (!settings.isEmpty())
+        MSComm1.setSettings(settings);
+    const QString puerto = puertoAlmacenado();
+    if (puerto != MSComm1.CommPort())
+        MSComm1.setCommPort(puerto);
+    const QString flujo = AlmacenPuerto::leer(AlmacenPuerto::kHandshaking);
+    if (!flujo.isEmpty()) {
+        qint64 valor = 0;
+        if (!parseWholeNumber(flujo, &valor))
+            throw RuntimeError(MSComm::kValorNoValido, QStringLiteral("Valor de propiedad no válido"), QStringLiteral("MSComm"));
+        // Clamped into int range only; the port's own check refuses anything outside 0 to 3.
+        MSComm1.setHandshaking(int(std::clamp<qint64>(valor, -1, 4)));
+    }
+    const QString eco = AlmacenPuerto::leer(AlmacenPuerto::kEcho);
+    if (!eco.isEmpty())
+        MSComm1.setEcho(AlmacenPuerto::ecoDe(eco));
+}
+
+void Balanza::EstadoBalanza()
+{
+    const bool abierto = MSComm1.PortOpen();
+    ImgOn->setVisible(abierto);
+    iMGoFF->setVisible(!abierto);
+}
+
+void Balanza::GrabaBalanza()
+{
+    const bool usa = ChkBalanza->isChecked();
+    CMdPesar->setEnabled(usa);
+    if (usa != m_inicial.usa)
+        m_configuracion.GrabaDfg(kUsaBalanza, usa ? QStringLiteral("SI") : QStringLiteral("NO"));
+
+    const bool automatica = Chkautomatica->isChecked();
+    ponerTimer1(automatica);
+    if (automatica != m_inicial.automatica)
+        m_configuracion.GrabaDfg(kAutomatica, automatica ? QStringLiteral("SI") : QStringLiteral("NO"));
+
+    const double segundos = Val(TxtSegundos->text());
+    if (segundos != m_inicial.segundos)
+        m_configuracion.GrabaDfg(kSegundos, segundos <= 10 ? textoNumero(segundos) : QStringLiteral("3"));
+}
+
+void Balanza::CMdPesar_Click()
+{
+    try {
+        MSComm1.setOutput(kSolicitud);
+    } catch (const RuntimeError&) {
+        // A closed port (scale not in use, or failed) simply gets no request.
+    }
+}
+
+void Balanza::Timer1_Timer()
+{
+    CMdPesar_Click();
+}
+
+void Balanza::MSComm1_OnComm()
+{
+    const EventoPuerto evento = eventoPuerto(MSComm1.CommEvent());
+    switch (evento.reaccion) {
+    case Reaccion::Nada:
+        return;
+    case Reaccion::Recibir:
+        recibirRespuesta();
+        return;
+    case Reaccion::Estado:
+        estado(evento.texto);
+        return;
+    case Reaccion::Error:
+        estado(evento.texto);
+        QApplication::beep();
+        // Further errors while the box is up go to the status line only.
+        if (m_mostrandoError)
+            return;
+        {
+            ui::ReentryGuard guardia(m_mostrandoError);
+            if (ui::MsgBox(evento.texto, ui::vbOKCancel, kTituloErrorPuerto) == ui::vbCancel) {
+                MSComm1.setPortOpen(false);
+                m_abrirPedido = false; // the operator closed it: not reopened behind the operator's back
+                TimerReapertura.stop();
+                EstadoBalanza();
+            }
+        }
+        return;
+    }
+}
+
+void Balanza::recibirRespuesta()
+{
+    try {
+        m_respuesta += MSComm1.Input();
+    } catch (const RuntimeError&) {
+        return;
+    }
+    m_largoEsperado = m_respuesta.indexOf(QLatin1Char('-')) >= 1 ? 10 : 9;
+    if (m_respuesta.size() < m_largoEsperado)
+        return;
+    if (!m_respuesta.trimmed().isEmpty())
+        escribirPeso(m_respuesta);
+    m_respuesta.clear();
+    try {
+        MSComm1.setInBufferCount(0);
+    } catch (const RuntimeError&) {
+    }
+}
+
+void Balanza::escribirPeso(const QString& respuesta)
+{
+    const QString limpia = gUtilidades().LimpiarRespuestaBalanza(respuesta);
+    Money decimas;
+    // A reply without a number leaves the weight the operator sees.
+    if (limpia.isEmpty() || !parseAmount(limpia, &decimas))
+        return;
+    kilos->setText(textoKilos(Money::fromScaled(decimas.scaled() / 10)));
+}
+
+void Balanza::alPerderPuerto(const RuntimeError& falla)
+{
+    estado(falla.Description());
+    EstadoBalanza();
+    if (m_abrirPedido)
+        TimerReapertura.start();
+    if (m_falloAvisado)
+        return;
+    m_falloAvisado = true;
+    avisar(falla);
+}
+
+void Balanza::reintentarApertura()
+{
+    if (MSComm1.PortOpen() || !m_abrirPedido || m_abriendo) {
+        TimerReapertura.stop();
+        return;
+    }
+    RuntimeError falla;
+    switch (abrirConAlmacen(falla)) {
+    case Apertura::Abierto:
+        TimerReapertura.stop();
+        m_falloAvisado = false;
+        EstadoBalanza();
+        break;
+    case Apertura::AjustesInvalidos:
+        // Only the operator can mend these; trying them again changes nothing.
+        TimerReapertura.stop();
+        m_abrirPedido = false;
+        break;
+    case Apertura::NoAbre:
+        break; // the next tick tries again
+    }
+}
+
+void Balanza::avisar(const RuntimeError& falla)
+{
+    ui::ReentryGuard guardia(m_avisando);
+    if (guardia.entered())
+        ui::MsgBox(falla.Description(), ui::vbOKOnly | ui::vbExclamation);
+}
+
+void Balanza::estado(const QString& texto)
+{
+    lblDesc->setText(QStringLiteral("Estado:") + texto + QLatin1Char(' ')
+                     + Format(Variant(QDateTime::currentDateTime()), QStringLiteral("hh:mm:ss")));
+}
+
+void Balanza::Chkautomatica_Click()
+{
+    ponerTimer1(Chkautomatica->isChecked());
+}
+
+void Balanza::TxtSegundos_LostFocus()
+{
+    const double segundos = Val(TxtSegundos->text());
+    if (segundos > 10 || segundos < 0) {
+        ui::MsgBox(QStringLiteral("Maximo 10 segundos"), ui::vbOKOnly);
+        TxtSegundos->setText(QStringLiteral("3"));
+        return;
+    }
+    ponerIntervalo(std::llround(segundos * 1000));
+}
+
+void Balanza::CmdConfig_Click()
+{
+    MostrarPropiedades(false);
+    AbrirComm();
+}
+
+bool Balanza::MostrarPropiedades(bool modal)
+{
+    if (m_props && m_props->isVisible()) {
+        m_props->raise();
+        m_props->activateWindow();
+        return false;
+    }
+    auto* dialogo = new frmProps(MSComm1, m_formulario);
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    m_props = dialogo;
+    if (modal)
+        return dialogo->exec() == QDialog::Accepted;
+    connect(dialogo, &QDialog::accepted, this, &Balanza::AplicarPropiedades);
+    dialogo->show();
+    return false;
+}
+
+void Balanza::AplicarPropiedades()
+{
+    try {
+        const bool abierto = MSComm1.PortOpen();
+        // Another device for an open port, or a port the scale is waiting for:
+        // open it with the new choice now.
+        if ((abierto && puertoAlmacenado() != MSComm1.CommPort()) || (!abierto && m_abrirPedido)) {
+            AbrirComm();
+            return;
+        }
+        aplicarAlmacen();
+    } catch (const RuntimeError& e) {
+        avisar(e);
+    }
+    EstadoBalanza();
+}
+
+void Balanza::ponerTimer1(bool habilitado)
+{
+    m_timer1Habilitado = habilitado;
+    if (habilitado && Timer1.interval() > 0) {
+        if (!Timer1.isActive())
+            Timer1.start();
+    } else {
+        Timer1.stop();
+    }
+}
+
+void Balanza::ponerIntervalo(qint64 milisegundos)
+{
+    Timer1.setInterval(int(milisegundos));
+    // Period 0 means no ticks (a zero-interval QTimer would fire without pause).
+    ponerTimer1(m_timer1Habilitado);
+}

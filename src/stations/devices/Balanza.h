@@ -1,0 +1,124 @@
+#pragma once
+// The scale of a station screen: its serial port, the weight requests (on "&PESAR"
+// and on every tick of the automatic reading), the scale's replies turned into
+// kilograms in the screen's weight field, the port's events and state pictures,
+// and the three scale settings of the settings table.
+//
+// A station screen creates one Balanza over its own scale controls and its
+// settings services, calls IniciarBalanza while it loads and GrabaBalanza while
+// it unloads; the rest runs on the controls' and the port's events.
+//
+// Protocol: the request is the single byte 5 (ENQ). A reply is complete at 9
+// characters, or at 10 when its first "-" stands after the first character; it
+// is the weight in tenths of a kilogram with its sign, framed by characters the
+// cleaning drops.
+//
+// A port that cannot be opened, or that fails or vanishes while open, is closed
+// and the operator told once; the scale then tries it again every few seconds
+// without a word until it opens, or until the operator opens it anew.
+#include "ControlesBalanza.h"
+#include "platform/serial/MSComm.h"
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class frmProps;
+
+class Balanza : public QObject, public ControlesBalanza {
+    Q_OBJECT
+public:
+    // The settings rows of group "DATOS", through the screen's settings services
+    // (Cfg reads a key's value, " " when missing; GrabaDfg creates or updates the row).
+    struct Configuracion {
+        std::function<QString(const QString& clave)> Cfg;
+        std::function<void(const QString& clave, const QString& valor)> GrabaDfg;
+    };
+    static inline const QString kUsaBalanza = QStringLiteral("UsaBalanzaMenudencias");
+    static inline const QString kAutomatica = QStringLiteral("UsaBalanzaMenudenciasAutomatica");
+    static inline const QString kSegundos = QStringLiteral("UsaBalanzaMenudenciasSegundo");
+
+    static constexpr int kIntervaloInicial = 5000;    // Timer1 until the settings are read
+    static constexpr int kIntervaloMaximo = 65535;    // the longest period the timer is given
+    static constexpr int kIntervaloReapertura = 3000; // between quiet attempts on a failed port
+
+    // `formulario` is the screen: the parent of the port dialog. Every control and
+    // both services are required.
+    Balanza(QWidget* formulario, const ControlesBalanza& controles, Configuracion configuracion);
+    ~Balanza() override;
+
+    MSComm MSComm1;
+    QTimer Timer1;
+    QTimer TimerReapertura;
+
+    // The screen's load: applies the stored scale settings and opens the port
+    // when the scale is in use.
+    void IniciarBalanza();
+    // Closes the port and opens it again with the stored port settings.
+    void AbrirComm();
+    // ON picture while the port is open, OFF picture otherwise.
+    void EstadoBalanza();
+    // The screen's unload: enables the controls as ticked and stores the scale
+    // settings the operator changed. The port is left as it is.
+    void GrabaBalanza();
+
+    void CMdPesar_Click();
+    void Timer1_Timer();
+    void MSComm1_OnComm();
+    void Chkautomatica_Click();
+    void TxtSegundos_LostFocus();
+    void CmdConfig_Click();
+
+    // Shows the port dialog for this scale's port. Modeless: returns at once and
+    // the port takes the stored choice on "Aceptar". Modal: returns whether the
+    // operator accepted. An open dialog is only brought to the front.
+    bool MostrarPropiedades(bool modal);
+    // Gives the port the settings the dialog stored: an open port on the same
+    // device takes the line settings as it is, another device is opened in its
+    // place, a closed port stays closed unless the scale is waiting for it.
+    void AplicarPropiedades();
+
+    // Whether the automatic reading is switched on (it ticks only with a period above 0).
+    bool Timer1Enabled() const { return m_timer1Habilitado; }
+    // The port dialog while it is open.
+    frmProps* propiedades() const { return m_props; }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    enum class Apertura { Abierto, AjustesInvalidos, NoAbre };
+    Apertura abrirConAlmacen(RuntimeError& falla);
+    void aplicarAlmacen();
+    QString puertoAlmacenado() const;
+    void recibirRespuesta();
+    void escribirPeso(const QString& respuesta);
+    void alPerderPuerto(const RuntimeError& falla);
+    void reintentarApertura();
+    void avisar(const RuntimeError& falla);
+    void estado(const QString& texto);
+    void ponerTimer1(bool habilitado);
+    void ponerIntervalo(qint64 milisegundos);
+
+    QWidget* m_formulario;
+    Configuracion m_configuracion;
+    QPointer<frmProps> m_props;
+
+    QString m_respuesta;      // characters received since the last complete reply
+    int m_largoEsperado = 9;  // 9, or 10 for a reply with a "-" after its first character
+    bool m_timer1Habilitado = false;
+    bool m_abrirPedido = false;  // the port is meant to be open: a failure is retried
+    bool m_falloAvisado = false; // the operator has been told of the current failure
+    bool m_avisando = false;     // a failure box is on screen
+    bool m_mostrandoError = false; // a port-event error box is on screen
+    bool m_abriendo = false;
+
+    // The scale settings as the screen started with them: only what the operator
+    // changed is stored, so one station does not overwrite another's choice.
+    struct Inicial {
+        bool usa = false;
+        bool automatica = false;
+        double segundos = 3;
+    } m_inicial;
+};

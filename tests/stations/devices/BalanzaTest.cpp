@@ -1,0 +1,355 @@
+// The scale against a fake scale on a pseudo-terminal pair.
+#include "AnfitrionBalanza.h"
+#include "TestDialogs.h"
+#include "platform/runtime/Regional.h"
+#include "stations/devices/AlmacenPuerto.h"
+#include "stations/devices/frmProps.h"
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BalanzaAbierta : ::testing::Test {
+    TestDialogs dialogos;
+    AnfitrionBalanza a;
+    Balanza& b = *a.balanza;
+
+    void SetUp() override
+    {
+        a.filas[Balanza::kUsaBalanza] = QStringLiteral("SI");
+        b.IniciarBalanza();
+        ASSERT_TRUE(b.MSComm1.PortOpen());
+    }
+};
+
+} // namespace
+
+TEST_F(BalanzaAbierta, RequestsGoOutOnPesarAndOnEveryTick)
+{
+    b.CMdPesar->click();
+    ASSERT_TRUE(a.esperar([&] { return !a.balanzaSimulada.acumulado().isEmpty(); }));
+    EXPECT_EQ(a.solicitudes(), 1);
+
+    b.Chkautomatica->setChecked(true);
+    b.TxtSegundos->setText(QStringLiteral("0.02"));
+    b.TxtSegundos_LostFocus();
+    EXPECT_EQ(b.Timer1.interval(), 20);
+    ASSERT_TRUE(a.esperar([&] { return a.balanzaSimulada.acumulado().size() >= 3; }));
+    a.solicitudes();
+
+    b.Chkautomatica->setChecked(false);
+    EXPECT_FALSE(b.Timer1.isActive());
+    QTest::qWait(60);
+    EXPECT_EQ(a.solicitudes(), 0) << "no ticks once the automatic reading is off";
+}
+
+TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
+{
+    const QString sinCambio = QStringLiteral("77");
+    const struct {
+        const char* caso;
+        std::vector<QByteArray> trozos; // the field must not change before the last one
+        QString kilos;
+    } casos[] = {
+        {"1234 tenths", {"   001234"}, "123,4"},
+        {"whole kilograms drop the decimals", {"   001230"}, "123"},
+        {"eight characters, then the ninth", {"   00123", "4"}, "123,4"},
+        {"a '-' after the first waits for ten", {" -0000055", " "}, "-5,5"},
+        {"a leading '-' completes at nine", {"-00000055"}, "-5,5"},
+        {"a second '-' after a leading one", {"-0-000055"}, "-5,5"},
+        {"eleven characters go whole to the cleaning", {"  0001230XY"}, "123"},
+        {"nine blanks", {"         "}, sinCambio},
+        {"garbage without digits", {"ABCDEFGHI"}, sinCambio},
+        {"no digits but a sign", {"---------x"}, sinCambio},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        a.kilos->setText(sinCambio);
+        for (std::size_t i = 0; i < c.trozos.size(); ++i) {
+            if (i > 0) {
+                EXPECT_EQ(a.kilos->text(), sinCambio) << "complete before its last character";
+            }
+            a.responder(c.trozos[i]);
+        }
+        EXPECT_EQ(a.kilos->text(), c.kilos);
+        // Nothing of it is left to spoil the next reply.
+        a.responder("   000100");
+        EXPECT_EQ(a.kilos->text(), "10");
+    }
+}
+
+TEST_F(BalanzaAbierta, KilogramsUseTheWorkstationsDecimalSeparator)
+{
+    const Regional antes = Regional::current();
+    Regional::set(Regional::english());
+    a.responder("   001234");
+    EXPECT_EQ(a.kilos->text(), "123.4");
+    Regional::set(antes);
+}
+
+TEST_F(BalanzaAbierta, AReopenedPortStartsANewReply)
+{
+    a.responder("   00");
+    b.AbrirComm();
+    ASSERT_TRUE(b.MSComm1.PortOpen());
+    a.responder("   000100");
+    EXPECT_EQ(a.kilos->text(), "10");
+}
+
+TEST_F(BalanzaAbierta, PortEventsShowOnTheStatusLineAndErrorsAskTheOperator)
+{
+    b.lblDesc->clear();
+    for (int silencioso : {MSComm::comEvSend, MSComm::comEventFrame, MSComm::comEventRxParity})
+        b.MSComm1.RaiseCommEvent(silencioso);
+    EXPECT_EQ(b.lblDesc->text(), "");
+
+    b.MSComm1.RaiseCommEvent(MSComm::comEvCTS);
+    EXPECT_TRUE(b.lblDesc->text().startsWith("Estado:Detectado cambio en CTS ")) << b.lblDesc->text().toStdString();
+
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Error de sobrecarga"));
+    b.MSComm1.RaiseCommEvent(MSComm::comEventOverrun);
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown().back().title, "Haga clic en Cancelar para salir, clic en Aceptar para ignorar.");
+    EXPECT_EQ(dialogos.shown().back().style, ui::vbOKCancel);
+    EXPECT_TRUE(b.lblDesc->text().startsWith("Estado:Error de sobrecarga "));
+    EXPECT_TRUE(b.MSComm1.PortOpen()) << "OK leaves the port open";
+
+    dialogos.expectMessage(ui::vbCancel, QStringLiteral("Error o evento desconocido"));
+    b.MSComm1.RaiseCommEvent(1005);
+    EXPECT_FALSE(b.MSComm1.PortOpen()) << "Cancel closes it";
+    EXPECT_TRUE(b.iMGoFF->isVisibleTo(&a.formulario));
+    EXPECT_FALSE(b.ImgOn->isVisibleTo(&a.formulario));
+    QTest::qWait(60);
+    EXPECT_FALSE(b.MSComm1.PortOpen()) << "a port the operator closed is not reopened behind the operator's back";
+}
+
+TEST_F(BalanzaAbierta, AScaleThatGoesAwayIsToldOnceAndTakenBackWhenItReturns)
+{
+    EXPECT_TRUE(b.ImgOn->isVisibleTo(&a.formulario));
+    dialogos.expectMessage(ui::vbOK, a.balanzaSimulada.dispositivo());
+    a.balanzaSimulada.apagar();
+    ASSERT_TRUE(a.esperar([&] { return !b.MSComm1.PortOpen(); }));
+    EXPECT_TRUE(b.iMGoFF->isVisibleTo(&a.formulario));
+    EXPECT_TRUE(b.lblDesc->text().startsWith("Estado:")) << b.lblDesc->text().toStdString();
+    EXPECT_EQ(dialogos.shown().back().style, ui::vbOKOnly | ui::vbExclamation);
+
+    // Requests and reopening attempts go on without a word (an unexpected box fails the test).
+    b.CMdPesar->click();
+    QTest::qWait(100);
+    EXPECT_EQ(dialogos.shown().size(), 1u);
+
+    a.balanzaSimulada.encender();
+    ASSERT_TRUE(a.esperar([&] { return b.MSComm1.PortOpen(); }));
+    EXPECT_TRUE(b.ImgOn->isVisibleTo(&a.formulario));
+    b.CMdPesar->click();
+    ASSERT_TRUE(a.esperar([&] { return !a.balanzaSimulada.acumulado().isEmpty(); }));
+    EXPECT_EQ(a.solicitudes(), 1);
+    a.responder("   001234");
+    EXPECT_EQ(a.kilos->text(), "123,4");
+
+    // A second failure is a new one: told once again.
+    dialogos.expectMessage(ui::vbOK, a.balanzaSimulada.dispositivo());
+    a.balanzaSimulada.apagar();
+    ASSERT_TRUE(a.esperar([&] { return !b.MSComm1.PortOpen(); }));
+    QTest::qWait(60);
+    EXPECT_EQ(dialogos.shown().size(), 2u);
+}
+
+TEST(BalanzaApertura, APortThatCannotOpenIsToldOnceShowsTheDialogAndIsTriedAgainQuietly)
+{
+    TestDialogs dialogos;
+    AnfitrionBalanza a;
+    Balanza& b = *a.balanza;
+    a.balanzaSimulada.apagar();
+    a.filas[Balanza::kUsaBalanza] = QStringLiteral("si");
+
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("No existe el puerto"));
+    CierreModal cierre("cmdCancel");
+    b.IniciarBalanza();
+    EXPECT_EQ(cierre.veces(), 1) << "the port dialog once, modally";
+    EXPECT_EQ(dialogos.shown().size(), 1u) << "the failure is told once";
+    EXPECT_EQ(dialogos.shown().back().style, ui::vbOKOnly | ui::vbExclamation);
+    EXPECT_TRUE(b.ChkBalanza->isChecked());
+    EXPECT_FALSE(b.MSComm1.PortOpen());
+    EXPECT_TRUE(b.iMGoFF->isVisibleTo(&a.formulario));
+
+    QTest::qWait(60);
+    a.balanzaSimulada.encender();
+    ASSERT_TRUE(a.esperar([&] { return b.MSComm1.PortOpen(); }));
+    EXPECT_TRUE(b.ImgOn->isVisibleTo(&a.formulario));
+    EXPECT_EQ(cierre.veces(), 1);
+}
+
+TEST(BalanzaApertura, StoredPortSettingsAreAppliedAndBadOnesLeaveThePortClosed)
+{
+    TestDialogs dialogos;
+    AnfitrionBalanza a;
+    Balanza& b = *a.balanza;
+    CierreModal cierre;
+
+    // Empty keys keep what the port has; a blank before the handshaking is allowed.
+    a.almacenar(AlmacenPuerto::kSettings, QString());
+    a.almacenar(AlmacenPuerto::kHandshaking, QStringLiteral(" 2"));
+    b.MSComm1.setSettings(QStringLiteral("4800,N,8,2"));
+    b.AbrirComm();
+    ASSERT_TRUE(b.MSComm1.PortOpen());
+    EXPECT_EQ(b.MSComm1.Settings(), "4800,N,8,2");
+    EXPECT_EQ(b.MSComm1.Handshaking(), 2);
+    EXPECT_EQ(b.MSComm1.RThreshold(), 1);
+    EXPECT_EQ(b.MSComm1.InputLen(), 0);
+
+    // Settings the port refuses: the message, the port closed, no dialog, no retries.
+    a.almacenar(AlmacenPuerto::kSettings, QStringLiteral("9600,N,4,1"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Valor de propiedad no válido"));
+    b.AbrirComm();
+    EXPECT_FALSE(b.MSComm1.PortOpen());
+    EXPECT_FALSE(b.TimerReapertura.isActive());
+    EXPECT_EQ(cierre.veces(), 0);
+
+    a.almacenar(AlmacenPuerto::kSettings, QStringLiteral("9600,N,8,1.5"));
+    b.AbrirComm();
+    EXPECT_TRUE(b.MSComm1.PortOpen());
+    EXPECT_EQ(b.MSComm1.Settings(), "9600,N,8,1.5");
+}
+
+TEST(BalanzaInicio, TheStoredScaleSettingsAreAppliedAtStart)
+{
+    const struct {
+        const char* usa;
+        const char* automatica;
+        const char* segundos;
+        bool ticked;
+        bool ticksAutomatically;
+        const char* campo;
+        int intervalo;
+    } casos[] = {
+        {nullptr, nullptr, nullptr, false, false, "3", 3000},
+        {"si", "SI", "7", true, true, "7", 7000},
+        {"NO", "no", "abc", false, false, "3", 3000},
+        {"SI", "SI", "10", true, true, "10", 10000},
+        {" ", "SI", "2.5", false, true, "2.5", 2500},
+        {"SI", "NO", "70", true, false, "70", Balanza::kIntervaloInicial}, // beyond what the timer takes
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.segundos ? c.segundos : "(missing)");
+        TestDialogs dialogos;
+        AnfitrionBalanza a;
+        if (c.usa) a.filas[Balanza::kUsaBalanza] = QString::fromUtf8(c.usa);
+        if (c.automatica) a.filas[Balanza::kAutomatica] = QString::fromUtf8(c.automatica);
+        if (c.segundos) a.filas[Balanza::kSegundos] = QString::fromUtf8(c.segundos);
+        Balanza& b = *a.balanza;
+        b.IniciarBalanza();
+        EXPECT_EQ(b.ChkBalanza->isChecked(), c.ticked);
+        EXPECT_EQ(b.CMdPesar->isEnabled(), c.ticked);
+        EXPECT_EQ(b.MSComm1.PortOpen(), c.ticked);
+        EXPECT_EQ(b.ImgOn->isVisibleTo(&a.formulario), c.ticked);
+        EXPECT_EQ(b.Chkautomatica->isChecked(), c.ticksAutomatically);
+        EXPECT_EQ(b.Timer1.isActive(), c.ticksAutomatically);
+        EXPECT_EQ(b.TxtSegundos->text(), c.campo);
+        EXPECT_EQ(b.Timer1.interval(), c.intervalo);
+        b.GrabaBalanza();
+        EXPECT_TRUE(a.escritas.empty()) << "nothing the operator left alone is written back";
+    }
+}
+
+TEST(BalanzaInicio, TheSecondsFieldTakesUpToTenSeconds)
+{
+    TestDialogs dialogos;
+    AnfitrionBalanza a;
+    Balanza& b = *a.balanza;
+    a.filas[Balanza::kAutomatica] = QStringLiteral("SI");
+    b.IniciarBalanza();
+
+    const struct { const char* texto; const char* campo; int intervalo; bool mensaje; } casos[] = {
+        {"10", "10", 10000, false},
+        {"1.5", "1.5", 1500, false},
+        {"10.5", "3", 1500, true},
+        {"-1", "3", 1500, true},
+        {"", "", 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        if (c.mensaje) {
+            dialogos.expectMessage(ui::vbOK, QStringLiteral("Maximo 10 segundos"));
+        }
+        b.TxtSegundos->setText(QString::fromUtf8(c.texto));
+        b.TxtSegundos_LostFocus();
+        EXPECT_EQ(b.TxtSegundos->text(), c.campo);
+        EXPECT_EQ(b.Timer1.interval(), c.intervalo);
+    }
+    EXPECT_TRUE(b.Chkautomatica->isChecked());
+    EXPECT_TRUE(b.Timer1Enabled());
+    EXPECT_FALSE(b.Timer1.isActive()) << "an empty field stops the ticks while the box stays ticked";
+
+    // Leaving the field is what applies it.
+    a.formulario.show();
+    a.formulario.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a.formulario));
+    b.TxtSegundos->setFocus();
+    b.TxtSegundos->setText(QStringLiteral("4"));
+    a.kilos->setFocus();
+    EXPECT_EQ(b.Timer1.interval(), 4000);
+    EXPECT_TRUE(b.Timer1.isActive());
+}
+
+TEST(BalanzaCierre, OnlyTheSettingsTheOperatorChangedAreStoredAndThePortIsLeftAlone)
+{
+    TestDialogs dialogos;
+    AnfitrionBalanza a;
+    Balanza& b = *a.balanza;
+    a.filas[Balanza::kSegundos] = QStringLiteral("5");
+    b.IniciarBalanza();
+
+    b.ChkBalanza->setChecked(true);
+    b.TxtSegundos->setText(QStringLiteral("10"));
+    b.GrabaBalanza();
+    ASSERT_EQ(a.escritas.size(), 2u);
+    EXPECT_EQ(a.escritas[0], std::make_pair(Balanza::kUsaBalanza, QStringLiteral("SI")));
+    EXPECT_EQ(a.escritas[1], std::make_pair(Balanza::kSegundos, QStringLiteral("10")));
+    EXPECT_TRUE(b.CMdPesar->isEnabled());
+    EXPECT_FALSE(b.MSComm1.PortOpen()) << "closing does not open the port";
+
+    b.ChkBalanza->setChecked(false);
+    const struct { const char* texto; const char* guardado; } segundos[] = {{"", "0"}, {"12", "3"}, {"2.5", "2.5"}};
+    for (const auto& s : segundos) {
+        a.escritas.clear();
+        b.TxtSegundos->setText(QString::fromUtf8(s.texto));
+        b.GrabaBalanza();
+        ASSERT_EQ(a.escritas.size(), 1u) << s.texto;
+        EXPECT_EQ(a.escritas[0].second, QString::fromUtf8(s.guardado)) << s.texto;
+    }
+
+    a.escritas.clear();
+    b.Chkautomatica->setChecked(true);
+    b.TxtSegundos->setText(QStringLiteral("5"));
+    b.GrabaBalanza();
+    ASSERT_EQ(a.escritas.size(), 1u);
+    EXPECT_EQ(a.escritas[0], std::make_pair(Balanza::kAutomatica, QStringLiteral("SI")));
+    EXPECT_FALSE(b.CMdPesar->isEnabled());
+}
+
+TEST(BalanzaSinUso, TicksFailQuietlyUntilConfBalanzaOpensThePort)
+{
+    TestDialogs dialogos;
+    AnfitrionBalanza a;
+    Balanza& b = *a.balanza;
+    a.filas[Balanza::kAutomatica] = QStringLiteral("SI");
+    a.filas[Balanza::kSegundos] = QStringLiteral("0.02");
+    b.IniciarBalanza();
+    EXPECT_FALSE(b.MSComm1.PortOpen());
+    EXPECT_TRUE(b.Timer1.isActive());
+    QTest::qWait(60);
+    EXPECT_EQ(a.solicitudes(), 0);
+
+    b.CmdConfig->click();
+    ASSERT_NE(b.propiedades(), nullptr);
+    EXPECT_TRUE(b.propiedades()->isVisible()) << "the dialog does not hold the screen";
+    EXPECT_TRUE(b.MSComm1.PortOpen());
+    ASSERT_TRUE(a.esperar([&] { return a.balanzaSimulada.acumulado().size() >= 2; }));
+    a.solicitudes();
+    b.propiedades()->close();
+}
