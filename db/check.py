@@ -137,7 +137,7 @@ REQUIRED = {
     "TA_USUARIOS": "NOMBRE SISTEMA Password Administrador UNegocio verproforma clasepusa",
     "TA_TAREAS": "USUARIO TAREA",
     "TA_MENU": "Clave Proceso Nombre",
-    "Control_Acceso": "Maquina Usuario Formulario Tarea Ingreso NombreUsuario",
+    "Control_Acceso": "Maquina Usuario Formulario Tarea Ingreso NombreUsuario ModoIngreso",
     "V_MV_CPTEACCIONES": "TC IdComprobante IdComplemento Tipo_accion FECHAHORA Usuario PC SYSTEMUSER "
                          "Proceso ProcesoLote Cuenta",
     "AUX_ERR": "Proceso fecha Error Descripcion Sql PC Usuario",

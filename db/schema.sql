@@ -103,11 +103,13 @@ CREATE TABLE Control_Acceso (
     Tarea         VARCHAR(100) COLLATE SQLSRV,
     Ingreso       DATETIME,
     NombreUsuario VARCHAR(50) COLLATE SQLSRV,
+    ModoIngreso   VARCHAR(30) COLLATE SQLSRV,           -- how the user got in: password, database user, launcher
     CONSTRAINT len_Maquina CHECK (length(Maquina) <= 64),
     CONSTRAINT len_Usuario CHECK (length(Usuario) <= 50),
     CONSTRAINT len_Formulario CHECK (length(Formulario) <= 50),
     CONSTRAINT len_Tarea CHECK (length(Tarea) <= 100),
-    CONSTRAINT len_NombreUsuario CHECK (length(NombreUsuario) <= 50)
+    CONSTRAINT len_NombreUsuario CHECK (length(NombreUsuario) <= 50),
+    CONSTRAINT len_ModoIngreso CHECK (length(ModoIngreso) <= 30)
 );
 
 -- Saved state of screens, per user: one row per saved property of a control or of the screen.

@@ -1,0 +1,226 @@
+#pragma once
+// The connection object: one database connection with the login that opened it,
+// and every database operation the program uses. The program-wide object holding
+// the main connection is gDB(); the statistics, remote, lookup and grid
+// connections are objects of their own.
+//
+// All statements are written in the SQL Server dialect. On the way to the
+// database a statement is rewritten for users who are not administrators (the
+// restricted "SS_" views) and, on an Oracle source, into the Oracle dialect.
+//
+// How failures surface:
+//  - queries (AbrirRecordset, CierraRecordset) report through TratamientoErrores:
+//    Retry runs the failed step again, Ignore goes on, any other answer returns;
+//  - action statements (EjecutaConsultaSQL) show nothing: the provider's errors
+//    stay in gCnn.Errors(), which the caller tests right after the call;
+//  - the one-row lookups show their own "Aviso al Operador" box; the extreme-value
+//    lookups (BuscaMaximo ...) throw RuntimeError to the caller;
+//  - a lost connection is reopened; while that keeps failing the operator is
+//    asked "AVISO AL OPERADOR" whether to try again or end the program
+//    (TerminarPrograma, FinPrograma.h).
+#include "platform/ado/Connection.h"
+#include "platform/ado/Recordset.h"
+#include "platform/runtime/ErrorRunner.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/runtime/Variant.h"
+#include "platform/suite/DialogoArchivos.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What the connection dialog and the connection object exchange: the object fills
+// the fields, the dialog shows them modally and sets Aceptar when the operator
+// connects (its own button also stores the typed user and password in
+// gUsuarioActual and gPassword).
+struct DatosDialogoAcceso {
+    QString DbName;
+    QString Servidor;
+    QString UserId;
+    QString UserPassword;
+    int Plataforma = 0; // entry of the platform list: 0 SQL Server, above 0 Oracle
+    bool Aceptar = false;
+};
+
+class DB_Dll {
+public:
+    // ---- Public state --------------------------------------------------------
+    std::shared_ptr<DialogoArchivos> CmdDlg; // file dialog of OpenLocalADODB, created on first use
+    bool gOpenFlag = false;   // the last opening or reopening was accepted
+    Variant gIgnoraPassWord;  // local file asking for a password: send gUserPassWord instead of asking
+    ado::Connection gCnn;     // the connection itself
+    ado::Recordset glrcs;
+    Variant gCursorLocation;
+    QString gProveedor;       // OLE DB provider name
+    QString gDsn;
+    QString gServidor;        // a "#" marks an Oracle data source
+    QString gDBName;          // database (Oracle: data source; local: file path)
+    QString gUsuario;         // database login user
+    bool gEsAdmin = false;    // administrators read the tables, others the restricted views
+    QString gUserPassWord;    // database login password
+    QString gConnString;      // connection string in use
+    QString gExtended;        // extra connection keywords appended to built strings
+    QString gLogErr;          // error log path of TratamientoErrores ("" = program folder)
+    bool ParametrosSQL = false;
+    short gCVTimeOut = 0;
+
+    // ---- Extreme values (throw RuntimeError on failure) -----------------------
+    // Highest value; text when Tipo is 7, else a number (0 for an empty table).
+    // On "V_MA_ARTICULOS" codes beginning with "0" are left out when the plain
+    // maximum is such a code. " WHERE " is added only for a non-blank condition.
+    Variant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(),
+                        const Variant& Condicion = Variant());
+    Variant BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(),
+                        const Variant& Condicion = Variant());
+
+    // ---- Opening ---------------------------------------------------------------
+    // Opens gCnn on a SQL Server ("Server=(local)" is the embedded engine) or Oracle
+    // source; the outcome is gOpenFlag. See DB_Dll_Conexion.cpp.
+    void OpenServerADODB(bool PideParametrosSQL = false, long lCursor = 3, const QString& ConnString = QString(),
+                         bool ValidaAdmin = true, bool MuestraError = true);
+    // Closes and reopens gCnn with its last connection string.
+    void ReintentaConectar();
+    // Opens gCnn on a local database file (asking for it when gDBName is blank).
+    void OpenLocalADODB(const QString& ConnString = QString(), const QString& CadenaID = QStringLiteral("User Id"),
+                        const QString& CadenaPWD = QStringLiteral("Password"));
+
+    // ---- One-row lookups ---------------------------------------------------------
+    // Type codes: 8 text (default), 7 date, 3/4/5 numbers, others as given.
+    // With LRCS the recordset is left open on the first row for the caller.
+    bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo = QStringLiteral("Codigo"),
+                         ado::Recordset* LRCS = nullptr, const Variant& Tipodato = Variant(8),
+                         const QString& Condicion = QString(), bool SoloLectura = false);
+    bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo = QStringLiteral("Codigo"),
+                       ado::Recordset* LRCS = nullptr, const Variant& Tipodato = Variant(8),
+                       const QString& Condicion = QString(), bool SoloLectura = true);
+    // The column's text in the first matching row ("" for Null or no row); Empty
+    // when the connection is not open after the attempt.
+    Variant DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+                       const QString& Campo = QStringLiteral("Codigo"), const Variant& Tipodato = Variant(8),
+                       const QString& Condicion = QString(), bool UsaTrim = true, bool IgnoraError = false);
+
+    // ---- ADO field type classes ---------------------------------------------------
+    static bool adodate(const Variant& Qtype);
+    static QString ADOComilla(const Variant& Qtype); // "'" for dates and texts, "" otherwise
+    static bool ADOText(const Variant& Qtype);
+    static bool ADONumeric(const Variant& Qtype);    // currency (6) is not numeric
+    static bool ADOCurrency(const Variant& Qtype);
+    static bool ADOBoolean(const Variant& Qtype);
+
+    void CierraRecordset(ado::Recordset& LrcsTemp);
+
+    // Members kept for the suite's interface; they do nothing.
+    void QConsulta(const QString& TB, double Rsp, const QString& Cl1, const QString& Cl2,
+                   const QString& CmpDisplay = QStringLiteral("Codigo"), const Variant& SQLWHERE = Variant());
+    void QGridConsulta(const QString& Sentencia, const QString& CampoDevuelto1, const QString& gCnnString,
+                       const Variant& CampoDevuelto2 = Variant(), const Variant& CampoDevuelto3 = Variant());
+
+    // ---- Names and paths ------------------------------------------------------------
+    QString stSTF(QString& rsName, short rnPart);
+    QString AddBrackets(const QString& rObjName);
+    QString StripConnect(const QString& rsTblName);
+    QString StripBrackets(const QString& rsObjName);
+    QString StripOwner(QString& rsTblName);
+    QString StripFileName(const QString& rsFileName);
+
+    // ---- Statements and queries ----------------------------------------------------
+    // Runs an action statement (or a batch). Never shows anything and never throws
+    // a database error: a failure stays in gCnn.Errors(). SentenciaSQL receives the
+    // rewritten text; RecordsAffected the rows changed; LRCS, when given, the rows
+    // the statement returns.
+    void EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr, ado::Recordset* LRCS = nullptr);
+    void EjecutaConsultaSQL(const QString& SentenciaSQL, long* RecordsAffected = nullptr, ado::Recordset* LRCS = nullptr);
+    // The same on the remote connection object gDBRemota: never reconnects, shows
+    // unexpected failures in a plain box.
+    void EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected = nullptr, ado::Recordset* LRCS = nullptr);
+    // Opens LRCS (closed first) on the query. SentenciaSQL receives the text after
+    // the restricted-view rewriting. Failures: TratamientoErrores "AbrirRecordset".
+    void AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const ado::Connection* Conexionactiva = nullptr,
+                        long CursorType = 0, long LockType = 1, long Options = -1, bool ConvOracle = true);
+    void AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& LRCS, const ado::Connection* Conexionactiva = nullptr,
+                        long CursorType = 0, long LockType = 1, long Options = -1, bool ConvOracle = true);
+
+    // The statement in the Oracle dialect when gConnString names Oracle, else unchanged.
+    QString ORACLE_Dicc(const QString& Valor);
+
+    // Highest value as a number (no articles rule).
+    Variant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(8),
+                              const QString& Condicion = QString());
+
+    static QString pJETOLEDB40() { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
+    static QString pJETOLEDB35() { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }
+    static QString pSQLOLEDB() { return QStringLiteral("SQLOLEDB"); }
+
+    // ---- Literals ---------------------------------------------------------------------
+    // Tipo "'": quoted text with embedded quotes doubled (Null: NULL); "@": a number
+    // with "." and at most four decimals (Null: 0); any other: the text as it is.
+    QString SQLValue2(const Variant& Valor, const QString& Tipo = QStringLiteral("'"));
+    QString SQLValue(const Variant& Valor, const QString& Tipo = QStringLiteral("'"));
+
+    // ---- Schema -------------------------------------------------------------------------
+    void AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                  const Variant& ValorDefault = Variant());
+    bool ExisteTablaDB(const QString& Tabla);
+    bool ExisteCampoDB(const QString& Tabla, const QString& Campo);
+    bool VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar = true, const QString& Tipo = QString(),
+                    bool PermiteNulos = false, const Variant& ValorDefault = Variant());
+
+    // Restricted views for users who are not administrators, and removal of the
+    // marker "@Admin_" by which a caller asks for the table itself.
+    QString SS_TSinonimos(const QString& Sql);
+
+    // ---- Error dialog -------------------------------------------------------------------
+    Variant ArchivoErrores() const { return Variant(gLogErr); }
+    void setArchivoErrores(const Variant& vNewValue) { gLogErr = vNewValue.toString(); }
+    // Shows the error, appends a line to this object's log, returns the answer
+    // (0 for error number 0, which shows nothing).
+    int TratamientoErrores(const RuntimeError& CodErr, int Botones = 18, const QString& Rutina = QString());
+    // The handler for runSteps in dialog mode.
+    ErrorHandler ManejadorTratamientoErrores(const QString& rutina);
+
+    // ---- Set-up of the run ------------------------------------------------------------------
+    // The connection dialog shown when asked to (installed by the start-up layer).
+    // Without one, asking counts as cancelled.
+    static void InstalarDialogoAcceso(std::function<void(DatosDialogoAcceso&)> dialogo);
+    // Programs of the suite for which one restricted view does not apply; this
+    // program is in neither list.
+    static QStringList& ProgramasSinDepositoRestringido();
+    static QStringList& ProgramasSinFamiliasRestringidas();
+
+private:
+    // Lost connection: after a first reconnection failed, keeps reconnecting. With
+    // `contar`, `contador` counts the failures and the question comes only from 3
+    // on; without it, the question comes after every failed attempt. Returns when
+    // the connection is open again; "No" ends the program.
+    void InsistirReconexion(int& contador, bool contar);
+    void PreguntarConexionPerdida();
+    // The dialog exchange of OpenServerADODB; false when the operator cancelled.
+    bool DialogoConexion();
+    QString ConstruirCadenaConexion() const;
+    bool EsOracle() const;
+
+    QString EjecutaScriptOracle(QString& Sentencia, long& RecordsAffected);
+    QString FiltraSentenciaOracle(QString& Sentencia);
+    void EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* LRCS, bool remota);
+    // The transaction nesting of gCnn; the caller's view of gCnn.Errors() is kept.
+    long NivelTransaccion();
+    // Rolls back a transaction a failed batch opened (none was open before it).
+    void DeshacerTransaccionColgada(long nivelAntes);
+    // One-row lookups: the statement run under the lookups' own failure handling
+    // (lost connection, then the "Aviso al Operador" box).
+    bool ExisteFila(const QString& sentencia, const ado::Connection& conexion, ado::Recordset* LRCS, bool SoloLectura,
+                    bool traducirOracle);
+    int ManejarFalloBusqueda(const RuntimeError& e, const ado::Connection& conexion, int& contador, bool comoDatosTabla);
+    // The aggregate's text ("" for Null); nullopt when the statement gave no row.
+    std::optional<QString> ValorExtremo(const QString& sentencia, const QString& alias);
+
+    UtilidadesComunes m_util; // the object's own instance of the suite's utilities
+};
+
+// The program-wide connection object, created on first use.
+DB_Dll& gDB();
+// Releases the program-wide object (a grid control does so when it ends); the next
+// gDB() creates a new, unopened one.
+void LiberarGDB();

@@ -1,0 +1,147 @@
+// Rewriting statements on their way to the database: restricted views for users
+// who are not administrators, and the Oracle dialect.
+#include "CarpetaPrograma.h"
+#include "DB_Dll.h"
+#include "DialectoOracle.h"
+#include "GlobalesSesion.h"
+
+namespace {
+
+constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+const QString kMarcador = QStringLiteral("@Admin_");
+
+bool EsCaracterDeNombre(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
+           || c == QLatin1Char('$');
+}
+
+// Replaces `tabla` by `vista` wherever it stands as a whole name outside quoted
+// literals: after and before anything that cannot continue a name, at the end of
+// the text too. A marked name ("@Admin_" + name) is not a whole name, so it is left.
+QString Redirigir(const QString& texto, const QString& tabla, const QString& vista)
+{
+    QString r;
+    r.reserve(texto.size() + 16);
+    bool enLiteral = false;
+    const int n = tabla.size();
+    for (int i = 0; i < texto.size();) {
+        const QChar c = texto.at(i);
+        if (c == QLatin1Char('\'')) {
+            enLiteral = !enLiteral;
+        } else if (!enLiteral && texto.mid(i, n).compare(tabla, CI) == 0
+                   && (i == 0 || !EsCaracterDeNombre(texto.at(i - 1)))
+                   && (i + n >= texto.size() || !EsCaracterDeNombre(texto.at(i + n)))) {
+            r += vista;
+            i += n;
+            continue;
+        }
+        r += c;
+        ++i;
+    }
+    return r;
+}
+
+QString QuitarMarcador(const QString& texto) { return QString(texto).remove(kMarcador, CI); }
+
+bool ContieneEnLista(const QStringList& lista, const QString& nombre)
+{
+    return lista.contains(nombre, CI);
+}
+
+} // namespace
+
+QString DB_Dll::SS_TSinonimos(const QString& Sql)
+{
+    if (gEsAdmin)
+        return QuitarMarcador(Sql);
+    if (Sql.contains(QStringLiteral("MV_ASIENTOS"), CI) && !gConfidencialidad)
+        return QuitarMarcador(Sql);
+
+    QString s = Redirigir(Sql, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"));
+    // A caller that marks any name reads the accounts table itself, everywhere in
+    // the statement.
+    if (s.contains(kMarcador, CI)) {
+        s.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), CI);
+        s.replace(QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), CI);
+    }
+    const QString programa = NombreEjecutable();
+    if (!ContieneEnLista(ProgramasSinDepositoRestringido(), programa))
+        s = Redirigir(s, QStringLiteral("V_TA_DEPOSITO"), QStringLiteral("SS_V_TA_DEPOSITO"));
+    s = Redirigir(s, QStringLiteral("MV_ASIENTOS"), QStringLiteral("SS_MV_ASIENTOS"));
+    if (!ContieneEnLista(ProgramasSinFamiliasRestringidas(), programa))
+        s = Redirigir(s, QStringLiteral("V_TA_FAMILIAS"), QStringLiteral("SS_V_TA_FAMILIAS"));
+    s = Redirigir(s, QStringLiteral("V_TA_CAJAS"), QStringLiteral("SS_V_TA_CAJAS"));
+    s = Redirigir(s, QStringLiteral("AC_CUENTASDIARIO"), QStringLiteral("SS_AC_CUENTASDIARIO"));
+    s = Redirigir(s, QStringLiteral("AC_CUENTASDIARIO_CCOSTO"), QStringLiteral("SS_AC_CUENTAS_DIARIO_CCOSTO"));
+    return QuitarMarcador(s);
+}
+
+QString DB_Dll::ORACLE_Dicc(const QString& Valor)
+{
+    if (!gConnString.contains(QStringLiteral("ORACLE"), CI))
+        return Valor;
+    return DialectoOracle::Traducir(Valor);
+}
+
+QString DB_Dll::FiltraSentenciaOracle(QString& Sentencia)
+{
+    if (DialectoOracle::SeDescarta(Sentencia))
+        Sentencia.clear();
+    return Sentencia;
+}
+
+QString DB_Dll::EjecutaScriptOracle(QString& Sentencia, long& RecordsAffected)
+{
+    // Sentencia is consumed piece by piece: when a piece fails, the caller's
+    // variable still begins with it, so repeating the step goes on from there.
+    DialectoOracle::NormalizarScript(Sentencia);
+    QString pieza;
+    int siguiente = -1;
+    bool transaccionPropia = false;
+    // A script that stops inside the transaction it began rolls it back, so the
+    // shared connection is never left holding it; the failure itself stays in
+    // the error collection for the caller.
+    struct Deshacer {
+        ado::Connection& cn;
+        bool& abierta;
+        ~Deshacer()
+        {
+            if (!abierta)
+                return;
+            const std::vector<ado::Error> errores(cn.Errors().begin(), cn.Errors().end());
+            try {
+                cn.RollbackTrans();
+            } catch (const std::exception&) {
+            }
+            cn.Errors().assign(errores);
+        }
+    } deshacer{gCnn, transaccionPropia};
+    while (DialectoOracle::SiguientePieza(Sentencia, pieza, siguiente)) {
+        if (pieza.compare(QStringLiteral("SET TRANSACTION"), CI) == 0) {
+            gCnn.BeginTrans();
+            transaccionPropia = true;
+        } else if (pieza.compare(QStringLiteral("COMMIT"), CI) == 0) {
+            gCnn.CommitTrans();
+            transaccionPropia = false;
+        } else if (pieza.compare(QStringLiteral("ROLLBACK"), CI) == 0) {
+            gCnn.RollbackTrans();
+            transaccionPropia = false;
+        } else {
+            QString traducida = ORACLE_Dicc(pieza);
+            if (!FiltraSentenciaOracle(traducida).trimmed().isEmpty()) {
+                long filas = 0;
+                gCnn.Execute(traducida, &filas, -1);
+                if (filas > 0)
+                    RecordsAffected += filas;
+            }
+        }
+        Sentencia = siguiente < 0 ? QString() : Sentencia.mid(siguiente);
+        if (siguiente < 0)
+            break;
+    }
+    transaccionPropia = false; // the script ran to its end: what it left open is the caller's
+    if (gCnn.Errors().Count() == 1 && gCnn.Errors()[0].Number() == 265929)
+        gCnn.Errors().Clear();
+    return QString();
+}

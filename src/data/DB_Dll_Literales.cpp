@@ -1,0 +1,123 @@
+// SQL literals, ADO field type classes, and the name and path operations.
+#include "DB_Dll.h"
+#include "platform/ado/Enums.h"
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+bool EnConjunto(const Variant& tipo, std::initializer_list<long> codigos)
+{
+    const long t = tipo.toLong();
+    return std::find(codigos.begin(), codigos.end(), t) != codigos.end();
+}
+
+RuntimeError LlamadaInvalida(const QString& rutina)
+{
+    return RuntimeError(5, QStringLiteral("Invalid procedure call or argument"), rutina);
+}
+
+} // namespace
+
+QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo)
+{
+    if (Tipo == QLatin1String("@")) {
+        // Numbers always go in with "." and at most four decimals, whatever the
+        // regional settings write.
+        const Variant numero = Valor.isNull() ? Variant(0) : Valor;
+        return m_util.TextoAMoneda(numero.toString()).toPlainString();
+    }
+    if (Valor.isNull())
+        return QStringLiteral("NULL");
+    QString cuerpo = Valor.toString();
+    if (Tipo == QLatin1String("'"))
+        return QLatin1Char('\'') + cuerpo.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+    return cuerpo;
+}
+
+QString DB_Dll::SQLValue2(const Variant& Valor, const QString& Tipo) { return SQLValue(Valor, Tipo); }
+
+bool DB_Dll::adodate(const Variant& Qtype)
+{
+    using namespace ado;
+    return EnConjunto(Qtype, {adDate, adDBDate, 137, adDBTime, adDBTimeStamp, 64});
+}
+
+bool DB_Dll::ADOText(const Variant& Qtype)
+{
+    using namespace ado;
+    return EnConjunto(Qtype, {adBSTR, adLongVarChar, adLongVarWChar, adVarChar, adVarWChar, adWChar, adChar});
+}
+
+bool DB_Dll::ADONumeric(const Variant& Qtype)
+{
+    using namespace ado;
+    return EnConjunto(Qtype, {adBigInt, adDecimal, adDouble, adInteger, adNumeric, adSingle, adSmallInt, adTinyInt, 21, 19,
+                              18, adUnsignedTinyInt});
+}
+
+bool DB_Dll::ADOCurrency(const Variant& Qtype) { return EnConjunto(Qtype, {ado::adCurrency}); }
+
+bool DB_Dll::ADOBoolean(const Variant& Qtype) { return EnConjunto(Qtype, {ado::adBoolean}); }
+
+QString DB_Dll::ADOComilla(const Variant& Qtype)
+{
+    return (adodate(Qtype) || ADOText(Qtype)) ? QStringLiteral("'") : QString();
+}
+
+void DB_Dll::QConsulta(const QString&, double, const QString&, const QString&, const QString&, const Variant&) {}
+
+void DB_Dll::QGridConsulta(const QString&, const QString&, const QString&, const Variant&, const Variant&) {}
+
+QString DB_Dll::stSTF(QString& rsName, short rnPart)
+{
+    const int puntos = rsName.count(QLatin1Char('.'));
+    if (puntos == 0)
+        return rsName;
+    if (puntos == 1) {
+        const int p = rsName.indexOf(QLatin1Char('.'));
+        return rnPart != 0 ? rsName.mid(p + 1) : rsName.left(p);
+    }
+    return StripOwner(rsName);
+}
+
+QString DB_Dll::AddBrackets(const QString& rObjName)
+{
+    if (rObjName.contains(QLatin1Char(' ')) && !rObjName.startsWith(QLatin1Char('[')))
+        return QLatin1Char('[') + rObjName + QLatin1Char(']');
+    return rObjName;
+}
+
+QString DB_Dll::StripConnect(const QString& rsTblName)
+{
+    const int p = rsTblName.indexOf(QStringLiteral("->"));
+    if (p < 0)
+        return rsTblName;
+    // The name ends one character before the arrow (a blank separates them).
+    if (p == 0)
+        throw LlamadaInvalida(QStringLiteral("StripConnect"));
+    return rsTblName.left(p - 1);
+}
+
+QString DB_Dll::StripBrackets(const QString& rsObjName)
+{
+    if (!rsObjName.startsWith(QLatin1Char('[')))
+        return rsObjName;
+    if (rsObjName.size() < 2)
+        throw LlamadaInvalida(QStringLiteral("StripBrackets"));
+    return rsObjName.mid(1, rsObjName.size() - 2);
+}
+
+QString DB_Dll::StripOwner(QString& rsTblName)
+{
+    const int p = rsTblName.indexOf(QLatin1Char('.'));
+    if (p >= 0)
+        rsTblName = rsTblName.mid(p + 1);
+    return rsTblName;
+}
+
+QString DB_Dll::StripFileName(const QString& rsFileName)
+{
+    const int p = std::max(rsFileName.lastIndexOf(QLatin1Char('\\')), rsFileName.lastIndexOf(QLatin1Char('/')));
+    return p < 0 ? QString() : rsFileName.left(p);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// What a database backend gives the Connection and Recordset classes. The
+// embedded engine (sqlite/) implements it today; the ODBC backend slots in beside
+// it. Backends report failures by throwing ProviderFailure with the errors the
+// database gave; the Connection turns that into its Errors collection.
+#include "ConnectionString.h"
+#include "Error.h"
+#include "platform/runtime/Variant.h"
+#include <QString>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ado::detail {
+
+struct ProviderFailure : std::exception {
+    explicit ProviderFailure(std::vector<Error> e) : errors(std::move(e)) {}
+    explicit ProviderFailure(Error e) : errors{std::move(e)} {}
+    const char* what() const noexcept override { return "provider failure"; }
+    std::vector<Error> errors;
+};
+
+struct ColumnInfo {
+    QString name;
+    long type = 0;        // DataTypeEnum
+    long definedSize = 0;
+    int precision = 0;
+    int scale = 0;
+    QString baseTable;    // empty for computed columns
+    QString baseColumn;
+    bool key = false;     // part of the base table's primary key
+    bool autoIncrement = false;
+};
+
+using Row = std::vector<Variant>;
+
+struct RowSet {
+    std::vector<ColumnInfo> columns;
+    std::vector<Row> rows;
+};
+
+struct ExecResult {
+    std::optional<RowSet> rows; // the first row-returning statement's rows
+    long recordsAffected = -1;
+};
+
+// One change of an updatable recordset, applied to its base table.
+struct RowChange {
+    QString table;
+    const std::vector<ColumnInfo>* columns = nullptr;
+    const Row* original = nullptr;        // the row as read (update, delete)
+    const Row* values = nullptr;          // the edited row (insert, update)
+    const std::vector<bool>* assigned = nullptr; // columns set during the edit
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual void open(const ConnectionOptions& options, int connectionTimeoutSeconds) = 0;
+    virtual void close() = 0;
+    virtual QString databaseName() const = 0;
+    virtual void useDatabase(const QString& name) = 0;
+    virtual void setCommandTimeout(int seconds) = 0;
+
+    virtual ExecResult execute(const QString& sql) = 0;
+    virtual long beginTrans() = 0;
+    virtual void commitTrans() = 0;
+    virtual void rollbackTrans() = 0;
+    virtual long transactionLevel() const = 0;
+
+    virtual RowSet schema(long schema, const std::vector<Variant>& restrictions) = 0;
+
+    // Updatable recordsets. insertRow returns the row as stored (identity, defaults).
+    virtual Row insertRow(const RowChange& change) = 0;
+    virtual void updateRow(const RowChange& change) = 0;
+    virtual void deleteRow(const RowChange& change) = 0;
+};
+
+// The backend for a parsed connection string; throws ProviderFailure when none serves it.
+std::unique_ptr<Backend> makeBackend(const ConnectionOptions& options);
+
+} // namespace ado::detail

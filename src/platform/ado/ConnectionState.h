@@ -1,0 +1,62 @@
+#pragma once
+// The shared state behind a Connection handle (copies of a Connection and the
+// recordsets opened on it all point here).
+#include "AdoError.h"
+#include "Backend.h"
+#include "Enums.h"
+#include "Error.h"
+#include "platform/runtime/RuntimeError.h"
+#include <memory>
+
+namespace ado::detail {
+
+struct ConnectionState {
+    QString connectionString;
+    QString provider;
+    QString pendingDatabase; // DefaultDatabase set while closed
+    long commandTimeout = 30;
+    long connectionTimeout = 15;
+    long cursorLocation = adUseServer;
+    long isolationLevel = adXactReadCommitted;
+    std::unique_ptr<Backend> backend;
+    bool open = false;
+    bool embedded = false;
+    ado::Errors errors;
+    bool lostLink = false;
+    int failingOpens = 0;
+
+    // Fills Errors and throws the first one as the RuntimeError ADO raises.
+    [[noreturn]] void fail(std::vector<Error> list)
+    {
+        errors.assign(std::move(list));
+        const Error& e = errors.Item(0);
+        throw RuntimeError(e.Number(), e.Description(), e.Source());
+    }
+
+    // Runs a call that reaches the database: Errors is cleared first; a closed
+    // connection raises 3709, a lost link fails as the network does, and a
+    // provider failure becomes Errors plus RuntimeError.
+    template<class F>
+    decltype(auto) call(F&& f)
+    {
+        errors.Clear();
+        if (!open || !backend)
+            raise(adErrInvalidConnection, "ADODB.Connection");
+        if (lostLink)
+            fail({lostLinkError()});
+        try {
+            return f(*backend);
+        } catch (const ProviderFailure& p) {
+            fail(p.errors);
+        }
+    }
+
+    static Error lostLinkError()
+    {
+        return Error(hresult::Fail, 11, QStringLiteral("08S01"),
+                     QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation."),
+                     QStringLiteral("ADODB.Connection"));
+    }
+};
+
+} // namespace ado::detail

@@ -1,0 +1,13 @@
+#include "Error.h"
+#include "AdoError.h"
+
+namespace ado {
+
+const Error& Errors::Item(long index) const
+{
+    if (index < 0 || index >= Count())
+        detail::raise(adErrItemNotFound, "ADODB.Errors");
+    return m_items[size_t(index)];
+}
+
+} // namespace ado

@@ -1,0 +1,37 @@
+#pragma once
+// Column types: from a column's declared SQL Server type ("VARCHAR(25)", "MONEY",
+// "DATETIME", "DECIMAL(12,3)") to the ADO type code and defined size a Field
+// reports, and values between the engine's storage and Variant.
+#include "platform/ado/Backend.h"
+#include "platform/runtime/Variant.h"
+#include <QStringView>
+#include <sqlite3.h>
+
+namespace ado::sqlite {
+
+enum class Reader { Integer, Bit, Money, Real, DateTime, Date, Time, Text, Computed };
+
+struct DeclaredType {
+    long type = 0;   // DataTypeEnum
+    long size = 0;   // DefinedSize
+    int precision = 0;
+    int scale = 0;
+    Reader reader = Reader::Computed;
+};
+
+// An empty declaration (a computed column) gives Reader::Computed; its type is
+// settled from the values read (settleComputedType).
+DeclaredType declaredType(QStringView declaration);
+
+Variant readValue(sqlite3_stmt* stmt, int column, Reader reader);
+void settleComputedType(detail::ColumnInfo& column, const std::vector<detail::Row>& rows, int index);
+
+// How values of a field type are read back (rows written by a recordset).
+Reader readerOf(long adoType);
+
+void bindVariant(sqlite3_stmt* stmt, int index, const Variant& value);
+
+// The OLE DB type code schema lists give for a field type (varchar 129, nvarchar 130...).
+long schemaDataType(long adoType);
+
+} // namespace ado::sqlite

@@ -1,0 +1,40 @@
+#pragma once
+// A batch of the dialect turned into the engine's steps. The engine statements
+// carry ?1..?n for the batch's literals, so one compiled batch (and its prepared
+// statements) serves every batch that differs only in literal values.
+#include <QString>
+#include <vector>
+
+struct sqlite3_stmt;
+
+namespace ado::sqlite {
+
+enum class Verb { Other, Select, Insert, Update, Delete };
+
+struct Step {
+    enum class Kind { Sql, Begin, Commit, Rollback, SessionContext, Ignore, If, Block };
+    Kind kind = Kind::Sql;
+    Verb verb = Verb::Other;
+    QString sql;             // Sql, If (the condition as a query giving 1 or 0)
+    std::vector<int> params; // ?k takes the batch's literal params[k-1]
+    int keyLiteral = -1;     // SessionContext: key and value literals (value -1 = NULL)
+    int valueLiteral = -1;
+    std::vector<Step> thenSteps; // If (and Block)
+    std::vector<Step> elseSteps;
+    sqlite3_stmt* stmt = nullptr; // prepared on first use, owned by the batch
+};
+
+struct CompiledBatch {
+    std::vector<Step> steps;
+    // The translation depends on literal values (DDL, ORDER BY 1...), so the batch
+    // is cached under its full text rather than under its shape.
+    bool valueDependent = false;
+
+    CompiledBatch() = default;
+    CompiledBatch(const CompiledBatch&) = delete;
+    CompiledBatch& operator=(const CompiledBatch&) = delete;
+    CompiledBatch(CompiledBatch&&) = default;
+    ~CompiledBatch();
+};
+
+} // namespace ado::sqlite

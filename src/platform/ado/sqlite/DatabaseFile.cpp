@@ -1,0 +1,88 @@
+#include "DatabaseFile.h"
+#include "Functions.h"
+#include "TextFold.h"
+#include "platform/ado/Enums.h"
+#include "platform/runtime/RuntimeError.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace ado::sqlite {
+
+namespace {
+
+[[noreturn]] void failed(const QString& message)
+{
+    throw RuntimeError(hresult::Fail, message, QStringLiteral("createDatabaseFile"));
+}
+
+// Runs a script statement by statement, so a failure can name its line.
+void runScript(sqlite3* db, const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        failed(QStringLiteral("Cannot read %1: %2").arg(file, f.errorString()));
+    const QByteArray sql = f.readAll();
+    const char* p = sql.constData();
+    const char* end = p + sql.size();
+    while (p < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, p, int(end - p), &stmt, &tail) != SQLITE_OK) {
+            const int line = int(std::count(sql.constData(), p, '\n')) + 1;
+            failed(QStringLiteral("%1, statement after line %2: %3").arg(file).arg(line).arg(QString::fromUtf8(sqlite3_errmsg(db))));
+        }
+        if (stmt) {
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
+            if (rc != SQLITE_DONE) {
+                const int line = int(std::count(sql.constData(), p, '\n')) + 1;
+                const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+                sqlite3_finalize(stmt);
+                failed(QStringLiteral("%1, statement after line %2: %3").arg(file).arg(line).arg(message));
+            }
+            sqlite3_finalize(stmt);
+        }
+        p = tail;
+    }
+}
+
+} // namespace
+
+void createDatabaseFile(const QString& path, const QStringList& scriptFiles)
+{
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath()))
+        failed(QStringLiteral("Cannot create the folder %1").arg(target.absolutePath()));
+    const QString temp = target.absoluteFilePath() + QStringLiteral(".making");
+    QFile::remove(temp);
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(temp).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        failed(QStringLiteral("Cannot create %1: %2").arg(temp, message));
+    }
+    SessionState session;
+    registerCollation(db);
+    registerFunctions(db, &session);
+    try {
+        sqlite3_exec(db, "PRAGMA foreign_keys=ON; BEGIN", nullptr, nullptr, nullptr);
+        for (const QString& script : scriptFiles)
+            runScript(db, script);
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            failed(QStringLiteral("Cannot write %1: %2").arg(temp, QString::fromUtf8(sqlite3_errmsg(db))));
+    } catch (...) {
+        sqlite3_close_v2(db);
+        QFile::remove(temp);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    QFile::remove(path);
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        failed(QStringLiteral("Cannot write %1").arg(path));
+    }
+}
+
+} // namespace ado::sqlite

@@ -1,0 +1,157 @@
+#include "DateText.h"
+
+namespace ado::sqlite {
+
+namespace {
+
+// Reads 1..maxDigits digits at *i.
+bool digits(QStringView s, qsizetype* i, int minDigits, int maxDigits, int* value)
+{
+    int v = 0, count = 0;
+    while (*i < s.size() && count < maxDigits && s[*i].isDigit()) {
+        v = v * 10 + s[*i].digitValue();
+        ++*i;
+        ++count;
+    }
+    *value = v;
+    return count >= minDigits;
+}
+
+void skipBlanks(QStringView s, qsizetype* i)
+{
+    while (*i < s.size() && s[*i] == u' ') ++*i;
+}
+
+// ' hh:mm[:ss[.fff]] [AM|PM|a.m.|p.m.]' from *i to the end of the text.
+bool readTime(QStringView s, qsizetype i, QTime* out)
+{
+    skipBlanks(s, &i);
+    if (i == s.size()) {
+        *out = QTime(0, 0);
+        return true;
+    }
+    int h, m, sec = 0, ms = 0;
+    if (!digits(s, &i, 1, 2, &h) || i >= s.size() || s[i] != u':')
+        return false;
+    ++i;
+    if (!digits(s, &i, 2, 2, &m))
+        return false;
+    if (i < s.size() && s[i] == u':') {
+        ++i;
+        if (!digits(s, &i, 2, 2, &sec))
+            return false;
+        if (i < s.size() && s[i] == u'.') {
+            ++i;
+            qsizetype start = i;
+            int frac;
+            if (!digits(s, &i, 1, 9, &frac))
+                return false;
+            qsizetype len = i - start;
+            while (len > 3) { frac /= 10; --len; }
+            while (len < 3) { frac *= 10; ++len; }
+            ms = frac;
+        }
+    }
+    skipBlanks(s, &i);
+    if (i < s.size()) {
+        QString rest = s.mid(i).toString().remove(u'.').remove(u' ').toUpper();
+        if (rest == u"PM" && h < 12) h += 12;
+        else if (rest == u"AM" && h == 12) h = 0;
+        else if (rest != u"AM" && rest != u"PM") return false;
+    }
+    const QTime t(h, m, sec, ms);
+    if (!t.isValid())
+        return false;
+    *out = t;
+    return true;
+}
+
+// The date read so far and the time from *i on.
+bool finish(const QDate& date, QStringView s, qsizetype i, QDateTime* out)
+{
+    QTime time;
+    if (!date.isValid() || !readTime(s, i, &time))
+        return false;
+    *out = QDateTime(date, time);
+    return true;
+}
+
+} // namespace
+
+bool parseDayFirst(QStringView s, QDateTime* out, bool fourDigitYear)
+{
+    qsizetype i = 0;
+    skipBlanks(s, &i);
+    int d, m, y;
+    if (!digits(s, &i, 1, 2, &d) || i >= s.size())
+        return false;
+    const QChar sep = s[i];
+    if (sep != u'/' && sep != u'-' && sep != u'.')
+        return false;
+    ++i;
+    if (!digits(s, &i, 1, 2, &m) || i >= s.size() || s[i] != sep)
+        return false;
+    ++i;
+    const qsizetype yStart = i;
+    if (!digits(s, &i, 2, 4, &y) || (i - yStart) == 3 || (fourDigitYear && i - yStart != 4))
+        return false;
+    if (i - yStart == 2)
+        y += y < 50 ? 2000 : 1900;
+    if (i < s.size() && s[i] != u' ')
+        return false;
+    return finish(QDate(y, m, d), s, i, out);
+}
+
+bool parseIso(QStringView s, QDateTime* out)
+{
+    qsizetype i = 0;
+    skipBlanks(s, &i);
+    int y, m, d;
+    if (!digits(s, &i, 4, 4, &y) || i >= s.size() || s[i] != u'-')
+        return false;
+    ++i;
+    if (!digits(s, &i, 1, 2, &m) || i >= s.size() || s[i] != u'-')
+        return false;
+    ++i;
+    if (!digits(s, &i, 1, 2, &d))
+        return false;
+    if (i < s.size() && s[i] == u'T')
+        ++i;
+    else if (i < s.size() && s[i] != u' ')
+        return false;
+    return finish(QDate(y, m, d), s, i, out);
+}
+
+bool parseAnyDate(QStringView text, QDateTime* out)
+{
+    return parseIso(text, out) || parseDayFirst(text, out);
+}
+
+QString isoDateTime(const QDateTime& v)
+{
+    return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString isoDate(const QDate& v) { return v.toString(QStringLiteral("yyyy-MM-dd")); }
+
+bool isStoredDate(QStringView t)
+{
+    if (t.size() != 10 || t[4] != u'-' || t[7] != u'-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!t[i].isDigit())
+            return false;
+    return true;
+}
+
+bool isStoredDateTime(QStringView t)
+{
+    if (t.size() != 19 || !isStoredDate(t.left(10)) || t[10] != u' ' || t[13] != u':' || t[16] != u':')
+        return false;
+    for (int i : {11, 12, 14, 15, 17, 18})
+        if (!t[i].isDigit())
+            return false;
+    return true;
+}
+
+} // namespace ado::sqlite

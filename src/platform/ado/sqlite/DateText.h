@@ -1,0 +1,28 @@
+#pragma once
+// Dates as the engine stores them ('yyyy-mm-dd hh:mm:ss') and as the dialect's
+// literals write them (day-first 'dd/mm/yyyy [hh:mm[:ss]]', the plant server's
+// date format).
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+namespace ado::sqlite {
+
+// 'd/m/yyyy' or 'd/m/yy' ("/", "-" or "." between), optionally followed by
+// 'h:mm[:ss[.fff]]' and AM/PM. Two-digit years are 20yy below 50, else 19yy
+// (unless fourDigitYear asks for four digits).
+bool parseDayFirst(QStringView text, QDateTime* out, bool fourDigitYear = false);
+// 'yyyy-mm-dd', optionally followed by ' hh:mm[:ss[.fff]]' (or 'T' between).
+bool parseIso(QStringView text, QDateTime* out);
+// Either form, ISO first.
+bool parseAnyDate(QStringView text, QDateTime* out);
+
+QString isoDateTime(const QDateTime& value); // 'yyyy-mm-dd hh:mm:ss'
+QString isoDate(const QDate& value);         // 'yyyy-mm-dd'
+
+// The two shapes the engine itself produces: 19 characters date and time, or a
+// 10-character date.
+bool isStoredDateTime(QStringView text);
+bool isStoredDate(QStringView text);
+
+} // namespace ado::sqlite

@@ -1,0 +1,164 @@
+#include "ErrorMap.h"
+#include "platform/ado/Enums.h"
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace ado::sqlite {
+
+namespace {
+
+QString verbWord(Verb v)
+{
+    switch (v) {
+    case Verb::Insert: return QStringLiteral("INSERT");
+    case Verb::Update: return QStringLiteral("UPDATE");
+    case Verb::Delete: return QStringLiteral("DELETE");
+    default: return QStringLiteral("statement");
+    }
+}
+
+// "T.a, T.b" -> table "T", columns "a, b".
+void splitColumns(const QString& list, QString* table, QString* columns)
+{
+    QStringList cols;
+    for (const QString& item : list.split(u',')) {
+        const QString c = item.trimmed();
+        const qsizetype dot = c.indexOf(u'.');
+        if (dot > 0) {
+            *table = c.left(dot);
+            cols << c.mid(dot + 1);
+        } else {
+            cols << c;
+        }
+    }
+    *columns = cols.join(QStringLiteral(", "));
+}
+
+QString after(const QString& message, const QString& prefix)
+{
+    return message.startsWith(prefix) ? message.mid(prefix.size()).trimmed() : QString();
+}
+
+} // namespace
+
+QString engineSource() { return QStringLiteral("Embedded SQL engine"); }
+
+Error serverError(long native, const QString& message)
+{
+    long number = hresult::Fail;
+    QString state = QStringLiteral("42000");
+    switch (native) {
+    case 2627: case 2601: case 547: case 515:
+        number = hresult::IntegrityViolation; state = QStringLiteral("23000"); break;
+    case 8152:
+        number = hresult::DataOverflow; state = QStringLiteral("22001"); break;
+    case 208:
+        number = hresult::NoSuchTable; state = QStringLiteral("42S02"); break;
+    case 207:
+        number = hresult::ErrorsInCommand; state = QStringLiteral("42S22"); break;
+    case 102: case 105: case 113: case 137: case 155: case 195: case 201: case 209: case 243: case 281:
+    case 2705: case 2714: case 3701: case 2812: case 4104:
+        number = hresult::ErrorsInCommand; state = QStringLiteral("42000"); break;
+    case 245: case 8114:
+        number = hresult::CantConvertValue; state = QStringLiteral("22018"); break;
+    case 241:
+        number = hresult::CantConvertValue; state = QStringLiteral("22007"); break;
+    case 1222:
+        number = hresult::Timeout; state = QStringLiteral("HYT00"); break;
+    case 3902: case 3903:
+        number = hresult::ErrorsInCommand; state = QStringLiteral("25000"); break;
+    case 536: case 537:
+        number = hresult::ErrorsInCommand; state = QStringLiteral("22001"); break;
+    default:
+        break;
+    }
+    return Error(number, native, state, message, engineSource());
+}
+
+Error mapEngineError(int code, const QString& message, Verb verb, const QString& database)
+{
+    // Functions and triggers report "[number] message".
+    static const QRegularExpression numbered(QStringLiteral("^\\[(\\d+)\\]\\s*(.*)$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = numbered.match(message); m.hasMatch())
+        return serverError(m.captured(1).toLong(), m.captured(2));
+
+    const QString v = verbWord(verb);
+    if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
+        return serverError(1222, QStringLiteral("Lock request time out period exceeded: the database \"%1\" is in use by another program.").arg(database));
+    QString table, columns;
+    switch (code) {
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_ROWID: {
+        splitColumns(after(message, QStringLiteral("UNIQUE constraint failed:")), &table, &columns);
+        const bool pk = code != SQLITE_CONSTRAINT_UNIQUE;
+        return serverError(2627, QStringLiteral("Violation of %1 constraint on %2 (%3). Cannot insert duplicate key in object 'dbo.%2'.")
+                                     .arg(pk ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE KEY"), table, columns));
+    }
+    case SQLITE_CONSTRAINT_NOTNULL: {
+        splitColumns(after(message, QStringLiteral("NOT NULL constraint failed:")), &table, &columns);
+        return serverError(515, QStringLiteral("Cannot insert the value NULL into column '%1', table '%2.dbo.%3'; column does not allow nulls. %4 fails.")
+                                    .arg(columns, database, table, v));
+    }
+    case SQLITE_CONSTRAINT_CHECK: {
+        const QString name = after(message, QStringLiteral("CHECK constraint failed:"));
+        if (name.startsWith(QStringLiteral("len_"), Qt::CaseInsensitive))
+            return serverError(8152, QStringLiteral("String or binary data would be truncated."));
+        return serverError(547, QStringLiteral("The %1 statement conflicted with the CHECK constraint \"%2\". The conflict occurred in database \"%3\".")
+                                    .arg(v, name, database));
+    }
+    case SQLITE_CONSTRAINT_FOREIGNKEY:
+        if (verb == Verb::Delete)
+            return serverError(547, QStringLiteral("The DELETE statement conflicted with the REFERENCE constraint. The conflict occurred in database \"%1\".").arg(database));
+        return serverError(547, QStringLiteral("The %1 statement conflicted with the FOREIGN KEY constraint. The conflict occurred in database \"%2\".").arg(v, database));
+    case SQLITE_CONSTRAINT_TRIGGER:
+        return serverError(50000, message);
+    case SQLITE_READONLY: case SQLITE_READONLY_DBMOVED: case SQLITE_READONLY_DIRECTORY:
+        return serverError(3906, QStringLiteral("Failed to update database \"%1\" because the database is read-only.").arg(database));
+    case SQLITE_FULL:
+        return serverError(1105, QStringLiteral("Could not allocate space in database \"%1\": the disk is full.").arg(database));
+    case SQLITE_CORRUPT: case SQLITE_NOTADB:
+        return serverError(824, QStringLiteral("The database \"%1\" is damaged: %2").arg(database, message));
+    default:
+        break;
+    }
+    if (code == SQLITE_CONSTRAINT || (code & 0xff) == SQLITE_CONSTRAINT)
+        return serverError(547, QStringLiteral("The %1 statement conflicted with a constraint: %2").arg(v, message));
+    if ((code & 0xff) == SQLITE_IOERR)
+        return serverError(823, QStringLiteral("The database \"%1\" could not be read or written: %2").arg(database, message));
+    if (QString t = after(message, QStringLiteral("no such table:")); !t.isEmpty()) {
+        if (t.startsWith(QStringLiteral("main.")))
+            t = t.mid(5);
+        return serverError(208, QStringLiteral("Invalid object name '%1'.").arg(t));
+    }
+    if (QString c = after(message, QStringLiteral("no such column:")); !c.isEmpty()) {
+        if (c.contains(u'.'))
+            return serverError(4104, QStringLiteral("The multi-part identifier \"%1\" could not be bound.").arg(c));
+        return serverError(207, QStringLiteral("Invalid column name '%1'.").arg(c));
+    }
+    static const QRegularExpression noColumn(QStringLiteral("^table (\\S+) has no column named (\\S+)$"));
+    if (const auto m = noColumn.match(message); m.hasMatch())
+        return serverError(207, QStringLiteral("Invalid column name '%1'.").arg(m.captured(2)));
+    if (QString c = after(message, QStringLiteral("ambiguous column name:")); !c.isEmpty())
+        return serverError(209, QStringLiteral("Ambiguous column name '%1'.").arg(c));
+    if (QString f = after(message, QStringLiteral("no such function:")); !f.isEmpty())
+        return serverError(195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(f));
+    static const QRegularExpression exists(QStringLiteral("^(table|view|index) (\\S+) already exists$"));
+    if (const auto m = exists.match(message); m.hasMatch())
+        return serverError(2714, QStringLiteral("There is already an object named '%1' in the database.").arg(m.captured(2)));
+    if (QString c = after(message, QStringLiteral("duplicate column name:")); !c.isEmpty())
+        return serverError(2705, QStringLiteral("Column names in each table must be unique. Column name '%1' is specified more than once.").arg(c));
+    static const QRegularExpression near(QStringLiteral("^near \"(.*)\": syntax error$"));
+    if (const auto m = near.match(message); m.hasMatch())
+        return serverError(102, QStringLiteral("Incorrect syntax near '%1'.").arg(m.captured(1)));
+    if (message.contains(QStringLiteral("syntax error")) || message == u"incomplete input")
+        return serverError(102, QStringLiteral("Incorrect syntax: %1.").arg(message));
+    if (message.startsWith(QStringLiteral("datatype mismatch")))
+        return serverError(245, QStringLiteral("Conversion failed: %1.").arg(message));
+    if (code == SQLITE_INTERRUPT)
+        return Error(hresult::Timeout, 0, QStringLiteral("HYT00"), QStringLiteral("Query timeout expired"), engineSource());
+    return Error(hresult::Fail, 0, QStringLiteral("HY000"), message, engineSource());
+}
+
+} // namespace ado::sqlite

@@ -1,0 +1,710 @@
+#include "SqliteBackend.h"
+#include "ColumnTypes.h"
+#include "ErrorMap.h"
+#include "SqlText.h"
+#include "TextFold.h"
+#include "Translator.h"
+#include "platform/ado/DataFolder.h"
+#include "platform/ado/Enums.h"
+#include <QDir>
+#include <QFileInfo>
+#include <climits>
+
+namespace ado::sqlite {
+
+using detail::ColumnInfo;
+using detail::ProviderFailure;
+using detail::Row;
+using detail::RowSet;
+
+CompiledBatch::~CompiledBatch()
+{
+    std::vector<Step*> pending;
+    for (Step& s : steps)
+        pending.push_back(&s);
+    while (!pending.empty()) {
+        Step* s = pending.back();
+        pending.pop_back();
+        if (s->stmt)
+            sqlite3_finalize(s->stmt);
+        for (Step& c : s->thenSteps) pending.push_back(&c);
+        for (Step& c : s->elseSteps) pending.push_back(&c);
+    }
+}
+
+namespace {
+
+// Statements prepared for one call and finalized on every way out.
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+Error openError(const QString& database, const QString& reason, bool localFile, const QString& jetState)
+{
+    if (localFile)
+        return Error(hresult::Fail, 0, jetState, reason, engineSource());
+    return serverError(4060, QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed. (%2)")
+                                 .arg(database, reason));
+}
+
+bool matches(const Variant& restriction, const QString& value)
+{
+    if (restriction.isEmpty() || restriction.isNull())
+        return true;
+    return compareText(restriction.toString().trimmed(), value) == 0;
+}
+
+ColumnInfo listColumn(const char* name, long type, long size = 0)
+{
+    ColumnInfo c;
+    c.name = QString::fromLatin1(name);
+    c.type = type;
+    c.definedSize = size ? size : (type == adVarWChar ? 128 : (type == adBoolean ? 2 : 4));
+    return c;
+}
+
+} // namespace
+
+struct SqliteBackend::Run {
+    std::vector<const Token*> literals;
+    detail::ExecResult result;
+    bool changed = false;
+};
+
+SqliteBackend::~SqliteBackend() { close(); }
+
+void SqliteBackend::open(const detail::ConnectionOptions& options, int connectionTimeoutSeconds)
+{
+    close();
+    if (options.kind == detail::ConnectionOptions::Kind::LocalFile) {
+        const QString path = options.database.trimmed();
+        const QFileInfo fi(path);
+        if (path.isEmpty() || !fi.absoluteDir().exists())
+            throw ProviderFailure(openError(path, QStringLiteral("'%1' is not a valid path.").arg(path), true, QStringLiteral("3044")));
+        if (!fi.isFile())
+            throw ProviderFailure(openError(path, QStringLiteral("Could not find file '%1'.").arg(path), true, QStringLiteral("3024")));
+        m_name = fi.completeBaseName();
+        openFile(fi.absoluteFilePath(), true, connectionTimeoutSeconds);
+        return;
+    }
+    const QString name = options.database.trimmed();
+    if (name.isEmpty())
+        throw ProviderFailure(openError(name, QStringLiteral("no database name was given"), false, {}));
+    const QString file = databaseFile(name);
+    if (file.isEmpty())
+        throw ProviderFailure(openError(name, QStringLiteral("\"%1\" is not a valid database name").arg(name), false, {}));
+    const QString folder = dataFolder();
+    if (!QFileInfo(folder).isDir())
+        throw ProviderFailure(openError(name, QStringLiteral("the data folder %1 does not exist").arg(folder), false, {}));
+    if (!QFileInfo(file).isFile())
+        throw ProviderFailure(openError(name, QStringLiteral("there is no database file %1").arg(file), false, {}));
+    m_name = name;
+    openFile(file, false, connectionTimeoutSeconds);
+}
+
+void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSeconds)
+{
+    m_file = file;
+    m_localFile = localFile;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto failOpen = [&](const QString& reason, const QString& jetState) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw ProviderFailure(openError(localFile ? file : m_name, reason, localFile, jetState));
+    };
+    if (rc != SQLITE_OK)
+        failOpen(QStringLiteral("the file %1 cannot be opened: %2").arg(file, QString::fromUtf8(sqlite3_errstr(rc))),
+                 QStringLiteral("3051"));
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX);
+    registerCollation(m_db);
+    registerFunctions(m_db, &m_session);
+    // The first read tells a damaged or foreign file; WAL and FULL make every
+    // commit durable while readers never wait for the writer.
+    for (const char* pragma : {"SELECT count(*) FROM sqlite_master", "PRAGMA journal_mode=WAL",
+                               "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+        char* message = nullptr;
+        const int prc = sqlite3_exec(m_db, pragma, nullptr, nullptr, &message);
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(prc));
+        sqlite3_free(message);
+        if (prc == SQLITE_OK)
+            continue;
+        const int primary = sqlite3_extended_errcode(m_db) & 0xff;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            failOpen(localFile ? QStringLiteral("Unrecognized database format '%1'.").arg(file)
+                               : QStringLiteral("the file %1 is not a database").arg(file),
+                     QStringLiteral("3343"));
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            throw ProviderFailure(serverError(1222, QStringLiteral("Cannot open database \"%1\": it is locked by another program (waited %2 s).")
+                                                        .arg(localFile ? file : m_name).arg(timeoutSeconds)));
+        }
+        failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
+    }
+    setCommandTimeout(m_commandTimeout);
+}
+
+void SqliteBackend::close()
+{
+    m_batches.clear();
+    for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback}) {
+        sqlite3_finalize(*kept);
+        *kept = nullptr;
+    }
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_session = SessionState();
+}
+
+void SqliteBackend::useDatabase(const QString& name)
+{
+    if (m_localFile || name.trimmed().compare(m_name, Qt::CaseInsensitive) == 0)
+        return;
+    const QString file = databaseFile(name.trimmed());
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        throw ProviderFailure(serverError(911, QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name)));
+    close();
+    m_name = name.trimmed();
+    openFile(file, false, m_commandTimeout);
+}
+
+void SqliteBackend::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, seconds > 0 ? seconds * 1000 : INT_MAX);
+}
+
+// --- Running batches ---------------------------------------------------------------
+
+detail::ExecResult SqliteBackend::execute(const QString& sql)
+{
+    std::vector<Token> tokens;
+    try {
+        tokens = tokenize(sql);
+    } catch (const TokenizeError& e) {
+        throw ProviderFailure(serverError(e.native, e.message));
+    }
+    const QString shape = shapeKey(tokens);
+    CompiledBatch* batch = m_batches.object(shape);
+    if (batch && batch->valueDependent)
+        batch = m_batches.object(u'\x02' + sql);
+    if (!batch) {
+        CompiledBatch* compiled = nullptr;
+        try {
+            compiled = new CompiledBatch(translateBatch(tokens));
+        } catch (const TranslateError& e) {
+            throw ProviderFailure(serverError(e.native, e.message));
+        }
+        if (compiled->valueDependent) {
+            auto* marker = new CompiledBatch;
+            marker->valueDependent = true;
+            m_batches.insert(shape, marker);
+            m_batches.insert(u'\x02' + sql, compiled);
+        } else {
+            m_batches.insert(shape, compiled);
+        }
+        batch = compiled;
+    }
+    Run run;
+    int literalCount = 0;
+    for (const Token& t : tokens)
+        if (t.literal >= 0)
+            ++literalCount;
+    run.literals.resize(literalCount);
+    for (const Token& t : tokens)
+        if (t.literal >= 0)
+            run.literals[t.literal] = &t;
+    runSteps(batch->steps, run);
+    return std::move(run.result);
+}
+
+void SqliteBackend::runSteps(std::vector<Step>& steps, Run& run)
+{
+    for (Step& step : steps) {
+        switch (step.kind) {
+        case Step::Kind::Sql:
+            runSql(step, run);
+            break;
+        case Step::Kind::Begin:
+            beginTrans();
+            break;
+        case Step::Kind::Commit:
+            commitTrans();
+            break;
+        case Step::Kind::Rollback:
+            rollbackTrans();
+            break;
+        case Step::Kind::SessionContext: {
+            const QString key = literalText(*run.literals[step.keyLiteral]).toLower();
+            Variant value = Variant::null();
+            if (step.valueLiteral >= 0) {
+                const Token& v = *run.literals[step.valueLiteral];
+                if (v.is(Tok::Number)) {
+                    bool isInt = false;
+                    const qint64 i = v.text.toLongLong(&isInt);
+                    value = isInt ? Variant(i) : Variant(v.text.toDouble());
+                } else {
+                    value = Variant(v.content());
+                }
+            }
+            m_session.context.insert(key, value);
+            break;
+        }
+        case Step::Kind::Ignore:
+            break;
+        case Step::Kind::If:
+            runSteps(runCondition(step, run) ? step.thenSteps : step.elseSteps, run);
+            break;
+        case Step::Kind::Block:
+            runSteps(step.thenSteps, run);
+            break;
+        }
+    }
+}
+
+sqlite3_stmt* SqliteBackend::prepared(Step& step)
+{
+    if (!step.stmt) {
+        const QByteArray sql = step.sql.toUtf8();
+        const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &step.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(step.stmt);
+            step.stmt = nullptr;
+            failDb(rc, step.verb);
+        }
+    }
+    return step.stmt;
+}
+
+void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run& run)
+{
+    for (size_t k = 0; k < step.params.size(); ++k) {
+        const Token& t = *run.literals[step.params[k]];
+        const int index = int(k) + 1;
+        if (t.is(Tok::String)) {
+            const QByteArray u = literalText(t).toUtf8();
+            sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            continue;
+        }
+        bool ok = false;
+        const qint64 i = t.text.toLongLong(&ok);
+        if (ok)
+            sqlite3_bind_int64(stmt, index, i);
+        else
+            sqlite3_bind_double(stmt, index, t.text.toDouble());
+    }
+}
+
+void SqliteBackend::runSql(Step& step, Run& run)
+{
+    sqlite3_stmt* stmt = prepared(step);
+    bindLiterals(stmt, step, run);
+    const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
+    if (wantRows) {
+        RowSet rows;
+        readRows(stmt, &rows);
+        run.result.rows = std::move(rows);
+    } else {
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
+        if (rc != SQLITE_DONE)
+            failStep(stmt, step.verb);
+    }
+    if (step.verb == Verb::Insert || step.verb == Verb::Update || step.verb == Verb::Delete) {
+        run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + sqlite3_changes(m_db);
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+}
+
+bool SqliteBackend::runCondition(Step& step, Run& run)
+{
+    sqlite3_stmt* stmt = prepared(step);
+    bindLiterals(stmt, step, run);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW)
+        failStep(stmt, Verb::Select);
+    const bool result = sqlite3_column_int(stmt, 0) != 0;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return result;
+}
+
+void SqliteBackend::readRows(sqlite3_stmt* stmt, RowSet* rows)
+{
+    const int n = sqlite3_column_count(stmt);
+    std::vector<Reader> readers(n);
+    rows->columns.resize(n);
+    for (int c = 0; c < n; ++c) {
+        ColumnInfo& col = rows->columns[c];
+        col.name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const DeclaredType dt = declaredType(QString::fromUtf8(sqlite3_column_decltype(stmt, c)));
+        col.type = dt.type;
+        col.definedSize = dt.size;
+        col.precision = dt.precision;
+        col.scale = dt.scale;
+        readers[c] = dt.reader;
+        const char* table = sqlite3_column_table_name(stmt, c);
+        const char* origin = sqlite3_column_origin_name(stmt, c);
+        if (table && origin) {
+            col.baseTable = QString::fromUtf8(table);
+            col.baseColumn = QString::fromUtf8(origin);
+            int notNull = 0, pk = 0, autoinc = 0;
+            if (sqlite3_table_column_metadata(m_db, sqlite3_column_database_name(stmt, c), table, origin,
+                                              nullptr, nullptr, &notNull, &pk, &autoinc) == SQLITE_OK) {
+                col.key = pk != 0;
+                col.autoIncrement = autoinc != 0;
+            }
+        }
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Row row(n);
+        for (int c = 0; c < n; ++c)
+            row[c] = readValue(stmt, c, readers[c]);
+        rows->rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        failStep(stmt, Verb::Select);
+    for (int c = 0; c < n; ++c)
+        if (readers[c] == Reader::Computed)
+            settleComputedType(rows->columns[c], rows->rows, c);
+}
+
+void SqliteBackend::noteTransactionLost()
+{
+    // Some failures (a full disk, an I/O error) make the engine roll back by itself.
+    if (m_db && m_session.tranCount > 0 && sqlite3_get_autocommit(m_db))
+        m_session.tranCount = 0;
+}
+
+void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
+{
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    noteTransactionLost();
+    throw ProviderFailure(mapEngineError(code, message, verb, m_name));
+}
+
+void SqliteBackend::failDb(int rc, Verb verb)
+{
+    Q_UNUSED(rc);
+    const int code = sqlite3_extended_errcode(m_db);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    noteTransactionLost();
+    throw ProviderFailure(mapEngineError(code, message, verb, m_name));
+}
+
+void SqliteBackend::execKept(sqlite3_stmt*& kept, const char* sql)
+{
+    if (!kept && sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &kept, nullptr) != SQLITE_OK)
+        failDb(0, Verb::Other);
+    if (sqlite3_step(kept) != SQLITE_DONE)
+        failStep(kept, Verb::Other);
+    sqlite3_reset(kept);
+}
+
+// --- Transactions --------------------------------------------------------------------
+
+long SqliteBackend::beginTrans()
+{
+    // IMMEDIATE takes the write lock at once (waiting up to the time-out), so a
+    // transaction never fails half-way because another program started writing.
+    if (m_session.tranCount == 0)
+        execKept(m_begin, "BEGIN IMMEDIATE");
+    return ++m_session.tranCount;
+}
+
+void SqliteBackend::commitTrans()
+{
+    if (m_session.tranCount == 0)
+        throw ProviderFailure(serverError(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
+    if (m_session.tranCount == 1)
+        execKept(m_commit, "COMMIT");
+    --m_session.tranCount;
+}
+
+void SqliteBackend::rollbackTrans()
+{
+    if (m_session.tranCount == 0)
+        throw ProviderFailure(serverError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
+    m_session.tranCount = 0;
+    if (!sqlite3_get_autocommit(m_db))
+        execKept(m_rollback, "ROLLBACK");
+}
+
+// --- Schema lists ----------------------------------------------------------------------
+
+QStringList SqliteBackend::objectNames(const Variant& nameRestriction, const Variant& typeRestriction, QStringList* types)
+{
+    Statement s;
+    sqlite3_prepare_v2(m_db, "SELECT name, type FROM sqlite_master WHERE type IN ('table','view') "
+                             "AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name COLLATE SQLSRV",
+                       -1, &s.stmt, nullptr);
+    QStringList names;
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0)));
+        const QString type = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1)), "view") == 0
+            ? QStringLiteral("VIEW") : QStringLiteral("TABLE");
+        if (!matches(nameRestriction, name) || !matches(typeRestriction, type))
+            continue;
+        names << name;
+        if (types)
+            *types << type;
+    }
+    if (rc != SQLITE_DONE)
+        failStep(s.stmt, Verb::Select);
+    return names;
+}
+
+RowSet SqliteBackend::schema(long schema, const std::vector<Variant>& r)
+{
+    const Variant none;
+    const auto restriction = [&](size_t i) -> const Variant& { return i < r.size() ? r[i] : none; };
+    // A catalog or schema restriction other than this database or "dbo" matches nothing.
+    const bool here = matches(restriction(0), m_name) && matches(restriction(1), QStringLiteral("dbo"));
+    RowSet rows;
+    switch (schema) {
+    case adSchemaTables: rows = tableList(r); break;
+    case adSchemaColumns: rows = columnList(r); break;
+    case adSchemaPrimaryKeys: rows = keyList(r); break;
+    default:
+        throw ProviderFailure(Error(adErrFeatureNotAvailable, 0, QStringLiteral("HYC00"),
+                                    QStringLiteral("Object or provider is not capable of performing requested operation."),
+                                    engineSource()));
+    }
+    if (!here)
+        rows.rows.clear();
+    return rows;
+}
+
+RowSet SqliteBackend::tableList(const std::vector<Variant>& r)
+{
+    RowSet rows;
+    rows.columns = {listColumn("TABLE_CATALOG", adVarWChar), listColumn("TABLE_SCHEMA", adVarWChar),
+                    listColumn("TABLE_NAME", adVarWChar), listColumn("TABLE_TYPE", adVarWChar),
+                    listColumn("TABLE_GUID", adGUID, 16), listColumn("DESCRIPTION", adVarWChar),
+                    listColumn("TABLE_PROPID", adInteger), listColumn("DATE_CREATED", adDBTimeStamp, 16),
+                    listColumn("DATE_MODIFIED", adDBTimeStamp, 16)};
+    QStringList types;
+    const QStringList names = objectNames(r.size() > 2 ? r[2] : Variant(), r.size() > 3 ? r[3] : Variant(), &types);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        rows.rows.push_back({Variant(m_name), Variant("dbo"), Variant(names[i]), Variant(types[i]), Variant::null(),
+                             Variant::null(), Variant::null(), Variant::null(), Variant::null()});
+    return rows;
+}
+
+RowSet SqliteBackend::columnList(const std::vector<Variant>& r)
+{
+    RowSet rows;
+    rows.columns = {listColumn("TABLE_CATALOG", adVarWChar), listColumn("TABLE_SCHEMA", adVarWChar),
+                    listColumn("TABLE_NAME", adVarWChar), listColumn("COLUMN_NAME", adVarWChar),
+                    listColumn("ORDINAL_POSITION", adInteger), listColumn("COLUMN_HASDEFAULT", adBoolean),
+                    listColumn("COLUMN_DEFAULT", adVarWChar, 255), listColumn("IS_NULLABLE", adBoolean),
+                    listColumn("DATA_TYPE", adSmallInt, 2), listColumn("CHARACTER_MAXIMUM_LENGTH", adInteger),
+                    listColumn("CHARACTER_OCTET_LENGTH", adInteger), listColumn("NUMERIC_PRECISION", adSmallInt, 2),
+                    listColumn("NUMERIC_SCALE", adSmallInt, 2), listColumn("COLLATION_NAME", adVarWChar)};
+    const Variant column = r.size() > 3 ? r[3] : Variant();
+    for (const QString& table : objectNames(r.size() > 2 ? r[2] : Variant(), Variant(), nullptr)) {
+        Statement s;
+        sqlite3_prepare_v2(m_db, "SELECT cid, name, type, \"notnull\", dflt_value FROM pragma_table_info(?1)", -1, &s.stmt, nullptr);
+        const QByteArray t = table.toUtf8();
+        sqlite3_bind_text(s.stmt, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        int rc;
+        while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1)));
+            if (!matches(column, name))
+                continue;
+            const DeclaredType dt = declaredType(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 2))));
+            const bool text = readerOf(dt.type) == Reader::Text;
+            const bool hasDefault = sqlite3_column_type(s.stmt, 4) != SQLITE_NULL;
+            rows.rows.push_back({
+                Variant(m_name), Variant("dbo"), Variant(table), Variant(name),
+                Variant(qint64(sqlite3_column_int64(s.stmt, 0) + 1)), Variant(hasDefault),
+                hasDefault ? Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 4)))) : Variant::null(),
+                Variant(sqlite3_column_int(s.stmt, 3) == 0),
+                Variant(qint64(schemaDataType(dt.type ? dt.type : adVarChar))),
+                text ? Variant(qint64(dt.size)) : Variant::null(),
+                text ? Variant(qint64(dt.type == adVarWChar || dt.type == adWChar ? dt.size * 2 : dt.size)) : Variant::null(),
+                text ? Variant::null() : Variant(qint64(dt.precision)),
+                text || dt.type == adDBTimeStamp ? Variant::null() : Variant(qint64(dt.scale)),
+                text ? Variant("SQLSRV") : Variant::null()});
+        }
+        if (rc != SQLITE_DONE)
+            failStep(s.stmt, Verb::Select);
+    }
+    return rows;
+}
+
+RowSet SqliteBackend::keyList(const std::vector<Variant>& r)
+{
+    RowSet rows;
+    rows.columns = {listColumn("TABLE_CATALOG", adVarWChar), listColumn("TABLE_SCHEMA", adVarWChar),
+                    listColumn("TABLE_NAME", adVarWChar), listColumn("COLUMN_NAME", adVarWChar),
+                    listColumn("ORDINAL", adInteger), listColumn("PK_NAME", adVarWChar)};
+    QStringList types;
+    const QStringList names = objectNames(r.size() > 2 ? r[2] : Variant(), QStringLiteral("TABLE"), &types);
+    for (const QString& table : names) {
+        Statement s;
+        sqlite3_prepare_v2(m_db, "SELECT name, pk FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk", -1, &s.stmt, nullptr);
+        const QByteArray t = table.toUtf8();
+        sqlite3_bind_text(s.stmt, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(s.stmt) == SQLITE_ROW)
+            rows.rows.push_back({Variant(m_name), Variant("dbo"), Variant(table),
+                                 Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0)))),
+                                 Variant(qint64(sqlite3_column_int64(s.stmt, 1))), Variant(QStringLiteral("PK_") + table)});
+    }
+    return rows;
+}
+
+// --- Updatable recordsets ----------------------------------------------------------------
+
+namespace {
+
+std::vector<int> baseColumns(const detail::RowChange& c, bool onlyAssigned)
+{
+    std::vector<int> out;
+    for (int i = 0; i < int(c.columns->size()); ++i) {
+        const ColumnInfo& col = (*c.columns)[i];
+        if (col.baseColumn.isEmpty() || col.baseTable.compare(c.table, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!onlyAssigned || (*c.assigned)[i])
+            out.push_back(i);
+    }
+    return out;
+}
+
+Error rowNotFound()
+{
+    return Error(hresult::RowNotFound, 0, QStringLiteral("HY000"),
+                 QStringLiteral("Row cannot be located for updating. Some values may have been changed since it was last read."),
+                 engineSource());
+}
+
+// The condition finding the recordset's row again: its key columns when the
+// recordset holds them all, else every column of the row as it was read.
+QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
+{
+    std::vector<int> keys;
+    for (int i : baseColumns(c, false))
+        if ((*c.columns)[i].key)
+            keys.push_back(i);
+    QStringList parts;
+    if (!keys.empty()) {
+        for (int i : keys) {
+            parts << quoteName((*c.columns)[i].baseColumn) + QStringLiteral(" = ?");
+            bound->push_back(i);
+        }
+        return parts.join(QStringLiteral(" AND "));
+    }
+    for (int i : baseColumns(c, false)) {
+        parts << quoteName((*c.columns)[i].baseColumn) + QStringLiteral(" IS ?");
+        bound->push_back(i);
+    }
+    return QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE %2 LIMIT 1)")
+        .arg(quoteName(c.table), parts.join(QStringLiteral(" AND ")));
+}
+
+} // namespace
+
+Row SqliteBackend::insertRow(const detail::RowChange& c)
+{
+    const std::vector<int> cols = baseColumns(c, true);
+    QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
+    if (cols.empty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList names, marks;
+        for (int i : cols) {
+            names << quoteName((*c.columns)[i].baseColumn);
+            marks << QStringLiteral("?");
+        }
+        sql += QStringLiteral(" (") + names.join(u',') + QStringLiteral(") VALUES (") + marks.join(u',') + u')';
+    }
+    Statement s;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &s.stmt, nullptr) != SQLITE_OK)
+        failDb(0, Verb::Insert);
+    int k = 1;
+    for (int i : cols)
+        bindVariant(s.stmt, k++, (*c.values)[i]);
+    if (sqlite3_step(s.stmt) != SQLITE_DONE)
+        failStep(s.stmt, Verb::Insert);
+
+    // Read the row back: identity and defaults as stored.
+    Row row = *c.values;
+    const std::vector<int> all = baseColumns(c, false);
+    if (all.empty())
+        return row;
+    QStringList names;
+    for (int i : all)
+        names << quoteName((*c.columns)[i].baseColumn);
+    Statement back;
+    const QByteArray q = (QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM ") + quoteName(c.table)
+                          + QStringLiteral(" WHERE rowid = ?")).toUtf8();
+    if (sqlite3_prepare_v2(m_db, q.constData(), int(q.size()), &back.stmt, nullptr) != SQLITE_OK)
+        return row; // a table without rowid: the edited values stand
+    sqlite3_bind_int64(back.stmt, 1, sqlite3_last_insert_rowid(m_db));
+    if (sqlite3_step(back.stmt) == SQLITE_ROW) {
+        for (size_t j = 0; j < all.size(); ++j) {
+            const ColumnInfo& col = (*c.columns)[all[j]];
+            row[all[j]] = readValue(back.stmt, int(j), readerOf(col.type));
+        }
+    }
+    return row;
+}
+
+void SqliteBackend::updateRow(const detail::RowChange& c)
+{
+    const std::vector<int> cols = baseColumns(c, true);
+    if (cols.empty())
+        return;
+    QStringList sets;
+    for (int i : cols)
+        sets << quoteName((*c.columns)[i].baseColumn) + QStringLiteral(" = ?");
+    std::vector<int> bound;
+    const QString where = rowCondition(c, &bound);
+    Statement s;
+    const QByteArray u = (QStringLiteral("UPDATE ") + quoteName(c.table) + QStringLiteral(" SET ") + sets.join(u',')
+                          + QStringLiteral(" WHERE ") + where).toUtf8();
+    if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &s.stmt, nullptr) != SQLITE_OK)
+        failDb(0, Verb::Update);
+    int k = 1;
+    for (int i : cols)
+        bindVariant(s.stmt, k++, (*c.values)[i]);
+    for (int i : bound)
+        bindVariant(s.stmt, k++, (*c.original)[i]);
+    if (sqlite3_step(s.stmt) != SQLITE_DONE)
+        failStep(s.stmt, Verb::Update);
+    if (sqlite3_changes(m_db) == 0)
+        throw ProviderFailure(rowNotFound());
+}
+
+void SqliteBackend::deleteRow(const detail::RowChange& c)
+{
+    std::vector<int> bound;
+    const QString where = rowCondition(c, &bound);
+    Statement s;
+    const QByteArray u = (QStringLiteral("DELETE FROM ") + quoteName(c.table) + QStringLiteral(" WHERE ") + where).toUtf8();
+    if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &s.stmt, nullptr) != SQLITE_OK)
+        failDb(0, Verb::Delete);
+    int k = 1;
+    for (int i : bound)
+        bindVariant(s.stmt, k++, (*c.original)[i]);
+    if (sqlite3_step(s.stmt) != SQLITE_DONE)
+        failStep(s.stmt, Verb::Delete);
+    if (sqlite3_changes(m_db) == 0)
+        throw ProviderFailure(rowNotFound());
+}
+
+} // namespace ado::sqlite

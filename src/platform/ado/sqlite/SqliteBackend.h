@@ -1,0 +1,72 @@
+#pragma once
+// The embedded engine: one SQLite database file per database, opened in WAL mode
+// with synchronous FULL (a committed row survives a crash), the SQLSRV collation
+// and the dialect's functions registered, and batches in the SQL Server dialect
+// translated and kept prepared.
+#include "CompiledBatch.h"
+#include "Functions.h"
+#include "Tokenizer.h"
+#include "platform/ado/Backend.h"
+#include <QCache>
+#include <QString>
+#include <sqlite3.h>
+
+namespace ado::sqlite {
+
+class SqliteBackend : public detail::Backend {
+public:
+    SqliteBackend() = default;
+    ~SqliteBackend() override;
+
+    void open(const detail::ConnectionOptions& options, int connectionTimeoutSeconds) override;
+    void close() override;
+    QString databaseName() const override { return m_name; }
+    void useDatabase(const QString& name) override;
+    void setCommandTimeout(int seconds) override;
+
+    detail::ExecResult execute(const QString& sql) override;
+    long beginTrans() override;
+    void commitTrans() override;
+    void rollbackTrans() override;
+    long transactionLevel() const override { return m_session.tranCount; }
+
+    detail::RowSet schema(long schema, const std::vector<Variant>& restrictions) override;
+
+    detail::Row insertRow(const detail::RowChange& change) override;
+    void updateRow(const detail::RowChange& change) override;
+    void deleteRow(const detail::RowChange& change) override;
+
+private:
+    struct Run; // one execution of a batch
+
+    void openFile(const QString& file, bool localFile, int timeoutSeconds);
+    void runSteps(std::vector<Step>& steps, Run& run);
+    void runSql(Step& step, Run& run);
+    bool runCondition(Step& step, Run& run);
+    sqlite3_stmt* prepared(Step& step);
+    void bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run& run);
+    void readRows(sqlite3_stmt* stmt, detail::RowSet* rows);
+    void execKept(sqlite3_stmt*& kept, const char* sql);
+    [[noreturn]] void failStep(sqlite3_stmt* stmt, Verb verb);
+    [[noreturn]] void failDb(int rc, Verb verb);
+    void noteTransactionLost();
+
+    detail::RowSet tableList(const std::vector<Variant>& restrictions);
+    detail::RowSet columnList(const std::vector<Variant>& restrictions);
+    detail::RowSet keyList(const std::vector<Variant>& restrictions);
+    QStringList objectNames(const Variant& nameRestriction, const Variant& typeRestriction, QStringList* types);
+
+    sqlite3* m_db = nullptr;
+    QString m_name;     // the database name as the connection string gave it
+    QString m_file;
+    bool m_localFile = false;
+    int m_commandTimeout = 30;
+    SessionState m_session;
+    QCache<QString, CompiledBatch> m_batches{256};
+    // The transaction statements, prepared once per open database.
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
+};
+
+} // namespace ado::sqlite

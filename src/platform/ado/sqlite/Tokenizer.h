@@ -1,0 +1,47 @@
+#pragma once
+// Splits SQL Server dialect text into tokens. Literals, quoted names and comments
+// come out whole, so nothing inside them is ever taken for SQL.
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace ado::sqlite {
+
+enum class Tok {
+    Word,       // identifier or keyword (letters, digits, _, $, #)
+    QuotedName, // [name] or "name"; text() is the name without quotes
+    String,     // 'text' or N'text'; text() is the value, quotes undoubled
+    Number,     // 12, 12.5, .5, 1e3
+    Variable,   // @name, @@NAME
+    Op,         // + - * / % & | ^ ~ = < > <= >= <> != !< !>
+    LParen, RParen, Comma, Semicolon, Dot
+};
+
+// Tokens point into the text they were read from, which must outlive them.
+struct Token {
+    Tok kind;
+    QStringView text;    // String / QuotedName: the content between the quotes, as written
+    bool doubled = false; // the content holds a doubled closing quote
+    char16_t close = 0;   // String / QuotedName: the closing quote character
+    int literal = -1;    // String and Number tokens: index among the batch's literals
+
+    bool is(Tok k) const { return kind == k; }
+    // A Word equal to `keyword` without regard to case.
+    bool isWord(QStringView keyword) const
+    {
+        return kind == Tok::Word && text.compare(keyword, Qt::CaseInsensitive) == 0;
+    }
+    bool isOp(QStringView op) const { return kind == Tok::Op && text == op; }
+    // String / QuotedName content with doubled quotes made single.
+    QString content() const;
+};
+
+struct TokenizeError {
+    long native;
+    QString message;
+};
+
+// Throws TokenizeError for an unclosed quote or bracket.
+std::vector<Token> tokenize(const QString& sql);
+
+} // namespace ado::sqlite

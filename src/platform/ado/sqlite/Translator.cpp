@@ -1,0 +1,845 @@
+#include "Translator.h"
+#include "DateText.h"
+#include "SqlText.h"
+#include <QSet>
+
+namespace ado::sqlite {
+
+namespace {
+
+QString upper(QStringView v) { return v.toString().toUpper(); }
+
+// Words that are never function names: a parenthesis after them opens a list or
+// a sub-query, not a call.
+const QSet<QString>& reservedWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"), QStringLiteral("FROM"), QStringLiteral("WHERE"), QStringLiteral("AND"),
+        QStringLiteral("OR"), QStringLiteral("NOT"), QStringLiteral("IN"), QStringLiteral("EXISTS"),
+        QStringLiteral("VALUES"), QStringLiteral("AS"), QStringLiteral("ON"), QStringLiteral("JOIN"),
+        QStringLiteral("INNER"), QStringLiteral("OUTER"), QStringLiteral("FULL"), QStringLiteral("CROSS"),
+        QStringLiteral("LEFT"), QStringLiteral("RIGHT"), QStringLiteral("GROUP"), QStringLiteral("ORDER"),
+        QStringLiteral("BY"), QStringLiteral("HAVING"), QStringLiteral("UNION"), QStringLiteral("ALL"),
+        QStringLiteral("DISTINCT"), QStringLiteral("TOP"), QStringLiteral("INTO"), QStringLiteral("INSERT"),
+        QStringLiteral("UPDATE"), QStringLiteral("DELETE"), QStringLiteral("SET"), QStringLiteral("CASE"),
+        QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("END"),
+        QStringLiteral("IS"), QStringLiteral("NULL"), QStringLiteral("LIKE"), QStringLiteral("BETWEEN"),
+        QStringLiteral("ESCAPE"), QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("WITH"),
+        QStringLiteral("OVER"), QStringLiteral("COLLATE"), QStringLiteral("EXCEPT"),
+        QStringLiteral("INTERSECT"), QStringLiteral("USING"), QStringLiteral("TABLE"), QStringLiteral("VIEW"),
+        QStringLiteral("PRIMARY"), QStringLiteral("KEY"), QStringLiteral("FOREIGN"),
+        QStringLiteral("REFERENCES"), QStringLiteral("CHECK"), QStringLiteral("CONSTRAINT"),
+        QStringLiteral("DEFAULT"), QStringLiteral("UNIQUE"), QStringLiteral("INDEX"), QStringLiteral("ADD"),
+        QStringLiteral("CREATE"), QStringLiteral("DROP"), QStringLiteral("ALTER"), QStringLiteral("ANY"),
+        QStringLiteral("SOME"), QStringLiteral("PERCENT"), QStringLiteral("OPTION"), QStringLiteral("IF"),
+        QStringLiteral("RETURN"), QStringLiteral("CURRENT_TIMESTAMP"), QStringLiteral("OFFSET"),
+        QStringLiteral("FETCH"), QStringLiteral("ROWS"), QStringLiteral("ONLY"), QStringLiteral("NEXT"),
+    };
+    return words;
+}
+
+const QSet<QString>& tableHints()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("NOLOCK"), QStringLiteral("READUNCOMMITTED"), QStringLiteral("READCOMMITTED"),
+        QStringLiteral("READPAST"), QStringLiteral("ROWLOCK"), QStringLiteral("PAGLOCK"),
+        QStringLiteral("TABLOCK"), QStringLiteral("TABLOCKX"), QStringLiteral("UPDLOCK"),
+        QStringLiteral("HOLDLOCK"), QStringLiteral("XLOCK"), QStringLiteral("NOWAIT"),
+        QStringLiteral("REPEATABLEREAD"), QStringLiteral("SERIALIZABLE"), QStringLiteral("FASTFIRSTROW"),
+        QStringLiteral("NOEXPAND"), QStringLiteral("INDEX"), QStringLiteral("FORCESEEK"),
+    };
+    return words;
+}
+
+const QSet<QString>& textTypes()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("VARCHAR"), QStringLiteral("NVARCHAR"), QStringLiteral("CHAR"), QStringLiteral("NCHAR"),
+        QStringLiteral("TEXT"), QStringLiteral("NTEXT"),
+    };
+    return words;
+}
+
+struct Item {
+    enum Cls { Operand, Arith, Other };
+    QString text;
+    Cls cls;
+};
+
+bool isUnary(const Item& it) { return it.cls == Item::Arith && (it.text == u"+" || it.text == u"-" || it.text == u"~"); }
+bool isMultiplicative(const QString& op) { return op == u"*" || op == u"/" || op == u"%"; }
+
+bool startsOperand(const std::vector<Item>& items, size_t j)
+{
+    while (j < items.size() && isUnary(items[j])) ++j;
+    return j < items.size() && items[j].cls == Item::Operand;
+}
+
+QString readOperand(const std::vector<Item>& items, size_t& j)
+{
+    QString out;
+    while (isUnary(items[j])) out += items[j++].text;
+    return out + items[j++].text;
+}
+
+// Joins a level's items, rewriting each arithmetic chain that holds a binary "+"
+// into sqlsrv_add calls, which apply the server's rules ('ab' + 'c' joins texts,
+// '1' + 1 adds numbers). "*", "/" and "%" bind tighter and stay inside a term.
+QString joinItems(const std::vector<Item>& items)
+{
+    QString out;
+    auto append = [&out](const QString& s) {
+        if (!out.isEmpty())
+            out += u' ';
+        out += s;
+    };
+    size_t i = 0;
+    while (i < items.size()) {
+        if (!startsOperand(items, i)) {
+            append(items[i++].text);
+            continue;
+        }
+        size_t j = i;
+        std::vector<QString> terms;
+        std::vector<QString> ops;
+        QString term = readOperand(items, j);
+        bool hasPlus = false;
+        while (j + 1 < items.size() && items[j].cls == Item::Arith && items[j].text != u"~"
+               && startsOperand(items, j + 1)) {
+            const QString op = items[j++].text;
+            const QString rhs = readOperand(items, j);
+            if (isMultiplicative(op)) {
+                term += u' ' + op + u' ' + rhs;
+            } else {
+                terms.push_back(term);
+                ops.push_back(op);
+                term = rhs;
+                hasPlus = hasPlus || op == u"+";
+            }
+        }
+        terms.push_back(term);
+        QString chain = terms[0];
+        for (size_t k = 0; k < ops.size(); ++k) {
+            if (hasPlus && ops[k] == u"+")
+                chain = QStringLiteral("sqlsrv_add(") + chain + QStringLiteral(", ") + terms[k + 1] + u')';
+            else
+                chain += u' ' + ops[k] + u' ' + terms[k + 1];
+        }
+        append(chain);
+        i = j;
+    }
+    return out;
+}
+
+class Translator {
+public:
+    explicit Translator(const std::vector<Token>& tokens) : t(tokens), match(tokens.size(), -1)
+    {
+        std::vector<int> open;
+        for (int i = 0; i < int(t.size()); ++i) {
+            if (t[i].is(Tok::LParen)) {
+                open.push_back(i);
+            } else if (t[i].is(Tok::RParen)) {
+                if (open.empty())
+                    throw syntaxNear(i);
+                match[open.back()] = i;
+                open.pop_back();
+            }
+        }
+        if (!open.empty())
+            throw TranslateError{102, QStringLiteral("Incorrect syntax near '('.")};
+    }
+
+    CompiledBatch run()
+    {
+        split();
+        CompiledBatch batch;
+        size_t idx = 0;
+        while (idx < ranges.size())
+            batch.steps.push_back(buildOne(idx));
+        batch.valueDependent = valueDependent;
+        return batch;
+    }
+
+private:
+    using Range = std::pair<int, int>;
+
+    const std::vector<Token>& t;
+    std::vector<int> match;
+    std::vector<Range> ranges;
+    bool valueDependent = false;
+    // Per statement being translated.
+    std::vector<int>* params = nullptr;
+    bool inlineLiterals = false;
+    bool ddlColumns = false;
+
+    TranslateError syntaxNear(int i) const
+    {
+        const QString near = i < int(t.size()) ? t[i].text.toString() : QStringLiteral("end of batch");
+        return TranslateError{102, QStringLiteral("Incorrect syntax near '%1'.").arg(near)};
+    }
+
+    bool wordAt(int i, QStringView w) const { return i < int(t.size()) && t[i].isWord(w); }
+
+    // --- Splitting a batch into statements -----------------------------------------
+
+    bool startsStatement(const QString& up, int i, const QString& verb, bool sawSelect, bool sawSet) const
+    {
+        const Token& prev = t[i - 1];
+        const bool prevDdlWord = prev.isWord(u"ON") || prev.isWord(u"FOR") || prev.isWord(u"OF")
+            || prev.isWord(u"AFTER");
+        if (up == u"INSERT" || up == u"DELETE" || up == u"UPDATE")
+            return !prevDdlWord;
+        if (up == u"SELECT")
+            return !((verb == u"INSERT" || verb == u"WITH") && !sawSelect) && !prev.isWord(u"UNION")
+                && !prev.isWord(u"ALL") && !prev.isWord(u"EXCEPT") && !prev.isWord(u"INTERSECT");
+        if (up == u"SET")
+            return !(verb == u"UPDATE" && !sawSet) && !prev.isWord(u"DELETE") && !prev.isWord(u"UPDATE")
+                && verb != u"CREATE" && verb != u"ALTER";
+        if (up == u"ALTER" || up == u"DROP")
+            return verb != u"ALTER";
+        static const QSet<QString> always = {
+            QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
+            QStringLiteral("EXEC"), QStringLiteral("EXECUTE"), QStringLiteral("DECLARE"),
+            QStringLiteral("PRINT"), QStringLiteral("TRUNCATE"), QStringLiteral("IF"),
+            QStringLiteral("ELSE"), QStringLiteral("WHILE"), QStringLiteral("RETURN"),
+            QStringLiteral("CREATE"), QStringLiteral("USE"), QStringLiteral("GO"), QStringLiteral("END"),
+        };
+        return always.contains(up);
+    }
+
+    void split()
+    {
+        int start = 0;
+        int depth = 0, caseDepth = 0;
+        QString verb;
+        bool sawSelect = false, sawSet = false, wholeBatch = false;
+        auto close = [&](int end) {
+            if (end > start)
+                ranges.emplace_back(start, end);
+            start = end;
+            verb.clear();
+            sawSelect = sawSet = wholeBatch = false;
+            caseDepth = 0;
+        };
+        for (int i = 0; i < int(t.size()); ++i) {
+            const Token& k = t[i];
+            if (k.is(Tok::LParen)) { ++depth; continue; }
+            if (k.is(Tok::RParen)) { --depth; continue; }
+            if (depth > 0)
+                continue;
+            if (k.is(Tok::Semicolon)) {
+                close(i);
+                start = i + 1;
+                continue;
+            }
+            if (!k.is(Tok::Word))
+                continue;
+            const QString up = upper(k.text);
+            if (wholeBatch) {
+                if (up == u"GO")
+                    close(i);
+                continue;
+            }
+            if (up == u"CASE") {
+                ++caseDepth;
+            } else if (up == u"END" && caseDepth > 0) {
+                --caseDepth;
+                continue;
+            }
+            if (i > start && caseDepth == 0 && startsStatement(up, i, verb, sawSelect, sawSet))
+                close(i);
+            if (i == start) {
+                verb = up;
+                // A view, trigger or procedure is the whole batch (up to GO), as on the server.
+                if (up == u"CREATE" || up == u"ALTER")
+                    wholeBatch = wordAt(i + 1, u"VIEW") || wordAt(i + 1, u"TRIGGER")
+                        || wordAt(i + 1, u"PROCEDURE") || wordAt(i + 1, u"PROC") || wordAt(i + 1, u"FUNCTION");
+            }
+            if (up == u"SELECT" || up == u"VALUES")
+                sawSelect = true;
+            else if (up == u"SET")
+                sawSet = true;
+        }
+        close(int(t.size()));
+    }
+
+    // --- Building steps ------------------------------------------------------------
+
+    Step buildOne(size_t& idx)
+    {
+        const auto [b, e] = ranges[idx++];
+        const QString first = upper(t[b].text);
+        if (!t[b].is(Tok::Word))
+            return sqlStep(b, e);
+        if (first == u"IF") {
+            Step s;
+            s.kind = Step::Kind::If;
+            params = &s.params;
+            inlineLiterals = false;
+            s.sql = QStringLiteral("SELECT CASE WHEN ") + range(b + 1, e) + QStringLiteral(" THEN 1 ELSE 0 END");
+            if (idx >= ranges.size())
+                throw syntaxNear(e);
+            s.thenSteps.push_back(buildOne(idx));
+            if (idx < ranges.size() && t[ranges[idx].first].isWord(u"ELSE")) {
+                const auto [eb, ee] = ranges[idx];
+                if (ee - eb > 1) {
+                    ranges[idx].first = eb + 1; // "ELSE stmt" on one range
+                } else {
+                    ++idx;
+                    if (idx >= ranges.size())
+                        throw syntaxNear(ee);
+                }
+                s.elseSteps.push_back(buildOne(idx));
+            }
+            return s;
+        }
+        if (first == u"BEGIN") {
+            if (wordAt(b + 1, u"TRAN") || wordAt(b + 1, u"TRANSACTION") || wordAt(b + 1, u"DISTRIBUTED"))
+                return simple(Step::Kind::Begin);
+            Step block;
+            block.kind = Step::Kind::Block;
+            if (e - b > 1)
+                ranges.insert(ranges.begin() + idx, Range(b + 1, e));
+            for (;;) {
+                if (idx >= ranges.size())
+                    throw TranslateError{102, QStringLiteral("Incorrect syntax: BEGIN without END.")};
+                if (t[ranges[idx].first].isWord(u"END")) {
+                    ++idx;
+                    break;
+                }
+                block.thenSteps.push_back(buildOne(idx));
+            }
+            return block;
+        }
+        if (first == u"COMMIT")
+            return simple(Step::Kind::Commit);
+        if (first == u"ROLLBACK")
+            return simple(Step::Kind::Rollback);
+        if (first == u"EXEC" || first == u"EXECUTE")
+            return exec(b, e);
+        if (first == u"SET")
+            return set(b, e);
+        if (first == u"PRINT" || first == u"GO")
+            return simple(Step::Kind::Ignore);
+        if (first == u"END" || first == u"ELSE")
+            throw syntaxNear(b);
+        if (first == u"DECLARE" || first == u"WHILE" || first == u"RETURN" || first == u"USE")
+            throw TranslateError{102, QStringLiteral("The embedded engine does not run %1 statements.").arg(first)};
+        if (first == u"TRUNCATE") {
+            // Emptying a table also restarts its identity, as on the server.
+            if (!wordAt(b + 1, u"TABLE") || b + 2 >= e)
+                throw syntaxNear(b + 1);
+            Step block;
+            block.kind = Step::Kind::Block;
+            Step del;
+            params = &del.params;
+            inlineLiterals = false;
+            const QString table = range(b + 2, e);
+            del.verb = Verb::Delete;
+            del.sql = QStringLiteral("DELETE FROM ") + table;
+            Step seq;
+            seq.sql = QStringLiteral("DELETE FROM sqlite_sequence WHERE name = '%1' COLLATE NOCASE")
+                          .arg(t[e - 1].content().replace(u'\'', QStringLiteral("''")));
+            valueDependent = true;
+            block.thenSteps.push_back(std::move(del));
+            block.thenSteps.push_back(std::move(seq));
+            return block;
+        }
+        return sqlStep(b, e);
+    }
+
+    static Step simple(Step::Kind kind)
+    {
+        Step s;
+        s.kind = kind;
+        return s;
+    }
+
+    Step sqlStep(int b, int e)
+    {
+        Step s;
+        params = &s.params;
+        const QString first = upper(t[b].text);
+        const bool ddl = first == u"CREATE" || first == u"ALTER" || first == u"DROP";
+        inlineLiterals = ddl;
+        ddlColumns = (first == u"CREATE" && wordAt(b + 1, u"TABLE")) || (first == u"ALTER" && wordAt(b + 1, u"TABLE"));
+        if (ddl)
+            valueDependent = true;
+        if (first == u"INSERT") {
+            s.verb = Verb::Insert;
+            s.sql = wordAt(b + 1, u"INTO") ? range(b, e) : QStringLiteral("INSERT INTO ") + range(b + 1, e);
+        } else if (first == u"DELETE") {
+            s.verb = Verb::Delete;
+            s.sql = wordAt(b + 1, u"FROM") ? range(b, e) : QStringLiteral("DELETE FROM ") + range(b + 1, e);
+        } else if (first == u"UPDATE") {
+            s.verb = Verb::Update;
+            s.sql = range(b, e);
+        } else {
+            s.verb = (first == u"SELECT" || first == u"WITH") ? Verb::Select : Verb::Other;
+            s.sql = range(b, e);
+        }
+        ddlColumns = false;
+        return s;
+    }
+
+    // EXEC sp_set_session_context [@key =] N'key', [@value =] value [, @read_only = 1]
+    Step exec(int b, int e)
+    {
+        int i = b + 1;
+        QString proc;
+        while (i < e && (t[i].is(Tok::Word) || t[i].is(Tok::QuotedName) || t[i].is(Tok::Dot))) {
+            if (!t[i].is(Tok::Dot))
+                proc = t[i].content();
+            ++i;
+        }
+        if (proc.compare(u"sp_set_session_context", Qt::CaseInsensitive) != 0)
+            throw TranslateError{2812, QStringLiteral("Could not find stored procedure '%1'.").arg(proc)};
+        std::vector<int> args;
+        while (i < e) {
+            if (t[i].is(Tok::Variable) && i + 1 < e && t[i + 1].isOp(u"="))
+                i += 2;
+            if (i >= e)
+                throw syntaxNear(i);
+            if (t[i].is(Tok::String) || t[i].is(Tok::Number))
+                args.push_back(t[i].literal);
+            else if (t[i].isWord(u"NULL"))
+                args.push_back(-1);
+            else
+                throw syntaxNear(i);
+            ++i;
+            if (i < e && !t[i].is(Tok::Comma))
+                throw syntaxNear(i);
+            ++i;
+        }
+        if (args.size() < 2 || args[0] < 0 || !isStringLiteral(args[0]))
+            throw TranslateError{201, QStringLiteral("Procedure or function 'sp_set_session_context' expects parameters '@key' and '@value'.")};
+        Step s;
+        s.kind = Step::Kind::SessionContext;
+        s.keyLiteral = args[0];
+        s.valueLiteral = args[1];
+        return s;
+    }
+
+    bool isStringLiteral(int literal) const
+    {
+        for (const Token& k : t)
+            if (k.literal == literal)
+                return k.is(Tok::String);
+        return false;
+    }
+
+    // SET options of the session are accepted and have no effect here; variables
+    // are not supported.
+    Step set(int b, int e)
+    {
+        if (b + 1 < e && t[b + 1].is(Tok::Variable))
+            throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[b + 1].text)};
+        return simple(Step::Kind::Ignore);
+    }
+
+    // --- Expressions -------------------------------------------------------------
+
+    QString literal(int i)
+    {
+        const Token& k = t[i];
+        if (inlineLiterals) {
+            if (k.is(Tok::String))
+                return quoteText(literalText(k));
+            return k.text.toString();
+        }
+        params->push_back(k.literal);
+        const QString p = u'?' + QString::number(params->size());
+        return k.is(Tok::String) ? p + QStringLiteral(" COLLATE SQLSRV") : p;
+    }
+
+    std::vector<Range> splitArgs(int b, int e) const
+    {
+        std::vector<Range> out;
+        int start = b;
+        for (int i = b; i < e; ++i) {
+            if (t[i].is(Tok::LParen))
+                i = match[i];
+            else if (t[i].is(Tok::Comma)) {
+                out.emplace_back(start, i);
+                start = i + 1;
+            }
+        }
+        out.emplace_back(start, e);
+        return out;
+    }
+
+    bool isHintGroup(int b, int e) const
+    {
+        if (b >= e)
+            return false;
+        for (int i = b; i < e; ++i) {
+            const Token& k = t[i];
+            if (k.is(Tok::Comma) || k.isOp(u"="))
+                continue;
+            if (k.is(Tok::LParen) && i > b && t[i - 1].isWord(u"INDEX")) {
+                i = match[i];
+                continue;
+            }
+            if (k.is(Tok::Word) && tableHints().contains(upper(k.text)))
+                continue;
+            if ((k.is(Tok::Word) || k.is(Tok::Number)) && i > b && (t[i - 1].isOp(u"=")))
+                continue;
+            return false;
+        }
+        return true;
+    }
+
+    // A type name with its length or precision: "varchar(10)" gives the name as a
+    // text and the sizes as further arguments (NULL when absent, -1 for MAX), so
+    // sizes stay parameters like any other literal.
+    QString typeArgs(int b, int e)
+    {
+        if (b >= e || !t[b].is(Tok::Word))
+            throw syntaxNear(b);
+        QString out = quoteText(t[b].text.toString().toLower());
+        int i = b + 1;
+        QString p1 = QStringLiteral("NULL"), p2 = QStringLiteral("NULL");
+        if (i < e && t[i].is(Tok::LParen)) {
+            const int m = match[i];
+            const auto parts = splitArgs(i + 1, m);
+            auto size = [&](const Range& r) -> QString {
+                if (r.second - r.first == 1 && t[r.first].isWord(u"MAX"))
+                    return QStringLiteral("-1");
+                if (r.second - r.first == 1 && t[r.first].is(Tok::Number))
+                    return literal(r.first);
+                throw syntaxNear(r.first);
+            };
+            p1 = size(parts[0]);
+            if (parts.size() > 1)
+                p2 = size(parts[1]);
+            i = m + 1;
+        }
+        if (i != e)
+            throw syntaxNear(i);
+        return out + QStringLiteral(", ") + p1 + QStringLiteral(", ") + p2;
+    }
+
+    int function(int i, std::vector<Item>& items)
+    {
+        const int m = match[i + 1];
+        const int ab = i + 2;
+        const QString up = upper(t[i].text);
+        if (isHintGroup(ab, m)) { // "FROM T (nolock)"
+            items.push_back({quoteIfNeeded(i), Item::Operand});
+            return m + 1;
+        }
+        QString text;
+        if (up == u"CONVERT" || up == u"TRY_CONVERT") {
+            const auto parts = splitArgs(ab, m);
+            if (parts.size() < 2 || parts.size() > 3)
+                throw syntaxNear(i);
+            text = QStringLiteral("sqlsrv_convert(") + typeArgs(parts[0].first, parts[0].second)
+                + QStringLiteral(", ") + range(parts[1].first, parts[1].second)
+                + QStringLiteral(", ") + (parts.size() > 2 ? range(parts[2].first, parts[2].second) : QStringLiteral("NULL"))
+                + (up == u"TRY_CONVERT" ? QStringLiteral(", 1)") : QStringLiteral(", 0)"));
+        } else if (up == u"CAST" || up == u"TRY_CAST") {
+            int as = -1;
+            for (int k = ab; k < m; ++k) {
+                if (t[k].is(Tok::LParen))
+                    k = match[k];
+                else if (t[k].isWord(u"AS"))
+                    as = k;
+            }
+            if (as < 0)
+                throw syntaxNear(m);
+            text = QStringLiteral("sqlsrv_convert(") + typeArgs(as + 1, m) + QStringLiteral(", ")
+                + range(ab, as) + (up == u"TRY_CAST" ? QStringLiteral(", NULL, 1)") : QStringLiteral(", NULL, 0)"));
+        } else if (up == u"DATEADD" || up == u"DATEDIFF" || up == u"DATEPART" || up == u"DATENAME") {
+            const auto parts = splitArgs(ab, m);
+            if (parts.size() < 2 || parts[0].second - parts[0].first != 1)
+                throw syntaxNear(i);
+            const Token& part = t[parts[0].first];
+            QString rest;
+            for (size_t k = 1; k < parts.size(); ++k)
+                rest += QStringLiteral(", ") + range(parts[k].first, parts[k].second);
+            text = QStringLiteral("sqlsrv_") + up.toLower() + u'(' + quoteText(part.content().toLower()) + rest + u')';
+        } else {
+            static const QHash<QString, QString> renamed = {
+                {QStringLiteral("ISNULL"), QStringLiteral("ifnull")},
+                {QStringLiteral("LEFT"), QStringLiteral("sqlsrv_left")},
+                {QStringLiteral("RIGHT"), QStringLiteral("sqlsrv_right")},
+                {QStringLiteral("SCOPE_IDENTITY"), QStringLiteral("last_insert_rowid")},
+            };
+            const auto it = renamed.constFind(up);
+            text = (it != renamed.constEnd() ? *it : t[i].text.toString()) + u'(' + range(ab, m) + u')';
+            if (ddlColumns && textTypes().contains(up) && !wordAt(m + 1, u"COLLATE"))
+                text += QStringLiteral(" COLLATE SQLSRV");
+        }
+        items.push_back({text, Item::Operand});
+        return m + 1;
+    }
+
+    QString quoteIfNeeded(int i) const
+    {
+        return t[i].is(Tok::QuotedName) ? quoteName(t[i].content()) : t[i].text.toString();
+    }
+
+    // A name, possibly qualified ("m.IDARTICULO", "[NUMERO ASIENTO]", "t.*"); the
+    // owner "dbo." is dropped, as every object here belongs to it.
+    int name(int i, int e, std::vector<Item>& items)
+    {
+        QString text;
+        for (;;) {
+            const Token& part = t[i];
+            const bool qualified = i + 1 < e && t[i + 1].is(Tok::Dot);
+            ++i;
+            if (qualified) {
+                const bool owner = text.isEmpty()
+                    && part.text.compare(u"dbo", Qt::CaseInsensitive) == 0;
+                if (!owner)
+                    text += quoteIfNeeded(i - 1) + u'.';
+                ++i; // the dot
+                if (i < e && t[i].isOp(u"*")) {
+                    text += u'*';
+                    ++i;
+                    break;
+                }
+                if (i < e && (t[i].is(Tok::Word) || t[i].is(Tok::QuotedName)))
+                    continue;
+                throw syntaxNear(i);
+            }
+            text += quoteIfNeeded(i - 1);
+            break;
+        }
+        if (ddlColumns && textTypes().contains(upper(t[i - 1].text)) && !wordAt(i, u"COLLATE"))
+            text += QStringLiteral(" COLLATE SQLSRV");
+        items.push_back({text, Item::Operand});
+        return i;
+    }
+
+    QString variable(const Token& k) const
+    {
+        const QString up = upper(k.text);
+        if (up == u"@@IDENTITY")
+            return QStringLiteral("last_insert_rowid()");
+        if (up == u"@@ROWCOUNT")
+            return QStringLiteral("changes()");
+        if (up == u"@@TRANCOUNT")
+            return QStringLiteral("sqlsrv_trancount()");
+        if (up == u"@@ERROR")
+            return QStringLiteral("0");
+        throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(k.text)};
+    }
+
+    // TOP n / TOP (expr), with PERCENT only as "100 PERCENT" (all rows).
+    int top(int i, int e, QString* limit)
+    {
+        ++i;
+        if (i >= e)
+            throw syntaxNear(i);
+        bool hundred = false;
+        if (t[i].is(Tok::Number)) {
+            hundred = t[i].text == u"100";
+            *limit = literal(i);
+            ++i;
+        } else if (t[i].is(Tok::LParen)) {
+            const int m = match[i];
+            hundred = m == i + 2 && t[i + 1].text == u"100";
+            *limit = u'(' + range(i + 1, m) + u')';
+            i = m + 1;
+        } else {
+            throw syntaxNear(i);
+        }
+        if (wordAt(i, u"PERCENT")) {
+            valueDependent = true;
+            if (!hundred)
+                throw TranslateError{102, QStringLiteral("The embedded engine does not run TOP ... PERCENT other than 100 PERCENT.")};
+            if (!inlineLiterals)
+                params->pop_back();
+            limit->clear();
+            ++i;
+        }
+        if (wordAt(i, u"WITH") && wordAt(i + 1, u"TIES"))
+            i += 2;
+        return i;
+    }
+
+    int word(int i, int e, std::vector<Item>& items, QString* limit, bool* byList)
+    {
+        const Token& k = t[i];
+        const QString up = upper(k.text);
+        const bool call = i + 1 < e && t[i + 1].is(Tok::LParen);
+        const bool reserved = reservedWords().contains(up);
+        if (call && (!reserved || up == u"LEFT" || up == u"RIGHT"))
+            return function(i, items);
+        if (!reserved)
+            return name(i, e, items);
+        if (up == u"SELECT") {
+            items.push_back({k.text.toString(), Item::Other});
+            ++i;
+            if (wordAt(i, u"ALL") || wordAt(i, u"DISTINCT"))
+                items.push_back({t[i++].text.toString(), Item::Other});
+            if (wordAt(i, u"TOP"))
+                i = top(i, e, limit);
+            *byList = false;
+            return i;
+        }
+        if (up == u"CASE") {
+            int depth = 0, end = -1;
+            for (int j = i; j < e; ++j) {
+                if (t[j].is(Tok::LParen)) { j = match[j]; continue; }
+                if (t[j].isWord(u"CASE")) ++depth;
+                else if (t[j].isWord(u"END") && --depth == 0) { end = j; break; }
+            }
+            if (end < 0)
+                throw syntaxNear(e);
+            items.push_back({QStringLiteral("CASE ") + range(i + 1, end) + QStringLiteral(" END"), Item::Operand});
+            return end + 1;
+        }
+        if (up == u"WITH" && call) // table hints
+            return match[i + 1] + 1;
+        if (up == u"OPTION" && call) // query hints
+            return match[i + 1] + 1;
+        if (up == u"COLLATE" && i + 1 < e) {
+            const QString coll = upper(t[i + 1].text);
+            const bool binary = coll.contains(u"_BIN") || coll.contains(u"_CS");
+            items.push_back({binary ? QStringLiteral("COLLATE BINARY") : QStringLiteral("COLLATE SQLSRV"), Item::Other});
+            return i + 2;
+        }
+        if (up == u"NULL") {
+            items.push_back({k.text.toString(), Item::Operand});
+            return i + 1;
+        }
+        if (up == u"CURRENT_TIMESTAMP") {
+            items.push_back({QStringLiteral("getdate()"), Item::Operand});
+            return i + 1;
+        }
+        if (up == u"AS" && i + 1 < e && t[i + 1].is(Tok::String)) { // AS 'alias'
+            valueDependent = true;
+            items.push_back({QStringLiteral("AS ") + quoteName(t[i + 1].content()), Item::Other});
+            return i + 2;
+        }
+        if ((up == u"ORDER" || up == u"GROUP") && wordAt(i + 1, u"BY")) {
+            items.push_back({k.text.toString() + QStringLiteral(" BY"), Item::Other});
+            *byList = true;
+            return i + 2;
+        }
+        if (up == u"FROM" || up == u"WHERE" || up == u"HAVING" || up == u"UNION" || up == u"EXCEPT"
+            || up == u"INTERSECT" || up == u"OFFSET")
+            *byList = false;
+        items.push_back({k.text.toString(), Item::Other});
+        return i + 1;
+    }
+
+    QString range(int b, int e)
+    {
+        std::vector<Item> items;
+        items.reserve(e - b);
+        QString limit;
+        bool byList = false;
+        int i = b;
+        while (i < e) {
+            const Token& k = t[i];
+            switch (k.kind) {
+            case Tok::Word:
+                i = word(i, e, items, &limit, &byList);
+                break;
+            case Tok::QuotedName:
+                i = name(i, e, items);
+                break;
+            case Tok::String:
+                items.push_back({literal(i), Item::Operand});
+                ++i;
+                break;
+            case Tok::Number: {
+                // "ORDER BY 1" names a column by position: it must stay a number.
+                const bool position = byList && !items.empty()
+                    && (items.back().text.endsWith(u"BY", Qt::CaseInsensitive) || items.back().text == u",")
+                    && (i + 1 >= e || t[i + 1].is(Tok::Comma) || wordAt(i + 1, u"ASC") || wordAt(i + 1, u"DESC"));
+                if (position) {
+                    valueDependent = true;
+                    items.push_back({k.text.toString(), Item::Operand});
+                } else {
+                    items.push_back({literal(i), Item::Operand});
+                }
+                ++i;
+                break;
+            }
+            case Tok::Variable:
+                items.push_back({variable(k), Item::Operand});
+                ++i;
+                break;
+            case Tok::LParen: {
+                const int m = match[i];
+                items.push_back({u'(' + range(i + 1, m) + u')', Item::Operand});
+                i = m + 1;
+                break;
+            }
+            case Tok::RParen:
+                throw syntaxNear(i);
+            case Tok::Comma:
+                items.push_back({QStringLiteral(","), Item::Other});
+                ++i;
+                break;
+            case Tok::Dot:
+                items.push_back({QStringLiteral("."), Item::Other});
+                ++i;
+                break;
+            case Tok::Semicolon:
+                ++i;
+                break;
+            case Tok::Op: {
+                const QStringView op = k.text;
+                if (op == u"+" || op == u"-" || op == u"*" || op == u"/" || op == u"%" || op == u"&"
+                    || op == u"|" || op == u"^" || op == u"~")
+                    items.push_back({op.toString(), Item::Arith});
+                else if (op == u"!<")
+                    items.push_back({QStringLiteral(">="), Item::Other});
+                else if (op == u"!>")
+                    items.push_back({QStringLiteral("<="), Item::Other});
+                else
+                    items.push_back({op.toString(), Item::Other});
+                ++i;
+                break;
+            }
+            }
+        }
+        QString out = joinItems(items);
+        if (!limit.isEmpty())
+            out += QStringLiteral(" LIMIT ") + limit;
+        return out;
+    }
+};
+
+} // namespace
+
+CompiledBatch translateBatch(const std::vector<Token>& tokens)
+{
+    return Translator(tokens).run();
+}
+
+QString shapeKey(const std::vector<Token>& tokens)
+{
+    QString key;
+    key.reserve(int(tokens.size()) * 8);
+    for (const Token& k : tokens) {
+        switch (k.kind) {
+        case Tok::String: key += QStringLiteral("\x1f'"); break;
+        case Tok::Number: key += QStringLiteral("\x1f#"); break;
+        case Tok::QuotedName: key += QStringLiteral("\x1f["); key += k.text; break;
+        default: key += u'\x1f'; key += k.text; break;
+        }
+    }
+    return key;
+}
+
+QString literalText(const Token& token)
+{
+    if (!token.is(Tok::String))
+        return token.text.toString();
+    QString value = token.content();
+    // Only four-digit years: the program writes its dates so, while texts such as
+    // "05/03/26 10:00" in text columns must stay as they are.
+    QDateTime date;
+    if (!value.isEmpty() && value[0].isDigit() && parseDayFirst(value, &date, true))
+        return isoDateTime(date);
+    return value;
+}
+
+} // namespace ado::sqlite

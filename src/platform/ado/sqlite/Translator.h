@@ -1,0 +1,28 @@
+#pragma once
+// Turns a batch written in the SQL Server dialect into the embedded engine's
+// steps. It works on tokens, so string literals, comments and quoted names are
+// never rewritten; literals become parameters (day-first date literals are turned
+// into ISO when they are bound).
+#include "CompiledBatch.h"
+#include "Tokenizer.h"
+#include <QString>
+#include <vector>
+
+namespace ado::sqlite {
+
+struct TranslateError {
+    long native;     // the server's number for the failure (102 syntax, 137, 2812 ...)
+    QString message;
+};
+
+// Throws TranslateError.
+CompiledBatch translateBatch(const std::vector<Token>& tokens);
+
+// The batch's shape: its tokens with every literal replaced by a mark of its kind.
+QString shapeKey(const std::vector<Token>& tokens);
+
+// The value a literal token is bound with: strings with doubled quotes undone and
+// day-first dates in ISO; numbers as written.
+QString literalText(const Token& token);
+
+} // namespace ado::sqlite

@@ -1,0 +1,10 @@
+#include "ReportErrors.h"
+
+namespace report {
+
+void fail(ErrorNumber number, const QString& description)
+{
+    throw RuntimeError(number, description, QStringLiteral("Reporte"));
+}
+
+} // namespace report

@@ -1,0 +1,80 @@
+#include "ReportPreview.h"
+#include "platform/report/PagePainter.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace report {
+
+ReportPreview::ReportPreview(LaidOutReport report, QWidget* parent)
+    : QDialog(parent), m_report(std::move(report))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(QStringLiteral("Vista previa - %1").arg(m_report.title));
+
+    // The pages at their real size on this screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dotsPerMm = (screen ? screen->logicalDotsPerInch() : 96.0) / 25.4;
+    auto* pages = new QWidget;
+    auto* pagesLayout = new QVBoxLayout(pages);
+    pagesLayout->setAlignment(Qt::AlignHCenter);
+    for (std::size_t i = 0; i < m_report.pages.size(); ++i) {
+        auto* label = new QLabel;
+        label->setObjectName(QStringLiteral("pagina%1").arg(i + 1));
+        label->setPixmap(QPixmap::fromImage(pageImage(m_report, i, dotsPerMm)));
+        label->setFrameShape(QFrame::Box);
+        pagesLayout->addWidget(label);
+    }
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(pages);
+    scroll->setAlignment(Qt::AlignHCenter);
+    scroll->setBackgroundRole(QPalette::Dark);
+
+    auto* buttons = new QDialogButtonBox;
+    auto* print = buttons->addButton(QStringLiteral("Imprimir"), QDialogButtonBox::ActionRole);
+    print->setObjectName(QStringLiteral("cmdImprimir"));
+    auto* close = buttons->addButton(QStringLiteral("Cerrar"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("cmdCerrar"));
+    connect(print, &QPushButton::clicked, this, &ReportPreview::print);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+    layout->addWidget(buttons);
+    resize(std::min(1000, pages->sizeHint().width() + 60), 800);
+}
+
+void ReportPreview::print()
+{
+    try {
+        if (printerAvailable()) {
+            printOnPrinter(m_report, 1);
+            return;
+        }
+        const QString path = newOutputPdfPath(m_report.title);
+        writePdf(m_report, path);
+        ui::MsgBox(QStringLiteral("No hay impresora instalada. El reporte se guardó en %1")
+                       .arg(QDir::toNativeSeparators(path)),
+                   ui::vbInformation, QStringLiteral("Aviso al operador"));
+    } catch (const RuntimeError& e) {
+        ui::MsgBox(e.Description(), ui::vbCritical, QStringLiteral("Aviso al operador"));
+    }
+}
+
+void installReportPreview()
+{
+    installPreviewPresenter([](const LaidOutReport& report) {
+        ReportPreview preview(report, QApplication::activeWindow());
+        preview.exec();
+    });
+}
+
+} // namespace report

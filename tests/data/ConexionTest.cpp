@@ -1,0 +1,291 @@
+// Opening the connection object, the administrator test, the failure box, and the
+// recovery of a lost connection with its counters and the operator's question.
+#include "ConexionDemo.h"
+#include "TestDialogs.h"
+#include "data/FinPrograma.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPregunta = QStringLiteral("Se perdio la conexion con la base de datos ");
+
+// Records how often the program was told to end, instead of ending it.
+class FinRegistrado {
+public:
+    FinRegistrado() { m_anterior = InstalarFinPrograma([this] { ++veces; }); }
+    ~FinRegistrado() { InstalarFinPrograma(m_anterior); }
+    int veces = 0;
+
+private:
+    std::function<void()> m_anterior;
+};
+
+TEST(Conexion, OpensTheDemoDatabaseAndTellsAdministratorsApart)
+{
+    struct Caso {
+        QString usuario;
+        bool admin;
+    };
+    for (const Caso& c : {Caso{QStringLiteral("admin"), true}, Caso{QStringLiteral("operador"), false},
+                          Caso{QStringLiteral("nadie"), false}}) {
+        SCOPED_TRACE(c.usuario.toStdString());
+        ConexionDemo demo(c.usuario);
+        EXPECT_TRUE(gDB().gOpenFlag);
+        EXPECT_EQ(gDB().gEsAdmin, c.admin);
+        EXPECT_EQ(gDB().gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server=(local);Database =demo;UId=demo;Pwd=demo;"));
+        EXPECT_EQ(gDB().gProveedor, QStringLiteral("SQLOLEDB"));
+    }
+}
+
+TEST(Conexion, AdministratorTestModes)
+{
+    ConexionDemo demo(QStringLiteral("operador"));
+    DB_Dll otro;
+    otro.gServidor = QStringLiteral("(local)");
+    otro.gDBName = QStringLiteral("demo");
+    otro.OpenServerADODB(false, 3, QString(), false, true);
+    EXPECT_TRUE(otro.gOpenFlag);
+    EXPECT_TRUE(otro.gEsAdmin) << "without the test everyone is administrator";
+
+    DB_Dll silencioso;
+    silencioso.gServidor = QStringLiteral("(local)");
+    silencioso.gDBName = QStringLiteral("demo");
+    silencioso.OpenServerADODB(false, 3, QString(), true, false);
+    EXPECT_TRUE(silencioso.gEsAdmin) << "the silent mode does not read the user";
+}
+
+TEST(Conexion, ConnectionStringTemplates)
+{
+    DB_Dll db;
+    db.gServidor = QStringLiteral("PLANTA#");
+    db.gDBName = QStringLiteral("ORCL");
+    db.gUsuario = QStringLiteral("u");
+    db.gUserPassWord = QStringLiteral("p");
+    db.gExtended = QStringLiteral("App=x;");
+    db.gCnn.simulateUnreachableServer(2); // no server is asked
+    db.OpenServerADODB(false, 3, QString(), true, false);
+    EXPECT_EQ(db.gConnString, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;"));
+    EXPECT_FALSE(db.gOpenFlag);
+
+    db.gServidor = QStringLiteral("SRV\\SQL");
+    db.gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
+    db.OpenServerADODB(false, 3, QStringLiteral("   "), true, false);
+    EXPECT_EQ(db.gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV\\SQL;Database =ORCL;UId=u;Pwd=p;App=x;"))
+        << "blank connection string means the template; SQL Server always names SQLOLEDB";
+    EXPECT_FALSE(db.gOpenFlag) << "a failed open leaves the flag false";
+}
+
+TEST(Conexion, FailureBoxRetriesThroughTheConnectionDialog)
+{
+    ConexionDemo demo;
+    TestDialogs dlg;
+    DB_Dll db;
+    db.gServidor = QStringLiteral("(local)");
+    db.gDBName = QStringLiteral("no_hay");
+    db.gUsuario = QStringLiteral("no_hay");
+    db.gUserPassWord = QStringLiteral("Secreto99");
+    int vecesDialogo = 0;
+    DB_Dll::InstalarDialogoAcceso([&](DatosDialogoAcceso& d) {
+        ++vecesDialogo;
+        EXPECT_EQ(d.DbName, QStringLiteral("no_hay"));
+        EXPECT_EQ(d.UserId, QStringLiteral("admin"));
+        d.DbName = QStringLiteral("demo");
+        d.Servidor = QStringLiteral("(local)");
+        d.Aceptar = true;
+    });
+    dlg.expectMessage(ui::vbYes, QStringLiteral("Codigo Nativo: 4060"));
+    db.OpenServerADODB(false, 3, QString(), true, true);
+    DB_Dll::InstalarDialogoAcceso(nullptr);
+
+    EXPECT_EQ(vecesDialogo, 1);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_EQ(db.gUsuario, QStringLiteral("demo")) << "the database name is the SQL login";
+    EXPECT_EQ(db.gUserPassWord, QStringLiteral("demo"));
+    const auto& caja = dlg.shown().at(0);
+    EXPECT_EQ(caja.title, QStringLiteral(" Error de Conexion a Base de Datos"));
+    EXPECT_EQ(caja.style, ui::vbYesNo + ui::vbCritical);
+    EXPECT_TRUE(caja.text.startsWith(QStringLiteral(" Estado de Sql: ")));
+    EXPECT_TRUE(caja.text.contains(QStringLiteral("(local)\\YARUMO")));
+    EXPECT_TRUE(caja.text.endsWith(QStringLiteral(" - Desea Intentarlo Nuevamente??? ")));
+    EXPECT_FALSE(caja.text.contains(QStringLiteral("Secreto99")));
+}
+
+TEST(Conexion, DecliningOrCancellingLeavesItClosed)
+{
+    ConexionDemo demo;
+    TestDialogs dlg;
+    DB_Dll db;
+    db.gServidor = QStringLiteral("(local)");
+    db.gDBName = QStringLiteral("no_hay");
+    dlg.expectMessage(ui::vbNo, QStringLiteral("Estado de Sql"));
+    db.OpenServerADODB();
+    EXPECT_FALSE(db.gOpenFlag);
+
+    // Asking for the dialog with none there counts as cancelled: nothing opens, nothing shows.
+    DB_Dll pide;
+    pide.OpenServerADODB(true);
+    EXPECT_FALSE(pide.gOpenFlag);
+    EXPECT_EQ(pide.gCnn.State(), 0);
+}
+
+TEST(Conexion, OracleChosenInTheDialogMarksTheServer)
+{
+    TestDialogs dlg;
+    DB_Dll db;
+    DB_Dll::InstalarDialogoAcceso([](DatosDialogoAcceso& d) {
+        d.DbName = QStringLiteral("ORCL");
+        d.Servidor = QStringLiteral("planta");
+        d.Plataforma = 1;
+        d.Aceptar = true;
+    });
+    db.gCnn.simulateUnreachableServer(1);
+    db.OpenServerADODB(true, 3, QString(), true, false);
+    DB_Dll::InstalarDialogoAcceso(nullptr);
+    EXPECT_EQ(db.gServidor, QStringLiteral("planta#"));
+    EXPECT_EQ(db.gProveedor, QStringLiteral("OraOLEDB.Oracle.1"));
+    EXPECT_EQ(db.gConnString, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=ORCL;Password=ORCL;"));
+}
+
+TEST(Conexion, ReopeningAnOpenObjectIsSilent)
+{
+    ConexionDemo demo;
+    TestDialogs dlg;
+    gDB().OpenServerADODB();
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(gDB().gCnn.State(), 1);
+
+    gDB().gCnn.Close();
+    gDB().ReintentaConectar();
+    EXPECT_TRUE(gDB().gOpenFlag) << "a closed connection is simply opened again";
+
+    gDB().gCnn.simulateUnreachableServer(1);
+    gDB().ReintentaConectar();
+    EXPECT_FALSE(gDB().gOpenFlag) << "an unreachable server shows nothing";
+}
+
+TEST(Conexion, LocalDatabaseFile)
+{
+    ConexionDemo demo;
+    TestDialogs dlg;
+    DB_Dll local;
+    local.gProveedor = DB_Dll::pJETOLEDB40();
+    local.gDBName = demo.base.file();
+    local.OpenLocalADODB();
+    EXPECT_EQ(local.gCnn.State(), 1);
+    EXPECT_EQ(local.gConnString, QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =") + demo.base.file()
+                                     + QStringLiteral(";User Id=;Password=;"));
+
+    // A missing file asks for another one; cancelling opens nothing.
+    DB_Dll falta;
+    falta.gProveedor = DB_Dll::pJETOLEDB40();
+    falta.gDBName = demo.base.folder() + QStringLiteral("/no_hay.mdb");
+    dlg.expectFile(QString());
+    falta.OpenLocalADODB();
+    EXPECT_EQ(falta.gCnn.State(), 0);
+    ASSERT_TRUE(falta.CmdDlg);
+    EXPECT_EQ(falta.CmdDlg->TituloDialogo, QStringLiteral("Buscar Base de Datos"));
+}
+
+class ConexionPerdida : public ::testing::Test {
+protected:
+    ConexionDemo demo;
+    TestDialogs dlg;
+    FinRegistrado fin;
+    DB_Dll& db = gDB();
+
+    void Perder(int reconexionesFallidas)
+    {
+        db.gCnn.simulateLostConnection(true);
+        if (reconexionesFallidas > 0)
+            db.gCnn.simulateUnreachableServer(reconexionesFallidas);
+    }
+    QStringList CajasConPregunta() const
+    {
+        QStringList r;
+        for (const auto& s : dlg.shown())
+            if (s.text.contains(kPregunta))
+                r << s.text;
+        return r;
+    }
+    int Cajeros()
+    {
+        return demo.Columna(QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas WHERE Descripcion = 'PERDIDA'")).value(0).toInt();
+    }
+    QString insert = QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion, Confidencial) VALUES ('  77', 'PERDIDA', 0)");
+};
+
+TEST_F(ConexionPerdida, AStatementReconnectsAndRunsAgain)
+{
+    struct Caso {
+        int fallidas;
+        int preguntas; // the question comes after the fourth failed attempt
+    };
+    for (const Caso& c : {Caso{0, 0}, Caso{3, 0}, Caso{4, 1}, Caso{5, 2}}) {
+        SCOPED_TRACE(c.fallidas);
+        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_TA_Cajas WHERE IdCajas = '  77'"));
+        dlg.clear();
+        for (int i = 0; i < c.preguntas; ++i)
+            dlg.expectMessage(ui::vbYes, kPregunta);
+        Perder(c.fallidas);
+        db.EjecutaConsultaSQL(insert);
+        EXPECT_EQ(db.gCnn.Errors().Count(), 0);
+        EXPECT_EQ(Cajeros(), 1);
+        EXPECT_EQ(CajasConPregunta().size(), c.preguntas);
+    }
+    EXPECT_EQ(fin.veces, 0);
+}
+
+TEST_F(ConexionPerdida, TheQuestionNamesTheMainConnectionAndNoEndsTheProgram)
+{
+    dlg.expectMessage(ui::vbNo, kPregunta);
+    Perder(10);
+    EXPECT_THROW(db.EjecutaConsultaSQL(insert), ProgramaTerminado);
+    EXPECT_EQ(fin.veces, 1);
+    const auto& caja = dlg.shown().at(0);
+    EXPECT_EQ(caja.title, QStringLiteral("AVISO AL OPERADOR"));
+    EXPECT_EQ(caja.style, ui::vbYesNo + ui::vbCritical);
+    EXPECT_EQ(caja.text, QStringLiteral("\r\n\r\n\r\nSe perdio la conexion con la base de datos demo\r\n Servidor (local)\r\n\r\n"
+                                        "Elija SI para reintentar conectarse\r\nElija NO para cerrar la aplicacion\r\n\r\n\r\n"));
+    EXPECT_EQ(Cajeros(), 0);
+}
+
+TEST_F(ConexionPerdida, AQueryAsksSoonerAndShowsItsDialogAfterAQuickCure)
+{
+    // Cured at the first attempt: the open is not repeated by itself; the error
+    // dialog offers Retry.
+    dlg.expectMessage(ui::vbRetry, QStringLiteral("Ha ocurrido el Siguiente Error (-2147467259)"));
+    Perder(0);
+    ado::Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS"), rs);
+    EXPECT_EQ(rs.State(), 1);
+    EXPECT_FALSE(rs.EOF_());
+
+    // Cured at the second attempt: repeated without asking.
+    dlg.clear();
+    Perder(1);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS"), rs);
+    EXPECT_EQ(rs.State(), 1);
+    EXPECT_TRUE(dlg.shown().empty());
+
+    // Still failing at the second attempt: the question; Yes tries again.
+    dlg.expectMessage(ui::vbYes, kPregunta);
+    Perder(2);
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS"), rs);
+    EXPECT_EQ(rs.State(), 1);
+    EXPECT_EQ(CajasConPregunta().size(), 1);
+}
+
+TEST_F(ConexionPerdida, ALookupReconnectsWithoutAnyBox)
+{
+    Perder(0);
+    EXPECT_TRUE(db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("CAJA"), QStringLiteral("CodigoOpcional")));
+    Perder(1);
+    EXPECT_TRUE(db.ExisteEnTablaST(QStringLiteral("MA_CUENTAS"), QStringLiteral("110101001001")));
+    EXPECT_TRUE(dlg.shown().empty());
+
+    dlg.expectMessage(ui::vbYes, kPregunta);
+    Perder(2);
+    EXPECT_TRUE(db.ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("CAJA"), QStringLiteral("CodigoOpcional")));
+}
+
+} // namespace

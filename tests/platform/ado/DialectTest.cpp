@@ -1,0 +1,158 @@
+// The SQL Server dialect on the embedded engine: each construct the program writes
+// gives the result the plant's server gives.
+#include "EngineFixture.h"
+
+namespace {
+
+struct Case {
+    const char* expression; // put after SELECT
+    Variant expected;
+};
+
+class DialectValues : public EngineTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(DialectValues, GiveTheServerResult)
+{
+    const Case& c = GetParam();
+    const Variant v = scalar(QStringLiteral("SELECT ") + QString::fromUtf8(c.expression));
+    EXPECT_EQ(v.toString(), c.expected.toString()) << c.expression;
+    EXPECT_EQ(v.isNull(), c.expected.isNull()) << c.expression;
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, DialectValues, ::testing::Values(
+    Case{"'ab' + 'c'", "abc"},
+    Case{"1 + 2", 3},
+    Case{"'1' + 1", 2},
+    Case{"2 * 3 + '4'", 10},
+    Case{"'Cli' + NULL", Variant::null()},
+    Case{"ISNULL(NULL, 5)", 5},
+    Case{"isnull(NULL, 'x') + 'y'", "xy"},
+    Case{"LEN('ab  ')", 2},
+    Case{"CHARINDEX('b', 'abc')", 2},
+    Case{"CHARINDEX('B', 'abcb', 3)", 4},
+    Case{"CONVERT(varchar(10), CAST('2026-03-05 10:20:00' AS datetime), 103)", "05/03/2026"},
+    Case{"CONVERT(NVARCHAR, CONVERT(datetime, '05/03/2026'), 112)", "20260305"},
+    Case{"CONVERT(INT, ' 42 ')", 42},
+    Case{"CAST('12.50' AS decimal(10,2))", 12.5},
+    Case{"CONVERT(varchar(10), CAST('05/03/2026 10:20' AS date), 103)", "05/03/2026"},
+    Case{"CASE WHEN 'JUAN ' = 'juan' THEN 1 ELSE 0 END", 1},
+    Case{"CASE WHEN 'peña' = 'PEÑA' THEN 1 ELSE 0 END", 1},
+    Case{"CASE WHEN 'José' = 'JOSE' THEN 1 ELSE 0 END", 1},
+    Case{"CASE WHEN 'peña' = 'pena' THEN 1 ELSE 0 END", 0},
+    Case{"CASE WHEN 'Gar cía' LIKE 'gar%CIA' THEN 1 ELSE 0 END", 1},
+    Case{"CASE WHEN 'B7' LIKE '[A-C][0-9]' THEN 1 ELSE 0 END", 1},
+    Case{"MONTH('05/03/2026')", 3},
+    Case{"DAY('05/03/2026 14:30')", 5},
+    Case{"DATEADD(day, 1, '28/02/2026')", QDateTime(QDate(2026, 3, 1), QTime(0, 0))},
+    Case{"DATEDIFF(month, '31/12/2025', '01/01/2026')", 1},
+    Case{"SUBSTRING('abcdef', 2, 3)", "bcd"},
+    Case{"SUBSTRING('abc', 0, 2)", "a"},
+    Case{"REPLICATE('0', 3) + '7'", "0007"},
+    Case{"LTRIM(RTRIM('  x  ')) + '|'", "x|"},
+    Case{"UPPER('peña')", "PEÑA"},
+    Case{"LEFT('abcdef', 2) + RIGHT('abcdef', 2)", "abef"},
+    Case{"REPLACE('Abc abc', 'ABC', 'x')", "x x"},
+    Case{"ROUND(2.345, 2)", 2.35},
+    Case{"'top 5 + [x] -- no comment'", "top 5 + [x] -- no comment"},
+    Case{"'it''s'", "it's"},
+    Case{"N'ñandú'", "ñandú"},
+    Case{"[CODIGO] FROM dbo.PERSONAS with(nolock) WHERE ID = 1", "A1"},
+    Case{"TOP 1 NOMBRE FROM PERSONAS (nolock) ORDER BY ID DESC", "José"},
+    Case{"COUNT(*) FROM PERSONAS WHERE NOMBRE = 'JUAN  '", 1},
+    Case{"COUNT(*) FROM PERSONAS WHERE LTRIM(RTRIM(CODIGO)) = 'a1'", 1},
+    Case{"COUNT(*) FROM PERSONAS WHERE FECHA BETWEEN '05/03/2026' AND '06/03/2026 23:59'", 2},
+    Case{"COUNT(*) FROM PERSONAS WHERE CAST(FECHA AS date) = '2026-03-05'", 1},
+    Case{"NOMBRE FROM PERSONAS WHERE ID IN (SELECT TOP 1 ID FROM PERSONAS ORDER BY KG DESC)", "Juan"}));
+
+TEST_F(EngineTest, TopWithOrderByGivesTheFirstRowsInThatOrder)
+{
+    ado::Recordset rs = cn.Execute(QStringLiteral("SELECT TOP 2 CODIGO FROM PERSONAS ORDER BY CODIGO DESC"));
+    QStringList codes;
+    for (; !rs.EOF_(); rs.MoveNext())
+        codes << rs.Fields("codigo").Value().toString();
+    EXPECT_EQ(codes, QStringList({"C3", "B2"}));
+}
+
+TEST_F(EngineTest, DeleteAndInsertWithoutFromAndInto)
+{
+    long affected = 0;
+    cn.Execute(QStringLiteral("INSERT PERSONAS (CODIGO, NOMBRE) VALUES ('D4', 'Ana')"), &affected);
+    EXPECT_EQ(affected, 1);
+    cn.Execute(QStringLiteral("\r\n delete   PERSONAS    where CODIGO = 'D4'"), &affected);
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS")).toLong(), 3);
+}
+
+TEST_F(EngineTest, BatchOnSeparateLinesInsideATransaction)
+{
+    long affected = 0;
+    cn.Execute(QStringLiteral("BEGIN TRANSACTION \r\n"
+                              "INSERT INTO PERSONAS (CODIGO) VALUES ('E1')\r\n"
+                              "INSERT INTO PERSONAS (CODIGO) VALUES ('E2');"
+                              "UPDATE PERSONAS SET NOMBRE = 'x' + CODIGO WHERE CODIGO LIKE 'E%'\r\n"
+                              "COMMIT TRANSACTION"),
+               &affected);
+    EXPECT_EQ(affected, 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'E2'")).toString(), "xE2");
+
+    // The script runner's way: the batch, then ROLLBACK TRANSACTION on its own.
+    cn.Execute(QStringLiteral("BEGIN TRANSACTION \r\nDELETE PERSONAS WHERE CODIGO LIKE 'E%'"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT @@TRANCOUNT")).toLong(), 1);
+    cn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO LIKE 'E%'")).toLong(), 2);
+}
+
+TEST_F(EngineTest, ScopeIdentityAsItsOwnStatementGivesThisConnectionsLastInsert)
+{
+    ado::Connection other = db->open();
+    cn.Execute(QStringLiteral("BEGIN TRANSACTION"));
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('F1')"));
+    const qint64 mine = scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toLong();
+    cn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    other.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('F2')"));
+    EXPECT_EQ(mine, 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SCOPE_IDENTITY()")).toLong(), 4);
+    EXPECT_EQ(other.Execute(QStringLiteral("SELECT @@IDENTITY")).Fields(0).Value().toLong(), 5);
+}
+
+TEST_F(EngineTest, SessionContextBelongsToItsConnection)
+{
+    cn.Execute(QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', 'JUAN'"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SESSION_CONTEXT(N'usuario_logueado')")).toString(), "JUAN");
+    ado::Connection other = db->open();
+    EXPECT_TRUE(other.Execute(QStringLiteral("SELECT SESSION_CONTEXT(N'usuario_logueado')")).Fields(0).Value().isNull());
+}
+
+TEST_F(EngineTest, ExistenceTestsGuardTheirStatement)
+{
+    const QString insert = QStringLiteral("if not exists(select CODIGO from PERSONAS where CODIGO = 'G1') \r\n"
+                                          " insert into PERSONAS (CODIGO, NOMBRE) values ('G1', 'uno')");
+    const QString update = QStringLiteral("if exists(select CODIGO from PERSONAS where CODIGO = 'G1') \r\n"
+                                          " update PERSONAS set NOMBRE = 'dos' where CODIGO = 'G1' ");
+    cn.Execute(insert);
+    cn.Execute(insert);
+    cn.Execute(update);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'G1'")).toLong(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'G1'")).toString(), "dos");
+}
+
+TEST_F(EngineTest, DayFirstLiteralsAreStoredAsDatesAndOtherTextIsLeftAlone)
+{
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO, NOMBRE, FECHA) VALUES ('H1', 'top 5 [x]', '05/03/2026 14:30:15')"));
+    ado::Recordset rs = cn.Execute(QStringLiteral("SELECT NOMBRE, FECHA FROM PERSONAS WHERE CODIGO = 'H1'"));
+    EXPECT_EQ(rs.Fields("Nombre").Value().toString(), "top 5 [x]");
+    EXPECT_EQ(rs.Fields("Fecha").Value().toDateTime(), QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15)));
+}
+
+TEST_F(EngineTest, SameShapeWithOtherLiteralsReusesTheTranslationCorrectly)
+{
+    for (const char* code : {"A1", "B2", "C3"}) {
+        const Variant n = scalar(QStringLiteral("SELECT ID FROM PERSONAS WHERE CODIGO = '%1'").arg(QLatin1String(code)));
+        EXPECT_EQ(n.toLong(), code[0] - 'A' + 1);
+    }
+    // "ORDER BY n" names a column: the same shape with another number sorts otherwise.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CODIGO, NOMBRE FROM PERSONAS ORDER BY 2")).toString(), "C3");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CODIGO, NOMBRE FROM PERSONAS ORDER BY 1")).toString(), "A1");
+}
+
+} // namespace

@@ -1,0 +1,176 @@
+// Recordsets: field types and sizes, cursors, and adding, changing and deleting
+// rows through an updatable recordset; schema lists.
+#include "EngineFixture.h"
+
+namespace {
+
+using namespace ado;
+
+struct FieldCase {
+    const char* name;
+    long type;
+    long definedSize;
+    Variant::Type valueType; // of row 1
+};
+
+class FieldTypes : public EngineTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldTypes, FollowTheDeclaredServerType)
+{
+    const FieldCase& c = GetParam();
+    Recordset rs = cn.Execute(QStringLiteral("SELECT *, 'C' AS LITERAL, COUNT(*) OVER () AS CUENTA, getDate() AS AHORA "
+                                             "FROM PERSONAS WHERE ID = 1"));
+    const Field f = rs.Fields(QString::fromLatin1(c.name));
+    EXPECT_EQ(f.Type(), c.type) << c.name;
+    EXPECT_EQ(f.DefinedSize(), c.definedSize) << c.name;
+    EXPECT_EQ(f.Value().type(), c.valueType) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, FieldTypes, ::testing::Values(
+    FieldCase{"ID", adInteger, 4, Variant::Long},
+    FieldCase{"CODIGO", adVarChar, 10, Variant::String},
+    FieldCase{"LADO", adChar, 1, Variant::String},
+    FieldCase{"FECHA", adDBTimeStamp, 16, Variant::Date},
+    FieldCase{"IMPORTE", adCurrency, 8, Variant::Currency},
+    FieldCase{"KG", adNumeric, 19, Variant::Double},
+    FieldCase{"ACTIVO", adBoolean, 2, Variant::Boolean},
+    FieldCase{"CANT", adSmallInt, 2, Variant::Long},
+    FieldCase{"literal", adVarChar, 1, Variant::String},
+    FieldCase{"Cuenta", adInteger, 4, Variant::Long},
+    FieldCase{"ahora", adDBTimeStamp, 16, Variant::Date}));
+
+TEST_F(EngineTest, FieldsByNameInAnyCaseOrByIndexAndNulls)
+{
+    Recordset rs = cn.Execute(QStringLiteral("SELECT * FROM PERSONAS WHERE ID = 3"));
+    EXPECT_EQ(rs.Fields("nombre").Value().toString(), "José");
+    EXPECT_EQ(rs.Fields(2).Name(), "NOMBRE");
+    EXPECT_TRUE(rs.Fields("FECHA").Value().isNull());
+    EXPECT_EQ(rs.Fields("Fecha").ActualSize(), 0);
+    EXPECT_EQ(rs.Fields("KG").Precision(), 12);
+    EXPECT_EQ(rs.Fields("KG").NumericScale(), 3);
+    Recordset money = cn.Execute(QStringLiteral("SELECT IMPORTE FROM PERSONAS WHERE ID = 1"));
+    EXPECT_EQ(money.Fields(0).Value().toMoney(), Money::fromScaled(125000));
+}
+
+TEST_F(EngineTest, ForwardOnlyAndClientCursors)
+{
+    Recordset forward;
+    forward.Open(QStringLiteral("SELECT * FROM PERSONAS"), cn);
+    EXPECT_EQ(forward.CursorType(), adOpenForwardOnly);
+    EXPECT_EQ(forward.RecordCount(), -1);
+    EXPECT_FALSE(forward.BOF());
+
+    Recordset empty;
+    empty.Open(QStringLiteral("SELECT * FROM PERSONAS WHERE ID = 0"), cn, adOpenStatic, adLockReadOnly);
+    EXPECT_TRUE(empty.BOF());
+    EXPECT_TRUE(empty.EOF_());
+    EXPECT_EQ(empty.RecordCount(), 0);
+
+    cn.setCursorLocation(adUseClient);
+    Recordset client;
+    client.Open(QStringLiteral("PERSONAS"), cn); // a table name opens the table
+    EXPECT_EQ(client.CursorType(), adOpenStatic);
+    EXPECT_EQ(client.RecordCount(), 3);
+    client.MoveLast();
+    EXPECT_EQ(client.AbsolutePosition(), 3);
+    client.MovePrevious();
+    EXPECT_EQ(client.Fields("CODIGO").Value().toString(), "B2");
+
+    Recordset none;
+    none.Open(QStringLiteral("UPDATE PERSONAS SET CANT = 2 WHERE ID = 1"), cn);
+    EXPECT_EQ(none.State(), adStateClosed);
+}
+
+TEST_F(EngineTest, UpdatableRecordsetAddsChangesAndDeletesRows)
+{
+    Recordset rs;
+    rs.Open(QStringLiteral("select top 1 * from PERSONAS with(nolock) "), cn, adOpenDynamic, adLockOptimistic);
+    rs.AddNew();
+    EXPECT_EQ(rs.EditMode(), adEditAdd);
+    rs.Fields("CODIGO").setValue("K1");
+    rs.Fields("nombre").setValue("Nuevo");
+    rs.Fields("FECHA").setValue("05/03/2026 10:00");
+    rs.Fields("KG").setValue("12,5");
+    rs.Update();
+    // The row is read back: identity and defaults hold their values.
+    const qint64 id = rs.Fields("ID").Value().toLong();
+    EXPECT_EQ(id, 4);
+    EXPECT_EQ(rs.Fields("ACTIVO").Value().toBool(), true);
+    EXPECT_EQ(rs.Fields("ALTA").Value().type(), Variant::Date);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT KG FROM PERSONAS WHERE CODIGO = 'K1'")).toDouble(), 12.5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FECHA FROM PERSONAS WHERE CODIGO = 'K1'")).toDateTime(),
+              QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+
+    Recordset edit;
+    edit.Open(QStringLiteral("SELECT * FROM PERSONAS ORDER BY ID"), cn, adOpenKeyset, adLockOptimistic);
+    edit.Fields("NOMBRE").setValue("Juan Carlos");
+    EXPECT_EQ(edit.Fields("NOMBRE").OriginalValue().toString(), "Juan");
+    edit.MoveNext(); // moving saves the pending change, as ADO does
+    edit.Fields("CANT").setValue(9);
+    edit.CancelUpdate();
+    edit.Delete();
+    EXPECT_THROW(edit.Fields("ID").Value(), RuntimeError);
+    edit.MoveNext();
+    EXPECT_EQ(edit.Fields("CODIGO").Value().toString(), "C3");
+    EXPECT_EQ(edit.RecordCount(), 3);
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE ID = 1")).toString(), "Juan Carlos");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE ID = 2")).toLong(), 0);
+}
+
+TEST_F(EngineTest, RefusedChangesStayPendingAndBadValuesAreRefusedAtOnce)
+{
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM PERSONAS WHERE ID = 1"), cn, adOpenKeyset, adLockOptimistic);
+    EXPECT_THROW(rs.Fields("FECHA").setValue("no es fecha"), RuntimeError);
+    EXPECT_THROW(rs.Fields("KG").setValue("doce"), RuntimeError);
+    rs.Fields("CODIGO").setValue("B2"); // taken by another row
+    EXPECT_THROW(rs.Update(), RuntimeError);
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 2627);
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    try {
+        rs.Close();
+        ADD_FAILURE() << "closed with an edit pending";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Number(), adErrIllegalOperation);
+    }
+    rs.CancelUpdate();
+    rs.Close();
+    EXPECT_EQ(rs.State(), adStateClosed);
+}
+
+TEST_F(EngineTest, ARowChangedElsewhereCannotBeLocated)
+{
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM PERSONAS WHERE ID = 1"), cn, adOpenKeyset, adLockOptimistic);
+    db->open().Execute(QStringLiteral("DELETE PERSONAS WHERE ID = 1"));
+    rs.Fields("NOMBRE").setValue("x");
+    EXPECT_THROW(rs.Update(), RuntimeError);
+    EXPECT_EQ(cn.Errors()[0].Number(), -2147217864);
+}
+
+TEST_F(EngineTest, SchemaListsFindTablesAndViewsInAnyCase)
+{
+    auto names = [&](long schema, const std::vector<Variant>& restrictions, const char* column) {
+        QStringList out;
+        Recordset rs = cn.OpenSchema(schema, restrictions);
+        for (; !rs.EOF_(); rs.MoveNext())
+            out << rs.Fields(column).Value().toString() + u':' + rs.Fields(schema == adSchemaTables ? "TABLE_TYPE" : "TABLE_NAME").Value().toString();
+        return out;
+    };
+    EXPECT_EQ(names(adSchemaTables, {}, "TABLE_NAME"), QStringList({"PERSONAS:TABLE", "PIEZAS:TABLE", "VT_PERSONAS:VIEW"}));
+    EXPECT_EQ(names(adSchemaTables, {Variant(), Variant(), "vt_personas"}, "TABLE_NAME"), QStringList({"VT_PERSONAS:VIEW"}));
+    EXPECT_EQ(names(adSchemaTables, {"MOTOR", "DBO", "Personas", "table"}, "TABLE_NAME"), QStringList({"PERSONAS:TABLE"}));
+    EXPECT_TRUE(names(adSchemaTables, {"otra"}, "TABLE_NAME").isEmpty());
+    EXPECT_EQ(names(adSchemaColumns, {"motor", Variant(), "personas", "nombre"}, "COLUMN_NAME"), QStringList({"NOMBRE:PERSONAS"}));
+    EXPECT_EQ(names(adSchemaColumns, {Variant(), Variant(), "VT_PERSONAS"}, "COLUMN_NAME"),
+              QStringList({"ID:VT_PERSONAS", "CODIGO:VT_PERSONAS", "NOMBRE:VT_PERSONAS"}));
+
+    Recordset cols = cn.OpenSchema(adSchemaColumns, {Variant(), Variant(), "PERSONAS", "CODIGO"});
+    EXPECT_EQ(cols.Fields("DATA_TYPE").Value().toLong(), adChar);
+    EXPECT_EQ(cols.Fields("CHARACTER_MAXIMUM_LENGTH").Value().toLong(), 10);
+    EXPECT_EQ(cols.Fields("IS_NULLABLE").Value().toBool(), false);
+    EXPECT_THROW(cn.OpenSchema(12), RuntimeError);
+}
+
+} // namespace
