@@ -564,8 +564,16 @@ private:
                 {QStringLiteral("ISNULL"), QStringLiteral("ifnull")},
                 {QStringLiteral("LEFT"), QStringLiteral("sqlsrv_left")},
                 {QStringLiteral("RIGHT"), QStringLiteral("sqlsrv_right")},
-                {QStringLiteral("SCOPE_IDENTITY"), QStringLiteral("last_insert_rowid")},
             };
+            if (up == u"SCOPE_IDENTITY") {
+                items.push_back({lastIdentity(), Item::Operand});
+                return m + 1;
+            }
+            if (up == u"IDENT_CURRENT") { // the table's last identity, whoever inserted it
+                items.push_back({QStringLiteral("(SELECT seq FROM sqlite_sequence WHERE name = ") + range(ab, m)
+                                     + QStringLiteral(" COLLATE SQLSRV)"), Item::Operand});
+                return m + 1;
+            }
             const auto it = renamed.constFind(up);
             text = (it != renamed.constEnd() ? *it : t[i].text.toString()) + u'(' + range(ab, m) + u')';
             if (ddlColumns && textTypes().contains(up) && !wordAt(m + 1, u"COLLATE"))
@@ -613,11 +621,14 @@ private:
         return i;
     }
 
+    // This connection's last inserted identity; NULL before any insert, as on the server.
+    static QString lastIdentity() { return QStringLiteral("nullif(last_insert_rowid(), 0)"); }
+
     QString variable(const Token& k) const
     {
         const QString up = upper(k.text);
         if (up == u"@@IDENTITY")
-            return QStringLiteral("last_insert_rowid()");
+            return lastIdentity();
         if (up == u"@@ROWCOUNT")
             return QStringLiteral("changes()");
         if (up == u"@@TRANCOUNT")
