@@ -1,9 +1,10 @@
 // Entry point of the station: one Qt application, the dialog seam on Qt widgets,
-// then the station's start-up window.
+// the start-up's windows, then the station screen, whose load runs the start-up
+// with the command line.
 #include "platform/ui/qt/QtDialogs.h"
+#include "startup/widgets/InterfazInicio.h"
+#include "stations/cuarteo/frmCuartDesp.h"
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
@@ -11,15 +12,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("EntradaCuarteo"));
     ui::QtDialogs dialogs;
     ui::installDialogs(&dialogs);
+    ModGlobal::InstalarInterfazInicio();
 
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmCuartDesp"));
-    window.setWindowTitle(QStringLiteral("Entrada Cuarteo / Desposte"));
-    auto* label = new QLabel(QStringLiteral("Entrada Cuarteo / Desposte"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1024, 700);
-    window.show();
+    frmCuartDesp pantalla;
+    pantalla.Form_Load();
+    pantalla.show();
     const int rc = app.exec();
     ui::installDialogs(nullptr);
     return rc;

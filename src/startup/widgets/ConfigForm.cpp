@@ -1,0 +1,353 @@
+#include "ConfigForm.h"
+#include "EstadoCvDbGrid.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "data/RegistroErrores.h"
+#include "data/TransaccionGuardada.h"
+#include "data/TratarError.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <functional>
+#include <optional>
+
+namespace ModGlobal {
+namespace {
+
+const QString kTextBox = QStringLiteral("TextBox");
+const QString kCheckBox = QStringLiteral("CheckBox");
+const QString kOptionButton = QStringLiteral("OptionButton");
+const QString kComboBox = QStringLiteral("ComboBox");
+const QString kListBox = QStringLiteral("ListBox");
+const QString kListView = QStringLiteral("ListView");
+const QString kCvDbGrid = QStringLiteral("CvDbGrid");
+
+struct Claves {
+    QString formulario;
+    QString usuario;
+};
+
+Claves clavesDe(QWidget* formulario, const QString& prefijo)
+{
+    UtilidadesComunes& u = gUtilidades();
+    return {u.CortarTexto(formulario->objectName() + prefijo, 100),
+            u.CortarTexto(prefijo.contains(QLatin1Char('@')) ? QString() : gUsuarioActual, 50)};
+}
+
+EstadoCvDbGrid* comoGrilla(QWidget* w) { return dynamic_cast<EstadoCvDbGrid*>(w); }
+
+// The kind of a control, or nothing for controls the form state does not keep.
+// The inner editors of combo boxes and spin boxes and everything inside a grid
+// belong to their owner, not to the screen.
+std::optional<QString> tipoDe(QWidget* w)
+{
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (comoGrilla(p))
+            return std::nullopt;
+    if (comoGrilla(w))
+        return kCvDbGrid;
+    if (qobject_cast<QLineEdit*>(w)) {
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            return std::nullopt;
+        return kTextBox;
+    }
+    if (qobject_cast<QCheckBox*>(w))
+        return kCheckBox;
+    if (qobject_cast<QRadioButton*>(w))
+        return kOptionButton;
+    if (qobject_cast<QComboBox*>(w))
+        return kComboBox;
+    if (qobject_cast<QListWidget*>(w))
+        return kListBox;
+    if (qobject_cast<QTreeWidget*>(w))
+        return kListView;
+    return std::nullopt;
+}
+
+QString campoDeDatos(QWidget* w) { return w->property("DataField").toString(); }
+
+// DATAFIELD of a control: its index for array members of check boxes and radio
+// buttons (so boxes named alike are told apart), a radio button's own name,
+// else its data-field name.
+QString datafieldDe(QWidget* w, const QString& tipo)
+{
+    const bool arreglo = gUtilidades().EsArregloDeControles(w);
+    if (tipo == kCheckBox)
+        return arreglo ? QString::number(w->property("Index").toInt()) : campoDeDatos(w);
+    if (tipo == kOptionButton)
+        return arreglo ? QString::number(w->property("Index").toInt()) : w->objectName();
+    if (tipo == kCvDbGrid)
+        return QString();
+    return campoDeDatos(w);
+}
+
+int valorCasilla(Qt::CheckState estado)
+{
+    return estado == Qt::Checked ? 1 : estado == Qt::PartiallyChecked ? 2 : 0;
+}
+
+QString textoBooleano(bool valor) { return valor ? QStringLiteral("True") : QStringLiteral("False"); }
+
+bool leerBooleano(const QString& texto)
+{
+    const QString t = texto.trimmed().toUpper();
+    return t == QLatin1String("TRUE") || t == QLatin1String("VERDADERO") || t == QLatin1String("-1")
+        || t == QLatin1String("1");
+}
+
+// The first element of the "Txtfields" array holds the record's key on the
+// screens that have one; a key is never kept as a preference.
+bool esClaveDeRegistro(QWidget* w)
+{
+    if (w->objectName().compare(QLatin1String("Txtfields"), Qt::CaseInsensitive) != 0
+        || !gUtilidades().EsArregloDeControles(w) || w->property("Index").toInt() != 0)
+        return false;
+    const QString campo = campoDeDatos(w);
+    return gUtilidades().ValorEnLista(campo, {QStringLiteral("Codigo"), QStringLiteral("Cuenta")})
+        || gUtilidades().ValorEnLista(campo.left(2), {QStringLiteral("ID")});
+}
+
+struct Fila {
+    QString tipo, nombre, propiedad, datafield, valor;
+};
+
+void filasDe(QWidget* w, const QString& tipo, bool incluirListas, std::vector<Fila>& filas)
+{
+    const QString nombre = w->objectName();
+    const QString df = datafieldDe(w, tipo);
+    const auto agregar = [&](const QString& propiedad, const QString& valor, const QString& datafield) {
+        filas.push_back({tipo, nombre, propiedad, datafield, valor});
+    };
+    if (tipo == kTextBox) {
+        if (!esClaveDeRegistro(w))
+            agregar(QStringLiteral("Text"), static_cast<QLineEdit*>(w)->text(), df);
+    } else if (tipo == kCheckBox) {
+        agregar(QStringLiteral("Value"), QString::number(valorCasilla(static_cast<QCheckBox*>(w)->checkState())), df);
+    } else if (tipo == kOptionButton) {
+        agregar(QStringLiteral("Value"), textoBooleano(static_cast<QRadioButton*>(w)->isChecked()), df);
+    } else if (tipo == kComboBox) {
+        agregar(QStringLiteral("ListIndex"), QString::number(static_cast<QComboBox*>(w)->currentIndex()), df);
+    } else if (tipo == kListBox) {
+        if (!incluirListas)
+            return;
+        auto* lista = static_cast<QListWidget*>(w);
+        for (int i = 0; i < lista->count(); ++i) {
+            agregar(QStringLiteral("List"), lista->item(i)->text(), df);
+            agregar(QStringLiteral("Selected"), textoBooleano(lista->item(i)->isSelected()), df);
+        }
+    } else if (tipo == kListView) {
+        auto* arbol = static_cast<QTreeWidget*>(w);
+        QTreeWidgetItem* cabecera = arbol->headerItem();
+        for (int c = 0; c < arbol->columnCount(); ++c)
+            agregar(QStringLiteral("ColWidth"), QString::number(arbol->columnWidth(c)), cabecera->text(c));
+        for (int c = 0; c < arbol->columnCount(); ++c)
+            agregar(QStringLiteral("ColPosition"), QString::number(arbol->header()->visualIndex(c) + 1),
+                    cabecera->text(c));
+    } else if (tipo == kCvDbGrid) {
+        EstadoCvDbGrid* grilla = comoGrilla(w);
+        agregar(QStringLiteral("PageSize"), QString::number(grilla->PageSize()), df);
+        agregar(QStringLiteral("CamposSel"), grilla->CamposSel(), df);
+        // Widths as they are, so every column comes back as the user left it.
+        for (int c = 0; c < grilla->MsFlexGridCols(); ++c)
+            agregar(QStringLiteral("ColWidth"), QString::number(grilla->MsFlexGridColWidth(c)), df);
+    }
+}
+
+std::vector<Fila> filasPantalla(QWidget* formulario)
+{
+    const QString nombre = formulario->objectName();
+    return {{nombre, nombre, QStringLiteral("Top"), QString(), QString::number(formulario->y())},
+            {nombre, nombre, QStringLiteral("Left"), QString(), QString::number(formulario->x())},
+            {nombre, nombre, QStringLiteral("Width"), QString(), QString::number(formulario->width())},
+            {nombre, nombre, QStringLiteral("Height"), QString(), QString::number(formulario->height())}};
+}
+
+void ejecutar(DB_Dll& db, const QString& sql)
+{
+    db.EjecutaConsultaSQL(sql);
+    if (db.gCnn.Errors().Count() > 0)
+        throw RuntimeError(db.gCnn.Errors()[0].Number(), db.gCnn.Errors()[0].Description(),
+                           QStringLiteral("GrabarConfigForm"));
+}
+
+// The values of one saved property in the order they were written.
+QStringList buscar(const Claves& claves, const QString& tipo, const QString& nombre, const QString& datafield,
+                   const QString& propiedad)
+{
+    DB_Dll& db = gDB();
+    UtilidadesComunes& u = gUtilidades();
+    const QString sql = QStringLiteral("SELECT * FROM TA_CONFIG_FORM  with(nolock)  WHERE FORMULARIO = ")
+                      + db.SQLValue(claves.formulario) + QStringLiteral(" AND USUARIO = ") + db.SQLValue(claves.usuario)
+                      + QStringLiteral(" AND TIPOOBJETO = ") + db.SQLValue(u.CortarTexto(tipo, 50))
+                      + QStringLiteral(" AND NOMBRE=") + db.SQLValue(u.CortarTexto(nombre, 50))
+                      + QStringLiteral(" AND DATAFIELD=") + db.SQLValue(u.CortarTexto(datafield, 50))
+                      + QStringLiteral(" AND PROPIEDAD=") + db.SQLValue(u.CortarTexto(propiedad, 50))
+                      + QStringLiteral(" order by id");
+    QStringList valores;
+    ado::Recordset rs;
+    db.AbrirRecordset(sql, rs);
+    if (rs.State() == 0)
+        throw RuntimeError(3704, QStringLiteral("No se pudo leer el estado guardado"), QStringLiteral("LeerConfigForm"));
+    while (!rs.EOF_()) {
+        valores << u.ValorATexto(rs.Fields("VALOR").Value());
+        rs.MoveNext();
+    }
+    db.CierraRecordset(rs);
+    return valores;
+}
+
+void restaurar(QWidget* w, const QString& tipo, const Claves& claves)
+{
+    const QString nombre = w->objectName();
+    const QString df = datafieldDe(w, tipo);
+    const auto primero = [&](const QString& propiedad) -> std::optional<QString> {
+        const QStringList v = buscar(claves, tipo, nombre, df, propiedad);
+        if (v.isEmpty())
+            return std::nullopt;
+        return v.first();
+    };
+    if (tipo == kTextBox) {
+        if (const auto v = primero(QStringLiteral("Text")))
+            static_cast<QLineEdit*>(w)->setText(v->trimmed());
+    } else if (tipo == kCheckBox) {
+        if (const auto v = primero(QStringLiteral("Value"))) {
+            const long n = long(Variant(v->trimmed()).toDouble());
+            static_cast<QCheckBox*>(w)->setCheckState(n == 1 ? Qt::Checked : n == 2 ? Qt::PartiallyChecked
+                                                                                   : Qt::Unchecked);
+        }
+    } else if (tipo == kOptionButton) {
+        if (const auto v = primero(QStringLiteral("Value")))
+            static_cast<QRadioButton*>(w)->setChecked(leerBooleano(*v));
+    } else if (tipo == kComboBox) {
+        if (nombre.compare(QLatin1String("CboPlantilla"), Qt::CaseInsensitive) == 0)
+            return;
+        if (const auto v = primero(QStringLiteral("ListIndex"))) {
+            auto* combo = static_cast<QComboBox*>(w);
+            const int indice = int(Variant(v->trimmed()).toDouble());
+            if (indice > 0 && indice < combo->count())
+                combo->setCurrentIndex(indice);
+        }
+    } else if (tipo == kListView) {
+        auto* arbol = static_cast<QTreeWidget*>(w);
+        for (int c = 0; c < arbol->columnCount(); ++c) {
+            const QStringList anchos = buscar(claves, tipo, nombre, arbol->headerItem()->text(c), QStringLiteral("ColWidth"));
+            if (!anchos.isEmpty())
+                arbol->setColumnWidth(c, int(Variant(anchos.first()).toDouble()));
+        }
+        for (int c = 0; c < arbol->columnCount(); ++c) {
+            const QStringList pos = buscar(claves, tipo, nombre, arbol->headerItem()->text(c), QStringLiteral("ColPosition"));
+            if (!pos.isEmpty()) {
+                const int destino = int(Variant(pos.first()).toDouble()) - 1;
+                if (destino >= 0 && destino < arbol->columnCount())
+                    arbol->header()->moveSection(arbol->header()->visualIndex(c), destino);
+            }
+        }
+    } else if (tipo == kCvDbGrid) {
+        EstadoCvDbGrid* grilla = comoGrilla(w);
+        if (const auto v = primero(QStringLiteral("PageSize")))
+            grilla->setPageSize(long(Variant(v->trimmed()).toDouble()));
+        if (const auto v = primero(QStringLiteral("CamposSel")))
+            grilla->setCamposSel(v->trimmed());
+        const QStringList anchos = buscar(claves, tipo, nombre, df, QStringLiteral("ColWidth"));
+        for (int c = 0; c < anchos.size() && c < grilla->MsFlexGridCols(); ++c)
+            grilla->setMsFlexGridColWidth(c, long(Variant(anchos[c]).toDouble()));
+    }
+}
+
+bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+void PrepararConfigForm(QWidget*, const QString&) {}
+
+void GrabarConfigForm(QWidget* formulario, const QString& prefijo, const QString& filtro, const Variant& incluirListas)
+{
+    DB_Dll& db = gDB();
+    UtilidadesComunes& u = gUtilidades();
+    const Claves claves = clavesDe(formulario, prefijo);
+    try {
+        std::vector<Fila> filas;
+        for (QWidget* w : formulario->findChildren<QWidget*>())
+            if (const auto tipo = tipoDe(w))
+                filasDe(w, *tipo, incluirListas.toBool(), filas);
+        if (prefijo.isEmpty()) {
+            const auto propias = filasPantalla(formulario);
+            filas.insert(filas.end(), propias.begin(), propias.end());
+        }
+
+        TransaccionGuardada transaccion(db);
+        transaccion.Iniciar();
+        QString borrar = QStringLiteral("DELETE TA_CONFIG_FORM WHERE FORMULARIO = ") + db.SQLValue(claves.formulario)
+                       + QStringLiteral(" AND USUARIO= ") + db.SQLValue(claves.usuario);
+        if (!filtro.isEmpty())
+            borrar += QStringLiteral(" and Nombre = ") + db.SQLValue(u.CortarTexto(filtro, 50));
+        ejecutar(db, borrar);
+        for (const Fila& f : filas) {
+            if (!filtro.isEmpty() && !mismoNombre(filtro, f.tipo) && !mismoNombre(filtro, f.nombre))
+                continue;
+            ejecutar(db, QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) VALUES (")
+                             + db.SQLValue(claves.formulario) + QLatin1Char(',') + db.SQLValue(claves.usuario)
+                             + QLatin1Char(',') + db.SQLValue(u.CortarTexto(f.tipo, 50)) + QLatin1Char(',')
+                             + db.SQLValue(u.CortarTexto(f.nombre, 50)) + QLatin1Char(',')
+                             + db.SQLValue(u.CortarTexto(f.propiedad, 50)) + QLatin1Char(',')
+                             + db.SQLValue(u.CortarTexto(f.datafield, 50)) + QLatin1Char(',') + db.SQLValue(f.valor)
+                             + QLatin1Char(')'));
+        }
+        transaccion.Confirmar();
+    } catch (const std::exception& e) {
+        // Saving a screen's state is a convenience: it never interrupts the
+        // operator, and the rows saved before stay as they were.
+        RegistroErrores::AgregarLinea(CarpetaRegistroGlobal() + RegistroErrores::kNombreRegistro,
+                                      RegistroErrores::LineaRegistro(QDateTime::currentDateTime(),
+                                                                     QStringLiteral("GrabarConfigForm"),
+                                                                     RegistroErrores::MensajeError(RuntimeError::from(e)),
+                                                                     0));
+    }
+}
+
+void LeerConfigForm(QWidget* formulario, const QString& prefijo, const QString& filtro)
+{
+    PrepararConfigForm(formulario, prefijo);
+    const Claves claves = clavesDe(formulario, prefijo);
+    for (QWidget* w : formulario->findChildren<QWidget*>()) {
+        const auto tipo = tipoDe(w);
+        if (!tipo || (!filtro.isEmpty() && !mismoNombre(filtro, w->objectName())))
+            continue;
+        try {
+            restaurar(w, *tipo, claves);
+        } catch (const std::exception&) {
+            // that control keeps its current state
+        }
+    }
+    if (!prefijo.isEmpty())
+        return;
+    try {
+        const QString nombre = formulario->objectName();
+        const auto valor = [&](const char* propiedad) -> std::optional<int> {
+            const QStringList v = buscar(claves, nombre, nombre, QString(), QLatin1String(propiedad));
+            if (v.isEmpty())
+                return std::nullopt;
+            return int(Variant(v.first().trimmed()).toDouble());
+        };
+        const auto arriba = valor("Top");
+        const auto izquierda = valor("Left");
+        if (arriba || izquierda)
+            formulario->move(izquierda.value_or(formulario->x()), arriba.value_or(formulario->y()));
+        if (formulario->minimumSize() != formulario->maximumSize()) {
+            const auto ancho = valor("Width");
+            const auto alto = valor("Height");
+            if (ancho || alto)
+                formulario->resize(ancho.value_or(formulario->width()), alto.value_or(formulario->height()));
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace ModGlobal

@@ -1,0 +1,22 @@
+#pragma once
+// The piece key of a half carcass: a side letter followed by the identity of its
+// slaughter-list row ("D123" is the right half of row 123, "I123" the left one).
+// The packing station also writes keys that begin with "C" (an output row of this
+// station); here any letter other than "D" reads as the left half.
+#include <QString>
+
+struct ClaveRomaneo {
+    QString lado; // the side character exactly as typed (the stock test compares it so)
+    qint64 id = 0;
+
+    bool esDerecho() const { return lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0; }
+    // The identity as the slaughter-list query takes it: plain decimal text.
+    QString idTexto() const { return QString::number(id); }
+
+    // Reads a typed or scanned key. A key of one letter, or whose remainder is not
+    // a whole number, throws error 13 (type mismatch): a key never reaches a
+    // statement as anything but a parsed number.
+    static ClaveRomaneo leer(const QString& clave);
+    // Builds the key of a slaughter-list row: side letter, then the identity.
+    static QString armar(const QString& lado, const QString& idRomaneo);
+};

@@ -1,0 +1,226 @@
+#pragma once
+// The quartering and deboning station screen, the program's start-up window: the
+// production run on show, its input pieces of one lot, the weighing frame and the
+// grid of recorded output pieces.
+//
+// Controls keep their given names as object names. Control arrays (`txtfields`,
+// `lblKGTot`, `Label13`) are vectors whose members carry "Index" and, for the
+// entry fields, "DataField" and the lookup "Tag".
+//
+// The screen's procedures are spread over files named after what they handle:
+// the layout (frmCuartDesp.cpp), start-up and reset (frmCuartDespInicio.cpp),
+// production runs (frmCuartDespPreparaciones.cpp), loading a run
+// (frmCuartDespCarga.cpp), entry fields and the piece key
+// (frmCuartDespCampos.cpp), input pieces (frmCuartDespPiezas.cpp), the product
+// list (frmCuartDespProductos.cpp), the data-collector import
+// (frmCuartDespColector.cpp), recording a weighed piece (frmCuartDespPesada.cpp)
+// and the output grid (frmCuartDespGrilla.cpp).
+#include "platform/runtime/ErrorRunner.h"
+#include "platform/runtime/Variant.h"
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Balanza;
+class GrillaFlex;
+class MSComm;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frmCuartDesp : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmCuartDesp(QWidget* parent = nullptr);
+    ~frmCuartDesp() override;
+
+    // The load event: runs the start-up routine with `parametros` as its
+    // parameter text (empty: the command line, as the program starts), then sets
+    // the screen up and shows the run to work on.
+    void Form_Load(const QString& parametros = QString());
+
+    // --- public state -------------------------------------------------------
+    bool pAceptar = false; // part of the screen's interface; nothing reads it
+    bool Edita = false;    // edit mode, fixed at start-up
+    short prevRow = -1;    // grid row highlighted last
+
+    // --- screen-wide state --------------------------------------------------
+    quint32 ColorFilaNormal = 0xFFFFFF;
+    QLineEdit* CampoActivo = nullptr; // entry field (or cell editor) focused last
+    bool CampoInvalido = false;
+    double PesoMinimo = 0;
+    double PesoMaximo = 0;
+    bool PesadaRegistrada = false;
+
+    // --- public procedures --------------------------------------------------
+    void CargarTropasPreparadas();
+    QString obtieneClaveRomaneo(double idtropa, double IdPLanilla, double secuencia, const QString& lado);
+    void MensajeFinalizado();
+    void DetalleOnOff(bool OnOff);
+    void Inicializa();
+    void InicializaDetalle();
+    void pintarColor(quint32 color);
+    void DetalleTropa() {}
+    Variant habilitaCat(const Variant&) { return Variant(); }
+    Variant LadoSecuencia(const Variant&) { return Variant(); }
+    void InicializaListV();
+    short cantidadCabezas(const QString& codigoTropa, double IdPLanilla, const QString& cat);
+    long UltimoIngresoAbierto();
+    void cargaTropa();
+    void inicializaGrid();
+    void CampoValida(QLineEdit* Texto);
+    // True when the stock row now carries the run.
+    bool MarcaTropaStock();
+    void Diferencia();
+    Variant cargarArticulos();
+    short UltimaSecuencia();
+    void AsignarDatos(long Identificacion = 0);
+
+    // --- handlers: the screen's procedures call each other as the buttons do -
+    void CmdNueva_Click();
+    void CmdIniciar_Click();
+    void CmdInicializa_Click();
+    void CmdFinalizar_Click();
+    void CmdCancelar_Click();
+    void CmdCargar_Click();
+    void CmdOtro_Click();
+    void CmdBorrar_Click();
+    void ListVTropas_ItemClick(QTreeWidgetItem* Item);
+    void CmdColector_Click();
+    void CmdAgregar_Click();
+    void LstProductos_Click();
+
+    void txtfields_GotFocus(int Index);
+    void txtfields_LostFocus(int Index);
+    void txtfields_KeyDown(int Index, int KeyCode, int Shift);
+    void txtfields_KeyPress(int Index, int& KeyAscii);
+
+    // The entry field whose data field is `nombre` (any letter case).
+    QLineEdit* campo(const QString& nombre) const;
+
+    // The scale the screen weighs with (its port, timer and replies).
+    Balanza& balanza();
+
+    // --- controls -----------------------------------------------------------
+    std::vector<QLineEdit*> txtfields; // 0 PIEZA .. 7 IdTropa
+    QLabel* lblTitulo = nullptr;
+    QLabel* LblTituloDespacho = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLabel* LblFinalizada = nullptr;
+    QPushButton* CmdNueva = nullptr;
+    QPushButton* CmdIniciar = nullptr;
+    QPushButton* CmdInicializa = nullptr;
+    QPushButton* CmdFinalizar = nullptr;
+    QPushButton* CmdCancelar = nullptr;
+
+    QGroupBox* FrmFaena = nullptr;
+    QTreeWidget* ListVTropas = nullptr;
+    QPushButton* CmdCargar = nullptr;
+    QPushButton* CmdOtro = nullptr;
+    QPushButton* CmdBorrar = nullptr;
+    QPushButton* CmdColector = nullptr;
+    QLabel* lbltropa = nullptr;
+    QLabel* lblplanilla = nullptr;
+    QLabel* lblLado = nullptr;
+    QLabel* lblSecuencia = nullptr;
+    QLabel* lblKg = nullptr;
+    QLabel* lblCategoriaTropa = nullptr;
+    QLabel* LblEspecie = nullptr;
+    QLabel* lblDetalle = nullptr;
+    QLabel* LblFhFaena = nullptr;
+    QLabel* lblIdSTock = nullptr;
+    std::vector<QLabel*> lblKGTot; // 0 slaughter weight, 1 difference
+    QLabel* LblCantidad = nullptr;
+
+    QListWidget* LstProductos = nullptr;
+    QLabel* lblArticulos = nullptr;
+
+    QGroupBox* FrmBalanza = nullptr;
+    QPushButton* CMdPesar = nullptr;
+    QPushButton* CmdAgregar = nullptr;
+    QLabel* lblCategoria = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblMinimo = nullptr;
+    QLabel* lblMaximo = nullptr;
+
+    GrillaFlex* MSFlexGrid5 = nullptr;
+    QLineEdit* txtEdit = nullptr;
+    QPushButton* CmdBorrarCuarteo = nullptr;
+    QPushButton* cmdReimprimirUno = nullptr;
+    QPushButton* cmdreimprimirsolo = nullptr;
+    QPushButton* cmdConfirmar = nullptr;
+    QPushButton* CmdConsulta = nullptr;
+    QPushButton* cmdImprimirRomaneoInterno = nullptr;
+    QCheckBox* ChkImprimir = nullptr;
+    QCheckBox* chkPantalla = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtRuta = nullptr;
+    QPushButton* cmdBuscarRuta = nullptr;
+
+    QCheckBox* ChkBalanza = nullptr;
+    QCheckBox* Chkautomatica = nullptr;
+    QLineEdit* TxtSegundos = nullptr;
+    QTimer* Timer1 = nullptr;   // the scale's automatic reading
+    MSComm* MSComm1 = nullptr;  // the scale's port
+    QPushButton* CmdConfig = nullptr;
+    QLabel* ImgOn = nullptr;
+    QLabel* iMGoFF = nullptr;
+    QLabel* lblDesc = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+
+    std::vector<QLabel*> Label13; // "Kilos pieza", "Kg Actual", "Diferencia"
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void construirControles();
+    void fijarOrdenTabulacion();
+    void conectarEventos();
+    void ConsultarCampo();
+    void Form_Unload();
+    void iniciarBalanza();
+    void enviarUsuarioSesion();
+    void enfocar(QWidget* control);
+    void colorearCampo(int Index, bool conFoco);
+
+    // An operator's action: ignored while a run load, an import or a piece
+    // validation is still running (their loops let window events through).
+    void atender(const std::function<void()>& accion);
+
+    // The station's error dialog for the recording, loading and validation
+    // handlers: Retry runs the failed step again, Ignore goes on.
+    static int dialogoError(const RuntimeError& error);
+
+    // Runs a validation's steps: error 5 passes silently, any other failure asks
+    // the suite's error dialog; leaving it marks the field invalid.
+    void validar(const std::vector<Step>& pasos);
+    void validarPieza();
+    void validarLimitesPeso(QLineEdit* Texto);
+    void rechazar(const QString& mensaje);
+
+    // The run field as a number; false when it holds none.
+    bool numeroPreparacion(qint64* numero) const;
+    bool preparacionReutilizable(qint64 numero);
+    std::optional<qint64> crearPreparacion();
+    void mostrarPreparacion(qint64 numero);
+    bool piezaEnLista(const QString& idStock) const;
+    bool mismaTropa() const;
+
+    std::unique_ptr<Balanza> m_balanza;
+    QString m_mensaje;      // the pending refusal of a validation
+    bool m_ocupado = false; // an action of the operator is running
+};

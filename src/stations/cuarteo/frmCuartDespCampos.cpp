@@ -1,0 +1,216 @@
+// The entry fields' validation, keyed by data-field name, and the piece key: the
+// gate through which a half carcass of the slaughter list enters a run.
+#include "frmCuartDesp.h"
+#include "ClaveRomaneo.h"
+#include "data/DB_Dll.h"
+#include "platform/runtime/Money.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/suite/ArregloControles.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+QString texto(const ado::Recordset& rs, const char* columna)
+{
+    return gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(columna)).Value());
+}
+
+QString numeroPlano(double valor)
+{
+    return Money::fromDouble(valor).toPlainString();
+}
+
+} // namespace
+
+void frmCuartDesp::rechazar(const QString& mensaje)
+{
+    m_mensaje = mensaje;
+    CampoInvalido = true;
+    throw LeaveProcedure{};
+}
+
+void frmCuartDesp::CampoValida(QLineEdit* Texto)
+{
+    CampoInvalido = false;
+    m_mensaje.clear();
+    const QString nombre = arreglo::campoDeDatos(Texto).trimmed();
+    auto es = [&](const char* n) { return nombre.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+
+    std::vector<Step> pasos;
+    if (es("IdPreparacion")) {
+        pasos = {[&] { CmdIniciar_Click(); }};
+    } else if (es("Pieza")) {
+        validarPieza(); // runs its own steps under the same handler
+    } else if (es("kgp")) {
+        pasos = {[&] { validarLimitesPeso(Texto); }};
+    } else if (es("Kilos")) {
+        // The recording makes its own limit test.
+        pasos = {[&] { CmdAgregar_Click(); }};
+    } else if (es("KilosAnimal")) {
+        pasos = {
+            [&] { validarLimitesPeso(Texto); },
+            [&] { Diferencia(); },
+            [&] { CmdOtro_Click(); },
+            [&] {
+                txtfields[0]->clear();
+                enfocar(txtfields[0]);
+            },
+        };
+    } else if (es("Categoria")) {
+        pasos = {[&] {
+            const QString codigo = Texto->text().trimmed();
+            if (codigo.isEmpty())
+                return;
+            ado::Recordset rs;
+            if (!gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), codigo, QStringLiteral("idarticulo"), &rs, Variant(8)))
+                rechazar(QStringLiteral("El articulo ingresado no existe!"));
+            lblCategoria->setText(texto(rs, "Descripcion"));
+        }};
+    }
+    if (!pasos.empty())
+        validar(pasos);
+
+    if (CampoInvalido && !m_mensaje.isEmpty()) {
+        ui::MsgBox(m_mensaje, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso al operador..."));
+        m_mensaje.clear();
+        enfocar(Texto);
+    }
+}
+
+void frmCuartDesp::validar(const std::vector<Step>& pasos)
+{
+    // Error 5 is passed over silently; any other failure asks the suite's error
+    // dialog, and leaving it marks the field invalid without a box of its own.
+    const StepsOutcome r = runSteps(ErrorMode::Dialog,
+                                    [](const RuntimeError& e) { return e.Number() == 5 ? int(Answer::Ignore) : dialogoError(e); },
+                                    pasos);
+    if (!r.completed)
+        CampoInvalido = true;
+}
+
+void frmCuartDesp::validarLimitesPeso(QLineEdit* Texto)
+{
+    const Money peso = gUtilidades().TextoAMoneda(Texto->text().trimmed());
+    if (peso < Money::fromDouble(PesoMinimo))
+        rechazar(QStringLiteral("El kilaje ingresado es menor al minimo permitido!"));
+    if (peso > Money::fromDouble(PesoMaximo))
+        rechazar(QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"));
+}
+
+void frmCuartDesp::validarPieza()
+{
+    // The key is always read from the piece field, whichever field was confirmed.
+    QLineEdit* pieza = txtfields[0];
+    QLineEdit* kilosAnimal = txtfields[5];
+    ClaveRomaneo clave;
+    ado::Recordset romaneo;
+    ado::Recordset stock;
+    QString tropa;
+    QString planilla;
+
+    validar({
+        [&] {
+            clave = ClaveRomaneo::leer(pieza->text());
+            gDB().AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where id = ") + clave.idTexto(), romaneo);
+        },
+        [&] {
+            if (romaneo.EOF_())
+                rechazar(QStringLiteral("Pieza inexistente!"));
+        },
+        [&] {
+            tropa = texto(romaneo, "idtropa");
+            planilla = texto(romaneo, "IdPLanilla");
+            lbltropa->setText(tropa);
+            lblplanilla->setText(planilla);
+            lblLado->setText(clave.lado);
+            lblSecuencia->setText(texto(romaneo, "secuencia"));
+            lblKg->setText(texto(romaneo, clave.esDerecho() ? "kgd" : "kgi"));
+        },
+        [&] {
+            QLineEdit* lote = campo(QStringLiteral("IDTROPA"));
+            if (lote->text().isEmpty())
+                lote->setText(tropa);
+        },
+        [&] {
+            kilosAnimal->setText(lblKg->text());
+            lblKGTot[0]->setText(lblKg->text());
+        },
+        [&] {
+            lblCategoriaTropa->setText(texto(romaneo, "Categoria"));
+            const QString categoria = lblCategoriaTropa->text();
+            auto articulo = [&](const char* columna) {
+                return gDB()
+                    .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), categoria, QString::fromLatin1(columna),
+                                QStringLiteral("IDARTICULO"))
+                    .toString();
+            };
+            LblEspecie->setText(articulo("IDRUBRO"));
+            lblDetalle->setText(articulo("DESCRIPCION"));
+        },
+        [&] {
+            gDB().AbrirRecordset(
+                QStringLiteral("SELECT * FROM V_MV_TROPA_STOCK WHERE IDTROPA = ")
+                    + gDB().SQLValue(Variant(lbltropa->text()), QStringLiteral("@")) + QStringLiteral(" AND IDPLANILLA = ")
+                    + gDB().SQLValue(Variant(lblplanilla->text()), QStringLiteral("@")) + QStringLiteral(" AND CATEGORIA = ")
+                    + gDB().SQLValue(Variant(lblCategoriaTropa->text())) + QStringLiteral(" AND LADO = ")
+                    + gDB().SQLValue(Variant(lblLado->text())) + QStringLiteral("  AND SECUENCIA = ")
+                    + gDB().SQLValue(Variant(lblSecuencia->text()), QStringLiteral("@")),
+                stock);
+        },
+        [&] {
+            if (stock.EOF_())
+                rechazar(QStringLiteral("LA FAENA AUN NO ESTA FINALIZADA O NO EXISTE, DEBE FINALIZAR EL ROMANEO ANTES "
+                                        "DE PROCESAR ESTA PIEZA"));
+        },
+        [&] {
+            const QString remito = texto(stock, "NROREMITO").trimmed();
+            const QString preparacion = campo(QStringLiteral("IdPreparacion"))->text().trimmed();
+            if (!remito.isEmpty() && remito.compare(preparacion, Qt::CaseInsensitive) != 0)
+                rechazar(QStringLiteral("ESTA PIEZA FUE PROCESADA ") + remito);
+        },
+        [&] {
+            lbltropa->setText(tropa.trimmed());
+            lblplanilla->setText(planilla.trimmed());
+            LblFhFaena->setText(texto(stock, "fecha").trimmed());
+            lblIdSTock->setText(texto(stock, "ID").trimmed());
+        },
+        [&] {
+            // An entry weight recorded earlier replaces the slaughter weight.
+            const QString ingreso = texto(stock, "KgCuarteoIngreso");
+            if (Val(ingreso) > 0)
+                kilosAnimal->setText(ingreso);
+        },
+        [&] { CmdOtro_Click(); },
+        [&] { Diferencia(); },
+        [&] {
+            pieza->clear();
+            enfocar(pieza);
+        },
+    });
+}
+
+QString frmCuartDesp::obtieneClaveRomaneo(double idtropa, double IdPLanilla, double secuencia, const QString& lado)
+{
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where idtropa = ") + numeroPlano(idtropa)
+                             + QStringLiteral(" and idplanilla = ") + numeroPlano(IdPLanilla)
+                             + QStringLiteral(" and secuencia = ") + numeroPlano(secuencia) + QStringLiteral(" "),
+                         rs);
+    if (rs.EOF_())
+        return QString();
+    return ClaveRomaneo::armar(lado, texto(rs, "ID"));
+}
+
+void frmCuartDesp::Diferencia()
+{
+    // The weights are read with the same amount rule as every other weight.
+    try {
+        const Money pieza = gUtilidades().TextoAMoneda(lblKGTot[0]->text());
+        const Money actual = gUtilidades().TextoAMoneda(txtfields[5]->text());
+        lblKGTot[1]->setText((pieza - actual).toPlainString());
+    } catch (...) {
+    }
+}

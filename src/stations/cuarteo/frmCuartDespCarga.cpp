@@ -1,0 +1,167 @@
+// Loading a run into the screen: the input pieces are replayed through the same
+// steps the operator uses to bring a piece in, then the recorded output pieces
+// fill the grid.
+#include "frmCuartDesp.h"
+#include "ColorVB.h"
+#include "GrillaFlex.h"
+#include "data/DB_Dll.h"
+#include "platform/runtime/Format.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
+#include <QGroupBox>
+#include <QHash>
+#include <QListWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+namespace {
+
+struct ColumnaGrilla {
+    const char* titulo;
+    int twips;
+    const char* campo; // column of the output row shown in it
+};
+
+const ColumnaGrilla kColumnas[] = {
+    {"Sec", 500, "secuencia"},          {"Articulo", 3000, "IdArticulo"},
+    {"Kg", 1000, "kg"},                 {"IDTROPA", 600, "idtropa"},
+    {"idPlanilla", 600, "IdPLanilla"},  {"TC", 600, "TC"},
+    {"IdComprobante", 2000, "IdComprobante"}, {"FechaElaboracion", 1200, "FechaElaboracion"},
+    {"fechaalta", 1200, "fechaalta"},   {"id", 1200, "ID"},
+    {"Observaciones", 3200, "observaciones"},
+};
+constexpr int kFilasMaximas = 32767; // the row counter is a 16-bit number
+
+} // namespace
+
+void frmCuartDesp::inicializaGrid()
+{
+    MSFlexGrid5->Clear();
+    MSFlexGrid5->setCols(11);
+    MSFlexGrid5->setRows(2);
+    MSFlexGrid5->Clear(); // the cells of rows kept from before
+    for (int c = 0; c < 11; ++c) {
+        MSFlexGrid5->setTextMatrix(0, c, QString::fromLatin1(kColumnas[c].titulo));
+        MSFlexGrid5->setColWidth(c, kColumnas[c].twips);
+    }
+}
+
+void frmCuartDesp::CargarTropasPreparadas()
+{
+    InicializaListV();
+    if (Edita)
+        return;
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_STOCK WHERE NROREMITO  = ")
+                             + gDB().SQLValue(Variant(campo(QStringLiteral("IdPreparacion"))->text().trimmed())),
+                         rs);
+    QLineEdit* pieza = txtfields[0];
+    while (!rs.EOF_()) {
+        const Variant tropa = rs.Fields(QStringLiteral("idtropa")).Value();
+        const Variant planilla = rs.Fields(QStringLiteral("IdPLanilla")).Value();
+        const Variant secuencia = rs.Fields(QStringLiteral("secuencia")).Value();
+        const Variant lado = rs.Fields(QStringLiteral("lado")).Value();
+        // A stock row with an empty value cannot name its slaughter-list row: it
+        // replays as a piece without key (reported once) and the load goes on.
+        const bool completa = !tropa.isNull() && !planilla.isNull() && !secuencia.isNull() && !lado.isNull();
+        pieza->setText(completa ? obtieneClaveRomaneo(tropa.toDouble(), planilla.toDouble(), secuencia.toDouble(),
+                                                      lado.toString())
+                                : QString());
+        CmdCargar_Click();
+        CmdOtro_Click();
+        ui::DoEvents();
+        rs.MoveNext();
+    }
+}
+
+void frmCuartDesp::cargaTropa()
+{
+    int filas = 0;
+    ado::Recordset rs;
+    QHash<QString, QString> descripciones; // one lookup per article, not per row
+    QString articulo;
+    bool hayFilas = false;
+
+    auto fila = [&]() -> std::vector<Step> {
+        return {
+            [&] {
+                const Variant fecha = rs.Fields(QStringLiteral("FechaElaboracion")).Value();
+                // A row without production date leaves the date field as it is.
+                if (!fecha.isNull())
+                    campo(QStringLiteral("FECHA"))->setText(Format(fecha, QStringLiteral("dd/mm/yyyy")));
+            },
+            [&] { articulo = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("IdArticulo")).Value()).trimmed(); },
+            [&] {
+                if (articulo.isEmpty())
+                    return; // a row without article takes no grid row
+                if (filas >= kFilasMaximas)
+                    throw RuntimeError(6, QStringLiteral("Desbordamiento"), objectName());
+                const int n = ++filas;
+                auto texto = [&](const char* columna) {
+                    return gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(columna)).Value());
+                };
+                MSFlexGrid5->setTextMatrix(n, 0, texto("secuencia"));
+                MSFlexGrid5->setRow(n);
+                MSFlexGrid5->setCol(1);
+                MSFlexGrid5->setCellAlignment(1);
+                if (!descripciones.contains(articulo))
+                    descripciones.insert(articulo, gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
+                                                                    QStringLiteral("Descripcion"),
+                                                                    QStringLiteral("idArticulo"))
+                                                       .toString());
+                MSFlexGrid5->setTextMatrix(n, 1, articulo + QStringLiteral(" - ") + descripciones.value(articulo));
+                for (int c = 2; c < 11; ++c)
+                    MSFlexGrid5->setTextMatrix(n, c, texto(kColumnas[c].campo));
+                // A piece the packing station took shows red; the last cell ends
+                // white, as it always has.
+                if (!texto("IdComprobante").trimmed().isEmpty()) {
+                    for (int c = 0; c < MSFlexGrid5->Cols(); ++c) {
+                        MSFlexGrid5->setCol(c);
+                        MSFlexGrid5->setCellBackColor(kRojo);
+                    }
+                }
+                MSFlexGrid5->setCellBackColor(kBlanco);
+                MSFlexGrid5->setRows(MSFlexGrid5->Rows() + 1);
+            },
+            [&] { rs.MoveNext(); },
+        };
+    };
+
+    runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, {
+        [&] { PesadaRegistrada = false; },
+        [&] { inicializaGrid(); },
+        [&] { cargarArticulos(); },
+        [&] { MSFlexGrid5->setRows(2); },
+        [&] {
+            qint64 numero = 0;
+            if (!numeroPreparacion(&numero))
+                throw RuntimeError(13, QStringLiteral("No coinciden los tipos: la orden de produccion '")
+                                           + campo(QStringLiteral("IdPreparacion"))->text()
+                                           + QStringLiteral("' no es un numero"),
+                                   objectName());
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = ")
+                                     + QString::number(numero) + QStringLiteral(" ORDER BY SECUENCIA"),
+                                 rs);
+        },
+        [&] { hayFilas = !rs.EOF_(); },
+        [&] {
+            while (hayFilas && !rs.EOF_())
+                if (!runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, fila()).completed)
+                    throw LeaveProcedure{};
+        },
+        [&] { LblCantidad->setText(QStringLiteral("0")); },
+        [&] {
+            if (Edita)
+                return;
+            ListVTropas->setEnabled(true);
+            FrmFaena->setEnabled(true);
+            FrmBalanza->setEnabled(true);
+            AsignarDatos();
+        },
+        [&] {
+            if (LstProductos->count() == 0)
+                cargarArticulos();
+        },
+    });
+}

@@ -1,0 +1,362 @@
+// The station screen's start-up, reset, enabling of the working controls, keys,
+// resizing and closing.
+#include "frmCuartDesp.h"
+#include "ColorVB.h"
+#include "GrillaFlex.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Regional.h"
+#include "platform/suite/CodigosTecla.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/ui/Dialogs.h"
+#include "startup/ConfiguracionGlobal.h"
+#include "startup/Configuracion.h"
+#include "startup/IniciarAplicacion.h"
+#include "stations/devices/Balanza.h"
+#include "stations/devices/frmProps.h" // Balanza.h converts its dialog pointer inline
+#include "startup/widgets/PreparacionPantalla.h"
+#include "data/CarpetaPrograma.h"
+#include "data/ModGlobal_Datos.h"
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// A limit as the operator reads it: regional decimal separator, no fixed decimals.
+QString numeroRegional(double valor)
+{
+    QString texto = QString::number(valor, 'g', 15);
+    return texto.replace(QLatin1Char('.'), Regional::current().decimal);
+}
+
+void pintarFondo(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(w->backgroundRole(), color);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+} // namespace
+
+void frmCuartDesp::Form_Load(const QString& parametros)
+{
+    // A failing step is passed over: the operator sees the messages of the called
+    // code, and a step that failed leaves what it would have set as it was.
+    runSteps(ErrorMode::Skip, {}, {
+        [&] {
+            ColorFilaNormal = kBlanco;
+            prevRow = -1;
+        },
+        [&] { ModGlobal::IniciarAplicacion(false, parametros); },
+        [&] { gUtilidades().PrepararFormulario(this, Variant(0)); },
+        [&] { ModGlobal::CargarBarraEstado(sbStatusBar, QString()); },
+        [&] { ModGlobal::AplicarSkin(this); },
+        [&] {
+            Edita = !gParametroAdicional.isEmpty()
+                    && gParametroAdicional.compare(QStringLiteral("Edita"), Qt::CaseInsensitive) == 0;
+        },
+        [&] { Inicializa(); },
+        [&] {
+            if (Edita) {
+                cmdConfirmar->setVisible(true);
+                MSFlexGrid5->setEnabled(true);
+                FrmBalanza->setEnabled(false);
+                FrmFaena->setEnabled(false);
+                ListVTropas->setEnabled(false);
+                LstProductos->setEnabled(false);
+            } else {
+                LstProductos->setEnabled(true);
+                cmdConfirmar->setVisible(false);
+                MSFlexGrid5->setEnabled(true);
+            }
+        },
+        [&] { iniciarBalanza(); },
+        [&] {
+            txtRuta->setText(ModGlobal::Cfg(QStringLiteral("RutaReporteMenundencias")).trimmed());
+            if (txtRuta->text().isEmpty())
+                txtRuta->setText(gUtilidades().CarpetaConBarra(CarpetaPrograma()) + QStringLiteral("RP_TROPA_MENUDENCIAS.rpt"));
+        },
+        [&] { chkPantalla->setChecked(false); },
+        [&] { campo(QStringLiteral("IdPreparacion"))->setText(QString::number(UltimoIngresoAbierto())); },
+        [&] {
+            campo(QStringLiteral("FECHA"))->setText(Format(Variant(ModGlobal::FechaServidor()), QStringLiteral("dd/mm/yyyy")));
+            campo(QStringLiteral("FECHA"))->setEnabled(false);
+        },
+        [&] { enfocar(txtfields[0]); },
+        [&] { CargarTropasPreparadas(); },
+        [&] { cargaTropa(); },
+        [&] { enviarUsuarioSesion(); },
+    });
+}
+
+void frmCuartDesp::enviarUsuarioSesion()
+{
+    gDB().EjecutaConsultaSQL(QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ")
+                             + gDB().SQLValue(Variant(gUsuarioActual)));
+}
+
+void frmCuartDesp::Inicializa()
+{
+    FrmFaena->setEnabled(true);
+    ListVTropas->setEnabled(true);
+    FrmBalanza->setEnabled(false);
+    cmdConfirmar->setEnabled(false);
+    pintarColor(kCaraBoton);
+    // The limits are read on every reset, so a changed setting takes effect
+    // without restarting the station.
+    PesoMinimo = Val(ModGlobal::Cfg(QStringLiteral("Romaneo_PesoMinimoValido")));
+    PesoMaximo = Val(ModGlobal::Cfg(QStringLiteral("Romaneo_PesoMaximoValido")));
+    if (PesoMinimo == 0)
+        PesoMinimo = 5;
+    if (PesoMaximo == 0)
+        PesoMaximo = 600;
+    lblMinimo->setText(QStringLiteral("Minimo Permitido : ") + numeroRegional(PesoMinimo) + QStringLiteral(" kg"));
+    lblMaximo->setText(QStringLiteral("Maximo Permitido : ") + numeroRegional(PesoMaximo) + QStringLiteral(" kg"));
+    LstProductos->clear();
+    inicializaGrid();
+    lblCategoria->clear();
+    campo(QStringLiteral("Categoria"))->clear();
+    campo(QStringLiteral("secuencia"))->clear();
+    lblTitulo->setText(Edita ? QStringLiteral("EDICION DE CUARTEO/DESPOSTE") : QStringLiteral("CARGA DE CUARTEO/DESPOSTE"));
+    lblTitulo->repaint();
+    InicializaDetalle();
+    prevRow = 0;
+    ColorFilaNormal = 0;
+}
+
+void frmCuartDesp::InicializaDetalle()
+{
+    for (QLabel* l : {lbltropa, lblplanilla, lblLado, lblSecuencia, lblKg})
+        l->clear();
+    txtfields[5]->clear();
+    for (QLabel* l : {lblCategoriaTropa, LblEspecie, lblDetalle, LblFhFaena, lblIdSTock})
+        l->clear();
+}
+
+void frmCuartDesp::pintarColor(quint32 color)
+{
+    const QColor c = colorVB(color);
+    for (QWidget* w : std::initializer_list<QWidget*>{FrmBalanza, Label6, Label2})
+        pintarFondo(w, c);
+}
+
+void frmCuartDesp::DetalleOnOff(bool OnOff)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdCargar, CmdBorrar, CmdOtro, CmdBorrarCuarteo, cmdReimprimirUno,
+                                                     CmdFinalizar, CmdColector, FrmFaena, FrmBalanza})
+        w->setEnabled(OnOff);
+}
+
+QLineEdit* frmCuartDesp::campo(const QString& nombre) const
+{
+    const int i = gAyudanteCampos().CampoPorNombre(nombre, txtfields);
+    if (i < 0)
+        throw RuntimeError(340, QStringLiteral("No existe el elemento de la matriz de controles: ") + nombre,
+                           objectName());
+    return txtfields[std::size_t(i)];
+}
+
+void frmCuartDesp::enfocar(QWidget* control)
+{
+    // A focus request before the window is on screen fails, as it always did: the
+    // window then opens with the focus on the first control of the tab order.
+    if (isVisible() && control->isEnabled())
+        control->setFocus();
+}
+
+void frmCuartDesp::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    constexpr int kMargen = 100 / GrillaFlex::kTwipsPorPixel; // 100 twips
+    const int ancho = centralWidget()->width() - (lblTitulo->width() + kMargen);
+    if (ancho <= 0)
+        return; // a very narrow window keeps the previous widths
+    lblArticulos->resize(ancho, lblArticulos->height());
+    LstProductos->resize(lblArticulos->width(), LstProductos->height());
+}
+
+void frmCuartDesp::CmdCancelar_Click()
+{
+    close();
+}
+
+void frmCuartDesp::iniciarBalanza()
+{
+    m_balanza->IniciarBalanza();
+}
+
+void frmCuartDesp::Form_Unload()
+{
+    m_balanza->GrabaBalanza();
+}
+
+void frmCuartDesp::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmCuartDesp::ConsultarCampo()
+{
+    // Lookups by the focused field's tag are not part of the station yet: F5 and
+    // "Consultar" do nothing.
+}
+
+void frmCuartDesp::atender(const std::function<void()>& accion)
+{
+    ui::ReentryGuard guardia(m_ocupado);
+    if (!guardia.entered())
+        return;
+    try {
+        accion();
+    } catch (const LeaveProcedure&) {
+    } catch (const std::exception& e) {
+        // A failure no handler of the screen traps ends the operator's action with
+        // the suite's error box instead of ending the program.
+        gUtilidades().DialogoError(RuntimeError::from(e, objectName()), Variant(ui::vbOKOnly | ui::vbCritical));
+    }
+}
+
+int frmCuartDesp::dialogoError(const RuntimeError& error)
+{
+    return gUtilidades().DialogoError(error);
+}
+
+bool frmCuartDesp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        if (tecla->key() == Qt::Key_F5) {
+            // The screen sees its keys before its controls.
+            atender([this] { ConsultarCampo(); });
+            return true;
+        }
+    }
+    auto* t = qobject_cast<QLineEdit*>(watched);
+    const auto it = std::find(txtfields.begin(), txtfields.end(), t);
+    if (!t || it == txtfields.end())
+        return QMainWindow::eventFilter(watched, event);
+    const int indice = int(it - txtfields.begin());
+
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // A message box or another window taking the focus is not the operator
+        // leaving the field.
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(event)->reason();
+        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
+            break;
+        if (event->type() == QEvent::FocusIn)
+            txtfields_GotFocus(indice);
+        else
+            txtfields_LostFocus(indice);
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* tecla = static_cast<QKeyEvent*>(event);
+        int shift = 0;
+        if (tecla->modifiers() & Qt::ShiftModifier) shift |= 1;
+        if (tecla->modifiers() & Qt::ControlModifier) shift |= 2;
+        if (tecla->modifiers() & Qt::AltModifier) shift |= 4;
+        const int codigo = teclas::desdeQt(tecla->key());
+        if (codigo != 0)
+            txtfields_KeyDown(indice, codigo, shift);
+        if (tecla->text().size() == 1) {
+            const int original = tecla->text().at(0).unicode();
+            int caracter = original;
+            txtfields_KeyPress(indice, caracter);
+            if (caracter == 0)
+                return true; // the character is dropped
+            if (caracter != original) {
+                t->insert(QString(QChar(caracter)));
+                return true;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmCuartDesp::conectarEventos()
+{
+    const std::pair<QPushButton*, void (frmCuartDesp::*)()> botones[] = {
+        {CmdNueva, &frmCuartDesp::CmdNueva_Click},
+        {CmdIniciar, &frmCuartDesp::CmdIniciar_Click},
+        {CmdInicializa, &frmCuartDesp::CmdInicializa_Click},
+        {CmdFinalizar, &frmCuartDesp::CmdFinalizar_Click},
+        {CmdCargar, &frmCuartDesp::CmdCargar_Click},
+        {CmdOtro, &frmCuartDesp::CmdOtro_Click},
+        {CmdBorrar, &frmCuartDesp::CmdBorrar_Click},
+        {CmdColector, &frmCuartDesp::CmdColector_Click},
+        {CmdAgregar, &frmCuartDesp::CmdAgregar_Click},
+        {CmdConsulta, &frmCuartDesp::ConsultarCampo},
+    };
+    for (const auto& [boton, manejador] : botones)
+        connect(boton, &QPushButton::clicked, this, [this, m = manejador] { atender([this, m] { (this->*m)(); }); });
+    // Leaving is always possible, also in the middle of a long load.
+    connect(CmdCancelar, &QPushButton::clicked, this, &frmCuartDesp::CmdCancelar_Click);
+    connect(ListVTropas, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { atender([this, item] { ListVTropas_ItemClick(item); }); });
+    connect(LstProductos, &QListWidget::itemClicked, this, [this] { atender([this] { LstProductos_Click(); }); });
+
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+void frmCuartDesp::txtfields_GotFocus(int Index)
+{
+    QLineEdit* t = txtfields[std::size_t(Index)];
+    CampoActivo = t;
+    t->setSelection(0, int(t->text().trimmed().size()));
+    colorearCampo(Index, true);
+}
+
+void frmCuartDesp::txtfields_LostFocus(int Index)
+{
+    if (Index == 5)
+        Diferencia();
+    colorearCampo(Index, false);
+}
+
+void frmCuartDesp::colorearCampo(int Index, bool conFoco)
+{
+    // The field's own style sheet, so the window skin does not cover the colours.
+    // The weight is read from across the cutting room: green on black.
+    const QColor fondo = Index == 2 ? colorVB(kNegro) : colorVB(conFoco ? quint32(gColorFondo) : kBlanco);
+    QString estilo = QStringLiteral("QLineEdit { background-color: %1;").arg(fondo.name());
+    if (Index == 2)
+        estilo += QStringLiteral(" color: %1;").arg(colorVB(kVerde).name());
+    txtfields[std::size_t(Index)]->setStyleSheet(estilo + QStringLiteral(" }"));
+}
+
+void frmCuartDesp::txtfields_KeyPress(int Index, int& KeyAscii)
+{
+    if (Index != 2)
+        gAyudanteCampos().FiltrarTecla(txtfields[std::size_t(Index)], KeyAscii);
+}
+
+void frmCuartDesp::txtfields_KeyDown(int Index, int KeyCode, int Shift)
+{
+    if (!gAyudanteCampos().EsTeclaConfirmar(KeyCode))
+        return;
+    atender([&] {
+        CampoValida(txtfields[std::size_t(Index)]);
+        // These fields move the focus themselves, or the routine they start does.
+        if (!CampoInvalido && Index != 0 && Index != 2 && Index != 5 && Index != 6)
+            gAyudanteCampos().SiguienteCampo(Variant(KeyCode));
+    });
+}

@@ -1,0 +1,217 @@
+// Input pieces of one lot: a half carcass joins the run when its stock row is
+// marked with the run number, and leaves it when the mark is taken off. The list
+// on the screen mirrors those marks and is rebuilt from them on every load.
+#include "frmCuartDesp.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace {
+
+struct ColumnaLista {
+    const char* titulo;
+    int twips;
+};
+const ColumnaLista kColumnasLista[] = {
+    {"Tropa", 1000}, {"Planilla", 800}, {"Garron", 500}, {"Lado", 500},
+    {"KG", 1000}, {"Fecha Faena", 1800}, {"Identificacion", 1500}, {"ID Stock", 0},
+};
+constexpr int kColIdentificacion = 6;
+constexpr int kColIdStock = 7;
+
+bool iguales(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void frmCuartDesp::CmdCargar_Click()
+{
+    runSteps(ErrorMode::Skip, {}, {
+        [&] {
+            if (campo(QStringLiteral("pieza"))->text().trimmed().isEmpty()) {
+                ui::MsgBox(QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation);
+                throw LeaveProcedure{};
+            }
+        },
+        // Whether the key was accepted or not, the screen is left ready for the
+        // entry weight and the banner follows the run.
+        [&] { CampoValida(txtfields[0]); },
+        [&] {
+            FrmBalanza->setEnabled(!Edita);
+            cmdConfirmar->setEnabled(Edita);
+        },
+        [&] { enfocar(txtfields[5]); },
+        [&] { MensajeFinalizado(); },
+    });
+}
+
+bool frmCuartDesp::piezaEnLista(const QString& idStock) const
+{
+    if (idStock == QLatin1String("0"))
+        return false;
+    for (int i = 0; i < ListVTropas->topLevelItemCount(); ++i)
+        if (iguales(ListVTropas->topLevelItem(i)->text(kColIdStock), idStock))
+            return true;
+    return false;
+}
+
+bool frmCuartDesp::mismaTropa() const
+{
+    const QString lote = campo(QStringLiteral("IDTROPA"))->text().trimmed();
+    if (!lote.isEmpty())
+        for (int i = 0; i < ListVTropas->topLevelItemCount(); ++i)
+            if (!iguales(ListVTropas->topLevelItem(i)->text(0), lote))
+                return false;
+    return iguales(lote, lbltropa->text().trimmed());
+}
+
+void frmCuartDesp::CmdOtro_Click()
+{
+    bool listada = false;
+    runSteps(ErrorMode::Skip, {}, {
+        [&] { listada = piezaEnLista(lblIdSTock->text().trimmed()); },
+        [&] {
+            if (listada)
+                return;
+            if (!mismaTropa()) {
+                ui::MsgBox(QStringLiteral("NO SE PERMITE MEZCLAR LAS TROPAS"), ui::vbOKOnly | ui::vbInformation,
+                           QStringLiteral("ATENCION"));
+                return;
+            }
+            // The line only appears once the stock row carries the run.
+            if (!MarcaTropaStock())
+                return;
+            auto* linea = new QTreeWidgetItem(ListVTropas);
+            const QString textos[] = {lbltropa->text(), lblplanilla->text(), lblSecuencia->text(), lblLado->text(),
+                                      lblKg->text(), LblFhFaena->text(), txtfields[0]->text(), lblIdSTock->text()};
+            for (int c = 0; c < 8; ++c)
+                linea->setText(c, textos[c].trimmed());
+        },
+        [&] { txtfields[0]->clear(); },
+        [&] {
+            if (LstProductos->count() == 0)
+                cargarArticulos();
+        },
+    });
+}
+
+bool frmCuartDesp::MarcaTropaStock()
+{
+    qint64 id = 0;
+    if (!parseWholeNumber(lblIdSTock->text(), &id) || id <= 0)
+        return false;
+    const QString n = QString::number(id);
+    const QString preparacion = gDB().SQLValue(Variant(campo(QStringLiteral("IdPreparacion"))->text().trimmed()));
+    const QString peso = gUtilidades().TextoAMoneda(txtfields[5]->text()).toPlainString();
+    enviarUsuarioSesion();
+    // Only a free piece, or one already in this run, is taken: a piece another
+    // station took meanwhile keeps its run.
+    long afectadas = 0;
+    gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = ") + preparacion
+                                 + QStringLiteral(", KgCuarteoIngreso = ") + peso + QStringLiteral(" WHERE ID = ") + n
+                                 + QStringLiteral(" AND (NROREMITO IS NULL OR LTRIM(RTRIM(NROREMITO)) = '' OR "
+                                                  "LTRIM(RTRIM(NROREMITO)) = ")
+                                 + preparacion + QStringLiteral(")"),
+                             &afectadas);
+    if (gDB().gCnn.Errors().Count() > 0) {
+        ui::MsgBox(gDB().gCnn.Errors()[0].Description());
+        return false;
+    }
+    if (afectadas > 0)
+        return true;
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = ") + n, rs);
+    const QString mensaje = rs.EOF_() ? QStringLiteral("Pieza inexistente!")
+                                      : QStringLiteral("ESTA PIEZA FUE PROCESADA ")
+                                            + gUtilidades().ValorATexto(rs.Fields(QStringLiteral("NROREMITO")).Value()).trimmed();
+    ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso al operador..."));
+    return false;
+}
+
+void frmCuartDesp::CmdBorrar_Click()
+{
+    const QList<QTreeWidgetItem*> seleccion = ListVTropas->selectedItems();
+    QTreeWidgetItem* linea = seleccion.isEmpty() ? nullptr : seleccion.first();
+    if (!linea) {
+        ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Desea quitar la pieza ") + linea->text(0) + QStringLiteral(" ") + linea->text(2),
+                   ui::vbYesNo, QStringLiteral("Atencion"))
+        != ui::vbYes)
+        return;
+    // The piece freed is the one of the selected line, and only while it is still
+    // in this run.
+    qint64 id = 0;
+    if (parseWholeNumber(linea->text(kColIdStock), &id) && id > 0) {
+        enviarUsuarioSesion();
+        gDB().EjecutaConsultaSQL(
+            QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '' WHERE ID = ") + QString::number(id)
+            + QStringLiteral(" AND LTRIM(RTRIM(NROREMITO)) = ")
+            + gDB().SQLValue(Variant(campo(QStringLiteral("IdPreparacion"))->text().trimmed())));
+        if (gDB().gCnn.Errors().Count() > 0) {
+            ui::MsgBox(gDB().gCnn.Errors()[0].Description());
+            return;
+        }
+    }
+    delete linea;
+}
+
+void frmCuartDesp::ListVTropas_ItemClick(QTreeWidgetItem* Item)
+{
+    txtfields[0]->setText(Item->text(kColIdentificacion));
+    CampoValida(txtfields[0]);
+    txtfields[0]->setText(Item->text(kColIdentificacion));
+}
+
+void frmCuartDesp::InicializaListV()
+{
+    ListVTropas->clear();
+    ListVTropas->setColumnCount(8);
+    QStringList titulos;
+    for (const ColumnaLista& c : kColumnasLista)
+        titulos << QString::fromLatin1(c.titulo);
+    ListVTropas->setHeaderLabels(titulos);
+    for (int c = 0; c < 8; ++c) {
+        ListVTropas->setColumnWidth(c, kColumnasLista[c].twips / 15);
+        ListVTropas->setColumnHidden(c, kColumnasLista[c].twips == 0);
+    }
+    ListVTropas->setRootIsDecorated(false);
+    ListVTropas->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListVTropas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListVTropas->setAllColumnsShowFocus(true); // the whole line shows selected
+}
+
+short frmCuartDesp::cantidadCabezas(const QString& codigoTropa, double IdPLanilla, const QString& cat)
+{
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA WHERE IDTROPA=") + gDB().SQLValue(Variant(codigoTropa))
+                             + QStringLiteral(" AND IDPLANILLAMATANZA=")
+                             + gDB().SQLValue(Variant(IdPLanilla), QStringLiteral("@")),
+                         rs);
+    if (rs.EOF_())
+        return 0;
+    const QString categoria = QString(cat).remove(QLatin1Char(' '));
+    Money total;
+    const QString detalle = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("DetalleIngreso")).Value());
+    for (const QString& linea : detalle.split(QStringLiteral("\r\n"))) {
+        if (linea.trimmed().isEmpty())
+            continue;
+        const QStringList campos = linea.split(QLatin1Char(','));
+        const QString segundo = campos.value(1).remove(QLatin1Char(' '));
+        if (categoria.isEmpty() || iguales(categoria, segundo))
+            total = total + gUtilidades().TextoAMoneda(campos.value(3));
+    }
+    return short(std::lround(total.toDouble()));
+}

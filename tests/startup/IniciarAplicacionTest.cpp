@@ -1,0 +1,279 @@
+// The start-up end to end on the demo database, with scripted boxes and a
+// scripted login dialog (and once with the real dialog).
+#include "EntornoInicio.h"
+#include "TestPaths.h"
+#include "startup/Configuracion.h"
+#include "startup/ConfiguracionGlobal.h"
+#include "startup/DialogoAcceso.h"
+#include "startup/Dll_Display.h"
+#include "startup/Estadisticas.h"
+#include "startup/GlobalesInicio.h"
+#include "startup/IniciarAplicacion.h"
+#include "startup/MascarasConsultas.h"
+#include "startup/ValidacionUsuario.h"
+#include "startup/widgets/InterfazInicio.h"
+#include "startup/widgets/frmAcceso.h"
+#include "data/DB_Dll.h"
+#include "data/FinPrograma.h"
+#include "data/GlobalesSesion.h"
+#include "platform/suite/ArchivoIni.h"
+#include "platform/suite/EntornoSistema.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <deque>
+
+namespace {
+
+const QString kParametros = "@Server=(local);@DbName=demo;@Usuario=operador;@Password=%1;@Caja=2;"
+                            "@ParametroAdicional=Edita;";
+
+// What the operator does in the login dialog, attempt by attempt.
+struct Intento {
+    bool acepta = true;
+    QString usuario, clave, base = "demo", servidor = "(local)";
+};
+
+class IniciarAplicacion : public EntornoInicio {
+protected:
+    void SetUp() override
+    {
+        EntornoInicio::SetUp();
+        ModGlobal::InstalarDialogoAcceso([this](DatosDialogoAcceso& d) {
+            ++dialogosMostrados;
+            ASSERT_FALSE(intentos.empty()) << "login dialog nobody expected";
+            const Intento i = intentos.front();
+            intentos.pop_front();
+            // As the real dialog's "Conectar" does.
+            if (i.acepta) {
+                gUsuarioActual = i.usuario;
+                gPassword = i.clave;
+            }
+            d.UserId = i.usuario;
+            d.UserPassword = i.clave;
+            d.DbName = i.base;
+            d.Servidor = i.servidor;
+            d.Aceptar = i.acepta;
+        });
+    }
+    // True when the start-up ended the program.
+    bool iniciar(const QString& parametros)
+    {
+        try {
+            ModGlobal::IniciarAplicacion(false, parametros);
+            return false;
+        } catch (const ProgramaTerminado&) {
+            return true;
+        }
+    }
+    std::deque<Intento> intentos;
+    int dialogosMostrados = 0;
+};
+
+TEST_F(IniciarAplicacion, DesdeLaCadenaDeParametros)
+{
+    TestDialogs dialogos; // no box at all
+    ASSERT_FALSE(iniciar(kParametros.arg("operador")));
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(gUsuarioActual, "operador");
+    EXPECT_EQ(gCaja, "2");
+    EXPECT_EQ(gParametroAdicional, "Edita");
+    EXPECT_EQ(gConnStringODBC, "DSN=demo; UID=demo; PWD=demo");
+    EXPECT_FALSE(gSeccionIni.isEmpty());
+    EXPECT_LE(gSeccionIni.size(), 50);
+    EXPECT_TRUE(gSeccionIni.contains('|'));
+    EXPECT_EQ(gCantidadDecimales, "2");
+    EXPECT_EQ(gTablaConfiguracion, "ta_configuracion");
+    EXPECT_EQ(gTimeOut, 90); // no statistics database: the start-up goes on with 90
+    EXPECT_EQ(gDB().gCnn.CommandTimeout(), 90);
+    EXPECT_FALSE(gCartel().tieneVentana());
+    EXPECT_EQ(QFile(carpetaPrograma.filePath("consultas.cvl")).size(), 11 * 1202);
+    EXPECT_TRUE(gAjustesConsulta().gUsarMascarasConsultas);
+    EXPECT_EQ(gAjustesConsulta().gConnString, gDB().gConnString);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso"), 1);
+    EXPECT_EQ(valor("SELECT Usuario + '|' + ModoIngreso FROM Control_Acceso"), "OPERADOR|CLAVE");
+    EXPECT_EQ(dialogosMostrados, 0);
+}
+
+TEST_F(IniciarAplicacion, EntregaDelLanzadorQuedaEnLaFilaDeAcceso)
+{
+    TestDialogs dialogos;
+    ASSERT_FALSE(iniciar(kParametros.arg("DEMO")));
+    EXPECT_EQ(gUsuarioActual, "operador");
+    EXPECT_EQ(valor("SELECT ModoIngreso FROM Control_Acceso"), "ENTREGA DEL LANZADOR");
+}
+
+TEST_F(IniciarAplicacion, ClaveIncorrectaMuestraElDialogoYLuegoEntra)
+{
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbOK, "El usuario o clave en la base de datos es incorrecto!");
+    intentos = {{true, "admin", "admin"}};
+    ASSERT_FALSE(iniciar(kParametros.arg("mala")));
+    EXPECT_EQ(gUsuarioActual, "admin");
+    EXPECT_EQ(dialogosMostrados, 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso"), 1);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM V_MV_CPTEACCIONES"), 0);
+}
+
+TEST_F(IniciarAplicacion, TresFallosEscribenTresAuditoriasYTerminan)
+{
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbOK, "El usuario o clave en la base de datos es incorrecto!");
+    for (int i = 0; i < 3; ++i)
+        dialogos.expectMessage(ui::vbOK, "Usuario o Clave incorrecta");
+    dialogos.expectMessage(ui::vbOK, "Demasiados intentos para iniciar sesión!");
+    intentos = {{true, "admin", "x"}, {true, "operador", "y"}, {true, "nadie", "z"}};
+    EXPECT_TRUE(iniciar(kParametros.arg("mala")));
+    EXPECT_EQ(dialogosMostrados, 3);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER LIKE '%Intento de inicio de sesion fallido%'"),
+              3);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso"), 0);
+    EXPECT_FALSE(gCartel().tieneVentana());
+    ASSERT_FALSE(lineasRegistro().isEmpty());
+    EXPECT_TRUE(lineasRegistro().last().contains("Demasiados intentos"));
+}
+
+TEST_F(IniciarAplicacion, CancelarElDialogoTermina)
+{
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbOK, "El usuario o clave en la base de datos es incorrecto!");
+    intentos = {{false, "", ""}};
+    EXPECT_TRUE(iniciar(kParametros.arg("mala")));
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso"), 0);
+    ASSERT_FALSE(lineasRegistro().isEmpty());
+    EXPECT_TRUE(lineasRegistro().last().contains("IniciarAplicacion"));
+}
+
+TEST_F(IniciarAplicacion, SinConexionTerminaConUnMensaje)
+{
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbNo, "Desea Intentarlo Nuevamente"); // the opening's own box: do not try again
+    dialogos.expectMessage(ui::vbOK, "No se pudo abrir la conexion");
+    EXPECT_TRUE(iniciar("@Server=(local);@DbName=no_existe;@Usuario=operador;@Password=operador;"));
+    EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+TEST_F(IniciarAplicacion, SinParametrosConUsarIniTomaLaConexionDelArchivoIni)
+{
+    const QString seccion = gEntorno().NombreMaquina().toUpper() + "|" + gEntorno().NombreIdentidad().toUpper()
+                          + "BaseDeDatos";
+    gArchivoIni().EscribirValor("LANZADOR.INI", seccion, "Servidor", "(lo|cal)");
+    gArchivoIni().EscribirValor("LANZADOR.INI", seccion, "DbName", "demo");
+    gArchivoIni().EscribirValor("LANZADOR.INI", seccion, "Usuario", gUtilidades().CodificarClave("operador"));
+    gArchivoIni().EscribirValor("LANZADOR.INI", seccion, "UserPassWord", gUtilidades().CodificarClave("operador"));
+    TestDialogs dialogos;
+    QString cadena;
+    long cursor = 3;
+    ModGlobal::IniciarAplicacion(true, "  ", cadena, cursor);
+    EXPECT_EQ(gDB().gServidor, "(local)");
+    EXPECT_EQ(gUsuarioActual, "operador");
+    EXPECT_EQ(gCaja, "1");
+}
+
+TEST_F(IniciarAplicacion, ServidorOracleArmaLaCadenaDeConexion)
+{
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbNo);
+    dialogos.expectMessage(ui::vbOK, "No se pudo abrir la conexion");
+    QString cadena;
+    long cursor = 3;
+    EXPECT_THROW(ModGlobal::IniciarAplicacion(false, "@Server=#orasrv/x:1521;@DbName=ORCL;@Usuario=u;@Password=p;",
+                                              cadena, cursor),
+                 ProgramaTerminado);
+    EXPECT_EQ(cadena, "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;");
+    EXPECT_EQ(gDB().gServidor, "x");
+}
+
+TEST_F(IniciarAplicacion, ElLoginDeLaBasePuedeVenirDeLosAjustes)
+{
+    gArchivoIni().EscribirValor("LANZADOR.INI", "Credenciales", "UsuarioBase", "login_planta");
+    gArchivoIni().EscribirValor("LANZADOR.INI", "Credenciales", "ClaveBase", gUtilidades().CodificarClave("s3cr3t"));
+    TestDialogs dialogos;
+    ASSERT_FALSE(iniciar(kParametros.arg("operador")));
+    EXPECT_EQ(gDB().gUsuario, "login_planta");
+    EXPECT_EQ(gDB().gUserPassWord, "s3cr3t");
+    EXPECT_EQ(gConnStringODBC, "DSN=demo; UID=login_planta; PWD=s3cr3t");
+    // The database's own user now needs that login's password.
+    EXPECT_FALSE(ast::ValidaUsuario("demo", "demo"));
+}
+
+TEST_F(IniciarAplicacion, ConEstadisticasElTiempoVieneDeSusAjustes)
+{
+    crearBaseEstadisticas({{"TimeOut", "120"}});
+    TestDialogs dialogos;
+    ASSERT_FALSE(iniciar(kParametros.arg("operador")));
+    EXPECT_EQ(gTimeOut, 120);
+    EXPECT_EQ(gDB().gCnn.CommandTimeout(), 120);
+}
+
+TEST_F(IniciarAplicacion, SegundaLlamadaNoReconectaPeroRegistraOtroAcceso)
+{
+    TestDialogs dialogos;
+    {
+        QFile f(carpetaPrograma.filePath("consultas.cvl"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mascaras propias");
+    }
+    ASSERT_FALSE(iniciar(kParametros.arg("operador")));
+    gCaja = "9";
+    ASSERT_FALSE(iniciar("@Server=otro;@DbName=otra;@Caja=4;"));
+    EXPECT_EQ(gDB().gDBName, "demo");
+    EXPECT_EQ(gCaja, "9"); // the parameter text is not read again
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso"), 2);
+    EXPECT_EQ(QFile(carpetaPrograma.filePath("consultas.cvl")).size(), 16); // an existing file is left as it is
+}
+
+TEST_F(IniciarAplicacion, OtraBaseElegidaEnElDialogoReconectaYVuelveAEmpezar)
+{
+    ASSERT_TRUE(QFile::copy(demo->file(), QDir(demo->folder()).filePath("demo2.db")));
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbOK, "El usuario o clave en la base de datos es incorrecto!");
+    intentos = {{true, "admin", "admin", "demo2"}};
+    ASSERT_FALSE(iniciar(kParametros.arg("mala")));
+    EXPECT_EQ(gDB().gDBName, "demo2");
+    EXPECT_EQ(gUsuarioActual, "admin");
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso"), 0);
+    ado::Connection cn;
+    cn.Open("PROVIDER=SQLOLEDB;Server=(local);Database =demo2;UId=x;Pwd=x;");
+    ado::Recordset rs = cn.Execute("SELECT COUNT(*) FROM Control_Acceso");
+    EXPECT_EQ(rs.Fields(0).Value().toLong(), 1);
+    cn.Close();
+}
+
+TEST_F(IniciarAplicacion, ConElDialogoRealLaPrimeraConexionQuedaRegistrada)
+{
+    ModGlobal::InstalarInterfazInicio();
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbOK, "El usuario o clave en la base de datos es incorrecto!");
+    bool visto = false;
+    QString servidorVisto, clavePrevia;
+    QTimer conductor;
+    conductor.setInterval(20);
+    QObject::connect(&conductor, &QTimer::timeout, [&] {
+        auto* dialogo = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        if (!dialogo || visto)
+            return;
+        visto = true;
+        servidorVisto = dialogo->TxtServidor->text();
+        clavePrevia = dialogo->TxtUserPassword->text();
+        dialogo->TxtUserId->setText("admin");
+        dialogo->TxtUserPassword->setText("admin");
+        dialogo->bcAceptar->click();
+    });
+    conductor.start();
+    ASSERT_FALSE(iniciar(kParametros.arg("mala")));
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(servidorVisto, "(local)");
+    EXPECT_EQ(clavePrevia, "mala");
+    EXPECT_EQ(gUsuarioActual, "admin");
+    // The first "Conectar" without a saved-connections file registers the connection.
+    QFile bases(carpetaPrograma.filePath("BASES.TXT"));
+    ASSERT_TRUE(bases.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(bases.readAll().startsWith("DEMO / (LOCAL),demo,"));
+}
+
+} // namespace
