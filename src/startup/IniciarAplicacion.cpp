@@ -42,9 +42,13 @@ struct Arranque {
     QString base;
     QString usuario;
     QString password;
-    bool entregaLanzador = false; // the parameter string handed the login over
-    bool cadenaPropia = false;    // the Oracle connection string was built here
+    bool cadenaPropia = false; // the Oracle connection string was built here
 };
+
+// The launcher's parameter string handed the login over (its password item names
+// the database). Kept for the run, so a later call accepts the same user again;
+// a login typed in the dialog ends it.
+bool entregaDelLanzador = false;
 
 // Every way the start-up can end goes through here: the sign is closed, a line
 // goes to the error log, one message is shown when there is something to say,
@@ -110,7 +114,7 @@ void leerParametros(const QString& texto, Arranque& a, QString& CadenaConexion)
     a.base = v.DbName;
     a.usuario = v.Usuario;
     a.password = v.Password;
-    a.entregaLanzador = v.entregaLanzador;
+    entregaDelLanzador = v.entregaLanzador;
 
     if (a.servidor.startsWith(QLatin1Char('#'))) {
         a.servidor.remove(0, 1);
@@ -184,6 +188,7 @@ ResultadoLogin pedirLogin(Arranque& a)
         datos.UserPassword = esSentinela(gPassword) ? QString() : gPassword;
         datos.Plataforma = 0;
         MostrarDialogoAcceso(datos);
+        entregaDelLanzador = false;
         if (!datos.Aceptar)
             terminarInicio(QStringLiteral("El operador cancelo el inicio de sesion."), QString(), false);
 
@@ -239,16 +244,14 @@ void iniciar(bool UsarIni, const QString& Parametros, QString& CadenaConexion, l
         if (conectarAhora)
             conectar(a, CadenaConexion, CursorLocation);
         prepararBase();
-        // Only the launcher's own string hands a login over; a second call keeps
-        // what the first one found.
-        const bool entrega = a.entregaLanzador && esSentinela(gPassword);
+        // Only the launcher's own string hands a login over.
+        const bool entrega = entregaDelLanzador && esSentinela(gPassword);
         if (ast::ValidaUsuario(gUsuarioActual, gPassword, entrega))
             break;
         if (pedirLogin(a) == ResultadoLogin::Valido)
             break;
         if (a.cadenaPropia)
             CadenaConexion = claveOracle(a);
-        a.entregaLanzador = false;
         conectarAhora = true;
     }
 

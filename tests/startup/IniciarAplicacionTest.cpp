@@ -105,6 +105,8 @@ TEST_F(IniciarAplicacion, EntregaDelLanzadorQuedaEnLaFilaDeAcceso)
     ASSERT_FALSE(iniciar(kParametros.arg("DEMO")));
     EXPECT_EQ(gUsuarioActual, "operador");
     EXPECT_EQ(valor("SELECT ModoIngreso FROM Control_Acceso"), "ENTREGA DEL LANZADOR");
+    ASSERT_FALSE(iniciar("")); // a second screen starting up: the same hand-over, no dialog
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso WHERE ModoIngreso = 'ENTREGA DEL LANZADOR'"), 2);
 }
 
 TEST_F(IniciarAplicacion, ClaveIncorrectaMuestraElDialogoYLuegoEntra)
