@@ -4,42 +4,18 @@
 #include "DB_Dll.h"
 #include "DialectoOracle.h"
 #include "GlobalesSesion.h"
+#include "platform/suite/UtilidadesComunes.h"
 
 namespace {
 
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 const QString kMarcador = QStringLiteral("@Admin_");
 
-bool EsCaracterDeNombre(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
-           || c == QLatin1Char('$');
-}
-
 // Replaces `tabla` by `vista` wherever it stands as a whole name outside quoted
-// literals: after and before anything that cannot continue a name, at the end of
-// the text too. A marked name ("@Admin_" + name) is not a whole name, so it is left.
+// literals. A marked name ("@Admin_" + name) is not a whole name, so it is left.
 QString Redirigir(const QString& texto, const QString& tabla, const QString& vista)
 {
-    QString r;
-    r.reserve(texto.size() + 16);
-    bool enLiteral = false;
-    const int n = tabla.size();
-    for (int i = 0; i < texto.size();) {
-        const QChar c = texto.at(i);
-        if (c == QLatin1Char('\'')) {
-            enLiteral = !enLiteral;
-        } else if (!enLiteral && texto.mid(i, n).compare(tabla, CI) == 0
-                   && (i == 0 || !EsCaracterDeNombre(texto.at(i - 1)))
-                   && (i + n >= texto.size() || !EsCaracterDeNombre(texto.at(i + n)))) {
-            r += vista;
-            i += n;
-            continue;
-        }
-        r += c;
-        ++i;
-    }
-    return r;
+    return gUtilidades().ReemplazarTabla(texto, tabla, vista);
 }
 
 QString QuitarMarcador(const QString& texto) { return QString(texto).remove(kMarcador, CI); }
