@@ -1,4 +1,5 @@
 #include "Sentencias.h"
+#include "TextoABooleano.h"
 #include "CarpetaPrograma.h"
 #include "DB_Dll.h"
 #include "ModGlobal_Datos.h"
@@ -17,17 +18,6 @@ constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 // The suite's article program keeps its picture path under another column name.
 const QString kProgramaConFotografia = QStringLiteral("AltaArticulos");
-
-// The lenient yes/no reading of a boolean column's value: only the false words
-// (and an empty text, which becomes "0") give false.
-bool EsVerdaderoIndulgente(QString& texto)
-{
-    if (texto.isEmpty())
-        texto = QStringLiteral("0");
-    static const QStringList falsas{QStringLiteral("FALSE"), QStringLiteral("FALSO"), QStringLiteral("0"),
-                                    QStringLiteral("NO"), QStringLiteral("N")};
-    return !falsas.contains(texto.toUpper());
-}
 
 void ExigirCampos(const std::vector<CampoValor>& campos)
 {
@@ -94,7 +84,7 @@ void AgregarValorCampo(const ado::Recordset& Rs, QString& Campo, QString& Valor,
     } else if (DB_Dll::ADONumeric(tipo) || DB_Dll::ADOCurrency(tipo)) {
         AgregarCampo(Campo, Valor, QStringLiteral("@"), NuevaLista);
     } else if (DB_Dll::ADOBoolean(tipo)) {
-        AgregarCampo(Campo, EsVerdaderoIndulgente(Valor) ? QStringLiteral("1") : QStringLiteral("0"), comilla, NuevaLista);
+        AgregarCampo(Campo, ModGlobal::TextoABooleano(Valor) ? QStringLiteral("1") : QStringLiteral("0"), comilla, NuevaLista);
     } else if (QDateTime fecha; DB_Dll::adodate(tipo) && !parseDate(Valor.trimmed(), &fecha)) {
         AgregarCampo(Campo, QStringLiteral("Null"), comilla, NuevaLista);
     } else {

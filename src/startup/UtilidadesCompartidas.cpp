@@ -41,21 +41,6 @@ bool CopiarArchivo(const QString& origen, const QString& destino)
     return salida.flush() && entrada.error() == QFileDevice::NoError;
 }
 
-bool TextoABooleano(QString& texto, const Variant& inclinacion)
-{
-    if (texto.isEmpty())
-        texto = QStringLiteral("0");
-    const QString t = texto.toUpper();
-    if (inclinacion.toBool()) {
-        static const QStringList falsas{QStringLiteral("FALSE"), QStringLiteral("FALSO"), QStringLiteral("0"),
-                                        QStringLiteral("NO"), QStringLiteral("N")};
-        return !falsas.contains(t);
-    }
-    static const QStringList verdaderas{QStringLiteral("TRUE"), QStringLiteral("VERDADERO"), QStringLiteral("-1"),
-                                        QStringLiteral("1"), QStringLiteral("SI"), QStringLiteral("S")};
-    return verdaderas.contains(t);
-}
-
 QString FormatoFechaHora() { return QStringLiteral("dd/mm/yy hh:mm"); }
 QString FormatoFecha() { return QStringLiteral("dd/mm/yy"); }
 QString FormatoHora() { return QStringLiteral("hh:mm"); }

@@ -2,6 +2,7 @@
 // Small shared routines every part of the program calls: file tests and copy,
 // yes/no words, the fixed date and time patterns, the host part of a server
 // text, amount formatting and opening a document or address.
+#include "data/TextoABooleano.h"
 #include "platform/runtime/Variant.h"
 #include <QString>
 
@@ -15,10 +16,7 @@ bool ExisteArchivo(const QString& ruta);
 // or any step fails.
 bool CopiarArchivo(const QString& origen, const QString& destino);
 
-// Yes/no words. An empty text becomes "0" in the caller's variable. Leaning true:
-// false only for FALSE, FALSO, 0, NO, N; leaning false: true only for TRUE,
-// VERDADERO, -1, 1, SI, S. Letter case is ignored, blanks are not.
-bool TextoABooleano(QString& texto, const Variant& inclinacion = Variant(true));
+// Yes/no words: TextoABooleano, from data/TextoABooleano.h.
 
 // The patterns the access log, error rows and closings format with.
 QString FormatoFechaHora(); // "dd/mm/yy hh:mm"
