@@ -2,7 +2,9 @@
 // the start-up's windows, then the station screen, whose load runs the start-up
 // with the command line.
 #include "platform/ui/qt/QtDialogs.h"
+#include "platform/report/widgets/ReportPreview.h"
 #include "startup/widgets/InterfazInicio.h"
+#include "stations/devices/FuenteReportes.h"
 #include "stations/cuarteo/frmCuartDesp.h"
 #include <QApplication>
 
@@ -13,6 +15,12 @@ int main(int argc, char** argv)
     ui::QtDialogs dialogs;
     ui::installDialogs(&dialogs);
     ModGlobal::InstalarInterfazInicio();
+
+    // --- reports: labels and sheets read through the program's own connection,
+    // and "Por Pantalla" prints open the preview window.
+    InstalarFuenteReportes();
+    report::installReportPreview();
+    // --- end reports
 
     frmCuartDesp pantalla;
     pantalla.Form_Load();

@@ -52,11 +52,27 @@ struct RowChange {
     const Row* original = nullptr;        // the row as read (update, delete)
     const Row* values = nullptr;          // the edited row (insert, update)
     const std::vector<bool>* assigned = nullptr; // columns set during the edit
+
+    // The recordset's columns that belong to `table` (only those set during the
+    // edit when asked), as indexes into `columns`.
+    std::vector<int> baseColumns(bool onlyAssigned) const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < int(columns->size()); ++i) {
+            const ColumnInfo& col = (*columns)[size_t(i)];
+            if (col.baseColumn.isEmpty() || col.baseTable.compare(table, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!onlyAssigned || (*assigned)[size_t(i)])
+                out.push_back(i);
+        }
+        return out;
+    }
 };
 
 class Backend {
 public:
     virtual ~Backend() = default;
+    virtual bool embedded() const { return false; } // the embedded engine serves the connection
 
     virtual void open(const ConnectionOptions& options, int connectionTimeoutSeconds) = 0;
     virtual void close() = 0;

@@ -1,22 +1,29 @@
 #include "Backend.h"
 #include "Enums.h"
+#include "odbc/OdbcBackend.h"
+#include "odbc/OdbcConnectionString.h"
 #include "sqlite/SqliteBackend.h"
 
 namespace ado::detail {
 
 std::unique_ptr<Backend> makeBackend(const ConnectionOptions& options)
 {
-    if (options.kind != ConnectionOptions::Kind::Odbc)
+    switch (options.kind) {
+    case ConnectionOptions::Kind::LocalFile:
         return std::make_unique<sqlite::SqliteBackend>();
-    const QString target = options.server.isEmpty() ? options.database : options.server;
-    if (target.trimmed().isEmpty())
+    case ConnectionOptions::Kind::EmbeddedServer:
+        // STATION_ODBC_SQLITE=1: the same database files through the SQLite ODBC driver.
+        if (odbc::standInRequested())
+            return std::make_unique<odbc::OdbcBackend>();
+        return std::make_unique<sqlite::SqliteBackend>();
+    case ConnectionOptions::Kind::Odbc:
+        break;
+    }
+    if (options.server.trimmed().isEmpty() && options.database.trimmed().isEmpty() && !odbc::namesDriverOrDsn(options.text))
         throw ProviderFailure(Error(hresult::Fail, 0, QStringLiteral("08001"),
                                     QStringLiteral("The connection string names no server and no database."),
                                     QStringLiteral("ADODB.Connection")));
-    throw ProviderFailure(Error(hresult::Fail, 0, QStringLiteral("08001"),
-                                QStringLiteral("Cannot connect to server \"%1\": connections to database servers (ODBC) are not available in this build; use server \"(local)\" for the embedded database.")
-                                    .arg(target),
-                                QStringLiteral("ODBC")));
+    return std::make_unique<odbc::OdbcBackend>();
 }
 
 } // namespace ado::detail

@@ -22,8 +22,6 @@ Connection::Connection(std::shared_ptr<ConnectionState> state) : m_state(std::mo
 
 void Connection::Open(const QString& connectionString, const QString& userId, const QString& password, long options)
 {
-    Q_UNUSED(userId);
-    Q_UNUSED(password);
     Q_UNUSED(options);
     ConnectionState& s = *m_state;
     if (s.open)
@@ -31,7 +29,12 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     if (!connectionString.trimmed().isEmpty())
         s.connectionString = connectionString;
     s.errors.Clear();
-    const detail::ConnectionOptions o = detail::parseConnectionString(s.connectionString);
+    detail::ConnectionOptions o = detail::parseConnectionString(s.connectionString);
+    // As in ADO, the user and password given to Open stand before the string's own.
+    if (!userId.isEmpty())
+        o.user = userId;
+    if (!password.isEmpty())
+        o.password = password;
     s.provider = o.provider.isEmpty() ? QStringLiteral("SQLOLEDB") : o.provider;
     if (s.failingOpens > 0) {
         --s.failingOpens;
@@ -49,7 +52,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         s.fail(p.errors);
     }
     s.pendingDatabase.clear();
-    s.embedded = o.kind != detail::ConnectionOptions::Kind::Odbc;
+    s.embedded = s.backend->embedded();
     s.open = true;
     s.lostLink = false;
 }

@@ -60,6 +60,7 @@ ConnectionOptions parseConnectionString(const QString& text)
 {
     const auto list = items(text);
     ConnectionOptions o;
+    o.text = text;
     o.provider = first(list, {"provider"});
     o.user = first(list, {"uid", "userid", "user"});
     o.password = first(list, {"pwd", "password"});

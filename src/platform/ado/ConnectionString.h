@@ -15,6 +15,7 @@ struct ConnectionOptions {
     QString user;
     QString password;
     int connectTimeout = -1; // "Connect Timeout" in seconds, -1 when absent
+    QString text;            // the whole string, as given
 };
 
 ConnectionOptions parseConnectionString(const QString& text);

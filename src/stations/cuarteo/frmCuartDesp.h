@@ -17,6 +17,7 @@
 // and the output grid (frmCuartDespGrilla.cpp).
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
+#include "stations/devices/Reporte.h"
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -223,4 +224,95 @@ private:
     std::unique_ptr<Balanza> m_balanza;
     QString m_mensaje;      // the pending refusal of a validation
     bool m_ocupado = false; // an action of the operator is running
+
+    // --- printing: labels, reprints, the weighing sheet, the report path ----
+    // (frmCuartDespImpresion.cpp)
+public:
+    report::ReportControl CrystalReport1; // the screen's report control
+    std::vector<qint32> etiquetasPedidas; // identities whose label was asked for, in order
+
+    // The launcher on this screen's report control (Reporte.h).
+    void Reporte(const QString& NombreRep, const std::vector<QString>& orden, const QString& Formula,
+                 const QString& gConnString, const TextoOpcional& TituloParametro = std::nullopt,
+                 const TextoOpcional& TituloParametro1 = std::nullopt, const TextoOpcional& TituloParametro2 = std::nullopt,
+                 const TextoOpcional& TituloParametro3 = std::nullopt, const TextoOpcional& TituloParametro4 = std::nullopt,
+                 const QString& SR1 = QString(), const QString& SR2 = QString(), const QString& SR3 = QString());
+    void PrnOtrasFormulas(const std::vector<QString>& Formulas, short PosInicial = 0);
+    // The label of the output piece `ElId`, while "Imprimir etiqueta" is ticked.
+    void Imprimir(qint32 ElId);
+    void cmdreimprimirsolo_Click();
+    // The current row's corrections are stored (ModificarUno), then its label reprinted.
+    void cmdReimprimirUno_Click();
+    void cmdImprimirRomaneoInterno_Click();
+    void cmdBuscarRuta_Click();
+    void txtRuta_LostFocus();
+
+private:
+    void conectarImpresion();
+    // The identity in the current grid row; 0 when it holds none.
+    qint32 idFilaActual() const;
+    // Without a printer the pages went to a PDF: the status bar says where,
+    // from the first such print on.
+    void avisarSalidaEnArchivo();
+    QString m_carpetaAvisada; // the output folder the status bar names
+
+    // --- recording a weighed piece, the output grid, edit mode and the grid's
+    // cell editor (frmCuartDespPesada.cpp, frmCuartDespGrilla.cpp,
+    // frmCuartDespEdicion.cpp, frmCuartDespEditor.cpp) ------------------------
+public:
+    void CmdAgregar_KeyPress(int KeyAscii);
+    void CmdBorrarCuarteo_Click();
+    // Edit mode: the grid written back as the run's output, then the lot stamp.
+    void cmdConfirmar_Click();
+    void ModificaFinalizacion();
+    // The current grid row's corrections ("Reimprimir/Modificar" calls it before
+    // the reprint): the weight field, the row's article and remark, the input
+    // piece's lot and sheet; an explicit 0 deletes the piece after a question.
+    void ModificarUno();
+
+    // The cell editor `txtEdit` on a grid.
+    void TextPropiedades(QLineEdit* Texto, int Columna);
+    void MsflexGridEdt(GrillaFlex* MsFlexGrid, QLineEdit* Edt, int KeyAscii);
+    void EditKeyCode(GrillaFlex* MsFlexGrid, QLineEdit* Edt, int KeyCode, int Shift);
+    void MsflexKey(GrillaFlex* MsFlexGrid, int KeyCode);
+
+    void MSFlexGrid5_Click();
+    void MSFlexGrid5_DblClick();
+    void MSFlexGrid5_KeyPress(int KeyAscii);
+    void MSFlexGrid5_KeyDown(int KeyCode, int Shift);
+    void MSFlexGrid5_GotFocus();
+    // The current cell moved away from (fila, columna).
+    void MSFlexGrid5_LeaveCell(int fila, int columna);
+    void txtEdit_GotFocus();
+    void txtEdit_KeyPress(int& KeyAscii);
+    void txtEdit_KeyDown(int KeyCode, int Shift);
+
+private:
+    void conectarGrilla();
+    void ResaltarFila(short& row);
+    void DesmarcarFila(short& row);
+    // True when the grid's current cell is cut off at the bottom of the grid.
+    static bool celdaCortada(const GrillaFlex* grilla);
+    // The identity in column 9 of a grid row; false when it holds no whole number above 0.
+    bool idDeFila(int fila, qint64* id) const;
+    // The packing station took the row: its packing mark (column 6) holds text.
+    bool filaEmpacada(int fila) const;
+    // "Pieza no disponible" for that row; `accion` is "modificar" or "eliminar".
+    void avisarPiezaEmpacada(int fila, const QString& accion);
+    // The condition that keeps a change off rows the packing station took: the
+    // statement itself refuses them, whatever the grid's copy of the mark says.
+    static QString condicionSinEmpacar();
+    // A weight as the operator reads it (regional decimal separator).
+    static QString textoPeso(Money peso);
+    // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
+    bool pesoFueraDeLimites(Money peso);
+    // Hides the editor; its text goes into the cell (fila, columna) when that
+    // column's validation accepts it, so a refused value never reaches the grid.
+    void cerrarEditor(int fila, int columna, bool copiar);
+    // The grid's rows written back in one transaction; false (message shown) when refused.
+    bool grabarGrilla();
+
+    bool m_confirmando = false;     // a confirmation is running: a second one does nothing
+    bool m_cerrandoEditor = false;  // the editor is being closed: the grid's focus event copies nothing
+    std::vector<qint64> m_filasQuitadas; // identities of rows removed from the grid since it was set up
 };

@@ -1,10 +1,57 @@
-// The grid of recorded output pieces.
+// The grid of recorded output pieces: the row appended after a confirmation, the
+// highlighted row, what a click copies into the entry fields, and deleting a
+// recorded piece.
 #include "frmCuartDesp.h"
+#include "ColorVB.h"
+#include "GrillaFlex.h"
+#include "data/DB_Dll.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
+#include <QLabel>
 #include <QLineEdit>
+
+namespace {
+
+constexpr quint32 kColorResaltado = 0x00FFFF; // yellow
+
+// The output row's columns shown in grid columns 3 to 10.
+const char* const kColumnasDesde3[] = {"idtropa",  "IdPLanilla", "TC", "IdComprobante", "FechaElaboracion",
+                                       "fechaalta", "ID",         "observaciones"};
+
+} // namespace
+
+QString frmCuartDesp::condicionSinEmpacar()
+{
+    return QStringLiteral(" AND (IdComprobante IS NULL OR LTRIM(RTRIM(IdComprobante)) = '')");
+}
+
+bool frmCuartDesp::filaEmpacada(int fila) const
+{
+    return fila >= 1 && !MSFlexGrid5->TextMatrix(fila, 6).trimmed().isEmpty(); // row 0 holds the headings
+}
+
+void frmCuartDesp::avisarPiezaEmpacada(int fila, const QString& accion)
+{
+    ui::MsgBox(QStringLiteral("La pieza '") + MSFlexGrid5->TextMatrix(fila, 1)
+                   + QStringLiteral("' ya no está en stock. No se puede ") + accion + QStringLiteral("."),
+               ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible"));
+}
+
+bool frmCuartDesp::idDeFila(int fila, qint64* id) const
+{
+    return fila >= 1 && parseWholeNumber(MSFlexGrid5->TextMatrix(fila, 9), id) && *id > 0;
+}
+
+bool frmCuartDesp::celdaCortada(const GrillaFlex* grilla)
+{
+    const QRect celda = grilla->visualRect(grilla->model()->index(grilla->Row() - 1, grilla->Col()));
+    return celda.isValid() && celda.bottom() >= grilla->viewport()->height();
+}
 
 void frmCuartDesp::AsignarDatos(long Identificacion)
 {
-    (void)Identificacion;
+    ado::Recordset rs;
     runSteps(ErrorMode::Skip, {}, {
         [&] { txtfields[1]->setText(QString::number(UltimaSecuencia())); },
         [&] { txtfields[2]->clear(); },
@@ -15,5 +62,133 @@ void frmCuartDesp::AsignarDatos(long Identificacion)
             if (!PesadaRegistrada)
                 throw LeaveProcedure{};
         },
+        [&] {
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE id  = ")
+                                     + QString::number(Identificacion),
+                                 rs);
+        },
+        [&] {
+            if (rs.EOF_())
+                throw LeaveProcedure{};
+        },
+        [&] {
+            GrillaFlex* g = MSFlexGrid5;
+            auto texto = [&](const char* columna) {
+                return gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(columna)).Value());
+            };
+            while (!rs.EOF_()) {
+                short r = short(g->Rows() - 1); // the empty last row
+                const QString codigo = texto("IdArticulo");
+                g->setTextMatrix(r, 0, texto("secuencia"));
+                g->setTextMatrix(r, 2, texto("kg"));
+                g->setTextMatrix(r, 1, codigo + QStringLiteral(" - ")
+                                           + gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), codigo.trimmed(),
+                                                              QStringLiteral("Descripcion"), QStringLiteral("IDARTICULO"))
+                                                 .toString());
+                for (int c = 3; c < 11; ++c)
+                    g->setTextMatrix(r, c, texto(kColumnasDesde3[c - 3]));
+                g->setRow(r);
+                g->setCol(1);
+                g->setCellAlignment(1);
+                g->setRows(g->Rows() + 1);
+                if (celdaCortada(g))
+                    g->setTopRow(g->TopRow() + 1);
+                if (prevRow != -1)
+                    DesmarcarFila(prevRow);
+                ResaltarFila(r);
+                prevRow = r;
+                rs.MoveNext();
+            }
+        },
     });
+}
+
+void frmCuartDesp::ResaltarFila(short& row)
+{
+    GrillaFlex* g = MSFlexGrid5;
+    g->setRow(row);
+    for (int c = 0; c < g->Cols(); ++c) {
+        g->setCol(c);
+        g->setCellBackColor(kColorResaltado);
+        const QString articulo = g->TextMatrix(g->Row(), 1);
+        const int guion = articulo.indexOf(QLatin1Char('-'));
+        lblCategoria->setText(guion < 0 ? QString() : articulo.mid(guion + 1).trimmed());
+    }
+}
+
+void frmCuartDesp::DesmarcarFila(short& row)
+{
+    GrillaFlex* g = MSFlexGrid5;
+    runSteps(ErrorMode::Skip, {}, {[&] {
+        g->setRow(row);
+        for (int c = 0; c < g->Cols(); ++c) {
+            g->setCol(c);
+            g->setCellBackColor(ColorFilaNormal);
+        }
+    }});
+}
+
+void frmCuartDesp::MSFlexGrid5_Click()
+{
+    GrillaFlex* g = MSFlexGrid5;
+    short r = short(g->Row());
+    const int columna = g->Col();
+    if (prevRow != -1)
+        DesmarcarFila(prevRow);
+    if (prevRow != r) {
+        g->setRow(r);
+        g->setCol(0);
+        ColorFilaNormal = g->CellBackColor();
+    }
+    ResaltarFila(r);
+    prevRow = r;
+    // Painting walks the row's cells; the cell clicked stays the current one, the
+    // one the cell editor opens on.
+    g->setRow(r);
+    g->setCol(columna);
+
+    const QString articulo = g->TextMatrix(r, 1);
+    if (articulo.trimmed().isEmpty())
+        return; // the empty last row only moves the highlight
+    const int guion = articulo.indexOf(QLatin1Char('-'));
+    campo(QStringLiteral("categoria"))->setText(guion < 0 ? articulo : articulo.left(guion));
+    campo(QStringLiteral("kilos"))->setText(g->TextMatrix(r, 2));
+    campo(QStringLiteral("idtropa"))->setText(g->TextMatrix(r, 3));
+    campo(QStringLiteral("fecha"))->setText(g->TextMatrix(r, 7));
+    lblplanilla->setText(g->TextMatrix(r, 4));
+}
+
+void frmCuartDesp::CmdBorrarCuarteo_Click()
+{
+    const int r = MSFlexGrid5->Row();
+    if (filaEmpacada(r)) {
+        avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
+        return;
+    }
+    qint64 id = 0;
+    if (!idDeFila(r, &id)) {
+        // The empty last row, or a row already deleted.
+        ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
+    if (ui::MsgBox(QStringLiteral("Esta seguro de borrar el registro seleccionado?"), ui::vbYesNo | ui::vbQuestion,
+                   QStringLiteral("Atencion"))
+        != ui::vbYes)
+        return;
+    enviarUsuarioSesion();
+    long afectadas = 0;
+    gDB().EjecutaConsultaSQL(QStringLiteral("\r\n delete   V_MV_TROPA_CUARTEODESP    where id = ") + QString::number(id)
+                                 + condicionSinEmpacar(),
+                             &afectadas);
+    if (gDB().gCnn.Errors().Count() > 0) {
+        ui::MsgBox(gDB().gCnn.Errors()[0].Description(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"));
+        return;
+    }
+    // Taken by the packing station since the grid was loaded.
+    if (afectadas < 1) {
+        avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
+        return;
+    }
+    for (int c = 0; c < MSFlexGrid5->Cols(); ++c)
+        MSFlexGrid5->setTextMatrix(r, c, QString());
 }

@@ -312,6 +312,8 @@ void frmCuartDesp::conectarEventos()
     connect(ListVTropas, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { atender([this, item] { ListVTropas_ItemClick(item); }); });
     connect(LstProductos, &QListWidget::itemClicked, this, [this] { atender([this] { LstProductos_Click(); }); });
+    conectarImpresion();
+    conectarGrilla();
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);

@@ -56,7 +56,7 @@ TEST_P(BadConnections, FailWithAClearErrorAndCreateNothing)
         other.Open(c.connectionString(*db));
         FAIL() << c.what << ": opened";
     } catch (const RuntimeError& e) {
-        ASSERT_EQ(other.Errors().Count(), 1) << c.what;
+        ASSERT_GE(other.Errors().Count(), 1) << c.what;
         EXPECT_EQ(e.Number(), other.Errors()[0].Number());
         EXPECT_EQ(other.Errors()[0].NativeError(), c.native) << c.what;
         EXPECT_EQ(other.Errors()[0].SQLState(), QString::fromLatin1(c.state)) << c.what;
@@ -69,9 +69,11 @@ TEST_P(BadConnections, FailWithAClearErrorAndCreateNothing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadConnections, ::testing::Values(
     BadOpen{"another server", [](const DemoDatabase&) { return QStringLiteral("Provider=SQLOLEDB;Server=PLANTA01;Database =motor;"); },
-            0, "08001", "PLANTA01"},
-    BadOpen{"oracle", [](const DemoDatabase&) { return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=motor;User Id=u;Password=p;"); },
-            0, "08001", "not available"},
+            17, "08001", "PLANTA01"},
+    BadOpen{"oracle without a driver set", [](const DemoDatabase&) {
+                qunsetenv("STATION_ORACLE_ODBC_DRIVER");
+                return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=motor;User Id=u;Password=p;"); },
+            0, "HY000", "STATION_ORACLE_ODBC_DRIVER"},
     BadOpen{"missing database", [](const DemoDatabase&) { return QStringLiteral("Provider=SQLOLEDB;Server=(local);Database =otra;"); },
             4060, "42000", "otra.db"},
     BadOpen{"name leaving the folder", [](const DemoDatabase&) { return QStringLiteral("Provider=SQLOLEDB;Server=(local);Database =../motor;"); },

@@ -1,5 +1,8 @@
 #include "DatabaseFile.h"
+#include "ErrorMap.h"
 #include "Functions.h"
+#include "platform/ado/Backend.h"
+#include "platform/ado/DataFolder.h"
 #include "TextFold.h"
 #include "platform/ado/Enums.h"
 #include "platform/runtime/RuntimeError.h"
@@ -83,6 +86,25 @@ void createDatabaseFile(const QString& path, const QStringList& scriptFiles)
         QFile::remove(temp);
         failed(QStringLiteral("Cannot write %1").arg(path));
     }
+}
+
+QString existingDatabaseFile(const QString& databaseName)
+{
+    const QString name = databaseName.trimmed();
+    const auto fail = [&](const QString& reason) {
+        throw detail::ProviderFailure(databaseOpenError(name, reason, false, {}));
+    };
+    if (name.isEmpty())
+        fail(QStringLiteral("no database name was given"));
+    const QString file = databaseFile(name);
+    if (file.isEmpty())
+        fail(QStringLiteral("\"%1\" is not a valid database name").arg(name));
+    const QString folder = dataFolder();
+    if (!QFileInfo(folder).isDir())
+        fail(QStringLiteral("the data folder %1 does not exist").arg(folder));
+    if (!QFileInfo(file).isFile())
+        fail(QStringLiteral("there is no database file %1").arg(file));
+    return file;
 }
 
 } // namespace ado::sqlite

@@ -13,4 +13,10 @@ namespace ado::sqlite {
 // statement's error.
 void createDatabaseFile(const QString& path, const QStringList& scriptFiles);
 
+// The file of a server "(local)" database, checked as the engine opens it: a blank
+// or unusable name, a missing data folder or a missing file throws
+// detail::ProviderFailure with the server's "cannot open database" error (4060).
+// Whoever opens the file reports a file that is no database.
+QString existingDatabaseFile(const QString& databaseName);
+
 } // namespace ado::sqlite

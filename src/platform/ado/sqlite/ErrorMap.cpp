@@ -75,6 +75,14 @@ Error serverError(long native, const QString& message)
     return Error(number, native, state, message, engineSource());
 }
 
+Error databaseOpenError(const QString& database, const QString& reason, bool localFile, const QString& jetState)
+{
+    if (localFile)
+        return Error(hresult::Fail, 0, jetState, reason, engineSource());
+    return serverError(4060, QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed. (%2)")
+                                 .arg(database, reason));
+}
+
 Error mapEngineError(int code, const QString& message, Verb verb, const QString& database)
 {
     // Functions and triggers report "[number] message".

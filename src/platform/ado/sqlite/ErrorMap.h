@@ -12,6 +12,10 @@ QString engineSource(); // the Source of every error of this engine
 // An error with the server's number: the HRESULT and SQL state follow from it.
 Error serverError(long native, const QString& message);
 
+// Opening a database failed: the server's 4060 for a named database, the Jet state
+// (3024, 3044, 3343 ...) for a local file.
+Error databaseOpenError(const QString& database, const QString& reason, bool localFile, const QString& jetState);
+
 // The error for a failed engine call (extended result code and message).
 Error mapEngineError(int extendedCode, const QString& message, Verb verb, const QString& database);
 

@@ -1,11 +1,13 @@
 #include "SqliteBackend.h"
 #include "ColumnTypes.h"
+#include "DatabaseFile.h"
 #include "ErrorMap.h"
 #include "SqlText.h"
 #include "TextFold.h"
 #include "Translator.h"
 #include "platform/ado/DataFolder.h"
 #include "platform/ado/Enums.h"
+#include "platform/ado/SchemaLists.h"
 #include <QDir>
 #include <QFileInfo>
 #include <climits>
@@ -40,28 +42,11 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-Error openError(const QString& database, const QString& reason, bool localFile, const QString& jetState)
-{
-    if (localFile)
-        return Error(hresult::Fail, 0, jetState, reason, engineSource());
-    return serverError(4060, QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed. (%2)")
-                                 .arg(database, reason));
-}
-
 bool matches(const Variant& restriction, const QString& value)
 {
     if (restriction.isEmpty() || restriction.isNull())
         return true;
     return compareText(restriction.toString().trimmed(), value) == 0;
-}
-
-ColumnInfo listColumn(const char* name, long type, long size = 0)
-{
-    ColumnInfo c;
-    c.name = QString::fromLatin1(name);
-    c.type = type;
-    c.definedSize = size ? size : (type == adVarWChar ? 128 : (type == adBoolean ? 2 : 4));
-    return c;
 }
 
 } // namespace
@@ -81,25 +66,15 @@ void SqliteBackend::open(const detail::ConnectionOptions& options, int connectio
         const QString path = options.database.trimmed();
         const QFileInfo fi(path);
         if (path.isEmpty() || !fi.absoluteDir().exists())
-            throw ProviderFailure(openError(path, QStringLiteral("'%1' is not a valid path.").arg(path), true, QStringLiteral("3044")));
+            throw ProviderFailure(databaseOpenError(path, QStringLiteral("'%1' is not a valid path.").arg(path), true, QStringLiteral("3044")));
         if (!fi.isFile())
-            throw ProviderFailure(openError(path, QStringLiteral("Could not find file '%1'.").arg(path), true, QStringLiteral("3024")));
+            throw ProviderFailure(databaseOpenError(path, QStringLiteral("Could not find file '%1'.").arg(path), true, QStringLiteral("3024")));
         m_name = fi.completeBaseName();
         openFile(fi.absoluteFilePath(), true, connectionTimeoutSeconds);
         return;
     }
-    const QString name = options.database.trimmed();
-    if (name.isEmpty())
-        throw ProviderFailure(openError(name, QStringLiteral("no database name was given"), false, {}));
-    const QString file = databaseFile(name);
-    if (file.isEmpty())
-        throw ProviderFailure(openError(name, QStringLiteral("\"%1\" is not a valid database name").arg(name), false, {}));
-    const QString folder = dataFolder();
-    if (!QFileInfo(folder).isDir())
-        throw ProviderFailure(openError(name, QStringLiteral("the data folder %1 does not exist").arg(folder), false, {}));
-    if (!QFileInfo(file).isFile())
-        throw ProviderFailure(openError(name, QStringLiteral("there is no database file %1").arg(file), false, {}));
-    m_name = name;
+    const QString file = existingDatabaseFile(options.database);
+    m_name = options.database.trimmed();
     openFile(file, false, connectionTimeoutSeconds);
 }
 
@@ -112,7 +87,7 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     auto failOpen = [&](const QString& reason, const QString& jetState) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw ProviderFailure(openError(localFile ? file : m_name, reason, localFile, jetState));
+        throw ProviderFailure(databaseOpenError(localFile ? file : m_name, reason, localFile, jetState));
     };
     if (rc != SQLITE_OK)
         failOpen(QStringLiteral("the file %1 cannot be opened: %2").arg(file, QString::fromUtf8(sqlite3_errstr(rc))),
@@ -491,11 +466,7 @@ RowSet SqliteBackend::schema(long schema, const std::vector<Variant>& r)
 RowSet SqliteBackend::tableList(const std::vector<Variant>& r)
 {
     RowSet rows;
-    rows.columns = {listColumn("TABLE_CATALOG", adVarWChar), listColumn("TABLE_SCHEMA", adVarWChar),
-                    listColumn("TABLE_NAME", adVarWChar), listColumn("TABLE_TYPE", adVarWChar),
-                    listColumn("TABLE_GUID", adGUID, 16), listColumn("DESCRIPTION", adVarWChar),
-                    listColumn("TABLE_PROPID", adInteger), listColumn("DATE_CREATED", adDBTimeStamp, 16),
-                    listColumn("DATE_MODIFIED", adDBTimeStamp, 16)};
+    rows.columns = detail::tableListColumns();
     QStringList types;
     const QStringList names = objectNames(r.size() > 2 ? r[2] : Variant(), r.size() > 3 ? r[3] : Variant(), &types);
     for (qsizetype i = 0; i < names.size(); ++i)
@@ -507,13 +478,7 @@ RowSet SqliteBackend::tableList(const std::vector<Variant>& r)
 RowSet SqliteBackend::columnList(const std::vector<Variant>& r)
 {
     RowSet rows;
-    rows.columns = {listColumn("TABLE_CATALOG", adVarWChar), listColumn("TABLE_SCHEMA", adVarWChar),
-                    listColumn("TABLE_NAME", adVarWChar), listColumn("COLUMN_NAME", adVarWChar),
-                    listColumn("ORDINAL_POSITION", adInteger), listColumn("COLUMN_HASDEFAULT", adBoolean),
-                    listColumn("COLUMN_DEFAULT", adVarWChar, 255), listColumn("IS_NULLABLE", adBoolean),
-                    listColumn("DATA_TYPE", adSmallInt, 2), listColumn("CHARACTER_MAXIMUM_LENGTH", adInteger),
-                    listColumn("CHARACTER_OCTET_LENGTH", adInteger), listColumn("NUMERIC_PRECISION", adSmallInt, 2),
-                    listColumn("NUMERIC_SCALE", adSmallInt, 2), listColumn("COLLATION_NAME", adVarWChar)};
+    rows.columns = detail::columnListColumns();
     const Variant column = r.size() > 3 ? r[3] : Variant();
     for (const QString& table : objectNames(r.size() > 2 ? r[2] : Variant(), Variant(), nullptr)) {
         Statement s;
@@ -549,9 +514,7 @@ RowSet SqliteBackend::columnList(const std::vector<Variant>& r)
 RowSet SqliteBackend::keyList(const std::vector<Variant>& r)
 {
     RowSet rows;
-    rows.columns = {listColumn("TABLE_CATALOG", adVarWChar), listColumn("TABLE_SCHEMA", adVarWChar),
-                    listColumn("TABLE_NAME", adVarWChar), listColumn("COLUMN_NAME", adVarWChar),
-                    listColumn("ORDINAL", adInteger), listColumn("PK_NAME", adVarWChar)};
+    rows.columns = detail::keyListColumns();
     QStringList types;
     const QStringList names = objectNames(r.size() > 2 ? r[2] : Variant(), QStringLiteral("TABLE"), &types);
     for (const QString& table : names) {
@@ -571,19 +534,6 @@ RowSet SqliteBackend::keyList(const std::vector<Variant>& r)
 
 namespace {
 
-std::vector<int> baseColumns(const detail::RowChange& c, bool onlyAssigned)
-{
-    std::vector<int> out;
-    for (int i = 0; i < int(c.columns->size()); ++i) {
-        const ColumnInfo& col = (*c.columns)[i];
-        if (col.baseColumn.isEmpty() || col.baseTable.compare(c.table, Qt::CaseInsensitive) != 0)
-            continue;
-        if (!onlyAssigned || (*c.assigned)[i])
-            out.push_back(i);
-    }
-    return out;
-}
-
 Error rowNotFound()
 {
     return Error(hresult::RowNotFound, 0, QStringLiteral("HY000"),
@@ -596,7 +546,7 @@ Error rowNotFound()
 QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 {
     std::vector<int> keys;
-    for (int i : baseColumns(c, false))
+    for (int i : c.baseColumns(false))
         if ((*c.columns)[i].key)
             keys.push_back(i);
     QStringList parts;
@@ -607,7 +557,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
         }
         return parts.join(QStringLiteral(" AND "));
     }
-    for (int i : baseColumns(c, false)) {
+    for (int i : c.baseColumns(false)) {
         parts << quoteName((*c.columns)[i].baseColumn) + QStringLiteral(" IS ?");
         bound->push_back(i);
     }
@@ -619,7 +569,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 
 Row SqliteBackend::insertRow(const detail::RowChange& c)
 {
-    const std::vector<int> cols = baseColumns(c, true);
+    const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     if (cols.empty()) {
         sql += QStringLiteral(" DEFAULT VALUES");
@@ -643,7 +593,7 @@ Row SqliteBackend::insertRow(const detail::RowChange& c)
 
     // Read the row back: identity and defaults as stored.
     Row row = *c.values;
-    const std::vector<int> all = baseColumns(c, false);
+    const std::vector<int> all = c.baseColumns(false);
     if (all.empty())
         return row;
     QStringList names;
@@ -666,7 +616,7 @@ Row SqliteBackend::insertRow(const detail::RowChange& c)
 
 void SqliteBackend::updateRow(const detail::RowChange& c)
 {
-    const std::vector<int> cols = baseColumns(c, true);
+    const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
     QStringList sets;

@@ -17,6 +17,7 @@ class SqliteBackend : public detail::Backend {
 public:
     SqliteBackend() = default;
     ~SqliteBackend() override;
+    bool embedded() const override { return true; }
 
     void open(const detail::ConnectionOptions& options, int connectionTimeoutSeconds) override;
     void close() override;

@@ -1,0 +1,106 @@
+#pragma once
+// What the station benchmarks share: a fresh demo database in a temporary folder,
+// the station screen loaded on it offscreen as the program loads it, and a raw
+// sqlite3 handle on a database file set up as the engine sets its files up.
+#include "data/CarpetaPrograma.h"
+#include "data/DB_Dll.h"
+#include "platform/ado/sqlite/DatabaseFile.h"
+#include "platform/ado/sqlite/Functions.h"
+#include "platform/ado/sqlite/TextFold.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "stations/cuarteo/frmCuartDesp.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sqlite3.h>
+
+namespace bench {
+
+// The screens are drawn offscreen unless the caller chose a platform.
+inline void sinPantalla()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The benchmark's arguments: [pieces] [folder for the temporary files].
+struct Argumentos {
+    int piezas = 0;
+    QString plantillaTemporal; // for QTemporaryDir; "" is the system's temporary folder
+};
+
+inline Argumentos leerArgumentos(const QStringList& args, int porDefecto, int maximo)
+{
+    Argumentos a;
+    a.piezas = args.size() > 1 ? std::clamp(args[1].toInt(), 10, maximo) : porDefecto;
+    if (args.size() > 2)
+        a.plantillaTemporal = QDir(args[2]).filePath(QStringLiteral("bench-XXXXXX"));
+    return a;
+}
+
+// A copy of the demo database, <folder>/<name>.db, made from db/schema.sql and db/demo.sql.
+inline QString crearBaseDemo(const QString& carpeta, const QString& nombre)
+{
+    const QString archivo = QDir(carpeta).filePath(nombre + QStringLiteral(".db"));
+    const QDir db(QStringLiteral(STATION_SOURCE_DIR) + QStringLiteral("/db"));
+    ado::sqlite::createDatabaseFile(archivo, {db.filePath(QStringLiteral("schema.sql")), db.filePath(QStringLiteral("demo.sql"))});
+    return archivo;
+}
+
+// The station screen on the database "demo" of `carpeta`, loaded on the open run,
+// label printing off. Any message box is a fault of the measurement: it is
+// reported and answered with Cancel.
+class Estacion {
+public:
+    explicit Estacion(const QString& carpeta)
+    {
+        qputenv("STATION_DATA_DIR", QFile::encodeName(carpeta));
+        FijarCarpetaPrograma(carpeta);
+        m_dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
+        pantalla = std::make_unique<frmCuartDesp>();
+        pantalla->Form_Load(
+            QStringLiteral("@Server=(local);@DbName=demo;@Usuario=operador;@Password=operador;@Caja=1;"));
+        pantalla->ChkImprimir->setChecked(false);
+    }
+    ~Estacion()
+    {
+        pantalla.reset();
+        LiberarGDB();
+    }
+
+    std::unique_ptr<frmCuartDesp> pantalla;
+
+private:
+    ui::ScriptedDialogs m_dialogos;
+};
+
+// A raw connection with the pragmas, collation and functions the engine gives its files.
+class Crudo {
+public:
+    explicit Crudo(const QString& archivo)
+    {
+        sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        ado::sqlite::registerCollation(db);
+        ado::sqlite::registerFunctions(db, &m_sesion);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    }
+    ~Crudo() { sqlite3_close_v2(db); }
+    sqlite3_stmt* preparar(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "raw prepare failed: %s\n", sqlite3_errmsg(db));
+        return s;
+    }
+
+    sqlite3* db = nullptr;
+
+private:
+    ado::sqlite::SessionState m_sesion;
+};
+
+} // namespace bench

@@ -1,0 +1,97 @@
+// Recording weighed pieces: 1,000 confirmations through "Confirma Pesada" on the
+// station screen (offscreen, labels off), against the same inserts committed one
+// by one through raw sqlite3 prepared statements, in one run and on the same
+// disk. Prints ms per piece and the ratio (goal: at most 3). Never fails on time.
+//
+//   bench_cuarteo_pesada [pieces] [folder]   (default 1000, a temporary folder)
+#include "EstacionBench.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr int kPreparacion = 50; // a run without pieces: sequences start at 1
+
+QString peso(int i) { return QString::number(10 + (i % 500) / 10.0).replace(QLatin1Char('.'), QLatin1Char(',')); }
+
+double estacion(const QString& carpeta, int piezas)
+{
+    bench::Estacion e(carpeta);
+    frmCuartDesp& p = *e.pantalla;
+    p.txtfields[6]->setText(QString::number(kPreparacion));
+    p.txtfields[3]->setText(QStringLiteral("10110"));
+    p.lbltropa->setText(QStringLiteral("1002"));
+    p.lblplanilla->setText(QStringLiteral("502"));
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < piezas; ++i) {
+        p.txtfields[2]->setText(peso(i));
+        p.CmdAgregar_Click();
+    }
+    const double segundos = t.nsecsElapsed() / 1e9;
+    const long grabadas = long(gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = %1")
+                                                      .arg(kPreparacion))
+                                   .Fields(0).Value().toLong());
+    if (grabadas != piezas)
+        std::fprintf(stderr, "the station recorded %ld pieces of %d\n", grabadas, piezas);
+    return segundos;
+}
+
+double crudo(const QString& archivo, int piezas)
+{
+    bench::Crudo c(archivo);
+    sqlite3_stmt* begin = c.preparar("BEGIN IMMEDIATE");
+    sqlite3_stmt* commit = c.preparar("COMMIT");
+    sqlite3_stmt* insert = c.preparar(
+        "INSERT INTO V_MV_TROPA_CUARTEODESP (IDPLANILLA,IDTROPA,ORDEN,KG,IDARTICULO,SECUENCIA,FechaElaboracion,"
+        "FechaAlta,ClaveRomaneo,IDPREPARACION) VALUES (502,1002,0,?,?,?,?,?,'',?)");
+    const QByteArray articulo = gUtilidades().AlinearDerecha(QStringLiteral("10110"), Variant(25)).toUtf8();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < piezas; ++i) {
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_bind_double(insert, 1, 10 + (i % 500) / 10.0);
+        sqlite3_bind_text(insert, 2, articulo.constData(), int(articulo.size()), SQLITE_STATIC);
+        sqlite3_bind_int(insert, 3, i + 1);
+        sqlite3_bind_text(insert, 4, "2026-03-05 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, "2026-03-05 10:15:00", -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert, 6, kPreparacion);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            std::fprintf(stderr, "raw insert failed: %s\n", sqlite3_errmsg(c.db));
+        sqlite3_reset(insert);
+        sqlite3_step(commit);
+        sqlite3_reset(commit);
+    }
+    const double segundos = t.nsecsElapsed() / 1e9;
+    for (sqlite3_stmt* s : {begin, commit, insert})
+        sqlite3_finalize(s);
+    return segundos;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::sinPantalla();
+    QApplication app(argc, argv);
+    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 1000, 32000);
+    const int piezas = args.piezas;
+    QTemporaryDir temp(args.plantillaTemporal);
+    QDir(temp.path()).mkpath(QStringLiteral("estacion"));
+    QDir(temp.path()).mkpath(QStringLiteral("crudo"));
+    const QString carpetaEstacion = QDir(temp.path()).filePath(QStringLiteral("estacion"));
+    bench::crearBaseDemo(carpetaEstacion, QStringLiteral("demo"));
+    const QString archivoCrudo = bench::crearBaseDemo(QDir(temp.path()).filePath(QStringLiteral("crudo")), QStringLiteral("demo"));
+
+    const double raw = crudo(archivoCrudo, piezas);
+    const double pantalla = estacion(carpetaEstacion, piezas);
+    std::printf("recording %d weighed pieces, one transaction each, folder %s\n", piezas, qPrintable(temp.path()));
+    std::printf("  raw sqlite3 insert + commit:        %8.3f ms per piece\n", raw * 1000 / piezas);
+    std::printf("  \"Confirma Pesada\" (CmdAgregar_Click): %8.3f ms per piece\n", pantalla * 1000 / piezas);
+    std::printf("  ratio station / raw: %.2f (goal: at most 3)\n", pantalla / raw);
+    return 0;
+}

@@ -1,0 +1,284 @@
+#include "OdbcBackend.h"
+#include "OdbcConnectionString.h"
+#include "platform/ado/DataFolder.h"
+#include "platform/ado/Enums.h"
+#include "platform/ado/sqlite/DatabaseFile.h"
+#include "platform/ado/sqlite/ErrorMap.h"
+#include <QFileInfo>
+#include <climits>
+
+namespace ado::odbc {
+
+using detail::ProviderFailure;
+
+namespace {
+
+bool isOracle(const detail::ConnectionOptions& o)
+{
+    const QString p = o.provider.toLower();
+    return p.contains(u"oracle") || p.contains(u"msdaora");
+}
+
+int busyTimeoutMs(int seconds) { return seconds > 0 ? seconds * 1000 : INT_MAX; }
+
+// What the operator needs to see in a failed opening: which server could not be
+// reached, and that a driver is not installed.
+std::vector<DiagRecord> withHints(std::vector<DiagRecord> records, const QString& server)
+{
+    for (DiagRecord& r : records) {
+        if (r.state == u"IM002" || r.state == u"IM003")
+            r.message += QStringLiteral(" (the ODBC driver the connection names is not installed or cannot be loaded; "
+                                        "\"odbcinst -q -d\" lists the installed ones)");
+        else if (isLinkFailure(r.state) && !server.trimmed().isEmpty())
+            r.message += QStringLiteral(" (server \"%1\")").arg(server.trimmed());
+    }
+    return records;
+}
+
+const long kSqliteNotADatabase = 26;
+const long kSqliteCorrupt = 11;
+
+} // namespace
+
+OdbcBackend::~OdbcBackend() { close(); }
+
+QString OdbcBackend::source() const
+{
+    return m_driver.isEmpty() ? QStringLiteral("ODBC") : QStringLiteral("ODBC (%1)").arg(m_driver);
+}
+
+void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
+{
+    close();
+    try {
+        if (o.kind == detail::ConnectionOptions::Kind::EmbeddedServer) {
+            // Server "(local)" through the SQLite driver: the same file the embedded
+            // engine would open, checked the same way.
+            m_standInFile = sqlite::existingDatabaseFile(o.database);
+            m_name = o.database.trimmed();
+            prepareStandIn(standInString(m_standInFile, busyTimeoutMs(m_commandTimeout)), timeoutSeconds, true);
+            return;
+        }
+        QString text;
+        if (namesDriverOrDsn(o.text))
+            text = namesSqliteDriver(o.text) ? forSqliteDriver(o.text) : o.text;
+        else if (isOracle(o))
+            text = oracleString(o);
+        else
+            text = sqlServerString(o);
+        m_link.connect(text, timeoutSeconds);
+        m_driver = m_link.info(SQL_DRIVER_NAME);
+        const QString dbms = m_link.info(SQL_DBMS_NAME);
+        if (dbms.compare(u"SQLite", Qt::CaseInsensitive) == 0) {
+            m_fileNamed = true;
+            m_name = QFileInfo(o.database.trimmed()).completeBaseName();
+            prepareStandIn(text, timeoutSeconds, namesSqliteDriver(o.text));
+        } else if (dbms.contains(QStringLiteral("SQL Server"), Qt::CaseInsensitive)) {
+            m_dialect = Dialect::SqlServer;
+            // The station writes its date literals day first.
+            runPlain(QStringLiteral("SET DATEFORMAT dmy"));
+            m_name = m_link.textAttribute(SQL_ATTR_CURRENT_CATALOG);
+        } else {
+            m_dialect = Dialect::Other;
+            m_name = m_link.textAttribute(SQL_ATTR_CURRENT_CATALOG);
+            if (m_name.isEmpty())
+                m_name = o.database.isEmpty() ? o.server : o.database;
+        }
+    } catch (const OdbcFailure& f) {
+        m_link.disconnect();
+        throw ProviderFailure(toErrors(withHints(f.records, o.server), When::Opening, source()));
+    } catch (const ProviderFailure&) {
+        m_link.disconnect();
+        throw;
+    }
+}
+
+void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString)
+{
+    if (!m_link.connected())
+        m_link.connect(odbcString, timeoutSeconds);
+    m_dialect = Dialect::StandIn;
+    m_driver = m_link.info(SQL_DRIVER_NAME);
+    const auto extensionLoaded = [&] {
+        try {
+            scalar(QStringLiteral("SELECT sqlsrv_autocommit()"));
+            return true;
+        } catch (const OdbcFailure&) {
+            return false;
+        }
+    };
+    // A data source that names the SQLite driver itself: connect again, loading the extension.
+    if (!extensionInString && !extensionLoaded())
+        m_link.connect(withDialectExtension(odbcString), timeoutSeconds);
+    if (!extensionLoaded())
+        throw OdbcFailure{{DiagRecord{QStringLiteral("HY000"), 0,
+                                      QStringLiteral("[ODBC] The SQLite ODBC driver did not load the dialect extension %1 "
+                                                     "(the driver writes why on the error output).")
+                                          .arg(dialectExtensionFile())}}};
+    // A file that is no database shows at the first read.
+    try {
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const OdbcFailure& f) {
+        const long code = f.records.front().native & 0xff;
+        if (code == kSqliteNotADatabase || code == kSqliteCorrupt)
+            throw ProviderFailure(sqlite::databaseOpenError(m_name, QStringLiteral("the file is not a database"), false, {}));
+        throw;
+    }
+}
+
+void OdbcBackend::close()
+{
+    m_link.disconnect();
+    m_batches.clear();
+    m_tables.clear();
+    m_identity = IdentityMemo();
+    m_tranCount = 0;
+    m_dialect = Dialect::Other;
+    m_name.clear();
+    m_driver.clear();
+    m_fileNamed = false;
+    m_standInFile.clear();
+    m_sessionValues.clear();
+}
+
+void OdbcBackend::useDatabase(const QString& name)
+{
+    if (name.trimmed().compare(m_name, Qt::CaseInsensitive) == 0)
+        return;
+    try {
+        if (m_dialect == Dialect::StandIn) {
+            if (m_fileNamed)
+                return;
+            const QString file = databaseFile(name.trimmed());
+            if (file.isEmpty() || !QFileInfo(file).isFile())
+                throw ProviderFailure(sqlite::serverError(
+                    911, QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(name)));
+            close();
+            m_name = name.trimmed();
+            m_standInFile = file;
+            prepareStandIn(standInString(file, busyTimeoutMs(m_commandTimeout)), m_commandTimeout, true);
+            return;
+        }
+        m_link.setTextAttribute(SQL_ATTR_CURRENT_CATALOG, name.trimmed());
+        m_name = m_link.textAttribute(SQL_ATTR_CURRENT_CATALOG);
+        m_tables.clear();
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+}
+
+void OdbcBackend::setCommandTimeout(int seconds)
+{
+    const bool changed = seconds != m_commandTimeout;
+    m_commandTimeout = seconds;
+    // The SQLite driver takes its lock wait from the connection string only, so a
+    // stand-in opened here is opened again with the new wait, between
+    // transactions, its session values sent again.
+    if (!changed || m_dialect != Dialect::StandIn || m_standInFile.isEmpty() || m_tranCount > 0)
+        return;
+    try {
+        m_link.disconnect();
+        prepareStandIn(standInString(m_standInFile, busyTimeoutMs(seconds)), seconds, true);
+        for (auto it = m_sessionValues.cbegin(); it != m_sessionValues.cend(); ++it)
+            runPlain(sessionContextStatement(it.key(), it.value()));
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+}
+
+detail::ExecResult OdbcBackend::execute(const QString& sql)
+{
+    return m_dialect == Dialect::StandIn ? runStandIn(sql) : runServer(sql);
+}
+
+// --- Transactions ----------------------------------------------------------------------
+// The stand-in takes the engine's write lock at BEGIN; SQL Server keeps its own
+// count (BEGIN/COMMIT statements); other servers use the driver's transactions.
+
+long OdbcBackend::beginTrans()
+{
+    try {
+        if (m_dialect == Dialect::StandIn)
+            return standInBegin();
+        if (m_dialect == Dialect::SqlServer)
+            runPlain(QStringLiteral("BEGIN TRANSACTION"));
+        else if (m_tranCount == 0)
+            m_link.setAttribute(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF);
+        return ++m_tranCount;
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+}
+
+void OdbcBackend::commitTrans()
+{
+    if (m_tranCount == 0)
+        throw ProviderFailure(sqlite::serverError(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
+    try {
+        if (m_dialect == Dialect::StandIn)
+            return standInCommit();
+        if (m_dialect == Dialect::SqlServer) {
+            runPlain(QStringLiteral("COMMIT TRANSACTION"));
+        } else if (m_tranCount == 1) {
+            m_link.endTransaction(true);
+            m_link.setAttribute(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+        }
+        --m_tranCount;
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+}
+
+void OdbcBackend::rollbackTrans()
+{
+    if (m_tranCount == 0)
+        throw ProviderFailure(sqlite::serverError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
+    try {
+        if (m_dialect == Dialect::StandIn)
+            return standInRollback();
+        m_tranCount = 0;
+        if (m_dialect == Dialect::SqlServer) {
+            runPlain(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+        } else {
+            m_link.endTransaction(false);
+            m_link.setAttribute(SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_ON);
+        }
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+}
+
+// --- Shared helpers --------------------------------------------------------------------
+
+void OdbcBackend::fail(const OdbcFailure& f, sqlite::Verb verb)
+{
+    // A lost link takes the server's transaction and session with it.
+    if (anyLinkFailure(f.records)) {
+        m_tranCount = 0;
+        m_identity = IdentityMemo();
+    }
+    if (m_dialect == Dialect::StandIn)
+        throw ProviderFailure(standInErrors(f.records, verb, m_name, When::Working, source()));
+    throw ProviderFailure(toErrors(f.records, When::Working, source()));
+}
+
+int OdbcBackend::queryTimeout() const { return m_dialect == Dialect::StandIn ? -1 : m_commandTimeout; }
+
+void OdbcBackend::runPlain(const QString& sql)
+{
+    Statement st(m_link, queryTimeout());
+    st.execute(sql);
+    while (st.moreResults()) {
+    }
+}
+
+qint64 OdbcBackend::scalar(const QString& sql)
+{
+    Statement st(m_link, queryTimeout());
+    st.execute(sql);
+    if (!st.fetch())
+        return 0;
+    return st.integer(1).value_or(0);
+}
+
+} // namespace ado::odbc

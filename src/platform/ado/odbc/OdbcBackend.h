@@ -1,0 +1,118 @@
+#pragma once
+// Databases reached through unixODBC: the plant's SQL Server through FreeTDS, an
+// Oracle source through its driver, or any string naming an ODBC driver or data
+// source. SQL Server gets the statement text as it is, with day-first date
+// literals (SET DATEFORMAT dmy) and SCOPE_IDENTITY() answered across batches (see
+// ServerBatch.h). A database the driver reports as SQLite is a stand-in for the
+// server (tests): statements go through the embedded engine's translator and its
+// functions and collation, loaded into the driver's connection as an extension.
+//
+// The class is one backend; its parts live in files named after them:
+// OdbcBackend.cpp (opening, transactions), OdbcStandIn.cpp (translated batches),
+// OdbcServerBatch.cpp (batches sent as written), OdbcCatalogue.cpp (schema lists
+// and what recordsets learn of their tables), OdbcRowChanges.cpp (updatable
+// recordsets).
+#include "OdbcErrors.h"
+#include "OdbcHandles.h"
+#include "OdbcRows.h"
+#include "ServerBatch.h"
+#include "platform/ado/Backend.h"
+#include "platform/ado/sqlite/CompiledBatch.h"
+#include "platform/ado/sqlite/Tokenizer.h"
+#include <QCache>
+#include <QHash>
+#include <QSet>
+
+namespace ado::odbc {
+
+class OdbcBackend : public detail::Backend {
+public:
+    OdbcBackend() = default;
+    ~OdbcBackend() override;
+
+    void open(const detail::ConnectionOptions& options, int connectionTimeoutSeconds) override;
+    void close() override;
+    QString databaseName() const override { return m_name; }
+    void useDatabase(const QString& name) override;
+    void setCommandTimeout(int seconds) override;
+
+    detail::ExecResult execute(const QString& sql) override;
+    long beginTrans() override;
+    void commitTrans() override;
+    void rollbackTrans() override;
+    long transactionLevel() const override { return m_tranCount; }
+
+    detail::RowSet schema(long schema, const std::vector<Variant>& restrictions) override;
+
+    detail::Row insertRow(const detail::RowChange& change) override;
+    void updateRow(const detail::RowChange& change) override;
+    void deleteRow(const detail::RowChange& change) override;
+
+private:
+    enum class Dialect { SqlServer, StandIn, Other };
+
+    // What the catalogue tells of a table: declared types and key columns (names in
+    // lower case).
+    struct TableFacts {
+        QHash<QString, QString> declared;
+        QSet<QString> keys;
+    };
+
+    // --- OdbcBackend.cpp
+    void prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString);
+    [[noreturn]] void fail(const OdbcFailure& f, sqlite::Verb verb = sqlite::Verb::Other);
+    int queryTimeout() const;
+    void runPlain(const QString& sql); // a statement of the backend's own, no rows wanted
+    qint64 scalar(const QString& sql);
+    QString source() const;
+
+    // --- OdbcStandIn.cpp
+    struct Run;
+    detail::ExecResult runStandIn(const QString& sql);
+    void runSteps(std::vector<sqlite::Step>& steps, Run& run);
+    void runStep(sqlite::Step& step, Run& run);
+    bool runCondition(sqlite::Step& step, Run& run);
+    void setSessionContext(const sqlite::Step& step, const Run& run);
+    static QString sessionContextStatement(const QString& key, const QString& valueSql);
+    void tellTranCount();
+    void noteTransactionLost();
+    long standInBegin();
+    void standInCommit();
+    void standInRollback();
+    detail::RowSet standInRows(const RawRows& raw);
+
+    // --- OdbcServerBatch.cpp
+    detail::ExecResult runServer(const QString& sql);
+    void resyncTranCount();
+
+    // --- OdbcCatalogue.cpp
+    const TableFacts& tableFacts(const QString& table);
+    void learnKeys(detail::RowSet& rows);
+    detail::RowSet tableList(const std::vector<Variant>& restrictions);
+    detail::RowSet columnList(const std::vector<Variant>& restrictions);
+    detail::RowSet keyList(const std::vector<Variant>& restrictions);
+    QString catalogOf(const QString& driverCatalog) const;
+    QString schemaOf(const QString& driverSchema) const;
+
+    // --- OdbcRowChanges.cpp
+    QString quoteName(const QString& name) const;
+    Variant parameter(const Variant& value) const;
+    QString rowCondition(const detail::RowChange& change, std::vector<Variant>* values) const;
+    detail::Row readBack(const detail::RowChange& change, const QString& condition, const std::vector<Variant>& values);
+    Error rowNotFound() const;
+
+    Link m_link;
+    Dialect m_dialect = Dialect::Other;
+    QString m_name;         // the database: the name the string gave (stand-in) or the current catalogue
+    QString m_driver;       // the driver's name, for error sources
+    bool m_fileNamed = false; // the stand-in's file came from an explicit ODBC string
+    QString m_standInFile;    // the stand-in's file when the backend wrote its string
+    QHash<QString, QString> m_sessionValues; // the stand-in's session context: key -> SQL literal
+    int m_commandTimeout = 30;
+    long m_tranCount = 0;
+    IdentityMemo m_identity; // SQL Server: the last insert batch's SCOPE_IDENTITY()
+    QCache<QString, sqlite::CompiledBatch> m_batches{256};
+    QHash<QString, TableFacts> m_tables;
+};
+
+} // namespace ado::odbc

@@ -1,0 +1,195 @@
+#include "OdbcConnectionString.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace ado::odbc {
+
+namespace {
+
+const char* const kExtensionName = "libstation_sqlsrv.so";
+
+QString setting(const char* name, const QString& fallback = QString())
+{
+    const QString v = qEnvironmentVariable(name).trimmed();
+    return v.isEmpty() ? fallback : v;
+}
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw OdbcFailure{{DiagRecord{QStringLiteral("HY000"), 0, QStringLiteral("[ODBC] ") + message}}};
+}
+
+bool hasControlCharacter(const QString& value)
+{
+    for (const QChar c : value)
+        if (c.category() == QChar::Other_Control)
+            return true;
+    return false;
+}
+
+// How a driver reads "{...}": FreeTDS ends the value at the first "};" and keeps
+// "}}" as it is; the driver manager and the ODBC rules read "}}" as one "}".
+enum class Braces { FreeTds, Standard };
+
+Braces bracesOf(const QString& driver)
+{
+    return driver.contains(QStringLiteral("tds"), Qt::CaseInsensitive) ? Braces::FreeTds : Braces::Standard;
+}
+
+QString braced(const QString& key, const QString& value, Braces style, const QString& what)
+{
+    if (hasControlCharacter(value))
+        refuse(QStringLiteral("%1 holds a control character; the connection was not attempted.").arg(what));
+    QString v = value;
+    if (style == Braces::FreeTds) {
+        if (v.contains(u'}'))
+            refuse(QStringLiteral("%1 holds \"}\", which the SQL Server ODBC driver (FreeTDS) cannot take safely; "
+                                  "the connection was not attempted.").arg(what));
+    } else {
+        v.replace(QStringLiteral("}"), QStringLiteral("}}"));
+    }
+    return key + QStringLiteral("={") + v + QStringLiteral("};");
+}
+
+// A value written without braces (the SQLite driver reads none): it must not hold
+// what would end it or change how the driver manager reads it.
+QString plain(const QString& key, const QString& value, const QString& what, bool listValue = false)
+{
+    if (value.contains(u';') || value.startsWith(u'{') || hasControlCharacter(value) || (listValue && value.contains(u',')))
+        refuse(QStringLiteral("%1 \"%2\" holds a character the SQLite ODBC driver cannot take in a connection string "
+                              "(\";\"%3, a leading \"{\" or a control character).")
+                   .arg(what, value, listValue ? QStringLiteral(", \",\"") : QString()));
+    return key + u'=' + value + u';';
+}
+
+} // namespace
+
+ServerAddress splitServer(const QString& server)
+{
+    ServerAddress a;
+    QString s = server.trimmed();
+    if (s.startsWith(QStringLiteral("tcp:"), Qt::CaseInsensitive))
+        s = s.mid(4).trimmed();
+    const qsizetype comma = s.indexOf(u',');
+    if (comma >= 0) {
+        a.port = s.mid(comma + 1).trimmed();
+        s = s.left(comma).trimmed();
+    }
+    const qsizetype slash = s.indexOf(u'\\');
+    if (slash >= 0) {
+        a.instance = s.mid(slash + 1).trimmed();
+        s = s.left(slash).trimmed();
+    }
+    a.host = (s == u".") ? QStringLiteral("localhost") : s;
+    return a;
+}
+
+QString sqlServerString(const detail::ConnectionOptions& o)
+{
+    const QString driver = setting("STATION_SQLSERVER_ODBC_DRIVER", QStringLiteral("FreeTDS"));
+    const Braces style = bracesOf(driver);
+    const ServerAddress a = splitServer(o.server);
+    bool numeric = false;
+    if (!a.port.isEmpty() && (a.port.toUShort(&numeric), !numeric))
+        refuse(QStringLiteral("The port \"%1\" of the server name is not a number.").arg(a.port));
+    QString s = braced(QStringLiteral("Driver"), driver, Braces::Standard, QStringLiteral("The driver setting"));
+    // A port given wins over an instance name: FreeTDS refuses both at once.
+    const QString server = (a.instance.isEmpty() || !a.port.isEmpty()) ? a.host : a.host + u'\\' + a.instance;
+    s += braced(QStringLiteral("Server"), server, style, QStringLiteral("The server name"));
+    if (!a.port.isEmpty())
+        s += braced(QStringLiteral("Port"), a.port, style, QStringLiteral("The port"));
+    if (!o.database.trimmed().isEmpty())
+        s += braced(QStringLiteral("Database"), o.database.trimmed(), style, QStringLiteral("The database name"));
+    s += braced(QStringLiteral("UID"), o.user, style, QStringLiteral("The user name"));
+    s += braced(QStringLiteral("PWD"), o.password, style, QStringLiteral("The password"));
+    s += braced(QStringLiteral("TDS_Version"), setting("STATION_TDS_VERSION", QStringLiteral("7.4")), style,
+                QStringLiteral("The TDS version setting"));
+    s += braced(QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"), style, QString());
+    return s;
+}
+
+QString oracleString(const detail::ConnectionOptions& o)
+{
+    const QString driver = setting("STATION_ORACLE_ODBC_DRIVER");
+    if (driver.isEmpty())
+        refuse(QStringLiteral("No Oracle ODBC driver is set: name the installed driver (as \"odbcinst -q -d\" lists it) "
+                              "in the setting STATION_ORACLE_ODBC_DRIVER."));
+    const Braces style = bracesOf(driver);
+    // The Oracle template names the data source ("Data Source="), not a database.
+    const QString source = o.database.trimmed().isEmpty() ? o.server.trimmed() : o.database.trimmed();
+    return braced(QStringLiteral("Driver"), driver, Braces::Standard, QStringLiteral("The driver setting"))
+        + braced(QStringLiteral("DBQ"), source, style, QStringLiteral("The data source"))
+        + braced(QStringLiteral("UID"), o.user, style, QStringLiteral("The user name"))
+        + braced(QStringLiteral("PWD"), o.password, style, QStringLiteral("The password"));
+}
+
+QString standInString(const QString& databaseFile, int busyTimeoutMs)
+{
+    const QString driver = setting("STATION_SQLITE_ODBC_DRIVER", QStringLiteral("SQLite3"));
+    return plain(QStringLiteral("Driver"), driver, QStringLiteral("The driver setting"))
+        + plain(QStringLiteral("Database"), databaseFile, QStringLiteral("The database file"))
+        // The file must exist (never made here); the engine's durability and
+        // references as the embedded engine has them.
+        + QStringLiteral("NoCreat=1;FKSupport=1;SyncPragma=FULL;JournalMode=WAL;")
+        + QStringLiteral("Timeout=%1;").arg(busyTimeoutMs)
+        + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("The dialect extension file"), true);
+}
+
+QString withDialectExtension(const QString& odbcString)
+{
+    if (!detail::connectionStringValue(odbcString, QStringLiteral("LoadExt")).isEmpty())
+        return odbcString;
+    QString s = odbcString.trimmed();
+    if (!s.isEmpty() && !s.endsWith(u';'))
+        s += u';';
+    return s + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("The dialect extension file"), true);
+}
+
+QString forSqliteDriver(const QString& odbcString)
+{
+    QString s = odbcString.trimmed();
+    if (detail::connectionStringValue(s, QStringLiteral("NoCreat")).isEmpty()) {
+        if (!s.isEmpty() && !s.endsWith(u';'))
+            s += u';';
+        s += QStringLiteral("NoCreat=1;");
+    }
+    return withDialectExtension(s);
+}
+
+bool namesSqliteDriver(const QString& odbcString)
+{
+    return detail::connectionStringValue(odbcString, QStringLiteral("Driver")).contains(QStringLiteral("sqlite"), Qt::CaseInsensitive);
+}
+
+bool namesDriverOrDsn(const QString& connectionString)
+{
+    return !detail::connectionStringValue(connectionString, QStringLiteral("Driver")).trimmed().isEmpty()
+        || !detail::connectionStringValue(connectionString, QStringLiteral("DSN")).trimmed().isEmpty();
+}
+
+bool standInRequested()
+{
+    const QString v = qEnvironmentVariable("STATION_ODBC_SQLITE").trimmed();
+    return !v.isEmpty() && v != u"0";
+}
+
+QString dialectExtensionFile()
+{
+    const QString configured = setting("STATION_SQLSRV_EXTENSION");
+    if (!configured.isEmpty())
+        return configured;
+    QStringList candidates;
+    if (QCoreApplication::instance())
+        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kExtensionName));
+#ifdef STATION_SQLSRV_EXTENSION_BUILT
+    candidates << QStringLiteral(STATION_SQLSRV_EXTENSION_BUILT);
+#endif
+    for (const QString& c : candidates)
+        if (QFileInfo(c).isFile())
+            return c;
+    refuse(QStringLiteral("The dialect extension %1 was not found beside the program; set STATION_SQLSRV_EXTENSION "
+                          "to its file.").arg(QLatin1String(kExtensionName)));
+}
+
+} // namespace ado::odbc

@@ -1,0 +1,304 @@
+// The SQLite stand-in: batches in the SQL Server dialect go through the embedded
+// engine's translator and run step by step through the driver, with the engine's
+// transactions (the write lock taken at BEGIN) and session values.
+#include "OdbcBackend.h"
+#include "platform/ado/sqlite/ErrorMap.h"
+#include "platform/ado/sqlite/SqlText.h"
+#include "platform/ado/sqlite/Translator.h"
+
+namespace ado::odbc {
+
+using detail::ProviderFailure;
+using sqlite::Step;
+using sqlite::Tok;
+using sqlite::Token;
+using sqlite::Verb;
+
+struct OdbcBackend::Run {
+    std::vector<const Token*> literals;
+    detail::ExecResult result;
+};
+
+namespace {
+
+// A literal of the batch as engine SQL: quoted text (day-first dates in ISO, as the
+// engine binds them) or the number as written.
+QString literalSql(const Token& t)
+{
+    return t.is(Tok::String) ? sqlite::quoteText(sqlite::literalText(t)) : t.text.toString();
+}
+
+// The translated statement with its ?N marks replaced by the batch's literals.
+// The SQLite driver numbers "?" marks its own way, so the values go into the text,
+// quoted as the translator quotes the literals it writes inline.
+QString withLiterals(const QString& sql, const std::vector<int>& params, const std::vector<const Token*>& literals)
+{
+    QString out;
+    out.reserve(sql.size() + 16 * qsizetype(params.size()));
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    const auto copyUntil = [&](QChar close) {
+        const qsizetype end = sql.indexOf(close, i + 1);
+        const qsizetype stop = end < 0 ? n : end + 1;
+        out += QStringView(sql).mid(i, stop - i);
+        i = stop;
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`')
+            copyUntil(c); // a doubled quote is two quoted pieces side by side
+        else if (c == u'[')
+            copyUntil(u']');
+        else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-')
+            copyUntil(u'\n');
+        else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+        } else if (c == u'?' && i + 1 < n && sql[i + 1].isDigit()) {
+            qsizetype j = i + 1;
+            while (j < n && sql[j].isDigit())
+                ++j;
+            const size_t k = size_t(QStringView(sql).mid(i + 1, j - i - 1).toInt());
+            out += literalSql(*literals[size_t(params.at(k - 1))]);
+            i = j;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool changesRows(Verb v) { return v == Verb::Insert || v == Verb::Update || v == Verb::Delete; }
+
+} // namespace
+
+detail::ExecResult OdbcBackend::runStandIn(const QString& sql)
+{
+    std::vector<Token> tokens;
+    try {
+        tokens = sqlite::tokenize(sql);
+    } catch (const sqlite::TokenizeError& e) {
+        throw ProviderFailure(sqlite::serverError(e.native, e.message));
+    }
+    sqlite::CompiledBatch* batch = m_batches.object(sql);
+    if (!batch) {
+        try {
+            batch = new sqlite::CompiledBatch(sqlite::translateBatch(tokens));
+        } catch (const sqlite::TranslateError& e) {
+            throw ProviderFailure(sqlite::serverError(e.native, e.message));
+        }
+        m_batches.insert(sql, batch);
+    }
+    Run run;
+    bool definesObjects = false;
+    for (const Token& t : tokens) {
+        if (t.literal >= 0) {
+            if (run.literals.size() <= size_t(t.literal))
+                run.literals.resize(size_t(t.literal) + 1);
+            run.literals[size_t(t.literal)] = &t;
+        }
+        definesObjects = definesObjects || t.isWord(u"CREATE") || t.isWord(u"ALTER") || t.isWord(u"DROP");
+    }
+    // What the catalogue said of the tables may change with the batch.
+    struct Forget {
+        QHash<QString, TableFacts>& tables;
+        bool when;
+        ~Forget() { if (when) tables.clear(); }
+    } forget{m_tables, definesObjects};
+    runSteps(batch->steps, run);
+    return std::move(run.result);
+}
+
+void OdbcBackend::runSteps(std::vector<Step>& steps, Run& run)
+{
+    for (Step& step : steps) {
+        switch (step.kind) {
+        case Step::Kind::Sql:
+            runStep(step, run);
+            break;
+        case Step::Kind::Begin:
+            beginTrans();
+            break;
+        case Step::Kind::Commit:
+            commitTrans();
+            break;
+        case Step::Kind::Rollback:
+            rollbackTrans();
+            break;
+        case Step::Kind::SessionContext:
+            setSessionContext(step, run);
+            break;
+        case Step::Kind::Ignore:
+            break;
+        case Step::Kind::If:
+            runSteps(runCondition(step, run) ? step.thenSteps : step.elseSteps, run);
+            break;
+        case Step::Kind::Block:
+            runSteps(step.thenSteps, run);
+            break;
+        }
+    }
+}
+
+void OdbcBackend::runStep(Step& step, Run& run)
+{
+    const QString sql = withLiterals(step.sql, step.params, run.literals);
+    RawRows raw;
+    bool wanted = false;
+    long changed = -1;
+    try {
+        Statement st(m_link);
+        st.execute(sql);
+        if (!run.result.rows && st.columnCount() > 0) {
+            raw = readRawRows(st);
+            wanted = true;
+        }
+        if (changesRows(step.verb))
+            changed = st.rowCount();
+    } catch (const OdbcFailure& f) {
+        noteTransactionLost();
+        fail(f, step.verb);
+    }
+    if (wanted) {
+        try {
+            run.result.rows = standInRows(raw); // the catalogue is asked once the statement is done
+        } catch (const OdbcFailure& f) {
+            fail(f);
+        }
+    }
+    if (changed >= 0)
+        run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + changed;
+}
+
+bool OdbcBackend::runCondition(Step& step, Run& run)
+{
+    try {
+        return scalar(withLiterals(step.sql, step.params, run.literals)) != 0;
+    } catch (const OdbcFailure& f) {
+        noteTransactionLost();
+        fail(f, Verb::Select);
+    }
+}
+
+void OdbcBackend::setSessionContext(const Step& step, const Run& run)
+{
+    const QString key = sqlite::literalText(*run.literals[size_t(step.keyLiteral)]).toLower();
+    QString value = QStringLiteral("NULL");
+    if (step.valueLiteral >= 0) {
+        const Token& v = *run.literals[size_t(step.valueLiteral)];
+        if (v.is(Tok::Number)) {
+            bool isInt = false;
+            const qint64 i = v.text.toLongLong(&isInt);
+            value = isInt ? QString::number(i) : QString::number(v.text.toDouble(), 'g', 17);
+        } else {
+            value = sqlite::quoteText(v.content());
+        }
+    }
+    try {
+        runPlain(sessionContextStatement(key, value));
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+    m_sessionValues.insert(key, value);
+}
+
+QString OdbcBackend::sessionContextStatement(const QString& key, const QString& valueSql)
+{
+    return QStringLiteral("SELECT sqlsrv_set_session_context(%1, %2)").arg(sqlite::quoteText(key), valueSql);
+}
+
+// @@TRANCOUNT as the engine's functions read it.
+void OdbcBackend::tellTranCount()
+{
+    runPlain(QStringLiteral("SELECT sqlsrv_set_trancount(%1)").arg(m_tranCount));
+}
+
+void OdbcBackend::noteTransactionLost()
+{
+    // Some failures (a full disk, an I/O error) make the engine roll back by itself.
+    if (m_tranCount == 0)
+        return;
+    try {
+        if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) != 0) {
+            m_tranCount = 0;
+            tellTranCount();
+        }
+    } catch (const OdbcFailure&) {
+    }
+}
+
+long OdbcBackend::standInBegin()
+{
+    // IMMEDIATE takes the write lock at once (waiting up to the time-out), so a
+    // transaction never fails half-way because another program started writing.
+    if (m_tranCount == 0)
+        runPlain(QStringLiteral("BEGIN IMMEDIATE"));
+    ++m_tranCount;
+    tellTranCount();
+    return m_tranCount;
+}
+
+void OdbcBackend::standInCommit()
+{
+    if (m_tranCount == 1) {
+        try {
+            runPlain(QStringLiteral("COMMIT"));
+        } catch (const OdbcFailure&) {
+            noteTransactionLost();
+            throw;
+        }
+    }
+    --m_tranCount;
+    tellTranCount();
+}
+
+void OdbcBackend::standInRollback()
+{
+    m_tranCount = 0;
+    if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
+        runPlain(QStringLiteral("ROLLBACK"));
+    tellTranCount();
+}
+
+detail::RowSet OdbcBackend::standInRows(const RawRows& raw)
+{
+    detail::RowSet rows;
+    const size_t n = raw.columns.size();
+    std::vector<sqlite::Reader> readers(n);
+    rows.columns.resize(n);
+    for (size_t c = 0; c < n; ++c) {
+        const ColumnDescription& d = raw.columns[c];
+        detail::ColumnInfo& col = rows.columns[c];
+        col.name = d.name;
+        QString declared;
+        if (!d.baseTable.isEmpty() && !d.baseColumn.isEmpty()) {
+            const TableFacts& facts = tableFacts(d.baseTable);
+            declared = facts.declared.value(d.baseColumn.toLower());
+            col.baseTable = d.baseTable;
+            col.baseColumn = d.baseColumn;
+            col.key = facts.keys.contains(d.baseColumn.toLower());
+            col.autoIncrement = d.autoIncrement;
+        }
+        const sqlite::DeclaredType dt = sqlite::declaredType(declared);
+        col.type = dt.type;
+        col.definedSize = dt.size;
+        col.precision = dt.precision;
+        col.scale = dt.scale;
+        readers[c] = dt.reader;
+    }
+    for (const auto& values : raw.rows) {
+        detail::Row row(n);
+        for (size_t c = 0; c < n; ++c)
+            row[c] = standInValue(values[c], readers[c], raw.columns[c].sqlType);
+        rows.rows.push_back(std::move(row));
+    }
+    for (size_t c = 0; c < n; ++c)
+        if (readers[c] == sqlite::Reader::Computed)
+            sqlite::settleComputedType(rows.columns[c], rows.rows, int(c));
+    return rows;
+}
+
+} // namespace ado::odbc

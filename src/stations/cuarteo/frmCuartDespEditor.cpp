@@ -1,0 +1,373 @@
+// The grid's in-cell editor `txtEdit` and the grid's own keys: in edit mode the
+// weight and the remark of a recorded row are corrected in place, and rows are
+// inserted or removed; "Confirmar Modificacion" stores the result.
+#include "frmCuartDesp.h"
+#include "GrillaFlex.h"
+#include "data/DB_Dll.h"
+#include "platform/suite/ArregloControles.h"
+#include "platform/suite/CodigosTecla.h"
+#include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kColumnaKg = 2;
+constexpr int kColumnaObservaciones = 10;
+constexpr int kLargoObservaciones = 255; // the stored remark's size
+
+// The editor opens on the weight and the remark only: the row identity is the
+// key of every change and is never typed.
+bool columnaEditable(int columna)
+{
+    return columna == kColumnaKg || columna == kColumnaObservaciones;
+}
+
+// Error 5 (a control that cannot take the focus ...) is passed over; any other
+// failure asks the connection object's dialog.
+ErrorHandler manejadorEditor(const QString& rutina)
+{
+    return [rutina](const RuntimeError& e) {
+        return e.Number() == 5 ? int(Answer::Ignore) : gDB().TratamientoErrores(e, 18, rutina);
+    };
+}
+
+int estadoShift(const QKeyEvent* tecla)
+{
+    int shift = 0;
+    if (tecla->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (tecla->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (tecla->modifiers() & Qt::AltModifier) shift |= 4;
+    return shift;
+}
+
+// A message box or another window taking the focus is not the operator moving it.
+bool focoDelOperador(const QEvent* evento)
+{
+    const Qt::FocusReason razon = static_cast<const QFocusEvent*>(evento)->reason();
+    return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
+}
+
+bool esTeclaConfirmar(int codigo)
+{
+    return codigo != 0 && gAyudanteCampos().EsTeclaConfirmar(codigo);
+}
+
+// Hands the grid's, the editor's and the confirm button's events to the screen's
+// handlers, with the classic key codes.
+class EventosGrilla : public QObject {
+public:
+    explicit EventosGrilla(frmCuartDesp* pantalla) : QObject(pantalla), m_p(pantalla) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == m_p->MSFlexGrid5)
+            return grilla(evento);
+        if (objeto == m_p->txtEdit)
+            return editor(evento);
+        if (objeto == m_p->CmdAgregar && evento->type() == QEvent::KeyPress)
+            return botonConfirmar(static_cast<QKeyEvent*>(evento));
+        return false;
+    }
+
+private:
+    bool grilla(QEvent* evento)
+    {
+        if (evento->type() == QEvent::FocusIn && focoDelOperador(evento))
+            m_p->MSFlexGrid5_GotFocus();
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_F5)
+            return false; // the screen's lookup key, seen by the screen first
+        if (const int codigo = teclas::desdeQt(tecla->key()))
+            m_p->MSFlexGrid5_KeyDown(codigo, estadoShift(tecla));
+        if (tecla->text().size() != 1)
+            return false; // arrows and paging move the current cell as usual
+        m_p->MSFlexGrid5_KeyPress(tecla->text().at(0).unicode());
+        return true;
+    }
+
+    bool editor(QEvent* evento)
+    {
+        if (evento->type() == QEvent::FocusIn && focoDelOperador(evento))
+            m_p->txtEdit_GotFocus();
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_F5)
+            return false;
+        const int codigo = teclas::desdeQt(tecla->key());
+        if (codigo != 0)
+            m_p->txtEdit_KeyDown(codigo, estadoShift(tecla));
+        if (tecla->text().size() == 1) {
+            const int original = tecla->text().at(0).unicode();
+            int caracter = original;
+            m_p->txtEdit_KeyPress(caracter);
+            if (caracter == 0)
+                return true;
+            if (caracter != original) {
+                m_p->txtEdit->insert(QString(QChar(caracter)));
+                return true;
+            }
+        }
+        // Enter, Esc, Up and Down have done their work; the box adds nothing.
+        return esTeclaConfirmar(codigo);
+    }
+
+    bool botonConfirmar(QKeyEvent* tecla)
+    {
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            m_p->CmdAgregar->click();
+            return true;
+        }
+        if (tecla->text().size() != 1 || tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab)
+            return false; // Tab moves through the screen as everywhere
+        m_p->CmdAgregar_KeyPress(tecla->text().at(0).unicode());
+        return true;
+    }
+
+    frmCuartDesp* m_p;
+};
+
+} // namespace
+
+void frmCuartDesp::conectarGrilla()
+{
+    auto* eventos = new EventosGrilla(this);
+    for (QObject* o : std::initializer_list<QObject*>{MSFlexGrid5, txtEdit, CmdAgregar})
+        o->installEventFilter(eventos);
+    connect(MSFlexGrid5, &GrillaFlex::Click, this, [this] {
+        // The release that ends a double-click is no click of its own: the editor
+        // it opened stays open.
+        if (!txtEdit->isVisible())
+            atender([this] { MSFlexGrid5_Click(); });
+    });
+    connect(MSFlexGrid5, &QTableWidget::cellDoubleClicked, this, [this] { MSFlexGrid5_DblClick(); });
+    connect(MSFlexGrid5, &QTableWidget::currentCellChanged, this,
+            [this](int, int, int filaAnterior, int columnaAnterior) {
+                if (filaAnterior >= 0)
+                    MSFlexGrid5_LeaveCell(filaAnterior + 1, columnaAnterior);
+            });
+    // The grid is set up anew, its headings written, on every reset and load:
+    // rows removed before, and a cell still being edited, belong to a grid no
+    // longer shown.
+    connect(MSFlexGrid5->model(), &QAbstractItemModel::headerDataChanged, this, [this] {
+        m_filasQuitadas.clear();
+        cerrarEditor(0, 0, false);
+    });
+    connect(CmdBorrarCuarteo, &QPushButton::clicked, this, [this] { atender([this] { CmdBorrarCuarteo_Click(); }); });
+    connect(cmdConfirmar, &QPushButton::clicked, this, [this] { atender([this] { cmdConfirmar_Click(); }); });
+    txtEdit->setStyleSheet(QStringLiteral("QLineEdit { background-color: #ffffd0; }")); // red 255, green 255, blue 208
+    txtEdit->setFrame(false);
+}
+
+void frmCuartDesp::TextPropiedades(QLineEdit* Texto, int Columna)
+{
+    if (Texto->objectName().trimmed().compare(QStringLiteral("TxtEdit"), Qt::CaseInsensitive) != 0)
+        return;
+    // Each column is validated as its own field: the weight against the limits,
+    // the remark only for its stored size.
+    Texto->setProperty(arreglo::kCampoDatos, Columna == kColumnaKg ? QStringLiteral("kgP") : QString());
+    Texto->setProperty("Tag", QString());
+    Texto->setMaxLength(Columna == kColumnaObservaciones ? kLargoObservaciones : 32767);
+}
+
+void frmCuartDesp::MsflexGridEdt(GrillaFlex* MsFlexGrid, QLineEdit* Edt, int KeyAscii)
+{
+    runSteps(ErrorMode::Dialog, manejadorEditor(QStringLiteral("MSFLEXGRIDEDT")), {
+        [&] {
+            if (!Edita || !columnaEditable(MsFlexGrid->Col()))
+                throw LeaveProcedure{};
+        },
+        [&] {
+            if (filaEmpacada(MsFlexGrid->Row()))
+                throw LeaveProcedure{};
+        },
+        [&] {
+            Edt->setGeometry(MsFlexGrid->visualRect(MsFlexGrid->model()->index(MsFlexGrid->Row() - 1, MsFlexGrid->Col())));
+            Edt->show();
+        },
+        [&] { TextPropiedades(Edt, MsFlexGrid->Col()); },
+        [&] {
+            if (KeyAscii >= 0 && KeyAscii <= 32) {
+                Edt->setText(MsFlexGrid->TextMatrix(MsFlexGrid->Row(), MsFlexGrid->Col()));
+                Edt->setCursorPosition(int(Edt->text().size()));
+            } else {
+                Edt->setText(QString(QChar(KeyAscii)));
+                Edt->setCursorPosition(1);
+            }
+        },
+        [&] {
+            if (celdaCortada(MsFlexGrid))
+                MsFlexGrid->setTopRow(MsFlexGrid->TopRow() + 1);
+        },
+        [&] { Edt->setFocus(); },
+    });
+}
+
+void frmCuartDesp::EditKeyCode(GrillaFlex* MsFlexGrid, QLineEdit* Edt, int KeyCode, int Shift)
+{
+    (void)Shift;
+    (void)Edt; // the editor closed is always this screen's txtEdit
+    std::vector<Step> pasos;
+    switch (KeyCode) {
+    case teclas::vbKeyEscape:
+        pasos = {[&] { cerrarEditor(MsFlexGrid->Row(), MsFlexGrid->Col(), false); },
+                 [&] { MsFlexGrid->setFocus(); }};
+        break;
+    case teclas::vbKeyReturn:
+        // The grid's focus event copies the editor's text into the cell.
+        pasos = {[&] { MsFlexGrid->setFocus(); }, [&] { ui::DoEvents(); }};
+        break;
+    case teclas::vbKeyUp:
+        pasos = {[&] { MsFlexGrid->setFocus(); }, [&] { ui::DoEvents(); }, [&] {
+                     if (MsFlexGrid->Row() > 1)
+                         MsFlexGrid->setRow(MsFlexGrid->Row() - 1);
+                 }};
+        break;
+    case teclas::vbKeyDown:
+        pasos = {[&] { MsFlexGrid->setFocus(); }, [&] { ui::DoEvents(); }, [&] {
+                     if (MsFlexGrid->Row() != MsFlexGrid->Rows() - 1) {
+                         MsFlexGrid->setRow(MsFlexGrid->Row() + 1);
+                         MsFlexGrid->setCol(0);
+                     }
+                 }};
+        break;
+    default:
+        break;
+    }
+    pasos.push_back([&] {
+        if (celdaCortada(MsFlexGrid))
+            MsFlexGrid->setTopRow(MsFlexGrid->TopRow() + 1);
+    });
+    runSteps(ErrorMode::Dialog, manejadorEditor(QStringLiteral("EditKeyCode")), pasos);
+}
+
+void frmCuartDesp::MsflexKey(GrillaFlex* MsFlexGrid, int KeyCode)
+{
+    // Outside edit mode the grid lists what is recorded: a row removed there
+    // would look deleted while it stays in the database.
+    if (!Edita || (KeyCode != teclas::vbKeyInsert && KeyCode != teclas::vbKeyDelete))
+        return;
+    runSteps(ErrorMode::Dialog, gDB().ManejadorTratamientoErrores(QStringLiteral("MSFlexGrid1_KeyDown")), {[&] {
+        const int fila = MsFlexGrid->Row();
+        if (KeyCode == teclas::vbKeyInsert) {
+            MsFlexGrid->insertRow(fila); // table rows count from 0: this is grid row fila + 1
+            for (int c = 0; c < MsFlexGrid->Cols(); ++c)
+                MsFlexGrid->setTextMatrix(fila + 1, c, QString());
+            return;
+        }
+        if (MsFlexGrid->Rows() <= 2)
+            return; // the heading and one row: nothing is removed
+        if (filaEmpacada(fila)) {
+            avisarPiezaEmpacada(fila, QStringLiteral("eliminar"));
+            return;
+        }
+        qint64 id = 0;
+        if (idDeFila(fila, &id))
+            m_filasQuitadas.push_back(id);
+        MsFlexGrid->removeRow(fila - 1);
+    }});
+}
+
+void frmCuartDesp::cerrarEditor(int fila, int columna, bool copiar)
+{
+    if (!txtEdit->isVisible())
+        return;
+    const QString texto = txtEdit->text();
+    {
+        // The grid takes the focus before the editor hides, so the focus does not
+        // wander to the next control of the screen.
+        ui::ReentryGuard guardia(m_cerrandoEditor);
+        if (txtEdit->hasFocus())
+            MSFlexGrid5->setFocus();
+        txtEdit->hide();
+    }
+    if (!copiar)
+        return;
+    TextPropiedades(txtEdit, columna);
+    CampoValida(txtEdit);
+    if (QApplication::focusWidget() == txtEdit) {
+        // A refusal gives the focus back to the editor, which is hidden by now.
+        ui::ReentryGuard guardia(m_cerrandoEditor);
+        MSFlexGrid5->setFocus();
+    }
+    if (!CampoInvalido)
+        MSFlexGrid5->setTextMatrix(fila, columna, texto);
+}
+
+void frmCuartDesp::MSFlexGrid5_DblClick()
+{
+    MsflexGridEdt(MSFlexGrid5, txtEdit, 32);
+}
+
+void frmCuartDesp::MSFlexGrid5_KeyPress(int KeyAscii)
+{
+    MsflexGridEdt(MSFlexGrid5, txtEdit, KeyAscii);
+}
+
+void frmCuartDesp::MSFlexGrid5_KeyDown(int KeyCode, int Shift)
+{
+    (void)Shift;
+    CampoActivo = txtEdit;
+    TextPropiedades(txtEdit, MSFlexGrid5->Col());
+    MsflexKey(MSFlexGrid5, KeyCode);
+}
+
+void frmCuartDesp::MSFlexGrid5_GotFocus()
+{
+    runSteps(ErrorMode::Skip, {}, {
+        [&] { CampoActivo = txtEdit; },
+        [&] { TextPropiedades(txtEdit, MSFlexGrid5->Col()); },
+        [&] {
+            if (!m_cerrandoEditor)
+                cerrarEditor(MSFlexGrid5->Row(), MSFlexGrid5->Col(), true);
+        },
+    });
+}
+
+void frmCuartDesp::MSFlexGrid5_LeaveCell(int fila, int columna)
+{
+    if (!m_cerrandoEditor)
+        cerrarEditor(fila, columna, true);
+}
+
+void frmCuartDesp::txtEdit_GotFocus()
+{
+    CampoActivo = txtEdit;
+    TextPropiedades(txtEdit, MSFlexGrid5->Col());
+}
+
+void frmCuartDesp::txtEdit_KeyPress(int& KeyAscii)
+{
+    // On the weight "," and "." both mean the decimal separator, once; the
+    // remark takes every character as typed.
+    if (MSFlexGrid5->Col() == kColumnaKg && (KeyAscii == ',' || KeyAscii == '.')) {
+        const QChar separador = gAyudanteCampos().SeparadorDecimal().at(0);
+        KeyAscii = separador.unicode();
+        if (txtEdit->text().trimmed().contains(separador))
+            KeyAscii = 0;
+    }
+    if (KeyAscii == teclas::vbKeyReturn)
+        KeyAscii = 0; // neither a beep nor a line break
+}
+
+void frmCuartDesp::txtEdit_KeyDown(int KeyCode, int Shift)
+{
+    (void)Shift;
+    if (!esTeclaConfirmar(KeyCode))
+        return;
+    // Esc drops the text, so there is nothing to validate.
+    if (KeyCode != teclas::vbKeyEscape) {
+        CampoValida(txtEdit);
+        if (CampoInvalido)
+            return;
+    }
+    EditKeyCode(MSFlexGrid5, txtEdit, KeyCode, 0);
+}

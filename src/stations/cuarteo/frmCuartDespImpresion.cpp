@@ -1,0 +1,190 @@
+// Printing on the station screen: the label of each output piece, its reprint
+// from the grid, the run's weighing sheet and the report-path setting.
+#include "frmCuartDesp.h"
+#include "GrillaFlex.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/ui/Dialogs.h"
+#include "startup/Configuracion.h"
+#include "startup/GlobalesInicio.h"
+#include "startup/widgets/PreparacionPantalla.h"
+#include "stations/devices/modTropas.h"
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <limits>
+
+namespace {
+
+const QString kEtiquetaPieza = QStringLiteral("V_MV_ETIQUETA_CUARTEO_10X15.rpt");
+const QString kPlanillaCuarteo = QStringLiteral("RP_TROPA_CUARTEO.RPT");
+const QString kClaveRuta = QStringLiteral("RutaReporteMenundencias");
+
+// Runs an action each time the watched control loses the focus.
+class AlPerderFoco : public QObject {
+public:
+    AlPerderFoco(QObject* padre, std::function<void()> accion) : QObject(padre), m_accion(std::move(accion)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusOut)
+            m_accion();
+        return false;
+    }
+
+private:
+    std::function<void()> m_accion;
+};
+
+// A whole number that fits an identity or a run number; false for anything else.
+bool entero32(const QString& texto, qint32* numero)
+{
+    qint64 valor = 0;
+    if (!parseWholeNumber(texto, &valor) || valor < std::numeric_limits<qint32>::min()
+        || valor > std::numeric_limits<qint32>::max())
+        return false;
+    *numero = qint32(valor);
+    return true;
+}
+
+// A text value of the record selection: between quotes, its own quotes doubled.
+QString textoSeleccion(const QString& texto)
+{
+    return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+void frmCuartDesp::conectarImpresion()
+{
+    const std::pair<QPushButton*, void (frmCuartDesp::*)()> botones[] = {
+        {cmdreimprimirsolo, &frmCuartDesp::cmdreimprimirsolo_Click},
+        {cmdReimprimirUno, &frmCuartDesp::cmdReimprimirUno_Click},
+        {cmdImprimirRomaneoInterno, &frmCuartDesp::cmdImprimirRomaneoInterno_Click},
+        {cmdBuscarRuta, &frmCuartDesp::cmdBuscarRuta_Click},
+    };
+    for (const auto& [boton, manejador] : botones)
+        connect(boton, &QPushButton::clicked, this, [this, m = manejador] { atender([this, m] { (this->*m)(); }); });
+    txtRuta->installEventFilter(new AlPerderFoco(this, [this] { txtRuta_LostFocus(); }));
+}
+
+void frmCuartDesp::Reporte(const QString& NombreRep, const std::vector<QString>& orden, const QString& Formula,
+                           const QString& gConnString, const TextoOpcional& TituloParametro,
+                           const TextoOpcional& TituloParametro1, const TextoOpcional& TituloParametro2,
+                           const TextoOpcional& TituloParametro3, const TextoOpcional& TituloParametro4,
+                           const QString& SR1, const QString& SR2, const QString& SR3)
+{
+    ::Reporte(CrystalReport1, NombreRep, orden, Formula, gConnString, TituloParametro, TituloParametro1, TituloParametro2,
+              TituloParametro3, TituloParametro4, SR1, SR2, SR3);
+    avisarSalidaEnArchivo();
+}
+
+void frmCuartDesp::avisarSalidaEnArchivo()
+{
+    const report::PrintOutcome& salida = CrystalReport1.lastOutcome();
+    if (!salida.inPlaceOfPrinter && !salida.inPlaceOfWindow)
+        return;
+    const QString carpeta = QDir::toNativeSeparators(QFileInfo(salida.file).absolutePath());
+    if (carpeta == m_carpetaAvisada)
+        return;
+    m_carpetaAvisada = carpeta;
+    // Told once, in the message panel where it stays, rather than in a box that
+    // would hold up the weighing at the first label.
+    ModGlobal::CargarBarraEstado(sbStatusBar, (salida.inPlaceOfPrinter ? QStringLiteral("Sin impresora")
+                                                                       : QStringLiteral("Sin vista previa"))
+                                                  + QStringLiteral(": las etiquetas y planillas se guardan como PDF en ")
+                                                  + carpeta);
+}
+
+void frmCuartDesp::PrnOtrasFormulas(const std::vector<QString>& Formulas, short PosInicial)
+{
+    ::PrnOtrasFormulas(CrystalReport1, Formulas, PosInicial);
+}
+
+void frmCuartDesp::Imprimir(qint32 ElId)
+{
+    if (!ChkImprimir->isChecked())
+        return;
+    etiquetasPedidas.push_back(ElId);
+    const QString seleccion = QStringLiteral("{V_MV_TROPA_CUARTEODESP.id}=") + QString::number(ElId);
+    CrystalReport1.setDestination(chkPantalla->isChecked() ? report::Destination::Window : report::Destination::Printer);
+    const QString vacio;
+    Reporte(CarpetaSistema() + kEtiquetaPieza, {QString()}, seleccion, gConnStringODBC, vacio, vacio, vacio, vacio, vacio);
+}
+
+qint32 frmCuartDesp::idFilaActual() const
+{
+    qint32 id = 0;
+    entero32(MSFlexGrid5->TextMatrix(MSFlexGrid5->Row(), 9), &id);
+    return id;
+}
+
+void frmCuartDesp::cmdreimprimirsolo_Click()
+{
+    qint32 id = 0;
+    runSteps(ErrorMode::Skip, {}, {
+        [&] { id = idFilaActual(); },
+        [&] { Imprimir(id); },
+    });
+}
+
+void frmCuartDesp::cmdReimprimirUno_Click()
+{
+    qint32 id = 0;
+    runSteps(ErrorMode::Skip, {}, {
+        [&] { id = idFilaActual(); }, // before the row can change or go
+        [&] { ModificarUno(); },
+        [&] { Imprimir(id); },
+    });
+}
+
+void frmCuartDesp::cmdImprimirRomaneoInterno_Click()
+{
+    if (campo(QStringLiteral("FECHA"))->text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("debe seleccionar la FECHA"));
+        return;
+    }
+    QLineEdit* preparacion = campo(QStringLiteral("IDPREPARACION"));
+    const QString numeroTexto = preparacion->text().trimmed();
+    qint32 numero = 0;
+    if (!entero32(numeroTexto, &numero)) {
+        ui::MsgBox(QStringLiteral("Debe indicar el número de la Orden de Produccion"), ui::vbInformation,
+                   QStringLiteral("Aviso al operador..."));
+        preparacion->setFocus();
+        return;
+    }
+    // A sheet whose rows could not be written would show old or missing weights.
+    if (!modTropas::ArmarPlanillaCuarteo(numero))
+        return;
+    CrystalReport1.setDestination(report::Destination::Window);
+    const QString seleccion = QStringLiteral("{V_MV_TROPA_AUX.SECUENCIA}= ") + numeroTexto
+                              + QStringLiteral(" AND  {V_MV_TROPA_AUX.Usuario}=")
+                              + textoSeleccion(gSeccionIni + QStringLiteral("_X"));
+    const QString vacio;
+    Reporte(CarpetaSistema() + kPlanillaCuarteo, {QString()}, seleccion, gConnStringODBC, vacio, vacio, vacio, vacio, vacio);
+}
+
+void frmCuartDesp::cmdBuscarRuta_Click()
+{
+    QString archivo;
+    runSteps(ErrorMode::Skip, {}, {
+        [&] {
+            archivo = ui::dialogs().openFile(
+                {QStringLiteral("BUSCAR REPORTE."), QStringLiteral("Buscar RPT | *.RPT*"), QString(), QString()});
+        },
+        [&] {
+            if (archivo.isEmpty())
+                throw LeaveProcedure{};
+        },
+        [&] { txtRuta->setText(archivo); },
+        [&] { ModGlobal::GrabaDfg(kClaveRuta, Variant(txtRuta->text().trimmed())); },
+    });
+}
+
+void frmCuartDesp::txtRuta_LostFocus()
+{
+    ModGlobal::GrabaDfg(kClaveRuta, Variant(txtRuta->text().trimmed()));
+}

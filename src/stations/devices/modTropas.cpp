@@ -1,0 +1,146 @@
+#include "modTropas.h"
+#include "data/DB_Dll.h"
+#include "data/TransaccionGuardada.h"
+#include "platform/ui/Dialogs.h"
+#include "startup/GlobalesInicio.h"
+#include <QStringList>
+
+namespace modTropas {
+
+namespace {
+
+constexpr int kPesosPorFila = 10;
+
+struct Grupo {
+    Variant articulo; // as stored: right-aligned, leading blanks kept
+    Variant tropa;
+    Variant planilla;
+};
+
+// "= value" for a condition on the group's own value; a missing one (Null)
+// needs IS NULL, since "= NULL" matches nothing.
+QString igualA(DB_Dll& db, const Variant& valor, const QString& tipo)
+{
+    return valor.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" = ") + db.SQLValue(valor, tipo);
+}
+
+// Up to ten weights of one group, and the insert that writes them.
+class FilaPlanilla {
+public:
+    bool vacia() const { return m_cantidad == 0; }
+    bool llena() const { return m_cantidad == kPesosPorFila; }
+
+    void agregar(DB_Dll& db, const QString& kilos)
+    {
+        ++m_cantidad;
+        m_valores += QLatin1Char(',') + db.SQLValue(Variant(kilos), QStringLiteral("@"));
+        m_columnas += QStringLiteral(",COL") + QString::number(m_cantidad);
+        m_total = m_total + gUtilidades().TextoAMoneda(kilos);
+    }
+
+    QString insert(DB_Dll& db, qint32 idPreparacion, const Grupo& grupo, const QString& usuario) const
+    {
+        return QStringLiteral("INSERT INTO V_MV_TROPA_AUX (secuencia,usuarioPlanilla,corral, IDTROPA,IDPLANILLA,USUARIO,"
+                              "IDARTICULO, COL13 ,BULTOS ")
+               + m_columnas + QStringLiteral(") VALUES (") + QString::number(idPreparacion) + QLatin1Char(',')
+               + QStringLiteral("0") + QLatin1Char(',') + db.SQLValue(Variant(QString())) + QLatin1Char(',')
+               + db.SQLValue(grupo.tropa, QStringLiteral("@")) + QLatin1Char(',')
+               + db.SQLValue(grupo.planilla, QStringLiteral("@")) + QLatin1Char(',') + db.SQLValue(Variant(usuario))
+               + QLatin1Char(',') + db.SQLValue(Variant(gUtilidades().ValorATexto(grupo.articulo))) + QLatin1Char(',')
+               + QString::number(m_cantidad) + QLatin1Char(',') + db.SQLValue(Variant(m_total), QStringLiteral("@"))
+               + m_valores + QLatin1Char(')');
+    }
+
+private:
+    int m_cantidad = 0;
+    Money m_total;
+    QString m_valores;
+    QString m_columnas;
+};
+
+// The run's groups, read before any weight so that one query is open at a time.
+bool leerGrupos(DB_Dll& db, const QString& run, std::vector<Grupo>& grupos)
+{
+    ado::Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT IDARTICULO,idTropa,idplanilla FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = ")
+                          + run + QStringLiteral(" GROUP BY IDARTICULO,idTropa,idplanilla"),
+                      rs);
+    if (rs.State() == 0)
+        return false; // the connection object's dialog has told the operator
+    for (; !rs.EOF_(); rs.MoveNext())
+        grupos.push_back({rs.Fields(QStringLiteral("IDARTICULO")).Value(), rs.Fields(QStringLiteral("idTropa")).Value(),
+                          rs.Fields(QStringLiteral("idplanilla")).Value()});
+    db.CierraRecordset(rs);
+    return true;
+}
+
+// The group's weights become its rows of the script. Only the group's own pieces
+// are read (its article as GROUP BY saw it, its lot and its sheet), so a weight
+// is never listed under two groups.
+bool agregarFilasGrupo(DB_Dll& db, qint32 idPreparacion, const Grupo& grupo, const QString& usuario, QStringList& script)
+{
+    ado::Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDARTICULO")
+                          + igualA(db, grupo.articulo, QStringLiteral("'")) + QStringLiteral(" and  IDPREPARACION = ")
+                          + QString::number(idPreparacion) + QStringLiteral(" AND IDTROPA")
+                          + igualA(db, grupo.tropa, QStringLiteral("@")) + QStringLiteral(" AND IDPLANILLA")
+                          + igualA(db, grupo.planilla, QStringLiteral("@")),
+                      rs);
+    if (rs.State() == 0)
+        return false;
+    FilaPlanilla fila;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        fila.agregar(db, gUtilidades().ValorATexto(rs.Fields(QStringLiteral("kg")).Value()));
+        if (fila.llena()) {
+            script << fila.insert(db, idPreparacion, grupo, usuario);
+            fila = FilaPlanilla();
+        }
+    }
+    if (!fila.vacia())
+        script << fila.insert(db, idPreparacion, grupo, usuario);
+    db.CierraRecordset(rs);
+    return true;
+}
+
+// The first error of the last statement, shown once nothing is held any more.
+void informarError(const QString& descripcion)
+{
+    ui::MsgBox(descripcion, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Error"));
+}
+
+} // namespace
+
+bool ArmarPlanillaCuarteo(qint32 idPreparacion)
+{
+    DB_Dll& db = gDB();
+    const QString usuario = gSeccionIni + QStringLiteral("_X");
+    QStringList script;
+    script << QStringLiteral("DELETE FROM V_MV_TROPA_AUX WHERE USUARIO=") + db.SQLValue(Variant(usuario));
+
+    std::vector<Grupo> grupos;
+    if (!leerGrupos(db, QString::number(idPreparacion), grupos))
+        return false;
+    for (const Grupo& grupo : grupos)
+        if (!agregarFilasGrupo(db, idPreparacion, grupo, usuario, script))
+            return false;
+
+    // Old rows out and new rows in as one change: another print never sees half a sheet.
+    TransaccionGuardada transaccion(db);
+    transaccion.Iniciar();
+    if (db.gCnn.Errors().Count() == 0)
+        db.EjecutaConsultaSQL(script.join(QStringLiteral("\r\n")));
+    if (db.gCnn.Errors().Count() > 0) {
+        const QString descripcion = db.gCnn.Errors()[0].Description();
+        transaccion.Deshacer();
+        informarError(descripcion);
+        return false;
+    }
+    transaccion.Confirmar();
+    if (db.gCnn.Errors().Count() > 0) {
+        informarError(db.gCnn.Errors()[0].Description());
+        return false;
+    }
+    return true;
+}
+
+} // namespace modTropas

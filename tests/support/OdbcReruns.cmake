@@ -1,0 +1,43 @@
+# Tests on the demo database run a second time with server "(local)" reached
+# through the ODBC backend over the SQLite ODBC driver (STATION_ODBC_SQLITE=1): the
+# same statements, through the driver, must give the same results. One ctest entry
+# per binary, "<binary>_odbc", labelled "odbc".
+#
+# The list is kept here rather than beside each binary's registration, so adding a
+# binary is one line in one place. The call is deferred to the end of the top-level
+# CMakeLists, when every test target exists; a binary not built in this tree is left
+# out. SKIP lists the cases that test the embedded engine itself, with the reason.
+
+set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
+  # The case checks that the embedded engine serves "(local)"; through ODBC it does not.
+  "test_ado SKIP EngineTest.ServerLocalInAnyCaseOpensTheDatabaseFileOfThatName"
+  "test_data_base"
+  "test_cuarteo_pantalla"
+  "test_cuarteo_pesada"
+  "test_cuarteo_impresion"
+  "test_devices_impresion"
+)
+
+function(station_odbc_reruns)
+  get_property(reruns GLOBAL PROPERTY STATION_ODBC_RERUNS)
+  foreach(entry IN LISTS reruns)
+    separate_arguments(args UNIX_COMMAND "${entry}")
+    list(POP_FRONT args target)
+    cmake_parse_arguments(R "" "" "SKIP" ${args})
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    set(filter "*")
+    if(R_SKIP)
+      list(JOIN R_SKIP ":" skipped)
+      set(filter "*-${skipped}")
+    endif()
+    add_test(NAME ${target}_odbc COMMAND ${target} --gtest_filter=${filter} --gtest_brief=1)
+    set_tests_properties(${target}_odbc PROPERTIES
+      ENVIRONMENT "STATION_ODBC_SQLITE=1;QT_QPA_PLATFORM=offscreen;STATION_SOURCE_DIR=${CMAKE_SOURCE_DIR};STATION_BUILD_DIR=${CMAKE_BINARY_DIR}"
+      LABELS odbc
+      TIMEOUT 900)
+  endforeach()
+endfunction()
+
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL station_odbc_reruns)
