@@ -11,6 +11,8 @@ function(station_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;STATION_SOURCE_DIR=${CMAKE_SOURCE_DIR};STATION_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    # One variable only: gtest_discover_tests splits a list value. The source and
+    # build folders are compiled into the test support library instead.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 120)
 endfunction()
