@@ -16,6 +16,9 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_cuarteo_pesada"
   "test_cuarteo_impresion"
   "test_devices_impresion"
+  "test_startup"
+  "test_startup_gui"
+  "test_report_demo"
 )
 
 function(station_odbc_reruns)
@@ -34,7 +37,7 @@ function(station_odbc_reruns)
     endif()
     add_test(NAME ${target}_odbc COMMAND ${target} --gtest_filter=${filter} --gtest_brief=1)
     set_tests_properties(${target}_odbc PROPERTIES
-      ENVIRONMENT "STATION_ODBC_SQLITE=1;QT_QPA_PLATFORM=offscreen;STATION_SOURCE_DIR=${CMAKE_SOURCE_DIR};STATION_BUILD_DIR=${CMAKE_BINARY_DIR}"
+      ENVIRONMENT "STATION_ODBC_SQLITE=1;QT_QPA_PLATFORM=offscreen"
       LABELS odbc
       TIMEOUT 900)
   endforeach()

@@ -10,9 +10,13 @@
 //    created here.
 //  - "Provider=Microsoft.Jet.OLEDB.4.0;Data Source =PATH;..." (or 3.51): the
 //    embedded engine on the file PATH.
-//  - anything else (another server, Oracle "#" sources, DSN=...): the ODBC
-//    backend, which is not available yet: Open fails with a clear error.
-// User and password are not checked by the embedded engine.
+//  - anything else: the ODBC backend (odbc/OdbcBackend.h): another server through
+//    FreeTDS, an Oracle provider through the driver its setting names, or a string
+//    naming an ODBC driver or data source itself ("Driver=...;", "DSN=...;").
+//    With STATION_ODBC_SQLITE=1, server "(local)" also goes there, over the SQLite
+//    ODBC driver on the same database file.
+// User and password are not checked by the embedded engine; those given to Open
+// stand before the string's own.
 //
 // Like ADO objects, a Connection is a reference: copies share the same connection,
 // and a default-constructed one is a new, closed connection.

@@ -26,7 +26,7 @@ int busyTimeoutMs(int seconds) { return seconds > 0 ? seconds * 1000 : INT_MAX; 
 std::vector<DiagRecord> withHints(std::vector<DiagRecord> records, const QString& server)
 {
     for (DiagRecord& r : records) {
-        if (r.state == u"IM002" || r.state == u"IM003")
+        if (r.state == u"IM002" || r.state == u"IM003" || r.message.contains(QStringLiteral("Can't open lib")))
             r.message += QStringLiteral(" (the ODBC driver the connection names is not installed or cannot be loaded; "
                                         "\"odbcinst -q -d\" lists the installed ones)");
         else if (isLinkFailure(r.state) && !server.trimmed().isEmpty())

@@ -18,7 +18,6 @@
 #include "ServerBatch.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/sqlite/CompiledBatch.h"
-#include "platform/ado/sqlite/Tokenizer.h"
 #include <QCache>
 #include <QHash>
 #include <QSet>
@@ -51,8 +50,8 @@ public:
 private:
     enum class Dialect { SqlServer, StandIn, Other };
 
-    // What the catalogue tells of a table: declared types and key columns (names in
-    // lower case).
+    // What the catalogue tells of a table: declared types (the stand-in) and key
+    // columns, names in lower case.
     struct TableFacts {
         QHash<QString, QString> declared;
         QSet<QString> keys;

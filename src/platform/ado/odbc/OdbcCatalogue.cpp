@@ -6,6 +6,7 @@
 #include "platform/ado/SchemaLists.h"
 #include "platform/ado/sqlite/ColumnTypes.h"
 #include "platform/ado/sqlite/TextFold.h"
+#include <algorithm>
 
 namespace ado::odbc {
 
@@ -39,7 +40,7 @@ const OdbcBackend::TableFacts& OdbcBackend::tableFacts(const QString& table)
     if (const auto it = m_tables.constFind(key); it != m_tables.constEnd())
         return *it;
     TableFacts facts;
-    {
+    if (m_dialect == Dialect::StandIn) { // the declared types type the stand-in's fields
         Statement st(m_link, queryTimeout());
         st.columns(QString(), table); // a pattern: "_" matches any character, hence the check below
         while (st.fetch()) {
@@ -113,6 +114,11 @@ RowSet OdbcBackend::tableList(const std::vector<Variant>& r)
         rows.rows.push_back({Variant(catalog), Variant(owner), Variant(name), Variant(type), Variant::null(),
                              Variant::null(), Variant::null(), Variant::null(), Variant::null()});
     }
+    // In name order, as the embedded engine lists them (servers give their own order).
+    if (m_dialect == Dialect::StandIn)
+        std::stable_sort(rows.rows.begin(), rows.rows.end(), [](const detail::Row& a, const detail::Row& b) {
+            return sqlite::compareText(a[2].toString(), b[2].toString()) < 0;
+        });
     return rows;
 }
 
@@ -158,7 +164,10 @@ RowSet OdbcBackend::columnList(const std::vector<Variant>& r)
             d.decimals = SQLSMALLINT(numberOf(9, 0));
             info = serverColumn(d);
         }
-        const std::optional<QByteArray>& byDefault = v[12];
+        // The SQLite driver writes "NULL" for a column without a default.
+        std::optional<QByteArray> byDefault = v[12];
+        if (byDefault && byDefault->trimmed().compare("NULL", Qt::CaseInsensitive) == 0)
+            byDefault.reset();
         const bool nullable = numberOf(11, SQL_NULLABLE) != SQL_NO_NULLS;
         const qint64 ordinal = numberOf(17, 0);
         const bool text = isText(info.type);

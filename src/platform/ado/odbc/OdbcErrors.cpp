@@ -1,8 +1,8 @@
 #include "OdbcErrors.h"
 #include "platform/ado/Enums.h"
 #include "platform/ado/sqlite/ErrorMap.h"
-#include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 
 namespace ado::odbc {
 

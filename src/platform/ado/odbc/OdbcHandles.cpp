@@ -219,7 +219,7 @@ void Statement::bind(const std::vector<Variant>& parameters)
             break;
         }
         const SQLRETURN rc = SQLBindParameter(m_stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType, sqlType, size, digits,
-                                              b.isEmpty() ? nullptr : b.data(), b.size(), &length);
+                                              const_cast<char*>(b.constData()), b.size(), &length);
         check(rc);
     }
 }

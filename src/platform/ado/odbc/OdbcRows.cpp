@@ -157,12 +157,14 @@ Variant standInValue(const std::optional<QByteArray>& bytes, sqlite::Reader read
     case sqlite::Reader::Text:
         return Variant(text);
     case sqlite::Reader::Computed:
+        // The engine writes a real number with a point or an exponent ("113.0"), an
+        // integer without: the text tells the storage of a numeric value.
         switch (reportedType) {
+        case 0: // unknown (the driver guessed from a NULL)
         case SQL_INTEGER: case SQL_BIGINT: case SQL_SMALLINT: case SQL_TINYINT:
+        case SQL_DOUBLE: case SQL_FLOAT: case SQL_REAL: case SQL_NUMERIC: case SQL_DECIMAL:
             if (isInteger)
                 return Variant(i);
-            [[fallthrough]];
-        case SQL_DOUBLE: case SQL_FLOAT: case SQL_REAL: case SQL_NUMERIC: case SQL_DECIMAL:
             if (isNumber)
                 return Variant(d);
             break;

@@ -24,8 +24,8 @@ struct RawRows {
 RawRows readRawRows(Statement& st);
 
 // A value as the embedded engine reads it with that reader. For computed columns
-// the type the driver reports (from the first row's storage) stands for the
-// engine's storage class.
+// the type the driver reports (from the first row's storage; 0 when that was NULL)
+// stands for the engine's storage class.
 Variant standInValue(const std::optional<QByteArray>& text, sqlite::Reader reader, SQLSMALLINT reportedType);
 
 } // namespace ado::odbc

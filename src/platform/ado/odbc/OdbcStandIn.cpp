@@ -4,6 +4,7 @@
 #include "OdbcBackend.h"
 #include "platform/ado/sqlite/ErrorMap.h"
 #include "platform/ado/sqlite/SqlText.h"
+#include "platform/ado/sqlite/Tokenizer.h"
 #include "platform/ado/sqlite/Translator.h"
 
 namespace ado::odbc {
@@ -274,13 +275,18 @@ detail::RowSet OdbcBackend::standInRows(const RawRows& raw)
         detail::ColumnInfo& col = rows.columns[c];
         col.name = d.name;
         QString declared;
+        // The driver names a column by its label, not by the table's column it
+        // comes from: a renamed column ("SELECT A AS B") is read as computed and is
+        // never written back.
         if (!d.baseTable.isEmpty() && !d.baseColumn.isEmpty()) {
             const TableFacts& facts = tableFacts(d.baseTable);
             declared = facts.declared.value(d.baseColumn.toLower());
-            col.baseTable = d.baseTable;
-            col.baseColumn = d.baseColumn;
-            col.key = facts.keys.contains(d.baseColumn.toLower());
-            col.autoIncrement = d.autoIncrement;
+            if (!declared.isEmpty()) {
+                col.baseTable = d.baseTable;
+                col.baseColumn = d.baseColumn;
+                col.key = facts.keys.contains(d.baseColumn.toLower());
+                col.autoIncrement = d.autoIncrement;
+            }
         }
         const sqlite::DeclaredType dt = sqlite::declaredType(declared);
         col.type = dt.type;
@@ -291,8 +297,10 @@ detail::RowSet OdbcBackend::standInRows(const RawRows& raw)
     }
     for (const auto& values : raw.rows) {
         detail::Row row(n);
-        for (size_t c = 0; c < n; ++c)
-            row[c] = standInValue(values[c], readers[c], raw.columns[c].sqlType);
+        for (size_t c = 0; c < n; ++c) {
+            const bool guessedFromNull = !raw.rows.front()[c];
+            row[c] = standInValue(values[c], readers[c], guessedFromNull ? SQLSMALLINT(0) : raw.columns[c].sqlType);
+        }
         rows.rows.push_back(std::move(row));
     }
     for (size_t c = 0; c < n; ++c)

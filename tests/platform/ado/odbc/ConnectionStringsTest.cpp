@@ -122,9 +122,9 @@ TEST(OdbcConnectionStrings, AClosingBraceIsRefusedForFreeTdsWithoutShowingTheVal
     const Case cases[] = {
         {"password", login("srv", "db", "u", "Se}cre;to"), "The password"},
         {"password ending the item", login("srv", "db", "u", "x};UID=sa"), "The password"},
-        {"user", login("srv", "db", "u}", "p"), "The user name"},
-        {"database", login("srv", "d}b", "u", "p"), "The database name"},
-        {"server", login("s}rv", "db", "u", "p"), "The server name"},
+        {"user", login("srv", "db", "u}", "Clave123"), "The user name"},
+        {"database", login("srv", "d}b", "u", "Clave123"), "The database name"},
+        {"server", login("s}rv", "db", "u", "Clave123"), "The server name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
