@@ -4,6 +4,7 @@
 // at most 3). Never fails on time.
 //
 //   bench_cuarteo_carga [pieces] [folder]   (default 5000, a temporary folder)
+#include "platform/runtime/TimeZone.h"
 #include "EstacionBench.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "stations/cuarteo/GrillaFlex.h"
@@ -15,9 +16,11 @@
 namespace {
 
 constexpr int kPreparacion = 77;
-constexpr int kRondas = 3; // the best of each side counts
+constexpr int kRondas = 5; // the best of each side counts
 
-// The run's pieces, written once; every tenth one taken by the packing station.
+// The run's pieces, written once: one production date, a piece recorded every
+// 20 seconds (so every row has its own time stamp, as on the floor), every tenth
+// one taken by the packing station.
 void llenarPreparacion(const QString& archivo, int piezas)
 {
     bench::Crudo c(archivo);
@@ -25,21 +28,24 @@ void llenarPreparacion(const QString& archivo, int piezas)
     sqlite3_stmt* insert = c.preparar(
         "INSERT INTO V_MV_TROPA_CUARTEODESP (IDPLANILLA,IDTROPA,ORDEN,KG,IDARTICULO,SECUENCIA,FechaElaboracion,"
         "FechaAlta,ClaveRomaneo,TC,IdComprobante,IDPREPARACION) VALUES (502,1002,0,?,?,?,'2026-03-05 00:00:00',"
-        "'2026-03-05 10:15:00','',?,?,?)");
+        "?,'',?,?,?)");
+    const QDateTime comienzo(QDate(2026, 3, 5), QTime(6, 0));
     for (int i = 0; i < piezas; ++i) {
         const QByteArray articulo = QByteArray::number(20101 + i % 16).rightJustified(25, ' ');
         const bool empacada = i % 10 == 0;
         sqlite3_bind_double(insert, 1, 10 + (i % 500) / 10.0);
         sqlite3_bind_text(insert, 2, articulo.constData(), int(articulo.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(insert, 3, i + 1);
+        const QByteArray alta = comienzo.addSecs(20LL * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
+        sqlite3_bind_text(insert, 4, alta.constData(), int(alta.size()), SQLITE_TRANSIENT);
         if (empacada) {
-            sqlite3_bind_text(insert, 4, "EMP", -1, SQLITE_STATIC);
-            sqlite3_bind_text(insert, 5, "1", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 5, "EMP", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 6, "1", -1, SQLITE_STATIC);
         } else {
-            sqlite3_bind_null(insert, 4);
             sqlite3_bind_null(insert, 5);
+            sqlite3_bind_null(insert, 6);
         }
-        sqlite3_bind_int(insert, 6, kPreparacion);
+        sqlite3_bind_int(insert, 7, kPreparacion);
         if (sqlite3_step(insert) != SQLITE_DONE)
             std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(c.db));
         sqlite3_reset(insert);
@@ -48,74 +54,60 @@ void llenarPreparacion(const QString& archivo, int piezas)
     sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-double crudo(const QString& archivo, int piezas)
+// One read of the rows through sqlite3 itself, every column as text.
+double crudo(sqlite3_stmt* select, int piezas)
 {
-    bench::Crudo c(archivo);
-    sqlite3_stmt* select = c.preparar("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 77 ORDER BY SECUENCIA");
-    double mejor = 1e9;
-    for (int ronda = 0; ronda < kRondas; ++ronda) {
-        QElapsedTimer t;
-        t.start();
-        int filas = 0;
-        qint64 largo = 0;
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            ++filas;
-            for (int col = 0; col < sqlite3_column_count(select); ++col)
-                largo += sqlite3_column_bytes(select, col) + (sqlite3_column_text(select, col) != nullptr);
-        }
-        sqlite3_reset(select);
-        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
-        if (filas != piezas || largo == 0)
-            std::fprintf(stderr, "the raw select read %d rows of %d\n", filas, piezas);
+    QElapsedTimer t;
+    t.start();
+    int filas = 0;
+    qint64 largo = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        ++filas;
+        for (int col = 0; col < sqlite3_column_count(select); ++col)
+            largo += sqlite3_column_bytes(select, col) + (sqlite3_column_text(select, col) != nullptr);
     }
-    sqlite3_finalize(select);
-    return mejor;
+    sqlite3_reset(select);
+    const double segundos = t.nsecsElapsed() / 1e9;
+    if (filas != piezas || largo == 0)
+        std::fprintf(stderr, "the raw select read %d rows of %d\n", filas, piezas);
+    return segundos;
 }
 
 // The same rows read through the connection object as the grid load reads them,
 // every value turned into its text, without the grid: the data layer's share.
 double conexion(int piezas)
 {
-    double mejor = 1e9;
-    for (int ronda = 0; ronda < kRondas; ++ronda) {
-        QElapsedTimer t;
-        t.start();
-        ado::Recordset rs;
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 77 ORDER BY SECUENCIA"), rs);
-        int filas = 0;
-        qint64 largo = 0;
-        for (; !rs.EOF_(); rs.MoveNext(), ++filas)
-            for (int col = 0; col < rs.Fields().Count(); ++col)
-                largo += gUtilidades().ValorATexto(rs.Fields(col).Value()).size();
-        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
-        if (filas != piezas || largo == 0)
-            std::fprintf(stderr, "the connection read %d rows of %d\n", filas, piezas);
-    }
-    return mejor;
+    QElapsedTimer t;
+    t.start();
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 77 ORDER BY SECUENCIA"), rs);
+    int filas = 0;
+    qint64 largo = 0;
+    for (; !rs.EOF_(); rs.MoveNext(), ++filas)
+        for (int col = 0; col < rs.Fields().Count(); ++col)
+            largo += gUtilidades().ValorATexto(rs.Fields(col).Value()).size();
+    const double segundos = t.nsecsElapsed() / 1e9;
+    if (filas != piezas || largo == 0)
+        std::fprintf(stderr, "the connection read %d rows of %d\n", filas, piezas);
+    return segundos;
 }
 
-double estacion(const QString& carpeta, int piezas, double* lectura)
+double cargaGrilla(frmCuartDesp& p, int piezas)
 {
-    bench::Estacion e(carpeta);
-    *lectura = conexion(piezas);
-    frmCuartDesp& p = *e.pantalla;
-    p.txtfields[6]->setText(QString::number(kPreparacion));
-    double mejor = 1e9;
-    for (int ronda = 0; ronda < kRondas; ++ronda) {
-        QElapsedTimer t;
-        t.start();
-        p.cargaTropa();
-        mejor = std::min(mejor, t.nsecsElapsed() / 1e9);
-        if (p.MSFlexGrid5->Rows() != piezas + 2)
-            std::fprintf(stderr, "the grid shows %d rows for %d pieces\n", p.MSFlexGrid5->Rows() - 2, piezas);
-    }
-    return mejor;
+    QElapsedTimer t;
+    t.start();
+    p.cargaTropa();
+    const double segundos = t.nsecsElapsed() / 1e9;
+    if (p.MSFlexGrid5->Rows() != piezas + 2)
+        std::fprintf(stderr, "the grid shows %d rows for %d pieces\n", p.MSFlexGrid5->Rows() - 2, piezas);
+    return segundos;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    pinLocalTimeZone();
     bench::sinPantalla();
     QApplication app(argc, argv);
     const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 5000, 32000);
@@ -124,9 +116,18 @@ int main(int argc, char** argv)
     const QString archivo = bench::crearBaseDemo(temp.path(), QStringLiteral("demo"));
     llenarPreparacion(archivo, piezas);
 
-    const double raw = crudo(archivo, piezas);
-    double lectura = 0;
-    const double pantalla = estacion(temp.path(), piezas, &lectura);
+    // The three are measured in turns, so a busy machine weighs on all alike.
+    bench::Crudo c(archivo);
+    sqlite3_stmt* select = c.preparar("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 77 ORDER BY SECUENCIA");
+    bench::Estacion e(temp.path());
+    e.pantalla->txtfields[6]->setText(QString::number(kPreparacion));
+    double raw = 1e9, lectura = 1e9, pantalla = 1e9;
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        raw = std::min(raw, crudo(select, piezas));
+        lectura = std::min(lectura, conexion(piezas));
+        pantalla = std::min(pantalla, cargaGrilla(*e.pantalla, piezas));
+    }
+    sqlite3_finalize(select);
     std::printf("loading a run of %d output pieces, best of %d, folder %s\n", piezas, kRondas, qPrintable(temp.path()));
     std::printf("  raw sqlite3 select of the rows:   %8.1f ms\n", raw * 1000);
     std::printf("  the rows through the connection:  %8.1f ms (values as text, no grid)\n", lectura * 1000);

@@ -4,6 +4,7 @@
 // disk. Prints ms per piece and the ratio (goal: at most 3). Never fails on time.
 //
 //   bench_cuarteo_pesada [pieces] [folder]   (default 1000, a temporary folder)
+#include "platform/runtime/TimeZone.h"
 #include "EstacionBench.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <QApplication>
@@ -76,6 +77,7 @@ double crudo(const QString& archivo, int piezas)
 
 int main(int argc, char** argv)
 {
+    pinLocalTimeZone();
     bench::sinPantalla();
     QApplication app(argc, argv);
     const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 1000, 32000);

@@ -1,6 +1,7 @@
 // Entry point of the station: one Qt application, the dialog seam on Qt widgets,
 // the start-up's windows, then the station screen, whose load runs the start-up
 // with the command line.
+#include "platform/runtime/TimeZone.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/report/widgets/ReportPreview.h"
 #include "startup/widgets/InterfazInicio.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("EntradaCuarteo"));
     ui::QtDialogs dialogs;

@@ -42,6 +42,10 @@ struct DatosDialogoAcceso {
     QString UserPassword;
     int Plataforma = 0; // entry of the platform list: 0 SQL Server, above 0 Oracle
     bool Aceptar = false;
+    // The SQL Server login of the chosen database when the settings give one;
+    // empty: the database name is both user and password, the suite's own login.
+    QString UsuarioBase;
+    QString ClaveBase;
 };
 
 class DB_Dll {

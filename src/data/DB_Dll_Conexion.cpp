@@ -82,9 +82,11 @@ bool DB_Dll::DialogoConexion()
     gOpenFlag = true;
     gDBName = datos.DbName;
     gServidor = datos.Servidor;
-    // The database name is also the SQL login user and password of the suite.
-    gUsuario = datos.DbName;
-    gUserPassWord = datos.DbName;
+    // The database name is also the SQL login user and password of the suite,
+    // unless the settings name another login for a SQL Server source.
+    const bool loginPropio = datos.Plataforma == 0 && !datos.UsuarioBase.isEmpty();
+    gUsuario = loginPropio ? datos.UsuarioBase : datos.DbName;
+    gUserPassWord = loginPropio ? datos.ClaveBase : datos.DbName;
     if (datos.Plataforma > 0) {
         gProveedor = QStringLiteral("OraOLEDB.Oracle.1");
         if (!gServidor.contains(QLatin1Char('#')))

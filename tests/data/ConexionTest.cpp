@@ -137,6 +137,8 @@ TEST(Conexion, OracleChosenInTheDialogMarksTheServer)
         d.Servidor = QStringLiteral("planta");
         d.Plataforma = 1;
         d.Aceptar = true;
+        d.UsuarioBase = QStringLiteral("login_sql"); // a SQL Server login does not apply to Oracle
+        d.ClaveBase = QStringLiteral("clave_sql");
     });
     db.gCnn.simulateUnreachableServer(1);
     db.OpenServerADODB(true, 3, QString(), true, false);

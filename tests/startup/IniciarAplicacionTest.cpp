@@ -131,6 +131,18 @@ TEST_F(IniciarAplicacion, TresFallosEscribenTresAuditoriasYTerminan)
     intentos = {{true, "admin", "x"}, {true, "operador", "y"}, {true, "nadie", "z"}};
     EXPECT_TRUE(iniciar(kParametros.arg("mala")));
     EXPECT_EQ(dialogosMostrados, 3);
+    // The operator's boxes, word for word, with their titles and icons.
+    const auto& cajas = dialogos.shown();
+    ASSERT_EQ(cajas.size(), 5u);
+    EXPECT_EQ(cajas[0].text, "El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente");
+    EXPECT_EQ(cajas[0].title, "Atencion!");
+    EXPECT_EQ(cajas[0].style, ui::vbCritical);
+    EXPECT_EQ(cajas[1].text, "Usuario o Clave incorrecta");
+    EXPECT_EQ(cajas[1].title, "Atencion");
+    EXPECT_EQ(cajas[1].style, ui::vbInformation);
+    EXPECT_EQ(cajas[4].text, "Demasiados intentos para iniciar sesión!\r\nComuniquese con el administrador de sistemas");
+    EXPECT_EQ(cajas[4].title, "Atencion!");
+    EXPECT_EQ(cajas[4].style, ui::vbCritical);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE SYSTEMUSER LIKE '%Intento de inicio de sesion fallido%'"),
               3);
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso"), 0);
@@ -201,6 +213,15 @@ TEST_F(IniciarAplicacion, ElLoginDeLaBasePuedeVenirDeLosAjustes)
     EXPECT_EQ(gConnStringODBC, "DSN=demo; UID=login_planta; PWD=s3cr3t");
     // The database's own user now needs that login's password.
     EXPECT_FALSE(ast::ValidaUsuario("demo", "demo"));
+
+    // A connection chosen in the connection object's own dialog keeps that login.
+    intentos = {{true, "operador", "operador"}};
+    DB_Dll otra;
+    otra.OpenServerADODB(true);
+    EXPECT_TRUE(otra.gOpenFlag);
+    EXPECT_EQ(dialogosMostrados, 1);
+    EXPECT_EQ(otra.gUsuario, "login_planta");
+    EXPECT_EQ(otra.gUserPassWord, "s3cr3t");
 }
 
 TEST_F(IniciarAplicacion, ConEstadisticasElTiempoVieneDeSusAjustes)

@@ -58,6 +58,10 @@ void Recordset::load(detail::RowSet&& rows)
     s.names.clear();
     for (int i = int(s.data.columns.size()) - 1; i >= 0; --i)
         s.names.insert(s.data.columns[size_t(i)].name.toLower(), i);
+    s.spelled.clear();
+    for (const auto& c : s.data.columns)
+        if (const int i = s.names.value(c.name.trimmed().toLower(), -1); i >= 0)
+            s.spelled.insert(c.name, i);
     s.baseTable.clear();
     for (const auto& c : s.data.columns) {
         if (!c.baseTable.isEmpty()) {
@@ -111,6 +115,7 @@ void Recordset::Close()
     s.data = detail::RowSet();
     s.deleted.clear();
     s.names.clear();
+    s.spelled.clear();
 }
 
 long Recordset::State() const { return m_state->open ? adStateOpen : adStateClosed; }

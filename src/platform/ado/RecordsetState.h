@@ -20,7 +20,8 @@ struct RecordsetState {
 
     RowSet data;
     std::vector<bool> deleted;
-    QHash<QString, int> names; // lower-case name -> first column of that name
+    QHash<QString, int> names;   // lower-case name -> first column of that name
+    QHash<QString, int> spelled; // each column's name as read -> what indexOf gives for it
     QString baseTable;         // the table updates go to; empty when not updatable
     long cur = 0;              // row index; -1 before the first, rows.size() after the last
 
@@ -45,7 +46,13 @@ struct RecordsetState {
         return data.rows[size_t(cur)];
     }
 
-    int indexOf(const QString& name) const { return names.value(name.trimmed().toLower(), -1); }
+    // Callers mostly spell a name as the query does: that is found without
+    // folding the name's case.
+    int indexOf(const QString& name) const
+    {
+        const auto hit = spelled.constFind(name);
+        return hit != spelled.cend() ? *hit : names.value(name.trimmed().toLower(), -1);
+    }
 };
 
 } // namespace ado::detail

@@ -4,6 +4,48 @@
 #include "Regional.h"
 #include <cmath>
 
+namespace {
+
+// The regional short date, with the time when it is not midnight. Written digit
+// by digit: a run's reload prints thousands of dates, and the general pattern
+// formatter costs many times more. Dates outside years 1..9999 or a separator
+// other than "/", "-" or "." take the formatter, which gives the same text.
+QString dateText(const QDateTime& dt)
+{
+    const Regional& r = Regional::current();
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    const bool midnight = t == QTime(0, 0);
+    const char16_t sep = r.dateSeparator.unicode();
+    if (!dt.isValid() || d.year() < 1 || d.year() > 9999 || (sep != u'/' && sep != u'-' && sep != u'.')) {
+        const QString pattern = r.shortDatePattern();
+        return midnight ? dt.toString(pattern) : dt.toString(pattern + QStringLiteral(" HH:mm:ss"));
+    }
+    char16_t text[19];
+    int n = 0;
+    const auto two = [&](int v) {
+        text[n++] = char16_t(u'0' + v / 10);
+        text[n++] = char16_t(u'0' + v % 10);
+    };
+    two(r.dayFirst ? d.day() : d.month());
+    text[n++] = sep;
+    two(r.dayFirst ? d.month() : d.day());
+    text[n++] = sep;
+    two(d.year() / 100);
+    two(d.year() % 100);
+    if (!midnight) {
+        text[n++] = u' ';
+        two(t.hour());
+        text[n++] = u':';
+        two(t.minute());
+        text[n++] = u':';
+        two(t.second());
+    }
+    return QString(reinterpret_cast<const QChar*>(text), n);
+}
+
+} // namespace
+
 Variant::Type Variant::type() const
 {
     switch (m_value.index()) {
@@ -40,11 +82,7 @@ QString Variant::toString() const
         return QString::number(d, 'g', 15);
     }
     case Currency: return std::get<Money>(m_value).toPlainString();
-    case Date: {
-        const QDateTime& dt = std::get<QDateTime>(m_value);
-        const QString pattern = Regional::current().shortDatePattern();
-        return dt.time() == QTime(0, 0) ? dt.toString(pattern) : dt.toString(pattern + QStringLiteral(" HH:mm:ss"));
-    }
+    case Date: return dateText(std::get<QDateTime>(m_value));
     default: return std::get<QString>(m_value);
     }
 }

@@ -1,154 +1,101 @@
 #include "GrillaFlex.h"
-#include "ColorVB.h"
+#include "CeldasGrilla.h"
 #include <QHeaderView>
 
-namespace {
-constexpr int kColorPropio = Qt::UserRole + 1; // the colour the code gave the cell
-}
-
 GrillaFlex::GrillaFlex(QWidget* parent)
-    : QTableWidget(parent)
+    : QTableView(parent)
+    , m_celdas(new CeldasGrilla(this))
 {
+    m_celdas->setFondoColumnaFija(palette().button());
+    setModel(m_celdas);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int fila, int columna, int, int) {
-        if (fila >= 0) {
-            m_fila = fila + 1;
-            m_columna = columna;
-        }
-    });
-    connect(this, &QTableWidget::cellClicked, this, [this](int fila, int columna) {
-        m_fila = fila + 1;
-        m_columna = columna;
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& actual, const QModelIndex& anterior) {
+                if (actual.row() >= 0) {
+                    m_fila = actual.row() + 1;
+                    m_columna = actual.column();
+                }
+                emit currentCellChanged(actual.row(), actual.column(), anterior.row(), anterior.column());
+            });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& celda) {
+        m_fila = celda.row() + 1;
+        m_columna = celda.column();
         emit Click();
     });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& celda) { emit cellDoubleClicked(celda.row(), celda.column()); });
 }
+
+int GrillaFlex::Rows() const { return m_celdas->filas() + 1; }
+int GrillaFlex::Cols() const { return m_celdas->columnas(); }
 
 void GrillaFlex::setRows(int filas)
 {
-    const int antes = rowCount();
-    setRowCount(qMax(0, filas - 1));
-    for (int r = antes; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            celda(r + 1, c);
+    m_celdas->setFilas(filas - 1);
     if (m_fila >= Rows())
         m_fila = Rows() - 1;
 }
 
 void GrillaFlex::setCols(int columnas)
 {
-    const int antes = columnCount();
-    setColumnCount(columnas);
-    for (int c = antes; c < columnas; ++c) {
-        setHorizontalHeaderItem(c, new QTableWidgetItem());
-        for (int r = 1; r < Rows(); ++r)
-            celda(r, c);
-    }
+    m_celdas->setColumnas(columnas);
     if (m_columna >= columnas)
         m_columna = qMax(0, columnas - 1);
 }
 
-QTableWidgetItem* GrillaFlex::celda(int fila, int columna)
-{
-    if (columna < 0 || columna >= columnCount() || fila < 0 || fila >= Rows())
-        return nullptr;
-    if (fila == 0) {
-        QTableWidgetItem* h = horizontalHeaderItem(columna);
-        if (!h) {
-            h = new QTableWidgetItem();
-            setHorizontalHeaderItem(columna, h);
-        }
-        return h;
-    }
-    QTableWidgetItem* it = item(fila - 1, columna);
-    if (!it) {
-        it = new QTableWidgetItem();
-        setItem(fila - 1, columna, it);
-        pintar(it, columna, 0);
-    }
-    return it;
-}
-
-const QTableWidgetItem* GrillaFlex::celda(int fila, int columna) const
-{
-    if (columna < 0 || columna >= columnCount() || fila < 0 || fila >= Rows())
-        return nullptr;
-    return fila == 0 ? horizontalHeaderItem(columna) : item(fila - 1, columna);
-}
-
 QString GrillaFlex::TextMatrix(int fila, int columna) const
 {
-    const QTableWidgetItem* it = celda(fila, columna);
-    return it ? it->text() : QString();
+    return fila == 0 ? m_celdas->titulo(columna) : m_celdas->texto(fila - 1, columna);
 }
 
 void GrillaFlex::setTextMatrix(int fila, int columna, const QString& texto)
 {
-    if (QTableWidgetItem* it = celda(fila, columna))
-        it->setText(texto);
+    if (fila == 0)
+        m_celdas->setTitulo(columna, texto);
+    else
+        m_celdas->setTexto(fila - 1, columna, texto);
 }
 
-void GrillaFlex::Clear()
+void GrillaFlex::Clear() { m_celdas->limpiar(); }
+
+void GrillaFlex::mostrarCeldaActual()
 {
-    for (int c = 0; c < columnCount(); ++c)
-        if (QTableWidgetItem* h = celda(0, c))
-            h->setText(QString());
-    for (int r = 1; r < Rows(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = celda(r, c)) {
-                it->setText(QString());
-                pintar(it, c, 0);
-                it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-            }
+    if (!m_celdas->llenando() && m_fila >= 1 && m_fila < Rows())
+        setCurrentIndex(m_celdas->index(m_fila - 1, m_columna));
 }
 
 void GrillaFlex::setRow(int fila)
 {
     m_fila = fila;
-    if (fila >= 1 && fila < Rows())
-        setCurrentCell(fila - 1, m_columna);
+    mostrarCeldaActual();
 }
 
 void GrillaFlex::setCol(int columna)
 {
     m_columna = columna;
-    if (m_fila >= 1 && m_fila < Rows())
-        setCurrentCell(m_fila - 1, columna);
-}
-
-void GrillaFlex::pintar(QTableWidgetItem* item, int columna, quint32 color)
-{
-    item->setData(kColorPropio, color);
-    if (color != 0)
-        item->setBackground(colorVB(color));
-    else if (columna == 0)
-        item->setBackground(palette().button()); // the fixed column
-    else
-        item->setBackground(QBrush());
+    mostrarCeldaActual();
 }
 
 quint32 GrillaFlex::CellBackColor() const
 {
-    const QTableWidgetItem* it = celda(m_fila, m_columna);
-    return it ? it->data(kColorPropio).toUInt() : 0;
+    return m_fila < 1 ? 0 : m_celdas->color(m_fila - 1, m_columna);
 }
 
 void GrillaFlex::setCellBackColor(quint32 color)
 {
     if (m_fila < 1)
         return; // the heading row keeps the control's own colours
-    if (QTableWidgetItem* it = celda(m_fila, m_columna))
-        pintar(it, m_columna, color);
+    m_celdas->setColor(m_fila - 1, m_columna, color);
 }
 
 void GrillaFlex::setCellAlignment(int alineacion)
 {
-    if (QTableWidgetItem* it = celda(m_fila, m_columna); it && alineacion == 1)
-        it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    (void)alineacion; // every cell is drawn left and vertically centred
 }
 
 void GrillaFlex::setColWidth(int columna, int twips)
@@ -170,5 +117,16 @@ int GrillaFlex::TopRow() const
 void GrillaFlex::setTopRow(int fila)
 {
     if (fila >= 1 && fila < Rows())
-        scrollToItem(item(fila - 1, 0) ? item(fila - 1, 0) : celda(fila, 0), QAbstractItemView::PositionAtTop);
+        scrollTo(m_celdas->index(fila - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
+void GrillaFlex::insertRow(int filaTabla) { m_celdas->insertarFila(filaTabla); }
+void GrillaFlex::removeRow(int filaTabla) { m_celdas->quitarFila(filaTabla); }
+
+GrillaFlex::Llenado::Llenado(GrillaFlex& grilla) : m_grilla(grilla) { m_grilla.m_celdas->iniciarLlenado(); }
+
+GrillaFlex::Llenado::~Llenado()
+{
+    m_grilla.m_celdas->terminarLlenado();
+    m_grilla.mostrarCeldaActual();
 }

@@ -5,18 +5,22 @@
 // are 1 .. Rows()-1; row 0 is drawn as the table's heading.
 // Colours are 32-bit values in the 0x00BBGGRR form the plant's colour settings use;
 // 0 is the grid's standard colour for the cell.
-#include <QTableWidget>
+// The cells live in a CeldasGrilla model; index(row - 1, column) of model() is a
+// data row's cell, and its CeldasGrilla::kRolColor data the colour the code gave it.
+#include <QTableView>
 
-class GrillaFlex : public QTableWidget {
+class CeldasGrilla;
+
+class GrillaFlex : public QTableView {
     Q_OBJECT
 public:
     explicit GrillaFlex(QWidget* parent = nullptr);
 
     static constexpr int kTwipsPorPixel = 15;
 
-    int Rows() const { return rowCount() + 1; }
+    int Rows() const;
     void setRows(int filas);
-    int Cols() const { return columnCount(); }
+    int Cols() const;
     void setCols(int columnas);
 
     QString TextMatrix(int fila, int columna) const;
@@ -34,7 +38,8 @@ public:
 
     quint32 CellBackColor() const;
     void setCellBackColor(quint32 color);
-    // 1 = left and vertically centred (the only alignment the station sets).
+    // 1 = left and vertically centred (the only alignment the station sets, and
+    // the one every cell has).
     void setCellAlignment(int alineacion);
 
     void setColWidth(int columna, int twips);
@@ -43,15 +48,36 @@ public:
     int TopRow() const;
     void setTopRow(int fila);
 
+    // Table rows count from 0 (grid row 1): an empty row is put before table row
+    // `filaTabla` (up to the row count), or that row is taken out.
+    void insertRow(int filaTabla);
+    void removeRow(int filaTabla);
+
+    // Filling many rows: while a Llenado lives, what the code writes (texts,
+    // colours, added rows, the current cell) is kept without redrawing; the view
+    // hears of it once, when the last Llenado ends.
+    class Llenado {
+    public:
+        explicit Llenado(GrillaFlex& grilla);
+        ~Llenado();
+        Llenado(const Llenado&) = delete;
+        Llenado& operator=(const Llenado&) = delete;
+
+    private:
+        GrillaFlex& m_grilla;
+    };
+
 signals:
     // A click on a cell, after the current cell moved there.
     void Click();
+    // Table rows and columns, as the table's own signals give them.
+    void cellDoubleClicked(int fila, int columna);
+    void currentCellChanged(int fila, int columna, int filaAnterior, int columnaAnterior);
 
 private:
-    QTableWidgetItem* celda(int fila, int columna);
-    const QTableWidgetItem* celda(int fila, int columna) const;
-    void pintar(QTableWidgetItem* item, int columna, quint32 color);
+    void mostrarCeldaActual();
 
+    CeldasGrilla* m_celdas = nullptr;
     int m_fila = 0;
     int m_columna = 0;
 };

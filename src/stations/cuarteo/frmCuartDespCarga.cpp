@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -31,7 +33,36 @@ const ColumnaGrilla kColumnas[] = {
     {"fechaalta", 1200, "fechaalta"},   {"id", 1200, "ID"},
     {"Observaciones", 3200, "observaciones"},
 };
+constexpr int kNumColumnas = 11;
+constexpr int kColumnaIdComprobante = 6;
+constexpr int kColumnaFechaElaboracion = 7;
 constexpr int kFilasMaximas = 32767; // the row counter is a 16-bit number
+
+// Dates print the same when their date and time of day are the same.
+bool mismaFecha(const Variant& a, const Variant& b)
+{
+    if (a.type() != Variant::Date || b.type() != Variant::Date)
+        return false;
+    const QDateTime x = a.toDateTime(), y = b.toDateTime();
+    return x.date() == y.date() && x.time() == y.time();
+}
+
+// A column's text, kept for the next row when the value is a date it repeats.
+class TextoRepetido {
+public:
+    QString de(const Variant& v)
+    {
+        if (!mismaFecha(v, m_valor)) {
+            m_texto = gUtilidades().ValorATexto(v);
+            m_valor = v;
+        }
+        return m_texto;
+    }
+
+private:
+    Variant m_valor;
+    QString m_texto;
+};
 
 } // namespace
 
@@ -83,25 +114,41 @@ void frmCuartDesp::cargaTropa()
     QString articulo;
     bool hayFilas = false;
 
+    // A run holds thousands of pieces: each column of the rows is looked up by
+    // name once per load, and a date that repeats the previous row's (the run's
+    // production date) is not formatted again.
+    std::array<std::optional<ado::Field>, kNumColumnas> campos;
+    std::array<TextoRepetido, kNumColumnas> textos;
+    auto valor = [&](int columna) {
+        std::optional<ado::Field>& f = campos[size_t(columna)];
+        if (!f)
+            f = rs.Fields(QString::fromLatin1(kColumnas[columna].campo));
+        return f->Value();
+    };
+    auto texto = [&](int columna) { return textos[size_t(columna)].de(valor(columna)); };
+    QLineEdit* fechaCampo = nullptr;
+    Variant fechaEscrita; // the production date this load last wrote to the date field
+
     auto fila = [&]() -> std::vector<Step> {
         return {
             [&] {
-                const Variant fecha = rs.Fields(QStringLiteral("FechaElaboracion")).Value();
+                const Variant fecha = valor(kColumnaFechaElaboracion);
                 // A row without production date leaves the date field as it is.
-                if (!fecha.isNull())
-                    campo(QStringLiteral("FECHA"))->setText(Format(fecha, QStringLiteral("dd/mm/yyyy")));
+                if (fecha.isNull() || (fechaCampo && mismaFecha(fecha, fechaEscrita)))
+                    return;
+                if (!fechaCampo)
+                    fechaCampo = campo(QStringLiteral("FECHA"));
+                fechaCampo->setText(Format(fecha, QStringLiteral("dd/mm/yyyy")));
+                fechaEscrita = fecha;
             },
-            [&] { articulo = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("IdArticulo")).Value()).trimmed(); },
+            [&] { articulo = texto(1).trimmed(); },
             [&] {
                 if (articulo.isEmpty())
                     return; // a row without article takes no grid row
                 if (filas >= kFilasMaximas)
                     throw RuntimeError(6, QStringLiteral("Desbordamiento"), objectName());
                 const int n = ++filas;
-                auto texto = [&](const char* columna) {
-                    return gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(columna)).Value());
-                };
-                MSFlexGrid5->setTextMatrix(n, 0, texto("secuencia"));
+                MSFlexGrid5->setTextMatrix(n, 0, texto(0));
                 MSFlexGrid5->setRow(n);
                 MSFlexGrid5->setCol(1);
                 MSFlexGrid5->setCellAlignment(1);
@@ -111,11 +158,11 @@ void frmCuartDesp::cargaTropa()
                                                                     QStringLiteral("idArticulo"))
                                                        .toString());
                 MSFlexGrid5->setTextMatrix(n, 1, articulo + QStringLiteral(" - ") + descripciones.value(articulo));
-                for (int c = 2; c < 11; ++c)
-                    MSFlexGrid5->setTextMatrix(n, c, texto(kColumnas[c].campo));
+                for (int c = 2; c < kNumColumnas; ++c)
+                    MSFlexGrid5->setTextMatrix(n, c, texto(c));
                 // A piece the packing station took shows red; the last cell ends
                 // white, as it always has.
-                if (!texto("IdComprobante").trimmed().isEmpty()) {
+                if (!MSFlexGrid5->TextMatrix(n, kColumnaIdComprobante).trimmed().isEmpty()) {
                     for (int c = 0; c < MSFlexGrid5->Cols(); ++c) {
                         MSFlexGrid5->setCol(c);
                         MSFlexGrid5->setCellBackColor(kRojo);
@@ -143,11 +190,15 @@ void frmCuartDesp::cargaTropa()
             gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = ")
                                      + QString::number(numero) + QStringLiteral(" ORDER BY SECUENCIA"),
                                  rs);
+            campos = {};
         },
         [&] { hayFilas = !rs.EOF_(); },
         [&] {
+            // The grid is redrawn once, when the rows are in.
+            GrillaFlex::Llenado llenado(*MSFlexGrid5);
+            const std::vector<Step> pasos = fila();
             while (hayFilas && !rs.EOF_())
-                if (!runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, fila()).completed)
+                if (!runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, pasos).completed)
                     throw LeaveProcedure{};
         },
         [&] { LblCantidad->setText(QStringLiteral("0")); },

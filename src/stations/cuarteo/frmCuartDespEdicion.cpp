@@ -227,6 +227,7 @@ void frmCuartDesp::ModificarUno()
             sql += QStringLiteral(",  idtropa =  ") + QString::number(tropa);
         sql += QStringLiteral("  where id = ") + QString::number(id);
     }
+    enviarUsuarioSesion();
     long afectadas = 0;
     gDB().EjecutaConsultaSQL(sql + condicionSinEmpacar(), &afectadas);
     if (gDB().gCnn.Errors().Count() > 0) {

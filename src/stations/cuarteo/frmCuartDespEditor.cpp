@@ -148,8 +148,8 @@ void frmCuartDesp::conectarGrilla()
         if (!txtEdit->isVisible())
             atender([this] { MSFlexGrid5_Click(); });
     });
-    connect(MSFlexGrid5, &QTableWidget::cellDoubleClicked, this, [this] { MSFlexGrid5_DblClick(); });
-    connect(MSFlexGrid5, &QTableWidget::currentCellChanged, this,
+    connect(MSFlexGrid5, &GrillaFlex::cellDoubleClicked, this, [this] { MSFlexGrid5_DblClick(); });
+    connect(MSFlexGrid5, &GrillaFlex::currentCellChanged, this,
             [this](int, int, int filaAnterior, int columnaAnterior) {
                 if (filaAnterior >= 0)
                     MSFlexGrid5_LeaveCell(filaAnterior + 1, columnaAnterior);

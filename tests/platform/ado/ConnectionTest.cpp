@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 namespace {
 
@@ -84,12 +85,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadConnections, ::testing::Values(
                 qputenv("STATION_DATA_DIR", QFile::encodeName(d.folder() + QStringLiteral("/no/hay")));
                 return d.connectionString(); },
             4060, "42000", "data folder"},
+    BadOpen{"no data folder set: \"datos\" beside the program", [](const DemoDatabase& d) {
+                qunsetenv("STATION_DATA_DIR");
+                return d.connectionString(); },
+            4060, "42000", "/datos does not exist"},
     BadOpen{"local file missing", [](const DemoDatabase& d) { return jet(d.folder() + QStringLiteral("/otra.mdb")); },
             0, "3024", "Could not find file"},
     BadOpen{"local file in a missing folder", [](const DemoDatabase& d) { return jet(d.folder() + QStringLiteral("/no/otra.mdb")); },
             0, "3044", "is not a valid path"},
     BadOpen{"local file that is no database", [](const DemoDatabase& d) { return jet(d.folder() + QStringLiteral("/basura.db")); },
             0, "3343", "Unrecognized database format"}));
+
+TEST_F(EngineTest, ConnectionTransactionsNestWithTheBatchStatements)
+{
+    EXPECT_EQ(cn.BeginTrans(), 1);
+    cn.Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT PERSONAS (CODIGO) VALUES ('T1')"));
+    cn.CommitTrans(); // the inner commit writes nothing yet
+    EXPECT_EQ(scalar(QStringLiteral("SELECT @@TRANCOUNT")).toLong(), 1);
+    cn.RollbackTrans(); // and the outer rollback undoes it
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'T1'")).toLong(), 0);
+
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("INSERT PERSONAS (CODIGO) VALUES ('T2')"));
+    cn.CommitTrans();
+    EXPECT_EQ(db->open().Execute(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'T2'")).Fields(0).Value().toLong(), 1);
+    EXPECT_THROW(cn.CommitTrans(), RuntimeError);
+}
 
 class SecondProgram : public EngineTest {
 protected:
@@ -126,6 +147,16 @@ TEST_F(SecondProgram, ACommittedRowSurvivesTheProgramBeingKilled)
     ASSERT_TRUE(child.waitForFinished(5000));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'KILL'")).toString(), "durable");
+
+    // Readers never wait for the writer: the file is in write-ahead-log mode.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+    sqlite3_finalize(st);
+    sqlite3_close_v2(raw);
 }
 
 TEST_F(SecondProgram, ADatabaseHeldByAnotherProgramFailsWithinTheTimeOut)

@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Constructs, DialectValues, ::testing::Values(
     Case{"ROUND(2.345, 2)", 2.35},
     Case{"'top 5 + [x] -- no comment'", "top 5 + [x] -- no comment"},
     Case{"'it''s'", "it's"},
+    Case{"1 /* top 5 + isnull( 'x' */ + 2 -- with(nolock) [y]", 3},
+    Case{"[top 5 + x] FROM (SELECT 'v' AS [top 5 + x]) AS t", "v"},
     Case{"N'ñandú'", "ñandú"},
     Case{"[CODIGO] FROM dbo.PERSONAS with(nolock) WHERE ID = 1", "A1"},
     Case{"TOP 1 NOMBRE FROM PERSONAS (nolock) ORDER BY ID DESC", "José"},

@@ -54,6 +54,8 @@ TEST_F(EngineTest, ABatchStopsAtItsFirstFailureAndKeepsItsTransactionOpen)
     failure(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('N1')\r\n"
                            "INSERT INTO PERSONAS (CODIGO) VALUES ('A1')\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('N2')"));
     EXPECT_EQ(cn.Errors()[0].NativeError(), 2627);
+    cn.Errors().Clear();
+    EXPECT_EQ(cn.Errors().Count(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT @@TRANCOUNT")).toLong(), 1);
     cn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO LIKE 'N%'")).toLong(), 0);

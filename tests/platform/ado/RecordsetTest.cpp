@@ -75,6 +75,10 @@ TEST_F(EngineTest, ForwardOnlyAndClientCursors)
     EXPECT_EQ(client.AbsolutePosition(), 3);
     client.MovePrevious();
     EXPECT_EQ(client.Fields("CODIGO").Value().toString(), "B2");
+    client.MoveFirst();
+    EXPECT_EQ(client.Fields("CODIGO").Value().toString(), "A1");
+    client.MovePrevious();
+    EXPECT_TRUE(client.BOF());
 
     Recordset none;
     none.Open(QStringLiteral("UPDATE PERSONAS SET CANT = 2 WHERE ID = 1"), cn);

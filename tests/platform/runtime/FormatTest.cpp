@@ -32,8 +32,11 @@ TEST_F(FormatTest, NumbersUseTheRegionalSeparators)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Format(Variant(c.value), QString::fromUtf8(c.mask)), QString::fromUtf8(c.expected)) << c.mask;
-    Regional::set(Regional::english());
+    Regional::set(Regional::fromName(QStringLiteral("en_US"))); // as STATION_REGIONAL names it
     EXPECT_EQ(Format(Variant(1234.5), QStringLiteral("###,##0.00")), QStringLiteral("1,234.50"));
+    Regional::set(Regional::fromName(QStringLiteral("desconocido")));
+    EXPECT_EQ(Format(Variant(1234.5), QStringLiteral("###,##0.00")), QStringLiteral("1.234,50"));
+    Regional::set(Regional::english());
     EXPECT_EQ(FormatNumber(12.5, QStringLiteral("0.00"), QLatin1Char('.'), QLatin1Char(',')), QStringLiteral("12.50"));
 }
 

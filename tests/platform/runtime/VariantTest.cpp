@@ -34,3 +34,28 @@ TEST(VariantTest, TypeCodesAndConversions)
     EXPECT_TRUE(Variant(QStringLiteral("5")) == Variant(5));
     EXPECT_FALSE(Variant(QStringLiteral("abc")) == Variant(0));
 }
+
+TEST(VariantTest, DatesPrintInTheRegionalShortFormWithTheTimeUnlessMidnight)
+{
+    struct Case { QDateTime when; QChar separator; bool dayFirst; const char* text; };
+    const QDate fecha(2026, 3, 5);
+    const Case cases[] = {
+        {QDateTime(fecha, QTime(0, 0)), u'/', true, "05/03/2026"},
+        {QDateTime(fecha, QTime(7, 4, 9)), u'/', true, "05/03/2026 07:04:09"},
+        {QDateTime(fecha, QTime(0, 0, 0, 500)), u'/', true, "05/03/2026 00:00:00"},
+        {QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), u'-', false, "12-31-2026 23:59:59"},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), u'.', true, "30.12.1899"},
+        {QDateTime(QDate(7, 1, 2), QTime(0, 0)), u'/', true, "02/01/0007"},
+        {QDateTime(fecha, QTime(0, 0)), u' ', true, "05 03 2026"},
+        {QDateTime(), u'/', true, ""},
+    };
+    const Regional antes = Regional::current();
+    for (const Case& c : cases) {
+        Regional r = Regional::spanish();
+        r.dateSeparator = c.separator;
+        r.dayFirst = c.dayFirst;
+        Regional::set(r);
+        EXPECT_EQ(Variant(c.when).toString(), QString::fromUtf8(c.text)) << c.text;
+    }
+    Regional::set(antes);
+}

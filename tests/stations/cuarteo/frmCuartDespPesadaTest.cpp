@@ -1,6 +1,7 @@
 // "Confirma Pesada" and the output grid on the station screen: what lands in the
 // database, in the grid and in the label requests.
 #include "EstacionEnPrueba.h"
+#include "stations/cuarteo/CeldasGrilla.h"
 #include <QTimer>
 #include <sqlite3.h>
 
@@ -19,7 +20,7 @@ protected:
 
     quint32 colorCelda(int fila, int columna)
     {
-        return grilla()->item(fila - 1, columna)->data(Qt::UserRole + 1).toUInt();
+        return grilla()->model()->index(fila - 1, columna).data(CeldasGrilla::kRolColor).toUInt();
     }
 };
 

@@ -4,70 +4,17 @@
 // The demo: run 1 (lot 1001) finished with stock 1-4; run 2 (lot 1002) open with
 // stock 41-43 (keys D201, I201, D202) and five output pieces; collector codes D203
 // and I203 pending in zone C.
-#include "DemoDatabase.h"
-#include "TestDialogs.h"
-#include "data/CarpetaPrograma.h"
-#include "data/DB_Dll.h"
-#include "data/FinPrograma.h"
-#include "stations/cuarteo/GrillaFlex.h"
-#include "stations/cuarteo/frmCuartDesp.h"
-#include <QApplication>
-#include <QCheckBox>
-#include <QTimer>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
+#include "EstacionEnPrueba.h"
 #include <QListWidget>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
 
-const QString kParametros =
-    QStringLiteral("@Server=(local);@DbName=demo;@Usuario=operador;@Password=operador;@Caja=1;");
-
-class PantallaCuarteo : public ::testing::Test {
+class PantallaCuarteo : public EstacionEnPrueba {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(db.isValid());
-        ASSERT_TRUE(carpeta.isValid());
-        FijarCarpetaPrograma(carpeta.path());
-        InstalarFinPrograma([] { ADD_FAILURE() << "the program ended"; });
-        cn = db.open();
-    }
-
-    void TearDown() override
-    {
-        pantalla.reset();
-        LiberarGDB();
-        InstalarFinPrograma({});
-        FijarCarpetaPrograma(QString());
-    }
-
-    // The screen as the program loads and shows it.
-    frmCuartDesp& abrir(const QString& extra = QString())
-    {
-        pantalla = std::make_unique<frmCuartDesp>();
-        pantalla->Form_Load(kParametros + extra);
-        pantalla->show();
-        pantalla->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
-        return *pantalla;
-    }
-
-    template <typename T = QWidget>
-    T* control(const char* nombre) const
-    {
-        T* c = pantalla->findChild<T*>(QString::fromLatin1(nombre));
-        EXPECT_NE(c, nullptr) << nombre;
-        return c;
-    }
-
     // A member of the entry-field array, found as the screen finds it: by index.
     QLineEdit* txtfields(int indice) const
     {
@@ -89,22 +36,10 @@ protected:
     QTreeWidget* lista() const { return control<QTreeWidget>("ListVTropas"); }
     int lineas() const { return lista()->topLevelItemCount(); }
 
-    Variant valor(const QString& sql)
-    {
-        ado::Recordset rs = cn.Execute(sql);
-        return rs.EOF_() ? Variant() : rs.Fields(0).Value();
-    }
-    void ejecutar(const QString& sql) { cn.Execute(sql); }
     QString remito(int idStock)
     {
         return valor(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = %1").arg(idStock)).toString();
     }
-
-    DemoDatabase db;
-    QTemporaryDir carpeta;
-    ado::Connection cn;
-    TestDialogs dialogos;
-    std::unique_ptr<frmCuartDesp> pantalla;
 };
 
 TEST_F(PantallaCuarteo, ArrancaEnLaOrdenAbiertaConSusPiezasYSalidas)
@@ -473,6 +408,13 @@ TEST_F(PantallaCuarteo, BorrarLiberaLaPiezaDeLaLineaElegida)
     EXPECT_EQ(txtfields(0)->text(), QStringLiteral("D201"));
     EXPECT_EQ(control<QLabel>("lblIdSTock")->text(), QStringLiteral("41"));
     EXPECT_EQ(lineas(), 2);
+
+    // A piece that another run holds by now keeps that run.
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '9' WHERE ID = 41"));
+    lista()->setCurrentItem(lista()->topLevelItem(0));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("Desea quitar la pieza"));
+    control<QPushButton>("CmdBorrar")->click();
+    EXPECT_EQ(remito(41), QStringLiteral("9"));
 }
 
 TEST_F(PantallaCuarteo, ColectorReproduceCadaCodigoPendienteUnaVez)
@@ -524,6 +466,67 @@ TEST_F(PantallaCuarteo, FinalizarCierraLaOrdenOAvisaQueNoExiste)
     control<QPushButton>("CmdFinalizar")->click();
     EXPECT_FALSE(valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = 2")).isNull());
     EXPECT_EQ(lineas(), 0); // "Cancelar" ran before the question of "Nueva "
+}
+
+TEST_F(PantallaCuarteo, CadaCambioDePiezasLlevaElUsuarioDeLaSesion)
+{
+    // The plant's audit triggers read the user from the session context: every
+    // change of stock or output rows must find it set on the station's connection.
+    sqlite3* archivo = nullptr;
+    ASSERT_EQ(sqlite3_open(db.file().toUtf8().constData(), &archivo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(archivo,
+                           "CREATE TABLE auditoria (tabla TEXT, usuario TEXT);"
+                           "CREATE TRIGGER a1 AFTER UPDATE ON V_MV_TROPA_STOCK BEGIN "
+                           "INSERT INTO auditoria VALUES ('stock', session_context('usuario_logueado')); END;"
+                           "CREATE TRIGGER a2 AFTER INSERT ON V_MV_TROPA_CUARTEODESP BEGIN "
+                           "INSERT INTO auditoria VALUES ('alta', session_context('usuario_logueado')); END;"
+                           "CREATE TRIGGER a3 AFTER UPDATE ON V_MV_TROPA_CUARTEODESP BEGIN "
+                           "INSERT INTO auditoria VALUES ('cambio', session_context('usuario_logueado')); END;"
+                           "CREATE TRIGGER a4 AFTER DELETE ON V_MV_TROPA_CUARTEODESP BEGIN "
+                           "INSERT INTO auditoria VALUES ('baja', session_context('usuario_logueado')); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(archivo);
+    frmCuartDesp& p = abrir();
+    ejecutar(QStringLiteral("DELETE FROM auditoria")); // what the start-up reload marked
+
+    struct Caso {
+        const char* accion;
+        const char* tabla;
+        std::function<void()> hacer;
+    };
+    const Caso casos[] = {
+        {"piece key", "stock", [&] { confirmarPieza(QStringLiteral("D203")); }},
+        {"Borrar", "stock",
+         [&] {
+             lista()->setCurrentItem(lista()->topLevelItem(0));
+             dialogos.expectMessage(ui::vbYes, QStringLiteral("Desea quitar la pieza"));
+             control<QPushButton>("CmdBorrar")->click();
+         }},
+        {"Confirma Pesada", "alta", [&] { confirmar(QStringLiteral("10110"), QStringLiteral("20")); }},
+        {"Reimprimir/Modificar", "cambio",
+         [&] {
+             clic(1);
+             campo(2)->setText(QStringLiteral("30"));
+             p.ModificarUno();
+         }},
+        {"Borrar a recorded piece", "baja",
+         [&] {
+             clic(2);
+             dialogos.expectMessage(ui::vbYes, QStringLiteral("Esta seguro de borrar"));
+             control<QPushButton>("CmdBorrarCuarteo")->click();
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.accion);
+        // Whatever the connection held before is not what the change is recorded with.
+        gDB().EjecutaConsultaSQL(QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', 'nadie'"));
+        c.hacer();
+        EXPECT_TRUE(dialogos.allConsumed());
+        EXPECT_GE(cuenta(QStringLiteral("SELECT COUNT(*) FROM auditoria WHERE tabla = '%1'").arg(QLatin1String(c.tabla))), 1);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM auditoria WHERE usuario IS NULL OR usuario <> 'operador'")), 0);
+        ejecutar(QStringLiteral("DELETE FROM auditoria"));
+    }
 }
 
 } // namespace

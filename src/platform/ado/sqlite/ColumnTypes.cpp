@@ -155,6 +155,20 @@ Variant readValue(sqlite3_stmt* s, int c, Reader reader)
     return Variant::null();
 }
 
+Variant ColumnReader::read(sqlite3_stmt* s, int c)
+{
+    const bool date = m_reader == Reader::DateTime || m_reader == Reader::Date || m_reader == Reader::Time;
+    if (!date || sqlite3_column_type(s, c) != SQLITE_TEXT)
+        return readValue(s, c, m_reader);
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+    const int size = sqlite3_column_bytes(s, c);
+    if (m_date.isEmpty() || QByteArrayView(text, size) != m_text) {
+        m_date = readValue(s, c, m_reader);
+        m_text = QByteArray(text, size);
+    }
+    return m_date;
+}
+
 void settleComputedType(detail::ColumnInfo& col, const std::vector<detail::Row>& rows, int index)
 {
     long type = 0;

@@ -4,6 +4,7 @@
 // reports, and values between the engine's storage and Variant.
 #include "platform/ado/Backend.h"
 #include "platform/runtime/Variant.h"
+#include <QByteArray>
 #include <QStringView>
 #include <sqlite3.h>
 
@@ -24,6 +25,20 @@ struct DeclaredType {
 DeclaredType declaredType(QStringView declaration);
 
 Variant readValue(sqlite3_stmt* stmt, int column, Reader reader);
+
+// Reads one column row after row, as readValue does. A date stored as the same
+// text as the previous row's is not parsed again: building a local date and time
+// is the dearest part of a read, and a run's rows share their production date.
+class ColumnReader {
+public:
+    explicit ColumnReader(Reader reader) : m_reader(reader) {}
+    Variant read(sqlite3_stmt* stmt, int column);
+
+private:
+    Reader m_reader;
+    QByteArray m_text; // the stored text of the last date read
+    Variant m_date;    // and what it was read as
+};
 void settleComputedType(detail::ColumnInfo& column, const std::vector<detail::Row>& rows, int index);
 
 // How values of a field type are read back (rows written by a recordset).

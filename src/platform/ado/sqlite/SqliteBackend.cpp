@@ -339,11 +339,12 @@ void SqliteBackend::readRows(sqlite3_stmt* stmt, RowSet* rows)
             }
         }
     }
+    std::vector<ColumnReader> values(readers.begin(), readers.end());
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row(n);
         for (int c = 0; c < n; ++c)
-            row[c] = readValue(stmt, c, readers[c]);
+            row[c] = values[c].read(stmt, c);
         rows->rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)

@@ -1,0 +1,228 @@
+#include "CeldasGrilla.h"
+#include "ColorVB.h"
+
+CeldasGrilla::CeldasGrilla(QObject* parent) : QAbstractTableModel(parent) {}
+
+int CeldasGrilla::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : m_publicadas; }
+int CeldasGrilla::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : m_columnas; }
+
+QVariant CeldasGrilla::data(const QModelIndex& indice, int rol) const
+{
+    if (!indice.isValid() || indice.row() >= m_publicadas || indice.column() >= m_columnas)
+        return {};
+    const int c = indice.column();
+    const quint32 propio = color(indice.row(), c);
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_filas[size_t(indice.row())].texto[size_t(c)];
+    case kRolColor:
+        return propio;
+    case Qt::BackgroundRole:
+        if (propio != 0)
+            return QBrush(colorVB(propio));
+        return c == 0 ? QVariant(m_fondoFijo) : QVariant();
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant CeldasGrilla::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion == Qt::Horizontal && seccion >= 0 && seccion < m_columnas)
+        return rol == Qt::DisplayRole || rol == Qt::EditRole ? QVariant(m_titulos[size_t(seccion)]) : QVariant();
+    return QAbstractTableModel::headerData(seccion, orientacion, rol);
+}
+
+Qt::ItemFlags CeldasGrilla::flags(const QModelIndex& indice) const
+{
+    return indice.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+bool CeldasGrilla::valida(int fila, int columna) const
+{
+    return fila >= 0 && fila < filas() && columna >= 0 && columna < m_columnas;
+}
+
+void CeldasGrilla::setFilas(int nuevas)
+{
+    nuevas = qMax(0, nuevas);
+    if (nuevas == filas())
+        return;
+    if (nuevas > filas() && llenando()) {
+        while (filas() < nuevas)
+            m_filas.push_back(filaVacia());
+        return;
+    }
+    publicar();
+    if (nuevas > filas()) {
+        beginInsertRows({}, filas(), nuevas - 1);
+        while (filas() < nuevas)
+            m_filas.push_back(filaVacia());
+        m_publicadas = filas();
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, nuevas, filas() - 1);
+        m_filas.resize(size_t(nuevas));
+        m_publicadas = filas();
+        endRemoveRows();
+    }
+}
+
+void CeldasGrilla::setColumnas(int nuevas)
+{
+    nuevas = qMax(0, nuevas);
+    if (nuevas == m_columnas)
+        return;
+    publicar();
+    const int antes = m_columnas;
+    const auto ajustar = [&] {
+        m_columnas = nuevas;
+        m_titulos.resize(size_t(nuevas));
+        for (Fila& f : m_filas) {
+            f.texto.resize(size_t(nuevas));
+            if (!f.color.empty())
+                f.color.resize(size_t(nuevas), 0);
+        }
+    };
+    if (nuevas > antes) {
+        beginInsertColumns({}, antes, nuevas - 1);
+        ajustar();
+        endInsertColumns();
+        // New columns come with their (empty) headings, which the views hear of.
+        emit headerDataChanged(Qt::Horizontal, antes, nuevas - 1);
+    } else {
+        beginRemoveColumns({}, nuevas, antes - 1);
+        ajustar();
+        endRemoveColumns();
+    }
+}
+
+void CeldasGrilla::insertarFila(int fila)
+{
+    if (fila < 0 || fila > filas())
+        return;
+    publicar();
+    beginInsertRows({}, fila, fila);
+    m_filas.insert(m_filas.begin() + fila, filaVacia());
+    m_publicadas = filas();
+    endInsertRows();
+}
+
+void CeldasGrilla::quitarFila(int fila)
+{
+    if (fila < 0 || fila >= filas())
+        return;
+    publicar();
+    beginRemoveRows({}, fila, fila);
+    m_filas.erase(m_filas.begin() + fila);
+    m_publicadas = filas();
+    endRemoveRows();
+}
+
+QString CeldasGrilla::titulo(int columna) const
+{
+    return columna >= 0 && columna < m_columnas ? m_titulos[size_t(columna)] : QString();
+}
+
+void CeldasGrilla::setTitulo(int columna, const QString& texto)
+{
+    if (columna < 0 || columna >= m_columnas || m_titulos[size_t(columna)] == texto)
+        return;
+    m_titulos[size_t(columna)] = texto;
+    emit headerDataChanged(Qt::Horizontal, columna, columna);
+}
+
+QString CeldasGrilla::texto(int fila, int columna) const
+{
+    return valida(fila, columna) ? m_filas[size_t(fila)].texto[size_t(columna)] : QString();
+}
+
+void CeldasGrilla::setTexto(int fila, int columna, const QString& texto)
+{
+    if (!valida(fila, columna))
+        return;
+    QString& celda = m_filas[size_t(fila)].texto[size_t(columna)];
+    if (celda == texto)
+        return;
+    celda = texto;
+    celdaCambiada(fila, columna, {Qt::DisplayRole, Qt::EditRole});
+}
+
+quint32 CeldasGrilla::color(int fila, int columna) const
+{
+    if (!valida(fila, columna))
+        return 0;
+    const std::vector<quint32>& colores = m_filas[size_t(fila)].color;
+    return colores.empty() ? 0 : colores[size_t(columna)];
+}
+
+void CeldasGrilla::setColor(int fila, int columna, quint32 color)
+{
+    if (!valida(fila, columna))
+        return;
+    std::vector<quint32>& colores = m_filas[size_t(fila)].color;
+    if (colores.empty()) {
+        if (color == 0)
+            return;
+        colores.assign(size_t(m_columnas), 0);
+    }
+    if (colores[size_t(columna)] == color)
+        return;
+    colores[size_t(columna)] = color;
+    celdaCambiada(fila, columna, {Qt::BackgroundRole, kRolColor});
+}
+
+void CeldasGrilla::limpiar()
+{
+    publicar();
+    bool titulos = false;
+    for (QString& t : m_titulos) {
+        titulos = titulos || !t.isEmpty();
+        t.clear();
+    }
+    if (titulos)
+        emit headerDataChanged(Qt::Horizontal, 0, m_columnas - 1);
+    for (Fila& f : m_filas) {
+        for (QString& t : f.texto)
+            t.clear();
+        f.color.clear();
+    }
+    if (filas() > 0 && m_columnas > 0)
+        emit dataChanged(index(0, 0), index(filas() - 1, m_columnas - 1));
+}
+
+void CeldasGrilla::celdaCambiada(int fila, int columna, std::initializer_list<int> roles)
+{
+    if (fila >= m_publicadas)
+        return; // the views hear of the row when it is published
+    if (llenando()) {
+        m_pendiente = true;
+        return;
+    }
+    const QModelIndex i = index(fila, columna);
+    emit dataChanged(i, i, QList<int>(roles));
+}
+
+void CeldasGrilla::terminarLlenado()
+{
+    if (m_llenando > 0 && --m_llenando == 0)
+        publicar();
+}
+
+void CeldasGrilla::publicar()
+{
+    const int conocidas = m_publicadas;
+    if (filas() > m_publicadas) {
+        beginInsertRows({}, m_publicadas, filas() - 1);
+        m_publicadas = filas();
+        endInsertRows();
+    }
+    if (m_pendiente) {
+        m_pendiente = false;
+        if (conocidas > 0 && m_columnas > 0)
+            emit dataChanged(index(0, 0), index(conocidas - 1, m_columnas - 1));
+    }
+}

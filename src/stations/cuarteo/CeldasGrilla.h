@@ -1,0 +1,72 @@
+#pragma once
+// What the output grid shows: the heading texts and, per data row, the cells'
+// texts and the colours the screen's code gave them. A run holds thousands of
+// pieces, so a cell is a string in a row, not an object of its own, and a row
+// without colours keeps none.
+//
+// Rows here count from 0 (the grid's row 1). While a fill is open (iniciarLlenado
+// .. terminarLlenado) texts, colours and added rows are stored without telling
+// the views; closing the fill tells them once. Views only ever see rows they
+// were told of, so a view painting in between (a message box during a load)
+// finds consistent data.
+#include <QAbstractTableModel>
+#include <QBrush>
+#include <QString>
+#include <vector>
+
+class CeldasGrilla : public QAbstractTableModel {
+public:
+    // The colour the code gave a cell (0x00BBGGRR, 0 the standard colour).
+    static constexpr int kRolColor = Qt::UserRole + 1;
+
+    explicit CeldasGrilla(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& indice, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
+    Qt::ItemFlags flags(const QModelIndex& indice) const override;
+
+    int filas() const { return int(m_filas.size()); }
+    int columnas() const { return m_columnas; }
+    void setFilas(int filas);       // added rows are empty, without colours
+    void setColumnas(int columnas);
+    void insertarFila(int fila);    // an empty row before `fila` (0 .. filas())
+    void quitarFila(int fila);
+
+    QString titulo(int columna) const;
+    void setTitulo(int columna, const QString& texto);
+    QString texto(int fila, int columna) const;
+    void setTexto(int fila, int columna, const QString& texto);
+    quint32 color(int fila, int columna) const;
+    void setColor(int fila, int columna, quint32 color);
+    // Every heading, text and colour cleared; rows and columns stay.
+    void limpiar();
+
+    // The first column is a fixed one: it is drawn in this brush unless the code
+    // gave the cell a colour.
+    void setFondoColumnaFija(const QBrush& fondo) { m_fondoFijo = fondo; }
+
+    void iniciarLlenado() { ++m_llenando; }
+    void terminarLlenado();
+    bool llenando() const { return m_llenando > 0; }
+
+private:
+    struct Fila {
+        std::vector<QString> texto;
+        std::vector<quint32> color; // empty while every cell has the standard colour
+    };
+
+    bool valida(int fila, int columna) const;
+    Fila filaVacia() const { return Fila{std::vector<QString>(size_t(m_columnas)), {}}; }
+    void celdaCambiada(int fila, int columna, std::initializer_list<int> roles);
+    void publicar(); // tells the views what a fill left pending
+
+    std::vector<Fila> m_filas;
+    std::vector<QString> m_titulos;
+    int m_columnas = 0;
+    int m_publicadas = 0;     // rows the views know of
+    int m_llenando = 0;
+    bool m_pendiente = false; // a known row changed during a fill
+    QBrush m_fondoFijo;
+};

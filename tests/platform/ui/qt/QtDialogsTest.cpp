@@ -1,0 +1,88 @@
+// The Qt message box answers with the classic codes: each style shows its buttons
+// in order, with the default where the style puts it, and Esc answers Cancel when
+// the box offers it.
+#include "platform/ui/qt/QtDialogs.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Seen {
+    QStringList captions;
+    QString defaultCaption;
+};
+
+// Shows a box of `style`; once it is up, records it and clicks `caption` (Esc when empty).
+int answer(int style, const QString& caption, Seen* seen = nullptr)
+{
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            ADD_FAILURE() << "no message box";
+            return;
+        }
+        Seen s;
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            s.captions << b->text();
+            if (b->text() == caption)
+                target = b;
+        }
+        if (box->defaultButton())
+            s.defaultCaption = box->defaultButton()->text();
+        if (seen)
+            *seen = s;
+        if (caption.isEmpty())
+            QTest::keyClick(box, Qt::Key_Escape);
+        else if (target)
+            target->click();
+        else {
+            ADD_FAILURE() << "no button " << qPrintable(caption);
+            box->reject();
+        }
+    });
+    ui::QtDialogs dialogs;
+    return dialogs.message(QStringLiteral("texto"), style, QStringLiteral("titulo"));
+}
+
+TEST(QtDialogs, ButtonsAnswerWithTheirCodes)
+{
+    struct Case { int style; const char* click; int expected; };
+    const Case cases[] = {
+        {ui::vbOKOnly, "Aceptar", ui::vbOK},
+        {ui::vbOKCancel, "Cancelar", ui::vbCancel},
+        {ui::vbAbortRetryIgnore + ui::vbCritical, "Anular", ui::vbAbort},
+        {ui::vbAbortRetryIgnore + ui::vbCritical, "Reintentar", ui::vbRetry},
+        {ui::vbAbortRetryIgnore + ui::vbCritical, "Omitir", ui::vbIgnore},
+        {ui::vbYesNoCancel, "No", ui::vbNo},
+        {ui::vbYesNo + ui::vbQuestion, "S\u00ed", ui::vbYes},
+        {ui::vbRetryCancel, "Reintentar", ui::vbRetry},
+        {ui::vbOKCancel, "", ui::vbCancel},          // Esc
+        {ui::vbYesNoCancel, "", ui::vbCancel},
+        {ui::vbRetryCancel, "", ui::vbCancel},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(answer(c.style, QString::fromUtf8(c.click)), c.expected) << c.style << " " << c.click;
+}
+
+TEST(QtDialogs, StyleDecidesTheButtonsAndTheDefault)
+{
+    Seen seen;
+    answer(ui::vbYesNo + ui::vbDefaultButton2, QStringLiteral("No"), &seen);
+    EXPECT_EQ(seen.captions.join(u','), QStringLiteral("S\u00ed,No"));
+    EXPECT_EQ(seen.defaultCaption, QStringLiteral("No"));
+
+    answer(ui::vbAbortRetryIgnore + ui::vbDefaultButton3, QStringLiteral("Omitir"), &seen);
+    EXPECT_EQ(seen.captions.size(), 3);
+    EXPECT_EQ(seen.defaultCaption, QStringLiteral("Omitir"));
+
+    EXPECT_EQ(ui::QtDialogs::qtFilter(QStringLiteral("Textos|*.txt|Todos|*.*")), QStringLiteral("Textos (*.txt);;Todos (*.*)"));
+    EXPECT_EQ(ui::QtDialogs::qtFilter(QStringLiteral("Im\u00e1genes|*.bmp;*.jpg")), QStringLiteral("Im\u00e1genes (*.bmp *.jpg)"));
+}
+
+} // namespace
