@@ -45,7 +45,7 @@ private:
     LayoutItem readItem(const std::vector<Token>& t);
     void readTextOptions(LayoutItem& item, const std::vector<Token>& t, std::size_t from);
     std::vector<TextPart> content(const QString& text);
-    TextPart reference(const QString& spec);
+    TextPart reference(const QString& entry);
     void validate();
 
     QString m_name;
@@ -184,9 +184,9 @@ ReportTemplate TemplateReader::read()
                 refuse(QStringLiteral("la fórmula %1 ya está declarada").arg(t[1].text));
             m_t.formulas.push_back({t[1].text, t[2].text});
         } else if (word == QLatin1String("sort")) {
-            const QString spec = line.mid(4).trimmed();
+            const QString entry = line.mid(4).trimmed();
             try {
-                const auto sort = SortField::parse(spec);
+                const auto sort = SortField::parse(entry);
                 if (!sort)
                     refuse(QStringLiteral("sort lleva un campo {Tabla.Campo}"));
                 m_t.sortFields.push_back(*sort);
@@ -424,25 +424,25 @@ std::vector<TextPart> TemplateReader::content(const QString& text)
     return parts;
 }
 
-TextPart TemplateReader::reference(const QString& specIn)
+TextPart TemplateReader::reference(const QString& entryIn)
 {
-    const qsizetype bar = specIn.indexOf(QLatin1Char('|'));
-    const QString spec = (bar < 0 ? specIn : specIn.left(bar)).trimmed();
+    const qsizetype bar = entryIn.indexOf(QLatin1Char('|'));
+    const QString entry = (bar < 0 ? entryIn : entryIn.left(bar)).trimmed();
     TextPart part;
-    part.mask = bar < 0 ? QString() : specIn.mid(bar + 1);
-    QString name = spec;
-    if (spec.startsWith(QLatin1Char('@'))) {
+    part.mask = bar < 0 ? QString() : entryIn.mid(bar + 1);
+    QString name = entry;
+    if (entry.startsWith(QLatin1Char('@'))) {
         part.kind = TextPart::Kind::Formula;
-        name = spec.mid(1);
+        name = entry.mid(1);
         m_formulaUses.push_back({m_lineNo, name});
-    } else if (spec.startsWith(QLatin1String("sum:"), Qt::CaseInsensitive)) {
+    } else if (entry.startsWith(QLatin1String("sum:"), Qt::CaseInsensitive)) {
         part.kind = TextPart::Kind::Sum;
-        name = spec.mid(4);
-    } else if (spec.startsWith(QLatin1String("count:"), Qt::CaseInsensitive)) {
+        name = entry.mid(4);
+    } else if (entry.startsWith(QLatin1String("count:"), Qt::CaseInsensitive)) {
         part.kind = TextPart::Kind::Count;
-        name = spec.mid(6);
-    } else if (spec.startsWith(QLatin1Char('#'))) {
-        const QString special = spec.mid(1).toLower();
+        name = entry.mid(6);
+    } else if (entry.startsWith(QLatin1Char('#'))) {
+        const QString special = entry.mid(1).toLower();
         if (special == QLatin1String("page"))
             part.kind = TextPart::Kind::Page;
         else if (special == QLatin1String("pages"))
@@ -450,13 +450,13 @@ TextPart TemplateReader::reference(const QString& specIn)
         else if (special == QLatin1String("today"))
             part.kind = TextPart::Kind::Today;
         else
-            refuse(QStringLiteral("no se conoce el valor especial \"%1\" (#page, #pages, #today)").arg(spec));
+            refuse(QStringLiteral("no se conoce el valor especial \"%1\" (#page, #pages, #today)").arg(entry));
         return part;
     } else {
         part.kind = TextPart::Kind::Column;
     }
     if (!isPlainIdentifier(name))
-        refuse(QStringLiteral("\"%1\" no es un nombre de columna o fórmula").arg(spec));
+        refuse(QStringLiteral("\"%1\" no es un nombre de columna o fórmula").arg(entry));
     part.text = name;
     return part;
 }
