@@ -18,7 +18,13 @@ QString Redirigir(const QString& texto, const QString& tabla, const QString& vis
     return gUtilidades().ReemplazarTabla(texto, tabla, vista);
 }
 
-QString QuitarMarcador(const QString& texto) { return QString(texto).remove(kMarcador, CI); }
+// Every statement passes here: without an '@' (found quickly) there is no marker.
+bool PuedeLlevarMarcador(const QString& texto) { return texto.contains(QLatin1Char('@')); }
+
+QString QuitarMarcador(const QString& texto)
+{
+    return PuedeLlevarMarcador(texto) ? QString(texto).remove(kMarcador, CI) : texto;
+}
 
 bool ContieneEnLista(const QStringList& lista, const QString& nombre)
 {
@@ -31,13 +37,13 @@ QString DB_Dll::SS_TSinonimos(const QString& Sql)
 {
     if (gEsAdmin)
         return QuitarMarcador(Sql);
-    if (Sql.contains(QStringLiteral("MV_ASIENTOS"), CI) && !gConfidencialidad)
+    if (!gConfidencialidad && Sql.contains(QStringLiteral("MV_ASIENTOS"), CI))
         return QuitarMarcador(Sql);
 
     QString s = Redirigir(Sql, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"));
     // A caller that marks any name reads the accounts table itself, everywhere in
     // the statement.
-    if (s.contains(kMarcador, CI)) {
+    if (PuedeLlevarMarcador(s) && s.contains(kMarcador, CI)) {
         s.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), CI);
         s.replace(QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), CI);
     }

@@ -13,6 +13,26 @@ constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 bool Contiene(const QString& texto, const char* palabra) { return texto.contains(QLatin1String(palabra), CI); }
 
+// Asked before every statement; the connection string seldom changes, so the
+// answer for the last one is kept (comparing it is much cheaper than searching).
+bool CadenaOracle(const QString& cadenaConexion)
+{
+    thread_local QString ultima;
+    thread_local bool oracle = false;
+    if (cadenaConexion != ultima || ultima.isNull()) {
+        oracle = Contiene(cadenaConexion, "ORACLE");
+        ultima = cadenaConexion;
+    }
+    return oracle;
+}
+
+void QuitarMarcadorAdmin(QString& sentencia)
+{
+    // No '@' (found quickly), no marker to take out.
+    if (sentencia.contains(QLatin1Char('@')))
+        sentencia.remove(QStringLiteral("@Admin_"), CI);
+}
+
 } // namespace
 
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const ado::Connection* Conexionactiva,
@@ -26,7 +46,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const a
         [&] { CierraRecordset(LRCS); },
         [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
         [&] {
-            fuente = (ConvOracle && Contiene(gCnn.ConnectionString(), "ORACLE")) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+            fuente = (ConvOracle && CadenaOracle(gCnn.ConnectionString())) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
         },
         [&] { LRCS.Open(fuente, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options); },
         [&] { ui::DoEvents(); },
@@ -140,10 +160,10 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             if (creaYBorra && !Contiene(SentenciaSQL, "DELETE") && !Contiene(SentenciaSQL, "@ADMIN_"))
                 SentenciaSQL = SS_TSinonimos(SentenciaSQL);
             else
-                SentenciaSQL.remove(QStringLiteral("@Admin_"), CI);
+                QuitarMarcadorAdmin(SentenciaSQL);
         },
         [&] {
-            if (Contiene(gCnn.ConnectionString(), "ORACLE")) {
+            if (CadenaOracle(gCnn.ConnectionString())) {
                 EjecutaScriptOracle(SentenciaSQL, afectadas);
                 return;
             }

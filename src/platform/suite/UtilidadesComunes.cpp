@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -98,36 +99,75 @@ bool esCaracterDeNombre(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
         || c == QLatin1Char('$');
 }
+
+// Case folding as Qt's case-insensitive comparison does it, quick for ASCII.
+char32_t plegado(char16_t c)
+{
+    if (c < 128)
+        return c >= u'A' && c <= u'Z' ? char32_t(c + 32) : char32_t(c);
+    return QChar::toCaseFolded(char32_t(c));
 }
+
+// Where `nombre` next begins in `texto` from `desde`, regardless of case, or -1.
+// Table names are ASCII: Horspool's skips look at one character in about every
+// name length; what a skip lands on is confirmed by Qt's own comparison.
+qsizetype buscarSinMayusculas(QStringView texto, QStringView nombre, qsizetype desde)
+{
+    const qsizetype m = nombre.size(), n = texto.size();
+    if (!QtPrivate::isAscii(nombre))
+        return texto.indexOf(nombre, desde, Qt::CaseInsensitive);
+    std::array<qsizetype, 128> salto;
+    salto.fill(m);
+    for (qsizetype k = 0; k + 1 < m; ++k)
+        salto[plegado(nombre[k].unicode())] = m - 1 - k;
+    const char32_t ultima = plegado(nombre[m - 1].unicode());
+    for (qsizetype i = desde + m - 1; i < n;) {
+        const char32_t c = plegado(texto[i].unicode());
+        if (c == ultima && texto.mid(i - m + 1, m).compare(nombre, Qt::CaseInsensitive) == 0)
+            return i - m + 1;
+        i += c < 128 ? salto[c] : m;
+    }
+    return -1;
+}
+} // namespace
 
 QString UtilidadesComunes::ReemplazarTabla(const QString& sentencia, const QString& tablaVieja,
                                            const QString& tablaNueva) const
 {
-    if (tablaVieja.isEmpty())
+    // Every statement sent passes here several times and almost never names the
+    // table: the name is searched for first, and the quotes are only counted up
+    // to each place it occurs.
+    if (tablaVieja.isEmpty() || tablaVieja.front() == QLatin1Char('\''))
+        return sentencia;
+    const qsizetype n = sentencia.size(), largo = tablaVieja.size();
+    qsizetype hallada = buscarSinMayusculas(sentencia, tablaVieja, 0);
+    if (hallada < 0)
         return sentencia;
     QString r;
-    r.reserve(sentencia.size());
-    const qsizetype n = sentencia.size(), largo = tablaVieja.size();
+    qsizetype copiado = 0; // sentencia[0, copiado) is already in r
+    qsizetype contado = 0; // quotes are counted in sentencia[0, contado)
     bool enLiteral = false;
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = sentencia[i];
-        if (c == QLatin1Char('\'')) {
-            // A doubled quote inside a literal toggles twice and stays inside.
-            enLiteral = !enLiteral;
-            r += c;
-            ++i;
-            continue;
-        }
-        if (!enLiteral && (i == 0 || !esCaracterDeNombre(sentencia[i - 1]))
-            && QStringView(sentencia).mid(i, largo).compare(tablaVieja, Qt::CaseInsensitive) == 0
-            && (i + largo >= n || !esCaracterDeNombre(sentencia[i + largo]))) {
+    while (hallada >= 0) {
+        // A doubled quote inside a literal toggles twice and stays inside.
+        for (; contado < hallada; ++contado)
+            if (sentencia[contado] == QLatin1Char('\''))
+                enLiteral = !enLiteral;
+        const qsizetype fin = hallada + largo;
+        if (!enLiteral && (hallada == 0 || !esCaracterDeNombre(sentencia[hallada - 1]))
+            && (fin >= n || !esCaracterDeNombre(sentencia[fin]))) {
+            if (r.isNull())
+                r.reserve(n + qMax<qsizetype>(0, tablaNueva.size() - largo) * 4);
+            r += QStringView(sentencia).mid(copiado, hallada - copiado);
             r += tablaNueva;
-            i += largo;
-            continue;
+            copiado = contado = fin; // quotes within the replaced name do not count
+            hallada = buscarSinMayusculas(sentencia, tablaVieja, fin);
+        } else {
+            hallada = buscarSinMayusculas(sentencia, tablaVieja, hallada + 1);
         }
-        r += c;
-        ++i;
     }
+    if (r.isNull())
+        return sentencia;
+    r += QStringView(sentencia).mid(copiado);
     return r;
 }
 

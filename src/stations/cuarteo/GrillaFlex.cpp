@@ -2,11 +2,45 @@
 #include "CeldasGrilla.h"
 #include <QHeaderView>
 
+namespace {
+
+// The heading's texts come from the model's heading data, never from the cells;
+// yet a plain header forgets its measured size on every cell change and measures
+// every heading again (text shaping included) at the next layout. Recording a
+// piece changes a dozen cells, so the heading was measured once per piece.
+// Here cell changes reach the header only when a section sizes itself to its
+// column's contents; heading texts, columns, fonts and styles still make it
+// measure again as before.
+class CabeceraGrilla : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+
+protected:
+    void dataChanged(const QModelIndex& desde, const QModelIndex& hasta, const QList<int>& roles) override
+    {
+        if (!desde.isValid() || !hasta.isValid()) {
+            QHeaderView::dataChanged(desde, hasta, roles);
+            return;
+        }
+        for (int seccion = desde.column(); seccion <= hasta.column(); ++seccion) {
+            if (sectionResizeMode(seccion) == QHeaderView::ResizeToContents) {
+                QHeaderView::dataChanged(desde, hasta, roles);
+                return;
+            }
+        }
+    }
+};
+
+} // namespace
+
 GrillaFlex::GrillaFlex(QWidget* parent)
     : QTableView(parent)
     , m_celdas(new CeldasGrilla(this))
 {
     m_celdas->setFondoColumnaFija(palette().button());
+    auto* cabecera = new CabeceraGrilla(Qt::Horizontal, this);
+    cabecera->setSectionsClickable(true); // as the table's own header
+    setHorizontalHeader(cabecera);
     setModel(m_celdas);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
