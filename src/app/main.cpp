@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     pinLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("EntradaCuarteo"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     ui::QtDialogs dialogs;
     ui::installDialogs(&dialogs);
     ModGlobal::InstalarInterfazInicio();
