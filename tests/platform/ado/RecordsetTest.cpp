@@ -153,6 +153,46 @@ TEST_F(EngineTest, ARowChangedElsewhereCannotBeLocated)
     EXPECT_EQ(cn.Errors()[0].Number(), -2147217864);
 }
 
+// The engine keeps what a query's columns are with its prepared statement; a
+// table changed since, by this connection or another, must show its new columns.
+class ChangedTable : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        cn.Execute(QStringLiteral("CREATE TABLE CAMBIA (A INT PRIMARY KEY, B VARCHAR(5))"));
+        cn.Execute(QStringLiteral("INSERT INTO CAMBIA VALUES (1, 'uno')"));
+        EXPECT_EQ(fields(), "A:3:4:1 B:200:5:uno");
+        EXPECT_EQ(fields(), "A:3:4:1 B:200:5:uno");
+    }
+
+    // Name, type, size and value of each field of the same query every time.
+    std::string fields()
+    {
+        QStringList out;
+        Recordset rs = cn.Execute(QStringLiteral("SELECT * FROM CAMBIA WHERE A = 1"));
+        for (long i = 0; i < rs.Fields().Count(); ++i) {
+            const Field f = rs.Fields(i);
+            out << QStringLiteral("%1:%2:%3:%4").arg(f.Name()).arg(f.Type()).arg(f.DefinedSize()).arg(f.Value().toString());
+        }
+        return out.join(u' ').toStdString();
+    }
+};
+
+TEST_F(ChangedTable, FieldsFollowAColumnAddedByThisConnection)
+{
+    cn.Execute(QStringLiteral("ALTER TABLE CAMBIA ADD C MONEY"));
+    cn.Execute(QStringLiteral("UPDATE CAMBIA SET C = 2.5"));
+    EXPECT_EQ(fields(), "A:3:4:1 B:200:5:uno C:6:8:2.5");
+}
+
+TEST_F(ChangedTable, FieldsFollowATableMadeAnewByAnotherConnection)
+{
+    db->open().Execute(QStringLiteral("DROP TABLE CAMBIA\nCREATE TABLE CAMBIA (A INT, B MONEY, C VARCHAR(7))\n"
+                                      "INSERT INTO CAMBIA VALUES (1, 2.5, NULL)"));
+    EXPECT_EQ(fields(), "A:3:4:1 B:6:8:2.5 C:200:7:");
+}
+
 TEST_F(EngineTest, SchemaListsFindTablesAndViewsInAnyCase)
 {
     auto names = [&](long schema, const std::vector<Variant>& restrictions, const char* column) {

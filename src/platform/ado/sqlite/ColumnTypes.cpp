@@ -209,6 +209,40 @@ void settleComputedType(detail::ColumnInfo& col, const std::vector<detail::Row>&
     }
 }
 
+const ResultColumns& resultColumns(sqlite3_stmt* stmt, ResultColumns& kept)
+{
+    const int preparation = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (kept.preparation == preparation)
+        return kept;
+    const int n = sqlite3_column_count(stmt);
+    kept.columns.assign(n, detail::ColumnInfo());
+    kept.readers.assign(n, Reader::Computed);
+    for (int c = 0; c < n; ++c) {
+        detail::ColumnInfo& col = kept.columns[c];
+        col.name = QString::fromUtf8(sqlite3_column_name(stmt, c));
+        const DeclaredType dt = declaredType(QString::fromUtf8(sqlite3_column_decltype(stmt, c)));
+        col.type = dt.type;
+        col.definedSize = dt.size;
+        col.precision = dt.precision;
+        col.scale = dt.scale;
+        kept.readers[c] = dt.reader;
+        const char* table = sqlite3_column_table_name(stmt, c);
+        const char* origin = sqlite3_column_origin_name(stmt, c);
+        if (table && origin) {
+            col.baseTable = QString::fromUtf8(table);
+            col.baseColumn = QString::fromUtf8(origin);
+            int notNull = 0, pk = 0, autoinc = 0;
+            if (sqlite3_table_column_metadata(sqlite3_db_handle(stmt), sqlite3_column_database_name(stmt, c), table,
+                                              origin, nullptr, nullptr, &notNull, &pk, &autoinc) == SQLITE_OK) {
+                col.key = pk != 0;
+                col.autoIncrement = autoinc != 0;
+            }
+        }
+    }
+    kept.preparation = preparation;
+    return kept;
+}
+
 Reader readerOf(long adoType)
 {
     switch (adoType) {

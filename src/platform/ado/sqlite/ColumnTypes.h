@@ -41,6 +41,22 @@ private:
 };
 void settleComputedType(detail::ColumnInfo& column, const std::vector<detail::Row>& rows, int index);
 
+// What a prepared statement's result columns are: names, declared types, base
+// table and key facts. Working them out (the engine's catalogue look-ups above
+// all) costs more than reading a few rows, so they are kept with the statement
+// and worked out again only when the engine has prepared it anew.
+struct ResultColumns {
+    std::vector<detail::ColumnInfo> columns; // computed columns not yet settled
+    std::vector<Reader> readers;
+    int preparation = -1; // the statement's re-preparation count they describe
+};
+
+// The result columns of `stmt`, from `kept` when it still describes the statement.
+// Call after the statement's first step: a change of schema by any connection
+// re-prepares the statement there, and before it the engine still describes the
+// old columns.
+const ResultColumns& resultColumns(sqlite3_stmt* stmt, ResultColumns& kept);
+
 // How values of a field type are read back (rows written by a recordset).
 Reader readerOf(long adoType);
 

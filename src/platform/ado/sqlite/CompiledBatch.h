@@ -2,10 +2,9 @@
 // A batch of the dialect turned into the engine's steps. The engine statements
 // carry ?1..?n for the batch's literals, so one compiled batch (and its prepared
 // statements) serves every batch that differs only in literal values.
+#include "ColumnTypes.h"
 #include <QString>
 #include <vector>
-
-struct sqlite3_stmt;
 
 namespace ado::sqlite {
 
@@ -22,6 +21,7 @@ struct Step {
     std::vector<Step> thenSteps; // If (and Block)
     std::vector<Step> elseSteps;
     sqlite3_stmt* stmt = nullptr; // prepared on first use, owned by the batch
+    ResultColumns columns;        // what stmt's rows hold, once it has given some
 };
 
 struct CompiledBatch {

@@ -284,7 +284,7 @@ void SqliteBackend::runSql(Step& step, Run& run)
     const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
     if (wantRows) {
         RowSet rows;
-        readRows(stmt, &rows);
+        readRows(step, &rows);
         run.result.rows = std::move(rows);
     } else {
         int rc;
@@ -312,36 +312,17 @@ bool SqliteBackend::runCondition(Step& step, Run& run)
     return result;
 }
 
-void SqliteBackend::readRows(sqlite3_stmt* stmt, RowSet* rows)
+void SqliteBackend::readRows(Step& step, RowSet* rows)
 {
-    const int n = sqlite3_column_count(stmt);
-    std::vector<Reader> readers(n);
-    rows->columns.resize(n);
-    for (int c = 0; c < n; ++c) {
-        ColumnInfo& col = rows->columns[c];
-        col.name = QString::fromUtf8(sqlite3_column_name(stmt, c));
-        const DeclaredType dt = declaredType(QString::fromUtf8(sqlite3_column_decltype(stmt, c)));
-        col.type = dt.type;
-        col.definedSize = dt.size;
-        col.precision = dt.precision;
-        col.scale = dt.scale;
-        readers[c] = dt.reader;
-        const char* table = sqlite3_column_table_name(stmt, c);
-        const char* origin = sqlite3_column_origin_name(stmt, c);
-        if (table && origin) {
-            col.baseTable = QString::fromUtf8(table);
-            col.baseColumn = QString::fromUtf8(origin);
-            int notNull = 0, pk = 0, autoinc = 0;
-            if (sqlite3_table_column_metadata(m_db, sqlite3_column_database_name(stmt, c), table, origin,
-                                              nullptr, nullptr, &notNull, &pk, &autoinc) == SQLITE_OK) {
-                col.key = pk != 0;
-                col.autoIncrement = autoinc != 0;
-            }
-        }
-    }
-    std::vector<ColumnReader> values(readers.begin(), readers.end());
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    sqlite3_stmt* stmt = step.stmt;
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        failStep(stmt, Verb::Select);
+    const ResultColumns& described = resultColumns(stmt, step.columns);
+    rows->columns = described.columns;
+    const int n = int(described.readers.size());
+    std::vector<ColumnReader> values(described.readers.begin(), described.readers.end());
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
         Row row(n);
         for (int c = 0; c < n; ++c)
             row[c] = values[c].read(stmt, c);
@@ -350,7 +331,7 @@ void SqliteBackend::readRows(sqlite3_stmt* stmt, RowSet* rows)
     if (rc != SQLITE_DONE)
         failStep(stmt, Verb::Select);
     for (int c = 0; c < n; ++c)
-        if (readers[c] == Reader::Computed)
+        if (described.readers[c] == Reader::Computed)
             settleComputedType(rows->columns[c], rows->rows, c);
 }
 

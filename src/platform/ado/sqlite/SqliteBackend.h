@@ -46,7 +46,7 @@ private:
     bool runCondition(Step& step, Run& run);
     sqlite3_stmt* prepared(Step& step);
     void bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run& run);
-    void readRows(sqlite3_stmt* stmt, detail::RowSet* rows);
+    void readRows(Step& step, detail::RowSet* rows);
     void execKept(sqlite3_stmt*& kept, const char* sql);
     [[noreturn]] void failStep(sqlite3_stmt* stmt, Verb verb);
     [[noreturn]] void failDb(int rc, Verb verb);
