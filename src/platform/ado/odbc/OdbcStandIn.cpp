@@ -115,33 +115,14 @@ detail::ExecResult OdbcBackend::runStandIn(const QString& sql)
 
 void OdbcBackend::runSteps(std::vector<Step>& steps, Run& run)
 {
-    for (Step& step : steps) {
-        switch (step.kind) {
-        case Step::Kind::Sql:
-            runStep(step, run);
-            break;
-        case Step::Kind::Begin:
-            beginTrans();
-            break;
-        case Step::Kind::Commit:
-            commitTrans();
-            break;
-        case Step::Kind::Rollback:
-            rollbackTrans();
-            break;
-        case Step::Kind::SessionContext:
-            setSessionContext(step, run);
-            break;
-        case Step::Kind::Ignore:
-            break;
-        case Step::Kind::If:
-            runSteps(runCondition(step, run) ? step.thenSteps : step.elseSteps, run);
-            break;
-        case Step::Kind::Block:
-            runSteps(step.thenSteps, run);
-            break;
-        }
-    }
+    walkSteps(steps, {
+        [&](Step& step) { runStep(step, run); },
+        [&](Step& step) { return runCondition(step, run); },
+        [&](const Step& step) { setSessionContext(step, run); },
+        [&] { beginTrans(); },
+        [&] { commitTrans(); },
+        [&] { rollbackTrans(); },
+    });
 }
 
 void OdbcBackend::runStep(Step& step, Run& run)
@@ -186,18 +167,15 @@ bool OdbcBackend::runCondition(Step& step, Run& run)
 
 void OdbcBackend::setSessionContext(const Step& step, const Run& run)
 {
-    const QString key = sqlite::literalText(*run.literals[size_t(step.keyLiteral)]).toLower();
+    const QString key = sqlite::sessionContextKey(step, run.literals);
+    const Variant v = sqlite::sessionContextValue(step, run.literals);
     QString value = QStringLiteral("NULL");
-    if (step.valueLiteral >= 0) {
-        const Token& v = *run.literals[size_t(step.valueLiteral)];
-        if (v.is(Tok::Number)) {
-            bool isInt = false;
-            const qint64 i = v.text.toLongLong(&isInt);
-            value = isInt ? QString::number(i) : QString::number(v.text.toDouble(), 'g', 17);
-        } else {
-            value = sqlite::quoteText(v.content());
-        }
-    }
+    if (v.type() == Variant::Long)
+        value = QString::number(v.toLong());
+    else if (v.type() == Variant::Double)
+        value = QString::number(v.toDouble(), 'g', 17);
+    else if (!v.isNull())
+        value = sqlite::quoteText(v.toString());
     try {
         runPlain(sessionContextStatement(key, value));
     } catch (const OdbcFailure& f) {

@@ -3,7 +3,9 @@
 // carry ?1..?n for the batch's literals, so one compiled batch (and its prepared
 // statements) serves every batch that differs only in literal values.
 #include "ColumnTypes.h"
+#include "platform/runtime/Variant.h"
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace ado::sqlite {
@@ -36,5 +38,24 @@ struct CompiledBatch {
     CompiledBatch(CompiledBatch&&) = default;
     ~CompiledBatch();
 };
+
+// What a backend does for each kind of step. walkSteps runs a batch's steps in
+// order through them, following IF branches and blocks, so every backend shares
+// the walk and differs only in how it runs a statement.
+struct StepActions {
+    std::function<void(Step&)> sql;
+    std::function<bool(Step&)> condition;
+    std::function<void(const Step&)> sessionContext;
+    std::function<void()> begin;
+    std::function<void()> commit;
+    std::function<void()> rollback;
+};
+void walkSteps(std::vector<Step>& steps, const StepActions& actions);
+
+struct Token;
+// The key (lower case) and value of a session-context step: a whole number, a
+// real number, a text, or Null when the call gives no value.
+QString sessionContextKey(const Step& step, const std::vector<const Token*>& literals);
+Variant sessionContextValue(const Step& step, const std::vector<const Token*>& literals);
 
 } // namespace ado::sqlite

@@ -201,46 +201,16 @@ detail::ExecResult SqliteBackend::execute(const QString& sql)
 
 void SqliteBackend::runSteps(std::vector<Step>& steps, Run& run)
 {
-    for (Step& step : steps) {
-        switch (step.kind) {
-        case Step::Kind::Sql:
-            runSql(step, run);
-            break;
-        case Step::Kind::Begin:
-            beginTrans();
-            break;
-        case Step::Kind::Commit:
-            commitTrans();
-            break;
-        case Step::Kind::Rollback:
-            rollbackTrans();
-            break;
-        case Step::Kind::SessionContext: {
-            const QString key = literalText(*run.literals[step.keyLiteral]).toLower();
-            Variant value = Variant::null();
-            if (step.valueLiteral >= 0) {
-                const Token& v = *run.literals[step.valueLiteral];
-                if (v.is(Tok::Number)) {
-                    bool isInt = false;
-                    const qint64 i = v.text.toLongLong(&isInt);
-                    value = isInt ? Variant(i) : Variant(v.text.toDouble());
-                } else {
-                    value = Variant(v.content());
-                }
-            }
-            m_session.context.insert(key, value);
-            break;
-        }
-        case Step::Kind::Ignore:
-            break;
-        case Step::Kind::If:
-            runSteps(runCondition(step, run) ? step.thenSteps : step.elseSteps, run);
-            break;
-        case Step::Kind::Block:
-            runSteps(step.thenSteps, run);
-            break;
-        }
-    }
+    walkSteps(steps, {
+        [&](Step& step) { runSql(step, run); },
+        [&](Step& step) { return runCondition(step, run); },
+        [&](const Step& step) {
+            m_session.context.insert(sessionContextKey(step, run.literals), sessionContextValue(step, run.literals));
+        },
+        [&] { beginTrans(); },
+        [&] { commitTrans(); },
+        [&] { rollbackTrans(); },
+    });
 }
 
 sqlite3_stmt* SqliteBackend::prepared(Step& step)

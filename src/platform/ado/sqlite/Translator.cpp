@@ -853,4 +853,37 @@ QString literalText(const Token& token)
     return value;
 }
 
+void walkSteps(std::vector<Step>& steps, const StepActions& actions)
+{
+    for (Step& step : steps) {
+        switch (step.kind) {
+        case Step::Kind::Sql: actions.sql(step); break;
+        case Step::Kind::Begin: actions.begin(); break;
+        case Step::Kind::Commit: actions.commit(); break;
+        case Step::Kind::Rollback: actions.rollback(); break;
+        case Step::Kind::SessionContext: actions.sessionContext(step); break;
+        case Step::Kind::Ignore: break;
+        case Step::Kind::If: walkSteps(actions.condition(step) ? step.thenSteps : step.elseSteps, actions); break;
+        case Step::Kind::Block: walkSteps(step.thenSteps, actions); break;
+        }
+    }
+}
+
+QString sessionContextKey(const Step& step, const std::vector<const Token*>& literals)
+{
+    return literalText(*literals[size_t(step.keyLiteral)]).toLower();
+}
+
+Variant sessionContextValue(const Step& step, const std::vector<const Token*>& literals)
+{
+    if (step.valueLiteral < 0)
+        return Variant::null();
+    const Token& v = *literals[size_t(step.valueLiteral)];
+    if (!v.is(Tok::Number))
+        return Variant(v.content());
+    bool isInt = false;
+    const qint64 i = v.text.toLongLong(&isInt);
+    return isInt ? Variant(i) : Variant(v.text.toDouble());
+}
+
 } // namespace ado::sqlite
