@@ -7,7 +7,9 @@
 #include "startup/widgets/InterfazInicio.h"
 #include "stations/devices/FuenteReportes.h"
 #include "stations/cuarteo/frmCuartDesp.h"
+#include "Pantallas.h"
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -24,6 +26,22 @@ int main(int argc, char** argv)
     InstalarFuenteReportes();
     report::installReportPreview();
     // --- end reports
+
+    // --- other screens: "--pantalla=NAME" opens one of the host table instead of the
+    // station.
+    const app::LineaComandos linea = app::LineaComandos::Leer(QCoreApplication::arguments().mid(1));
+    if (!linea.pantalla.isEmpty()) {
+        const app::Pantalla* p = app::BuscarPantalla(linea.pantalla);
+        if (!p) {
+            std::fprintf(stderr, "Pantalla desconocida: %s\n", qPrintable(linea.pantalla));
+            ui::installDialogs(nullptr);
+            return 2;
+        }
+        const int rc = p->abrir(linea);
+        ui::installDialogs(nullptr);
+        return rc;
+    }
+    // --- end other screens
 
     frmCuartDesp pantalla;
     pantalla.Form_Load();

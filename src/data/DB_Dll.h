@@ -162,6 +162,14 @@ public:
     // with "." and at most four decimals (Null: 0); any other: the text as it is.
     QString SQLValue2(const Variant& Valor, const QString& Tipo = QStringLiteral("'"));
     QString SQLValue(const Variant& Valor, const QString& Tipo = QStringLiteral("'"));
+    // A typed text inside a LIKE pattern, without the enclosing quotes: quotes doubled,
+    // "[", "%" and "_" written "[[]", "[%]" and "[_]" so they match only themselves (both
+    // engines read the classes). Callers add their own wildcards afterwards.
+    static QString SQLLike(const QString& Texto);
+    // A quoted date literal that this connection's server reads as that day (and time):
+    // Oracle gets TO_DATE; SQL Server and the embedded engine the day-first form with a
+    // four-digit year (the server's session runs with DATEFORMAT dmy).
+    QString SQLFecha(const QDateTime& Fecha, bool ConHora = true) const;
 
     // ---- Schema -------------------------------------------------------------------------
     void AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,

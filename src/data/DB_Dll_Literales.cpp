@@ -35,6 +35,33 @@ QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo)
     return cuerpo;
 }
 
+QString DB_Dll::SQLLike(const QString& Texto)
+{
+    QString r;
+    r.reserve(Texto.size() + 8);
+    for (const QChar c : Texto) {
+        if (c == QLatin1Char('\''))
+            r += QStringLiteral("''");
+        else if (c == QLatin1Char('[') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            r += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            r += c;
+    }
+    return r;
+}
+
+QString DB_Dll::SQLFecha(const QDateTime& Fecha, bool ConHora) const
+{
+    if (gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive)) {
+        return ConHora ? QStringLiteral("TO_DATE('%1', 'YYYY-MM-DD HH24:MI:SS')")
+                             .arg(Fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                       : QStringLiteral("TO_DATE('%1', 'YYYY-MM-DD')").arg(Fecha.toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    return QLatin1Char('\'')
+           + Fecha.toString(ConHora ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : QStringLiteral("dd/MM/yyyy"))
+           + QLatin1Char('\'');
+}
+
 QString DB_Dll::SQLValue2(const Variant& Valor, const QString& Tipo) { return SQLValue(Valor, Tipo); }
 
 bool DB_Dll::adodate(const Variant& Qtype)

@@ -194,3 +194,44 @@ TEST_F(Busquedas, HighestArticleCodeLeavesOutCodesBeginningWithZero)
 }
 
 } // namespace
+
+namespace {
+
+// Typed search text and dates written by the literal helpers find exactly what
+// was typed or meant, on the engine the connection speaks.
+TEST_F(Busquedas, LikeTextAndDateLiteralsFindWhatWasMeant)
+{
+    Ejecutar(QStringLiteral("CREATE TABLE PruebaLiterales (Texto VARCHAR(40), Fecha DATETIME)"));
+    const QStringList textos = {QStringLiteral("D'ANGELO"), QStringLiteral("50%"), QStringLiteral("500"),
+                                QStringLiteral("a_b"), QStringLiteral("axb"), QStringLiteral("[x"), QStringLiteral("x")};
+    for (const QString& t : textos)
+        Ejecutar(QStringLiteral("INSERT INTO PruebaLiterales (Texto, Fecha) VALUES (%1, %2)")
+                     .arg(db.SQLValue(Variant(t)), db.SQLFecha(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 58)))));
+
+    struct Caso {
+        QString buscado;
+        QStringList hallados;
+    };
+    const Caso casos[] = {
+        {QStringLiteral("D'ANGELO"), {QStringLiteral("D'ANGELO")}},
+        {QStringLiteral("50%"), {QStringLiteral("50%")}},
+        {QStringLiteral("a_b"), {QStringLiteral("a_b")}},
+        {QStringLiteral("[x"), {QStringLiteral("[x")}},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(demo.Columna(QStringLiteral("SELECT Texto FROM PruebaLiterales WHERE Texto LIKE '%") +
+                               DB_Dll::SQLLike(c.buscado) + QStringLiteral("%'")),
+                  c.hallados)
+            << c.buscado.toStdString();
+    }
+
+    const QString dia = db.SQLFecha(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), false);
+    const QString siguiente = db.SQLFecha(QDateTime(QDate(2024, 3, 6), QTime(0, 0)), false);
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT COUNT(*) FROM PruebaLiterales WHERE Fecha >= %1 AND Fecha < %2")
+                               .arg(dia, siguiente)),
+              QStringList{QStringLiteral("7")});
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT CONVERT(varchar, Fecha, 103) FROM PruebaLiterales WHERE Texto = 'x'")),
+              QStringList{QStringLiteral("05/03/2024")});
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "Pantallas.h"
+
+namespace app {
+
+namespace {
+
+// One row per screen or action; the function lives beside the screen's layer
+// include above. Keep the names lower-case.
+constexpr Pantalla kPantallas[] = {
+    {"", nullptr}, // placeholder: the table is never empty
+};
+
+} // namespace
+
+LineaComandos LineaComandos::Leer(const QStringList& argumentos)
+{
+    LineaComandos l;
+    QStringList resto;
+    for (const QString& a : argumentos) {
+        if (a.startsWith(QStringLiteral("--pantalla=")))
+            l.pantalla = a.mid(int(sizeof("--pantalla=")) - 1).trimmed();
+        else if (a.startsWith(QStringLiteral("--")) && a.contains(QLatin1Char('=')))
+            l.opciones << a;
+        else
+            resto << a;
+    }
+    l.parametros = resto.join(QLatin1Char(' '));
+    return l;
+}
+
+QString LineaComandos::Opcion(const QString& nombre) const
+{
+    const QString prefijo = QStringLiteral("--") + nombre + QLatin1Char('=');
+    for (const QString& o : opciones)
+        if (o.startsWith(prefijo))
+            return o.mid(prefijo.size());
+    return QString();
+}
+
+bool LineaComandos::Tiene(const QString& nombre) const
+{
+    const QString prefijo = QStringLiteral("--") + nombre + QLatin1Char('=');
+    for (const QString& o : opciones)
+        if (o.startsWith(prefijo))
+            return true;
+    return false;
+}
+
+std::span<const Pantalla> Pantallas()
+{
+    std::span<const Pantalla> todas(kPantallas);
+    return todas.subspan(1); // without the placeholder
+}
+
+const Pantalla* BuscarPantalla(const QString& nombre)
+{
+    for (const Pantalla& p : Pantallas())
+        if (nombre.compare(QLatin1String(p.nombre), Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+} // namespace app
