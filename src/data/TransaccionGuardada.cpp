@@ -1,5 +1,6 @@
 #include "TransaccionGuardada.h"
 #include "DB_Dll.h"
+#include "platform/ado/KeptErrors.h"
 
 TransaccionGuardada::TransaccionGuardada(DB_Dll& db) : m_db(db) {}
 
@@ -24,7 +25,6 @@ void TransaccionGuardada::Confirmar()
 void TransaccionGuardada::Deshacer()
 {
     m_abierta = false;
-    const std::vector<ado::Error> antes(m_db.gCnn.Errors().begin(), m_db.gCnn.Errors().end());
+    ado::KeptErrors guardados(m_db.gCnn.Errors());
     m_db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-    m_db.gCnn.Errors().assign(antes);
 }
