@@ -145,6 +145,31 @@ void conectar(const Arranque& a, QString& CadenaConexion, long CursorLocation)
     db.gCnn.setIsolationLevel(256); // read uncommitted
 }
 
+// The tables the start-up reads and writes. A database without one of them is
+// not the station's (an empty file, another program's database): one message
+// naming the table ends the run, instead of an error box for every statement.
+const char* const kTablasInicio[] = {"TA_CONFIGURACION", "TA_USUARIOS", "TA_TAREAS",
+                                     "TA_MENU", "Control_Acceso", "V_MV_CPTEACCIONES"};
+
+void comprobarTablas()
+{
+    DB_Dll& db = gDB();
+    QStringList presentes;
+    try {
+        ado::Recordset lista = db.gCnn.OpenSchema(ado::adSchemaTables);
+        for (; !lista.EOF_(); lista.MoveNext())
+            presentes << lista.Fields(QStringLiteral("TABLE_NAME")).Value().toString();
+    } catch (const RuntimeError&) {
+        return; // a source that lists nothing is left to the statements themselves
+    }
+    for (const char* tabla : kTablasInicio) {
+        if (!presentes.contains(QLatin1String(tabla), Qt::CaseInsensitive))
+            terminarInicio(QStringLiteral("La base de datos ") + db.gDBName
+                           + QStringLiteral(" no es de esta estacion: no tiene la tabla ") + QLatin1String(tabla)
+                           + QStringLiteral("."));
+    }
+}
+
 void prepararBase()
 {
     DB_Dll& db = gDB();
@@ -241,8 +266,10 @@ void iniciar(bool UsarIni, const QString& Parametros, QString& CadenaConexion, l
         leerParametros(texto, a, CadenaConexion);
 
     for (bool conectarAhora = primeraVez;;) {
-        if (conectarAhora)
+        if (conectarAhora) {
             conectar(a, CadenaConexion, CursorLocation);
+            comprobarTablas();
+        }
         prepararBase();
         // Only the launcher's own string hands a login over.
         const bool entrega = entregaDelLanzador && esSentinela(gPassword);

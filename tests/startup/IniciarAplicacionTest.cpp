@@ -22,6 +22,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include "platform/ado/sqlite/DatabaseFile.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -169,6 +172,53 @@ TEST_F(IniciarAplicacion, SinConexionTerminaConUnMensaje)
     dialogos.expectMessage(ui::vbOK, "No se pudo abrir la conexion");
     EXPECT_TRUE(iniciar("@Server=(local);@DbName=no_existe;@Usuario=operador;@Password=operador;"));
     EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+TEST_F(IniciarAplicacion, UnaBaseQueNoEsDeLaEstacionDaUnSoloMensaje)
+{
+    const QString archivo = demo->file();
+    const struct {
+        const char* caso;
+        QByteArray contenido; // empty: a 0-byte file
+        const char* tabla;
+    } casos[] = {
+        {"empty file", QByteArray(), "TA_CONFIGURACION"},
+        {"another schema", "CREATE TABLE CLIENTES (ID INTEGER PRIMARY KEY, NOMBRE VARCHAR(20));", "TA_CONFIGURACION"},
+        {"no users table", "CREATE TABLE TA_CONFIGURACION (GRUPO VARCHAR(50), CLAVE VARCHAR(50), VALOR VARCHAR(255), "
+                           "valoraux VARCHAR(255), PoliticaNegocio BIT);", "TA_USUARIOS"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(QFile::remove(archivo));
+        if (c.contenido.isEmpty()) {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            QTemporaryDir guion;
+            QFile f(guion.filePath("esquema.sql"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.contenido);
+            f.close();
+            ado::sqlite::createDatabaseFile(archivo, {f.fileName()});
+        }
+        TestDialogs dialogos;
+        dialogos.expectMessage(ui::vbOK, QString::fromLatin1(c.tabla));
+        EXPECT_TRUE(iniciar(kParametros.arg("operador")));
+        ASSERT_EQ(dialogos.shown().size(), 1u);
+        EXPECT_TRUE(dialogos.shown()[0].text.contains("no es de esta estacion")) << qPrintable(dialogos.shown()[0].text);
+        EXPECT_EQ(dialogosMostrados, 0);
+        // The SQLite ODBC driver of the reruns writes a header into an empty file
+        // itself; the embedded engine leaves it as it is.
+        if (c.contenido.isEmpty() && !qEnvironmentVariableIsSet("STATION_ODBC_SQLITE")) {
+            EXPECT_EQ(QFileInfo(archivo).size(), 0) << "an empty file is not made into a database";
+        }
+        for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
+            if (db->gCnn.State() != 0)
+                db->gCnn.Close();
+            db->gOpenFlag = false;
+        }
+        LiberarGDB();
+    }
 }
 
 TEST_F(IniciarAplicacion, SinParametrosConUsarIniTomaLaConexionDelArchivoIni)

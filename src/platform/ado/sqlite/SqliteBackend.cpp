@@ -82,8 +82,12 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
 {
     m_file = file;
     m_localFile = localFile;
+    // The engine would make a 0-byte file into an empty database on the first
+    // write; it is opened for reading only, so it reads as holding no tables and
+    // stays as it is.
+    const bool empty = QFileInfo(file).size() == 0;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   (empty ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     auto failOpen = [&](const QString& reason, const QString& jetState) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -99,7 +103,7 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     registerFunctions(m_db, &m_session);
     // The first read tells a damaged or foreign file; WAL and FULL make every
     // commit durable while readers never wait for the writer.
-    for (const char* pragma : {"SELECT count(*) FROM sqlite_master", "PRAGMA journal_mode=WAL",
+    for (const char* pragma : {"SELECT count(*) FROM sqlite_master", empty ? "" : "PRAGMA journal_mode=WAL",
                                "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         char* message = nullptr;
         const int prc = sqlite3_exec(m_db, pragma, nullptr, nullptr, &message);
