@@ -45,11 +45,6 @@ struct Arranque {
     bool cadenaPropia = false; // the Oracle connection string was built here
 };
 
-// The launcher's parameter string handed the login over (its password item names
-// the database). Kept for the run, so a later call accepts the same user again;
-// a login typed in the dialog ends it.
-bool entregaDelLanzador = false;
-
 // Every way the start-up can end goes through here: the sign is closed, a line
 // goes to the error log, one message is shown when there is something to say,
 // and the program ends.
@@ -114,7 +109,8 @@ void leerParametros(const QString& texto, Arranque& a, QString& CadenaConexion)
     a.base = v.DbName;
     a.usuario = v.Usuario;
     a.password = v.Password;
-    entregaDelLanzador = v.entregaLanzador;
+    // Kept for the run, so a later call accepts the same user again.
+    FijarEntregaLanzador(v.entregaLanzador);
 
     if (a.servidor.startsWith(QLatin1Char('#'))) {
         a.servidor.remove(0, 1);
@@ -195,6 +191,14 @@ bool esSentinela(const QString& clave)
     return clave.compare(CadenaParametros::kSentinelaClave, Qt::CaseInsensitive) == 0;
 }
 
+// The setting "ACEPTATRASPASO" = "NO" refuses the launcher's hand-over: every
+// login then needs the user's password. Accepted by default, as the suite's
+// launcher relies on it.
+bool traspasoAceptado()
+{
+    return Cfg(QStringLiteral("ACEPTATRASPASO")).trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+}
+
 enum class ResultadoLogin { Valido, Reconectar };
 
 // The login dialog, at most three attempts. Returns when a user was checked;
@@ -209,11 +213,9 @@ ResultadoLogin pedirLogin(Arranque& a)
         datos.DbName = db.gDBName;
         datos.Servidor = db.gServidor;
         datos.UserId = gUsuarioActual;
-        // The hand-over sentinel is no password to show in the box.
-        datos.UserPassword = esSentinela(gPassword) ? QString() : gPassword;
+        datos.UserPassword = gPassword;
         datos.Plataforma = 0;
         MostrarDialogoAcceso(datos);
-        entregaDelLanzador = false;
         if (!datos.Aceptar)
             terminarInicio(QStringLiteral("El operador cancelo el inicio de sesion."), QString(), false);
 
@@ -271,8 +273,9 @@ void iniciar(bool UsarIni, const QString& Parametros, QString& CadenaConexion, l
             comprobarTablas();
         }
         prepararBase();
-        // Only the launcher's own string hands a login over.
-        const bool entrega = entregaDelLanzador && esSentinela(gPassword);
+        // Only the launcher's own string hands a login over, and only while the
+        // plant accepts hand-overs.
+        const bool entrega = EntregaLanzador() && esSentinela(gPassword) && traspasoAceptado();
         if (ast::ValidaUsuario(gUsuarioActual, gPassword, entrega))
             break;
         if (pedirLogin(a) == ResultadoLogin::Valido)
