@@ -186,7 +186,7 @@ void Lib_FrmCons3::Form_Load()
     p.StkNivel2 = StkNivel2;
     p.StkNivel3 = StkNivel3;
     p.StkNivel4 = StkNivel4;
-    const ResultadoCarga r = carga.Cargar(p);
+    ResultadoCarga r = carga.Cargar(p);
     m_tablaConsulta = r.TablaConsulta;
     m_conImagenes = r.ConImagenes;
     m_celdas->setMarcable(CheckBoxes);
@@ -221,15 +221,13 @@ void Lib_FrmCons3::Encolumnar(const ResultadoCarga& carga)
         CmbSearch[size_t(i)]->hide();
 }
 
-void Lib_FrmCons3::Leer(const ResultadoCarga& carga)
+void Lib_FrmCons3::Leer(ResultadoCarga& carga)
 {
     m_celdas->iniciarLlenado();
     m_celdas->setFilas(int(carga.Filas.size()));
-    const int columnas = m_celdas->columnas();
     for (int f = 0; f < int(carga.Filas.size()); ++f) {
-        const FilaConsulta& fila = carga.Filas[size_t(f)];
-        for (int c = 0; c < columnas && c < fila.Celdas.size(); ++c)
-            m_celdas->setTexto(f, c, fila.Celdas[c]);
+        FilaConsulta& fila = carga.Filas[size_t(f)];
+        m_celdas->setTextosFila(f, std::move(fila.Celdas));
         if (fila.Color)
             m_celdas->setColorTextoFila(f, fila.Color, true);
         if (fila.Marcada)
@@ -291,10 +289,12 @@ void Lib_FrmCons3::CalcularAncho()
 
 void Lib_FrmCons3::Form_Resize()
 {
-    QString aux;
-    const bool completa = ModGlobal::Cfg(QStringLiteral("ConsultaArtPCompleta"), aux).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
-    if (completa && m_conImagenes && !isMaximized() && isVisible())
-        showMaximized();
+    // Article lookups with thumbnails may be configured to fill the screen.
+    if (m_conImagenes && isVisible() && !isMaximized()) {
+        QString aux;
+        if (ModGlobal::Cfg(QStringLiteral("ConsultaArtPCompleta"), aux).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0)
+            showMaximized();
+    }
     const int banda = px(735);
     const int altoTira = height() - banda - px(480);
     picFields->setGeometry(picFields->x(), px(360), std::max(picFields->width(), width() - px(120)), std::max(0, altoTira));
@@ -756,33 +756,39 @@ void Lib_FrmCons3::prepararOpciones(const ConsultaLista::Opciones& opciones)
     ListView1->setColumnWidth(0, std::max(ListView1->width(), ancho));
 }
 
+std::unique_ptr<Lib_FrmCons3> Lib_FrmCons3::Preparar(const ConsultaLista& c)
+{
+    auto d = std::make_unique<Lib_FrmCons3>(QApplication::activeWindow());
+    d->StkNivel1 = c.StkNivel1;
+    d->StkNivel2 = c.StkNivel2;
+    d->StkNivel3 = c.StkNivel3;
+    d->StkNivel4 = c.StkNivel4;
+    d->MuestraStock = c.MuestraStock;
+    d->CfgUsaConsultaLIKE = c.CfgUsaConsultaLIKE;
+    d->OrdenarPorLwv = c.OrdenarPorLwv;
+    d->FiltroInicial = c.FiltroInicial;
+    d->CampoBusqueda = c.CampoBusqueda;
+    d->Sql = c.Sql;
+    d->gConnString = c.gConnString;
+    d->CampoDevuelto = c.CampoDevuelto;
+    d->CheckBoxes = c.CheckBoxes;
+    d->UsaCantidades = c.UsaCantidades;
+    d->ValoresDefault = c.ValoresDefault;
+    d->CmpsDevueltos = c.CmpsDevueltos;
+    d->Form_Load();
+    if (c.Elegir)
+        d->prepararOpciones(*c.Elegir);
+    return d;
+}
+
 void Lib_FrmCons3::Mostrar(ConsultaLista& c)
 {
-    Lib_FrmCons3 d(QApplication::activeWindow());
-    d.StkNivel1 = c.StkNivel1;
-    d.StkNivel2 = c.StkNivel2;
-    d.StkNivel3 = c.StkNivel3;
-    d.StkNivel4 = c.StkNivel4;
-    d.MuestraStock = c.MuestraStock;
-    d.CfgUsaConsultaLIKE = c.CfgUsaConsultaLIKE;
-    d.OrdenarPorLwv = c.OrdenarPorLwv;
-    d.FiltroInicial = c.FiltroInicial;
-    d.CampoBusqueda = c.CampoBusqueda;
-    d.Sql = c.Sql;
-    d.gConnString = c.gConnString;
-    d.CampoDevuelto = c.CampoDevuelto;
-    d.CheckBoxes = c.CheckBoxes;
-    d.UsaCantidades = c.UsaCantidades;
-    d.ValoresDefault = c.ValoresDefault;
-    d.CmpsDevueltos = c.CmpsDevueltos;
-    d.Form_Load();
-    if (c.Elegir)
-        d.prepararOpciones(*c.Elegir);
-    d.exec();
-    d.Form_Unload();
-    c.ValorDevuelto = d.ValorDevuelto;
-    c.Valores = d.Valores;
-    c.Cantidades = d.Cantidades;
+    const std::unique_ptr<Lib_FrmCons3> d = Preparar(c);
+    d->exec();
+    d->Form_Unload();
+    c.ValorDevuelto = d->ValorDevuelto;
+    c.Valores = d->Valores;
+    c.Cantidades = d->Cantidades;
 }
 
 void InstalarDialogosConsultaQt()

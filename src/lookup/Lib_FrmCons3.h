@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,8 @@ public:
 
     // The service's hand-over: the fields of `consulta` in, shown modally, results out.
     static void Mostrar(ConsultaLista& consulta);
+    // A dialog with the fields of `consulta`, loaded and not shown yet.
+    static std::unique_ptr<Lib_FrmCons3> Preparar(const ConsultaLista& consulta);
 
     // ---- Controls ---------------------------------------------------------------------
     QLabel* Label1 = nullptr;
@@ -116,7 +119,7 @@ protected:
 
 private:
     void Encolumnar(const ResultadoCarga& carga);
-    void Leer(const ResultadoCarga& carga);
+    void Leer(ResultadoCarga& carga);
     void LeerAnchosColumnas();
     void GrabarAnchosColumnas();
     QComboBox* cajaBusqueda(int indice);
