@@ -17,6 +17,7 @@
 // and the output grid (frmCuartDespGrilla.cpp).
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
+#include "platform/suite/widgets/FormularioKit.h"
 #include "stations/devices/Reporte.h"
 #include <QMainWindow>
 #include <functional>
@@ -39,7 +40,7 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class frmCuartDesp : public QMainWindow {
+class frmCuartDesp : public QMainWindow, public FormularioKit {
     Q_OBJECT
 public:
     explicit frmCuartDesp(QWidget* parent = nullptr);
@@ -192,20 +193,13 @@ private:
     void construirControles();
     void fijarOrdenTabulacion();
     void conectarEventos();
-    void ConsultarCampo();
     void Form_Unload();
     void iniciarBalanza();
     void enviarUsuarioSesion();
-    void enfocar(QWidget* control);
     void colorearCampo(int Index, bool conFoco);
 
-    // An operator's action: ignored while a run load, an import or a piece
-    // validation is still running (their loops let window events through).
-    void atender(const std::function<void()>& accion);
-
-    // The station's error dialog for the recording, loading and validation
-    // handlers: Retry runs the failed step again, Ignore goes on.
-    static int dialogoError(const RuntimeError& error);
+    // F5 and "Consultar" look up the entry field (or cell editor) focused last.
+    QWidget* campoActivo() const override;
 
     // Runs a validation's steps: error 5 passes silently, any other failure asks
     // the suite's error dialog; leaving it marks the field invalid.
@@ -224,7 +218,6 @@ private:
 
     std::unique_ptr<Balanza> m_balanza;
     QString m_mensaje;      // the pending refusal of a validation
-    bool m_ocupado = false; // an action of the operator is running
 
     // --- printing: labels, reprints, the weighing sheet, the report path ----
     // (frmCuartDespImpresion.cpp)

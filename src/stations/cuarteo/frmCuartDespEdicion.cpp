@@ -192,9 +192,7 @@ void frmCuartDesp::ModificarUno()
             avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
             return;
         }
-        if (ui::MsgBox(QStringLiteral("Esta seguro de borrar el registro seleccionado?"), ui::vbYesNo | ui::vbQuestion,
-                       QStringLiteral("Atencion"))
-            != ui::vbYes)
+        if (!ConfirmarBorrado())
             return;
         sql = QStringLiteral("\r\n delete   V_MV_TROPA_CUARTEODESP    where id = ") + QString::number(id);
     } else {

@@ -165,9 +165,7 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
         ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Esta seguro de borrar el registro seleccionado?"), ui::vbYesNo | ui::vbQuestion,
-                   QStringLiteral("Atencion"))
-        != ui::vbYes)
+    if (!ConfirmarBorrado())
         return;
     enviarUsuarioSesion();
     long afectadas = 0;

@@ -146,9 +146,8 @@ void frmCuartDesp::CmdBorrar_Click()
         ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Desea quitar la pieza ") + linea->text(0) + QStringLiteral(" ") + linea->text(2),
-                   ui::vbYesNo, QStringLiteral("Atencion"))
-        != ui::vbYes)
+    if (!ConfirmarBorrado(QStringLiteral("Desea quitar la pieza ") + linea->text(0) + QStringLiteral(" ") + linea->text(2),
+                          ui::vbYesNo))
         return;
     // The piece freed is the one of the selected line, and only while it is still
     // in this run.
