@@ -18,6 +18,8 @@
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
+#include "stations/cuarteo/PreparacionCuarteo.h"
+#include "stations/cuarteo/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
 #include <QMainWindow>
 #include <functional>
@@ -195,7 +197,7 @@ private:
     void conectarEventos();
     void Form_Unload();
     void iniciarBalanza();
-    void enviarUsuarioSesion();
+    void enviarUsuarioSesion() const;
     void colorearCampo(int Index, bool conFoco);
 
     // F5 and "Consultar" look up the entry field (or cell editor) focused last.
@@ -290,12 +292,12 @@ private:
     // The packing station took the row: its packing mark (column 6) holds text.
     bool filaEmpacada(int fila) const;
     // "Pieza no disponible" for that row; `accion` is "modificar" or "eliminar".
+    AvisoOperador avisoPiezaEmpacada(int fila, const QString& accion) const;
     void avisarPiezaEmpacada(int fila, const QString& accion);
-    // The condition that keeps a change off rows the packing station took: the
-    // statement itself refuses them, whatever the grid's copy of the mark says.
-    static QString condicionSinEmpacar();
-    // A weight as the operator reads it (regional decimal separator).
-    static QString textoPeso(Money peso);
+    // The recording rules and the run's queries on the program's connection,
+    // with this screen's limits and the session user.
+    RegistroPesada registroPesada() const;
+    PreparacionCuarteo preparacion() const;
     // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
     bool pesoFueraDeLimites(Money peso);
     // Hides the editor; its text goes into the cell (fila, columna) when that

@@ -101,10 +101,14 @@ void frmCuartDesp::Form_Load(const QString& parametros)
     });
 }
 
-void frmCuartDesp::enviarUsuarioSesion()
+void frmCuartDesp::enviarUsuarioSesion() const
 {
-    gDB().EjecutaConsultaSQL(QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ")
-                             + gDB().SQLValue(Variant(gUsuarioActual)));
+    preparacion().EnviarUsuarioSesion();
+}
+
+PreparacionCuarteo frmCuartDesp::preparacion() const
+{
+    return PreparacionCuarteo(gDB(), gUsuarioActual);
 }
 
 void frmCuartDesp::Inicializa()
