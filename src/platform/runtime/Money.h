@@ -11,9 +11,14 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromScaled(std::int64_t scaled) { Money m; m.m_scaled = scaled; return m; }
-    // Rounds half away from zero to four decimals.
+    // Whether a value is within the amount's range (about 9.2e14 either way).
+    static bool holds(double value);
+    static bool holdsWhole(std::int64_t whole);
+    // Rounds half away from zero to four decimals; not-a-number gives 0. Both
+    // throw RuntimeError 6 (Overflow) for a value beyond the range, never giving
+    // a wrapped amount.
     static Money fromDouble(double value);
-    static Money fromInt(std::int64_t value) { return fromScaled(value * kScale); }
+    static Money fromInt(std::int64_t value);
 
     constexpr std::int64_t scaled() const { return m_scaled; }
     double toDouble() const { return double(m_scaled) / kScale; }

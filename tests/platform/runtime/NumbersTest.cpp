@@ -1,5 +1,7 @@
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/RuntimeError.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(LeadingNumberRule, ReadsWhatTheTextBeginsWith)
 {
@@ -38,4 +40,28 @@ TEST(WholeNumbers, OnlyDigitsWithASign)
     EXPECT_EQ(v, -7);
     for (const char* bad : {"", "1;DROP", "1'", "4.5", "-", "99999999999999999999"})
         EXPECT_FALSE(parseWholeNumber(QString::fromUtf8(bad), &v)) << bad;
+}
+
+TEST(Amounts, BeyondTheRangeAreAnOverflowNeverAWrappedAmount)
+{
+    struct Case { double value; bool fits; };
+    const Case cases[] = {
+        {922337203685477.0, true}, {-922337203685477.5, true}, {922337203685478.0, false},
+        {1e20, false}, {-1e20, false}, {std::numeric_limits<double>::infinity(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Money::holds(c.value), c.fits) << c.value;
+        long number = 0;
+        try {
+            const Money m = Money::fromDouble(c.value);
+            EXPECT_EQ(m.toDouble() < 0, c.value < 0) << c.value;
+        } catch (const RuntimeError& e) {
+            number = e.Number();
+        }
+        EXPECT_EQ(number, c.fits ? 0 : 6) << c.value;
+    }
+    EXPECT_NO_THROW(Money::fromInt(922337203685477));
+    EXPECT_THROW(Money::fromInt(922337203685478), RuntimeError);
+    EXPECT_THROW(Money::fromInt(std::numeric_limits<std::int64_t>::min()), RuntimeError);
+    EXPECT_EQ(Money::fromScaled(std::numeric_limits<std::int64_t>::min()).toPlainString(), QStringLiteral("-922337203685477.5808"));
 }
