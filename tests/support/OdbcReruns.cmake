@@ -16,7 +16,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_ado SKIP EngineTest.ServerLocalInAnyCaseOpensTheDatabaseFileOfThatName ChangedTable.FieldsFollowATableMadeAnewByAnotherConnection EngineTest.AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection"
   "test_data_base"
   "test_cuarteo_pantalla"
-  "test_cuarteo_pesada SKIP BaseDesaparecida.*"
+  "test_cuarteo_pesada SKIP BaseDesaparecida.ConfirmarSinCarpetaDeDatosEsUnErrorYNoAgregaFila"
   "test_cuarteo_impresion"
   "test_devices_impresion"
   "test_startup"
