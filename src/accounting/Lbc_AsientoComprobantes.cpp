@@ -219,10 +219,11 @@ bool Lbc_Asiento::ComprobanteEntrada(const QString& TC)
                      // The type numbers a letter of its own when any of the letter's
                      // three numbering columns is above 0; the last letter answers.
                      for (const QChar x : Texto(rs.Fields("Letras").Value()).trimmed()) {
-                         resultado = true;
+                         bool sinNumeracion = true;
                          for (const char* columna : {"_ULTIMO_NRO", "_NRO_DESDE", "_NRO_HASTA"})
                              if (Val(NoNulo(rs.Fields(QString(x) + QLatin1String(columna)).Value()).toString()) > 0)
-                                 resultado = false;
+                                 sinNumeracion = false;
+                         resultado = sinNumeracion;
                      }
                  },
                  [&] { m_db.CierraRecordset(rs); },
