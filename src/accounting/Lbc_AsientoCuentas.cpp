@@ -10,8 +10,13 @@ namespace {
 
 ErrorHandler Manejador(const char* rutina) { return ModGlobal::ManejadorTratarError(QLatin1String(rutina)); }
 
-// A flag set to exactly 1 (a Null is not set).
-bool Marcado(const Variant& valor) { return !valor.isNull() && !valor.isEmpty() && valor.toDouble() == 1; }
+// A flag that is set: true, or the number 1 (a Null is not set).
+bool Marcado(const Variant& valor)
+{
+    if (valor.isNull() || valor.isEmpty())
+        return false;
+    return valor.type() == Variant::Boolean ? valor.toBool() : valor.toDouble() == 1;
+}
 
 } // namespace
 
