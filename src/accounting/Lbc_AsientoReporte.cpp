@@ -62,18 +62,22 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                                                                         : QStringLiteral("Generando Reporte de Subdiarios");
     const QString tipo = TextoSQL(TipoSub.trimmed());
     const QString usuario = gUsuarioActual;
-    TransaccionGuardada transaccion(m_db);
+    // While the transaction is open the sign lets events run: the program's other
+    // windows take no input until the run ends, whichever way it ends.
     Dll_Display& cartel = gCartel();
-    bool cartelAbierto = false;
-    // The end of a run, committed or not: the sign goes and the other windows take input again.
-    auto cerrarCartel = [&] {
-        if (!cartelAbierto)
-            return;
-        gUtilidades().IndicarEspera(false);
-        cartel.BloquearOtrasVentanas(false);
-        cartel.CartelCerrar();
-        cartelAbierto = false;
-    };
+    cartel.BloquearOtrasVentanas(true);
+    struct FinDelCartel {
+        Dll_Display& cartel;
+        bool espera = false;
+        ~FinDelCartel()
+        {
+            if (espera)
+                gUtilidades().IndicarEspera(false);
+            cartel.BloquearOtrasVentanas(false);
+            cartel.CartelCerrar();
+        }
+    } fin{cartel};
+    TransaccionGuardada transaccion(m_db);
 
     std::vector<Linea> asientos;
     QHash<QString, QString> descripciones; // one lookup per account and run
@@ -169,9 +173,8 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
 
     if (!asientos.empty()) {
         cartel.CartelInicio(titulo, -1);
-        cartel.BloquearOtrasVentanas(true);
-        cartelAbierto = true;
         gUtilidades().IndicarEspera(true);
+        fin.espera = true;
     }
     bool terminar = false;
     for (const Linea& asiento : asientos) {
@@ -222,16 +225,11 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                         throw LeaveProcedure{};
                 },
             });
-        if (!paso.completed) {
-            // Any answer but Retry or Ignore undoes the whole run.
-            cerrarCartel();
-            transaccion.Deshacer();
-            return;
-        }
+        if (!paso.completed)
+            return; // any answer but Retry or Ignore undoes the whole run
         if (terminar)
             break;
     }
-    cerrarCartel();
     runSteps(ErrorMode::Dialog, manejador, {[&] {
                  transaccion.Confirmar();
                  if (m_db.gCnn.Errors().Count() > 0)

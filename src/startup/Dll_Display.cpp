@@ -86,7 +86,9 @@ void Dll_Display::Siempre_Visible(bool vNewValue) { ventana().siempreVisible(vNe
 void Dll_Display::BloquearOtrasVentanas(bool activo)
 {
     m_bloquear = activo;
-    if (m_ventana)
+    if (activo && !m_ventana)
+        ventana(); // loaded hidden, with the block on
+    else if (m_ventana)
         m_ventana->bloquearOtrasVentanas(activo);
 }
 

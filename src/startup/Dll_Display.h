@@ -50,8 +50,9 @@ public:
     // Keeps the sign above other windows (true) or returns it to the normal order.
     void Siempre_Visible(bool vNewValue);
     // Blocks input to the program's other windows while work that must not be
-    // interrupted from them runs; it stays on for a window shown again after
-    // CartelCerrar until it is switched off.
+    // interrupted from them runs (the sign's window is loaded, still hidden, when
+    // there is none); it stays on for a window loaded again after CartelCerrar
+    // until it is switched off.
     void BloquearOtrasVentanas(bool activo);
 
     // The window in use, created on first use (for tests and the window's owner).
