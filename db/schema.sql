@@ -353,6 +353,11 @@ CREATE TABLE MA_CUENTAS (
     MedioDePago    VARCHAR(4) COLLATE SQLSRV,
     Imputable      BIT NOT NULL DEFAULT 1,
     Confidencial   BIT NOT NULL DEFAULT 0,
+    Titulo         BIT,                                -- heading account: takes no postings
+    DADA_DE_BAJA   BIT,
+    BLOQUEO        BIT,
+    BIENES         BIT,                                -- fixed-asset account
+    Ajuste         BIT,                                -- adjustable account
     CONSTRAINT PK_MA_CUENTAS PRIMARY KEY (Codigo),
     CONSTRAINT len_Codigo CHECK (length(Codigo) <= 15),
     CONSTRAINT len_CodigoOpcional CHECK (length(CodigoOpcional) <= 15),
@@ -377,9 +382,10 @@ CREATE TABLE MV_ASIENTOS (
     LETRA            CHAR(1) COLLATE SQLSRV,
     TIPO_REG         VARCHAR(4) COLLATE SQLSRV,          -- subsidiary journal
     CCOSTO           VARCHAR(10) COLLATE SQLSRV,
-    CONCEPTO         VARCHAR(100) COLLATE SQLSRV,
-    DEBE             MONEY NOT NULL DEFAULT 0,
-    HABER            MONEY NOT NULL DEFAULT 0,
+    [DEBE-HABER]     CHAR(1) COLLATE SQLSRV,             -- D debit line, H credit line
+    Importe          MONEY,
+    Cabimporte       MONEY,                              -- amount of the whole voucher
+    Detalle          VARCHAR(100) COLLATE SQLSRV,
     EsAjuste         BIT NOT NULL DEFAULT 0,
     Ajuste_Hasta     DATETIME,
     ESRESUMEN        BIT NOT NULL DEFAULT 0,
@@ -391,9 +397,13 @@ CREATE TABLE MV_ASIENTOS (
     CONSTRAINT len_LETRA CHECK (length(LETRA) <= 1),
     CONSTRAINT len_TIPO_REG CHECK (length(TIPO_REG) <= 4),
     CONSTRAINT len_CCOSTO CHECK (length(CCOSTO) <= 10),
-    CONSTRAINT len_CONCEPTO CHECK (length(CONCEPTO) <= 100)
+    CONSTRAINT len_DEBE_HABER CHECK (length([DEBE-HABER]) <= 1),
+    CONSTRAINT len_Detalle CHECK (length(Detalle) <= 100)
 );
-CREATE INDEX IX_MV_ASIENTOS_PERIODO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO]);
+-- One line per sequence of an entry: two stations can never record one entry number twice.
+CREATE UNIQUE INDEX UX_MV_ASIENTOS_NUMERO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO], SECUENCIA);
+CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (NUMERO, SUCURSAL);
+CREATE INDEX IX_MV_ASIENTOS_FECHA ON MV_ASIENTOS (FECHA);
 
 -- Daily totals per account.
 CREATE TABLE AC_CUENTASDIARIO (
@@ -883,3 +893,158 @@ CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS
     SELECT * FROM AC_CUENTASDIARIO_CCOSTO d
     WHERE NOT EXISTS (SELECT 1 FROM MA_CUENTAS c
                       WHERE c.Codigo = d.CUENTA AND c.Confidencial = 1);
+
+-- Accounting rules: fiscal years, subsidiary journals, voucher types and books,
+-- fixed assets and the subsidiary-journal report rows.
+
+-- Fiscal years. Cerrado: books closed, Cancelacion: result accounts cancelled.
+CREATE TABLE MV_EJERCICIOS (
+    PERIODO       INT NOT NULL,
+    DESCRIPCION   VARCHAR(50) COLLATE SQLSRV,
+    [Fecha Desde] DATETIME,
+    [fecha hasta] DATETIME,
+    Cerrado       BIT,
+    Cancelacion   BIT,
+    Cierre        BIT,
+    CONSTRAINT PK_MV_EJERCICIOS PRIMARY KEY (PERIODO),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 50)
+);
+
+-- Summary entries of the subsidiary journals: the date range each one summarises.
+CREATE TABLE MV_CONTROL_AS_RES (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    SUBDIARIO   VARCHAR(4) COLLATE SQLSRV,
+    PERIODO     INT,
+    Fecha_Desde DATETIME,
+    Fecha_Hasta DATETIME,
+    Anulado     BIT,                                    -- reversed
+    CONSTRAINT len_SUBDIARIO CHECK (length(SUBDIARIO) <= 4)
+);
+
+-- Voucher types of each subsidiary journal.
+CREATE TABLE MA_SUBDIARIOSCOMPROBANTES (
+    SUBDIARIO VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    TC        VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    CONSTRAINT PK_MA_SUBDIARIOSCOMPROBANTES PRIMARY KEY (SUBDIARIO, TC),
+    CONSTRAINT len_SUBDIARIO CHECK (length(SUBDIARIO) <= 4),
+    CONSTRAINT len_TC CHECK (length(TC) <= 4)
+);
+
+-- Voucher types (CODIGO right-aligned in 4). ModificaNumeracion FALSO lets a
+-- duplicate number move on. Per letter: last number and numbering range.
+CREATE TABLE TA_COMPROBANTES (
+    CODIGO             VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    DESCRIPCION        VARCHAR(50) COLLATE SQLSRV,
+    ModificaNumeracion VARCHAR(10) COLLATE SQLSRV,
+    Letras             VARCHAR(10) COLLATE SQLSRV,
+    A_ULTIMO_NRO INT,
+    A_NRO_DESDE INT,
+    A_NRO_HASTA INT,
+    B_ULTIMO_NRO INT,
+    B_NRO_DESDE INT,
+    B_NRO_HASTA INT,
+    C_ULTIMO_NRO INT,
+    C_NRO_DESDE INT,
+    C_NRO_HASTA INT,
+    E_ULTIMO_NRO INT,
+    E_NRO_DESDE INT,
+    E_NRO_HASTA INT,
+    M_ULTIMO_NRO INT,
+    M_NRO_DESDE INT,
+    M_NRO_HASTA INT,
+    R_ULTIMO_NRO INT,
+    R_NRO_DESDE INT,
+    R_NRO_HASTA INT,
+    X_ULTIMO_NRO INT,
+    X_NRO_DESDE INT,
+    X_NRO_HASTA INT,
+    CONSTRAINT PK_TA_COMPROBANTES PRIMARY KEY (CODIGO),
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 4),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 50),
+    CONSTRAINT len_ModificaNumeracion CHECK (length(ModificaNumeracion) <= 10),
+    CONSTRAINT len_Letras CHECK (length(Letras) <= 10)
+);
+
+-- Voucher books of each type and business unit (both right-aligned in 4): per
+-- letter the default branch and the last number used.
+CREATE TABLE V_TA_CPTE (
+    CODIGO    VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    UNEGOCIO  VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    TALONARIO INT NOT NULL,
+    A_SUC_DEFAULT INT,
+    A_ULTIMO_NRO INT,
+    B_SUC_DEFAULT INT,
+    B_ULTIMO_NRO INT,
+    C_SUC_DEFAULT INT,
+    C_ULTIMO_NRO INT,
+    E_SUC_DEFAULT INT,
+    E_ULTIMO_NRO INT,
+    M_SUC_DEFAULT INT,
+    M_ULTIMO_NRO INT,
+    R_SUC_DEFAULT INT,
+    R_ULTIMO_NRO INT,
+    X_SUC_DEFAULT INT,
+    X_ULTIMO_NRO INT,
+    CONSTRAINT PK_V_TA_CPTE PRIMARY KEY (CODIGO, UNEGOCIO, TALONARIO),
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 4),
+    CONSTRAINT len_UNEGOCIO CHECK (length(UNEGOCIO) <= 4)
+);
+
+-- Fixed assets and the numbered changes of each one.
+CREATE TABLE MA_BIENES (
+    CODIGO      INT NOT NULL,
+    DESCRIPCION VARCHAR(100) COLLATE SQLSRV,
+    CUENTA      VARCHAR(15) COLLATE SQLSRV,
+    CONSTRAINT PK_MA_BIENES PRIMARY KEY (CODIGO),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100),
+    CONSTRAINT len_CUENTA CHECK (length(CUENTA) <= 15)
+);
+
+CREATE TABLE MA_BIENES_novedades (
+    CODIGO      INT NOT NULL,
+    ID          INT NOT NULL,
+    FECHA       DATETIME,
+    DESCRIPCION VARCHAR(100) COLLATE SQLSRV,
+    CONSTRAINT PK_MA_BIENES_novedades PRIMARY KEY (CODIGO, ID),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100)
+);
+
+-- Additional data of an account.
+CREATE TABLE MA_CUENTASADIC (
+    Codigo VARCHAR(15) COLLATE SQLSRV NOT NULL,
+    CONSTRAINT PK_MA_CUENTASADIC PRIMARY KEY (Codigo),
+    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 15)
+);
+
+-- Subsidiary-journal report rows of each user: the debit and credit lines of an entry side by side.
+CREATE TABLE AUX_SUBDIARIOS (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    USUARIO          VARCHAR(50) COLLATE SQLSRV,
+    Periodo          INT,
+    Mes_Operativo    INT,
+    [numero asiento] INT,
+    fecha            DATETIME,
+    TC               VARCHAR(4) COLLATE SQLSRV,
+    Sucursal         VARCHAR(4) COLLATE SQLSRV,
+    Numero           VARCHAR(8) COLLATE SQLSRV,
+    letra            VARCHAR(1) COLLATE SQLSRV,
+    Cabimporte       MONEY,
+    Concepto         VARCHAR(100) COLLATE SQLSRV,
+    cuenta_D         VARCHAR(15) COLLATE SQLSRV,
+    descripcion_D    VARCHAR(100) COLLATE SQLSRV,
+    importe_D        MONEY,
+    cuenta_H         VARCHAR(15) COLLATE SQLSRV,
+    descripcion_H    VARCHAR(100) COLLATE SQLSRV,
+    importe_H        MONEY,
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50),
+    CONSTRAINT len_TC CHECK (length(TC) <= 4),
+    CONSTRAINT len_Sucursal CHECK (length(Sucursal) <= 4),
+    CONSTRAINT len_Numero CHECK (length(Numero) <= 8),
+    CONSTRAINT len_letra CHECK (length(letra) <= 1),
+    CONSTRAINT len_Concepto CHECK (length(Concepto) <= 100),
+    CONSTRAINT len_cuenta_D CHECK (length(cuenta_D) <= 15),
+    CONSTRAINT len_descripcion_D CHECK (length(descripcion_D) <= 100),
+    CONSTRAINT len_cuenta_H CHECK (length(cuenta_H) <= 15),
+    CONSTRAINT len_descripcion_H CHECK (length(descripcion_H) <= 100)
+);
+CREATE INDEX IX_AUX_SUBDIARIOS_USUARIO ON AUX_SUBDIARIOS (USUARIO);
