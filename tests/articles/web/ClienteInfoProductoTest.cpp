@@ -3,6 +3,8 @@
 #include "articles/web/ClienteInfoProducto.h"
 #include "articles/web/NombresWeb.h"
 #include "platform/runtime/Regional.h"
+#include "platform/suite/ArchivoIni.h"
+#include "platform/suite/UtilidadesComunes.h"
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -229,6 +231,31 @@ TEST_F(ProductInfo, ShopIconsAreFetchedOnceAndAnErrorPageIsAskedAgain)
     EXPECT_FALSE(cliente.DownloadCommerceFavIcon(QString(2048 - fixed, u'x'), dir.filePath("l.ico"), err, true));
     EXPECT_EQ(err, QStringLiteral("HTTP Status: 404"));
     EXPECT_EQ(servidor.pedidos().size(), 3);
+}
+
+TEST(ProductInfoSettings, EmptyUnlessThePlantSetsThemAndTheKeyIsKeptInStoredForm)
+{
+    QTemporaryDir dir;
+    const QByteArray before = qgetenv("STATION_CONFIG_DIR");
+    qputenv("STATION_CONFIG_DIR", dir.path().toLocal8Bit());
+    ConfiguracionInfoProducto c = ConfiguracionInfoProducto::Predeterminada();
+    EXPECT_TRUE(c.url.isEmpty() && c.clave.isEmpty() && c.urlImagenes.isEmpty());
+
+    const QString stored = gUtilidades().CodificarClave(kKey);
+    EXPECT_NE(stored, kKey);
+    gArchivoIni().EscribirValor(QStringLiteral("LANZADOR.INI"), QStringLiteral("Credenciales"), QStringLiteral("URLProductInfo"),
+                                QStringLiteral(" https://api.example/v1 "));
+    gArchivoIni().EscribirValor(QStringLiteral("LANZADOR.INI"), QStringLiteral("Credenciales"), QStringLiteral("ClaveProductInfo"), stored);
+    gArchivoIni().EscribirValor(QStringLiteral("LANZADOR.INI"), QStringLiteral("Credenciales"), QStringLiteral("URLImagenesUPC"),
+                                QStringLiteral("http://img.example"));
+    c = ConfiguracionInfoProducto::Predeterminada();
+    EXPECT_EQ(c.url, QStringLiteral("https://api.example/v1"));
+    EXPECT_EQ(c.clave, kKey);
+    EXPECT_EQ(c.urlImagenes, QStringLiteral("http://img.example"));
+    QFile ini(gArchivoIni().RutaAlmacen(QStringLiteral("LANZADOR.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains(kKey.toUtf8())); // never in the clear on disk
+    qputenv("STATION_CONFIG_DIR", before);
 }
 
 TEST(WebNames, NamesFromRepliesStayInTheirFolder)
