@@ -1,14 +1,12 @@
 #include "ClienteInfoProducto.h"
+#include "DescargaImagen.h"
 #include "JSON.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/suite/ArchivoIni.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "startup/Credenciales.h"
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <limits>
 
 const QString ClienteInfoProducto::kNoConfigurado =
@@ -222,31 +220,9 @@ bool ClienteInfoProducto::GetProductInfo(const QString& EAN)
 
 bool ClienteInfoProducto::descargar(const QUrl& url, qint64 limite, const QString& archivo, QString& error)
 {
-    const net::HttpReply r = m_http.get(url, limite);
-    if (!r.answered()) {
-        error = sinClave(r.error);
-        return false;
-    }
-    if (r.status != 200) {
-        error = QStringLiteral("HTTP Status: %1").arg(r.status);
-        return false;
-    }
-    // An error page must never become a cached picture.
-    QBuffer cuerpo;
-    cuerpo.setData(r.body);
-    cuerpo.open(QIODevice::ReadOnly);
-    QImageReader lector(&cuerpo);
-    lector.setAllocationLimit(256);
-    if (lector.read().isNull()) {
-        error = QStringLiteral("La respuesta no es una imagen");
-        return false;
-    }
-    QSaveFile destino(archivo);
-    if (!destino.open(QIODevice::WriteOnly) || destino.write(r.body) != r.body.size() || !destino.commit()) {
-        error = destino.errorString();
-        return false;
-    }
-    return true;
+    const bool ok = DescargaImagen::Descargar(m_http, url, limite, archivo, error);
+    error = sinClave(error);
+    return ok;
 }
 
 bool ClienteInfoProducto::DownloadProductImage(const QString& EAN, const QString& Filename, QString& ErrMessage,

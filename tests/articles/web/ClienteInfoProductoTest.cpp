@@ -1,6 +1,7 @@
 #include "LocalPorts.h"
 #include "ServidorHttpLocal.h"
 #include "articles/web/ClienteInfoProducto.h"
+#include "articles/web/DescargaImagen.h"
 #include "articles/web/NombresWeb.h"
 #include "platform/runtime/Regional.h"
 #include "platform/suite/ArchivoIni.h"
@@ -190,7 +191,7 @@ TEST_F(ProductInfo, DownloadsWriteOnlyPicturesThatDecode)
     struct Case { QByteArray path; R reply; bool ok; QString err; };
     const Case cases[] = {
         {"/api/v1/ProductImage/404", R{404, "<html>no</html>", "text/html", {}}, false, "HTTP Status: 404"},
-        {"/api/v1/ProductImage/html", R{200, "<html>error page</html>", "text/html", {}}, false, "La respuesta no es una imagen"},
+        {"/api/v1/ProductImage/html", R{200, "<html>error page</html>", "text/html", {}}, false, DescargaImagen::kNoEsImagen},
         {"/api/v1/ProductImage/big", R{200, imageBytes("PNG") + QByteArray(10 * net::kMiB, 0), "image/png", {}}, false,
          QStringLiteral("La respuesta supera el tamaño permitido (%1 bytes)").arg(10 * net::kMiB)},
         {"/api/v1/ProductImage/jpg", R{200, imageBytes("JPG"), "image/jpeg", {}}, true, ""},
