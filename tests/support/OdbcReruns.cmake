@@ -21,6 +21,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_startup"
   "test_startup_gui"
   "test_report_demo"
+  "test_romaneo_base"
 )
 
 function(station_odbc_reruns)
