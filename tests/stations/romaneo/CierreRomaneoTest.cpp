@@ -1,6 +1,7 @@
 // Closing a lot's slaughter list on the demo database: lot 1004 is open, fully
 // weighed, and its TE category has no article yet.
 #include "ConexionDemo.h"
+#include "Rechazo.h"
 #include "TestDialogs.h"
 #include "stations/romaneo/CabezasTropa.h"
 #include "stations/romaneo/CierreRomaneo.h"
@@ -8,11 +9,9 @@
 #include "stations/romaneo/ResolucionArticulo.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -50,16 +49,6 @@ protected:
     void abrirTropa(int tropa)
     {
         ejecutar(QStringLiteral("UPDATE V_MV_TROPA SET fechahorafinromaneo = NULL WHERE IDTROPA = %1").arg(tropa));
-    }
-    void rechazarComprobantes()
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(demo.base.file()).constData(), &raw), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(raw, "CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_STOCK "
-                                    "BEGIN SELECT RAISE(ABORT, 'comprobante rechazado por la base'); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(raw);
     }
 };
 
@@ -241,7 +230,7 @@ TEST_F(Cierre, UnaDescripcionConComillaYUnFalloEnLosComprobantes)
     ejecutar(QStringLiteral("UPDATE V_TA_FAMILIAS SET Descripcion = 'TERNERO D''ORO' WHERE IdFamilia = 'TE'"));
     ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_STOCK (IDTROPA, IDPLANILLA, CATEGORIA, SECUENCIA, LADO, KG) VALUES "
                             "(1004, 504, 'NO', 1, 'D', 77)"));
-    rechazarComprobantes();
+    Rechazar(demo.base.file(), "INSERT", "V_MV_STOCK", "comprobante rechazado por la base");
     const QStringList antes = foto();
     const ResultadoCierre fallo = cerrar(QStringLiteral("1004"), 10);
     EXPECT_EQ(fallo.estado, Estado::Fallida);
