@@ -202,6 +202,11 @@ public:
     static QStringList& ProgramasSinFamiliasRestringidas();
 
 private:
+    friend class TransaccionGuardada;
+    // The outermost guarded transaction open on gCnn (nullptr when none); later
+    // guards on this object join it.
+    class TransaccionGuardada* m_transaccionAbierta = nullptr;
+
     // Lost connection: after a first reconnection failed, keeps reconnecting. With
     // `contar`, `contador` counts the failures and the question comes only from 3
     // on; without it, the question comes after every failed attempt. Returns when

@@ -48,14 +48,21 @@ namespace ModGlobal {
 
 void AgregarCampo(const QString& Campo, QString& Valor, const QString& Tipo, bool NuevaLista)
 {
-    if (NuevaLista)
-        gCamposValores.assign(1, CampoValor{});
-    else
-        gCamposValores.push_back(CampoValor{});
     Valor.remove(QLatin1Char('\''));
-    CampoValor& ultimo = gCamposValores.back();
+    AgregarCampo(gCamposValores, gDB(), Campo, Valor, Tipo, NuevaLista);
+}
+
+void AgregarCampo(std::vector<CampoValor>& Campos, DB_Dll& db, const QString& Campo, QString Valor, const QString& Tipo,
+                  bool NuevaLista)
+{
+    if (NuevaLista)
+        Campos.assign(1, CampoValor{});
+    else
+        Campos.push_back(CampoValor{});
+    Valor.remove(QLatin1Char('\''));
+    CampoValor& ultimo = Campos.back();
     ultimo.Campo = Campo;
-    ultimo.Valor = Valor.toUpper() == QLatin1String("NULL") ? QStringLiteral("Null") : gDB().SQLValue(Variant(Valor), Tipo);
+    ultimo.Valor = Valor.toUpper() == QLatin1String("NULL") ? QStringLiteral("Null") : db.SQLValue(Variant(Valor), Tipo);
 }
 
 void AgregarCampo(const QString& Campo, const QString& Valor, const QString& Tipo, bool NuevaLista)
@@ -150,6 +157,14 @@ QString AdaptarSQL(const QString& Sql)
 void GActualizarDatoScript(const QStringList& Lineas, bool& HayError, long& NumeroError, bool ManejaDuplicado,
                            bool ManejaReferencia, QString& TextoLote, QString& Mensaje, bool MostrarMensaje)
 {
+    GActualizarDatoScript(gDB(), Lineas, HayError, NumeroError, ManejaDuplicado, ManejaReferencia, TextoLote, Mensaje,
+                          MostrarMensaje);
+}
+
+void GActualizarDatoScript(DB_Dll& db, const QStringList& Lineas, bool& HayError, long& NumeroError,
+                           bool ManejaDuplicado, bool ManejaReferencia, QString& TextoLote, QString& Mensaje,
+                           bool MostrarMensaje)
+{
     HayError = false;
     QString cuerpo;
     for (const QString& linea : Lineas) {
@@ -158,9 +173,11 @@ void GActualizarDatoScript(const QStringList& Lineas, bool& HayError, long& Nume
     }
     if (cuerpo.isEmpty())
         return;
-    const QString lote = QStringLiteral("BEGIN TRANSACTION ") + QStringLiteral("\r\r") + cuerpo + QLatin1Char('\r');
+    // Joining an open transaction: the lines alone, the outer guard commits.
+    const bool unida = TransaccionGuardada::HayAbierta(db);
+    const QString lote = unida ? cuerpo + QLatin1Char('\r')
+                               : QStringLiteral("BEGIN TRANSACTION ") + QStringLiteral("\r\r") + cuerpo + QLatin1Char('\r');
 
-    DB_Dll& db = gDB();
     TransaccionGuardada transaccion(db);
     long nativo = 0;
     QString copiaLote;
@@ -202,7 +219,7 @@ void GActualizarDatoScript(const QStringList& Lineas, bool& HayError, long& Nume
             runSteps(ErrorMode::Skip, nullptr,
                      {[&] { TextoLote = lote; },
                       [&] {
-                          transaccion.MarcarAbierta(); // the batch opens it itself
+                          transaccion.MarcarAbierta(); // the batch opens it itself, or joins
                           db.EjecutaConsultaSQL(lote);
                       },
                       [&] { copiaLote = lote; }});

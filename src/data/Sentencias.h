@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <vector>
 
+class DB_Dll;
+
 struct CampoValor {
     QString Campo; // column name
     QString Valor; // the value's SQL literal exactly as it stands in the statement
@@ -24,6 +26,9 @@ namespace ModGlobal {
 // the value, in the caller's variable too. `NuevaLista` starts the list afresh.
 void AgregarCampo(const QString& Campo, QString& Valor, const QString& Tipo, bool NuevaLista);
 void AgregarCampo(const QString& Campo, const QString& Valor, const QString& Tipo, bool NuevaLista);
+// The same into a list of the caller's, with the literals of the given connection object.
+void AgregarCampo(std::vector<CampoValor>& Campos, DB_Dll& db, const QString& Campo, QString Valor, const QString& Tipo,
+                  bool NuevaLista);
 // Adds a column whose literal follows the column's type in an open recordset:
 // texts right-aligned to their size below 30 characters (else trimmed; blank is
 // Null), numbers and amounts as numbers, booleans as '1'/'0', invalid dates as Null.
@@ -47,8 +52,15 @@ QString AdaptarSQL(const QString& Sql);
 // the server's errors. `ManejaDuplicado` / `ManejaReferencia`: the caller handles
 // 2627 / 547 itself and gets the bare description in `Mensaje`. No transaction is
 // left open on any way out.
+// Inside a transaction a guard holds open on the connection object (a save made of
+// several parts) the lines join it: no BEGIN or COMMIT of their own, and a failure
+// rolls the whole transaction back at once (the box and the AUX_ERR row stay).
 void GActualizarDatoScript(const QStringList& Lineas, bool& HayError, long& NumeroError, bool ManejaDuplicado,
                            bool ManejaReferencia, QString& TextoLote, QString& Mensaje, bool MostrarMensaje);
+// The same on another connection object than the main one.
+void GActualizarDatoScript(DB_Dll& db, const QStringList& Lineas, bool& HayError, long& NumeroError,
+                           bool ManejaDuplicado, bool ManejaReferencia, QString& TextoLote, QString& Mensaje,
+                           bool MostrarMensaje);
 
 // The error dialog of a failed save: plain boxes for conversion errors, NULL not
 // allowed and duplicate keys (answer 0), else TratarError "Actualizar Datos"

@@ -1,5 +1,6 @@
 #include "TransaccionGuardada.h"
 #include "DB_Dll.h"
+#include "platform/ado/KeptErrors.h"
 
 TransaccionGuardada::TransaccionGuardada(DB_Dll& db) : m_db(db) {}
 
@@ -9,22 +10,62 @@ TransaccionGuardada::~TransaccionGuardada()
         Deshacer();
 }
 
+bool TransaccionGuardada::HayAbierta(const DB_Dll& db)
+{
+    return db.m_transaccionAbierta != nullptr;
+}
+
+bool TransaccionGuardada::Unirse()
+{
+    TransaccionGuardada* exterior = m_db.m_transaccionAbierta;
+    if (!exterior || exterior == this)
+        return false;
+    m_exterior = exterior;
+    m_abierta = true;
+    return true;
+}
+
 void TransaccionGuardada::Iniciar()
 {
+    if (Unirse())
+        return;
     m_abierta = true;
+    m_db.m_transaccionAbierta = this;
     m_db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION"));
 }
 
-void TransaccionGuardada::Confirmar()
+void TransaccionGuardada::MarcarAbierta()
 {
+    if (Unirse())
+        return;
+    m_abierta = true;
+    m_db.m_transaccionAbierta = this;
+}
+
+bool TransaccionGuardada::Confirmar()
+{
+    if (!m_abierta)
+        return false;
     m_abierta = false;
+    if (m_exterior)
+        return m_exterior->m_abierta;
+    if (m_db.m_transaccionAbierta == this)
+        m_db.m_transaccionAbierta = nullptr;
     m_db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+    return true;
 }
 
 void TransaccionGuardada::Deshacer()
 {
+    if (m_exterior) {
+        m_abierta = false;
+        if (m_exterior->m_abierta)
+            m_exterior->Deshacer();
+        return;
+    }
     m_abierta = false;
-    const std::vector<ado::Error> antes(m_db.gCnn.Errors().begin(), m_db.gCnn.Errors().end());
+    if (m_db.m_transaccionAbierta == this)
+        m_db.m_transaccionAbierta = nullptr;
+    ado::KeptErrors guardados(m_db.gCnn.Errors());
     m_db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-    m_db.gCnn.Errors().assign(antes);
 }

@@ -247,6 +247,69 @@ TEST_F(Sentencias, GuardedTransactionRollsBackUnlessConfirmed)
     EXPECT_EQ(db.gCnn.Errors().Count(), 0);
 }
 
+// A save made of several parts holds one guard; the parts' own guards and scripts
+// join it, and any part that fails takes the whole save back with it.
+TEST_F(Sentencias, JoinedGuardsAndScriptsShareTheOuterTransaction)
+{
+    const QString primera = QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('  81', 'PRUEBA 81')");
+    const QString otra = QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('  82', 'PRUEBA 82')");
+    const QString duplicada = QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('   1', 'PRUEBA DUP')");
+    enum Parte { GuardaConfirma, GuardaDeshace, ScriptBueno, ScriptMalo };
+    struct Caso {
+        const char* nombre;
+        Parte parte;
+        bool exteriorSigue; // the outer guard still holds its transaction afterwards
+        QStringList cajas;  // what the database holds in the end
+    };
+    const Caso casos[] = {
+        {"inner guard commits", GuardaConfirma, true, {QStringLiteral("  81"), QStringLiteral("  82")}},
+        {"inner guard rolls back", GuardaDeshace, false, {}},
+        {"script succeeds", ScriptBueno, true, {QStringLiteral("  81"), QStringLiteral("  82")}},
+        {"script fails", ScriptMalo, false, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_TA_Cajas WHERE Descripcion LIKE 'PRUEBA%'"));
+        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR"));
+        TransaccionGuardada exterior(db);
+        exterior.Iniciar();
+        db.EjecutaConsultaSQL(primera);
+        if (c.parte == GuardaConfirma || c.parte == GuardaDeshace) {
+            TransaccionGuardada interior(db);
+            interior.Iniciar();
+            EXPECT_TRUE(interior.Unida());
+            db.EjecutaConsultaSQL(otra);
+            EXPECT_EQ(TransaccionesAbiertas(), 1) << "joined, not nested";
+            if (c.parte == GuardaConfirma) {
+                EXPECT_TRUE(interior.Confirmar());
+            } else {
+                interior.Deshacer();
+            }
+        } else {
+            bool hayError = false;
+            long numero = 0;
+            QString lote, mensaje;
+            if (c.parte == ScriptMalo)
+                dlg.expectMessage(ui::vbOK, QStringLiteral("2627 : "));
+            ModGlobal::GActualizarDatoScript(QStringList{otra, c.parte == ScriptMalo ? duplicada : QString()}, hayError,
+                                             numero, false, false, lote, mensaje, true);
+            EXPECT_EQ(hayError, c.parte == ScriptMalo);
+            EXPECT_FALSE(lote.contains(QStringLiteral("TRANSACTION"))) << lote.toStdString();
+            if (c.parte == ScriptMalo) {
+                EXPECT_EQ(demo.Columna(QStringLiteral("SELECT Error FROM AUX_ERR")), QStringList{QStringLiteral("2627")})
+                    << "the error row outlives the rollback";
+            }
+        }
+        EXPECT_EQ(exterior.Abierta(), c.exteriorSigue);
+        EXPECT_EQ(TransaccionesAbiertas(), c.exteriorSigue ? 1 : 0);
+        EXPECT_EQ(exterior.Confirmar(), c.exteriorSigue) << "nothing left to commit after a part rolled back";
+        EXPECT_EQ(db.gCnn.Errors().Count(), 0);
+        EXPECT_EQ(TransaccionesAbiertas(), 0);
+        EXPECT_EQ(Cajas(), c.cajas);
+        EXPECT_FALSE(TransaccionGuardada::HayAbierta(db));
+    }
+}
+
 TEST_F(Sentencias, SaveErrorDialog)
 {
     const QString campo = QStringLiteral("PRECIO");
