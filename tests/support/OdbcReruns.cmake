@@ -23,6 +23,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_startup_gui"
   "test_report_demo"
   "test_romaneo_base"
+  "test_app_acciones"
 )
 
 function(station_odbc_reruns)
