@@ -38,11 +38,7 @@ int FinalizarRomaneoLinea(const QString& tropa, const QString& parametros)
     }
     const short cabezas = CabezasTropa(db).cantidadCabezas(tropa);
     const ResultadoCierre r = CierreRomaneo(db).FinalizaRomaneo(tropa, cabezas);
-    ui::MsgBox(r.Mensaje(),
-               ui::vbOKOnly | (r.Cerrada() ? ui::vbInformation
-                               : r.estado == ResultadoCierre::Estado::Fallida ? ui::vbCritical
-                                                                              : ui::vbExclamation),
-               kTitulo);
+    ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), kTitulo);
     return r.Cerrada() ? 0 : 1;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +56,11 @@ QString ResultadoCierre::Mensaje() const
         return QStringLiteral("No se pudo finalizar el romaneo de la tropa %1: %2").arg(tropa, descripcion);
     }
     return QString();
+}
+
+int ResultadoCierre::Icono() const
+{
+    return estado == Estado::Cerrada ? ui::vbInformation : estado == Estado::Fallida ? ui::vbCritical : ui::vbExclamation;
 }
 
 CierreRomaneo::CierreRomaneo(DB_Dll& db) : m_db(db) {}
