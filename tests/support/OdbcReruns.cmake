@@ -24,6 +24,8 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_report_demo"
   "test_accounting_base"
   "test_accounting_reporte"
+  "test_romaneo_base"
+  "test_app_acciones"
 )
 
 function(station_odbc_reruns)
