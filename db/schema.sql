@@ -310,6 +310,7 @@ CREATE TABLE MA_CLIENTES (
     DOMICILIO       VARCHAR(100) COLLATE SQLSRV,
     LOCALIDAD       VARCHAR(50) COLLATE SQLSRV,
     TELEFONO        VARCHAR(30) COLLATE SQLSRV,
+    Dada_De_Baja    BIT NOT NULL DEFAULT 0,                          -- written off: lookups leave it out
     CONSTRAINT PK_MA_CLIENTES PRIMARY KEY (CODIGO, Codigo_sucursal),
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
     CONSTRAINT len_Codigo_sucursal CHECK (length(Codigo_sucursal) <= 4),
@@ -330,6 +331,7 @@ CREATE TABLE MA_PROVEEDORES (
     DOMICILIO    VARCHAR(100) COLLATE SQLSRV,
     LOCALIDAD    VARCHAR(50) COLLATE SQLSRV,
     TELEFONO     VARCHAR(30) COLLATE SQLSRV,
+    Dada_De_Baja BIT NOT NULL DEFAULT 0,                             -- written off: lookups leave it out
     CONSTRAINT PK_MA_PROVEEDORES PRIMARY KEY (CODIGO),
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
     CONSTRAINT len_RAZON_SOCIAL CHECK (length(RAZON_SOCIAL) <= 100),
@@ -848,12 +850,13 @@ CREATE VIEW VT_MA_ARTICULOS AS
 
 -- Customers as the customer lookup lists them.
 CREATE VIEW VT_CLIENTES AS
-    SELECT CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO
+    SELECT CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO,
+           CUIT AS NUMERO_DOCUMENTO, Dada_De_Baja
     FROM MA_CLIENTES;
 
 -- Suppliers as the supplier lookup lists them.
 CREATE VIEW VT_PROVEEDORES AS
-    SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO
+    SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja
     FROM MA_PROVEEDORES;
 
 -- ==========================================================================================
@@ -1048,3 +1051,64 @@ CREATE TABLE AUX_SUBDIARIOS (
     CONSTRAINT len_descripcion_H CHECK (length(descripcion_H) <= 100)
 );
 CREATE INDEX IX_AUX_SUBDIARIOS_USUARIO ON AUX_SUBDIARIOS (USUARIO);
+-- ==========================================================================================
+-- Lookups: article stock, equivalences and missing-stock reports
+-- ==========================================================================================
+
+-- Articles with their depot stock as the stock lookups list them (in the plant a view over the
+-- articles and the stock movements). RutaImagen names the picture of the article.
+CREATE TABLE STK_MA_ARTICULOS (
+    IDARTICULO  VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    DESCRIPCION VARCHAR(100) COLLATE SQLSRV,
+    Deposito    CHAR(4) COLLATE SQLSRV,                                 -- right-aligned in 4
+    Stock       DECIMAL(18,4),                                          -- NULL: never counted
+    PuntoPedido DECIMAL(18,4),                                          -- reorder point, NULL: none
+    RutaImagen  VARCHAR(255) COLLATE SQLSRV,
+    SUSPENDIDO  BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_STK_MA_ARTICULOS PRIMARY KEY (IDARTICULO, Deposito),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100),
+    CONSTRAINT len_Deposito CHECK (length(Deposito) <= 4),
+    CONSTRAINT len_RutaImagen CHECK (length(RutaImagen) <= 255)
+);
+
+-- Equivalent articles: one row says two articles can replace each other (read both ways).
+CREATE TABLE b_articulos_equivalencias (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdArticulo1 VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    IdArticulo2 VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    CONSTRAINT len_IdArticulo1 CHECK (length(IdArticulo1) <= 25),
+    CONSTRAINT len_IdArticulo2 CHECK (length(IdArticulo2) <= 25)
+);
+CREATE INDEX IX_EQUIVALENCIAS_1 ON b_articulos_equivalencias (IdArticulo1);
+CREATE INDEX IX_EQUIVALENCIAS_2 ON b_articulos_equivalencias (IdArticulo2);
+
+-- Stock of every article in units and kilograms.
+CREATE TABLE Stk_Stock_UDKG (
+    IDArticulo VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    CantidadUD DECIMAL(18,4),
+    CantidadKG DECIMAL(18,4),
+    CONSTRAINT PK_Stk_Stock_UDKG PRIMARY KEY (IDArticulo),
+    CONSTRAINT len_IDArticulo CHECK (length(IDArticulo) <= 25)
+);
+
+-- Articles reported missing from stock from a lookup (F12).
+CREATE TABLE V_MV_FALTANTES (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    FechaHora   DATETIME,
+    IdArticulo  VARCHAR(25) COLLATE SQLSRV,
+    Descripcion VARCHAR(100) COLLATE SQLSRV,
+    Usuario     VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT len_IdArticulo CHECK (length(IdArticulo) <= 25),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_Usuario CHECK (length(Usuario) <= 50)
+);
+
+-- Every article with the description of its type (the brand the equivalents panel shows) and
+-- of its rubro. The price classes belong to the article registration, so none is kept here.
+CREATE VIEW VT_RubroTipoArtDesc AS
+    SELECT a.IDARTICULO,
+           CAST((SELECT t.Descripcion FROM V_TA_TIPOARTICULO t WHERE t.IDTIPO = a.IDTIPO) AS VARCHAR(50)) AS DescrTipo,
+           CAST((SELECT r.Descripcion FROM V_TA_Rubros r WHERE r.IDRUBRO = a.IDRUBRO) AS VARCHAR(50)) AS DescrRubro,
+           0 AS Precio1
+    FROM V_MA_ARTICULOS a;
