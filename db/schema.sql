@@ -463,10 +463,13 @@ CREATE TABLE V_TA_Unidad (
 );
 
 -- Articles: products of the station and the category article of every animal category. The code
--- is numeric text (or the category code) right-aligned in 25 with leading blanks.
+-- is numeric text (or the category code) right-aligned in 25 with leading blanks. ID is the row
+-- identity (an automatic bar code is made from it). Bar codes and supplier codes are right-aligned
+-- in 25 too. Prices 1 to 4 are the price classes, costs and prices are amounts.
 CREATE TABLE V_MA_ARTICULOS (
+    ID                 INTEGER PRIMARY KEY AUTOINCREMENT,
     IDARTICULO         VARCHAR(25) COLLATE SQLSRV NOT NULL,
-    Descripcion        VARCHAR(100) COLLATE SQLSRV,
+    Descripcion        VARCHAR(150) COLLATE SQLSRV,
     DescripAbrev       VARCHAR(50) COLLATE SQLSRV,                      -- label text
     IDTIPO             CHAR(4) COLLATE SQLSRV,                          -- right-aligned in 4
     IDRUBRO            CHAR(4) COLLATE SQLSRV,                          -- right-aligned in 4
@@ -478,17 +481,35 @@ CREATE TABLE V_MA_ARTICULOS (
     Exento             BIT NOT NULL DEFAULT 0,
     Suspendido         BIT NOT NULL DEFAULT 0,
     FechaAlta          DATETIME DEFAULT (datetime('now','localtime')),
-    CONSTRAINT PK_V_MA_ARTICULOS PRIMARY KEY (IDARTICULO),
+    CodigoBarra        VARCHAR(25) COLLATE SQLSRV,
+    Costo              MONEY DEFAULT 0,
+    Precio1            MONEY DEFAULT 0,
+    Precio2            MONEY DEFAULT 0,
+    Precio3            MONEY DEFAULT 0,
+    Precio4            MONEY DEFAULT 0,
+    TasaIVA            MONEY DEFAULT 0,                                 -- percent, 0: the setting PIVA
+    Pesable            BIT NOT NULL DEFAULT 0,                          -- sold by weight
+    DesdeTrigger       BIT NOT NULL DEFAULT 0,
+    fhultimocosto      DATETIME,
+    fhalta             DATETIME,
+    CuentaProveedor    VARCHAR(15) COLLATE SQLSRV,
+    RutaImagen         VARCHAR(255) COLLATE SQLSRV,
+    Imagen             TEXT COLLATE SQLSRV,                             -- picture data, only ever cleared here
+    CONSTRAINT UQ_V_MA_ARTICULOS UNIQUE (IDARTICULO),
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
-    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 150),
     CONSTRAINT len_DescripAbrev CHECK (length(DescripAbrev) <= 50),
     CONSTRAINT len_IDTIPO CHECK (length(IDTIPO) <= 4),
     CONSTRAINT len_IDRUBRO CHECK (length(IDRUBRO) <= 4),
     CONSTRAINT len_IdFamilia CHECK (length(IdFamilia) <= 10),
     CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4),
-    CONSTRAINT len_CodigoArtProveedor CHECK (length(CodigoArtProveedor) <= 25)
+    CONSTRAINT len_CodigoArtProveedor CHECK (length(CodigoArtProveedor) <= 25),
+    CONSTRAINT len_CodigoBarra CHECK (length(CodigoBarra) <= 25),
+    CONSTRAINT len_CuentaProveedor CHECK (length(CuentaProveedor) <= 15),
+    CONSTRAINT len_RutaImagen CHECK (length(RutaImagen) <= 255)
 );
 CREATE INDEX IX_V_MA_ARTICULOS_TIPO ON V_MA_ARTICULOS (IDTIPO, IDRUBRO);
+CREATE INDEX IX_V_MA_ARTICULOS_CODIGOBARRA ON V_MA_ARTICULOS (CodigoBarra);
 
 -- ==========================================================================================
 -- Lots, slaughter lists and half-carcass stock
@@ -779,3 +800,64 @@ CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS
     SELECT * FROM AC_CUENTASDIARIO_CCOSTO d
     WHERE NOT EXISTS (SELECT 1 FROM MA_CUENTAS c
                       WHERE c.Codigo = d.CUENTA AND c.Confidencial = 1);
+
+-- ==========================================================================================
+-- Article registration: price lists and unit equivalences
+-- ==========================================================================================
+
+-- Price-list headers: the list code right-aligned in 4 and its name.
+CREATE TABLE V_MA_PRECIOSCAB (
+    IdLista   CHAR(4) COLLATE SQLSRV NOT NULL,
+    Nombre    VARCHAR(50) COLLATE SQLSRV,
+    TipoLista CHAR(1) COLLATE SQLSRV DEFAULT 'V',                    -- V sale, C purchase
+    CONSTRAINT PK_V_MA_PRECIOSCAB PRIMARY KEY (IdLista),
+    CONSTRAINT len_IdLista CHECK (length(IdLista) <= 4),
+    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
+    CONSTRAINT len_TipoLista CHECK (length(TipoLista) <= 1)
+);
+
+-- Price-list rows: one per list and article. Precio takes the cost when no supplier class is
+-- used, PRECIO1 to PRECIO4 are the price classes.
+CREATE TABLE V_MA_PRECIOS (
+    ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDLISTA             CHAR(4) COLLATE SQLSRV NOT NULL,
+    IdArticulo          VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    Nombre              VARCHAR(50) COLLATE SQLSRV,
+    descripcionarticulo VARCHAR(150) COLLATE SQLSRV,
+    TipoLista           CHAR(1) COLLATE SQLSRV DEFAULT 'V',
+    ConIVA              BIT NOT NULL DEFAULT 0,
+    DESDETRIGGER        BIT NOT NULL DEFAULT 0,
+    IDMONEDA            CHAR(4) COLLATE SQLSRV,
+    RUBRO               CHAR(4) COLLATE SQLSRV,
+    Idunidad            VARCHAR(4) COLLATE SQLSRV,
+    Costo               MONEY DEFAULT 0,
+    Utilidad            MONEY DEFAULT 0,
+    Precio              MONEY DEFAULT 0,
+    PRECIO1             MONEY DEFAULT 0,
+    PRECIO2             MONEY DEFAULT 0,
+    PRECIO3             MONEY DEFAULT 0,
+    PRECIO4             MONEY DEFAULT 0,
+    CONSTRAINT UQ_V_MA_PRECIOS UNIQUE (IDLISTA, IdArticulo),
+    CONSTRAINT len_IDLISTA CHECK (length(IDLISTA) <= 4),
+    CONSTRAINT len_IdArticulo CHECK (length(IdArticulo) <= 25),
+    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
+    CONSTRAINT len_descripcionarticulo CHECK (length(descripcionarticulo) <= 150),
+    CONSTRAINT len_TipoLista CHECK (length(TipoLista) <= 1),
+    CONSTRAINT len_IDMONEDA CHECK (length(IDMONEDA) <= 4),
+    CONSTRAINT len_RUBRO CHECK (length(RUBRO) <= 4),
+    CONSTRAINT len_Idunidad CHECK (length(Idunidad) <= 4)
+);
+
+-- Unit equivalences per article: how many IDUNIDAD_EQUIV make one IDUNIDAD. PARATODOS 1 marks a
+-- pair valid for every article of that unit, copied to a new article of the unit.
+CREATE TABLE S_TA_EQUIV (
+    IDARTICULO     VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    IDUNIDAD       VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    IDUNIDAD_EQUIV VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    COEFICIENTE    FLOAT DEFAULT 1,
+    PARATODOS      BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_S_TA_EQUIV PRIMARY KEY (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_IDUNIDAD CHECK (length(IDUNIDAD) <= 4),
+    CONSTRAINT len_IDUNIDAD_EQUIV CHECK (length(IDUNIDAD_EQUIV) <= 4)
+);
