@@ -452,4 +452,4 @@ INSERT INTO V_MA_PRECIOS (IDLISTA, IdArticulo, Nombre, descripcionarticulo, Tipo
     ('   1', '                    20108', 'LISTA GENERAL', 'LOMO', 'V', 1, 0, '   1', '   B', 'KG', 100, 30, 100, 130);
 
 INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE, PARATODOS) VALUES
-    ('                    20101', 'CJ', 'UN', 12, 1);
+    ('                    20101', '  CJ', '  UN', 12, 1);

@@ -21,6 +21,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_startup"
   "test_startup_gui"
   "test_report_demo"
+  "test_articles_grabacion"
 )
 
 function(station_odbc_reruns)
