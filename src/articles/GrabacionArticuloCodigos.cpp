@@ -80,32 +80,54 @@ bool GrabacionArticulo::BuscarNuevoCodigo(DatosArticulo& d, QString& codigo25)
 void GrabacionArticulo::BuscarCodigoLibre(QString& CodigoNuevo)
 {
     ado::Recordset rs;
+    // Only right-aligned codes (first character a blank) are walked; the others are
+    // passed over here rather than filtered by the statement, which would cost the
+    // engine a function call on every row of a large table.
     m_db.AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ")
-                            + Texto(Alinear25(QStringLiteral("1")))
-                            + QStringLiteral(" and (left(idarticulo,1) = ' ') ORDER BY IDARTICULO ASC"),
+                            + Texto(Alinear25(QStringLiteral("1"))) + QStringLiteral(" ORDER BY IDARTICULO ASC"),
                         rs);
     QString previo;          // the code walked before, trimmed
     bool previoNumerico = false;
+    quint64 valorPrevio = 0; // its number while it fits (codes of up to 18 digits)
+    bool previoCorto = true;
     if (rs.State() != ado::adStateClosed) {
         const ado::Field campo = rs.Fields(0);
         long fila = 0;
         for (; !rs.EOF_(); rs.MoveNext()) {
             if (++fila % kFilasEntreEventos == 0)
                 ui::DoEvents();
-            const QString codigo = campo.Value().toString().trimmed();
-            const bool numerico = EsCodigoNumerico(codigo);
+            const QString leido = campo.Value().toString();
+            if (!leido.startsWith(QLatin1Char(' ')))
+                continue;
+            const QStringView codigo = QStringView(leido).trimmed();
+            bool numerico = !codigo.isEmpty();
+            quint64 valor = 0;
+            for (const QChar ch : codigo) {
+                if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) {
+                    numerico = false;
+                    break;
+                }
+                valor = valor * 10 + (ch.unicode() - '0');
+            }
+            const bool corto = codigo.size() <= 18;
             if (numerico) {
                 // A code that is no number counts as 0 before the next one.
-                const QString esperado = MasUno(previoNumerico ? previo : QString());
-                if (!MismoNumero(esperado, codigo)) {
+                bool sigue;
+                if (corto && previoCorto)
+                    sigue = (previoNumerico ? valorPrevio : 0) + 1 == valor;
+                else
+                    sigue = MismoNumero(MasUno(previoNumerico ? previo : QString()), codigo.toString());
+                if (!sigue) {
                     if (MostrarCodigo)
-                        MostrarCodigo(SinCerosIzquierda(esperado));
+                        MostrarCodigo(SinCerosIzquierda(MasUno(previoNumerico ? previo : QString())));
                     if (!previo.isEmpty())
                         break;
                 }
             }
-            previo = codigo;
+            previo = codigo.toString();
             previoNumerico = numerico;
+            valorPrevio = valor;
+            previoCorto = corto || !numerico;
         }
         m_db.CierraRecordset(rs);
     }
