@@ -11,6 +11,9 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/CodigosTecla.h"
+#include "platform/suite/widgets/FormularioKit.h"
+#include "platform/suite/widgets/TeclasClasicas.h"
+#include "Def_QConsulta.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
 #include "startup/ConexionesPrograma.h"
@@ -419,7 +422,7 @@ void Lib_FrmCons3::cantidad(int fila, double delta, bool marcar)
 bool Lib_FrmCons3::ListView1_KeyDown(QKeyEvent* tecla)
 {
     const int KeyCode = teclas::desdeQt(tecla->key());
-    const Qt::KeyboardModifiers mods = tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int Shift = kit::ShiftDe(tecla);
     const int fila = filaSeleccionada();
     if (KeyCode == teclas::vbKeySpace && CheckBoxes) {
         if (fila >= 0)
@@ -430,7 +433,7 @@ bool Lib_FrmCons3::ListView1_KeyDown(QKeyEvent* tecla)
         CmdAceptar_Click();
         return true;
     }
-    if (UsaCantidades && KeyCode == teclas::vbKeyInsert && mods == Qt::ShiftModifier) {
+    if (UsaCantidades && KeyCode == teclas::vbKeyInsert && Shift == 1) {
         const int c = IndiceColumna(kCantidad);
         if (c == 0 || fila < 0)
             return true;
@@ -441,11 +444,11 @@ bool Lib_FrmCons3::ListView1_KeyDown(QKeyEvent* tecla)
         m_celdas->setMarcada(fila, Val(m_celdas->texto(fila, c - 1)) > 0);
         return true;
     }
-    if (UsaCantidades && KeyCode == teclas::vbKeyInsert && mods == Qt::NoModifier) {
+    if (UsaCantidades && KeyCode == teclas::vbKeyInsert && Shift == 0) {
         cantidad(fila, 1, true);
         return true;
     }
-    if (UsaCantidades && KeyCode == teclas::vbKeyDelete && mods == Qt::NoModifier) {
+    if (UsaCantidades && KeyCode == teclas::vbKeyDelete && Shift == 0) {
         cantidad(fila, -1, false);
         return true;
     }
@@ -458,10 +461,10 @@ bool Lib_FrmCons3::ListView1_KeyDown(QKeyEvent* tecla)
         return true;
     }
     // What the operator types goes to the active box as typed.
-    const QString texto = tecla->text();
-    if (texto.size() == 1 && texto.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    const int caracter = kit::CaracterDe(tecla);
+    if (caracter >= 32 && caracter != 127 && !(Shift & 6)) {
         caja->setFocus();
-        caja->setEditText(caja->currentText() + texto);
+        caja->setEditText(caja->currentText() + QChar(caracter));
         return true;
     }
     return false;
@@ -794,4 +797,15 @@ void Lib_FrmCons3::Mostrar(ConsultaLista& c)
 void InstalarDialogosConsultaQt()
 {
     InstalarDialogosConsulta(&Lib_FrmCons3::Mostrar, &Lib_FrmCons3Tree::Mostrar);
+    // A screen without lookups of its own: F5 looks up the table its field's tag names.
+    FormularioKit::InstalarConsulta([](QWidget&, QWidget* campo) {
+        auto* caja = qobject_cast<QLineEdit*>(campo);
+        const QString tag = caja ? caja->property("Tag").toString().trimmed() : QString();
+        if (tag.isEmpty())
+            return;
+        QString tabla = tag, descripcion, codigo, extra, filtro;
+        Def_QConsulta::ConsultaTabla(tabla, descripcion, codigo, extra, true, filtro);
+        if (!codigo.trimmed().isEmpty())
+            caja->setText(codigo.trimmed());
+    });
 }

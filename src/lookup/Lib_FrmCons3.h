@@ -147,5 +147,6 @@ private:
     bool m_cargando = false;
 };
 
-// Installs the list and tree dialogs as the lookup service's dialogs.
+// Installs the list and tree dialogs as the lookup service's dialogs, and the
+// table-driven lookup as F5 of screens that have no lookups of their own.
 void InstalarDialogosConsultaQt();

@@ -97,6 +97,8 @@ public:
     void CmdFinalizar_Click();
     void CmdCancelar_Click();
     void CmdCargar_Click();
+    // F5 or "Consultar": the lookup of the field that last had the focus, by its tag.
+    void ConsultarCampo() override;
     void CmdOtro_Click();
     void CmdBorrar_Click();
     void ListVTropas_ItemClick(QTreeWidgetItem* Item);
