@@ -40,6 +40,12 @@ int px(double twips) { return int(twips / kTwips + 0.5); }
 
 const QString kCantidad = QStringLiteral("**Cantidad**");
 
+// Quantities are read back with "." as the decimal point, so they are written so too.
+QString cantidadTexto(double n, const QString& mascara)
+{
+    return FormatNumber(n, mascara, QLatin1Char('.'), QLatin1Char(','));
+}
+
 QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, int anchoTw, int altoTw)
 {
     auto* b = new QPushButton(texto, padre);
@@ -414,7 +420,7 @@ void Lib_FrmCons3::cantidad(int fila, double delta, bool marcar)
         m_celdas->setMarcada(fila, false);
         return;
     }
-    m_celdas->setTexto(fila, c - 1, Format(Variant(n), QStringLiteral("########0.0")));
+    m_celdas->setTexto(fila, c - 1, cantidadTexto(n, QStringLiteral("########0.0")));
     if (marcar)
         m_celdas->setMarcada(fila, true);
 }
@@ -440,7 +446,7 @@ bool Lib_FrmCons3::ListView1_KeyDown(QKeyEvent* tecla)
         const QString entrada = ui::InputBox(QStringLiteral("Ingrese la Cantidad del Articulo..."),
                                              QStringLiteral("Carga de Datos"), m_celdas->texto(fila, c - 1));
         if (Val(entrada) != 0)
-            m_celdas->setTexto(fila, c - 1, Format(Variant(Val(entrada)), QStringLiteral("########0.00")));
+            m_celdas->setTexto(fila, c - 1, cantidadTexto(Val(entrada), QStringLiteral("########0.00")));
         m_celdas->setMarcada(fila, Val(m_celdas->texto(fila, c - 1)) > 0);
         return true;
     }

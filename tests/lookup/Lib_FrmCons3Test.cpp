@@ -201,6 +201,63 @@ TEST_F(ListaConsulta, ElegirMarcarInvertirYCancelar)
     EXPECT_FALSE(d->CmpsDevueltos);
 }
 
+TEST_F(ListaConsulta, CantidadesConInsertYSuprimir)
+{
+    d = std::make_unique<Lib_FrmCons3>();
+    d->Sql = "SELECT DESCRIPCION, IDARTICULO, '' AS [**Cantidad**] FROM VT_MA_ARTICULOS WHERE IDTIPO = '  10' ORDER BY 1";
+    d->CheckBoxes = true;
+    d->UsaCantidades = true;
+    d->Form_Load();
+    d->show();
+    d->CmbSearch[0]->setEditText("PIS");
+    const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(d->ListView1, k, m); };
+    const auto cantidad = [&] { return d->celdas()->texto(3, 2); };
+    tecla(Qt::Key_Insert);
+    EXPECT_EQ(cantidad(), "1.0");
+    EXPECT_TRUE(d->celdas()->marcada(3));
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(cantidad(), "0.00");
+    EXPECT_FALSE(d->celdas()->marcada(3));
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(cantidad(), "0.00");
+    TestDialogs dialogos;
+    dialogos.expectInput(QString("12.5"), "Ingrese la Cantidad del Articulo...");
+    tecla(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(cantidad(), "12.50");
+    EXPECT_TRUE(d->celdas()->marcada(3));
+}
+
+TEST_F(ListaConsulta, NombresDePreciosAnchosYValoresMarcados)
+{
+    d = std::make_unique<Lib_FrmCons3>();
+    d->Sql = "SELECT DESCRIPCION, 1 AS PRECIO1, 2 AS PRECIO3 FROM V_MA_ARTICULOS WHERE IDTIPO = '  10'";
+    d->Form_Load();
+    EXPECT_EQ(d->celdas()->titulo(1), "Mayorista");
+    EXPECT_EQ(d->celdas()->titulo(2), " "); // a class without a configured name
+
+    // "@10" widens the columns of other lookups by ten letters.
+    const auto ancho = [&](const QString& valores) {
+        d = std::make_unique<Lib_FrmCons3>();
+        d->Sql = "SELECT CODIGO FROM VT_CLIENTES";
+        d->ValoresDefault = valores;
+        d->Form_Load();
+        return d->ListView1->columnWidth(0);
+    };
+    const int x = QFontMetrics(d->font()).horizontalAdvance("X");
+    EXPECT_NEAR(ancho("@10") - ancho(""), 10 * x, 2);
+
+    // Ticked are the rows whose value is one of the listed values, not a part of one.
+    d = std::make_unique<Lib_FrmCons3>();
+    d->Sql = "SELECT IDARTICULO, DESCRIPCION FROM VT_MA_ARTICULOS WHERE IDTIPO = '  10' ORDER BY 1";
+    d->CheckBoxes = true;
+    d->CampoDevuelto = "IDARTICULO";
+    d->ValoresDefault = "10110, 10130;101";
+    d->Form_Load();
+    EXPECT_EQ(std::vector<bool>({d->celdas()->marcada(0), d->celdas()->marcada(1), d->celdas()->marcada(2),
+                                 d->celdas()->marcada(3)}),
+              std::vector<bool>({false, true, false, true}));
+}
+
 TEST_F(ListaConsulta, ServicioDeVueltaConLoElegido)
 {
     alMostrar<Lib_FrmCons3>([](Lib_FrmCons3& d) {
