@@ -4,6 +4,7 @@
 #include "Lbc_Asiento.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "data/SentenciaSQL.h"
 #include "data/TransaccionGuardada.h"
 #include "data/TratarError.h"
 #include "platform/runtime/ErrorRunner.h"
@@ -31,10 +32,13 @@ struct Linea {
 // events run, and a second run would nest inside the first one's transaction.
 bool gGenerando = false;
 
-// A stored value written back as it was: Null stays NULL, numbers with ".".
-QString Numero(DB_Dll& db, const Variant& valor)
+// A stored number written back as it was: a Null stays NULL.
+void Guardado(SentenciaSQL& fila, const QString& columna, const Variant& valor)
 {
-    return valor.isNull() || valor.isEmpty() ? QStringLiteral("NULL") : db.SQLValue(valor, QStringLiteral("@"));
+    if (valor.isNull() || valor.isEmpty())
+        fila.literal(columna, QStringLiteral("NULL"));
+    else
+        fila.numero(columna, valor);
 }
 
 } // namespace
@@ -108,35 +112,32 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
         return lineas;
     };
     // One report row: the driving line's voucher columns, and each side's account,
-    // description and amount when that side has a line for it.
+    // description and amount when that side has a line for it (the other side's
+    // columns keep the table's defaults).
     auto escribirFila = [&](const Linea& guia, const Linea* debe, const Linea* haber) {
-        QStringList columnas = {QStringLiteral("Usuario"), QStringLiteral("Periodo"), QStringLiteral("Mes_Operativo"),
-                                QStringLiteral("[numero asiento]"), QStringLiteral("fecha"), QStringLiteral("TC"),
-                                QStringLiteral("Sucursal"), QStringLiteral("Numero"), QStringLiteral("letra"),
-                                QStringLiteral("Cabimporte"), QStringLiteral("Concepto")};
-        QStringList valores = {
-            TextoSQL(usuario),
-            NumberText(Val(Texto(guia.periodo))),
-            NumberText(Val(Texto(guia.mes))),
-            Numero(m_db, guia.asiento),
-            guia.fecha.isNull() ? QStringLiteral("NULL") : m_db.SQLFecha(guia.fecha.toDateTime(), true),
-            TextoSQL(Texto(guia.tc)),
-            TextoSQL(Texto(guia.sucursal)),
-            TextoSQL(Texto(guia.numero)),
-            TextoSQL(Texto(guia.letra)),
-            Numero(m_db, guia.cabimporte),
-            TextoSQL(Texto(guia.detalle)),
-        };
-        for (const auto& [linea, sufijo] : {std::pair{debe, "_D"}, std::pair{haber, "_H"}}) {
+        SentenciaSQL fila = SentenciaSQL::Insertar(QStringLiteral("AUX_SUBDIARIOS"));
+        fila.texto(QStringLiteral("Usuario"), Variant(usuario))
+            .numero(QStringLiteral("Periodo"), Variant(Val(Texto(guia.periodo))))
+            .numero(QStringLiteral("Mes_Operativo"), Variant(Val(Texto(guia.mes))));
+        Guardado(fila, QStringLiteral("[numero asiento]"), guia.asiento);
+        if (guia.fecha.isNull())
+            fila.literal(QStringLiteral("fecha"), QStringLiteral("NULL"));
+        else
+            fila.fecha(QStringLiteral("fecha"), guia.fecha.toDateTime());
+        fila.texto(QStringLiteral("TC"), Variant(Texto(guia.tc)))
+            .texto(QStringLiteral("Sucursal"), Variant(Texto(guia.sucursal)))
+            .texto(QStringLiteral("Numero"), Variant(Texto(guia.numero)))
+            .texto(QStringLiteral("letra"), Variant(Texto(guia.letra)));
+        Guardado(fila, QStringLiteral("Cabimporte"), guia.cabimporte);
+        fila.texto(QStringLiteral("Concepto"), Variant(Texto(guia.detalle)));
+        for (const auto& [linea, lado] : {std::pair{debe, "_D"}, std::pair{haber, "_H"}}) {
             if (!linea)
                 continue;
-            columnas << QStringLiteral("cuenta") + QLatin1String(sufijo) << QStringLiteral("descripcion") + QLatin1String(sufijo)
-                     << QStringLiteral("importe") + QLatin1String(sufijo);
-            valores << TextoSQL(linea->cuenta) << TextoSQL(descripcion(linea->cuenta)) << Numero(m_db, linea->importe);
+            fila.texto(QStringLiteral("cuenta") + QLatin1String(lado), Variant(linea->cuenta))
+                .texto(QStringLiteral("descripcion") + QLatin1String(lado), Variant(descripcion(linea->cuenta)));
+            Guardado(fila, QStringLiteral("importe") + QLatin1String(lado), linea->importe);
         }
-        Ejecutar(QStringLiteral("INSERT INTO AUX_SUBDIARIOS (") + columnas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-                     + valores.join(QLatin1Char(',')) + QLatin1Char(')'),
-                 kRutina);
+        Ejecutar(fila.sql(m_db), kRutina);
     };
 
     const StepsOutcome inicio = runSteps(
@@ -144,11 +145,12 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
         {
             [&] {
                 transaccion.Iniciar();
-                if (m_db.gCnn.Errors().Count() > 0)
-                    throw RuntimeError(m_db.gCnn.Errors()[0].NativeError(), m_db.gCnn.Errors()[0].Description(), kRutina);
+                SinRechazo(kRutina);
             },
             [&] {
-                Ejecutar(QStringLiteral("DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = ") + TextoSQL(usuario.trimmed()),
+                Ejecutar(SentenciaSQL::Borrar(QStringLiteral("AUX_SUBDIARIOS"))
+                             .donde(QStringLiteral("RTRIM(LTRIM(USUARIO)) = ") + TextoSQL(usuario.trimmed()))
+                             .sql(m_db),
                          kRutina);
             },
             [&] {
@@ -232,7 +234,6 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     }
     runSteps(ErrorMode::Dialog, manejador, {[&] {
                  transaccion.Confirmar();
-                 if (m_db.gCnn.Errors().Count() > 0)
-                     throw RuntimeError(m_db.gCnn.Errors()[0].NativeError(), m_db.gCnn.Errors()[0].Description(), kRutina);
+                 SinRechazo(kRutina);
              }});
 }
