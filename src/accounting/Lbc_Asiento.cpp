@@ -21,12 +21,6 @@ ado::Recordset Lbc_Asiento::Abrir(const QString& sql, long CursorType, long Lock
     return rs;
 }
 
-void Lbc_Asiento::Ejecutar(const QString& sql, const QString& rutina)
-{
-    m_db.EjecutaConsultaSQL(sql);
-    SinRechazo(rutina);
-}
-
 void Lbc_Asiento::SinRechazo(const QString& rutina)
 {
     if (const std::optional<ado::Error> error = PrimerError(m_db))

@@ -175,8 +175,6 @@ private:
     static bool Verdadero(const Variant& valor);   // a Null counts as false
     static Variant NoNulo(const Variant& valor);   // a Null is error 94 (invalid use of Null)
     QString FechaSQL(const QDateTime& dia);        // the day's literal (no time)
-    // Runs an action statement; a refusal is thrown, for the caller's error dialog.
-    void Ejecutar(const QString& sql, const QString& rutina);
     // Throws the connection's first error after the last statement, when there is one.
     void SinRechazo(const QString& rutina);
 

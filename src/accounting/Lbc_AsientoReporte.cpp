@@ -32,13 +32,11 @@ struct Linea {
 // events run, and a second run would nest inside the first one's transaction.
 bool gGenerando = false;
 
-// A stored number written back as it was: a Null stays NULL.
+// A stored number written back as it was (its own text, "." as decimal point):
+// a Null stays NULL.
 void Guardado(SentenciaSQL& fila, const QString& columna, const Variant& valor)
 {
-    if (valor.isNull() || valor.isEmpty())
-        fila.literal(columna, QStringLiteral("NULL"));
-    else
-        fila.numero(columna, valor);
+    fila.literal(columna, valor.isNull() || valor.isEmpty() ? QStringLiteral("NULL") : NumberText(valor.toDouble()));
 }
 
 } // namespace
@@ -81,6 +79,9 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             cartel.CartelCerrar();
         }
     } fin{cartel};
+    // The rows go straight to the connection: inside the run's transaction a lost
+    // connection cannot be reopened and the statement repeated, and a refused
+    // statement reaches the error dialog as the failure of its step.
     TransaccionGuardada transaccion(m_db);
 
     std::vector<Linea> asientos;
@@ -93,23 +94,25 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                                                                      Variant(8), QString(), true, false)));
         return *it;
     };
-    auto leerLineas = [&](const Linea& asiento, const char* lado) {
-        ado::Recordset rs = Abrir(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = ") + tipo
-                                      + QStringLiteral(" AND [NUMERO ASIENTO] = ") + Entero(Texto(asiento.asiento))
+    // The debit and the credit lines of an entry, each side in account order, read
+    // in one statement; the columns are named once here and read by position.
+    auto leerLineas = [&](const Linea& asiento, std::vector<Linea>& debe, std::vector<Linea>& haber) {
+        ado::Recordset rs = Abrir(QStringLiteral("SELECT Periodo, Mes_Operativo, [numero asiento], fecha, TC, Sucursal, Numero, "
+                                                 "letra, Cabimporte, Detalle, Cuenta, Importe, [DEBE-HABER] FROM MV_ASIENTOS "
+                                                 "WHERE RTRIM(LTRIM(TIPO_REG)) = ")
+                                      + tipo + QStringLiteral(" AND [NUMERO ASIENTO] = ") + Entero(Texto(asiento.asiento))
                                       + QStringLiteral(" AND MES_OPERATIVO = ") + Entero(Texto(asiento.mes))
                                       + QStringLiteral(" AND PERIODO = ") + Entero(Texto(asiento.periodo))
-                                      + QStringLiteral(" AND [DEBE-HABER] = '") + QLatin1String(lado)
-                                      + QStringLiteral("' ORDER BY CUENTA"),
+                                      + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') ORDER BY [DEBE-HABER], CUENTA"),
                                   2, 1);
-        std::vector<Linea> lineas;
+        debe.clear();
+        haber.clear();
         for (; !rs.EOF_(); rs.MoveNext()) {
-            const ado::Fields f = rs.Fields();
-            lineas.push_back({f["Periodo"].Value(), f["Mes_Operativo"].Value(), f["numero asiento"].Value(),
-                              f["fecha"].Value(), f["TC"].Value(), f["Sucursal"].Value(), f["Numero"].Value(),
-                              f["letra"].Value(), f["Cabimporte"].Value(), f["Detalle"].Value(),
-                              Texto(f["Cuenta"].Value()), f["Importe"].Value()});
+            auto v = [&](int i) { return rs.Fields(i).Value(); };
+            const bool esDebe = Texto(v(12)).trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+            (esDebe ? debe : haber)
+                .push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), Texto(v(10)), v(11)});
         }
-        return lineas;
     };
     // One report row: the driving line's voucher columns, and each side's account,
     // description and amount when that side has a line for it (the other side's
@@ -117,8 +120,8 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     auto escribirFila = [&](const Linea& guia, const Linea* debe, const Linea* haber) {
         SentenciaSQL fila = SentenciaSQL::Insertar(QStringLiteral("AUX_SUBDIARIOS"));
         fila.texto(QStringLiteral("Usuario"), Variant(usuario))
-            .numero(QStringLiteral("Periodo"), Variant(Val(Texto(guia.periodo))))
-            .numero(QStringLiteral("Mes_Operativo"), Variant(Val(Texto(guia.mes))));
+            .literal(QStringLiteral("Periodo"), NumberText(Val(Texto(guia.periodo))))
+            .literal(QStringLiteral("Mes_Operativo"), NumberText(Val(Texto(guia.mes))));
         Guardado(fila, QStringLiteral("[numero asiento]"), guia.asiento);
         if (guia.fecha.isNull())
             fila.literal(QStringLiteral("fecha"), QStringLiteral("NULL"));
@@ -137,7 +140,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                 .texto(QStringLiteral("descripcion") + QLatin1String(lado), Variant(descripcion(linea->cuenta)));
             Guardado(fila, QStringLiteral("importe") + QLatin1String(lado), linea->importe);
         }
-        Ejecutar(fila.sql(m_db), kRutina);
+        m_db.gCnn.Execute(fila.sql(m_db), nullptr, -1);
     };
 
     const StepsOutcome inicio = runSteps(
@@ -148,10 +151,10 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                 SinRechazo(kRutina);
             },
             [&] {
-                Ejecutar(SentenciaSQL::Borrar(QStringLiteral("AUX_SUBDIARIOS"))
-                             .donde(QStringLiteral("RTRIM(LTRIM(USUARIO)) = ") + TextoSQL(usuario.trimmed()))
-                             .sql(m_db),
-                         kRutina);
+                m_db.gCnn.Execute(SentenciaSQL::Borrar(QStringLiteral("AUX_SUBDIARIOS"))
+                                      .donde(QStringLiteral("RTRIM(LTRIM(USUARIO)) = ") + TextoSQL(usuario.trimmed()))
+                                      .sql(m_db),
+                                  nullptr, -1);
             },
             [&] {
                 ado::Recordset rs = Abrir(
@@ -204,11 +207,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                 },
                 [&] {
                     if (!terminar)
-                        debe = leerLineas(asiento, "D");
-                },
-                [&] {
-                    if (!terminar)
-                        haber = leerLineas(asiento, "H");
+                        leerLineas(asiento, debe, haber);
                 },
                 [&] {
                     if (terminar)
