@@ -539,3 +539,65 @@ INSERT INTO v_mv_tropa_romaneo (ID, IDTROPA, IdPLanilla, secuencia, Categoria, k
     (408, 1004, 504, 8, 'NO', 137.2, 137.8, '2025-03-08 06:24:00'),
     (409, 1004, 504, 9, 'VQ', 106.3, 105.9, '2025-03-08 06:27:00'),
     (410, 1004, 504, 10, 'TE', 86.7, 87.1, '2025-03-08 06:30:00');
+
+-- Lookups: stock colours (black, green, blue, red as 0x00BBGGRR), row limit, thumbnails off, and
+-- the price-class captions of article lookups.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, Descripcion) VALUES
+    ('DATOS', 'STK_NIVEL1', '32768', '', 0, 'Color de un articulo con stock y sin punto de pedido'),
+    ('DATOS', 'STK_NIVEL2', '16711680', '', 0, 'Color de un articulo sobre su punto de pedido'),
+    ('DATOS', 'STK_NIVEL3', '255', '', 0, 'Color de un articulo bajo su punto de pedido'),
+    ('DATOS', 'STK_NIVEL4', '0', '', 0, 'Color de los demas articulos'),
+    ('DATOS', 'TOPCONSART', '1000', '', 0, 'Filas de una consulta armada'),
+    ('DATOS', 'CONSULTAARTICULOCONIMAGEN', 'NO', '0', 0, 'Miniaturas en las consultas de articulos (carpeta thumbs<valoraux>)'),
+    ('DATOS', 'CONSULTAARTPCOMPLETA', 'NO', '', 0, 'Consulta de articulos con miniaturas a pantalla completa'),
+    ('DATOS', 'RUTAIMAGENES', 'imagenes/', '', 0, 'Carpeta de las imagenes de articulos'),
+    ('DATOS', 'NOM_PCLASE1', 'Mayorista', '', 0, NULL),
+    ('DATOS', 'NOM_PCLASE2', 'Minorista', '', 0, NULL);
+
+INSERT INTO MA_CLIENTES (CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja) VALUES
+    ('C0001', '', 'CARNICERIA EL TRIUNFO', 'RAUL MEDINA', '20-23456789-3', 'SAN MARTIN 120', 'AZUL', '02281-421100', 0),
+    ('C0002', '', 'D''ANGELO HNOS', 'PABLO D''ANGELO', '30-70123456-1', 'BELGRANO 455', 'TANDIL', '0249-4420011', 0),
+    ('C0003', '', 'FRIGORIFICO DEL SUR', 'ANA ROSSI', '30-68765432-9', 'RUTA 3 KM 301', 'AZUL', '02281-430300', 1);
+
+INSERT INTO MA_PROVEEDORES (CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja) VALUES
+    ('P0001', 'ESTANCIA LA MAGDALENA', 'JORGE PAZ', '20-14567890-5', 'CUARTEL 7', 'AZUL', '02281-15400200', 0),
+    ('P0002', 'HACIENDA LOS ALAMOS', 'LUCIA VEGA', '27-22334455-0', 'CUARTEL 2', 'OLAVARRIA', '02284-15400300', 1);
+
+-- Stock of the cuts in the main depot: one with stock and no reorder point, one above and one
+-- below its reorder point, one never counted (NULL).
+INSERT INTO STK_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Deposito, Stock, PuntoPedido, RutaImagen, SUSPENDIDO) VALUES
+    ('                    20101', 'NALGA', '   1', 120, 0, NULL, 0),
+    ('                    20108', 'LOMO', '   1', 80, 20, NULL, 0),
+    ('                    20109', 'BIFE ANGOSTO', '   1', 5, 30, NULL, 0),
+    ('                    20111', 'ASADO', '   1', NULL, 10, NULL, 0);
+
+-- Cuts that can replace each other, and their stock in units.
+INSERT INTO b_articulos_equivalencias (IdArticulo1, IdArticulo2) VALUES
+    ('                    20109', '                    20110'),
+    ('                    20104', '                    20109'),
+    ('                    20201', '                    20202');
+
+INSERT INTO Stk_Stock_UDKG (IDArticulo, CantidadUD, CantidadKG) VALUES
+    ('                    20109', 12, 54.3),
+    ('                    20110', 7.5, 31.2),
+    ('                    20104', 3, 9.8);
+
+-- Article registration: the settings the article screen reads, the sale list 1 with its header,
+-- and a box of 12 units valid for every article counted in units.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, Descripcion) VALUES
+    ('DATOS', 'CLASEPRECIOVENTA', '1', '', 0, 'Clase de precio de venta (columna PRECIO y la clase)'),
+    ('DATOS', 'CLASEPRECIOLISTAPROV', '2', '', 0, 'Clase de precio del proveedor (solo con RETAIL)'),
+    ('DATOS', 'DUVE_LISTAPR', '1', '', 0, 'Lista de precios de venta del maestro de articulos'),
+    ('DATOS', 'RETAIL', 'NO', '', 0, NULL),
+    ('DATOS', 'MAESTROARTICULOCONIVA', 'NO', '', 0, 'Los precios de venta del maestro incluyen IVA'),
+    ('DATOS', 'CODIGOBARRAAUTOMATICO', 'NO', '', 0, 'Codigo de barras igual al numero de fila'),
+    ('DATOS', 'TIPOEAN', '2CCCCCPPPPPD', '', 0, 'Formato de la etiqueta de balanza (C: codigo)');
+
+INSERT INTO V_MA_PRECIOSCAB (IdLista, Nombre, TipoLista) VALUES
+    ('   1', 'LISTA GENERAL', 'V');
+
+INSERT INTO V_MA_PRECIOS (IDLISTA, IdArticulo, Nombre, descripcionarticulo, TipoLista, ConIVA, DESDETRIGGER, IDMONEDA, RUBRO, Idunidad, Costo, Utilidad, Precio, PRECIO1) VALUES
+    ('   1', '                    20108', 'LISTA GENERAL', 'LOMO', 'V', 1, 0, '   1', '   B', 'KG', 100, 30, 100, 130);
+
+INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE, PARATODOS) VALUES
+    ('                    20101', '  CJ', '  UN', 12, 1);

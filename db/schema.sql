@@ -310,6 +310,7 @@ CREATE TABLE MA_CLIENTES (
     DOMICILIO       VARCHAR(100) COLLATE SQLSRV,
     LOCALIDAD       VARCHAR(50) COLLATE SQLSRV,
     TELEFONO        VARCHAR(30) COLLATE SQLSRV,
+    Dada_De_Baja    BIT NOT NULL DEFAULT 0,                          -- written off: lookups leave it out
     CONSTRAINT PK_MA_CLIENTES PRIMARY KEY (CODIGO, Codigo_sucursal),
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
     CONSTRAINT len_Codigo_sucursal CHECK (length(Codigo_sucursal) <= 4),
@@ -330,6 +331,7 @@ CREATE TABLE MA_PROVEEDORES (
     DOMICILIO    VARCHAR(100) COLLATE SQLSRV,
     LOCALIDAD    VARCHAR(50) COLLATE SQLSRV,
     TELEFONO     VARCHAR(30) COLLATE SQLSRV,
+    Dada_De_Baja BIT NOT NULL DEFAULT 0,                             -- written off: lookups leave it out
     CONSTRAINT PK_MA_PROVEEDORES PRIMARY KEY (CODIGO),
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
     CONSTRAINT len_RAZON_SOCIAL CHECK (length(RAZON_SOCIAL) <= 100),
@@ -475,10 +477,13 @@ CREATE TABLE V_TA_Unidad (
 );
 
 -- Articles: products of the station and the category article of every animal category. The code
--- is numeric text (or the category code) right-aligned in 25 with leading blanks.
+-- is numeric text (or the category code) right-aligned in 25 with leading blanks. ID is the row
+-- identity (an automatic bar code is made from it). Bar codes and supplier codes are right-aligned
+-- in 25 too. Prices 1 to 4 are the price classes, costs and prices are amounts.
 CREATE TABLE V_MA_ARTICULOS (
+    ID                 INTEGER PRIMARY KEY AUTOINCREMENT,
     IDARTICULO         VARCHAR(25) COLLATE SQLSRV NOT NULL,
-    Descripcion        VARCHAR(100) COLLATE SQLSRV,
+    Descripcion        VARCHAR(150) COLLATE SQLSRV,
     DescripAbrev       VARCHAR(50) COLLATE SQLSRV,                      -- label text
     IDTIPO             CHAR(4) COLLATE SQLSRV,                          -- right-aligned in 4
     IDRUBRO            CHAR(4) COLLATE SQLSRV,                          -- right-aligned in 4
@@ -504,9 +509,21 @@ CREATE TABLE V_MA_ARTICULOS (
     CODIGOBARRA4       VARCHAR(25) COLLATE SQLSRV,
     UMCB4              VARCHAR(4) COLLATE SQLSRV,
     CuentaProveedor    VARCHAR(15) COLLATE SQLSRV,
-    CONSTRAINT PK_V_MA_ARTICULOS PRIMARY KEY (IDARTICULO),
+    Costo              MONEY DEFAULT 0,
+    Precio1            MONEY DEFAULT 0,
+    Precio2            MONEY DEFAULT 0,
+    Precio3            MONEY DEFAULT 0,
+    Precio4            MONEY DEFAULT 0,
+    TasaIVA            MONEY DEFAULT 0,                                 -- percent, 0: the setting PIVA
+    Pesable            BIT NOT NULL DEFAULT 0,                          -- sold by weight
+    DesdeTrigger       BIT NOT NULL DEFAULT 0,
+    fhultimocosto      DATETIME,
+    fhalta             DATETIME,
+    RutaImagen         VARCHAR(255) COLLATE SQLSRV,
+    Imagen             TEXT COLLATE SQLSRV,                             -- picture data, only ever cleared here
+    CONSTRAINT UQ_V_MA_ARTICULOS UNIQUE (IDARTICULO),
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
-    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 150),
     CONSTRAINT len_DescripAbrev CHECK (length(DescripAbrev) <= 50),
     CONSTRAINT len_IDTIPO CHECK (length(IDTIPO) <= 4),
     CONSTRAINT len_IDRUBRO CHECK (length(IDRUBRO) <= 4),
@@ -524,7 +541,8 @@ CREATE TABLE V_MA_ARTICULOS (
     CONSTRAINT len_UMCB3 CHECK (length(UMCB3) <= 4),
     CONSTRAINT len_CODIGOBARRA4 CHECK (length(CODIGOBARRA4) <= 25),
     CONSTRAINT len_UMCB4 CHECK (length(UMCB4) <= 4),
-    CONSTRAINT len_CuentaProveedor CHECK (length(CuentaProveedor) <= 15)
+    CONSTRAINT len_CuentaProveedor CHECK (length(CuentaProveedor) <= 15),
+    CONSTRAINT len_RutaImagen CHECK (length(RutaImagen) <= 255)
 );
 CREATE INDEX IX_V_MA_ARTICULOS_TIPO ON V_MA_ARTICULOS (IDTIPO, IDRUBRO);
 -- A typed or scanned code is looked up in each bar-code column and as a supplier code.
@@ -783,16 +801,35 @@ CREATE TABLE V_TA_COMPRADORES (
 CREATE TABLE V_MA_PRECIOS (
     ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
     IDLISTA             CHAR(4) COLLATE SQLSRV NOT NULL,   -- right-aligned in 4
-    TIPOLISTA           CHAR(1) COLLATE SQLSRV,            -- C purchase, V sale
+    TIPOLISTA           CHAR(1) COLLATE SQLSRV DEFAULT 'V', -- C purchase, V sale
     IDARTICULO          VARCHAR(25) COLLATE SQLSRV,
     IDARTICULOPROVEEDOR VARCHAR(25) COLLATE SQLSRV,        -- right-aligned in 25
     IdUnidad            VARCHAR(4) COLLATE SQLSRV,
-    PRECIO              MONEY,
+    Nombre              VARCHAR(50) COLLATE SQLSRV,
+    descripcionarticulo VARCHAR(150) COLLATE SQLSRV,
+    ConIVA              BIT NOT NULL DEFAULT 0,
+    DESDETRIGGER        BIT NOT NULL DEFAULT 0,
+    IDMONEDA            CHAR(4) COLLATE SQLSRV,
+    RUBRO               CHAR(4) COLLATE SQLSRV,
+    Costo               MONEY DEFAULT 0,
+    Utilidad            MONEY DEFAULT 0,
+    -- PRECIO takes the cost when no supplier class is used, PRECIO1 to PRECIO4 are the
+    -- price classes.
+    PRECIO              MONEY DEFAULT 0,
+    PRECIO1             MONEY DEFAULT 0,
+    PRECIO2             MONEY DEFAULT 0,
+    PRECIO3             MONEY DEFAULT 0,
+    PRECIO4             MONEY DEFAULT 0,
+    CONSTRAINT UQ_V_MA_PRECIOS UNIQUE (IDLISTA, IDARTICULO),
     CONSTRAINT len_IDLISTA CHECK (length(IDLISTA) <= 4),
     CONSTRAINT len_TIPOLISTA CHECK (length(TIPOLISTA) <= 1),
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
     CONSTRAINT len_IDARTICULOPROVEEDOR CHECK (length(IDARTICULOPROVEEDOR) <= 25),
-    CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4)
+    CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4),
+    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
+    CONSTRAINT len_descripcionarticulo CHECK (length(descripcionarticulo) <= 150),
+    CONSTRAINT len_IDMONEDA CHECK (length(IDMONEDA) <= 4),
+    CONSTRAINT len_RUBRO CHECK (length(RUBRO) <= 4)
 );
 CREATE INDEX IX_V_MA_PRECIOS_PROV ON V_MA_PRECIOS (IDARTICULOPROVEEDOR, IDLISTA, TIPOLISTA);
 CREATE INDEX IX_V_MA_PRECIOS_ART ON V_MA_PRECIOS (IDARTICULO, IDLISTA);
@@ -849,12 +886,13 @@ CREATE VIEW VT_MA_ARTICULOS AS
 
 -- Customers as the customer lookup lists them.
 CREATE VIEW VT_CLIENTES AS
-    SELECT CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO
+    SELECT CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO,
+           CUIT AS NUMERO_DOCUMENTO, Dada_De_Baja
     FROM MA_CLIENTES;
 
 -- Suppliers as the supplier lookup lists them.
 CREATE VIEW VT_PROVEEDORES AS
-    SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO
+    SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja
     FROM MA_PROVEEDORES;
 
 -- ==========================================================================================
@@ -1049,3 +1087,92 @@ CREATE TABLE AUX_SUBDIARIOS (
     CONSTRAINT len_descripcion_H CHECK (length(descripcion_H) <= 100)
 );
 CREATE INDEX IX_AUX_SUBDIARIOS_USUARIO ON AUX_SUBDIARIOS (USUARIO);
+-- ==========================================================================================
+-- Lookups: article stock, equivalences and missing-stock reports
+-- ==========================================================================================
+
+-- Articles with their depot stock as the stock lookups list them (in the plant a view over the
+-- articles and the stock movements). RutaImagen names the picture of the article.
+CREATE TABLE STK_MA_ARTICULOS (
+    IDARTICULO  VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    DESCRIPCION VARCHAR(100) COLLATE SQLSRV,
+    Deposito    CHAR(4) COLLATE SQLSRV,                                 -- right-aligned in 4
+    Stock       DECIMAL(18,4),                                          -- NULL: never counted
+    PuntoPedido DECIMAL(18,4),                                          -- reorder point, NULL: none
+    RutaImagen  VARCHAR(255) COLLATE SQLSRV,
+    SUSPENDIDO  BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_STK_MA_ARTICULOS PRIMARY KEY (IDARTICULO, Deposito),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100),
+    CONSTRAINT len_Deposito CHECK (length(Deposito) <= 4),
+    CONSTRAINT len_RutaImagen CHECK (length(RutaImagen) <= 255)
+);
+
+-- Equivalent articles: one row says two articles can replace each other (read both ways).
+CREATE TABLE b_articulos_equivalencias (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdArticulo1 VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    IdArticulo2 VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    CONSTRAINT len_IdArticulo1 CHECK (length(IdArticulo1) <= 25),
+    CONSTRAINT len_IdArticulo2 CHECK (length(IdArticulo2) <= 25)
+);
+CREATE INDEX IX_EQUIVALENCIAS_1 ON b_articulos_equivalencias (IdArticulo1);
+CREATE INDEX IX_EQUIVALENCIAS_2 ON b_articulos_equivalencias (IdArticulo2);
+
+-- Stock of every article in units and kilograms.
+CREATE TABLE Stk_Stock_UDKG (
+    IDArticulo VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    CantidadUD DECIMAL(18,4),
+    CantidadKG DECIMAL(18,4),
+    CONSTRAINT PK_Stk_Stock_UDKG PRIMARY KEY (IDArticulo),
+    CONSTRAINT len_IDArticulo CHECK (length(IDArticulo) <= 25)
+);
+
+-- Articles reported missing from stock from a lookup (F12).
+CREATE TABLE V_MV_FALTANTES (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    FechaHora   DATETIME,
+    IdArticulo  VARCHAR(25) COLLATE SQLSRV,
+    Descripcion VARCHAR(100) COLLATE SQLSRV,
+    Usuario     VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT len_IdArticulo CHECK (length(IdArticulo) <= 25),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_Usuario CHECK (length(Usuario) <= 50)
+);
+
+-- Every article with the description of its type (the brand the equivalents panel shows) and
+-- of its rubro. The price classes belong to the article registration, so none is kept here.
+CREATE VIEW VT_RubroTipoArtDesc AS
+    SELECT a.IDARTICULO,
+           CAST((SELECT t.Descripcion FROM V_TA_TIPOARTICULO t WHERE t.IDTIPO = a.IDTIPO) AS VARCHAR(50)) AS DescrTipo,
+           CAST((SELECT r.Descripcion FROM V_TA_Rubros r WHERE r.IDRUBRO = a.IDRUBRO) AS VARCHAR(50)) AS DescrRubro,
+           0 AS Precio1
+    FROM V_MA_ARTICULOS a;
+-- ==========================================================================================
+-- Article registration: price lists and unit equivalences
+-- ==========================================================================================
+
+-- Price-list headers: the list code right-aligned in 4 and its name.
+CREATE TABLE V_MA_PRECIOSCAB (
+    IdLista   CHAR(4) COLLATE SQLSRV NOT NULL,
+    Nombre    VARCHAR(50) COLLATE SQLSRV,
+    TipoLista CHAR(1) COLLATE SQLSRV DEFAULT 'V',                    -- V sale, C purchase
+    CONSTRAINT PK_V_MA_PRECIOSCAB PRIMARY KEY (IdLista),
+    CONSTRAINT len_IdLista CHECK (length(IdLista) <= 4),
+    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
+    CONSTRAINT len_TipoLista CHECK (length(TipoLista) <= 1)
+);
+
+-- Unit equivalences per article: how many IDUNIDAD_EQUIV make one IDUNIDAD. PARATODOS 1 marks a
+-- pair valid for every article of that unit, copied to a new article of the unit.
+CREATE TABLE S_TA_EQUIV (
+    IDARTICULO     VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    IDUNIDAD       VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    IDUNIDAD_EQUIV VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    COEFICIENTE    FLOAT DEFAULT 1,
+    PARATODOS      BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_S_TA_EQUIV PRIMARY KEY (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_IDUNIDAD CHECK (length(IDUNIDAD) <= 4),
+    CONSTRAINT len_IDUNIDAD_EQUIV CHECK (length(IDUNIDAD_EQUIV) <= 4)
+);
