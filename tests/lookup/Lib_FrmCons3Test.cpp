@@ -95,7 +95,8 @@ TEST_F(ListaConsulta, ColoresDeStockConStockNulo)
 TEST_F(ListaConsulta, MiniaturasDeUnaCarpetaYUnIdQueNoSaleDeElla)
 {
     ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'SI', valoraux = '0' WHERE CLAVE = 'CONSULTAARTICULOCONIMAGEN'");
-    ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'imagenes/' WHERE CLAVE = 'RUTAIMAGENES'");
+    ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'RUTAIMAGENES'");
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux) VALUES ('DATOS', 'RUTAIMAGENES', 'imagenes/', '')");
     ejecutar("INSERT INTO STK_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Deposito, Stock, PuntoPedido, RutaImagen) "
              "VALUES ('../20101', 'FUERA', '   1', 1, 0, 'x')");
     QDir(carpeta.path()).mkpath("imagenes/thumbs0");
