@@ -484,8 +484,11 @@ void Lib_FrmCons3::ListView1_ColumnClick(int columna)
     m_celdas->sort(columna, m_orden);
     const QString titulo = m_celdas->titulo(columna);
     if (titulo.contains(QStringLiteral("fecha"), Qt::CaseInsensitive)
-        || titulo.contains(QStringLiteral("VENCIMIENTO"), Qt::CaseInsensitive))
-        OrdenarPorFecha(titulo);
+        || titulo.contains(QStringLiteral("VENCIMIENTO"), Qt::CaseInsensitive)) {
+        // The statement is ordered by the column's field, never by a configured caption.
+        const QString campo = cajaBusqueda(columna)->property("DataField").toString();
+        OrdenarPorFecha(campo.isEmpty() ? titulo : campo);
+    }
 }
 
 void Lib_FrmCons3::OrdenarPorFecha(const QString& Cual)

@@ -5,6 +5,7 @@
 #include "TestPaths.h"
 #include "controls/CeldasGrilla.h"
 #include "controls/GrillaFlex.h"
+#include "lookup/AnchosConsulta.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -170,6 +171,16 @@ TEST_F(ListaConsulta, OrdenPorCabeceraYPorFecha)
     EXPECT_FALSE(d->OrdenarPorLwv);
     f5(0, "");
     EXPECT_FALSE(d->Sql.contains("order by FECHA"));
+
+    // Widths are kept for the table only when asked to.
+    d->Form_Unload();
+    EXPECT_TRUE(AnchosConsulta::Leer("V_MV_TROPA_STOCK").isEmpty());
+    d->GrabarCfg = true;
+    d->ListView1->setColumnWidth(0, 100);
+    d->Form_Unload();
+    const QList<double> anchos = AnchosConsulta::Leer("v_mv_tropa_stock");
+    ASSERT_EQ(anchos.size(), 4);
+    EXPECT_EQ(anchos[0], 1500);
 }
 
 TEST_F(ListaConsulta, ElegirMarcarInvertirYCancelar)
