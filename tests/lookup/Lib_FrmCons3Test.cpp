@@ -70,6 +70,17 @@ TEST_F(ListaConsulta, ColumnasCajasYFilas)
     EXPECT_EQ(d->celdas()->columnas(), 0);
 }
 
+TEST_F(ListaConsulta, AnchosGuardadosSeAplican)
+{
+    ASSERT_TRUE(AnchosConsulta::Grabar("VT_MA_ARTICULOS", "1500|3000|"));
+    abrir("SELECT DESCRIPCION, IDARTICULO, Deposito FROM stk_ma_articulos");
+    EXPECT_EQ(d->TablaConsulta(), "VT_MA_ARTICULOS");
+    EXPECT_EQ(d->ListView1->columnWidth(0), 100);
+    EXPECT_EQ(d->ListView1->columnWidth(1), 200);
+    EXPECT_NE(d->ListView1->columnWidth(2), 0); // no stored width: the computed one
+    EXPECT_EQ(d->CmbSearch[1]->x(), d->ListView1->x() + 100);
+}
+
 TEST_F(ListaConsulta, ColoresDeStockConStockNulo)
 {
     d = std::make_unique<Lib_FrmCons3>();
