@@ -205,6 +205,17 @@ REQUIRED = {
 }
 
 
+# Article registration.
+REQUIRED["V_MA_ARTICULOS"] += (" ID CodigoBarra Costo Precio1 Precio2 Precio3 Precio4 TasaIVA Pesable DesdeTrigger"
+                               " fhultimocosto fhalta CuentaProveedor RutaImagen Imagen")
+REQUIRED.update({
+    "V_MA_PRECIOSCAB": "IdLista Nombre",
+    "V_MA_PRECIOS": "IDLISTA IdArticulo Nombre descripcionarticulo TipoLista ConIVA DESDETRIGGER IDMONEDA RUBRO "
+                    "Idunidad Costo Utilidad Precio PRECIO1 PRECIO2 PRECIO3 PRECIO4",
+    "S_TA_EQUIV": "IDARTICULO IDUNIDAD IDUNIDAD_EQUIV COEFICIENTE PARATODOS",
+})
+
+
 def check_required(db):
     names = {r[0].lower(): r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type IN ('table','view')")}
     for obj, cols in REQUIRED.items():

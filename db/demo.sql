@@ -582,3 +582,22 @@ INSERT INTO Stk_Stock_UDKG (IDArticulo, CantidadUD, CantidadKG) VALUES
     ('                    20110', 7.5, 31.2),
     ('                    20104', 3, 9.8);
 
+-- Article registration: the settings the article screen reads, the sale list 1 with its header,
+-- and a box of 12 units valid for every article counted in units.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, Descripcion) VALUES
+    ('DATOS', 'CLASEPRECIOVENTA', '1', '', 0, 'Clase de precio de venta (columna PRECIO y la clase)'),
+    ('DATOS', 'CLASEPRECIOLISTAPROV', '2', '', 0, 'Clase de precio del proveedor (solo con RETAIL)'),
+    ('DATOS', 'DUVE_LISTAPR', '1', '', 0, 'Lista de precios de venta del maestro de articulos'),
+    ('DATOS', 'RETAIL', 'NO', '', 0, NULL),
+    ('DATOS', 'MAESTROARTICULOCONIVA', 'NO', '', 0, 'Los precios de venta del maestro incluyen IVA'),
+    ('DATOS', 'CODIGOBARRAAUTOMATICO', 'NO', '', 0, 'Codigo de barras igual al numero de fila'),
+    ('DATOS', 'TIPOEAN', '2CCCCCPPPPPD', '', 0, 'Formato de la etiqueta de balanza (C: codigo)');
+
+INSERT INTO V_MA_PRECIOSCAB (IdLista, Nombre, TipoLista) VALUES
+    ('   1', 'LISTA GENERAL', 'V');
+
+INSERT INTO V_MA_PRECIOS (IDLISTA, IdArticulo, Nombre, descripcionarticulo, TipoLista, ConIVA, DESDETRIGGER, IDMONEDA, RUBRO, Idunidad, Costo, Utilidad, Precio, PRECIO1) VALUES
+    ('   1', '                    20108', 'LISTA GENERAL', 'LOMO', 'V', 1, 0, '   1', '   B', 'KG', 100, 30, 100, 130);
+
+INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE, PARATODOS) VALUES
+    ('                    20101', '  CJ', '  UN', 12, 1);

@@ -476,10 +476,13 @@ CREATE TABLE V_TA_Unidad (
 );
 
 -- Articles: products of the station and the category article of every animal category. The code
--- is numeric text (or the category code) right-aligned in 25 with leading blanks.
+-- is numeric text (or the category code) right-aligned in 25 with leading blanks. ID is the row
+-- identity (an automatic bar code is made from it). Bar codes and supplier codes are right-aligned
+-- in 25 too. Prices 1 to 4 are the price classes, costs and prices are amounts.
 CREATE TABLE V_MA_ARTICULOS (
+    ID                 INTEGER PRIMARY KEY AUTOINCREMENT,
     IDARTICULO         VARCHAR(25) COLLATE SQLSRV NOT NULL,
-    Descripcion        VARCHAR(100) COLLATE SQLSRV,
+    Descripcion        VARCHAR(150) COLLATE SQLSRV,
     DescripAbrev       VARCHAR(50) COLLATE SQLSRV,                      -- label text
     IDTIPO             CHAR(4) COLLATE SQLSRV,                          -- right-aligned in 4
     IDRUBRO            CHAR(4) COLLATE SQLSRV,                          -- right-aligned in 4
@@ -505,9 +508,21 @@ CREATE TABLE V_MA_ARTICULOS (
     CODIGOBARRA4       VARCHAR(25) COLLATE SQLSRV,
     UMCB4              VARCHAR(4) COLLATE SQLSRV,
     CuentaProveedor    VARCHAR(15) COLLATE SQLSRV,
-    CONSTRAINT PK_V_MA_ARTICULOS PRIMARY KEY (IDARTICULO),
+    Costo              MONEY DEFAULT 0,
+    Precio1            MONEY DEFAULT 0,
+    Precio2            MONEY DEFAULT 0,
+    Precio3            MONEY DEFAULT 0,
+    Precio4            MONEY DEFAULT 0,
+    TasaIVA            MONEY DEFAULT 0,                                 -- percent, 0: the setting PIVA
+    Pesable            BIT NOT NULL DEFAULT 0,                          -- sold by weight
+    DesdeTrigger       BIT NOT NULL DEFAULT 0,
+    fhultimocosto      DATETIME,
+    fhalta             DATETIME,
+    RutaImagen         VARCHAR(255) COLLATE SQLSRV,
+    Imagen             TEXT COLLATE SQLSRV,                             -- picture data, only ever cleared here
+    CONSTRAINT UQ_V_MA_ARTICULOS UNIQUE (IDARTICULO),
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
-    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 150),
     CONSTRAINT len_DescripAbrev CHECK (length(DescripAbrev) <= 50),
     CONSTRAINT len_IDTIPO CHECK (length(IDTIPO) <= 4),
     CONSTRAINT len_IDRUBRO CHECK (length(IDRUBRO) <= 4),
@@ -525,7 +540,8 @@ CREATE TABLE V_MA_ARTICULOS (
     CONSTRAINT len_UMCB3 CHECK (length(UMCB3) <= 4),
     CONSTRAINT len_CODIGOBARRA4 CHECK (length(CODIGOBARRA4) <= 25),
     CONSTRAINT len_UMCB4 CHECK (length(UMCB4) <= 4),
-    CONSTRAINT len_CuentaProveedor CHECK (length(CuentaProveedor) <= 15)
+    CONSTRAINT len_CuentaProveedor CHECK (length(CuentaProveedor) <= 15),
+    CONSTRAINT len_RutaImagen CHECK (length(RutaImagen) <= 255)
 );
 CREATE INDEX IX_V_MA_ARTICULOS_TIPO ON V_MA_ARTICULOS (IDTIPO, IDRUBRO);
 -- A typed or scanned code is looked up in each bar-code column and as a supplier code.
@@ -784,16 +800,35 @@ CREATE TABLE V_TA_COMPRADORES (
 CREATE TABLE V_MA_PRECIOS (
     ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
     IDLISTA             CHAR(4) COLLATE SQLSRV NOT NULL,   -- right-aligned in 4
-    TIPOLISTA           CHAR(1) COLLATE SQLSRV,            -- C purchase, V sale
+    TIPOLISTA           CHAR(1) COLLATE SQLSRV DEFAULT 'V', -- C purchase, V sale
     IDARTICULO          VARCHAR(25) COLLATE SQLSRV,
     IDARTICULOPROVEEDOR VARCHAR(25) COLLATE SQLSRV,        -- right-aligned in 25
     IdUnidad            VARCHAR(4) COLLATE SQLSRV,
-    PRECIO              MONEY,
+    Nombre              VARCHAR(50) COLLATE SQLSRV,
+    descripcionarticulo VARCHAR(150) COLLATE SQLSRV,
+    ConIVA              BIT NOT NULL DEFAULT 0,
+    DESDETRIGGER        BIT NOT NULL DEFAULT 0,
+    IDMONEDA            CHAR(4) COLLATE SQLSRV,
+    RUBRO               CHAR(4) COLLATE SQLSRV,
+    Costo               MONEY DEFAULT 0,
+    Utilidad            MONEY DEFAULT 0,
+    -- PRECIO takes the cost when no supplier class is used, PRECIO1 to PRECIO4 are the
+    -- price classes.
+    PRECIO              MONEY DEFAULT 0,
+    PRECIO1             MONEY DEFAULT 0,
+    PRECIO2             MONEY DEFAULT 0,
+    PRECIO3             MONEY DEFAULT 0,
+    PRECIO4             MONEY DEFAULT 0,
+    CONSTRAINT UQ_V_MA_PRECIOS UNIQUE (IDLISTA, IDARTICULO),
     CONSTRAINT len_IDLISTA CHECK (length(IDLISTA) <= 4),
     CONSTRAINT len_TIPOLISTA CHECK (length(TIPOLISTA) <= 1),
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
     CONSTRAINT len_IDARTICULOPROVEEDOR CHECK (length(IDARTICULOPROVEEDOR) <= 25),
-    CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4)
+    CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4),
+    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
+    CONSTRAINT len_descripcionarticulo CHECK (length(descripcionarticulo) <= 150),
+    CONSTRAINT len_IDMONEDA CHECK (length(IDMONEDA) <= 4),
+    CONSTRAINT len_RUBRO CHECK (length(RUBRO) <= 4)
 );
 CREATE INDEX IX_V_MA_PRECIOS_PROV ON V_MA_PRECIOS (IDARTICULOPROVEEDOR, IDLISTA, TIPOLISTA);
 CREATE INDEX IX_V_MA_PRECIOS_ART ON V_MA_PRECIOS (IDARTICULO, IDLISTA);
@@ -1112,3 +1147,31 @@ CREATE VIEW VT_RubroTipoArtDesc AS
            CAST((SELECT r.Descripcion FROM V_TA_Rubros r WHERE r.IDRUBRO = a.IDRUBRO) AS VARCHAR(50)) AS DescrRubro,
            0 AS Precio1
     FROM V_MA_ARTICULOS a;
+-- ==========================================================================================
+-- Article registration: price lists and unit equivalences
+-- ==========================================================================================
+
+-- Price-list headers: the list code right-aligned in 4 and its name.
+CREATE TABLE V_MA_PRECIOSCAB (
+    IdLista   CHAR(4) COLLATE SQLSRV NOT NULL,
+    Nombre    VARCHAR(50) COLLATE SQLSRV,
+    TipoLista CHAR(1) COLLATE SQLSRV DEFAULT 'V',                    -- V sale, C purchase
+    CONSTRAINT PK_V_MA_PRECIOSCAB PRIMARY KEY (IdLista),
+    CONSTRAINT len_IdLista CHECK (length(IdLista) <= 4),
+    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
+    CONSTRAINT len_TipoLista CHECK (length(TipoLista) <= 1)
+);
+
+-- Unit equivalences per article: how many IDUNIDAD_EQUIV make one IDUNIDAD. PARATODOS 1 marks a
+-- pair valid for every article of that unit, copied to a new article of the unit.
+CREATE TABLE S_TA_EQUIV (
+    IDARTICULO     VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    IDUNIDAD       VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    IDUNIDAD_EQUIV VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    COEFICIENTE    FLOAT DEFAULT 1,
+    PARATODOS      BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_S_TA_EQUIV PRIMARY KEY (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_IDUNIDAD CHECK (length(IDUNIDAD) <= 4),
+    CONSTRAINT len_IDUNIDAD_EQUIV CHECK (length(IDUNIDAD_EQUIV) <= 4)
+);

@@ -26,6 +26,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_accounting_reporte"
   "test_romaneo_base"
   "test_app_acciones"
+  "test_articles_grabacion"
 )
 
 function(station_odbc_reruns)

@@ -3,6 +3,7 @@
 #include "platform/runtime/RuntimeError.h"
 #include <gtest/gtest.h>
 #include <limits>
+#include <cmath>
 
 TEST(LeadingNumberRule, ReadsWhatTheTextBeginsWith)
 {
@@ -115,4 +116,40 @@ TEST(WholeNumberConversions, NumberText)
     EXPECT_EQ(NumberText(-7), "-7");
     EXPECT_EQ(NumberText(2.5), "2.5");
     EXPECT_EQ(NumberText(0), "0");
+}
+
+// Products of amounts are exact on the scaled integers; only the fifth decimal on is
+// rounded, halves to the even neighbour, and leaving the range is reported.
+TEST(AmountArithmetic, ExactProductAndHalfEvenConversion)
+{
+    struct Producto { double a, b; qint64 esperado; };
+    const Producto productos[] = {
+        {12.5, 0.0001, 12},        // 0.00125 -> 0.0012 (half to even)
+        {13.5, 0.0001, 14},        // 0.00135 -> 0.0014
+        {-12.5, 0.0001, -12},
+        {30, 100, 30000000},       // 30 x 100 = 3000
+        {1.2345, 1.0001, 12346},   // 1.23462345 -> 1.2346
+        {0.0005, 0.1, 0},          // 0.00005 -> 0
+        {0.0015, 0.1, 2},          // 0.00015 -> 0.0002
+    };
+    for (const Producto& p : productos) {
+        const auto r = Money::fromDouble(p.a).times(Money::fromDouble(p.b));
+        ASSERT_TRUE(r) << p.a << " x " << p.b;
+        EXPECT_EQ(r->scaled(), p.esperado) << p.a << " x " << p.b;
+    }
+    EXPECT_FALSE(Money::fromInt(900000000000000).times(Money::fromInt(100)));
+    EXPECT_FALSE(Money::fromScaled(INT64_MAX).plus(Money::fromScaled(1)));
+
+    struct Conversion { double valor; bool ok; qint64 esperado; };
+    const Conversion conversiones[] = {
+        {130.0, true, 1300000}, {0.00125, true, 12}, {2.5e-4, true, 2}, {3.5e-4, true, 4},
+        {-2.5e-4, true, -2}, {1e300, false, 0}, {std::nan(""), false, 0},
+    };
+    for (const Conversion& c : conversiones) {
+        const auto m = Money::fromDoubleHalfEven(c.valor);
+        EXPECT_EQ(bool(m), c.ok) << c.valor;
+        if (m) {
+            EXPECT_EQ(m->scaled(), c.esperado) << c.valor;
+        }
+    }
 }
