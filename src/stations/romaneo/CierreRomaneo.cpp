@@ -10,7 +10,6 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -38,7 +37,9 @@ QString ResultadoCierre::Mensaje() const
 {
     switch (estado) {
     case Estado::Cerrada:
-        return QStringLiteral("Romaneo de la tropa %1 finalizado. Comprobante IR: %2").arg(tropa, comprobantes.join(QStringLiteral(", ")));
+        return QStringLiteral("Romaneo de la tropa %1 finalizado. %2 IR: %3")
+            .arg(tropa, comprobantes.size() > 1 ? QStringLiteral("Comprobantes") : QStringLiteral("Comprobante"),
+                 comprobantes.join(QStringLiteral(", ")));
     case Estado::Incompleta:
         return QStringLiteral("El romaneo de la tropa %1 no esta completo: se esperan %2 cabezas y hay %3 pesadas en "
                               "ambas medias. No se finalizo.")
