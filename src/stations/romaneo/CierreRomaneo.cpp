@@ -18,13 +18,10 @@ namespace {
 
 struct Animal {
     qint64 planilla = 0;
-    QString secuencia;
     QString categoria; // as read, untrimmed
     double kgd = 0;
     double kgi = 0;
 };
-
-QString kilos(double kg) { return Money::fromDouble(kg).toPlainString(); }
 
 // A failed statement ends the closing: its description, everything rolled back.
 struct Fallo {
@@ -125,13 +122,12 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
         const QString comprador = texto(lote, "comprador");
 
         std::vector<Animal> animales;
-        ado::Recordset filas = consultar(QStringLiteral("SELECT IdPLanilla, secuencia, Categoria, kgd, kgi FROM "
+        ado::Recordset filas = consultar(QStringLiteral("SELECT IdPLanilla, Categoria, kgd, kgi FROM "
                                                         "V_MV_TROPA_ROMANEO WHERE IDTROPA=")
                                          + tropa + QStringLiteral(" ORDER BY IdPLanilla, secuencia"));
         for (; hayFila(filas); filas.MoveNext()) {
             Animal a;
             a.planilla = qint64(filas.Fields("IdPLanilla").Value().toDouble());
-            a.secuencia = m_db.SQLValue(filas.Fields("secuencia").Value(), QStringLiteral("@"));
             a.categoria = texto(filas, "Categoria");
             a.kgd = filas.Fields("kgd").Value().toDouble();
             a.kgi = filas.Fields("kgi").Value().toDouble();
@@ -195,22 +191,23 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
                          .sql(m_db));
         }
 
-        // Half-carcass stock: replaced per sheet, one row per half, right half first.
+        // Half-carcass stock: replaced per sheet, one row per half of every animal
+        // just checked (the write lock keeps the list as read), right half first.
         QString script;
         for (qint64 p : planillas)
             script += QStringLiteral("\r\nDELETE FROM V_MV_TROPA_STOCK WHERE IDPLANILLA=") + QString::number(p)
                       + QStringLiteral(" AND IDTROPA=") + tropa;
-        const QString compradorLiteral = m_db.SQLValue(Variant(util.CortarTexto(comprador, 15)));
-        const QString fecha = m_db.SQLFecha(ahora);
-        for (const Animal& a : animales) {
-            const QString comun = QStringLiteral("\r\nINSERT INTO V_MV_TROPA_STOCK (idPlanilla,idTropa,comprador,categoria,"
-                                                 "secuencia,kg,fecha,lado)  VALUES (")
-                                  + QString::number(a.planilla) + QLatin1Char(',') + tropa + QLatin1Char(',')
-                                  + compradorLiteral + QLatin1Char(',') + m_db.SQLValue(Variant(a.categoria.trimmed()))
-                                  + QLatin1Char(',') + a.secuencia + QLatin1Char(',');
-            script += comun + kilos(a.kgd) + QLatin1Char(',') + fecha + QStringLiteral(",'D')");
-            script += comun + kilos(a.kgi) + QLatin1Char(',') + fecha + QStringLiteral(",'I')");
-        }
+        const QString comunes = QStringLiteral("SELECT IdPLanilla, IDTROPA, ")
+                                + m_db.SQLValue(Variant(util.CortarTexto(comprador, 15)))
+                                + QStringLiteral(" AS comprador, LTRIM(RTRIM(Categoria)) AS categoria, secuencia, ");
+        const QString resto = QStringLiteral(" AS fecha, ");
+        script += QStringLiteral("\r\nINSERT INTO V_MV_TROPA_STOCK (idPlanilla,idTropa,comprador,categoria,secuencia,kg,"
+                                 "fecha,lado) ")
+                  + comunes + QStringLiteral("kgd AS kg, ") + m_db.SQLFecha(ahora) + resto
+                  + QStringLiteral("'D' AS lado FROM V_MV_TROPA_ROMANEO WHERE IDTROPA=") + tropa
+                  + QStringLiteral(" UNION ALL ") + comunes + QStringLiteral("kgi, ") + m_db.SQLFecha(ahora)
+                  + QStringLiteral(", 'I' FROM V_MV_TROPA_ROMANEO WHERE IDTROPA=") + tropa
+                  + QStringLiteral(" ORDER BY 1, 5, 8");
         ejecutar(script);
 
         // The packages unit, found whatever its alignment.
