@@ -110,7 +110,11 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
         transaccion.Iniciar();
         revisar();
 
-        ado::Recordset lote = consultar(QStringLiteral("SELECT comprador, fechahorafinromaneo FROM V_MV_TROPA WHERE IDTROPA=") + tropa);
+        // On a plant server the lot row and its list stay locked until the end, as
+        // the embedded engine's write lock keeps them.
+        ado::Recordset lote = consultar(QStringLiteral("SELECT comprador, fechahorafinromaneo FROM V_MV_TROPA "
+                                                       "WITH (UPDLOCK, HOLDLOCK) WHERE IDTROPA=")
+                                        + tropa);
         if (!hayFila(lote)) {
             r.estado = Estado::TropaInexistente;
             return r;
@@ -123,7 +127,7 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
 
         std::vector<Animal> animales;
         ado::Recordset filas = consultar(QStringLiteral("SELECT IdPLanilla, Categoria, kgd, kgi FROM "
-                                                        "V_MV_TROPA_ROMANEO WHERE IDTROPA=")
+                                                        "V_MV_TROPA_ROMANEO WITH (HOLDLOCK) WHERE IDTROPA=")
                                          + tropa + QStringLiteral(" ORDER BY IdPLanilla, secuencia"));
         for (; hayFila(filas); filas.MoveNext()) {
             Animal a;
