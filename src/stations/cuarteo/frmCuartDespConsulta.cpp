@@ -3,14 +3,23 @@
 #include "frmCuartDesp.h"
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
+#include <QApplication>
 #include <QLabel>
+#include <algorithm>
 #include <QLineEdit>
 
 void frmCuartDesp::ConsultarCampo()
 {
-    if (!CampoActivo)
+    // The field the window opened on has the focus before the operator moved it.
+    QLineEdit* activo = CampoActivo;
+    if (!activo) {
+        auto* foco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (std::find(txtfields.begin(), txtfields.end(), foco) != txtfields.end())
+            activo = foco;
+    }
+    if (!activo)
         return;
-    const QString tag = CampoActivo->property("Tag").toString().trimmed();
+    const QString tag = activo->property("Tag").toString().trimmed();
     if (tag.isEmpty())
         return;
     const auto es = [&](const char* nombre) { return tag.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0; };
@@ -36,7 +45,7 @@ void frmCuartDesp::ConsultarCampo()
     elegido = elegido.trimmed();
     if (elegido.isEmpty())
         return;
-    CampoActivo->setText(elegido);
+    activo->setText(elegido);
     if (es("PIEZA"))
         CmdCargar_Click();
 }

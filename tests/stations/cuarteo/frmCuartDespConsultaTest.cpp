@@ -53,14 +53,17 @@ TEST_F(ConsultaEstacion, CancelarYLoteQueNoEsNumeroNoCambianNada)
 {
     abrir();
     const int antes = lineas();
-    campo(0)->setText("");
     respuesta = "";
-    f5(campo(0));
+    // F5 in the field the window opened on, before any other field had the focus.
+    ASSERT_EQ(QApplication::focusWidget(), campo(0));
+    QTest::keyClick(campo(0), Qt::Key_F5);
     EXPECT_EQ(mostradas.size(), 1u);
+    f5(campo(0));
+    EXPECT_EQ(mostradas.size(), 2u);
     EXPECT_EQ(campo(0)->text(), "");
     campo(7)->setText("1002 OR 1=1");
     f5(campo(0));
-    EXPECT_EQ(mostradas.size(), 1u); // nothing asked
+    EXPECT_EQ(mostradas.size(), 2u); // nothing asked
     EXPECT_EQ(lineas(), antes);
 }
 
