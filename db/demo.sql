@@ -550,6 +550,7 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, De
     ('DATOS', 'TOPCONSART', '1000', '', 0, 'Filas de una consulta armada'),
     ('DATOS', 'CONSULTAARTICULOCONIMAGEN', 'NO', '0', 0, 'Miniaturas en las consultas de articulos (carpeta thumbs<valoraux>)'),
     ('DATOS', 'CONSULTAARTPCOMPLETA', 'NO', '', 0, 'Consulta de articulos con miniaturas a pantalla completa'),
+    ('DATOS', 'RUTAIMAGENES', 'imagenes/', '', 0, 'Carpeta de las imagenes de articulos'),
     ('DATOS', 'NOM_PCLASE1', 'Mayorista', '', 0, NULL),
     ('DATOS', 'NOM_PCLASE2', 'Minorista', '', 0, NULL);
 
