@@ -315,11 +315,14 @@ void Lib_FrmCons3::Form_Resize()
     CmdCancelar->move((width() - CmdCancelar->width()) / 2, y);
     CmdNueva->move(width() - (CmdCancelar->width() + px(150)), y);
     if (CmdNueva->isHidden()) {
-        if (CmdAceptar->width() + CmdCancelar->width() + px(400) > width()) {
-            CmdAceptar->resize(CmdAceptar->width() / 2, CmdAceptar->height());
+        // Half the designed width (not of the current one, so resizing again keeps it).
+        if (2 * px(1695) + px(400) > width()) {
+            CmdAceptar->resize(px(1695) / 2, CmdAceptar->height());
             CmdCancelar->resize(CmdAceptar->width(), CmdCancelar->height());
             CmdCancelar->move(width() - (CmdCancelar->width() + px(150)), y);
         } else {
+            CmdAceptar->resize(px(1695), CmdAceptar->height());
+            CmdCancelar->resize(px(1695), CmdCancelar->height());
             CmdCancelar->move(CmdNueva->pos());
         }
     }
