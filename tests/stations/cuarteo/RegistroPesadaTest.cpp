@@ -14,7 +14,7 @@ namespace {
 
 const QDateTime kAhora(QDate(2026, 3, 5), QTime(10, 30, 0));
 
-class RegistroPesadaTest : public ::testing::Test {
+class Registro : public ::testing::Test {
 protected:
     void SetUp() override { Regional::set(Regional::spanish()); }
 
@@ -45,7 +45,7 @@ protected:
     DB_Dll& db = gDB();
 };
 
-TEST_F(RegistroPesadaTest, RefusalsCarryTheirMessagesAndFieldAndWriteNothing)
+TEST_F(Registro, LosRechazosTraenSusMensajesYSuCampoYNoEscribenNada)
 {
     using Campo = RegistroPesada::Campo;
     struct Caso {
@@ -88,7 +88,7 @@ TEST_F(RegistroPesadaTest, RefusalsCarryTheirMessagesAndFieldAndWriteNothing)
     }
 }
 
-TEST_F(RegistroPesadaTest, RecordsWithTheNextSequenceOfItsRun)
+TEST_F(Registro, GrabaConLaSiguienteSecuenciaDeSuOrden)
 {
     struct Caso {
         const char* preparacion;
@@ -112,7 +112,7 @@ TEST_F(RegistroPesadaTest, RecordsWithTheNextSequenceOfItsRun)
     EXPECT_EQ(transaccionesAbiertas(), 0);
 }
 
-TEST_F(RegistroPesadaTest, ARefusedInsertOrAFullRunLeavesNoRowAndNoTransaction)
+TEST_F(Registro, UnInsertRechazadoOUnaOrdenLlenaNoDejanFilaNiTransaccion)
 {
     const long antes = piezas();
     // The piece key is longer than its column: the database refuses the row.
@@ -138,7 +138,7 @@ TEST_F(RegistroPesadaTest, ARefusedInsertOrAFullRunLeavesNoRowAndNoTransaction)
     EXPECT_EQ(transaccionesAbiertas(), 0);
 }
 
-TEST_F(RegistroPesadaTest, CorrectingAWeightSparesPiecesThePackingStationTook)
+TEST_F(Registro, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
 {
     const AvisoOperador empacada{QStringLiteral("empacada"), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
     struct Caso {
