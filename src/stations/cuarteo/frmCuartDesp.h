@@ -15,6 +15,12 @@
 // list (frmCuartDespProductos.cpp), the data-collector import
 // (frmCuartDespColector.cpp), recording a weighed piece (frmCuartDespPesada.cpp)
 // and the output grid (frmCuartDespGrilla.cpp).
+//
+// The rules without widgets are RegistroPesada (recording and correcting a
+// piece) and PreparacionCuarteo (the run's queries); the handlers hand them the
+// fields' contents and show what they return. The shared plumbing (the action
+// guard, F5, button tables, key events, widget factories) is the form kit's
+// (platform/suite/widgets), the grid and its cell editor are in controls/.
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"

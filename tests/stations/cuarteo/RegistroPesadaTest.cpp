@@ -158,4 +158,38 @@ TEST_F(Registro, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
     }
 }
 
+TEST_F(Registro, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
+{
+    // Stock pieces 1 to 4 are in run 1; 5 and on are free.
+    const PreparacionCuarteo corrida(db, QStringLiteral("operador"));
+    struct Caso {
+        qint64 idStock;
+        const char* preparacion;
+        QString aviso; // "" when taken
+        QString queda; // the piece's run afterwards
+    };
+    const Caso casos[] = {
+        {5, "2", QString(), QStringLiteral("2")},
+        {5, "2", QString(), QStringLiteral("2")}, // already in this run
+        {1, "2", QStringLiteral("ESTA PIEZA FUE PROCESADA 1"), QStringLiteral("1")},
+        {9999, "2", QStringLiteral("Pieza inexistente!"), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idStock);
+        const std::optional<AvisoOperador> aviso =
+            corrida.MarcarStock(c.idStock, QString::fromLatin1(c.preparacion), Money::fromDouble(120.5));
+        EXPECT_EQ(aviso ? aviso->texto : QString(), c.aviso);
+        EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = %1").arg(c.idStock)).value(0),
+                  c.queda);
+    }
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0),
+              QStringLiteral("120.5"));
+
+    // Freeing: only while the piece is still in the run named.
+    EXPECT_FALSE(corrida.QuitarMarca(1, QStringLiteral("2")));
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 1")).value(0), QStringLiteral("1"));
+    EXPECT_FALSE(corrida.QuitarMarca(5, QStringLiteral("2")));
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0), QString());
+}
+
 } // namespace
