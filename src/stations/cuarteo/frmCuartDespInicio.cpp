@@ -111,6 +111,11 @@ PreparacionCuarteo frmCuartDesp::preparacion() const
     return PreparacionCuarteo(gDB(), gUsuarioActual);
 }
 
+CorreccionCuarteo frmCuartDesp::correccion() const
+{
+    return CorreccionCuarteo(gDB(), gUsuarioActual);
+}
+
 void frmCuartDesp::Inicializa()
 {
     FrmFaena->setEnabled(true);

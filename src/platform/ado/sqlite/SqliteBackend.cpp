@@ -21,16 +21,16 @@ using detail::RowSet;
 
 CompiledBatch::~CompiledBatch()
 {
-    std::vector<Step*> pending;
-    for (Step& s : steps)
+    std::vector<BatchStep*> pending;
+    for (BatchStep& s : steps)
         pending.push_back(&s);
     while (!pending.empty()) {
-        Step* s = pending.back();
+        BatchStep* s = pending.back();
         pending.pop_back();
         if (s->stmt)
             sqlite3_finalize(s->stmt);
-        for (Step& c : s->thenSteps) pending.push_back(&c);
-        for (Step& c : s->elseSteps) pending.push_back(&c);
+        for (BatchStep& c : s->thenSteps) pending.push_back(&c);
+        for (BatchStep& c : s->elseSteps) pending.push_back(&c);
     }
 }
 
@@ -210,12 +210,12 @@ detail::ExecResult SqliteBackend::execute(const QString& sql)
     return std::move(run.result);
 }
 
-void SqliteBackend::runSteps(std::vector<Step>& steps, Run& run)
+void SqliteBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
 {
     walkSteps(steps, {
-        [&](Step& step) { runSql(step, run); },
-        [&](Step& step) { return runCondition(step, run); },
-        [&](const Step& step) {
+        [&](BatchStep& step) { runSql(step, run); },
+        [&](BatchStep& step) { return runCondition(step, run); },
+        [&](const BatchStep& step) {
             m_session.context.insert(sessionContextKey(step, run.literals), sessionContextValue(step, run.literals));
         },
         [&] { beginTrans(); },
@@ -224,7 +224,7 @@ void SqliteBackend::runSteps(std::vector<Step>& steps, Run& run)
     });
 }
 
-sqlite3_stmt* SqliteBackend::prepared(Step& step)
+sqlite3_stmt* SqliteBackend::prepared(BatchStep& step)
 {
     if (!step.stmt) {
         const QByteArray sql = step.sql.toUtf8();
@@ -239,7 +239,7 @@ sqlite3_stmt* SqliteBackend::prepared(Step& step)
     return step.stmt;
 }
 
-void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run& run)
+void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, const Run& run)
 {
     for (size_t k = 0; k < step.params.size(); ++k) {
         const Token& t = *run.literals[step.params[k]];
@@ -259,7 +259,7 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run
     }
 }
 
-void SqliteBackend::runSql(Step& step, Run& run)
+void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt) // text without a statement (a comment): nothing to run
@@ -283,7 +283,7 @@ void SqliteBackend::runSql(Step& step, Run& run)
     sqlite3_clear_bindings(stmt);
 }
 
-bool SqliteBackend::runCondition(Step& step, Run& run)
+bool SqliteBackend::runCondition(BatchStep& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt)
@@ -298,7 +298,7 @@ bool SqliteBackend::runCondition(Step& step, Run& run)
     return result;
 }
 
-void SqliteBackend::readRows(Step& step, RowSet* rows)
+void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
 {
     sqlite3_stmt* stmt = step.stmt;
     int rc = sqlite3_step(stmt);

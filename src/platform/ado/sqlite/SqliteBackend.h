@@ -43,12 +43,12 @@ private:
     struct Run; // one execution of a batch
 
     void openFile(const QString& file, bool localFile, int timeoutSeconds);
-    void runSteps(std::vector<Step>& steps, Run& run);
-    void runSql(Step& step, Run& run);
-    bool runCondition(Step& step, Run& run);
-    sqlite3_stmt* prepared(Step& step);
-    void bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run& run);
-    void readRows(Step& step, detail::RowSet* rows);
+    void runSteps(std::vector<BatchStep>& steps, Run& run);
+    void runSql(BatchStep& step, Run& run);
+    bool runCondition(BatchStep& step, Run& run);
+    sqlite3_stmt* prepared(BatchStep& step);
+    void bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, const Run& run);
+    void readRows(BatchStep& step, detail::RowSet* rows);
     void execKept(sqlite3_stmt*& kept, const char* sql);
     qint64 schemaVersion();
     std::vector<std::pair<QString, QString>> tableColumns(const QString& table);
