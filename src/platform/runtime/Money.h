@@ -4,6 +4,7 @@
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 class Money {
 public:
@@ -19,6 +20,10 @@ public:
     // a wrapped amount.
     static Money fromDouble(double value);
     static Money fromInt(std::int64_t value);
+    // The amount type's own conversion of a double: four decimals, halves to the
+    // even neighbour; nullopt when the value is out of the amount's range or not a
+    // number (the caller keeps its previous value).
+    static std::optional<Money> fromDoubleHalfEven(double value);
 
     constexpr std::int64_t scaled() const { return m_scaled; }
     double toDouble() const { return double(m_scaled) / kScale; }
@@ -28,6 +33,11 @@ public:
     Money operator+(Money o) const { return fromScaled(m_scaled + o.m_scaled); }
     Money operator-(Money o) const { return fromScaled(m_scaled - o.m_scaled); }
     Money operator-() const { return fromScaled(-m_scaled); }
+    // Exact product of two amounts on the scaled integers, rounded to four decimals
+    // with halves to even; nullopt when it leaves the amount's range.
+    std::optional<Money> times(Money o) const;
+    // Sum that reports leaving the amount's range instead of wrapping.
+    std::optional<Money> plus(Money o) const;
     constexpr auto operator<=>(const Money&) const = default;
 
 private:
