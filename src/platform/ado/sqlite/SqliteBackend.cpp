@@ -354,8 +354,10 @@ void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
 {
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    if (stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
     noteTransactionLost();
     failIfMoved();
     throw ProviderFailure(mapEngineError(code, message, verb, m_name));
