@@ -23,6 +23,11 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   # Waiting for another station's lock with the window alive is the embedded engine's.
   "test_startup_gui SKIP EsperaBaseDatos.*"
   "test_report_demo"
+  "test_accounting_base"
+  "test_accounting_reporte"
+  "test_romaneo_base"
+  "test_app_acciones"
+  "test_articles_grabacion"
 )
 
 function(station_odbc_reruns)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 class Money {
 public:
@@ -11,9 +12,18 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromScaled(std::int64_t scaled) { Money m; m.m_scaled = scaled; return m; }
-    // Rounds half away from zero to four decimals.
+    // Whether a value is within the amount's range (about 9.2e14 either way).
+    static bool holds(double value);
+    static bool holdsWhole(std::int64_t whole);
+    // Rounds half away from zero to four decimals; not-a-number gives 0. Both
+    // throw RuntimeError 6 (Overflow) for a value beyond the range, never giving
+    // a wrapped amount.
     static Money fromDouble(double value);
-    static Money fromInt(std::int64_t value) { return fromScaled(value * kScale); }
+    static Money fromInt(std::int64_t value);
+    // The amount type's own conversion of a double: four decimals, halves to the
+    // even neighbour; nullopt when the value is out of the amount's range or not a
+    // number (the caller keeps its previous value).
+    static std::optional<Money> fromDoubleHalfEven(double value);
 
     constexpr std::int64_t scaled() const { return m_scaled; }
     double toDouble() const { return double(m_scaled) / kScale; }
@@ -23,6 +33,11 @@ public:
     Money operator+(Money o) const { return fromScaled(m_scaled + o.m_scaled); }
     Money operator-(Money o) const { return fromScaled(m_scaled - o.m_scaled); }
     Money operator-() const { return fromScaled(-m_scaled); }
+    // Exact product of two amounts on the scaled integers, rounded to four decimals
+    // with halves to even; nullopt when it leaves the amount's range.
+    std::optional<Money> times(Money o) const;
+    // Sum that reports leaving the amount's range instead of wrapping.
+    std::optional<Money> plus(Money o) const;
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

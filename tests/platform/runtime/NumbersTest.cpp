@@ -1,5 +1,9 @@
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/Regional.h"
+#include "platform/runtime/RuntimeError.h"
 #include <gtest/gtest.h>
+#include <limits>
+#include <cmath>
 
 TEST(LeadingNumberRule, ReadsWhatTheTextBeginsWith)
 {
@@ -38,4 +42,112 @@ TEST(WholeNumbers, OnlyDigitsWithASign)
     EXPECT_EQ(v, -7);
     for (const char* bad : {"", "1;DROP", "1'", "4.5", "-", "99999999999999999999"})
         EXPECT_FALSE(parseWholeNumber(QString::fromUtf8(bad), &v)) << bad;
+}
+
+TEST(Amounts, BeyondTheRangeAreAnOverflowNeverAWrappedAmount)
+{
+    struct Case { double value; bool fits; };
+    const Case cases[] = {
+        {922337203685477.0, true}, {-922337203685477.5, true}, {922337203685478.0, false},
+        {1e20, false}, {-1e20, false}, {std::numeric_limits<double>::infinity(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Money::holds(c.value), c.fits) << c.value;
+        long number = 0;
+        try {
+            const Money m = Money::fromDouble(c.value);
+            EXPECT_EQ(m.toDouble() < 0, c.value < 0) << c.value;
+        } catch (const RuntimeError& e) {
+            number = e.Number();
+        }
+        EXPECT_EQ(number, c.fits ? 0 : 6) << c.value;
+    }
+    EXPECT_NO_THROW(Money::fromInt(922337203685477));
+    EXPECT_THROW(Money::fromInt(922337203685478), RuntimeError);
+    EXPECT_THROW(Money::fromInt(std::numeric_limits<std::int64_t>::min()), RuntimeError);
+    EXPECT_EQ(Money::fromScaled(std::numeric_limits<std::int64_t>::min()).toPlainString(), QStringLiteral("-922337203685477.5808"));
+}
+
+TEST(WholeNumberConversions, RegionalTextToTheNearestWholeNumberHalvesToEven)
+{
+    Regional::set(Regional::spanish());
+    struct Case { const char* text; long int16; long int16Error; long int32; long int32Error; };
+    const Case cases[] = {
+        {"0000125", 125, 0, 125, 0},
+        {" 2,5 ", 2, 0, 2, 0},
+        {"3,5", 4, 0, 4, 0},
+        {"-2,5", -2, 0, -2, 0},
+        {"1.234", 1234, 0, 1234, 0}, // grouping is skipped
+        {"40000", 0, 6, 40000, 0},
+        {"-32768", -32768, 0, -32768, 0},
+        {"3000000000", 0, 6, 0, 6},
+        {"1e3", 1000, 0, 1000, 0},
+        {"12a", 0, 13, 0, 13},
+        {"", 0, 13, 0, 13},
+        {"abc", 0, 13, 0, 13},
+        {"1 OR 1=1", 0, 13, 0, 13},
+    };
+    auto error = [](auto&& convert) -> long {
+        try {
+            convert();
+        } catch (const RuntimeError& e) {
+            return e.Number();
+        }
+        return 0;
+    };
+    for (const Case& c : cases) {
+        const QString t = QString::fromUtf8(c.text);
+        EXPECT_EQ(error([&] { EXPECT_EQ(CInt(t), c.int16) << c.text; }), c.int16Error) << c.text;
+        EXPECT_EQ(error([&] { EXPECT_EQ(CLng(t), c.int32) << c.text; }), c.int32Error) << c.text;
+    }
+    EXPECT_EQ(CInt(2.5), 2);
+    EXPECT_EQ(CInt(3.5), 4);
+    EXPECT_EQ(error([] { CInt(40000.0); }), 6);
+    Regional::set(Regional::english());
+    EXPECT_EQ(CInt(QStringLiteral("2.5")), 2);
+    EXPECT_EQ(CInt(QStringLiteral("1,234")), 1234);
+    Regional::set(Regional::spanish());
+}
+
+TEST(WholeNumberConversions, NumberText)
+{
+    EXPECT_EQ(NumberText(125), "125");
+    EXPECT_EQ(NumberText(Val(QStringLiteral("0000125"))), "125");
+    EXPECT_EQ(NumberText(-7), "-7");
+    EXPECT_EQ(NumberText(2.5), "2.5");
+    EXPECT_EQ(NumberText(0), "0");
+// Products of amounts are exact on the scaled integers; only the fifth decimal on is
+// rounded, halves to the even neighbour, and leaving the range is reported.
+TEST(AmountArithmetic, ExactProductAndHalfEvenConversion)
+{
+    struct Producto { double a, b; qint64 esperado; };
+    const Producto productos[] = {
+        {12.5, 0.0001, 12},        // 0.00125 -> 0.0012 (half to even)
+        {13.5, 0.0001, 14},        // 0.00135 -> 0.0014
+        {-12.5, 0.0001, -12},
+        {30, 100, 30000000},       // 30 x 100 = 3000
+        {1.2345, 1.0001, 12346},   // 1.23462345 -> 1.2346
+        {0.0005, 0.1, 0},          // 0.00005 -> 0
+        {0.0015, 0.1, 2},          // 0.00015 -> 0.0002
+    };
+    for (const Producto& p : productos) {
+        const auto r = Money::fromDouble(p.a).times(Money::fromDouble(p.b));
+        ASSERT_TRUE(r) << p.a << " x " << p.b;
+        EXPECT_EQ(r->scaled(), p.esperado) << p.a << " x " << p.b;
+    }
+    EXPECT_FALSE(Money::fromInt(900000000000000).times(Money::fromInt(100)));
+    EXPECT_FALSE(Money::fromScaled(INT64_MAX).plus(Money::fromScaled(1)));
+
+    struct Conversion { double valor; bool ok; qint64 esperado; };
+    const Conversion conversiones[] = {
+        {130.0, true, 1300000}, {0.00125, true, 12}, {2.5e-4, true, 2}, {3.5e-4, true, 4},
+        {-2.5e-4, true, -2}, {1e300, false, 0}, {std::nan(""), false, 0},
+    };
+    for (const Conversion& c : conversiones) {
+        const auto m = Money::fromDoubleHalfEven(c.valor);
+        EXPECT_EQ(bool(m), c.ok) << c.valor;
+        if (m) {
+            EXPECT_EQ(m->scaled(), c.esperado) << c.valor;
+        }
+    }
 }

@@ -299,6 +299,8 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run
 void SqliteBackend::runSql(Step& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
+    if (!stmt) // text without a statement (a comment): nothing to run
+        return;
     bindLiterals(stmt, step, run);
     const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
     if (wantRows) {
@@ -321,6 +323,8 @@ void SqliteBackend::runSql(Step& step, Run& run)
 bool SqliteBackend::runCondition(Step& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
+    if (!stmt)
+        return false;
     bindLiterals(stmt, step, run);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW)

@@ -1,0 +1,106 @@
+// The free-code search over numeric article codes without a gap (the whole set is
+// walked): BuscarCodigoLibre through the connection object against a raw sqlite3
+// select of the same rows, in one run. Prints both times and the ratio (goal: at
+// most 3). Never fails on time.
+//
+//   bench_codigo_libre [codes] [folder]   (default 100000, a temporary folder)
+#include "EstacionBench.h"
+#include "articles/GrabacionArticulo.h"
+#include "data/DB_Dll.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+constexpr int kRondas = 5; // the best of each side counts
+const char* const kConsultaCruda =
+    "SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE IDARTICULO > '                        1' "
+    "AND substr(IDARTICULO, 1, 1) = ' ' ORDER BY IDARTICULO";
+
+// Codes 2 to n + 1, right-aligned in 25, replacing the demo's articles.
+void llenarCodigos(const QString& archivo, int codigos)
+{
+    bench::Crudo c(archivo);
+    sqlite3_exec(c.db, "BEGIN; DELETE FROM V_MA_ARTICULOS", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = c.preparar("INSERT INTO V_MA_ARTICULOS (IDARTICULO, Descripcion) VALUES (?, 'ARTICULO')");
+    for (int i = 0; i < codigos; ++i) {
+        const QByteArray codigo = QByteArray::number(i + 2).rightJustified(25, ' ');
+        sqlite3_bind_text(insert, 1, codigo.constData(), int(codigo.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(c.db));
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+double crudo(sqlite3_stmt* select, int codigos)
+{
+    QElapsedTimer t;
+    t.start();
+    int filas = 0;
+    qint64 largo = 0;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        ++filas;
+        largo += sqlite3_column_bytes(select, 0) + (sqlite3_column_text(select, 0) != nullptr);
+    }
+    sqlite3_reset(select);
+    const double segundos = t.nsecsElapsed() / 1e9;
+    if (filas != codigos || largo == 0)
+        std::fprintf(stderr, "the raw select read %d rows of %d\n", filas, codigos);
+    return segundos;
+}
+
+double busqueda(GrabacionArticulo& g, int codigos)
+{
+    QElapsedTimer t;
+    t.start();
+    QString codigo = QStringLiteral("0");
+    g.BuscarCodigoLibre(codigo);
+    const double segundos = t.nsecsElapsed() / 1e9;
+    if (codigo != QString::number(codigos + 2))
+        std::fprintf(stderr, "the search gave %s, not %d\n", qPrintable(codigo), codigos + 2);
+    return segundos;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 100000, 1000000);
+    const int codigos = args.piezas;
+    QTemporaryDir temp(args.plantillaTemporal);
+    const QString archivo = bench::crearBaseDemo(temp.path(), QStringLiteral("demo"));
+    llenarCodigos(archivo, codigos);
+
+    qputenv("STATION_DATA_DIR", QFile::encodeName(temp.path()));
+    FijarCarpetaPrograma(temp.path());
+    ui::ScriptedDialogs dialogos;
+    dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
+    DB_Dll db;
+    db.gServidor = QStringLiteral("(local)");
+    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("demo");
+    db.OpenServerADODB(false, 3, QString(), true, false);
+    if (!db.gOpenFlag) {
+        std::fprintf(stderr, "the demo database did not open\n");
+        return 1;
+    }
+    GrabacionArticulo g(db, {}, {});
+
+    bench::Crudo c(archivo);
+    sqlite3_stmt* select = c.preparar(kConsultaCruda);
+    double raw = 1e9, walk = 1e9;
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        raw = std::min(raw, crudo(select, codigos));
+        walk = std::min(walk, busqueda(g, codigos));
+    }
+    sqlite3_finalize(select);
+    std::printf("free-code search over %d codes without a gap, best of %d, folder %s\n", codigos, kRondas,
+                qPrintable(temp.path()));
+    std::printf("  raw sqlite3 select of the codes:  %8.1f ms\n", raw * 1000);
+    std::printf("  BuscarCodigoLibre:                %8.1f ms\n", walk * 1000);
+    std::printf("  ratio search / raw: %.2f (goal: at most 3)\n", walk / raw);
+    return 0;
+}

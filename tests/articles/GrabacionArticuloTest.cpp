@@ -1,0 +1,322 @@
+// Saving articles on the demo database: new codes, the rows a creation writes, an
+// existing article found by bar code or description, the update's statements, and
+// a refused statement that leaves nothing behind.
+#include "GrabacionEnPrueba.h"
+#include "data/TransaccionGuardada.h"
+
+namespace {
+
+class GuardarArticulo : public GrabacionEnPrueba {};
+
+TEST_F(GuardarArticulo, NewCodeFollowsTheHighestNumericCode)
+{
+    struct Caso {
+        const char* nombre;
+        QStringList codigos;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"no code yet", {}, "1"},
+        {"the demo's articles", {"NO", "20108", "30108"}, "30109"},
+        {"leading zeros keep the width", {"000123", "45"}, "000124"},
+        {"codes with e or E never count", {"000123", "9e99", "8E1"}, "000124"},
+        {"seven nines: the first gap", {"2", "3", "5", "9999999"}, "4"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SoloCodigos(c.codigos);
+        DatosArticulo d = Nuevo(QStringLiteral("ARTICULO ") + QString::fromUtf8(c.nombre).toUpper());
+        const ResultadoGrabacion r = Grabacion()->AltaArticulos(d);
+        EXPECT_FALSE(r.HayError);
+        EXPECT_EQ(r.CodArtNuevo, A25(c.esperado));
+        EXPECT_EQ(d.IdArticulo, c.esperado);
+        EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + A25(c.esperado)
+                          + QStringLiteral("'")),
+                  QStringList{d.Descripcion});
+    }
+}
+
+TEST_F(GuardarArticulo, CreationWritesArticlePriceRowClassificationAndReplicatesOnce)
+{
+    SoloCodigos({QStringLiteral("41")});
+    DatosArticulo d = Nuevo(QStringLiteral("QUESO D'ORO"));
+    d.Pesable = 1;
+    d.Exento = 2;
+    d.IdRubro.clear();
+    d.DescRubro = QStringLiteral("LACTEOS");
+    d.IdTipo = QStringLiteral("77");
+    d.DescTipo = QStringLiteral("MARCA NUEVA");
+    servicios.ElCodigo = [](const QString& tabla, const QString& descripcion) {
+        return tabla == QStringLiteral("v_ta_rubros") && descripcion == QStringLiteral("LACTEOS") ? QStringLiteral("   L")
+                                                                                                    : QString();
+    };
+    const ResultadoGrabacion r = Grabacion()->AltaArticulos(d);
+    ASSERT_FALSE(r.HayError);
+    const QString a42 = A25(QStringLiteral("42"));
+    EXPECT_EQ(r.CodArtNuevo, a42);
+    EXPECT_EQ(d.Codigo, QStringLiteral("00042")) << "scale bar code of LongitudCodigo digits";
+    EXPECT_EQ(Fila(QStringLiteral("SELECT Descripcion, CodigoBarra, DesdeTrigger, Exento, Pesable, IDRUBRO, IDTIPO, "
+                                  "IdUnidad, Costo, Precio1 FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
+                   + a42 + QStringLiteral("'")),
+              (QStringList{"QUESO DORO", A25("00042"), "True", "True", "True", "   L", "  77", "  KG", "100", "130"}));
+    EXPECT_EQ(Fila(QStringLiteral("SELECT IDLISTA, Nombre, descripcionarticulo, TipoLista, ConIVA, Costo, Utilidad, "
+                                  "Precio, PRECIO1 FROM V_MA_PRECIOS WHERE IdArticulo = '")
+                   + a42 + QStringLiteral("'")),
+              (QStringList{"   1", "LISTA GENERAL", "QUESO DORO", "V", "True", "100", "30", "100", "130"}));
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_TA_Rubros WHERE IDRUBRO = '   L'")), QStringList{"LACTEOS"});
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_TA_TIPOARTICULO WHERE IDTIPO = '  77'")),
+              QStringList{"MARCA NUEVA"});
+    EXPECT_EQ(replicadas, QStringList{QStringLiteral("V_MA_ARTICULOS|2|'") + a42 + QStringLiteral("'")});
+    EXPECT_EQ(d.pIdLista, QStringLiteral("1"));
+}
+
+TEST_F(GuardarArticulo, RetailWritesSalePriceAndCostInTheirClasses)
+{
+    SoloCodigos({QStringLiteral("10")});
+    cfg[QStringLiteral("RETAIL")] = QStringLiteral("SI");
+    DatosArticulo d = Nuevo(QStringLiteral("RETAIL"));
+    ASSERT_FALSE(Grabacion()->AltaArticulos(d).HayError);
+    EXPECT_EQ(Fila(QStringLiteral("SELECT Precio1, Precio2 FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + A25("11")
+                   + QStringLiteral("'")),
+              (QStringList{"130", "100"}));
+    EXPECT_EQ(Fila(QStringLiteral("SELECT PRECIO1, PRECIO2 FROM V_MA_PRECIOS WHERE IdArticulo = '") + A25("11")
+                   + QStringLiteral("'")),
+              (QStringList{"130", "100"}));
+}
+
+TEST_F(GuardarArticulo, ClassesThatCannotNameAColumnSaveNothing)
+{
+    struct Caso {
+        const char* nombre;
+        QMap<QString, QString> cfg;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"equal retail classes", {{"RETAIL", "SI"}, {"CLASEPRECIOLISTAPROV", "1"}}, "ClasePrecioListaProv = 1"},
+        {"sale class not a number", {{"CLASEPRECIOVENTA", "1;x"}}, "ClasePrecioVenta"},
+        {"sale class of three digits", {{"CLASEPRECIOVENTA", "100"}}, "ClasePrecioVenta"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cfg = c.cfg;
+        dlg.expectMessage(ui::vbOK, QString::fromUtf8(c.mensaje));
+        DatosArticulo nuevo = Nuevo(QStringLiteral("NO SE GRABA"));
+        EXPECT_TRUE(Grabacion()->AltaArticulos(nuevo).HayError);
+        dlg.expectMessage(ui::vbOK, QString::fromUtf8(c.mensaje));
+        DatosArticulo lomo = Nuevo(QStringLiteral("NO SE GRABA"));
+        lomo.IdArticulo = QStringLiteral("20108");
+        lomo.ArticuloExiste = true;
+        EXPECT_TRUE(Grabacion()->ActualizarDatos(lomo).HayError);
+        EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'NO SE GRABA'")),
+                  QStringList{"0"});
+    }
+    EXPECT_TRUE(replicadas.isEmpty());
+}
+
+TEST_F(GuardarArticulo, ExistingArticleFoundByBarCodeOrDescription)
+{
+    const QString lomo = A25("20108");
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET CodigoBarra = '") + A25("7790001")
+                          + QStringLiteral("' WHERE IDARTICULO = '") + lomo + QStringLiteral("'"));
+
+    // A bar code found updates that article, whatever the description.
+    DatosArticulo porBarra = Nuevo(QStringLiteral("LOMO ESPECIAL"));
+    porBarra.Codigo = QStringLiteral("7790001");
+    ResultadoGrabacion r = Grabacion()->AltaArticulos(porBarra);
+    EXPECT_FALSE(r.HayError);
+    EXPECT_EQ(porBarra.IdArticulo, QStringLiteral("20108"));
+    EXPECT_TRUE(porBarra.ArticuloExiste);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + lomo
+                      + QStringLiteral("'")),
+              QStringList{"LOMO ESPECIAL"});
+
+    // Found only by its description: the operator is asked first; No saves nothing.
+    const QString cantidad = QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS");
+    const QStringList antes = Columna(cantidad);
+    DatosArticulo porDescripcion = Nuevo(QStringLiteral("LOMO ESPECIAL"));
+    porDescripcion.Precio = QStringLiteral("999");
+    dlg.expectMessage(ui::vbNo, QStringLiteral("20108"));
+    r = Grabacion()->AltaArticulos(porDescripcion);
+    EXPECT_TRUE(r.HayError);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Precio1 FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + lomo + QStringLiteral("'")),
+              QStringList{"130"});
+    dlg.expectMessage(ui::vbYes, QStringLiteral("20108"));
+    r = Grabacion()->AltaArticulos(porDescripcion);
+    EXPECT_FALSE(r.HayError);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Precio1 FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + lomo + QStringLiteral("'")),
+              QStringList{"999"});
+    EXPECT_EQ(Columna(cantidad), antes) << "nothing created";
+    EXPECT_EQ(replicadas.size(), 2);
+}
+
+TEST_F(GuardarArticulo, UpdateWritesThePriceRowOfTheSaleList)
+{
+    struct Caso {
+        const char* nombre;
+        QString codigo;
+        bool compras;
+        QStringList fila; // the article's row of list 1 afterwards
+    };
+    const QStringList actualizada{"   1", "LISTA GENERAL", "150", "   1", "120", "False", "V", "25", "ARTICULO ", "   B", "  KG"};
+    const Caso casos[] = {
+        {"row present: updated", "20108", false, actualizada},
+        {"no row yet: inserted", "20101", false, actualizada},
+        {"purchases program: untouched", "20103", true, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        DatosArticulo d = Nuevo(QStringLiteral("ARTICULO "));
+        d.IdArticulo = c.codigo;
+        d.ArticuloExiste = true;
+        d.Precio = QStringLiteral("150");
+        d.Costo = QStringLiteral("120");
+        d.Utl_P1 = QStringLiteral("25");
+        auto g = Grabacion();
+        g->EsCompras = c.compras;
+        ASSERT_FALSE(g->ActualizarDatos(d).HayError);
+        EXPECT_EQ(d.pIdLista, c.compras ? QString() : QStringLiteral("1"));
+        EXPECT_EQ(Fila(QStringLiteral("SELECT IDLISTA, Nombre, PRECIO1, IDMONEDA, Costo, DESDETRIGGER, TipoLista, Utilidad, "
+                                      "descripcionarticulo, RUBRO, Idunidad FROM V_MA_PRECIOS WHERE IdArticulo = '")
+                       + A25(c.codigo) + QStringLiteral("'")),
+                  c.fila);
+        EXPECT_EQ(Fila(QStringLiteral("SELECT Descripcion, Precio1, Costo, IDRUBRO, IDTIPO, IdUnidad, TasaIVA, DesdeTrigger "
+                                      "FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
+                       + A25(c.codigo) + QStringLiteral("'")),
+                  (QStringList{"ARTICULO", "150", "120", "   B", "  20", "  KG", "21", "False"}));
+    }
+}
+
+TEST_F(GuardarArticulo, UpdateDefaultsAndFlags)
+{
+    cfg[QStringLiteral("CODIGOBARRAAUTOMATICO")] = QStringLiteral("si");
+    const QString a20 = A25("20102");
+    DatosArticulo d = Nuevo(QStringLiteral("BOLA DE LOMO"));
+    d.IdArticulo = QStringLiteral("20102");
+    d.ArticuloExiste = true;
+    d.IdUnidad.clear();
+    d.DescUnidad.clear();
+    d.DescRubro.clear(); // an empty box keeps the rubro's description
+    d.Exento = 2;
+    ASSERT_FALSE(Grabacion()->ActualizarDatos(d).HayError);
+    EXPECT_EQ(d.IdUnidad, QStringLiteral("  UD"));
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_TA_Unidad WHERE IdUnidad = '  UD'")), QStringList{"UNIDAD"});
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_TA_Rubros WHERE IDRUBRO = '   B'")), QStringList{"BOVINOS"});
+    const QString id = Columna(QStringLiteral("SELECT ID FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + a20 + QStringLiteral("'")).value(0);
+    EXPECT_EQ(Fila(QStringLiteral("SELECT IdUnidad, Exento, CodigoBarra FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + a20
+                   + QStringLiteral("'")),
+              (QStringList{"  UD", "True", A25(id)}))
+        << "the automatic bar code is the row's number";
+    EXPECT_TRUE(d.Codigo.isEmpty()) << "the field keeps what it showed";
+}
+
+TEST_F(GuardarArticulo, ValidatedNewArticleGetsUnitEquivalencesAndItsPriceRow)
+{
+    DatosArticulo d = Nuevo(QStringLiteral("CAJA DE PRUEBA"));
+    d.IdArticulo = QStringLiteral("555");
+    d.IdUnidad = QStringLiteral("CJ");
+    d.ArticuloNuevo = true;
+    ASSERT_FALSE(Grabacion()->ActualizarDatos(d).HayError);
+    const QString a = A25("555");
+    EXPECT_EQ(Fila(QStringLiteral("SELECT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE, PARATODOS FROM S_TA_EQUIV WHERE IDARTICULO = '")
+                   + a + QStringLiteral("'")),
+              (QStringList{"  CJ", "  UN", "12", "True"}));
+    EXPECT_EQ(Columna(QStringLiteral("SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IdArticulo = '") + a + QStringLiteral("'")),
+              QStringList{"130"});
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + a + QStringLiteral("'")),
+              QStringList{"CAJA DE PRUEBA"});
+}
+
+TEST_F(GuardarArticulo, ARefusedStatementLeavesNothingOfTheSave)
+{
+    const QString larga = QString(151, QLatin1Char('X'));
+    // Update: the script refuses the description; the new rubro goes back too.
+    DatosArticulo d = Nuevo(larga);
+    d.IdArticulo = QStringLiteral("20108");
+    d.ArticuloExiste = true;
+    d.IdRubro = QStringLiteral("ZZ");
+    d.DescRubro = QStringLiteral("RUBRO NUEVO");
+    dlg.expectMessage(ui::vbOK, QStringLiteral("8152"));
+    EXPECT_TRUE(Grabacion()->ActualizarDatos(d).HayError);
+    // Creation: the insert refuses it.
+    DatosArticulo n = Nuevo(larga);
+    n.IdRubro = QStringLiteral("ZZ");
+    n.DescRubro = QStringLiteral("RUBRO NUEVO");
+    dlg.expectMessage(ui::vbOK);
+    const ResultadoGrabacion r = Grabacion()->AltaArticulos(n);
+    EXPECT_TRUE(r.HayError);
+    EXPECT_TRUE(r.CodArtNuevo.isEmpty());
+
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_TA_Rubros WHERE IDRUBRO = '  ZZ'")), QStringList{"0"});
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + A25("20108")
+                      + QStringLiteral("'")),
+              QStringList{"LOMO"});
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + A25("30109")
+                      + QStringLiteral("'")),
+              QStringList{"0"});
+    EXPECT_TRUE(replicadas.isEmpty());
+    EXPECT_FALSE(TransaccionGuardada::HayAbierta(db));
+}
+
+TEST_F(GuardarArticulo, CodeCheckAndSearchFailuresSaveNothing)
+{
+    // The code resolves to an article in another way.
+    servicios.ExisteArticulo = [](const QString&) { return true; };
+    SoloCodigos({QStringLiteral("41")});
+    dlg.expectMessage(ui::vbOK, QStringLiteral("No se pudo dar de alta automaticamente"));
+    DatosArticulo d = Nuevo(QStringLiteral("RECHAZADO"));
+    EXPECT_TRUE(Grabacion()->AltaArticulos(d).HayError);
+
+    // The next code is taken and nothing numeric lies above it.
+    servicios.ExisteArticulo = nullptr;
+    SoloCodigos({QStringLiteral("123"), QStringLiteral("=124")});
+    dlg.expectMessage(ui::vbOK, QStringLiteral("No se encontro un codigo libre"));
+    d = Nuevo(QStringLiteral("RECHAZADO"));
+    EXPECT_TRUE(Grabacion()->AltaArticulos(d).HayError);
+
+    // A typed description whose code cannot be had.
+    SoloCodigos({});
+    d = Nuevo(QStringLiteral("RECHAZADO"));
+    d.IdTipo.clear();
+    d.DescTipo = QStringLiteral("SIN CODIGO");
+    dlg.expectMessage(ui::vbOK, QStringLiteral("SIN CODIGO"));
+    EXPECT_TRUE(Grabacion()->AltaArticulos(d).HayError);
+
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'RECHAZADO'")), QStringList{"0"});
+    EXPECT_TRUE(replicadas.isEmpty());
+}
+
+TEST_F(GuardarArticulo, TwoConnectionsCreatingAtOnceGetTwoCodes)
+{
+    DB_Dll otra;
+    otra.gServidor = QStringLiteral("(local)");
+    otra.gDBName = demo.base.name();
+    otra.gUsuario = demo.base.name();
+    otra.gUserPassWord = demo.base.name();
+    otra.OpenServerADODB(false, 3, QString(), true, true);
+    ASSERT_TRUE(otra.gOpenFlag);
+
+    // The other station saves between this one's code search and its insert.
+    ResultadoGrabacion deLaOtra;
+    bool una = true;
+    servicios.ExisteArticulo = [&](const QString&) {
+        if (std::exchange(una, false)) {
+            ServiciosArticulo sinNada;
+            GrabacionArticulo g(otra, [](const QString& k) { return ModGlobal::Cfg(k); }, sinNada);
+            g.EsCompras = false;
+            DatosArticulo d = Nuevo(QStringLiteral("DE LA OTRA"));
+            deLaOtra = g.AltaArticulos(d);
+        }
+        return false;
+    };
+    DatosArticulo d = Nuevo(QStringLiteral("DE ESTA"));
+    const ResultadoGrabacion r = Grabacion()->AltaArticulos(d);
+    EXPECT_FALSE(r.HayError);
+    EXPECT_FALSE(deLaOtra.HayError);
+    EXPECT_EQ(deLaOtra.CodArtNuevo, A25("30109"));
+    EXPECT_EQ(r.CodArtNuevo, A25("30110"));
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IDARTICULO >= '") + A25("30109")
+                      + QStringLiteral("' ORDER BY IDARTICULO")),
+              (QStringList{"DE LA OTRA", "DE ESTA"}));
+}
+
+} // namespace
