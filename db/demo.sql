@@ -591,7 +591,6 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, De
     ('DATOS', 'RETAIL', 'NO', '', 0, NULL),
     ('DATOS', 'MAESTROARTICULOCONIVA', 'NO', '', 0, 'Los precios de venta del maestro incluyen IVA'),
     ('DATOS', 'CODIGOBARRAAUTOMATICO', 'NO', '', 0, 'Codigo de barras igual al numero de fila'),
-    ('DATOS', 'RUTAIMAGENES', '', '', 0, 'Carpeta de las imagenes de articulos'),
     ('DATOS', 'TIPOEAN', '2CCCCCPPPPPD', '', 0, 'Formato de la etiqueta de balanza (C: codigo)');
 
 INSERT INTO V_MA_PRECIOSCAB (IdLista, Nombre, TipoLista) VALUES

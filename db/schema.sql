@@ -812,7 +812,7 @@ CREATE TABLE V_MA_PRECIOS (
     RUBRO               CHAR(4) COLLATE SQLSRV,
     Costo               MONEY DEFAULT 0,
     Utilidad            MONEY DEFAULT 0,
-    -- Precio takes the cost when no supplier class is used; PRECIO1 to PRECIO4 are the
+    -- PRECIO takes the cost when no supplier class is used, PRECIO1 to PRECIO4 are the
     -- price classes.
     PRECIO              MONEY DEFAULT 0,
     PRECIO1             MONEY DEFAULT 0,
@@ -1086,7 +1086,8 @@ CREATE TABLE AUX_SUBDIARIOS (
     CONSTRAINT len_descripcion_H CHECK (length(descripcion_H) <= 100)
 );
 CREATE INDEX IX_AUX_SUBDIARIOS_USUARIO ON AUX_SUBDIARIOS (USUARIO);
--- ===================================================================================-- Lookups: article stock, equivalences and missing-stock reports
+-- ==========================================================================================
+-- Lookups: article stock, equivalences and missing-stock reports
 -- ==========================================================================================
 
 -- Articles with their depot stock as the stock lookups list them (in the plant a view over the
@@ -1146,7 +1147,6 @@ CREATE VIEW VT_RubroTipoArtDesc AS
            CAST((SELECT r.Descripcion FROM V_TA_Rubros r WHERE r.IDRUBRO = a.IDRUBRO) AS VARCHAR(50)) AS DescrRubro,
            0 AS Precio1
     FROM V_MA_ARTICULOS a;
-=======
 -- ==========================================================================================
 -- Article registration: price lists and unit equivalences
 -- ==========================================================================================
