@@ -11,7 +11,6 @@
 #include "platform/ado/SchemaLists.h"
 #include <QDir>
 #include <QFileInfo>
-#include <climits>
 
 namespace ado::sqlite {
 
