@@ -206,6 +206,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The name of the helper objects that hand a control's events to this
+    // screen's handlers; the destructor takes them away first.
+    static inline const QString kFiltroPantalla = QStringLiteral("FiltroPantalla");
+
     void construirControles();
     void fijarOrdenTabulacion();
     void conectarEventos();

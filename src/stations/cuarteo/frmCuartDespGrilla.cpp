@@ -5,6 +5,8 @@
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
+#include "data/SentenciaRechazada.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
@@ -65,9 +67,7 @@ void frmCuartDesp::AsignarDatos(long Identificacion)
         },
         [&] {
             GrillaFlex* g = MSFlexGrid5;
-            auto texto = [&](const char* columna) {
-                return gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(columna)).Value());
-            };
+            auto texto = [&](const char* columna) { return OperatorText(rs.Fields(QString::fromLatin1(columna)).Value()); };
             while (!rs.EOF_()) {
                 short r = short(g->Rows() - 1); // the empty last row
                 const QString codigo = texto("IdArticulo");

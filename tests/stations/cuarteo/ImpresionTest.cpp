@@ -309,3 +309,18 @@ TEST_F(ImpresionCuarteo, LaRutaDelReporteSeEligeYGuardaPeroNuncaSeImprime)
     pantalla->Imprimir(11);
     EXPECT_TRUE(texto(pdf(0)).contains(QStringLiteral("62,800 kg")));
 }
+
+// The screen going away runs none of its handlers: the path typed and still in
+// its field is not stored by the field losing the focus as the window is taken down.
+TEST_F(ImpresionCuarteo, TheReportPathButtonAndClosingWithTheFieldInFocus)
+{
+    EXPECT_EQ(control<QPushButton>("cmdBuscarRuta")->text(), QStringLiteral(".."));
+    QLineEdit* ruta = control<QLineEdit>("txtRuta");
+    ruta->setFocus();
+    ASSERT_TRUE(ruta->hasFocus());
+    ruta->setText(QStringLiteral("C:\\Planta\\B.RPT"));
+    pantalla.reset();
+    EXPECT_EQ(cn.Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE VALOR = 'C:\\Planta\\B.RPT'"))
+                  .Fields(0).Value().toLong(),
+              0);
+}
