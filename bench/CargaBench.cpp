@@ -7,7 +7,7 @@
 #include "platform/runtime/TimeZone.h"
 #include "EstacionBench.h"
 #include "platform/suite/UtilidadesComunes.h"
-#include "stations/cuarteo/GrillaFlex.h"
+#include "controls/GrillaFlex.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>

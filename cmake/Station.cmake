@@ -16,3 +16,16 @@ function(station_test name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 120)
 endfunction()
+
+# station_requires(LAYER target ...)
+# The targets of lower layers that LAYER builds on. One that is missing (its layer
+# listed after this one in STATION_LAYERS, or not built) stops the configure with
+# its name: a layer is never skipped in silence.
+function(station_requires layer)
+  foreach(dep IN LISTS ARGN)
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${layer}: the dependency target '${dep}' is missing "
+                          "(is its layer listed before ${layer} in STATION_LAYERS?)")
+    endif()
+  endforeach()
+endfunction()

@@ -154,7 +154,8 @@ REQUIRED = {
     "V_TA_FAMILIAS": "IdFamilia Descripcion",
     "MV_ASIENTOS": "PERIODO MES_OPERATIVO SECUENCIA CUENTA TC SUCURSAL NUMERO LETRA TIPO_REG FECHA EsAjuste",
     "V_MA_ARTICULOS": "IDARTICULO Descripcion DescripAbrev IDTIPO IDRUBRO IdUnidad UsaSerie UsaLote Exento "
-                      "Suspendido CodigoArtProveedor IdFamilia",
+                      "Suspendido CodigoArtProveedor IdFamilia CODIGOBARRA CODIGOBARRADUN UD_TTE CODIGOBARRA1 UMCB1 "
+                      "CODIGOBARRA2 UMCB2 CODIGOBARRA3 UMCB3 CODIGOBARRA4 UMCB4 CuentaProveedor",
     "VT_MA_ARTICULOS": "IDARTICULO Descripcion",
     "V_TA_TIPOARTICULO": "IDTIPO Descripcion",
     "V_MV_TROPA": "IDTROPA IDPLANILLAMATANZA fechahoraalta FECHAHORAFINMENUDENCIA fechahorafinromaneo "
@@ -164,6 +165,11 @@ REQUIRED = {
     "v_mv_tropa_romaneo": "ID idtropa IdPLanilla secuencia Categoria kgd kgi",
     "V_MV_TROPA_STOCK": "ID IDTROPA IDPLANILLA CATEGORIA LADO SECUENCIA NROREMITO fecha KgCuarteoIngreso kg "
                         "comprador TC clasif4",
+    "V_MV_STOCK": "TC IDCOMPROBANTE IDCOMPLEMENTO SECUENCIA FECHA IDARTICULO DESCRIPCION IDUNIDAD CANTIDADUD "
+                  "CANTIDAD IDDEPOSITO IDMOTIVOSTOCK CONTROLADOPOR CANT_KG CANT_BL UNEGOCIO",
+    "V_TA_COMPRADORES": "Codigo UNEGOCIO",
+    "V_MA_PRECIOS": "IDARTICULO IDARTICULOPROVEEDOR idunidad IDLISTA TIPOLISTA",
+    "V_TA_Unidad": "IdUnidad Descripcion FechaHora_Grabacion",
     "V_MV_TROPA_CUARTEO_CAB": "IDPREPARACION FECHA_INICIO USUARIO CONTROLADOPOR OBSERVACIONES DEPOSITO "
                               "FECHA_FINALIZACION",
     "V_MV_TROPA_CUARTEODESP": "ID IDPLANILLA IDTROPA ORDEN KG idArticulo SECUENCIA FechaElaboracion FechaAlta "
@@ -190,10 +196,10 @@ REQUIRED = {
 # Article registration.
 REQUIRED["V_MA_ARTICULOS"] += (" ID CodigoBarra Costo Precio1 Precio2 Precio3 Precio4 TasaIVA Pesable DesdeTrigger"
                                " fhultimocosto fhalta CuentaProveedor RutaImagen Imagen")
+REQUIRED["V_MA_PRECIOS"] += (" Nombre descripcionarticulo ConIVA DESDETRIGGER IDMONEDA RUBRO Costo Utilidad Precio"
+                             " PRECIO1 PRECIO2 PRECIO3 PRECIO4")
 REQUIRED.update({
     "V_MA_PRECIOSCAB": "IdLista Nombre",
-    "V_MA_PRECIOS": "IDLISTA IdArticulo Nombre descripcionarticulo TipoLista ConIVA DESDETRIGGER IDMONEDA RUBRO "
-                    "Idunidad Costo Utilidad Precio PRECIO1 PRECIO2 PRECIO3 PRECIO4",
     "S_TA_EQUIV": "IDARTICULO IDUNIDAD IDUNIDAD_EQUIV COEFICIENTE PARATODOS",
 })
 
@@ -269,8 +275,9 @@ def check_demo(db):
                     f"IDPLANILLA = 502 AND CATEGORIA = '{cat}' AND LADO = 'd'  AND SECUENCIA = 1").fetchone()
     check(st is not None and st[0] == "2" and st[1] > 0, "stock row of D201 belongs to run 2 with an entry weight")
 
-    # Every slaughter-list row has both halves in stock with the same weights.
-    bad = one(db, """SELECT count(*) FROM v_mv_tropa_romaneo r WHERE
+    # Every slaughter-list row of a closed list has both halves in stock with the same weights.
+    bad = one(db, """SELECT count(*) FROM v_mv_tropa_romaneo r WHERE r.IDTROPA IN
+        (SELECT IDTROPA FROM V_MV_TROPA WHERE fechahorafinromaneo IS NOT NULL) AND
         (SELECT count(*) FROM V_MV_TROPA_STOCK s WHERE s.IDTROPA = r.IDTROPA AND s.IDPLANILLA = r.IdPLanilla
            AND s.SECUENCIA = r.secuencia AND s.CATEGORIA = r.Categoria
            AND ((s.LADO = 'D' AND s.KG = r.kgd) OR (s.LADO = 'I' AND s.KG = r.kgi))) <> 2""")
@@ -319,9 +326,23 @@ def check_demo(db):
 
     # Lot lookup and the end-of-processing stamp.
     check(one(db, "SELECT count(*) FROM VT_MV_TROPA WHERE (IDPLANILLAMATANZA>0) AND fechahorafinmenudencia "
-                  "is null") == 3, "lot lookup lists the three lots")
+                  "is null") == 4, "lot lookup lists the four lots")
     check(one(db, "SELECT count(*) FROM V_MV_TROPA WHERE date(fechahoraalta) = '2025-03-03'") == 1,
           "one lot registered on 3 March 2025")
+
+    # Lot 1004: open, every animal weighed on both sides, the entry detail adds up to the heads,
+    # and one category (TE) without its category article.
+    check(one(db, "SELECT fechahorafinromaneo FROM V_MV_TROPA WHERE IDTROPA = 1004") is None, "lot 1004 is open")
+    check(one(db, "SELECT count(*) FROM v_mv_tropa_romaneo WHERE IDTROPA = 1004 AND kgd > 0 AND kgi > 0") ==
+          one(db, "SELECT CABEZAS FROM V_MV_TROPA WHERE IDTROPA = 1004") == 10, "lot 1004 fully weighed, 10 heads")
+    detalle = one(db, "SELECT DetalleIngreso FROM V_MV_TROPA WHERE IDTROPA = 1004")
+    check(sum(int(l.split(",")[3]) for l in detalle.split("\r\n")) == 10, "entry detail of lot 1004 adds up")
+    check(one(db, "SELECT count(*) FROM V_MV_TROPA_STOCK WHERE IDTROPA = 1004") == 0, "lot 1004 has no stock yet")
+    missing = [c for (c,) in db.execute("SELECT DISTINCT Categoria FROM v_mv_tropa_romaneo WHERE IDTROPA = 1004")
+               if one(db, f"SELECT count(*) FROM V_MA_ARTICULOS WHERE IDARTICULO = '{c.rjust(25)}'") == 0]
+    check(missing == ["TE"], f"lot 1004: categories without article {missing}")
+    check(one(db, "SELECT UNEGOCIO FROM V_TA_COMPRADORES WHERE Codigo = "
+                  "(SELECT comprador FROM V_MV_TROPA WHERE IDTROPA = 1004)") == "   3", "buyer of lot 1004 in unit 3")
 
     # Values that do not fit are refused by their length check.
     for stmt, name in (("INSERT INTO V_MV_TROPA_CUARTEODESP (IDARTICULO) VALUES ('" + "1" * 26 + "')",

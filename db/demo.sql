@@ -433,6 +433,34 @@ INSERT INTO MV_TransmisionesCodigos (ID, Codigo, zona, procesado, Terminal, Fech
     (3, 'I203', 'C', 0, 'COLECTOR-1', '2025-03-06 07:02:30'),
     (4, 'I210', 'E', 0, 'COLECTOR-2', '2025-03-06 07:10:00');
 
+-- Buyers of the lots, and lot 1004: registered, slaughtered and fully weighed, its slaughter list
+-- not closed yet (no stock rows, so its pieces are refused until the list is closed). Its TE
+-- category has a family but no category article yet: closing the list creates it.
+INSERT INTO V_TA_COMPRADORES (Codigo, Descripcion, UNEGOCIO) VALUES
+    ('100', 'FRIGORIFICO DEMO S.A.', '   1'),
+    ('200', 'CARNES DEL SUR S.R.L.', '   3');
+
+INSERT INTO V_TA_FAMILIAS (IdFamilia, Descripcion, Confidencial) VALUES
+    ('TE', 'TERNERO', 0);
+
+INSERT INTO V_MV_TROPA (IDTROPA, IDPLANILLAMATANZA, fechahoraalta, fechahorafinromaneo, FECHAHORAFINMENUDENCIA, comprador, Dte, Corral, CABEZAS, DetalleIngreso) VALUES
+    (1004, 504, '2025-03-07 07:30:00', NULL, NULL, '200', '9700012455', 'C09', 10, '1,NO,NOVILLO,4' || char(13) || char(10) || '2,VQ,VAQUILLONA,3' || char(13) || char(10) || '3,TE,TERNERO,3');
+
+INSERT INTO V_MV_TROPA_PLANILLA (IDPLANILLAMATANZA, FECHAHORA, IDTROPA, CABEZAS) VALUES
+    (504, '2025-03-08 06:00:00', 1004, 10);
+
+INSERT INTO v_mv_tropa_romaneo (ID, IDTROPA, IdPLanilla, secuencia, Categoria, kgd, kgi, FECHAHORA) VALUES
+    (401, 1004, 504, 1, 'NO', 141.2, 140.8, '2025-03-08 06:03:00'),
+    (402, 1004, 504, 2, 'VQ', 103.5, 104.1, '2025-03-08 06:06:00'),
+    (403, 1004, 504, 3, 'TE', 88.4, 88.9, '2025-03-08 06:09:00'),
+    (404, 1004, 504, 4, 'NO', 139.7, 140.3, '2025-03-08 06:12:00'),
+    (405, 1004, 504, 5, 'VQ', 101.9, 102.2, '2025-03-08 06:15:00'),
+    (406, 1004, 504, 6, 'TE', 90.1, 89.6, '2025-03-08 06:18:00'),
+    (407, 1004, 504, 7, 'NO', 144, 143.6, '2025-03-08 06:21:00'),
+    (408, 1004, 504, 8, 'NO', 137.2, 137.8, '2025-03-08 06:24:00'),
+    (409, 1004, 504, 9, 'VQ', 106.3, 105.9, '2025-03-08 06:27:00'),
+    (410, 1004, 504, 10, 'TE', 86.7, 87.1, '2025-03-08 06:30:00');
+
 -- Article registration: the settings the article screen reads, the sale list 1 with its header,
 -- and a box of 12 units valid for every article counted in units.
 INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, Descripcion) VALUES
@@ -448,7 +476,7 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, De
 INSERT INTO V_MA_PRECIOSCAB (IdLista, Nombre, TipoLista) VALUES
     ('   1', 'LISTA GENERAL', 'V');
 
-INSERT INTO V_MA_PRECIOS (IDLISTA, IdArticulo, Nombre, descripcionarticulo, TipoLista, ConIVA, DESDETRIGGER, IDMONEDA, RUBRO, Idunidad, Costo, Utilidad, Precio, PRECIO1) VALUES
+INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, Nombre, descripcionarticulo, TIPOLISTA, ConIVA, DESDETRIGGER, IDMONEDA, RUBRO, IdUnidad, Costo, Utilidad, PRECIO, PRECIO1) VALUES
     ('   1', '                    20108', 'LISTA GENERAL', 'LOMO', 'V', 1, 0, '   1', '   B', 'KG', 100, 30, 100, 130);
 
 INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE, PARATODOS) VALUES

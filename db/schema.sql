@@ -457,6 +457,7 @@ CREATE TABLE V_TA_FAMILIAS (
 CREATE TABLE V_TA_Unidad (
     IdUnidad    VARCHAR(4) COLLATE SQLSRV NOT NULL,
     Descripcion VARCHAR(50) COLLATE SQLSRV,
+    FechaHora_Grabacion DATETIME,                   -- when the unit was added
     CONSTRAINT PK_V_TA_Unidad PRIMARY KEY (IdUnidad),
     CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4),
     CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)
@@ -481,7 +482,6 @@ CREATE TABLE V_MA_ARTICULOS (
     Exento             BIT NOT NULL DEFAULT 0,
     Suspendido         BIT NOT NULL DEFAULT 0,
     FechaAlta          DATETIME DEFAULT (datetime('now','localtime')),
-    CodigoBarra        VARCHAR(25) COLLATE SQLSRV,
     Costo              MONEY DEFAULT 0,
     Precio1            MONEY DEFAULT 0,
     Precio2            MONEY DEFAULT 0,
@@ -492,9 +492,22 @@ CREATE TABLE V_MA_ARTICULOS (
     DesdeTrigger       BIT NOT NULL DEFAULT 0,
     fhultimocosto      DATETIME,
     fhalta             DATETIME,
-    CuentaProveedor    VARCHAR(15) COLLATE SQLSRV,
     RutaImagen         VARCHAR(255) COLLATE SQLSRV,
     Imagen             TEXT COLLATE SQLSRV,                             -- picture data, only ever cleared here
+    -- Bar codes (right-aligned in 25, as article codes) with the unit each one counts in
+    -- (NULL: the base unit), and the supplier whose own code CodigoArtProveedor is.
+    CODIGOBARRA        VARCHAR(25) COLLATE SQLSRV,
+    CODIGOBARRADUN     VARCHAR(25) COLLATE SQLSRV,                      -- packaging
+    UD_TTE             VARCHAR(4) COLLATE SQLSRV,
+    CODIGOBARRA1       VARCHAR(25) COLLATE SQLSRV,
+    UMCB1              VARCHAR(4) COLLATE SQLSRV,
+    CODIGOBARRA2       VARCHAR(25) COLLATE SQLSRV,
+    UMCB2              VARCHAR(4) COLLATE SQLSRV,
+    CODIGOBARRA3       VARCHAR(25) COLLATE SQLSRV,
+    UMCB3              VARCHAR(4) COLLATE SQLSRV,
+    CODIGOBARRA4       VARCHAR(25) COLLATE SQLSRV,
+    UMCB4              VARCHAR(4) COLLATE SQLSRV,
+    CuentaProveedor    VARCHAR(15) COLLATE SQLSRV,
     CONSTRAINT UQ_V_MA_ARTICULOS UNIQUE (IDARTICULO),
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
     CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 150),
@@ -504,12 +517,29 @@ CREATE TABLE V_MA_ARTICULOS (
     CONSTRAINT len_IdFamilia CHECK (length(IdFamilia) <= 10),
     CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4),
     CONSTRAINT len_CodigoArtProveedor CHECK (length(CodigoArtProveedor) <= 25),
-    CONSTRAINT len_CodigoBarra CHECK (length(CodigoBarra) <= 25),
+    CONSTRAINT len_CODIGOBARRA CHECK (length(CODIGOBARRA) <= 25),
+    CONSTRAINT len_CODIGOBARRADUN CHECK (length(CODIGOBARRADUN) <= 25),
+    CONSTRAINT len_UD_TTE CHECK (length(UD_TTE) <= 4),
+    CONSTRAINT len_CODIGOBARRA1 CHECK (length(CODIGOBARRA1) <= 25),
+    CONSTRAINT len_UMCB1 CHECK (length(UMCB1) <= 4),
+    CONSTRAINT len_CODIGOBARRA2 CHECK (length(CODIGOBARRA2) <= 25),
+    CONSTRAINT len_UMCB2 CHECK (length(UMCB2) <= 4),
+    CONSTRAINT len_CODIGOBARRA3 CHECK (length(CODIGOBARRA3) <= 25),
+    CONSTRAINT len_UMCB3 CHECK (length(UMCB3) <= 4),
+    CONSTRAINT len_CODIGOBARRA4 CHECK (length(CODIGOBARRA4) <= 25),
+    CONSTRAINT len_UMCB4 CHECK (length(UMCB4) <= 4),
     CONSTRAINT len_CuentaProveedor CHECK (length(CuentaProveedor) <= 15),
     CONSTRAINT len_RutaImagen CHECK (length(RutaImagen) <= 255)
 );
 CREATE INDEX IX_V_MA_ARTICULOS_TIPO ON V_MA_ARTICULOS (IDTIPO, IDRUBRO);
-CREATE INDEX IX_V_MA_ARTICULOS_CODIGOBARRA ON V_MA_ARTICULOS (CodigoBarra);
+-- A typed or scanned code is looked up in each bar-code column and as a supplier code.
+CREATE INDEX IX_V_MA_ARTICULOS_CB ON V_MA_ARTICULOS (CODIGOBARRA);
+CREATE INDEX IX_V_MA_ARTICULOS_CBDUN ON V_MA_ARTICULOS (CODIGOBARRADUN);
+CREATE INDEX IX_V_MA_ARTICULOS_CB1 ON V_MA_ARTICULOS (CODIGOBARRA1);
+CREATE INDEX IX_V_MA_ARTICULOS_CB2 ON V_MA_ARTICULOS (CODIGOBARRA2);
+CREATE INDEX IX_V_MA_ARTICULOS_CB3 ON V_MA_ARTICULOS (CODIGOBARRA3);
+CREATE INDEX IX_V_MA_ARTICULOS_CB4 ON V_MA_ARTICULOS (CODIGOBARRA4);
+CREATE INDEX IX_V_MA_ARTICULOS_PROV ON V_MA_ARTICULOS (CodigoArtProveedor, CuentaProveedor);
 
 -- ==========================================================================================
 -- Lots, slaughter lists and half-carcass stock
@@ -739,6 +769,93 @@ CREATE TABLE V_MV_TROPA_AUX (
 CREATE INDEX IX_TROPA_AUX_USUARIO ON V_MV_TROPA_AUX (USUARIO);
 
 -- ==========================================================================================
+-- Buyers, purchase prices and stock vouchers
+-- ==========================================================================================
+
+-- Buyers of lots (V_MV_TROPA.comprador) and the business unit each one belongs to.
+CREATE TABLE V_TA_COMPRADORES (
+    Codigo      VARCHAR(15) COLLATE SQLSRV NOT NULL,
+    Descripcion VARCHAR(100) COLLATE SQLSRV,
+    UNEGOCIO    CHAR(4) COLLATE SQLSRV,                   -- right-aligned in 4
+    CONSTRAINT PK_V_TA_COMPRADORES PRIMARY KEY (Codigo),
+    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 15),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_UNEGOCIO CHECK (length(UNEGOCIO) <= 4)
+);
+
+-- Price lists: one row per list and article. Purchase lists (TIPOLISTA C) carry the supplier code
+-- of the article, so a code read from a supplier delivery finds our article.
+CREATE TABLE V_MA_PRECIOS (
+    ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDLISTA             CHAR(4) COLLATE SQLSRV NOT NULL,   -- right-aligned in 4
+    TIPOLISTA           CHAR(1) COLLATE SQLSRV,            -- C purchase, V sale
+    IDARTICULO          VARCHAR(25) COLLATE SQLSRV,
+    IDARTICULOPROVEEDOR VARCHAR(25) COLLATE SQLSRV,        -- right-aligned in 25
+    IdUnidad            VARCHAR(4) COLLATE SQLSRV,
+    PRECIO              MONEY,
+    -- The sale-list row the article screen writes: list name, article description, cost, margin, and the
+    -- price classes PRECIO1 to PRECIO4 (PRECIO takes the cost when no supplier class is used).
+    Nombre              VARCHAR(50) COLLATE SQLSRV,
+    descripcionarticulo VARCHAR(150) COLLATE SQLSRV,
+    ConIVA              BIT NOT NULL DEFAULT 0,
+    DESDETRIGGER        BIT NOT NULL DEFAULT 0,
+    IDMONEDA            CHAR(4) COLLATE SQLSRV,
+    RUBRO               CHAR(4) COLLATE SQLSRV,
+    Costo               MONEY DEFAULT 0,
+    Utilidad            MONEY DEFAULT 0,
+    PRECIO1             MONEY DEFAULT 0,
+    PRECIO2             MONEY DEFAULT 0,
+    PRECIO3             MONEY DEFAULT 0,
+    PRECIO4             MONEY DEFAULT 0,
+    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
+    CONSTRAINT len_descripcionarticulo CHECK (length(descripcionarticulo) <= 150),
+    CONSTRAINT len_IDMONEDA CHECK (length(IDMONEDA) <= 4),
+    CONSTRAINT len_RUBRO CHECK (length(RUBRO) <= 4),
+    CONSTRAINT len_IDLISTA CHECK (length(IDLISTA) <= 4),
+    CONSTRAINT len_TIPOLISTA CHECK (length(TIPOLISTA) <= 1),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_IDARTICULOPROVEEDOR CHECK (length(IDARTICULOPROVEEDOR) <= 25),
+    CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4)
+);
+CREATE INDEX IX_V_MA_PRECIOS_PROV ON V_MA_PRECIOS (IDARTICULOPROVEEDOR, IDLISTA, TIPOLISTA);
+CREATE INDEX IX_V_MA_PRECIOS_ART ON V_MA_PRECIOS (IDARTICULO, IDLISTA);
+
+-- Stock vouchers: one row per article of a voucher. Closing a slaughter list enters its half
+-- carcasses with a voucher of type IR (series 0001, numbers 000100000001X, 000100000002X ...),
+-- one row per category, all rows of a voucher with SECUENCIA 1, so no key spans TC, number and
+-- SECUENCIA.
+CREATE TABLE V_MV_STOCK (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    IDCOMPROBANTE  VARCHAR(20) COLLATE SQLSRV NOT NULL,
+    IDCOMPLEMENTO  VARCHAR(4) COLLATE SQLSRV,
+    SECUENCIA      INT,
+    FECHA          DATETIME,
+    IDARTICULO     VARCHAR(25) COLLATE SQLSRV,
+    DESCRIPCION    VARCHAR(100) COLLATE SQLSRV,
+    IDUNIDAD       VARCHAR(4) COLLATE SQLSRV,
+    CANTIDADUD     DECIMAL(18,4),
+    CANTIDAD       DECIMAL(18,4),
+    IDDEPOSITO     CHAR(4) COLLATE SQLSRV,                 -- right-aligned in 4
+    IDMOTIVOSTOCK  CHAR(4) COLLATE SQLSRV,                 -- right-aligned in 4
+    CONTROLADOPOR  VARCHAR(50) COLLATE SQLSRV,             -- lot-sheet of a closed slaughter list
+    CANT_KG        DECIMAL(18,4),
+    CANT_BL        DECIMAL(18,4),                          -- packages: half carcasses
+    UNEGOCIO       CHAR(4) COLLATE SQLSRV,                 -- right-aligned in 4
+    CONSTRAINT len_TC CHECK (length(TC) <= 4),
+    CONSTRAINT len_IDCOMPROBANTE CHECK (length(IDCOMPROBANTE) <= 20),
+    CONSTRAINT len_IDCOMPLEMENTO CHECK (length(IDCOMPLEMENTO) <= 4),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100),
+    CONSTRAINT len_IDUNIDAD CHECK (length(IDUNIDAD) <= 4),
+    CONSTRAINT len_IDDEPOSITO CHECK (length(IDDEPOSITO) <= 4),
+    CONSTRAINT len_IDMOTIVOSTOCK CHECK (length(IDMOTIVOSTOCK) <= 4),
+    CONSTRAINT len_CONTROLADOPOR CHECK (length(CONTROLADOPOR) <= 50),
+    CONSTRAINT len_UNEGOCIO CHECK (length(UNEGOCIO) <= 4)
+);
+CREATE INDEX IX_V_MV_STOCK_CPTE ON V_MV_STOCK (TC, IDCOMPROBANTE);
+
+-- ==========================================================================================
 -- Lookup views
 -- ==========================================================================================
 
@@ -802,7 +919,7 @@ CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS
                       WHERE c.Codigo = d.CUENTA AND c.Confidencial = 1);
 
 -- ==========================================================================================
--- Article registration: price lists and unit equivalences
+-- Article registration: price-list headers and unit equivalences
 -- ==========================================================================================
 
 -- Price-list headers: the list code right-aligned in 4 and its name.
@@ -814,38 +931,6 @@ CREATE TABLE V_MA_PRECIOSCAB (
     CONSTRAINT len_IdLista CHECK (length(IdLista) <= 4),
     CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
     CONSTRAINT len_TipoLista CHECK (length(TipoLista) <= 1)
-);
-
--- Price-list rows: one per list and article. Precio takes the cost when no supplier class is
--- used, PRECIO1 to PRECIO4 are the price classes.
-CREATE TABLE V_MA_PRECIOS (
-    ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
-    IDLISTA             CHAR(4) COLLATE SQLSRV NOT NULL,
-    IdArticulo          VARCHAR(25) COLLATE SQLSRV NOT NULL,
-    Nombre              VARCHAR(50) COLLATE SQLSRV,
-    descripcionarticulo VARCHAR(150) COLLATE SQLSRV,
-    TipoLista           CHAR(1) COLLATE SQLSRV DEFAULT 'V',
-    ConIVA              BIT NOT NULL DEFAULT 0,
-    DESDETRIGGER        BIT NOT NULL DEFAULT 0,
-    IDMONEDA            CHAR(4) COLLATE SQLSRV,
-    RUBRO               CHAR(4) COLLATE SQLSRV,
-    Idunidad            VARCHAR(4) COLLATE SQLSRV,
-    Costo               MONEY DEFAULT 0,
-    Utilidad            MONEY DEFAULT 0,
-    Precio              MONEY DEFAULT 0,
-    PRECIO1             MONEY DEFAULT 0,
-    PRECIO2             MONEY DEFAULT 0,
-    PRECIO3             MONEY DEFAULT 0,
-    PRECIO4             MONEY DEFAULT 0,
-    CONSTRAINT UQ_V_MA_PRECIOS UNIQUE (IDLISTA, IdArticulo),
-    CONSTRAINT len_IDLISTA CHECK (length(IDLISTA) <= 4),
-    CONSTRAINT len_IdArticulo CHECK (length(IdArticulo) <= 25),
-    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
-    CONSTRAINT len_descripcionarticulo CHECK (length(descripcionarticulo) <= 150),
-    CONSTRAINT len_TipoLista CHECK (length(TipoLista) <= 1),
-    CONSTRAINT len_IDMONEDA CHECK (length(IDMONEDA) <= 4),
-    CONSTRAINT len_RUBRO CHECK (length(RUBRO) <= 4),
-    CONSTRAINT len_Idunidad CHECK (length(Idunidad) <= 4)
 );
 
 -- Unit equivalences per article: how many IDUNIDAD_EQUIV make one IDUNIDAD. PARATODOS 1 marks a

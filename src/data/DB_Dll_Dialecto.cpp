@@ -3,6 +3,7 @@
 #include "CarpetaPrograma.h"
 #include "DB_Dll.h"
 #include "DialectoOracle.h"
+#include "platform/ado/KeptErrors.h"
 #include "GlobalesSesion.h"
 #include "platform/suite/UtilidadesComunes.h"
 
@@ -91,12 +92,11 @@ QString DB_Dll::EjecutaScriptOracle(QString& Sentencia, long& RecordsAffected)
         {
             if (!abierta)
                 return;
-            const std::vector<ado::Error> errores(cn.Errors().begin(), cn.Errors().end());
+            ado::KeptErrors guardados(cn.Errors());
             try {
                 cn.RollbackTrans();
             } catch (const std::exception&) {
             }
-            cn.Errors().assign(errores);
         }
     } deshacer{gCnn, transaccionPropia};
     while (DialectoOracle::SiguientePieza(Sentencia, pieza, siguiente)) {

@@ -2,6 +2,7 @@
 #include "DB_Dll.h"
 #include "RegistroErrores.h"
 #include "platform/ado/Enums.h"
+#include "platform/ado/KeptErrors.h"
 #include "platform/ui/Dialogs.h"
 #include <algorithm>
 #include <iterator>
@@ -119,7 +120,7 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, a
 
 long DB_Dll::NivelTransaccion()
 {
-    const std::vector<ado::Error> errores(gCnn.Errors().begin(), gCnn.Errors().end());
+    ado::KeptErrors guardados(gCnn.Errors());
     long nivel = 0;
     try {
         ado::Recordset rs = gCnn.Execute(QStringLiteral("SELECT @@TRANCOUNT"));
@@ -127,7 +128,6 @@ long DB_Dll::NivelTransaccion()
             nivel = rs.Fields(0).Value().toLong();
     } catch (const std::exception&) {
     }
-    gCnn.Errors().assign(errores);
     return nivel;
 }
 
@@ -137,12 +137,11 @@ void DB_Dll::DeshacerTransaccionColgada(long nivelAntes)
     // leave it open on the shared connection, holding every later statement.
     if (nivelAntes != 0 || NivelTransaccion() == 0)
         return;
-    const std::vector<ado::Error> errores(gCnn.Errors().begin(), gCnn.Errors().end());
+    ado::KeptErrors guardados(gCnn.Errors());
     try {
         gCnn.RollbackTrans();
     } catch (const std::exception&) {
     }
-    gCnn.Errors().assign(errores);
 }
 
 void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* LRCS, bool remota)

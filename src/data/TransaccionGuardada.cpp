@@ -1,5 +1,6 @@
 #include "TransaccionGuardada.h"
 #include "DB_Dll.h"
+#include "platform/ado/KeptErrors.h"
 
 TransaccionGuardada::TransaccionGuardada(DB_Dll& db) : m_db(db) {}
 
@@ -65,7 +66,6 @@ void TransaccionGuardada::Deshacer()
     m_abierta = false;
     if (m_db.m_transaccionAbierta == this)
         m_db.m_transaccionAbierta = nullptr;
-    const std::vector<ado::Error> antes(m_db.gCnn.Errors().begin(), m_db.gCnn.Errors().end());
+    ado::KeptErrors guardados(m_db.gCnn.Errors());
     m_db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-    m_db.gCnn.Errors().assign(antes);
 }

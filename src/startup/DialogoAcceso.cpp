@@ -1,4 +1,5 @@
 #include "DialogoAcceso.h"
+#include "CadenaParametros.h"
 #include "Credenciales.h"
 
 namespace ModGlobal {
@@ -8,7 +9,21 @@ DialogoAcceso& instalado()
     static DialogoAcceso dialogo;
     return dialogo;
 }
+
+bool entregaLanzador = false;
+
+// Whoever shows the dialog: the hand-over ends and its marker is no password.
+void antesDeMostrar(DatosDialogoAcceso& datos)
+{
+    entregaLanzador = false;
+    if (datos.UserPassword.compare(CadenaParametros::kSentinelaClave, Qt::CaseInsensitive) == 0)
+        datos.UserPassword.clear();
+}
 } // namespace
+
+void FijarEntregaLanzador(bool entrega) { entregaLanzador = entrega; }
+
+bool EntregaLanzador() { return entregaLanzador; }
 
 void InstalarDialogoAcceso(DialogoAcceso dialogo)
 {
@@ -20,6 +35,7 @@ void InstalarDialogoAcceso(DialogoAcceso dialogo)
     // The connection object logs in with the database login the settings give for
     // the chosen database, as the start-up's own connection does.
     DB_Dll::InstalarDialogoAcceso([dialogo = std::move(dialogo)](DatosDialogoAcceso& datos) {
+        antesDeMostrar(datos);
         dialogo(datos);
         if (!datos.Aceptar)
             return;
@@ -32,6 +48,7 @@ void InstalarDialogoAcceso(DialogoAcceso dialogo)
 void MostrarDialogoAcceso(DatosDialogoAcceso& datos)
 {
     datos.Aceptar = false;
+    antesDeMostrar(datos);
     if (instalado())
         instalado()(datos);
 }

@@ -16,4 +16,11 @@ void InstalarDialogoAcceso(DialogoAcceso dialogo);
 // Shows the installed dialog; without one, Aceptar stays false.
 void MostrarDialogoAcceso(DatosDialogoAcceso& datos);
 
+// The login the suite's launcher handed over on the command line ("@Password"
+// equal to "@DbName"). It holds for the run until the dialog is shown: a login
+// typed there is always checked against the users table, and the dialog never
+// shows the hand-over's marker in its password box.
+void FijarEntregaLanzador(bool entrega);
+bool EntregaLanzador();
+
 } // namespace ModGlobal

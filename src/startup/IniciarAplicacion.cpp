@@ -45,11 +45,6 @@ struct Arranque {
     bool cadenaPropia = false; // the Oracle connection string was built here
 };
 
-// The launcher's parameter string handed the login over (its password item names
-// the database). Kept for the run, so a later call accepts the same user again;
-// a login typed in the dialog ends it.
-bool entregaDelLanzador = false;
-
 // Every way the start-up can end goes through here: the sign is closed, a line
 // goes to the error log, one message is shown when there is something to say,
 // and the program ends.
@@ -114,7 +109,8 @@ void leerParametros(const QString& texto, Arranque& a, QString& CadenaConexion)
     a.base = v.DbName;
     a.usuario = v.Usuario;
     a.password = v.Password;
-    entregaDelLanzador = v.entregaLanzador;
+    // Kept for the run, so a later call accepts the same user again.
+    FijarEntregaLanzador(v.entregaLanzador);
 
     if (a.servidor.startsWith(QLatin1Char('#'))) {
         a.servidor.remove(0, 1);
@@ -145,6 +141,31 @@ void conectar(const Arranque& a, QString& CadenaConexion, long CursorLocation)
     db.gCnn.setIsolationLevel(256); // read uncommitted
 }
 
+// The tables the start-up reads and writes. A database without one of them is
+// not the station's (an empty file, another program's database): one message
+// naming the table ends the run, instead of an error box for every statement.
+const char* const kTablasInicio[] = {"TA_CONFIGURACION", "TA_USUARIOS", "TA_TAREAS",
+                                     "TA_MENU", "Control_Acceso", "V_MV_CPTEACCIONES"};
+
+void comprobarTablas()
+{
+    DB_Dll& db = gDB();
+    QStringList presentes;
+    try {
+        ado::Recordset lista = db.gCnn.OpenSchema(ado::adSchemaTables);
+        for (; !lista.EOF_(); lista.MoveNext())
+            presentes << lista.Fields(QStringLiteral("TABLE_NAME")).Value().toString();
+    } catch (const RuntimeError&) {
+        return; // a source that lists nothing is left to the statements themselves
+    }
+    for (const char* tabla : kTablasInicio) {
+        if (!presentes.contains(QLatin1String(tabla), Qt::CaseInsensitive))
+            terminarInicio(QStringLiteral("La base de datos ") + db.gDBName
+                           + QStringLiteral(" no es de esta estacion: no tiene la tabla ") + QLatin1String(tabla)
+                           + QStringLiteral("."));
+    }
+}
+
 void prepararBase()
 {
     DB_Dll& db = gDB();
@@ -170,6 +191,14 @@ bool esSentinela(const QString& clave)
     return clave.compare(CadenaParametros::kSentinelaClave, Qt::CaseInsensitive) == 0;
 }
 
+// The setting "ACEPTATRASPASO" = "NO" refuses the launcher's hand-over: every
+// login then needs the user's password. Accepted by default, as the suite's
+// launcher relies on it.
+bool traspasoAceptado()
+{
+    return Cfg(QStringLiteral("ACEPTATRASPASO")).trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+}
+
 enum class ResultadoLogin { Valido, Reconectar };
 
 // The login dialog, at most three attempts. Returns when a user was checked;
@@ -184,11 +213,9 @@ ResultadoLogin pedirLogin(Arranque& a)
         datos.DbName = db.gDBName;
         datos.Servidor = db.gServidor;
         datos.UserId = gUsuarioActual;
-        // The hand-over sentinel is no password to show in the box.
-        datos.UserPassword = esSentinela(gPassword) ? QString() : gPassword;
+        datos.UserPassword = gPassword;
         datos.Plataforma = 0;
         MostrarDialogoAcceso(datos);
-        entregaDelLanzador = false;
         if (!datos.Aceptar)
             terminarInicio(QStringLiteral("El operador cancelo el inicio de sesion."), QString(), false);
 
@@ -241,11 +268,14 @@ void iniciar(bool UsarIni, const QString& Parametros, QString& CadenaConexion, l
         leerParametros(texto, a, CadenaConexion);
 
     for (bool conectarAhora = primeraVez;;) {
-        if (conectarAhora)
+        if (conectarAhora) {
             conectar(a, CadenaConexion, CursorLocation);
+            comprobarTablas();
+        }
         prepararBase();
-        // Only the launcher's own string hands a login over.
-        const bool entrega = entregaDelLanzador && esSentinela(gPassword);
+        // Only the launcher's own string hands a login over, and only while the
+        // plant accepts hand-overs.
+        const bool entrega = EntregaLanzador() && esSentinela(gPassword) && traspasoAceptado();
         if (ast::ValidaUsuario(gUsuarioActual, gPassword, entrega))
             break;
         if (pedirLogin(a) == ResultadoLogin::Valido)

@@ -22,6 +22,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include "platform/ado/sqlite/DatabaseFile.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -36,6 +39,7 @@ const QString kParametros = "@Server=(local);@DbName=demo;@Usuario=operador;@Pas
 struct Intento {
     bool acepta = true;
     QString usuario, clave, base = "demo", servidor = "(local)";
+    bool claveIntacta = false; // the password box accepted as the dialog filled it
 };
 
 class IniciarAplicacion : public EntornoInicio {
@@ -46,8 +50,11 @@ protected:
         ModGlobal::InstalarDialogoAcceso([this](DatosDialogoAcceso& d) {
             ++dialogosMostrados;
             ASSERT_FALSE(intentos.empty()) << "login dialog nobody expected";
-            const Intento i = intentos.front();
+            Intento i = intentos.front();
             intentos.pop_front();
+            clavesMostradas << d.UserPassword;
+            if (i.claveIntacta)
+                i.clave = d.UserPassword;
             // As the real dialog's "Conectar" does.
             if (i.acepta) {
                 gUsuarioActual = i.usuario;
@@ -72,6 +79,7 @@ protected:
     }
     std::deque<Intento> intentos;
     int dialogosMostrados = 0;
+    QStringList clavesMostradas; // what the password box held when each dialog showed
 };
 
 TEST_F(IniciarAplicacion, DesdeLaCadenaDeParametros)
@@ -107,6 +115,71 @@ TEST_F(IniciarAplicacion, EntregaDelLanzadorQuedaEnLaFilaDeAcceso)
     EXPECT_EQ(valor("SELECT ModoIngreso FROM Control_Acceso"), "ENTREGA DEL LANZADOR");
     ASSERT_FALSE(iniciar("")); // a second screen starting up: the same hand-over, no dialog
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso WHERE ModoIngreso = 'ENTREGA DEL LANZADOR'"), 2);
+}
+
+TEST_F(IniciarAplicacion, LaEntregaDelLanzadorSeRechazaConAceptaTraspasoNo)
+{
+    const struct {
+        const char* valor; // nullptr: no row
+        bool aceptada;
+    } casos[] = {{nullptr, true}, {"SI", true}, {"NO", false}, {" no ", false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valor ? c.valor : "(no row)");
+        valor("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'ACEPTATRASPASO'");
+        if (c.valor)
+            valor(QString("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'ACEPTATRASPASO', '%1')")
+                      .arg(c.valor));
+        valor("DELETE FROM Control_Acceso");
+        TestDialogs dialogos;
+        if (!c.aceptada) {
+            dialogos.expectMessage(ui::vbOK, "El usuario o clave en la base de datos es incorrecto!");
+            intentos = {{false, "", ""}};
+        }
+        EXPECT_EQ(iniciar(kParametros.arg("DEMO")), !c.aceptada);
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso WHERE ModoIngreso = 'ENTREGA DEL LANZADOR'"), c.aceptada);
+        if (!c.aceptada) {
+            ASSERT_EQ(clavesMostradas.size(), 1);
+            EXPECT_EQ(clavesMostradas[0], "") << "the hand-over's marker is no password to show";
+        }
+        clavesMostradas.clear();
+        gDB().gCnn.Close();
+        gDB().gOpenFlag = false;
+    }
+}
+
+TEST_F(IniciarAplicacion, UnaClaveDelDialogoSiempreSeComparaConLaGuardada)
+{
+    // No "@Server": the connection object asks for the connection first, with the
+    // launcher's hand-over in the parameter string.
+    const QString sinServidor = "@DbName=demo;@Usuario=admin;@Password=demo;";
+    const struct {
+        const char* caso;
+        Intento intento;
+    } casos[] = {
+        {"the password box left as filled", {true, "admin", "", "demo", "(local)", true}},
+        {"the hand-over's marker typed in the box", {true, "admin", "~ ~"}},
+        {"a wrong password", {true, "admin", "x"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TestDialogs dialogos;
+        dialogos.expectMessage(ui::vbOK, "El usuario o clave en la base de datos es incorrecto!");
+        intentos = {c.intento, {false, "", ""}};
+        EXPECT_TRUE(iniciar(sinServidor));
+        EXPECT_EQ(dialogosMostrados, 2);
+        EXPECT_EQ(clavesMostradas.value(0), "") << "the connection dialog never shows the marker";
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso"), 0);
+        dialogosMostrados = 0;
+        clavesMostradas.clear();
+        gDB().gCnn.Close();
+        gDB().gOpenFlag = false;
+    }
+
+    // The right password in the same dialog logs in, checked against the users table.
+    TestDialogs dialogos;
+    intentos = {{true, "admin", "admin"}};
+    ASSERT_FALSE(iniciar(sinServidor));
+    EXPECT_EQ(valor("SELECT Usuario + '|' + ModoIngreso FROM Control_Acceso"), "ADMIN|CLAVE");
 }
 
 TEST_F(IniciarAplicacion, ClaveIncorrectaMuestraElDialogoYLuegoEntra)
@@ -169,6 +242,53 @@ TEST_F(IniciarAplicacion, SinConexionTerminaConUnMensaje)
     dialogos.expectMessage(ui::vbOK, "No se pudo abrir la conexion");
     EXPECT_TRUE(iniciar("@Server=(local);@DbName=no_existe;@Usuario=operador;@Password=operador;"));
     EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+TEST_F(IniciarAplicacion, UnaBaseQueNoEsDeLaEstacionDaUnSoloMensaje)
+{
+    const QString archivo = demo->file();
+    const struct {
+        const char* caso;
+        QByteArray contenido; // empty: a 0-byte file
+        const char* tabla;
+    } casos[] = {
+        {"empty file", QByteArray(), "TA_CONFIGURACION"},
+        {"another schema", "CREATE TABLE CLIENTES (ID INTEGER PRIMARY KEY, NOMBRE VARCHAR(20));", "TA_CONFIGURACION"},
+        {"no users table", "CREATE TABLE TA_CONFIGURACION (GRUPO VARCHAR(50), CLAVE VARCHAR(50), VALOR VARCHAR(255), "
+                           "valoraux VARCHAR(255), PoliticaNegocio BIT);", "TA_USUARIOS"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ASSERT_TRUE(QFile::remove(archivo));
+        if (c.contenido.isEmpty()) {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            QTemporaryDir guion;
+            QFile f(guion.filePath("esquema.sql"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.contenido);
+            f.close();
+            ado::sqlite::createDatabaseFile(archivo, {f.fileName()});
+        }
+        TestDialogs dialogos;
+        dialogos.expectMessage(ui::vbOK, QString::fromLatin1(c.tabla));
+        EXPECT_TRUE(iniciar(kParametros.arg("operador")));
+        ASSERT_EQ(dialogos.shown().size(), 1u);
+        EXPECT_TRUE(dialogos.shown()[0].text.contains("no es de esta estacion")) << qPrintable(dialogos.shown()[0].text);
+        EXPECT_EQ(dialogosMostrados, 0);
+        // The SQLite ODBC driver of the reruns writes a header into an empty file
+        // itself; the embedded engine leaves it as it is.
+        if (c.contenido.isEmpty() && !qEnvironmentVariableIsSet("STATION_ODBC_SQLITE")) {
+            EXPECT_EQ(QFileInfo(archivo).size(), 0) << "an empty file is not made into a database";
+        }
+        for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
+            if (db->gCnn.State() != 0)
+                db->gCnn.Close();
+            db->gOpenFlag = false;
+        }
+        LiberarGDB();
+    }
 }
 
 TEST_F(IniciarAplicacion, SinParametrosConUsarIniTomaLaConexionDelArchivoIni)

@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/RegistroErrores.h"
+#include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
 #include "data/TratarError.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -172,9 +173,8 @@ std::vector<Fila> filasPantalla(QWidget* formulario)
 void ejecutar(DB_Dll& db, const QString& sql)
 {
     db.EjecutaConsultaSQL(sql);
-    if (db.gCnn.Errors().Count() > 0)
-        throw RuntimeError(db.gCnn.Errors()[0].Number(), db.gCnn.Errors()[0].Description(),
-                           QStringLiteral("GrabarConfigForm"));
+    if (const std::optional<ado::Error> error = PrimerError(db))
+        throw RuntimeError(error->Number(), error->Description(), QStringLiteral("GrabarConfigForm"));
 }
 
 // The values of one saved property in the order they were written.

@@ -2,7 +2,8 @@
 // Places are fixed, as the operators know them; only the product list follows
 // the window's width (see resizeEvent).
 #include "frmCuartDesp.h"
-#include "GrillaFlex.h"
+#include "controls/EditorCelda.h"
+#include "controls/GrillaFlex.h"
 #include "platform/suite/ArregloControles.h"
 #include "startup/Configuracion.h"
 #include "startup/widgets/PreparacionPantalla.h"

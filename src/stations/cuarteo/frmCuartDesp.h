@@ -25,6 +25,7 @@
 #include <vector>
 
 class Balanza;
+class EditorCelda;
 class GrillaFlex;
 class MSComm;
 class QCheckBox;
@@ -291,8 +292,6 @@ private:
     void conectarGrilla();
     void ResaltarFila(short& row);
     void DesmarcarFila(short& row);
-    // True when the grid's current cell is cut off at the bottom of the grid.
-    static bool celdaCortada(const GrillaFlex* grilla);
     // The identity in column 9 of a grid row; false when it holds no whole number above 0.
     bool idDeFila(int fila, qint64* id) const;
     // The packing station took the row: its packing mark (column 6) holds text.
@@ -313,6 +312,6 @@ private:
     bool grabarGrilla();
 
     bool m_confirmando = false;     // a confirmation is running: a second one does nothing
-    bool m_cerrandoEditor = false;  // the editor is being closed: the grid's focus event copies nothing
+    std::unique_ptr<EditorCelda> m_editorCelda; // txtEdit over MSFlexGrid5
     std::vector<qint64> m_filasQuitadas; // identities of rows removed from the grid since it was set up
 };

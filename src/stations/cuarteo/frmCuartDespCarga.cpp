@@ -2,8 +2,8 @@
 // steps the operator uses to bring a piece in, then the recorded output pieces
 // fill the grid.
 #include "frmCuartDesp.h"
-#include "ColorVB.h"
-#include "GrillaFlex.h"
+#include "controls/ColorVB.h"
+#include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "platform/runtime/Format.h"
 #include "platform/suite/UtilidadesComunes.h"

@@ -2,6 +2,7 @@
 // piece key, exactly as if the operator had entered it at the station.
 #include "frmCuartDesp.h"
 #include "data/DB_Dll.h"
+#include "data/SentenciaRechazada.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 #include <QLineEdit>
@@ -31,7 +32,7 @@ void frmCuartDesp::CmdColector_Click()
         gDB().EjecutaConsultaSQL(QStringLiteral("update MV_TransmisionesCodigos SET PROCESADO = 1 WHERE ID = ")
                                      + QString::number(id) + QStringLiteral(" AND PROCESADO = 0"),
                                  &afectadas);
-        if (gDB().gCnn.Errors().Count() > 0 || afectadas < 1)
+        if (PrimerError(gDB()) || afectadas < 1)
             continue;
         txtfields[0]->setText(codigo.trimmed());
         CmdCargar_Click();

@@ -2,9 +2,10 @@
 // stores the row's corrections before reprinting its label) and, in edit mode, a
 // whole run ("Confirmar Modificacion" writes the grid back and stamps the lots).
 #include "frmCuartDesp.h"
-#include "GrillaFlex.h"
+#include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
+#include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
@@ -37,16 +38,6 @@ QString textoONulo(const QString& celda)
 QString numero(const QString& celda)
 {
     return gDB().SQLValue(Variant(celda), QStringLiteral("@"));
-}
-
-QString primerError()
-{
-    return gDB().gCnn.Errors()[0].Description();
-}
-
-void mostrarError()
-{
-    ui::MsgBox(primerError(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"));
 }
 
 } // namespace
@@ -87,14 +78,7 @@ bool frmCuartDesp::grabarGrilla()
     GrillaFlex* g = MSFlexGrid5;
     DB_Dll& db = gDB();
     TransaccionGuardada transaccion(db);
-    auto rechazada = [&] {
-        if (db.gCnn.Errors().Count() == 0)
-            return false;
-        const QString descripcion = primerError();
-        transaccion.Deshacer();
-        ui::MsgBox(descripcion, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"));
-        return true;
-    };
+    auto rechazada = [&] { return Rechazada(db, &transaccion, AvisoRechazo::Critico()); };
 
     transaccion.Iniciar();
     if (rechazada())
@@ -179,8 +163,7 @@ void frmCuartDesp::ModificaFinalizacion()
                              + gDB().SQLValue(Variant(ModGlobal::FechaServidor()))
                              + QStringLiteral(" WHERE CAST(fechahoraalta AS date) = '")
                              + fecha.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("'"));
-    if (gDB().gCnn.Errors().Count() > 0)
-        mostrarError();
+    Rechazada(gDB(), nullptr, AvisoRechazo::Critico());
 }
 
 void frmCuartDesp::ModificarUno()
@@ -230,10 +213,8 @@ void frmCuartDesp::ModificarUno()
     enviarUsuarioSesion();
     long afectadas = 0;
     gDB().EjecutaConsultaSQL(sql + condicionSinEmpacar(), &afectadas);
-    if (gDB().gCnn.Errors().Count() > 0) {
-        mostrarError();
+    if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
         return;
-    }
     if (afectadas < 1) {
         avisarPiezaEmpacada(r, borrar ? QStringLiteral("eliminar") : QStringLiteral("modificar"));
         return;

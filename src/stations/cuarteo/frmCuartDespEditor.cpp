@@ -2,7 +2,8 @@
 // weight and the remark of a recorded row are corrected in place, and rows are
 // inserted or removed; "Confirmar Modificacion" stores the result.
 #include "frmCuartDesp.h"
-#include "GrillaFlex.h"
+#include "controls/EditorCelda.h"
+#include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "platform/suite/ArregloControles.h"
 #include "platform/suite/CodigosTecla.h"
@@ -163,8 +164,7 @@ void frmCuartDesp::conectarGrilla()
     });
     connect(CmdBorrarCuarteo, &QPushButton::clicked, this, [this] { atender([this] { CmdBorrarCuarteo_Click(); }); });
     connect(cmdConfirmar, &QPushButton::clicked, this, [this] { atender([this] { cmdConfirmar_Click(); }); });
-    txtEdit->setStyleSheet(QStringLiteral("QLineEdit { background-color: #ffffd0; }")); // red 255, green 255, blue 208
-    txtEdit->setFrame(false);
+    m_editorCelda = std::make_unique<EditorCelda>(*MSFlexGrid5, *txtEdit);
 }
 
 void frmCuartDesp::TextPropiedades(QLineEdit* Texto, int Columna)
@@ -189,24 +189,10 @@ void frmCuartDesp::MsflexGridEdt(GrillaFlex* MsFlexGrid, QLineEdit* Edt, int Key
             if (filaEmpacada(MsFlexGrid->Row()))
                 throw LeaveProcedure{};
         },
-        [&] {
-            Edt->setGeometry(MsFlexGrid->visualRect(MsFlexGrid->model()->index(MsFlexGrid->Row() - 1, MsFlexGrid->Col())));
-            Edt->show();
-        },
+        [&] { m_editorCelda->ubicar(); },
         [&] { TextPropiedades(Edt, MsFlexGrid->Col()); },
-        [&] {
-            if (KeyAscii >= 0 && KeyAscii <= 32) {
-                Edt->setText(MsFlexGrid->TextMatrix(MsFlexGrid->Row(), MsFlexGrid->Col()));
-                Edt->setCursorPosition(int(Edt->text().size()));
-            } else {
-                Edt->setText(QString(QChar(KeyAscii)));
-                Edt->setCursorPosition(1);
-            }
-        },
-        [&] {
-            if (celdaCortada(MsFlexGrid))
-                MsFlexGrid->setTopRow(MsFlexGrid->TopRow() + 1);
-        },
+        [&] { m_editorCelda->sembrar(KeyAscii); },
+        [&] { MsFlexGrid->MostrarCeldaCortada(); },
         [&] { Edt->setFocus(); },
     });
 }
@@ -214,39 +200,9 @@ void frmCuartDesp::MsflexGridEdt(GrillaFlex* MsFlexGrid, QLineEdit* Edt, int Key
 void frmCuartDesp::EditKeyCode(GrillaFlex* MsFlexGrid, QLineEdit* Edt, int KeyCode, int Shift)
 {
     (void)Shift;
-    (void)Edt; // the editor closed is always this screen's txtEdit
-    std::vector<Step> pasos;
-    switch (KeyCode) {
-    case teclas::vbKeyEscape:
-        pasos = {[&] { cerrarEditor(MsFlexGrid->Row(), MsFlexGrid->Col(), false); },
-                 [&] { MsFlexGrid->setFocus(); }};
-        break;
-    case teclas::vbKeyReturn:
-        // The grid's focus event copies the editor's text into the cell.
-        pasos = {[&] { MsFlexGrid->setFocus(); }, [&] { ui::DoEvents(); }};
-        break;
-    case teclas::vbKeyUp:
-        pasos = {[&] { MsFlexGrid->setFocus(); }, [&] { ui::DoEvents(); }, [&] {
-                     if (MsFlexGrid->Row() > 1)
-                         MsFlexGrid->setRow(MsFlexGrid->Row() - 1);
-                 }};
-        break;
-    case teclas::vbKeyDown:
-        pasos = {[&] { MsFlexGrid->setFocus(); }, [&] { ui::DoEvents(); }, [&] {
-                     if (MsFlexGrid->Row() != MsFlexGrid->Rows() - 1) {
-                         MsFlexGrid->setRow(MsFlexGrid->Row() + 1);
-                         MsFlexGrid->setCol(0);
-                     }
-                 }};
-        break;
-    default:
-        break;
-    }
-    pasos.push_back([&] {
-        if (celdaCortada(MsFlexGrid))
-            MsFlexGrid->setTopRow(MsFlexGrid->TopRow() + 1);
-    });
-    runSteps(ErrorMode::Dialog, manejadorEditor(QStringLiteral("EditKeyCode")), pasos);
+    (void)MsFlexGrid; // the grid and editor are always this screen's MSFlexGrid5 and txtEdit
+    (void)Edt;
+    runSteps(ErrorMode::Dialog, manejadorEditor(QStringLiteral("EditKeyCode")), m_editorCelda->pasosTecla(KeyCode));
 }
 
 void frmCuartDesp::MsflexKey(GrillaFlex* MsFlexGrid, int KeyCode)
@@ -278,28 +234,11 @@ void frmCuartDesp::MsflexKey(GrillaFlex* MsFlexGrid, int KeyCode)
 
 void frmCuartDesp::cerrarEditor(int fila, int columna, bool copiar)
 {
-    if (!txtEdit->isVisible())
-        return;
-    const QString texto = txtEdit->text();
-    {
-        // The grid takes the focus before the editor hides, so the focus does not
-        // wander to the next control of the screen.
-        ui::ReentryGuard guardia(m_cerrandoEditor);
-        if (txtEdit->hasFocus())
-            MSFlexGrid5->setFocus();
-        txtEdit->hide();
-    }
-    if (!copiar)
-        return;
-    TextPropiedades(txtEdit, columna);
-    CampoValida(txtEdit);
-    if (QApplication::focusWidget() == txtEdit) {
-        // A refusal gives the focus back to the editor, which is hidden by now.
-        ui::ReentryGuard guardia(m_cerrandoEditor);
-        MSFlexGrid5->setFocus();
-    }
-    if (!CampoInvalido)
-        MSFlexGrid5->setTextMatrix(fila, columna, texto);
+    m_editorCelda->cerrar(fila, columna, copiar, [&] {
+        TextPropiedades(txtEdit, columna);
+        CampoValida(txtEdit);
+        return !CampoInvalido;
+    });
 }
 
 void frmCuartDesp::MSFlexGrid5_DblClick()
@@ -326,7 +265,7 @@ void frmCuartDesp::MSFlexGrid5_GotFocus()
         [&] { CampoActivo = txtEdit; },
         [&] { TextPropiedades(txtEdit, MSFlexGrid5->Col()); },
         [&] {
-            if (!m_cerrandoEditor)
+            if (!m_editorCelda->cerrando())
                 cerrarEditor(MSFlexGrid5->Row(), MSFlexGrid5->Col(), true);
         },
     });
@@ -334,7 +273,7 @@ void frmCuartDesp::MSFlexGrid5_GotFocus()
 
 void frmCuartDesp::MSFlexGrid5_LeaveCell(int fila, int columna)
 {
-    if (!m_cerrandoEditor)
+    if (!m_editorCelda->cerrando())
         cerrarEditor(fila, columna, true);
 }
 

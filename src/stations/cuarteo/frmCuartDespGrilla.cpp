@@ -2,9 +2,10 @@
 // highlighted row, what a click copies into the entry fields, and deleting a
 // recorded piece.
 #include "frmCuartDesp.h"
-#include "ColorVB.h"
-#include "GrillaFlex.h"
+#include "controls/ColorVB.h"
+#include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
+#include "data/SentenciaRechazada.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
@@ -41,12 +42,6 @@ void frmCuartDesp::avisarPiezaEmpacada(int fila, const QString& accion)
 bool frmCuartDesp::idDeFila(int fila, qint64* id) const
 {
     return fila >= 1 && parseWholeNumber(MSFlexGrid5->TextMatrix(fila, 9), id) && *id > 0;
-}
-
-bool frmCuartDesp::celdaCortada(const GrillaFlex* grilla)
-{
-    const QRect celda = grilla->visualRect(grilla->model()->index(grilla->Row() - 1, grilla->Col()));
-    return celda.isValid() && celda.bottom() >= grilla->viewport()->height();
 }
 
 void frmCuartDesp::AsignarDatos(long Identificacion)
@@ -91,8 +86,7 @@ void frmCuartDesp::AsignarDatos(long Identificacion)
                 g->setCol(1);
                 g->setCellAlignment(1);
                 g->setRows(g->Rows() + 1);
-                if (celdaCortada(g))
-                    g->setTopRow(g->TopRow() + 1);
+                g->MostrarCeldaCortada();
                 if (prevRow != -1)
                     DesmarcarFila(prevRow);
                 ResaltarFila(r);
@@ -180,10 +174,8 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
     gDB().EjecutaConsultaSQL(QStringLiteral("\r\n delete   V_MV_TROPA_CUARTEODESP    where id = ") + QString::number(id)
                                  + condicionSinEmpacar(),
                              &afectadas);
-    if (gDB().gCnn.Errors().Count() > 0) {
-        ui::MsgBox(gDB().gCnn.Errors()[0].Description(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"));
+    if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
         return;
-    }
     // Taken by the packing station since the grid was loaded.
     if (afectadas < 1) {
         avisarPiezaEmpacada(r, QStringLiteral("eliminar"));

@@ -1,7 +1,7 @@
 // Printing on the station screen: the label of each output piece, its reprint
 // from the grid, the run's weighing sheet and the report-path setting.
 #include "frmCuartDesp.h"
-#include "GrillaFlex.h"
+#include "controls/GrillaFlex.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"

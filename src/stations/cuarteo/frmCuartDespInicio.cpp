@@ -1,8 +1,8 @@
 // The station screen's start-up, reset, enabling of the working controls, keys,
 // resizing and closing.
 #include "frmCuartDesp.h"
-#include "ColorVB.h"
-#include "GrillaFlex.h"
+#include "controls/ColorVB.h"
+#include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/runtime/Format.h"

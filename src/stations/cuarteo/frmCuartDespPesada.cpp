@@ -1,8 +1,9 @@
 // Recording a weighed output piece of the run: "Confirma Pesada".
 #include "frmCuartDesp.h"
-#include "GrillaFlex.h"
+#include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
+#include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
@@ -87,20 +88,9 @@ void frmCuartDesp::CmdAgregar_Click()
     // leaving the error dialog, an unexpected failure.
     TransaccionGuardada transaccion(gDB());
 
-    auto primerError = [] { return gDB().gCnn.Errors()[0].Description(); };
-    // The statement just sent was refused: rolled back first, then its text shown.
-    auto rechazada = [&] {
-        if (gDB().gCnn.Errors().Count() == 0)
-            return false;
-        const QString descripcion = primerError();
-        transaccion.Deshacer();
-        ui::MsgBox(descripcion);
-        return true;
-    };
     auto confirmar = [&] {
         transaccion.Confirmar();
-        if (rechazada())
-            throw LeaveProcedure{};
+        ExigirAceptada(gDB(), &transaccion);
     };
 
     std::vector<Step> pasos = {
@@ -156,8 +146,7 @@ void frmCuartDesp::CmdAgregar_Click()
         },
         [&] {
             transaccion.Iniciar();
-            if (rechazada())
-                throw LeaveProcedure{};
+            ExigirAceptada(gDB(), &transaccion);
         },
         // Taken inside the transaction, which holds the database's write lock, so
         // two stations recording in one run never share a number.
@@ -182,8 +171,7 @@ void frmCuartDesp::CmdAgregar_Click()
             // The identity is asked in the insert's own batch: a server answers
             // SCOPE_IDENTITY() only for the batch that inserted the row.
             db.EjecutaConsultaSQL(insert + QStringLiteral("\r\nSELECT SCOPE_IDENTITY()"), nullptr, &respuesta);
-            if (rechazada())
-                throw LeaveProcedure{};
+            ExigirAceptada(db, &transaccion);
         },
         [&] {
             const bool conFila = respuesta.State() != 0 && !respuesta.EOF_();
@@ -192,7 +180,8 @@ void frmCuartDesp::CmdAgregar_Click()
                 identidad = valor.toLong();
             if (identidad > 0)
                 return;
-            const QString descripcion = gDB().gCnn.Errors().Count() > 0 ? primerError() : QString();
+            const std::optional<ado::Error> error = PrimerError(gDB());
+            const QString descripcion = error ? error->Description() : QString();
             transaccion.Deshacer();
             ui::MsgBox(QStringLiteral("No se pudo obtener el ID \r\n") + descripcion);
             throw LeaveProcedure{};
@@ -218,8 +207,7 @@ void frmCuartDesp::CmdAgregar_Click()
         },
         [&] {
             transaccion.Iniciar();
-            if (rechazada())
-                throw LeaveProcedure{};
+            ExigirAceptada(gDB(), &transaccion);
         },
         [&] { enviarUsuarioSesion(); },
         [&] {
@@ -229,8 +217,7 @@ void frmCuartDesp::CmdAgregar_Click()
                                          + QStringLiteral(" where id = ") + QString::number(identidad)
                                          + condicionSinEmpacar(),
                                      &afectadas);
-            if (rechazada())
-                throw LeaveProcedure{};
+            ExigirAceptada(gDB(), &transaccion);
             // The packing station took the piece since the grid was loaded.
             if (afectadas < 1) {
                 transaccion.Deshacer();

@@ -4,6 +4,7 @@
 #include "frmCuartDesp.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "data/SentenciaRechazada.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
@@ -124,10 +125,8 @@ bool frmCuartDesp::MarcaTropaStock()
                                                   "LTRIM(RTRIM(NROREMITO)) = ")
                                  + preparacion + QStringLiteral(")"),
                              &afectadas);
-    if (gDB().gCnn.Errors().Count() > 0) {
-        ui::MsgBox(gDB().gCnn.Errors()[0].Description());
+    if (Rechazada(gDB()))
         return false;
-    }
     if (afectadas > 0)
         return true;
     ado::Recordset rs;
@@ -160,10 +159,8 @@ void frmCuartDesp::CmdBorrar_Click()
             QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '' WHERE ID = ") + QString::number(id)
             + QStringLiteral(" AND LTRIM(RTRIM(NROREMITO)) = ")
             + gDB().SQLValue(Variant(campo(QStringLiteral("IdPreparacion"))->text().trimmed())));
-        if (gDB().gCnn.Errors().Count() > 0) {
-            ui::MsgBox(gDB().gCnn.Errors()[0].Description());
+        if (Rechazada(gDB()))
             return;
-        }
     }
     delete linea;
 }

@@ -5,6 +5,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModGlobal_Datos.h"
+#include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
@@ -58,14 +59,7 @@ std::optional<qint64> frmCuartDesp::crearPreparacion()
     // writes while nobody holds that number, so two stations pressing "Nueva " at
     // once never share a run. Every way out that did not commit rolls back.
     TransaccionGuardada transaccion(gDB());
-    auto rechazada = [&] {
-        if (gDB().gCnn.Errors().Count() == 0)
-            return false;
-        const QString descripcion = gDB().gCnn.Errors()[0].Description();
-        transaccion.Deshacer();
-        ui::MsgBox(descripcion);
-        return true;
-    };
+    auto rechazada = [&] { return Rechazada(gDB(), &transaccion); };
     transaccion.Iniciar();
     if (rechazada())
         return std::nullopt;
@@ -166,10 +160,8 @@ void frmCuartDesp::CmdFinalizar_Click()
                                  + gDB().SQLValue(Variant(ModGlobal::FechaServidor())) + QStringLiteral(" where idpreparacion = ")
                                  + QString::number(numero),
                              &afectadas);
-    if (gDB().gCnn.Errors().Count() > 0) {
-        ui::MsgBox(gDB().gCnn.Errors()[0].Description());
+    if (Rechazada(gDB()))
         return;
-    }
     if (afectadas < 1) {
         ui::MsgBox(QStringLiteral("No se encontro la orden de produccion ") + QString::number(numero)
                        + QStringLiteral(": no fue finalizada"),

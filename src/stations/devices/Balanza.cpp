@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +63,24 @@ bool esSi(const QString& valor)
 QString textoNumero(double valor)
 {
     return Money::fromDouble(valor).toPlainString();
+}
+
+// A reply is its first 9 characters, or 10 when a "-" stands among them after the
+// first one; what the buffer holds beyond belongs to no reading and is dropped.
+int largoRespuesta(const QString& buffer)
+{
+    const int guion = buffer.left(9).indexOf(QLatin1Char('-'));
+    return guion >= 1 ? 10 : 9;
+}
+
+// What a scale sends: blanks, at most one sign before the digits, the digits with
+// at most one decimal point, line ends. Anything else (letters, a second sign,
+// digits split by blanks, as when two replies run together) is no reading.
+bool respuestaValida(const QString& respuesta)
+{
+    static const QRegularExpression forma(
+        QStringLiteral(R"(^[ \r\n]*[-+]?[ ]*([0-9]+\.?[0-9]*|\.[0-9]+)[ \r\n]*$)"));
+    return forma.match(respuesta).hasMatch();
 }
 
 // Kilograms for the operator: the workstation's decimal separator, no grouping,
@@ -297,23 +316,32 @@ void Balanza::recibirRespuesta()
     } catch (const RuntimeError&) {
         return;
     }
-    m_largoEsperado = m_respuesta.indexOf(QLatin1Char('-')) >= 1 ? 10 : 9;
+    m_largoEsperado = largoRespuesta(m_respuesta);
     if (m_respuesta.size() < m_largoEsperado)
         return;
-    if (!m_respuesta.trimmed().isEmpty())
-        escribirPeso(m_respuesta);
+    const QString respuesta = m_respuesta.left(m_largoEsperado);
     m_respuesta.clear();
     try {
         MSComm1.setInBufferCount(0);
     } catch (const RuntimeError&) {
     }
+    if (respuesta.trimmed().isEmpty())
+        return;
+    if (!respuestaValida(respuesta)) {
+        // The weight shown stays; a burst of bad replies is told once.
+        if (!m_lecturaInvalida)
+            estado(kLecturaInvalida);
+        m_lecturaInvalida = true;
+        return;
+    }
+    m_lecturaInvalida = false;
+    escribirPeso(respuesta);
 }
 
 void Balanza::escribirPeso(const QString& respuesta)
 {
     const QString limpia = gUtilidades().LimpiarRespuestaBalanza(respuesta);
     Money decimas;
-    // A reply without a number leaves the weight the operator sees.
     if (limpia.isEmpty() || !parseAmount(limpia, &decimas))
         return;
     kilos->setText(textoKilos(Money::fromScaled(decimas.scaled() / 10)));
@@ -321,6 +349,8 @@ void Balanza::escribirPeso(const QString& respuesta)
 
 void Balanza::alPerderPuerto(const RuntimeError& falla)
 {
+    // A reply cut short by the lost device is no reading.
+    m_respuesta.clear();
     estado(falla.Description());
     EstadoBalanza();
     if (m_abrirPedido)

@@ -8,10 +8,11 @@
 // settings services, calls IniciarBalanza while it loads and GrabaBalanza while
 // it unloads; the rest runs on the controls' and the port's events.
 //
-// Protocol: the request is the single byte 5 (ENQ). A reply is complete at 9
-// characters, or at 10 when its first "-" stands after the first character; it
-// is the weight in tenths of a kilogram with its sign, framed by characters the
-// cleaning drops.
+// Protocol: the request is the single byte 5 (ENQ). A reply is the first 9
+// characters received, or 10 when a "-" stands among them after the first one;
+// anything received with it is dropped. It is the weight in tenths of a kilogram
+// with its sign, padded with blanks; a reply holding anything else is refused and
+// the weight field keeps its value.
 //
 // A port that cannot be opened, or that fails or vanishes while open, is closed
 // and the operator told once; the scale then tries it again every few seconds
@@ -38,6 +39,9 @@ public:
     static inline const QString kUsaBalanza = QStringLiteral("UsaBalanzaMenudencias");
     static inline const QString kAutomatica = QStringLiteral("UsaBalanzaMenudenciasAutomatica");
     static inline const QString kSegundos = QStringLiteral("UsaBalanzaMenudenciasSegundo");
+
+    // The status line's word for a reply that is no reading.
+    static inline const QString kLecturaInvalida = QStringLiteral("Lectura de balanza no válida");
 
     static constexpr int kIntervaloInicial = 5000;    // Timer1 until the settings are read
     static constexpr int kIntervaloMaximo = 65535;    // the longest period the timer is given
@@ -113,6 +117,7 @@ private:
     bool m_avisando = false;     // a failure box is on screen
     bool m_mostrandoError = false; // a port-event error box is on screen
     bool m_abriendo = false;
+    bool m_lecturaInvalida = false; // the last reply was refused and the status line says so
 
     // The scale settings as the screen started with them: only what the operator
     // changed is stored, so one station does not overwrite another's choice.

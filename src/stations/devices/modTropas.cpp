@@ -1,5 +1,6 @@
 #include "modTropas.h"
 #include "data/DB_Dll.h"
+#include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/GlobalesInicio.h"
@@ -102,12 +103,6 @@ bool agregarFilasGrupo(DB_Dll& db, qint32 idPreparacion, const Grupo& grupo, con
     return true;
 }
 
-// The first error of the last statement, shown once nothing is held any more.
-void informarError(const QString& descripcion)
-{
-    ui::MsgBox(descripcion, ui::vbOKOnly + ui::vbCritical, QStringLiteral("Error"));
-}
-
 } // namespace
 
 bool ArmarPlanillaCuarteo(qint32 idPreparacion)
@@ -127,20 +122,13 @@ bool ArmarPlanillaCuarteo(qint32 idPreparacion)
     // Old rows out and new rows in as one change: another print never sees half a sheet.
     TransaccionGuardada transaccion(db);
     transaccion.Iniciar();
-    if (db.gCnn.Errors().Count() == 0)
+    const AvisoRechazo aviso{ui::vbOKOnly + ui::vbCritical, QStringLiteral("Error")};
+    if (!PrimerError(db))
         db.EjecutaConsultaSQL(script.join(QStringLiteral("\r\n")));
-    if (db.gCnn.Errors().Count() > 0) {
-        const QString descripcion = db.gCnn.Errors()[0].Description();
-        transaccion.Deshacer();
-        informarError(descripcion);
+    if (Rechazada(db, &transaccion, aviso))
         return false;
-    }
     transaccion.Confirmar();
-    if (db.gCnn.Errors().Count() > 0) {
-        informarError(db.gCnn.Errors()[0].Description());
-        return false;
-    }
-    return true;
+    return !Rechazada(db, nullptr, aviso);
 }
 
 } // namespace modTropas

@@ -1,5 +1,6 @@
 // What a failure leaves in the connection's Errors collection, and what it throws.
 #include "EngineFixture.h"
+#include <QFile>
 
 namespace {
 
@@ -106,6 +107,51 @@ TEST_F(EngineTest, ALostLinkFailsEveryCallUntilReopened)
     // The transaction of the lost session is gone.
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'L1'")).toLong(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT @@TRANCOUNT")).toLong(), 0);
+}
+
+TEST_F(EngineTest, AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection)
+{
+    const QString file = db->file();
+    const QString copia = file + QStringLiteral(".copia");
+    const struct {
+        const char* caso;
+        const char* escritura;
+        bool borrar; // the data folder removed, else the file replaced by a copy
+    } casos[] = {
+        {"single statement, file replaced", "INSERT INTO PERSONAS (CODIGO) VALUES ('V1')", false},
+        {"transaction, file replaced", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", false},
+        {"transaction, data folder removed", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS"));
+        if (c.borrar) {
+            ASSERT_TRUE(QDir(db->folder()).removeRecursively());
+        } else {
+            QFile::remove(copia);
+            ASSERT_TRUE(QFile::copy(file, copia));
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::rename(copia, file));
+        }
+        const RuntimeError e = failure(QString::fromUtf8(c.escritura));
+        EXPECT_EQ(e.Number(), -2147467259);
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), 11);
+        EXPECT_EQ(cn.Errors()[0].SQLState(), "08S01");
+        EXPECT_TRUE(cn.Errors()[0].Description().contains(file)) << qPrintable(cn.Errors()[0].Description());
+        // Nothing more goes through this connection, reads included.
+        failure(QStringLiteral("SELECT COUNT(*) FROM PERSONAS"));
+        EXPECT_EQ(cn.Errors()[0].NativeError(), 11);
+        cn.Close();
+        if (c.borrar) {
+            EXPECT_THROW(cn.Open(), RuntimeError);
+            EXPECT_EQ(cn.Errors()[0].NativeError(), 4060);
+            break;
+        }
+        cn.Open();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'V1'")).toLong(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT @@TRANCOUNT")).toLong(), 0);
+    }
 }
 
 TEST_F(EngineTest, AnUnreachableServerRefusesTheNextOpens)

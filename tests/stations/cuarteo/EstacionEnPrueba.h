@@ -11,7 +11,7 @@
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/FinPrograma.h"
-#include "stations/cuarteo/GrillaFlex.h"
+#include "controls/GrillaFlex.h"
 #include "stations/cuarteo/frmCuartDesp.h"
 #include "stations/devices/FuenteReportes.h"
 #include "platform/report/ReportOutput.h"

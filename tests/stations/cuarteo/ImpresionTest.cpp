@@ -14,7 +14,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/runtime/Regional.h"
 #include "startup/GlobalesInicio.h"
-#include "stations/cuarteo/GrillaFlex.h"
+#include "controls/GrillaFlex.h"
 #include "stations/cuarteo/frmCuartDesp.h"
 #include "stations/devices/FuenteReportes.h"
 #include <QCheckBox>

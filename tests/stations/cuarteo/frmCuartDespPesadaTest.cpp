@@ -1,7 +1,7 @@
 // "Confirma Pesada" and the output grid on the station screen: what lands in the
 // database, in the grid and in the label requests.
 #include "EstacionEnPrueba.h"
-#include "stations/cuarteo/CeldasGrilla.h"
+#include "controls/CeldasGrilla.h"
 #include <QTimer>
 #include <sqlite3.h>
 

@@ -60,10 +60,20 @@ TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
         {"eight characters, then the ninth", {"   00123", "4"}, "123,4"},
         {"a '-' after the first waits for ten", {" -0000055", " "}, "-5,5"},
         {"a leading '-' completes at nine", {"-00000055"}, "-5,5"},
-        {"a second '-' after a leading one", {"-0-000055"}, "-5,5"},
-        {"eleven characters go whole to the cleaning", {"  0001230XY"}, "123"},
+        {"a plus sign", {"+00001234"}, "123,4"},
+        {"a decimal point", {"   0012.3"}, "12,3"},
+        {"line ends after a negative reading", {"  -00123\r\n"}, "-12,3"},
+        {"what follows the ninth character is dropped", {"  0001230XY"}, "123"},
+        {"two replies read together", {"   000012   000012"}, "1,2"},
+        {"a reply and the start of the next", {"   000150   00"}, "15"},
         {"nine blanks", {"         "}, sinCambio},
+        {"letters between the digits", {"X1Y2Z3W4V"}, sinCambio},
         {"garbage without digits", {"ABCDEFGHI"}, sinCambio},
+        {"a second '-' after a leading one", {"-0-000055"}, sinCambio},
+        {"two signs", {"-+0001234"}, sinCambio},
+        {"digits split by a blank", {"   12 345"}, sinCambio},
+        {"two decimal points", {"  01.2.34"}, sinCambio},
+        {"a sign after the digits", {"  000123-0"}, sinCambio},
         {"no digits but a sign", {"---------x"}, sinCambio},
     };
     for (const auto& c : casos) {
@@ -80,6 +90,25 @@ TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
         a.responder("   000100");
         EXPECT_EQ(a.kilos->text(), "10");
     }
+}
+
+TEST_F(BalanzaAbierta, ARefusedReadingIsToldOnTheStatusLineOncePerBurst)
+{
+    a.kilos->setText(QString());
+    b.lblDesc->clear();
+    a.responder("X1Y2Z3W4V");
+    EXPECT_EQ(a.kilos->text(), "") << "no weight to confirm a piece with";
+    EXPECT_TRUE(b.lblDesc->text().startsWith("Estado:" + Balanza::kLecturaInvalida + " ")) << b.lblDesc->text().toStdString();
+
+    b.lblDesc->clear();
+    a.responder("1X2Y3Z4WV");
+    EXPECT_EQ(b.lblDesc->text(), "") << "the same burst is not told again";
+
+    a.responder("   000150");
+    EXPECT_EQ(a.kilos->text(), "15");
+    a.responder("  01.5.0  ");
+    EXPECT_EQ(a.kilos->text(), "15") << "the last good reading stays";
+    EXPECT_TRUE(b.lblDesc->text().startsWith("Estado:" + Balanza::kLecturaInvalida)) << "a new burst is told";
 }
 
 TEST_F(BalanzaAbierta, KilogramsUseTheWorkstationsDecimalSeparator)
@@ -130,6 +159,7 @@ TEST_F(BalanzaAbierta, PortEventsShowOnTheStatusLineAndErrorsAskTheOperator)
 TEST_F(BalanzaAbierta, AScaleThatGoesAwayIsToldOnceAndTakenBackWhenItReturns)
 {
     EXPECT_TRUE(b.ImgOn->isVisibleTo(&a.formulario));
+    a.responder("   00"); // cut short by the lost device: not part of the next reply
     dialogos.expectMessage(ui::vbOK, a.balanzaSimulada.dispositivo());
     a.balanzaSimulada.apagar();
     ASSERT_TRUE(a.esperar([&] { return !b.MSComm1.PortOpen(); }));

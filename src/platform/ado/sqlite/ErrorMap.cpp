@@ -83,6 +83,14 @@ Error databaseOpenError(const QString& database, const QString& reason, bool loc
                                  .arg(database, reason));
 }
 
+Error databaseMovedError(const QString& file)
+{
+    return Error(hresult::Fail, 11, QStringLiteral("08S01"),
+                 QStringLiteral("Connection lost: the database file %1 was deleted, moved or replaced while it was open. "
+                                "The change was not saved.").arg(file),
+                 engineSource());
+}
+
 Error mapEngineError(int code, const QString& message, Verb verb, const QString& database)
 {
     // Functions and triggers report "[number] message".

@@ -82,8 +82,12 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
 {
     m_file = file;
     m_localFile = localFile;
+    // The engine would make a 0-byte file into an empty database on the first
+    // write; it is opened for reading only, so it reads as holding no tables and
+    // stays as it is.
+    const bool empty = QFileInfo(file).size() == 0;
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   (empty ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     auto failOpen = [&](const QString& reason, const QString& jetState) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -93,12 +97,13 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         failOpen(QStringLiteral("the file %1 cannot be opened: %2").arg(file, QString::fromUtf8(sqlite3_errstr(rc))),
                  QStringLiteral("3051"));
     sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_commit_hook(m_db, &SqliteBackend::beforeCommit, this);
     sqlite3_busy_timeout(m_db, timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX);
     registerCollation(m_db);
     registerFunctions(m_db, &m_session);
     // The first read tells a damaged or foreign file; WAL and FULL make every
     // commit durable while readers never wait for the writer.
-    for (const char* pragma : {"SELECT count(*) FROM sqlite_master", "PRAGMA journal_mode=WAL",
+    for (const char* pragma : {"SELECT count(*) FROM sqlite_master", empty ? "" : "PRAGMA journal_mode=WAL",
                                "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         char* message = nullptr;
         const int prc = sqlite3_exec(m_db, pragma, nullptr, nullptr, &message);
@@ -124,6 +129,7 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
 
 void SqliteBackend::close()
 {
+    m_moved = false;
     m_batches.clear();
     for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback}) {
         sqlite3_finalize(*kept);
@@ -159,6 +165,7 @@ void SqliteBackend::setCommandTimeout(int seconds)
 
 detail::ExecResult SqliteBackend::execute(const QString& sql)
 {
+    failIfMoved();
     std::vector<Token> tokens;
     try {
         tokens = tokenize(sql);
@@ -312,6 +319,28 @@ void SqliteBackend::noteTransactionLost()
         m_session.tranCount = 0;
 }
 
+int SqliteBackend::beforeCommit(void* backend)
+{
+    // Non-zero turns the commit into a rollback.
+    return static_cast<SqliteBackend*>(backend)->fileMoved() ? 1 : 0;
+}
+
+bool SqliteBackend::fileMoved()
+{
+    // A deleted data folder or a file put in its place would otherwise take the
+    // change into a file nobody opens again: the piece would be lost unseen.
+    int moved = 0;
+    if (!m_moved && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        m_moved = true;
+    return m_moved;
+}
+
+void SqliteBackend::failIfMoved() const
+{
+    if (m_moved)
+        throw ProviderFailure(databaseMovedError(m_file));
+}
+
 void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
 {
     const int code = sqlite3_extended_errcode(m_db);
@@ -319,6 +348,7 @@ void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     noteTransactionLost();
+    failIfMoved();
     throw ProviderFailure(mapEngineError(code, message, verb, m_name));
 }
 
@@ -328,6 +358,7 @@ void SqliteBackend::failDb(int rc, Verb verb)
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     noteTransactionLost();
+    failIfMoved();
     throw ProviderFailure(mapEngineError(code, message, verb, m_name));
 }
 
@@ -344,6 +375,7 @@ void SqliteBackend::execKept(sqlite3_stmt*& kept, const char* sql)
 
 long SqliteBackend::beginTrans()
 {
+    failIfMoved();
     // IMMEDIATE takes the write lock at once (waiting up to the time-out), so a
     // transaction never fails half-way because another program started writing.
     if (m_session.tranCount == 0)
@@ -353,6 +385,7 @@ long SqliteBackend::beginTrans()
 
 void SqliteBackend::commitTrans()
 {
+    failIfMoved();
     if (m_session.tranCount == 0)
         throw ProviderFailure(serverError(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
     if (m_session.tranCount == 1)
@@ -367,6 +400,7 @@ void SqliteBackend::rollbackTrans()
     m_session.tranCount = 0;
     if (!sqlite3_get_autocommit(m_db))
         execKept(m_rollback, "ROLLBACK");
+    failIfMoved();
 }
 
 // --- Schema lists ----------------------------------------------------------------------
@@ -396,6 +430,7 @@ QStringList SqliteBackend::objectNames(const Variant& nameRestriction, const Var
 
 RowSet SqliteBackend::schema(long schema, const std::vector<Variant>& r)
 {
+    failIfMoved();
     const Variant none;
     const auto restriction = [&](size_t i) -> const Variant& { return i < r.size() ? r[i] : none; };
     // A catalog or schema restriction other than this database or "dbo" matches nothing.
@@ -521,6 +556,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 
 Row SqliteBackend::insertRow(const detail::RowChange& c)
 {
+    failIfMoved();
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     if (cols.empty()) {
@@ -568,6 +604,7 @@ Row SqliteBackend::insertRow(const detail::RowChange& c)
 
 void SqliteBackend::updateRow(const detail::RowChange& c)
 {
+    failIfMoved();
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
@@ -594,6 +631,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
 
 void SqliteBackend::deleteRow(const detail::RowChange& c)
 {
+    failIfMoved();
     std::vector<int> bound;
     const QString where = rowCondition(c, &bound);
     Statement s;

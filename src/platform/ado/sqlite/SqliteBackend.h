@@ -2,7 +2,8 @@
 // The embedded engine: one SQLite database file per database, opened in WAL mode
 // with synchronous FULL (a committed row survives a crash), the SQLSRV collation
 // and the dialect's functions registered, and batches in the SQL Server dialect
-// translated and kept prepared.
+// translated and kept prepared. Every write is checked before it commits: a file
+// that was deleted or replaced under the open connection takes no change.
 #include "CompiledBatch.h"
 #include "Functions.h"
 #include "Tokenizer.h"
@@ -51,6 +52,9 @@ private:
     [[noreturn]] void failStep(sqlite3_stmt* stmt, Verb verb);
     [[noreturn]] void failDb(int rc, Verb verb);
     void noteTransactionLost();
+    static int beforeCommit(void* backend);
+    bool fileMoved();
+    void failIfMoved() const;
 
     detail::RowSet tableList(const std::vector<Variant>& restrictions);
     detail::RowSet columnList(const std::vector<Variant>& restrictions);
@@ -62,6 +66,9 @@ private:
     QString m_file;
     bool m_localFile = false;
     int m_commandTimeout = 30;
+    // The open file is no longer the file at its path (deleted, moved or replaced):
+    // nothing more is written, every call fails as a lost connection until reopened.
+    bool m_moved = false;
     SessionState m_session;
     QCache<QString, CompiledBatch> m_batches{256};
     // The transaction statements, prepared once per open database.

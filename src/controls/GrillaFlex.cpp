@@ -154,6 +154,18 @@ void GrillaFlex::setTopRow(int fila)
         scrollTo(m_celdas->index(fila - 1, 0), QAbstractItemView::PositionAtTop);
 }
 
+bool GrillaFlex::CeldaActualCortada() const
+{
+    const QRect celda = visualRect(model()->index(Row() - 1, Col()));
+    return celda.isValid() && celda.bottom() >= viewport()->height();
+}
+
+void GrillaFlex::MostrarCeldaCortada()
+{
+    if (CeldaActualCortada())
+        setTopRow(TopRow() + 1);
+}
+
 void GrillaFlex::insertRow(int filaTabla) { m_celdas->insertarFila(filaTabla); }
 void GrillaFlex::removeRow(int filaTabla) { m_celdas->quitarFila(filaTabla); }
 

@@ -1,12 +1,18 @@
 #pragma once
-// The station's output grid: a table whose row 0 is the fixed heading row and
-// whose column 0 is a fixed column, addressed the way the screen's code addresses
-// it (Rows, Cols, TextMatrix, the current cell Row/Col and its colours). Data rows
-// are 1 .. Rows()-1; row 0 is drawn as the table's heading.
-// Colours are 32-bit values in the 0x00BBGGRR form the plant's colour settings use;
-// 0 is the grid's standard colour for the cell.
+// The screens' flexible grid (the station's output grid is one): a table whose
+// row 0 is the fixed heading row and whose column 0 is a fixed column, addressed
+// the way the screens' code addresses it (Rows, Cols, TextMatrix, the current
+// cell Row/Col and its colours). Data rows are 1 .. Rows()-1; row 0 is drawn as
+// the table's heading. Colours are 32-bit values in the 0x00BBGGRR form the
+// plant's colour settings use (ColorVB.h); 0 is the grid's standard colour.
+//
 // The cells live in a CeldasGrilla model; index(row - 1, column) of model() is a
-// data row's cell, and its CeldasGrilla::kRolColor data the colour the code gave it.
+// data row's cell, and its CeldasGrilla::kRolColor data the colour the code gave
+// it. Typing into a cell is EditorCelda's work (EditorCelda.h).
+//
+// Extending it: a grid with more behaviour (the paged database grid) derives from
+// it or holds one; new cell state belongs in CeldasGrilla, so a fill (Llenado)
+// keeps covering it.
 #include <QTableView>
 
 class CeldasGrilla;
@@ -47,6 +53,11 @@ public:
 
     int TopRow() const;
     void setTopRow(int fila);
+    // True when the current cell is cut off at the bottom of the grid.
+    bool CeldaActualCortada() const;
+    // A current cell cut off at the bottom is brought into view one row down,
+    // as a row appended or a cell edited there would be.
+    void MostrarCeldaCortada();
 
     // Table rows count from 0 (grid row 1): an empty row is put before table row
     // `filaTabla` (up to the row count), or that row is taken out.

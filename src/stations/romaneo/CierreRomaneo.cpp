@@ -1,0 +1,277 @@
+#include "CierreRomaneo.h"
+#include "ComprobantesStock.h"
+#include "ResolucionArticulo.h"
+#include "data/DB_Dll.h"
+#include "data/ModGlobal_Datos.h"
+#include "data/TransaccionGuardada.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+struct Animal {
+    qint64 planilla = 0;
+    QString secuencia;
+    QString categoria; // as read, untrimmed
+    double kgd = 0;
+    double kgi = 0;
+};
+
+QString kilos(double kg) { return Money::fromDouble(kg).toPlainString(); }
+
+// A failed statement ends the closing: its description, everything rolled back.
+struct Fallo {
+    QString descripcion;
+};
+
+} // namespace
+
+QString ResultadoCierre::Mensaje() const
+{
+    switch (estado) {
+    case Estado::Cerrada:
+        return QStringLiteral("Romaneo de la tropa %1 finalizado. Comprobante IR: %2").arg(tropa, comprobantes.join(QStringLiteral(", ")));
+    case Estado::Incompleta:
+        return QStringLiteral("El romaneo de la tropa %1 no esta completo: se esperan %2 cabezas y hay %3 pesadas en "
+                              "ambas medias. No se finalizo.")
+            .arg(tropa)
+            .arg(cabezasEsperadas)
+            .arg(cabezasPesadas);
+    case Estado::YaCerrada: return QStringLiteral("El romaneo de la tropa %1 ya estaba finalizado.").arg(tropa);
+    case Estado::SinRomaneo: return QStringLiteral("La tropa %1 no tiene romaneo.").arg(tropa);
+    case Estado::TropaInexistente: return QStringLiteral("La tropa '%1' no existe.").arg(tropa);
+    case Estado::PiezasTomadas:
+        return QStringLiteral("Hay medias reses de la tropa %1 tomadas por un cuarteo o un empaque: no se puede rehacer "
+                              "su stock. No se finalizo.")
+            .arg(tropa);
+    case Estado::Fallida:
+        return QStringLiteral("No se pudo finalizar el romaneo de la tropa %1: %2").arg(tropa, descripcion);
+    }
+    return QString();
+}
+
+CierreRomaneo::CierreRomaneo(DB_Dll& db) : m_db(db) {}
+
+CierreRomaneo::CierreRomaneo(DB_Dll& db, ResolucionArticulo& articulos) : m_db(db), m_articulos(&articulos) {}
+
+ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int cabezasEsperadas)
+{
+    using Estado = ResultadoCierre::Estado;
+    ResultadoCierre r;
+    r.tropa = tropaTexto.trimmed();
+    r.cabezasEsperadas = cabezasEsperadas;
+    qint64 numeroTropa = 0;
+    if (!parseWholeNumber(r.tropa, &numeroTropa) || numeroTropa <= 0) {
+        r.estado = Estado::TropaInexistente;
+        return r;
+    }
+    const QString tropa = QString::number(numeroTropa);
+    UtilidadesComunes& util = gUtilidades();
+    std::unique_ptr<ResolucionArticulo> propia;
+    if (!m_articulos)
+        propia = std::make_unique<ResolucionArticulo>(m_db);
+    ResolucionArticulo& articulos = m_articulos ? *m_articulos : *propia;
+
+    // One server time for every date the closing writes.
+    const QDateTime ahora = ModGlobal::FechaServidor();
+
+    TransaccionGuardada transaccion(m_db);
+    auto revisar = [&] {
+        if (m_db.gCnn.Errors().Count() > 0)
+            throw Fallo{m_db.gCnn.Errors()[0].Description()};
+    };
+    auto ejecutar = [&](const QString& sentencia, long* afectadas = nullptr) {
+        m_db.EjecutaConsultaSQL(sentencia, afectadas);
+        revisar();
+    };
+    auto consultar = [&](const QString& sentencia) {
+        ado::Recordset rs;
+        m_db.EjecutaConsultaSQL(sentencia, nullptr, &rs);
+        revisar();
+        return rs;
+    };
+    auto hayFila = [](const ado::Recordset& rs) { return rs.State() != 0 && !rs.EOF_(); };
+    auto texto = [&](const ado::Recordset& rs, const char* campo) { return util.ValorATexto(rs.Fields(campo).Value()); };
+
+    try {
+        // The write lock is taken here, so two closings never read the same voucher
+        // number and the lot cannot be closed by another station meanwhile.
+        transaccion.Iniciar();
+        revisar();
+
+        ado::Recordset lote = consultar(QStringLiteral("SELECT comprador, fechahorafinromaneo FROM V_MV_TROPA WHERE IDTROPA=") + tropa);
+        if (!hayFila(lote)) {
+            r.estado = Estado::TropaInexistente;
+            return r;
+        }
+        if (!lote.Fields("fechahorafinromaneo").Value().isNull()) {
+            r.estado = Estado::YaCerrada;
+            return r;
+        }
+        const QString comprador = texto(lote, "comprador");
+
+        std::vector<Animal> animales;
+        ado::Recordset filas = consultar(QStringLiteral("SELECT IdPLanilla, secuencia, Categoria, kgd, kgi FROM "
+                                                        "V_MV_TROPA_ROMANEO WHERE IDTROPA=")
+                                         + tropa + QStringLiteral(" ORDER BY IdPLanilla, secuencia"));
+        for (; hayFila(filas); filas.MoveNext()) {
+            Animal a;
+            a.planilla = qint64(filas.Fields("IdPLanilla").Value().toDouble());
+            a.secuencia = m_db.SQLValue(filas.Fields("secuencia").Value(), QStringLiteral("@"));
+            a.categoria = texto(filas, "Categoria");
+            a.kgd = filas.Fields("kgd").Value().toDouble();
+            a.kgi = filas.Fields("kgi").Value().toDouble();
+            animales.push_back(a);
+        }
+        if (animales.empty()) {
+            r.estado = Estado::SinRomaneo;
+            return r;
+        }
+
+        // Every animal weighed on both sides, and as many as expected.
+        bool faltaMedia = false;
+        for (const Animal& a : animales) {
+            if (a.kgd > 0 && a.kgi > 0)
+                ++r.cabezasPesadas;
+            else
+                faltaMedia = true;
+        }
+        if (faltaMedia || r.cabezasPesadas != cabezasEsperadas) {
+            r.estado = Estado::Incompleta;
+            return r;
+        }
+
+        std::set<qint64> planillas;
+        for (const Animal& a : animales)
+            planillas.insert(a.planilla);
+        QStringList listaPlanillas;
+        for (qint64 p : planillas)
+            listaPlanillas << QString::number(p);
+
+        // Stock rows a run or a packing order holds are not ours to replace.
+        ado::Recordset tomadas = consultar(
+            QStringLiteral("SELECT COUNT(*) AS tomadas FROM V_MV_TROPA_STOCK WHERE IDTROPA=") + tropa
+            + QStringLiteral(" AND IDPLANILLA IN (") + listaPlanillas.join(QLatin1Char(','))
+            + QStringLiteral(") AND LTRIM(RTRIM(ISNULL(NROREMITO,''))) <> ''"));
+        if (hayFila(tomadas) && tomadas.Fields("tomadas").Value().toDouble() > 0) {
+            r.estado = Estado::PiezasTomadas;
+            return r;
+        }
+
+        // Category articles: each missing one is created once.
+        std::set<QString> vistas;
+        for (const Animal& a : animales) {
+            if (!vistas.insert(a.categoria).second)
+                continue;
+            QString codigo = util.AlinearDerecha(a.categoria, 25);
+            if (articulos.ExisteArticulo(codigo))
+                continue;
+            ado::Recordset familia = consultar(QStringLiteral("SELECT Descripcion FROM V_TA_FAMILIAS WHERE "
+                                                              "LTRIM(RTRIM(IdFamilia)) = ")
+                                               + m_db.SQLValue(Variant(a.categoria.trimmed())));
+            const QString descripcion = hayFila(familia) ? texto(familia, "Descripcion") : QString();
+            ejecutar(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo,Descripcion,IdUnidad,UsaSerie,UsaLote,"
+                                    "Exento,Suspendido) VALUES (")
+                     + m_db.SQLValue(Variant(util.AlinearDerecha(a.categoria, 25))) + QLatin1Char(',')
+                     + m_db.SQLValue(Variant(descripcion)) + QStringLiteral(",'KG',0,0,0,0)"));
+        }
+
+        // Half-carcass stock: replaced per sheet, one row per half, right half first.
+        QString script;
+        for (qint64 p : planillas)
+            script += QStringLiteral("\r\nDELETE FROM V_MV_TROPA_STOCK WHERE IDPLANILLA=") + QString::number(p)
+                      + QStringLiteral(" AND IDTROPA=") + tropa;
+        const QString compradorLiteral = m_db.SQLValue(Variant(util.CortarTexto(comprador, 15)));
+        const QString fecha = m_db.SQLFecha(ahora);
+        for (const Animal& a : animales) {
+            const QString comun = QStringLiteral("\r\nINSERT INTO V_MV_TROPA_STOCK (idPlanilla,idTropa,comprador,categoria,"
+                                                 "secuencia,kg,fecha,lado)  VALUES (")
+                                  + QString::number(a.planilla) + QLatin1Char(',') + tropa + QLatin1Char(',')
+                                  + compradorLiteral + QLatin1Char(',') + m_db.SQLValue(Variant(a.categoria.trimmed()))
+                                  + QLatin1Char(',') + a.secuencia + QLatin1Char(',');
+            script += comun + kilos(a.kgd) + QLatin1Char(',') + fecha + QStringLiteral(",'D')");
+            script += comun + kilos(a.kgi) + QLatin1Char(',') + fecha + QStringLiteral(",'I')");
+        }
+        ejecutar(script);
+
+        // The packages unit, found whatever its alignment.
+        ado::Recordset bultos = consultar(QStringLiteral("SELECT IdUnidad FROM V_TA_UNIDAD WHERE LTRIM(RTRIM(IDUNIDAD)) = 'BL'"));
+        if (!hayFila(bultos))
+            ejecutar(QStringLiteral("INSERT INTO V_TA_UNIDAD (IdUnidad,Descripcion,FechaHora_Grabacion) VALUES "
+                                    "('BL','BULTOS',")
+                     + m_db.SQLFecha(ahora) + QLatin1Char(')'));
+
+        // The voucher's business unit is the buyer's.
+        QString unidadNegocio = QStringLiteral("   1");
+        if (!comprador.trimmed().isEmpty()) {
+            ado::Recordset c = consultar(QStringLiteral("SELECT UNEGOCIO FROM V_TA_COMPRADORES WHERE LTRIM(RTRIM(Codigo)) = ")
+                                         + m_db.SQLValue(Variant(comprador.trimmed())));
+            const QString u = hayFila(c) ? texto(c, "UNEGOCIO").trimmed() : QString();
+            if (!u.isEmpty())
+                unidadNegocio = util.AlinearDerecha(u, 4);
+        }
+
+        // One "IR" voucher per sheet, consecutive numbers after the series' highest.
+        ado::Recordset maximo = consultar(ComprobantesStock::kConsultaUltimo);
+        const QString ultimo = hayFila(maximo) ? texto(maximo, "IDCOMPROBANTE") : QStringLiteral("000100000000X");
+        QString comprobantes;
+        int paso = 0;
+        for (qint64 p : planillas) {
+            const std::optional<QString> numero = ComprobantesStock::Siguiente(ultimo, ++paso);
+            if (!numero)
+                throw Fallo{QStringLiteral("el numero de comprobante IR siguiente a %1 no cabe en la serie").arg(ultimo)};
+            r.comprobantes << *numero;
+            const QString planilla = QString::number(p);
+            ado::Recordset hoja = consultar(
+                QStringLiteral("SELECT FECHAHORA FROM V_MV_TROPA_PLANILLA WHERE IDPLANILLAMATANZA=") + planilla);
+            const QDateTime fechaHoja = hayFila(hoja) ? hoja.Fields("FECHAHORA").Value().toDateTime() : QDateTime();
+            ado::Recordset totales = consultar(QStringLiteral("SELECT categoria,COUNT(*) As Cantidad, SUM(kg) AS KG FROM "
+                                                              "V_MV_TROPA_STOCK WHERE IDTROPA=")
+                                               + tropa + QStringLiteral(" AND IDPLANILLA=") + planilla
+                                               + QStringLiteral(" GROUP BY CATEGORIA"));
+            for (; hayFila(totales); totales.MoveNext()) {
+                ComprobantesStock::Renglon renglon;
+                renglon.numero = *numero;
+                renglon.fecha = fechaHoja;
+                renglon.categoria = texto(totales, "categoria");
+                renglon.kilos = totales.Fields("KG").Value().toDouble();
+                renglon.medias = long(totales.Fields("Cantidad").Value().toDouble());
+                renglon.controladoPor = tropa + QLatin1Char('-') + planilla;
+                renglon.unidadNegocio = unidadNegocio;
+                comprobantes += ComprobantesStock::Insercion(m_db, renglon);
+            }
+        }
+        if (!comprobantes.isEmpty())
+            ejecutar(comprobantes);
+
+        // The stamp last: a lot closed meanwhile changes no row, and all is undone.
+        long estampadas = 0;
+        ejecutar(QStringLiteral("UPDATE V_MV_TROPA set fechahorafinromaneo =  ") + m_db.SQLFecha(ahora)
+                     + QStringLiteral(" where idtropa = ") + tropa + QStringLiteral(" AND fechahorafinromaneo IS NULL"),
+                 &estampadas);
+        if (estampadas < 1) {
+            r.comprobantes.clear();
+            r.estado = Estado::YaCerrada;
+            return r;
+        }
+        transaccion.Confirmar();
+        revisar();
+        r.estado = Estado::Cerrada;
+    } catch (const Fallo& f) {
+        transaccion.Deshacer();
+        r.comprobantes.clear();
+        r.estado = Estado::Fallida;
+        r.descripcion = f.descripcion;
+    } catch (const std::exception& e) {
+        transaccion.Deshacer();
+        r.comprobantes.clear();
+        r.estado = Estado::Fallida;
+        r.descripcion = RuntimeError::from(e).Description();
+    }
+    return r;
+}

@@ -1,0 +1,97 @@
+// Refused statements on the demo database: the first error as a value, the
+// rollback before the box, the box's text, and what is left in the database.
+#include "ConexionDemo.h"
+#include "TestDialogs.h"
+#include "data/SentenciaRechazada.h"
+#include "data/TransaccionGuardada.h"
+#include "platform/ado/KeptErrors.h"
+#include "platform/runtime/ErrorRunner.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class SentenciaRechazadaTest : public ::testing::Test {
+protected:
+    ConexionDemo demo;
+    TestDialogs dlg;
+    DB_Dll& db = gDB();
+
+    int TransaccionesAbiertas()
+    {
+        ado::Recordset rs;
+        db.AbrirRecordset(QStringLiteral("SELECT @@TRANCOUNT AS n"), rs);
+        return int(rs.Fields("n").Value().toLong());
+    }
+    QStringList Cajas()
+    {
+        return demo.Columna(QStringLiteral("SELECT IdCajas FROM V_TA_Cajas WHERE Descripcion LIKE 'PRUEBA%' ORDER BY IdCajas"));
+    }
+    void Insertar(const char* id)
+    {
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('%1', 'PRUEBA')")
+                                  .arg(QLatin1String(id)));
+    }
+};
+
+TEST_F(SentenciaRechazadaTest, AcceptedStatementShowsNothingAndKeepsTheTransaction)
+{
+    TransaccionGuardada t(db);
+    t.Iniciar();
+    Insertar("P1");
+    EXPECT_FALSE(PrimerError(db));
+    EXPECT_FALSE(Rechazada(db, &t));
+    EXPECT_NO_THROW(ExigirAceptada(db, &t));
+    EXPECT_TRUE(t.Abierta());
+    t.Confirmar();
+    EXPECT_EQ(Cajas(), QStringList{QStringLiteral("P1")});
+}
+
+TEST_F(SentenciaRechazadaTest, RefusalRollsBackThenShowsTheFirstErrorInTheChosenBox)
+{
+    struct Caso {
+        AvisoRechazo aviso;
+        bool comoPaso;
+    };
+    const Caso casos[] = {
+        {AvisoRechazo{}, false},
+        {AvisoRechazo::Critico(), true},
+    };
+    for (const Caso& c : casos) {
+        TransaccionGuardada t(db);
+        t.Iniciar();
+        Insertar("P2");
+        Insertar("P2"); // duplicate key
+        const std::optional<ado::Error> error = PrimerError(db);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->NativeError(), 2627);
+        dlg.expectMessage(ui::vbOK, error->Description());
+        if (c.comoPaso)
+            EXPECT_THROW(ExigirAceptada(db, &t, c.aviso), LeaveProcedure);
+        else
+            EXPECT_TRUE(Rechazada(db, &t, c.aviso));
+        EXPECT_FALSE(t.Abierta());
+        EXPECT_EQ(TransaccionesAbiertas(), 0);
+        EXPECT_TRUE(Cajas().isEmpty()) << "the first insert was rolled back with the transaction";
+        ASSERT_FALSE(dlg.shown().empty());
+        EXPECT_EQ(dlg.shown().back().style, c.aviso.botones);
+        if (!c.aviso.titulo.isEmpty())
+            EXPECT_EQ(dlg.shown().back().title, c.aviso.titulo);
+    }
+}
+
+TEST_F(SentenciaRechazadaTest, KeptErrorsSurviveHousekeepingStatements)
+{
+    Insertar("P3");
+    Insertar("P3");
+    const long antes = db.gCnn.Errors().Count();
+    ASSERT_GT(antes, 0);
+    {
+        ado::KeptErrors guardados(db.gCnn.Errors());
+        db.EjecutaConsultaSQL(QStringLiteral("SELECT 1"));
+        EXPECT_EQ(db.gCnn.Errors().Count(), 0);
+    }
+    EXPECT_EQ(db.gCnn.Errors().Count(), antes);
+    EXPECT_EQ(PrimerError(db)->NativeError(), 2627);
+}
+
+} // namespace
