@@ -48,7 +48,7 @@ T* Miembro(T* control, const char* arregloNombre, int indice, const QString& cam
 
 } // namespace
 
-FrmArtAlta::FrmArtAlta(QWidget* parent) : FrmArtAlta(ServiciosDelPrograma(gDB()), parent) {}
+FrmArtAlta::FrmArtAlta(QWidget* parent) : FrmArtAlta(ServiciosDelPrograma(), parent) {}
 
 FrmArtAlta::FrmArtAlta(ServiciosArticulo servicios, QWidget* parent)
     : QWidget(parent), EsProgramaCompras(Articulos::EsProgramaCompras()), m_servicios(servicios)
@@ -56,13 +56,26 @@ FrmArtAlta::FrmArtAlta(ServiciosArticulo servicios, QWidget* parent)
     setObjectName(QStringLiteral("FrmArtAlta"));
     setWindowTitle(QStringLiteral("Articulos"));
     CrearControles();
-    m_grabacion = std::make_unique<GrabacionArticulo>(
-        gDB(), [](const QString& clave) { return ModGlobal::Cfg(clave); }, std::move(servicios));
-    m_grabacion->MostrarProceso = [this](const QString& texto) {
-        LblProceso->setText(texto);
-        LblProceso->repaint();
-    };
-    m_grabacion->MostrarCodigo = [this](const QString& codigo) { Campo(QStringLiteral("IdArticulo"))->setText(codigo); };
+}
+
+GrabacionArticulo& FrmArtAlta::Grabacion()
+{
+    // The save works on the main connection object, which a host may have
+    // released and created anew since the last save.
+    if (!m_grabacion || m_conexionGrabacion != &gDB()) {
+        m_conexionGrabacion = &gDB();
+        m_grabacion = std::make_unique<GrabacionArticulo>(
+            gDB(), [](const QString& clave) { return ModGlobal::Cfg(clave); }, m_servicios);
+        m_grabacion->MostrarProceso = [this](const QString& texto) {
+            LblProceso->setText(texto);
+            LblProceso->repaint();
+        };
+        m_grabacion->MostrarCodigo = [this](const QString& codigo) {
+            Campo(QStringLiteral("IdArticulo"))->setText(codigo);
+        };
+    }
+    m_grabacion->EsCompras = EsProgramaCompras;
+    return *m_grabacion;
 }
 
 FrmArtAlta::~FrmArtAlta() = default;

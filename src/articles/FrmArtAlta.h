@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+class DB_Dll;
 class QCheckBox;
 class QImage;
 class QLabel;
@@ -95,7 +96,9 @@ private:
     DatosArticulo Leer() const;
     void Escribir(const DatosArticulo& d, const ResultadoGrabacion& r);
     void BuscarFoto();
+    GrabacionArticulo& Grabacion();
 
     std::unique_ptr<GrabacionArticulo> m_grabacion;
+    const DB_Dll* m_conexionGrabacion = nullptr;
     ServiciosArticulo m_servicios;
 };

@@ -55,14 +55,13 @@ void FrmArtAlta::Escribir(const DatosArticulo& d, const ResultadoGrabacion& r)
 
 void FrmArtAlta::BuscarCodigoLibre(QString& CodigoNuevo)
 {
-    m_grabacion->BuscarCodigoLibre(CodigoNuevo);
+    Grabacion().BuscarCodigoLibre(CodigoNuevo);
 }
 
 Variant FrmArtAlta::AltaArticulos()
 {
     DatosArticulo d = Leer();
-    m_grabacion->EsCompras = EsProgramaCompras;
-    const ResultadoGrabacion r = m_grabacion->AltaArticulos(d);
+    const ResultadoGrabacion r = Grabacion().AltaArticulos(d);
     if (r.EnCurso)
         return Variant();
     Escribir(d, r);
@@ -74,8 +73,7 @@ Variant FrmArtAlta::AltaArticulos()
 void FrmArtAlta::ActualizarDatos()
 {
     DatosArticulo d = Leer();
-    m_grabacion->EsCompras = EsProgramaCompras;
-    const ResultadoGrabacion r = m_grabacion->ActualizarDatos(d);
+    const ResultadoGrabacion r = Grabacion().ActualizarDatos(d);
     if (r.EnCurso)
         return;
     Escribir(d, r);

@@ -1,15 +1,14 @@
 #include "ServiciosDelPrograma.h"
 #include "articles/web/Rt_ImgThumbs.h"
+#include "data/DB_Dll.h"
 #include "stations/romaneo/ResolucionArticulo.h"
-#include <memory>
 
-ServiciosArticulo ServiciosDelPrograma(DB_Dll& db)
+ServiciosArticulo ServiciosDelPrograma()
 {
     ServiciosArticulo s;
-    auto resolucion = std::make_shared<ResolucionArticulo>(db);
-    s.ExisteArticulo = [resolucion](const QString& codigo) {
+    s.ExisteArticulo = [](const QString& codigo) {
         QString copia = codigo; // the resolution writes the code it found back
-        return resolucion->ExisteArticulo(copia);
+        return ResolucionArticulo(gDB()).ExisteArticulo(copia);
     };
     s.RutaCompleta = &Rt_ImgThumbs::RutaCompleta;
     s.GenerarMiniaturas = [](QString& carpeta, const QString& archivo, const QString& codigo, int numero,

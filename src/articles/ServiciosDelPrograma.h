@@ -3,8 +3,7 @@
 // filled, the others stay empty until their parts land.
 #include "ServiciosArticulo.h"
 
-class DB_Dll;
-
-// ExisteArticulo resolves codes on `db`; the picture entries store and find the
-// article pictures. ElCodigo and ActualizaGEmpresas stay empty.
-ServiciosArticulo ServiciosDelPrograma(DB_Dll& db);
+// ExisteArticulo resolves codes on the main connection as it is at the time of the
+// call; the picture entries store and find the article pictures. ElCodigo and
+// ActualizaGEmpresas stay empty.
+ServiciosArticulo ServiciosDelPrograma();

@@ -27,7 +27,7 @@ protected:
     {
         Regional::set(Regional::english());
         gCantidadDecimales = QStringLiteral("2");
-        pantalla = std::make_unique<FrmArtAlta>(ServiciosDelPrograma(db));
+        pantalla = std::make_unique<FrmArtAlta>(ServiciosDelPrograma());
         pantalla->CarpetaImagenes = imagenes.path();
     }
 
