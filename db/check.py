@@ -105,7 +105,7 @@ def check_conventions(db):
                 check("COLLATE SQLSRV" in rest, f"{name}.{col}: text column without COLLATE SQLSRV")
                 if t.group(2):
                     bare = col.strip("[]")
-                    want = f"CONSTRAINT len_{bare.replace(' ', '_')} CHECK (length({col}) <= {t.group(2)})"
+                    want = f"CONSTRAINT len_{bare.replace(' ', '_').replace('-', '_')} CHECK (length({col}) <= {t.group(2)})"
                     check(want in body, f"{name}.{col}: missing or wrong length check ({want})")
             else:
                 check("COLLATE" not in rest.upper(), f"{name}.{col}: collation on a non-text column")
@@ -148,11 +148,23 @@ REQUIRED = {
     "SS_V_TA_CAJAS": "IdCajas Descripcion",
     "v_ta_unidadNegocio": "codigo Descripcion razon_social Cuit PDV",
     "TA_TIPODOCUMENTO": "Codigo Descripcion",
-    "MA_CUENTAS": "Codigo CodigoOpcional MedioDePago Descripcion",
+    "MA_CUENTAS": "Codigo CodigoOpcional MedioDePago Descripcion Titulo DADA_DE_BAJA BLOQUEO BIENES Ajuste",
     "SS_MA_CUENTAS": "Codigo CodigoOpcional MedioDePago Descripcion",
     "V_TA_DEPOSITO": "IdDeposito Descripcion Unidad",
     "V_TA_FAMILIAS": "IdFamilia Descripcion",
-    "MV_ASIENTOS": "PERIODO MES_OPERATIVO SECUENCIA CUENTA TC SUCURSAL NUMERO LETRA TIPO_REG FECHA EsAjuste",
+    "MV_ASIENTOS": "PERIODO MES_OPERATIVO SECUENCIA CUENTA TC SUCURSAL NUMERO LETRA TIPO_REG FECHA EsAjuste "
+                   "Ajuste_Hasta ESRESUMEN CABCUENTA [NUMERO ASIENTO] [DEBE-HABER] Importe Cabimporte Detalle",
+    "MA_CUENTASADIC": "Codigo",
+    "MV_EJERCICIOS": "PERIODO DESCRIPCION [Fecha Desde] [fecha hasta] Cerrado Cancelacion Cierre",
+    "MV_CONTROL_AS_RES": "ID SUBDIARIO PERIODO Fecha_Desde Fecha_Hasta Anulado",
+    "MA_SUBDIARIOSCOMPROBANTES": "SUBDIARIO TC",
+    "TA_COMPROBANTES": "CODIGO ModificaNumeracion Letras " + " ".join(
+        f"{x}_ULTIMO_NRO {x}_NRO_DESDE {x}_NRO_HASTA" for x in "ABCEMRX"),
+    "V_TA_CPTE": "CODIGO UNEGOCIO TALONARIO " + " ".join(f"{x}_SUC_DEFAULT {x}_ULTIMO_NRO" for x in "ABCEMRX"),
+    "MA_BIENES": "CODIGO",
+    "MA_BIENES_novedades": "CODIGO ID",
+    "AUX_SUBDIARIOS": "USUARIO Periodo Mes_Operativo [numero asiento] fecha TC Sucursal Numero letra Cabimporte "
+                      "Concepto cuenta_D descripcion_D importe_D cuenta_H descripcion_H importe_H",
     "V_MA_ARTICULOS": "IDARTICULO Descripcion DescripAbrev IDTIPO IDRUBRO IdUnidad UsaSerie UsaLote Exento "
                       "Suspendido CodigoArtProveedor IdFamilia CODIGOBARRA CODIGOBARRADUN UD_TTE CODIGOBARRA1 UMCB1 "
                       "CODIGOBARRA2 UMCB2 CODIGOBARRA3 UMCB3 CODIGOBARRA4 UMCB4 CuentaProveedor",
@@ -210,8 +222,8 @@ def check_required(db):
         if not check(obj.lower() in names, f"missing table or view {obj}"):
             continue
         have = {r[1].lower() for r in db.execute(f"PRAGMA table_info([{names[obj.lower()]}])")}
-        for c in cols.split():
-            check(c.lower() in have, f"{obj}: missing column {c}")
+        for c in re.findall(r"\[[^\]]+\]|\S+", cols):
+            check(c.strip("[]").lower() in have, f"{obj}: missing column {c}")
 
 
 # ---------------------------------------------------------------------------------------
@@ -329,6 +341,35 @@ def check_demo(db):
                   "is null") == 4, "lot lookup lists the four lots")
     check(one(db, "SELECT count(*) FROM V_MV_TROPA WHERE date(fechahoraalta) = '2025-03-03'") == 1,
           "one lot registered on 3 March 2025")
+
+    # Accounting: 2024 closed, 2025 (the current period) open, the operative range of 2025.
+    check(db.execute("SELECT PERIODO, Cerrado FROM MV_EJERCICIOS ORDER BY PERIODO").fetchall() == [(2024, 1), (2025, 0)],
+          "fiscal years: 2024 closed, 2025 open")
+    for key, want in (("PERIODO", "2025"), ("FECHAOPERDESDE", "01/01/2025"), ("FECHAOPERHASTA", "31/12/2025"),
+                      ("CONDIVA", "1")):
+        check(one(db, f"SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = '{key}'") == want,
+              f"setting {key} should be {want!r}")
+    # Voucher types right-aligned in 4, in the journal entries too; books of two business units.
+    for table, col in (("TA_COMPROBANTES", "CODIGO"), ("V_TA_CPTE", "CODIGO"), ("V_TA_CPTE", "UNEGOCIO"),
+                       ("MV_ASIENTOS", "TC")):
+        for (code,) in db.execute(f"SELECT {col} FROM {table} WHERE {col} IS NOT NULL"):
+            check(len(code) == 4 and code == code.strip().rjust(4), f"{table}.{col} {code!r} not right-aligned in 4")
+    check(one(db, "SELECT count(DISTINCT UNEGOCIO) FROM V_TA_CPTE WHERE LTRIM(CODIGO) = 'FC'") == 2,
+          "invoice books of two business units")
+    check(one(db, "SELECT ModificaNumeracion FROM TA_COMPROBANTES WHERE CODIGO = '  FC'") == "FALSO",
+          "a duplicated invoice number may move on")
+    # Every entry balances, and a reversed summary range of the sales journal exists.
+    bad = one(db, "SELECT count(*) FROM (SELECT PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO] FROM MV_ASIENTOS "
+                  "GROUP BY 1, 2, 3, 4 HAVING sum(CASE [DEBE-HABER] WHEN 'D' THEN Importe ELSE -Importe END) <> 0)")
+    check(bad == 0, f"{bad} journal entries do not balance")
+    check(one(db, "SELECT count(*) FROM MV_CONTROL_AS_RES WHERE SUBDIARIO = 'VTA' AND Anulado = 1") == 1,
+          "a reversed summary range of the sales journal")
+    try:
+        db.execute("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO], SECUENCIA) "
+                   "VALUES (2025, 3, '', 41, 1)")
+        check(False, "an entry number was recorded twice")
+    except sqlite3.IntegrityError:
+        pass
 
     # Lot 1004: open, every animal weighed on both sides, the entry detail adds up to the heads,
     # and one category (TE) without its category article.

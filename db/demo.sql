@@ -433,6 +433,85 @@ INSERT INTO MV_TransmisionesCodigos (ID, Codigo, zona, procesado, Terminal, Fech
     (3, 'I203', 'C', 0, 'COLECTOR-1', '2025-03-06 07:02:30'),
     (4, 'I210', 'E', 0, 'COLECTOR-2', '2025-03-06 07:10:00');
 
+-- Accounting. Fiscal year 2024 is closed, 2025 (the current PERIODO) is open, with the
+-- operative range of 2025. The company is a registered VAT payer (CONDIVA 1).
+UPDATE TA_CONFIGURACION SET VALOR = '31/12/2025' WHERE CLAVE = 'FECHAOPERHASTA';
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, Descripcion) VALUES
+    ('DATOS', 'FECHAOPERDESDE', '01/01/2025', '', 0, 'Primer dia operativo'),
+    ('DATOS', 'CONDIVA', '1', '', 0, 'Condicion de IVA de la empresa (1: responsable inscripto)');
+
+INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [Fecha Desde], [fecha hasta], Cerrado, Cancelacion, Cierre) VALUES
+    (2024, 'EJERCICIO 2024', '2024-01-01 00:00:00', '2024-12-31 00:00:00', 1, 1, 1),
+    (2025, 'EJERCICIO 2025', '2025-01-01 00:00:00', '2025-12-31 00:00:00', 0, 0, 0);
+
+-- Chart of accounts: headings take no postings, sales and fixed-asset accounts, one
+-- account deleted and one blocked.
+UPDATE MA_CUENTAS SET Titulo = 0, DADA_DE_BAJA = 0, BLOQUEO = 0, BIENES = 0, Ajuste = 0;
+INSERT INTO MA_CUENTAS (Codigo, CodigoOpcional, Descripcion, MedioDePago, Imputable, Confidencial, Titulo, DADA_DE_BAJA, BLOQUEO, BIENES, Ajuste) VALUES
+    ('1', NULL, 'ACTIVO', '', 0, 0, 1, 0, 0, 0, 0),
+    ('110201001001', 'DVTA', 'DEUDORES POR VENTAS', '', 1, 0, 0, 0, 0, 0, 0),
+    ('120101001001', 'BUSO', 'INSTALACIONES FRIGORIFICAS', '', 1, 0, 0, 0, 0, 1, 1),
+    ('210201001001', 'IVAD', 'IVA DEBITO FISCAL', '', 1, 0, 0, 0, 0, 0, 0),
+    ('410101001001', 'VTAS', 'VENTAS DE CARNE', '', 1, 0, 0, 0, 0, 0, 0),
+    ('410101001002', 'VTAV', 'VENTAS VARIAS (BAJA)', '', 1, 0, 0, 1, 0, 0, 0),
+    ('410101001003', 'VTAB', 'VENTAS A REVISAR (BLOQUEADA)', '', 1, 0, 0, 0, 1, 0, 0);
+INSERT INTO MA_CUENTASADIC (Codigo) VALUES
+    ('110201001001');
+
+-- Subsidiary journals: sales (VTA) with invoices and credit notes, purchases (CPA).
+INSERT INTO MA_SUBDIARIOSCOMPROBANTES (SUBDIARIO, TC) VALUES
+    ('VTA', 'FC'),
+    ('VTA', 'NC'),
+    ('CPA', 'FCC');
+
+-- Voucher types: invoices may move on to the next number when duplicated (FALSO), credit
+-- notes may not. Receipts (RC) have no numbering of their own: an incoming type.
+INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, ModificaNumeracion, Letras, A_ULTIMO_NRO, A_NRO_DESDE, A_NRO_HASTA, B_ULTIMO_NRO, B_NRO_DESDE, B_NRO_HASTA, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA) VALUES
+    ('  FC', 'FACTURA', 'FALSO', 'AB', 125, 1, 99999999, 123, 1, 99999999, 0, 0, 0),
+    ('  NC', 'NOTA DE CREDITO', 'VERDADERO', 'AB', 7, 1, 99999999, 3, 1, 99999999, 0, 0, 0),
+    ('  RC', 'RECIBO', '', 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0);
+
+-- Voucher books of business units 1 and 2.
+INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO, B_SUC_DEFAULT, B_ULTIMO_NRO) VALUES
+    ('  FC', '   1', 1, 1, 125, 1, 40),
+    ('  FC', '   2', 2, 2, 10, 2, 123),
+    ('  NC', '   1', 3, 1, 7, 1, 3),
+    ('  NC', '   2', 4, 2, 1, 2, 1);
+
+-- Summary entries of the sales journal: January is summarised, the February summary was reversed.
+INSERT INTO MV_CONTROL_AS_RES (ID, SUBDIARIO, PERIODO, Fecha_Desde, Fecha_Hasta, Anulado) VALUES
+    (1, 'VTA', 2025, '2025-01-01 00:00:00', '2025-01-31 00:00:00', 0),
+    (2, 'VTA', 2025, '2025-02-01 00:00:00', '2025-02-28 00:00:00', 1);
+
+-- Fixed assets, the first with two recorded changes.
+INSERT INTO MA_BIENES (CODIGO, DESCRIPCION, CUENTA) VALUES
+    (1, 'CAMARA FRIGORIFICA 1', '120101001001'),
+    (2, 'BALANZA DE PLATAFORMA', '120101001001');
+INSERT INTO MA_BIENES_novedades (CODIGO, ID, FECHA, DESCRIPCION) VALUES
+    (1, 1, '2025-02-01 00:00:00', 'REPARACION DEL EVAPORADOR'),
+    (1, 2, '2025-05-01 00:00:00', 'REVALUO');
+
+-- Journal entries. Sales journal: invoice A 0001-00000125 (entry 1 of January), credit
+-- note B 0001-00000003 (entry 1 of February) and invoice B 0002-00000123 (entry 2 of
+-- March). General journal: the opening entry on the first day, entry 41 of March, an
+-- adjustment entry of June, and the closing entry of 2024.
+INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, CUENTA, CABCUENTA, TC, SUCURSAL, NUMERO, LETRA, TIPO_REG, [DEBE-HABER], Importe, Cabimporte, Detalle, EsAjuste, Ajuste_Hasta, ESRESUMEN) VALUES
+    (2025, 1, 1, 1, '2025-01-15 00:00:00', '110201001001', '110201001001', '  FC', '0001', '00000125', 'A', 'VTA', 'D', 1210, 1210, 'FACTURA A 0001-00000125', 0, NULL, 0),
+    (2025, 1, 1, 2, '2025-01-15 00:00:00', '410101001001', '110201001001', '  FC', '0001', '00000125', 'A', 'VTA', 'H', 1000, 1210, 'FACTURA A 0001-00000125', 0, NULL, 0),
+    (2025, 1, 1, 3, '2025-01-15 00:00:00', '210201001001', '110201001001', '  FC', '0001', '00000125', 'A', 'VTA', 'H', 210, 1210, 'FACTURA A 0001-00000125', 0, NULL, 0),
+    (2025, 2, 1, 1, '2025-02-10 00:00:00', '410101001001', '110201001001', '  NC', '0001', '00000003', 'B', 'VTA', 'D', 242, 242, 'NOTA DE CREDITO B 0001-00000003', 0, NULL, 0),
+    (2025, 2, 1, 2, '2025-02-10 00:00:00', '110201001001', '110201001001', '  NC', '0001', '00000003', 'B', 'VTA', 'H', 242, 242, 'NOTA DE CREDITO B 0001-00000003', 0, NULL, 0),
+    (2025, 3, 2, 1, '2025-03-05 00:00:00', '110201001001', '110201001001', '  FC', '0002', '00000123', 'B', 'VTA', 'D', 605, 605, 'FACTURA B 0002-00000123', 0, NULL, 0),
+    (2025, 3, 2, 2, '2025-03-05 00:00:00', '410101001001', '110201001001', '  FC', '0002', '00000123', 'B', 'VTA', 'H', 605, 605, 'FACTURA B 0002-00000123', 0, NULL, 0),
+    (2025, 1, 1, 1, '2025-01-01 00:00:00', '110101001001', NULL, NULL, NULL, NULL, NULL, '', 'D', 50000, 50000, 'ASIENTO DE APERTURA', 0, NULL, 0),
+    (2025, 1, 1, 2, '2025-01-01 00:00:00', '210101001001', NULL, NULL, NULL, NULL, NULL, '', 'H', 50000, 50000, 'ASIENTO DE APERTURA', 0, NULL, 0),
+    (2025, 3, 41, 1, '2025-03-31 00:00:00', '510101001001', NULL, NULL, NULL, NULL, NULL, '', 'D', 8000, 8000, 'SUELDOS DE MARZO', 0, NULL, 0),
+    (2025, 3, 41, 2, '2025-03-31 00:00:00', '110102001001', NULL, NULL, NULL, NULL, NULL, '', 'H', 8000, 8000, 'SUELDOS DE MARZO', 0, NULL, 0),
+    (2025, 6, 5, 1, '2025-06-30 00:00:00', '120101001001', NULL, NULL, NULL, NULL, NULL, '', 'D', 1500, 1500, 'AJUSTE POR INFLACION', 1, '2025-06-30 00:00:00', 0),
+    (2025, 6, 5, 2, '2025-06-30 00:00:00', '210101001001', NULL, NULL, NULL, NULL, NULL, '', 'H', 1500, 1500, 'AJUSTE POR INFLACION', 1, '2025-06-30 00:00:00', 0),
+    (2024, 12, 90, 1, '2024-12-31 00:00:00', '210101001001', NULL, NULL, NULL, NULL, NULL, '', 'D', 50000, 50000, 'ASIENTO DE CIERRE', 0, NULL, 0),
+    (2024, 12, 90, 2, '2024-12-31 00:00:00', '110101001001', NULL, NULL, NULL, NULL, NULL, '', 'H', 50000, 50000, 'ASIENTO DE CIERRE', 0, NULL, 0);
+
 -- Buyers of the lots, and lot 1004: registered, slaughtered and fully weighed, its slaughter list
 -- not closed yet (no stock rows, so its pieces are refused until the list is closed). Its TE
 -- category has a family but no category article yet: closing the list creates it.
@@ -461,6 +540,48 @@ INSERT INTO v_mv_tropa_romaneo (ID, IDTROPA, IdPLanilla, secuencia, Categoria, k
     (409, 1004, 504, 9, 'VQ', 106.3, 105.9, '2025-03-08 06:27:00'),
     (410, 1004, 504, 10, 'TE', 86.7, 87.1, '2025-03-08 06:30:00');
 
+-- Lookups: stock colours (black, green, blue, red as 0x00BBGGRR), row limit, thumbnails off, and
+-- the price-class captions of article lookups.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, Descripcion) VALUES
+    ('DATOS', 'STK_NIVEL1', '32768', '', 0, 'Color de un articulo con stock y sin punto de pedido'),
+    ('DATOS', 'STK_NIVEL2', '16711680', '', 0, 'Color de un articulo sobre su punto de pedido'),
+    ('DATOS', 'STK_NIVEL3', '255', '', 0, 'Color de un articulo bajo su punto de pedido'),
+    ('DATOS', 'STK_NIVEL4', '0', '', 0, 'Color de los demas articulos'),
+    ('DATOS', 'TOPCONSART', '1000', '', 0, 'Filas de una consulta armada'),
+    ('DATOS', 'CONSULTAARTICULOCONIMAGEN', 'NO', '0', 0, 'Miniaturas en las consultas de articulos (carpeta thumbs<valoraux>)'),
+    ('DATOS', 'CONSULTAARTPCOMPLETA', 'NO', '', 0, 'Consulta de articulos con miniaturas a pantalla completa'),
+    ('DATOS', 'RUTAIMAGENES', 'imagenes/', '', 0, 'Carpeta de las imagenes de articulos'),
+    ('DATOS', 'NOM_PCLASE1', 'Mayorista', '', 0, NULL),
+    ('DATOS', 'NOM_PCLASE2', 'Minorista', '', 0, NULL);
+
+INSERT INTO MA_CLIENTES (CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja) VALUES
+    ('C0001', '', 'CARNICERIA EL TRIUNFO', 'RAUL MEDINA', '20-23456789-3', 'SAN MARTIN 120', 'AZUL', '02281-421100', 0),
+    ('C0002', '', 'D''ANGELO HNOS', 'PABLO D''ANGELO', '30-70123456-1', 'BELGRANO 455', 'TANDIL', '0249-4420011', 0),
+    ('C0003', '', 'FRIGORIFICO DEL SUR', 'ANA ROSSI', '30-68765432-9', 'RUTA 3 KM 301', 'AZUL', '02281-430300', 1);
+
+INSERT INTO MA_PROVEEDORES (CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja) VALUES
+    ('P0001', 'ESTANCIA LA MAGDALENA', 'JORGE PAZ', '20-14567890-5', 'CUARTEL 7', 'AZUL', '02281-15400200', 0),
+    ('P0002', 'HACIENDA LOS ALAMOS', 'LUCIA VEGA', '27-22334455-0', 'CUARTEL 2', 'OLAVARRIA', '02284-15400300', 1);
+
+-- Stock of the cuts in the main depot: one with stock and no reorder point, one above and one
+-- below its reorder point, one never counted (NULL).
+INSERT INTO STK_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Deposito, Stock, PuntoPedido, RutaImagen, SUSPENDIDO) VALUES
+    ('                    20101', 'NALGA', '   1', 120, 0, NULL, 0),
+    ('                    20108', 'LOMO', '   1', 80, 20, NULL, 0),
+    ('                    20109', 'BIFE ANGOSTO', '   1', 5, 30, NULL, 0),
+    ('                    20111', 'ASADO', '   1', NULL, 10, NULL, 0);
+
+-- Cuts that can replace each other, and their stock in units.
+INSERT INTO b_articulos_equivalencias (IdArticulo1, IdArticulo2) VALUES
+    ('                    20109', '                    20110'),
+    ('                    20104', '                    20109'),
+    ('                    20201', '                    20202');
+
+INSERT INTO Stk_Stock_UDKG (IDArticulo, CantidadUD, CantidadKG) VALUES
+    ('                    20109', 12, 54.3),
+    ('                    20110', 7.5, 31.2),
+    ('                    20104', 3, 9.8);
+
 -- Article registration: the settings the article screen reads, the sale list 1 with its header,
 -- and a box of 12 units valid for every article counted in units.
 INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, Descripcion) VALUES
@@ -470,7 +591,6 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, De
     ('DATOS', 'RETAIL', 'NO', '', 0, NULL),
     ('DATOS', 'MAESTROARTICULOCONIVA', 'NO', '', 0, 'Los precios de venta del maestro incluyen IVA'),
     ('DATOS', 'CODIGOBARRAAUTOMATICO', 'NO', '', 0, 'Codigo de barras igual al numero de fila'),
-    ('DATOS', 'RUTAIMAGENES', '', '', 0, 'Carpeta de las imagenes de articulos'),
     ('DATOS', 'TIPOEAN', '2CCCCCPPPPPD', '', 0, 'Formato de la etiqueta de balanza (C: codigo)');
 
 INSERT INTO V_MA_PRECIOSCAB (IdLista, Nombre, TipoLista) VALUES

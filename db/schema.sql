@@ -310,6 +310,7 @@ CREATE TABLE MA_CLIENTES (
     DOMICILIO       VARCHAR(100) COLLATE SQLSRV,
     LOCALIDAD       VARCHAR(50) COLLATE SQLSRV,
     TELEFONO        VARCHAR(30) COLLATE SQLSRV,
+    Dada_De_Baja    BIT NOT NULL DEFAULT 0,                          -- written off: lookups leave it out
     CONSTRAINT PK_MA_CLIENTES PRIMARY KEY (CODIGO, Codigo_sucursal),
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
     CONSTRAINT len_Codigo_sucursal CHECK (length(Codigo_sucursal) <= 4),
@@ -330,6 +331,7 @@ CREATE TABLE MA_PROVEEDORES (
     DOMICILIO    VARCHAR(100) COLLATE SQLSRV,
     LOCALIDAD    VARCHAR(50) COLLATE SQLSRV,
     TELEFONO     VARCHAR(30) COLLATE SQLSRV,
+    Dada_De_Baja BIT NOT NULL DEFAULT 0,                             -- written off: lookups leave it out
     CONSTRAINT PK_MA_PROVEEDORES PRIMARY KEY (CODIGO),
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
     CONSTRAINT len_RAZON_SOCIAL CHECK (length(RAZON_SOCIAL) <= 100),
@@ -353,6 +355,11 @@ CREATE TABLE MA_CUENTAS (
     MedioDePago    VARCHAR(4) COLLATE SQLSRV,
     Imputable      BIT NOT NULL DEFAULT 1,
     Confidencial   BIT NOT NULL DEFAULT 0,
+    Titulo         BIT,                                -- heading account: takes no postings
+    DADA_DE_BAJA   BIT,
+    BLOQUEO        BIT,
+    BIENES         BIT,                                -- fixed-asset account
+    Ajuste         BIT,                                -- adjustable account
     CONSTRAINT PK_MA_CUENTAS PRIMARY KEY (Codigo),
     CONSTRAINT len_Codigo CHECK (length(Codigo) <= 15),
     CONSTRAINT len_CodigoOpcional CHECK (length(CodigoOpcional) <= 15),
@@ -377,9 +384,10 @@ CREATE TABLE MV_ASIENTOS (
     LETRA            CHAR(1) COLLATE SQLSRV,
     TIPO_REG         VARCHAR(4) COLLATE SQLSRV,          -- subsidiary journal
     CCOSTO           VARCHAR(10) COLLATE SQLSRV,
-    CONCEPTO         VARCHAR(100) COLLATE SQLSRV,
-    DEBE             MONEY NOT NULL DEFAULT 0,
-    HABER            MONEY NOT NULL DEFAULT 0,
+    [DEBE-HABER]     CHAR(1) COLLATE SQLSRV,             -- D debit line, H credit line
+    Importe          MONEY,
+    Cabimporte       MONEY,                              -- amount of the whole voucher
+    Detalle          VARCHAR(100) COLLATE SQLSRV,
     EsAjuste         BIT NOT NULL DEFAULT 0,
     Ajuste_Hasta     DATETIME,
     ESRESUMEN        BIT NOT NULL DEFAULT 0,
@@ -391,9 +399,13 @@ CREATE TABLE MV_ASIENTOS (
     CONSTRAINT len_LETRA CHECK (length(LETRA) <= 1),
     CONSTRAINT len_TIPO_REG CHECK (length(TIPO_REG) <= 4),
     CONSTRAINT len_CCOSTO CHECK (length(CCOSTO) <= 10),
-    CONSTRAINT len_CONCEPTO CHECK (length(CONCEPTO) <= 100)
+    CONSTRAINT len_DEBE_HABER CHECK (length([DEBE-HABER]) <= 1),
+    CONSTRAINT len_Detalle CHECK (length(Detalle) <= 100)
 );
-CREATE INDEX IX_MV_ASIENTOS_PERIODO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO]);
+-- One line per sequence of an entry: two stations can never record one entry number twice.
+CREATE UNIQUE INDEX UX_MV_ASIENTOS_NUMERO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO], SECUENCIA);
+CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (NUMERO, SUCURSAL);
+CREATE INDEX IX_MV_ASIENTOS_FECHA ON MV_ASIENTOS (FECHA);
 
 -- Daily totals per account.
 CREATE TABLE AC_CUENTASDIARIO (
@@ -482,18 +494,6 @@ CREATE TABLE V_MA_ARTICULOS (
     Exento             BIT NOT NULL DEFAULT 0,
     Suspendido         BIT NOT NULL DEFAULT 0,
     FechaAlta          DATETIME DEFAULT (datetime('now','localtime')),
-    Costo              MONEY DEFAULT 0,
-    Precio1            MONEY DEFAULT 0,
-    Precio2            MONEY DEFAULT 0,
-    Precio3            MONEY DEFAULT 0,
-    Precio4            MONEY DEFAULT 0,
-    TasaIVA            MONEY DEFAULT 0,                                 -- percent, 0: the setting PIVA
-    Pesable            BIT NOT NULL DEFAULT 0,                          -- sold by weight
-    DesdeTrigger       BIT NOT NULL DEFAULT 0,
-    fhultimocosto      DATETIME,
-    fhalta             DATETIME,
-    RutaImagen         VARCHAR(255) COLLATE SQLSRV,
-    Imagen             TEXT COLLATE SQLSRV,                             -- picture data, only ever cleared here
     -- Bar codes (right-aligned in 25, as article codes) with the unit each one counts in
     -- (NULL: the base unit), and the supplier whose own code CodigoArtProveedor is.
     CODIGOBARRA        VARCHAR(25) COLLATE SQLSRV,
@@ -508,6 +508,18 @@ CREATE TABLE V_MA_ARTICULOS (
     CODIGOBARRA4       VARCHAR(25) COLLATE SQLSRV,
     UMCB4              VARCHAR(4) COLLATE SQLSRV,
     CuentaProveedor    VARCHAR(15) COLLATE SQLSRV,
+    Costo              MONEY DEFAULT 0,
+    Precio1            MONEY DEFAULT 0,
+    Precio2            MONEY DEFAULT 0,
+    Precio3            MONEY DEFAULT 0,
+    Precio4            MONEY DEFAULT 0,
+    TasaIVA            MONEY DEFAULT 0,                                 -- percent, 0: the setting PIVA
+    Pesable            BIT NOT NULL DEFAULT 0,                          -- sold by weight
+    DesdeTrigger       BIT NOT NULL DEFAULT 0,
+    fhultimocosto      DATETIME,
+    fhalta             DATETIME,
+    RutaImagen         VARCHAR(255) COLLATE SQLSRV,
+    Imagen             TEXT COLLATE SQLSRV,                             -- picture data, only ever cleared here
     CONSTRAINT UQ_V_MA_ARTICULOS UNIQUE (IDARTICULO),
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
     CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 150),
@@ -788,13 +800,10 @@ CREATE TABLE V_TA_COMPRADORES (
 CREATE TABLE V_MA_PRECIOS (
     ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
     IDLISTA             CHAR(4) COLLATE SQLSRV NOT NULL,   -- right-aligned in 4
-    TIPOLISTA           CHAR(1) COLLATE SQLSRV,            -- C purchase, V sale
+    TIPOLISTA           CHAR(1) COLLATE SQLSRV DEFAULT 'V', -- C purchase, V sale
     IDARTICULO          VARCHAR(25) COLLATE SQLSRV,
     IDARTICULOPROVEEDOR VARCHAR(25) COLLATE SQLSRV,        -- right-aligned in 25
     IdUnidad            VARCHAR(4) COLLATE SQLSRV,
-    PRECIO              MONEY,
-    -- The sale-list row the article screen writes: list name, article description, cost, margin, and the
-    -- price classes PRECIO1 to PRECIO4 (PRECIO takes the cost when no supplier class is used).
     Nombre              VARCHAR(50) COLLATE SQLSRV,
     descripcionarticulo VARCHAR(150) COLLATE SQLSRV,
     ConIVA              BIT NOT NULL DEFAULT 0,
@@ -803,19 +812,23 @@ CREATE TABLE V_MA_PRECIOS (
     RUBRO               CHAR(4) COLLATE SQLSRV,
     Costo               MONEY DEFAULT 0,
     Utilidad            MONEY DEFAULT 0,
+    -- Precio takes the cost when no supplier class is used, PRECIO1 to PRECIO4 are the
+    -- price classes.
+    PRECIO              MONEY DEFAULT 0,
     PRECIO1             MONEY DEFAULT 0,
     PRECIO2             MONEY DEFAULT 0,
     PRECIO3             MONEY DEFAULT 0,
     PRECIO4             MONEY DEFAULT 0,
-    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
-    CONSTRAINT len_descripcionarticulo CHECK (length(descripcionarticulo) <= 150),
-    CONSTRAINT len_IDMONEDA CHECK (length(IDMONEDA) <= 4),
-    CONSTRAINT len_RUBRO CHECK (length(RUBRO) <= 4),
+    CONSTRAINT UQ_V_MA_PRECIOS UNIQUE (IDLISTA, IDARTICULO),
     CONSTRAINT len_IDLISTA CHECK (length(IDLISTA) <= 4),
     CONSTRAINT len_TIPOLISTA CHECK (length(TIPOLISTA) <= 1),
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
     CONSTRAINT len_IDARTICULOPROVEEDOR CHECK (length(IDARTICULOPROVEEDOR) <= 25),
-    CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4)
+    CONSTRAINT len_IdUnidad CHECK (length(IdUnidad) <= 4),
+    CONSTRAINT len_Nombre CHECK (length(Nombre) <= 50),
+    CONSTRAINT len_descripcionarticulo CHECK (length(descripcionarticulo) <= 150),
+    CONSTRAINT len_IDMONEDA CHECK (length(IDMONEDA) <= 4),
+    CONSTRAINT len_RUBRO CHECK (length(RUBRO) <= 4)
 );
 CREATE INDEX IX_V_MA_PRECIOS_PROV ON V_MA_PRECIOS (IDARTICULOPROVEEDOR, IDLISTA, TIPOLISTA);
 CREATE INDEX IX_V_MA_PRECIOS_ART ON V_MA_PRECIOS (IDARTICULO, IDLISTA);
@@ -872,12 +885,13 @@ CREATE VIEW VT_MA_ARTICULOS AS
 
 -- Customers as the customer lookup lists them.
 CREATE VIEW VT_CLIENTES AS
-    SELECT CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO
+    SELECT CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO,
+           CUIT AS NUMERO_DOCUMENTO, Dada_De_Baja
     FROM MA_CLIENTES;
 
 -- Suppliers as the supplier lookup lists them.
 CREATE VIEW VT_PROVEEDORES AS
-    SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO
+    SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja
     FROM MA_PROVEEDORES;
 
 -- ==========================================================================================
@@ -918,6 +932,220 @@ CREATE VIEW SS_AC_CUENTAS_DIARIO_CCOSTO AS
     WHERE NOT EXISTS (SELECT 1 FROM MA_CUENTAS c
                       WHERE c.Codigo = d.CUENTA AND c.Confidencial = 1);
 
+-- Accounting rules: fiscal years, subsidiary journals, voucher types and books,
+-- fixed assets and the subsidiary-journal report rows.
+
+-- Fiscal years. Cerrado: books closed, Cancelacion: result accounts cancelled.
+CREATE TABLE MV_EJERCICIOS (
+    PERIODO       INT NOT NULL,
+    DESCRIPCION   VARCHAR(50) COLLATE SQLSRV,
+    [Fecha Desde] DATETIME,
+    [fecha hasta] DATETIME,
+    Cerrado       BIT,
+    Cancelacion   BIT,
+    Cierre        BIT,
+    CONSTRAINT PK_MV_EJERCICIOS PRIMARY KEY (PERIODO),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 50)
+);
+
+-- Summary entries of the subsidiary journals: the date range each one summarises.
+CREATE TABLE MV_CONTROL_AS_RES (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    SUBDIARIO   VARCHAR(4) COLLATE SQLSRV,
+    PERIODO     INT,
+    Fecha_Desde DATETIME,
+    Fecha_Hasta DATETIME,
+    Anulado     BIT,                                    -- reversed
+    CONSTRAINT len_SUBDIARIO CHECK (length(SUBDIARIO) <= 4)
+);
+
+-- Voucher types of each subsidiary journal.
+CREATE TABLE MA_SUBDIARIOSCOMPROBANTES (
+    SUBDIARIO VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    TC        VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    CONSTRAINT PK_MA_SUBDIARIOSCOMPROBANTES PRIMARY KEY (SUBDIARIO, TC),
+    CONSTRAINT len_SUBDIARIO CHECK (length(SUBDIARIO) <= 4),
+    CONSTRAINT len_TC CHECK (length(TC) <= 4)
+);
+
+-- Voucher types (CODIGO right-aligned in 4). ModificaNumeracion FALSO lets a
+-- duplicate number move on. Per letter: last number and numbering range.
+CREATE TABLE TA_COMPROBANTES (
+    CODIGO             VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    DESCRIPCION        VARCHAR(50) COLLATE SQLSRV,
+    ModificaNumeracion VARCHAR(10) COLLATE SQLSRV,
+    Letras             VARCHAR(10) COLLATE SQLSRV,
+    A_ULTIMO_NRO INT,
+    A_NRO_DESDE INT,
+    A_NRO_HASTA INT,
+    B_ULTIMO_NRO INT,
+    B_NRO_DESDE INT,
+    B_NRO_HASTA INT,
+    C_ULTIMO_NRO INT,
+    C_NRO_DESDE INT,
+    C_NRO_HASTA INT,
+    E_ULTIMO_NRO INT,
+    E_NRO_DESDE INT,
+    E_NRO_HASTA INT,
+    M_ULTIMO_NRO INT,
+    M_NRO_DESDE INT,
+    M_NRO_HASTA INT,
+    R_ULTIMO_NRO INT,
+    R_NRO_DESDE INT,
+    R_NRO_HASTA INT,
+    X_ULTIMO_NRO INT,
+    X_NRO_DESDE INT,
+    X_NRO_HASTA INT,
+    CONSTRAINT PK_TA_COMPROBANTES PRIMARY KEY (CODIGO),
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 4),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 50),
+    CONSTRAINT len_ModificaNumeracion CHECK (length(ModificaNumeracion) <= 10),
+    CONSTRAINT len_Letras CHECK (length(Letras) <= 10)
+);
+
+-- Voucher books of each type and business unit (both right-aligned in 4): per
+-- letter the default branch and the last number used.
+CREATE TABLE V_TA_CPTE (
+    CODIGO    VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    UNEGOCIO  VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    TALONARIO INT NOT NULL,
+    A_SUC_DEFAULT INT,
+    A_ULTIMO_NRO INT,
+    B_SUC_DEFAULT INT,
+    B_ULTIMO_NRO INT,
+    C_SUC_DEFAULT INT,
+    C_ULTIMO_NRO INT,
+    E_SUC_DEFAULT INT,
+    E_ULTIMO_NRO INT,
+    M_SUC_DEFAULT INT,
+    M_ULTIMO_NRO INT,
+    R_SUC_DEFAULT INT,
+    R_ULTIMO_NRO INT,
+    X_SUC_DEFAULT INT,
+    X_ULTIMO_NRO INT,
+    CONSTRAINT PK_V_TA_CPTE PRIMARY KEY (CODIGO, UNEGOCIO, TALONARIO),
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 4),
+    CONSTRAINT len_UNEGOCIO CHECK (length(UNEGOCIO) <= 4)
+);
+
+-- Fixed assets and the numbered changes of each one.
+CREATE TABLE MA_BIENES (
+    CODIGO      INT NOT NULL,
+    DESCRIPCION VARCHAR(100) COLLATE SQLSRV,
+    CUENTA      VARCHAR(15) COLLATE SQLSRV,
+    CONSTRAINT PK_MA_BIENES PRIMARY KEY (CODIGO),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100),
+    CONSTRAINT len_CUENTA CHECK (length(CUENTA) <= 15)
+);
+
+CREATE TABLE MA_BIENES_novedades (
+    CODIGO      INT NOT NULL,
+    ID          INT NOT NULL,
+    FECHA       DATETIME,
+    DESCRIPCION VARCHAR(100) COLLATE SQLSRV,
+    CONSTRAINT PK_MA_BIENES_novedades PRIMARY KEY (CODIGO, ID),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100)
+);
+
+-- Additional data of an account.
+CREATE TABLE MA_CUENTASADIC (
+    Codigo VARCHAR(15) COLLATE SQLSRV NOT NULL,
+    CONSTRAINT PK_MA_CUENTASADIC PRIMARY KEY (Codigo),
+    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 15)
+);
+
+-- Subsidiary-journal report rows of each user: the debit and credit lines of an entry side by side.
+CREATE TABLE AUX_SUBDIARIOS (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    USUARIO          VARCHAR(50) COLLATE SQLSRV,
+    Periodo          INT,
+    Mes_Operativo    INT,
+    [numero asiento] INT,
+    fecha            DATETIME,
+    TC               VARCHAR(4) COLLATE SQLSRV,
+    Sucursal         VARCHAR(4) COLLATE SQLSRV,
+    Numero           VARCHAR(8) COLLATE SQLSRV,
+    letra            VARCHAR(1) COLLATE SQLSRV,
+    Cabimporte       MONEY,
+    Concepto         VARCHAR(100) COLLATE SQLSRV,
+    cuenta_D         VARCHAR(15) COLLATE SQLSRV,
+    descripcion_D    VARCHAR(100) COLLATE SQLSRV,
+    importe_D        MONEY,
+    cuenta_H         VARCHAR(15) COLLATE SQLSRV,
+    descripcion_H    VARCHAR(100) COLLATE SQLSRV,
+    importe_H        MONEY,
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50),
+    CONSTRAINT len_TC CHECK (length(TC) <= 4),
+    CONSTRAINT len_Sucursal CHECK (length(Sucursal) <= 4),
+    CONSTRAINT len_Numero CHECK (length(Numero) <= 8),
+    CONSTRAINT len_letra CHECK (length(letra) <= 1),
+    CONSTRAINT len_Concepto CHECK (length(Concepto) <= 100),
+    CONSTRAINT len_cuenta_D CHECK (length(cuenta_D) <= 15),
+    CONSTRAINT len_descripcion_D CHECK (length(descripcion_D) <= 100),
+    CONSTRAINT len_cuenta_H CHECK (length(cuenta_H) <= 15),
+    CONSTRAINT len_descripcion_H CHECK (length(descripcion_H) <= 100)
+);
+CREATE INDEX IX_AUX_SUBDIARIOS_USUARIO ON AUX_SUBDIARIOS (USUARIO);
+-- ===================================================================================-- Lookups: article stock, equivalences and missing-stock reports
+-- ==========================================================================================
+
+-- Articles with their depot stock as the stock lookups list them (in the plant a view over the
+-- articles and the stock movements). RutaImagen names the picture of the article.
+CREATE TABLE STK_MA_ARTICULOS (
+    IDARTICULO  VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    DESCRIPCION VARCHAR(100) COLLATE SQLSRV,
+    Deposito    CHAR(4) COLLATE SQLSRV,                                 -- right-aligned in 4
+    Stock       DECIMAL(18,4),                                          -- NULL: never counted
+    PuntoPedido DECIMAL(18,4),                                          -- reorder point, NULL: none
+    RutaImagen  VARCHAR(255) COLLATE SQLSRV,
+    SUSPENDIDO  BIT NOT NULL DEFAULT 0,
+    CONSTRAINT PK_STK_MA_ARTICULOS PRIMARY KEY (IDARTICULO, Deposito),
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
+    CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100),
+    CONSTRAINT len_Deposito CHECK (length(Deposito) <= 4),
+    CONSTRAINT len_RutaImagen CHECK (length(RutaImagen) <= 255)
+);
+
+-- Equivalent articles: one row says two articles can replace each other (read both ways).
+CREATE TABLE b_articulos_equivalencias (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    IdArticulo1 VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    IdArticulo2 VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    CONSTRAINT len_IdArticulo1 CHECK (length(IdArticulo1) <= 25),
+    CONSTRAINT len_IdArticulo2 CHECK (length(IdArticulo2) <= 25)
+);
+CREATE INDEX IX_EQUIVALENCIAS_1 ON b_articulos_equivalencias (IdArticulo1);
+CREATE INDEX IX_EQUIVALENCIAS_2 ON b_articulos_equivalencias (IdArticulo2);
+
+-- Stock of every article in units and kilograms.
+CREATE TABLE Stk_Stock_UDKG (
+    IDArticulo VARCHAR(25) COLLATE SQLSRV NOT NULL,
+    CantidadUD DECIMAL(18,4),
+    CantidadKG DECIMAL(18,4),
+    CONSTRAINT PK_Stk_Stock_UDKG PRIMARY KEY (IDArticulo),
+    CONSTRAINT len_IDArticulo CHECK (length(IDArticulo) <= 25)
+);
+
+-- Articles reported missing from stock from a lookup (F12).
+CREATE TABLE V_MV_FALTANTES (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    FechaHora   DATETIME,
+    IdArticulo  VARCHAR(25) COLLATE SQLSRV,
+    Descripcion VARCHAR(100) COLLATE SQLSRV,
+    Usuario     VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT len_IdArticulo CHECK (length(IdArticulo) <= 25),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
+    CONSTRAINT len_Usuario CHECK (length(Usuario) <= 50)
+);
+
+-- Every article with the description of its type (the brand the equivalents panel shows) and
+-- of its rubro. The price classes belong to the article registration, so none is kept here.
+CREATE VIEW VT_RubroTipoArtDesc AS
+    SELECT a.IDARTICULO,
+           CAST((SELECT t.Descripcion FROM V_TA_TIPOARTICULO t WHERE t.IDTIPO = a.IDTIPO) AS VARCHAR(50)) AS DescrTipo,
+           CAST((SELECT r.Descripcion FROM V_TA_Rubros r WHERE r.IDRUBRO = a.IDRUBRO) AS VARCHAR(50)) AS DescrRubro,
+           0 AS Precio1
+    FROM V_MA_ARTICULOS a;
 -- ==========================================================================================
 -- Article registration: price-list headers and unit equivalences
 -- ==========================================================================================

@@ -7,6 +7,7 @@
 #include "startup/widgets/InterfazInicio.h"
 #include "stations/devices/FuenteReportes.h"
 #include "stations/cuarteo/frmCuartDesp.h"
+#include "FinalizarRomaneoLinea.h"
 #include "Pantallas.h"
 #include <QApplication>
 #include <cstdio>
@@ -42,6 +43,14 @@ int main(int argc, char** argv)
         return rc;
     }
     // --- end other screens
+
+    // --- closing a lot's slaughter list: "--finalizar-romaneo=<lot>", no station window.
+    if (linea.Tiene(QStringLiteral("finalizar-romaneo"))) {
+        const int rc = app::FinalizarRomaneoLinea(linea.Opcion(QStringLiteral("finalizar-romaneo")), linea.parametros);
+        ui::installDialogs(nullptr);
+        return rc;
+    }
+    // --- end closing
 
     frmCuartDesp pantalla;
     pantalla.Form_Load();

@@ -1,5 +1,7 @@
 #include "CeldasGrilla.h"
 #include "ColorVB.h"
+#include <QFont>
+#include <algorithm>
 
 CeldasGrilla::CeldasGrilla(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -12,7 +14,31 @@ QVariant CeldasGrilla::data(const QModelIndex& indice, int rol) const
         return {};
     const int c = indice.column();
     const quint32 propio = color(indice.row(), c);
+    const Fila& fila = m_filas[size_t(indice.row())];
     switch (rol) {
+    case Qt::CheckStateRole:
+        if (m_marcable && c == 0)
+            return fila.marcada ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::ForegroundRole: {
+        const quint32 letra = fila.letra.empty() ? 0 : fila.letra[size_t(c)];
+        if (letra != 0)
+            return QBrush(colorVB(letra));
+        if (fila.colorTexto)
+            return QBrush(colorVB(*fila.colorTexto));
+        return {};
+    }
+    case Qt::FontRole:
+        if (fila.negrita) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::DecorationRole:
+        if (c == 0 && !fila.icono.isNull())
+            return fila.icono;
+        return {};
     case Qt::DisplayRole:
     case Qt::EditRole:
         return m_filas[size_t(indice.row())].texto[size_t(c)];
@@ -38,7 +64,112 @@ QVariant CeldasGrilla::headerData(int seccion, Qt::Orientation orientacion, int 
 
 Qt::ItemFlags CeldasGrilla::flags(const QModelIndex& indice) const
 {
-    return indice.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    if (!indice.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (m_marcable && indice.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+bool CeldasGrilla::setData(const QModelIndex& indice, const QVariant& valor, int rol)
+{
+    if (rol != Qt::CheckStateRole || !m_marcable || !indice.isValid() || indice.column() != 0)
+        return false;
+    setMarcada(indice.row(), valor.toInt() == Qt::Checked);
+    return true;
+}
+
+void CeldasGrilla::sort(int columna, Qt::SortOrder orden)
+{
+    if (columna < 0 || columna >= m_columnas)
+        return;
+    publicar();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::stable_sort(m_filas.begin(), m_filas.end(), [&](const Fila& a, const Fila& b) {
+        const int r = a.texto[size_t(columna)].compare(b.texto[size_t(columna)], Qt::CaseInsensitive);
+        return orden == Qt::AscendingOrder ? r < 0 : r > 0;
+    });
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void CeldasGrilla::setMarcable(bool marcable)
+{
+    if (m_marcable == marcable)
+        return;
+    m_marcable = marcable;
+    if (m_publicadas > 0 && m_columnas > 0)
+        emit dataChanged(index(0, 0), index(m_publicadas - 1, 0), {Qt::CheckStateRole});
+}
+
+bool CeldasGrilla::marcada(int fila) const
+{
+    return fila >= 0 && fila < filas() && m_filas[size_t(fila)].marcada;
+}
+
+void CeldasGrilla::setMarcada(int fila, bool marcada)
+{
+    if (fila < 0 || fila >= filas() || m_filas[size_t(fila)].marcada == marcada)
+        return;
+    m_filas[size_t(fila)].marcada = marcada;
+    if (m_columnas > 0)
+        celdaCambiada(fila, 0, {Qt::CheckStateRole});
+}
+
+std::optional<quint32> CeldasGrilla::colorTextoFila(int fila) const
+{
+    return fila >= 0 && fila < filas() ? m_filas[size_t(fila)].colorTexto : std::nullopt;
+}
+
+bool CeldasGrilla::negritaFila(int fila) const
+{
+    return fila >= 0 && fila < filas() && m_filas[size_t(fila)].negrita;
+}
+
+void CeldasGrilla::setColorTextoFila(int fila, std::optional<quint32> color, bool negrita)
+{
+    if (fila < 0 || fila >= filas())
+        return;
+    Fila& f = m_filas[size_t(fila)];
+    f.colorTexto = color;
+    f.negrita = negrita;
+    if (fila < m_publicadas && m_columnas > 0) {
+        if (llenando())
+            m_pendiente = true;
+        else
+            emit dataChanged(index(fila, 0), index(fila, m_columnas - 1), {Qt::ForegroundRole, Qt::FontRole});
+    }
+}
+
+void CeldasGrilla::setIconoFila(int fila, const QIcon& icono)
+{
+    if (fila < 0 || fila >= filas())
+        return;
+    m_filas[size_t(fila)].icono = icono;
+    if (m_columnas > 0)
+        celdaCambiada(fila, 0, {Qt::DecorationRole});
+}
+
+quint32 CeldasGrilla::colorLetra(int fila, int columna) const
+{
+    if (!valida(fila, columna))
+        return 0;
+    const std::vector<quint32>& letra = m_filas[size_t(fila)].letra;
+    return letra.empty() ? 0 : letra[size_t(columna)];
+}
+
+void CeldasGrilla::setColorLetra(int fila, int columna, quint32 color)
+{
+    if (!valida(fila, columna))
+        return;
+    std::vector<quint32>& letra = m_filas[size_t(fila)].letra;
+    if (letra.empty()) {
+        if (color == 0)
+            return;
+        letra.assign(size_t(m_columnas), 0);
+    }
+    letra[size_t(columna)] = color;
+    celdaCambiada(fila, columna, {Qt::ForegroundRole});
 }
 
 bool CeldasGrilla::valida(int fila, int columna) const
@@ -85,6 +216,8 @@ void CeldasGrilla::setColumnas(int nuevas)
             f.texto.resize(size_t(nuevas));
             if (!f.color.empty())
                 f.color.resize(size_t(nuevas), 0);
+            if (!f.letra.empty())
+                f.letra.resize(size_t(nuevas), 0);
         }
     };
     if (nuevas > antes) {
@@ -189,6 +322,11 @@ void CeldasGrilla::limpiar()
         for (QString& t : f.texto)
             t.clear();
         f.color.clear();
+        f.letra.clear();
+        f.colorTexto.reset();
+        f.negrita = false;
+        f.marcada = false;
+        f.icono = QIcon();
     }
     if (filas() > 0 && m_columnas > 0)
         emit dataChanged(index(0, 0), index(filas() - 1, m_columnas - 1));

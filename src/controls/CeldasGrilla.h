@@ -11,7 +11,9 @@
 // finds consistent data.
 #include <QAbstractTableModel>
 #include <QBrush>
+#include <QIcon>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class CeldasGrilla : public QAbstractTableModel {
@@ -26,6 +28,10 @@ public:
     QVariant data(const QModelIndex& indice, int rol) const override;
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override;
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
+    bool setData(const QModelIndex& indice, const QVariant& valor, int rol) override;
+    // Rows in the order of a column's texts (letter case ignored); equal texts keep
+    // their order.
+    void sort(int columna, Qt::SortOrder orden = Qt::AscendingOrder) override;
 
     int filas() const { return int(m_filas.size()); }
     int columnas() const { return m_columnas; }
@@ -40,8 +46,23 @@ public:
     void setTexto(int fila, int columna, const QString& texto);
     quint32 color(int fila, int columna) const;
     void setColor(int fila, int columna, quint32 color);
-    // Every heading, text and colour cleared; rows and columns stay.
+    // Every heading, text, colour, tick and icon cleared; rows and columns stay.
     void limpiar();
+
+    // Lists: a tick box before each row (shown and set by the operator when
+    // `marcable`), a text colour and bold face for a whole row (std::nullopt: the
+    // standard colour), and an icon before the row's first cell.
+    void setMarcable(bool marcable);
+    bool marcable() const { return m_marcable; }
+    bool marcada(int fila) const;
+    void setMarcada(int fila, bool marcada);
+    std::optional<quint32> colorTextoFila(int fila) const;
+    bool negritaFila(int fila) const;
+    void setColorTextoFila(int fila, std::optional<quint32> color, bool negrita);
+    void setIconoFila(int fila, const QIcon& icono);
+    // A cell's own text colour (0 the standard colour), over the row's.
+    quint32 colorLetra(int fila, int columna) const;
+    void setColorLetra(int fila, int columna, quint32 color);
 
     // The first column is a fixed one: it is drawn in this brush unless the code
     // gave the cell a colour.
@@ -55,6 +76,11 @@ private:
     struct Fila {
         std::vector<QString> texto;
         std::vector<quint32> color; // empty while every cell has the standard colour
+        std::vector<quint32> letra; // the cells' text colours, empty while standard
+        std::optional<quint32> colorTexto;
+        bool negrita = false;
+        bool marcada = false;
+        QIcon icono;
     };
 
     bool valida(int fila, int columna) const;
@@ -69,4 +95,5 @@ private:
     int m_llenando = 0;
     bool m_pendiente = false; // a known row changed during a fill
     QBrush m_fondoFijo;
+    bool m_marcable = false;
 };

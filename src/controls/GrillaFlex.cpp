@@ -127,6 +127,18 @@ void GrillaFlex::setCellBackColor(quint32 color)
     m_celdas->setColor(m_fila - 1, m_columna, color);
 }
 
+quint32 GrillaFlex::CellForeColor() const
+{
+    return m_fila < 1 ? 0 : m_celdas->colorLetra(m_fila - 1, m_columna);
+}
+
+void GrillaFlex::setCellForeColor(quint32 color)
+{
+    if (m_fila < 1)
+        return;
+    m_celdas->setColorLetra(m_fila - 1, m_columna, color);
+}
+
 void GrillaFlex::setCellAlignment(int alineacion)
 {
     (void)alineacion; // every cell is drawn left and vertically centred

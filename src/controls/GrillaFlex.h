@@ -44,6 +44,9 @@ public:
 
     quint32 CellBackColor() const;
     void setCellBackColor(quint32 color);
+    // The current cell's text colour (0 the standard one).
+    quint32 CellForeColor() const;
+    void setCellForeColor(quint32 color);
     // 1 = left and vertically centred (the only alignment the station sets, and
     // the one every cell has).
     void setCellAlignment(int alineacion);

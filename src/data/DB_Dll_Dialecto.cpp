@@ -5,26 +5,18 @@
 #include "DialectoOracle.h"
 #include "platform/ado/KeptErrors.h"
 #include "GlobalesSesion.h"
+#include "MarcadorAdmin.h"
 #include "platform/suite/UtilidadesComunes.h"
 
 namespace {
 
 constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
-const QString kMarcador = QStringLiteral("@Admin_");
 
 // Replaces `tabla` by `vista` wherever it stands as a whole name outside quoted
 // literals. A marked name ("@Admin_" + name) is not a whole name, so it is left.
 QString Redirigir(const QString& texto, const QString& tabla, const QString& vista)
 {
     return gUtilidades().ReemplazarTabla(texto, tabla, vista);
-}
-
-// Every statement passes here: without an '@' (found quickly) there is no marker.
-bool PuedeLlevarMarcador(const QString& texto) { return texto.contains(QLatin1Char('@')); }
-
-QString QuitarMarcador(const QString& texto)
-{
-    return PuedeLlevarMarcador(texto) ? QString(texto).remove(kMarcador, CI) : texto;
 }
 
 bool ContieneEnLista(const QStringList& lista, const QString& nombre)
@@ -37,16 +29,16 @@ bool ContieneEnLista(const QStringList& lista, const QString& nombre)
 QString DB_Dll::SS_TSinonimos(const QString& Sql)
 {
     if (gEsAdmin)
-        return QuitarMarcador(Sql);
+        return MarcadorAdmin::Quitar(Sql);
     if (!gConfidencialidad && Sql.contains(QStringLiteral("MV_ASIENTOS"), CI))
-        return QuitarMarcador(Sql);
+        return MarcadorAdmin::Quitar(Sql);
 
     QString s = Redirigir(Sql, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"));
     // A caller that marks any name reads the accounts table itself, everywhere in
     // the statement.
-    if (PuedeLlevarMarcador(s) && s.contains(kMarcador, CI)) {
-        s.replace(QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), CI);
-        s.replace(QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"), CI);
+    if (MarcadorAdmin::Contiene(s)) {
+        s = MarcadorAdmin::Reemplazar(s, QStringLiteral("@Admin_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
+        s = MarcadorAdmin::Reemplazar(s, QStringLiteral("SS_MA_CUENTAS"), QStringLiteral("MA_CUENTAS"));
     }
     const QString programa = NombreEjecutable();
     if (!ContieneEnLista(ProgramasSinDepositoRestringido(), programa))
@@ -57,7 +49,7 @@ QString DB_Dll::SS_TSinonimos(const QString& Sql)
     s = Redirigir(s, QStringLiteral("V_TA_CAJAS"), QStringLiteral("SS_V_TA_CAJAS"));
     s = Redirigir(s, QStringLiteral("AC_CUENTASDIARIO"), QStringLiteral("SS_AC_CUENTASDIARIO"));
     s = Redirigir(s, QStringLiteral("AC_CUENTASDIARIO_CCOSTO"), QStringLiteral("SS_AC_CUENTAS_DIARIO_CCOSTO"));
-    return QuitarMarcador(s);
+    return MarcadorAdmin::Quitar(s);
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor)

@@ -1,5 +1,6 @@
 // Opening and closing recordsets, running action statements.
 #include "DB_Dll.h"
+#include "MarcadorAdmin.h"
 #include "RegistroErrores.h"
 #include "platform/ado/Enums.h"
 #include "platform/ado/KeptErrors.h"
@@ -25,13 +26,6 @@ bool CadenaOracle(const QString& cadenaConexion)
         ultima = cadenaConexion;
     }
     return oracle;
-}
-
-void QuitarMarcadorAdmin(QString& sentencia)
-{
-    // No '@' (found quickly), no marker to take out.
-    if (sentencia.contains(QLatin1Char('@')))
-        sentencia.remove(QStringLiteral("@Admin_"), CI);
 }
 
 } // namespace
@@ -156,10 +150,10 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             // Only a statement that both drops and creates objects is redirected to
             // the restricted views; every other one just loses its markers.
             const bool creaYBorra = Contiene(SentenciaSQL, "CREATE") && Contiene(SentenciaSQL, "DROP");
-            if (creaYBorra && !Contiene(SentenciaSQL, "DELETE") && !Contiene(SentenciaSQL, "@ADMIN_"))
+            if (creaYBorra && !Contiene(SentenciaSQL, "DELETE") && !MarcadorAdmin::Contiene(SentenciaSQL))
                 SentenciaSQL = SS_TSinonimos(SentenciaSQL);
             else
-                QuitarMarcadorAdmin(SentenciaSQL);
+                SentenciaSQL = MarcadorAdmin::Quitar(SentenciaSQL);
         },
         [&] {
             if (CadenaOracle(gCnn.ConnectionString())) {

@@ -11,14 +11,22 @@ std::optional<ado::Error> PrimerError(const DB_Dll& db)
     return errores[0];
 }
 
-bool Rechazada(DB_Dll& db, TransaccionGuardada* transaccion, const AvisoRechazo& aviso)
+std::optional<QString> DeshacerSiRechazada(DB_Dll& db, TransaccionGuardada* transaccion)
 {
     const std::optional<ado::Error> error = PrimerError(db);
     if (!error)
-        return false;
+        return std::nullopt;
     if (transaccion)
         transaccion->Deshacer();
-    ui::MsgBox(error->Description(), aviso.botones, aviso.titulo);
+    return error->Description();
+}
+
+bool Rechazada(DB_Dll& db, TransaccionGuardada* transaccion, const AvisoRechazo& aviso)
+{
+    const std::optional<QString> descripcion = DeshacerSiRechazada(db, transaccion);
+    if (!descripcion)
+        return false;
+    ui::MsgBox(*descripcion, aviso.botones, aviso.titulo);
     return true;
 }
 

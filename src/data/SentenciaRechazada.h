@@ -20,6 +20,11 @@ class TransaccionGuardada;
 // The first error the connection's last statement left; nullopt when it was accepted.
 std::optional<ado::Error> PrimerError(const DB_Dll& db);
 
+// When the last statement was refused: `transaccion` (when given) is rolled back,
+// keeping the error, and the first error's description returned; nullopt when
+// it was accepted. For rules that hand the refusal to their screen.
+std::optional<QString> DeshacerSiRechazada(DB_Dll& db, TransaccionGuardada* transaccion = nullptr);
+
 // The box a refusal is shown in: by default a plain box with the description alone.
 struct AvisoRechazo {
     int botones = ui::vbOKOnly;

@@ -3,7 +3,9 @@
 #include "data/DB_Dll.h"
 #include "data/RegistroErrores.h"
 #include "data/TratarError.h"
+#include "platform/ado/Enums.h"
 #include "platform/runtime/ErrorRunner.h"
+#include "platform/ui/Dialogs.h"
 #include <QDateTime>
 
 QString gTablaConfiguracion;
@@ -64,9 +66,10 @@ QString leer(DB_Dll& db, const QString& tabla, const QString& Clave, QString& Va
 }
 
 // A writer's failing step leaves a line in the error log and the writing goes on.
-ErrorHandler registrarYSeguir(const QString& rutina)
+ErrorHandler registrarYSeguir(const QString& rutina, const QString& clave)
 {
-    return [rutina](const RuntimeError& e) {
+    return [rutina, clave](const RuntimeError& e) {
+        AvisarValorDemasiadoLargo(e, QStringLiteral("la configuracion ") + clave.trimmed().toUpper());
         RegistroErrores::AgregarLinea(CarpetaRegistroGlobal() + RegistroErrores::kNombreRegistro,
                                       RegistroErrores::LineaRegistro(QDateTime::currentDateTime(), rutina,
                                                                      RegistroErrores::MensajeError(e), Answer::Ignore));
@@ -91,7 +94,7 @@ void escribir(DB_Dll& db, const QString& tabla, const QString& Clave, const Vari
                 paso();
         };
     };
-    runSteps(ErrorMode::Dialog, registrarYSeguir(rutina),
+    runSteps(ErrorMode::Dialog, registrarYSeguir(rutina, Clave),
              {
                  [&] { db.AbrirRecordset(sql, rs, &db.gCnn, 2, 3, -1, true); },
                  [&] {
@@ -126,6 +129,16 @@ void escribir(DB_Dll& db, const QString& tabla, const QString& Clave, const Vari
 }
 
 } // namespace
+
+bool AvisarValorDemasiadoLargo(const RuntimeError& error, const QString& que)
+{
+    if (error.Number() != ado::hresult::DataOverflow)
+        return false;
+    ui::MsgBox(QStringLiteral("No se guardo ") + que
+                   + QStringLiteral(": el valor es mas largo de lo que admite la base de datos."),
+               ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atencion"));
+    return true;
+}
 
 QString Cfg(const QString& Clave)
 {

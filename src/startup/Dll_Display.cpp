@@ -45,6 +45,8 @@ VentanaCartel& Dll_Display::ventana()
             m_ventana = fabrica()();
         if (!m_ventana)
             m_ventana = std::make_unique<VentanaSinPantalla>();
+        if (m_bloquear)
+            m_ventana->bloquearOtrasVentanas(true);
     }
     return *m_ventana;
 }
@@ -80,6 +82,15 @@ void Dll_Display::CartelCerrar()
 }
 
 void Dll_Display::Siempre_Visible(bool vNewValue) { ventana().siempreVisible(vNewValue); }
+
+void Dll_Display::BloquearOtrasVentanas(bool activo)
+{
+    m_bloquear = activo;
+    if (activo && !m_ventana)
+        ventana(); // loaded hidden, with the block on
+    else if (m_ventana)
+        m_ventana->bloquearOtrasVentanas(activo);
+}
 
 Dll_Display& gCartel()
 {

@@ -26,6 +26,10 @@ public:
     virtual void repintar() = 0;
     virtual bool cancelado() const = 0; // the cancel button was pressed since the window was created
     virtual void siempreVisible(bool activo) = 0;
+    // While on, the program's other windows (those open when it was switched on)
+    // take no clicks, keys or closing; windows opened later, such as a question
+    // asked during the work, do. A window without a screen has nothing to block.
+    virtual void bloquearOtrasVentanas(bool activo) {}
 };
 
 class Dll_Display {
@@ -45,6 +49,11 @@ public:
     void CartelCerrar();
     // Keeps the sign above other windows (true) or returns it to the normal order.
     void Siempre_Visible(bool vNewValue);
+    // Blocks input to the program's other windows while work that must not be
+    // interrupted from them runs (the sign's window is loaded, still hidden, when
+    // there is none); it stays on for a window loaded again after CartelCerrar
+    // until it is switched off.
+    void BloquearOtrasVentanas(bool activo);
 
     // The window in use, created on first use (for tests and the window's owner).
     VentanaCartel& ventana();
@@ -57,6 +66,7 @@ public:
 private:
     static QString NuloAVacio(const Variant& valor);
     std::unique_ptr<VentanaCartel> m_ventana;
+    bool m_bloquear = false;
 };
 
 // The program-wide sign, created on first use.

@@ -180,7 +180,7 @@ void prepararBase()
     consulta.gConnString = db.gConnString;
     consulta.gUsarMascarasConsultas = true;
     consulta.gRutaMascaraConsultas = carpeta + QStringLiteral("consultas.cvl");
-    if (!QFileInfo::exists(consulta.gRutaMascaraConsultas))
+    if (!QFileInfo::exists(RutaSinDistinguirMayusculas(consulta.gRutaMascaraConsultas)))
         CrearMascarasConsultas();
     db.gCnn.setDefaultDatabase(db.gDBName);
     CargarConfiguracion(carpeta);

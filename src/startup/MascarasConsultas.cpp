@@ -1,6 +1,9 @@
 #include "MascarasConsultas.h"
 #include "platform/runtime/RuntimeError.h"
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 
 namespace {
 
@@ -47,6 +50,55 @@ bool RegistroMascaraConsulta::desdeBytes(const QByteArray& bytes, RegistroMascar
     return true;
 }
 
+namespace {
+
+QString limpiar(QString texto)
+{
+    texto.remove(QChar(0));
+    texto.remove(QChar(0xFF));
+    return texto.trimmed();
+}
+
+} // namespace
+
+QString RegistroMascaraConsulta::TablaLimpia() const
+{
+    return limpiar(Tabla);
+}
+
+QString RegistroMascaraConsulta::WhereLimpio() const
+{
+    return limpiar(Where);
+}
+
+QString RutaSinDistinguirMayusculas(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (info.exists())
+        return ruta;
+    const QDir carpeta = info.dir();
+    const QStringList nombres = carpeta.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& nombre : nombres)
+        if (nombre.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return carpeta.filePath(nombre);
+    return ruta;
+}
+
+bool LeerMascarasConsultas(const QString& ruta, const std::function<bool(const RegistroMascaraConsulta&)>& usar)
+{
+    QFile archivo(RutaSinDistinguirMayusculas(ruta));
+    if (!archivo.open(QIODevice::ReadOnly))
+        return false;
+    RegistroMascaraConsulta registro;
+    for (;;) {
+        const QByteArray bytes = archivo.read(RegistroMascaraConsulta::kLargo);
+        if (!RegistroMascaraConsulta::desdeBytes(bytes, registro))
+            return true;
+        if (usar(registro))
+            return true;
+    }
+}
+
 AjustesConsulta& gAjustesConsulta()
 {
     static AjustesConsulta ajustes;
@@ -57,7 +109,11 @@ namespace ModGlobal {
 
 void AgregarMascaraConsulta(const QString& ruta, const RegistroMascaraConsulta& registro)
 {
-    QFile archivo(ruta);
+    const QString real = RutaSinDistinguirMayusculas(ruta);
+    QLockFile cerrojo(real + QStringLiteral(".lock"));
+    cerrojo.setStaleLockTime(30000);
+    cerrojo.tryLock(10000); // a stale or unwritable lock never keeps a mask from being added
+    QFile archivo(real);
     const auto fallo = [&] {
         return RuntimeError(75, QStringLiteral("No se puede escribir el archivo ") + ruta + QStringLiteral(": ")
                                     + archivo.errorString(),

@@ -234,4 +234,23 @@ TEST_F(Busquedas, LikeTextAndDateLiteralsFindWhatWasMeant)
               QStringList{QStringLiteral("05/03/2024")});
 }
 
+// A remark is stored as the operator typed it, whatever it looks like; a date
+// column still reads day-first text as the date it names.
+TEST_F(Busquedas, TypedTextIsStoredAsTyped)
+{
+    Ejecutar(QStringLiteral("CREATE TABLE PruebaTexto (Id INT, Obs VARCHAR(40), Fecha DATETIME)"));
+    const QString observaciones[] = {QStringLiteral("x@Admin_y"), QStringLiteral("12/12/2024"),
+                                     QStringLiteral("31/12/2024 23:59"), QStringLiteral("it's @ADMIN_ 05/03/2026")};
+    int id = 0;
+    for (const QString& obs : observaciones)
+        Ejecutar(QStringLiteral("INSERT INTO @Admin_PruebaTexto (Id, Obs, Fecha) VALUES (%1, %2, '05/03/2026')")
+                     .arg(++id)
+                     .arg(db.SQLValue(Variant(obs))));
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT Obs FROM PruebaTexto ORDER BY Id")), QStringList(std::begin(observaciones), std::end(observaciones)));
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT COUNT(*) FROM PruebaTexto WHERE Fecha = '2026-03-05 00:00:00'")),
+              QStringList{QStringLiteral("4")});
+    // Found again by what was typed.
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT Id FROM PruebaTexto WHERE Obs = '12/12/2024'")), QStringList{QStringLiteral("2")});
+}
+
 } // namespace

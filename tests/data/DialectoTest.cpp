@@ -42,6 +42,14 @@ TEST(SS_TSinonimos, RedirectsConfidentialTablesForUsersWhoAreNotAdministrators)
         // A marker anywhere lets the whole statement read the accounts table itself.
         {false, false, "SELECT * FROM MA_CUENTAS m, @Admin_V_TA_CAJAS c", "SELECT * FROM MA_CUENTAS m, V_TA_CAJAS c"},
         {false, false, "SELECT * FROM @admin_MA_CUENTAS m, V_TA_CAJAS c", "SELECT * FROM MA_CUENTAS m, SS_V_TA_CAJAS c"},
+        // The marker belongs to names: inside a literal it is a value, kept as typed,
+        // and lifts nothing.
+        {true, false, "UPDATE T SET Obs = 'x@Admin_y' WHERE Id IN (SELECT Id FROM @Admin_T)",
+         "UPDATE T SET Obs = 'x@Admin_y' WHERE Id IN (SELECT Id FROM T)"},
+        {false, false, "SELECT * FROM MA_CUENTAS WHERE Nombre = '@Admin_MA_CUENTAS'",
+         "SELECT * FROM SS_MA_CUENTAS WHERE Nombre = '@Admin_MA_CUENTAS'"},
+        {false, false, "SELECT * FROM @Admin_V_TA_CAJAS c WHERE c.Obs = 'it''s SS_MA_CUENTAS @admin_'",
+         "SELECT * FROM V_TA_CAJAS c WHERE c.Obs = 'it''s SS_MA_CUENTAS @admin_'"},
     };
     DB_Dll db;
     for (const CasoSinonimo& c : casos) {

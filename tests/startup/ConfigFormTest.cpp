@@ -119,6 +119,29 @@ TEST_F(ConfigForm, GuardaYRestauraLosControlesDeUnUsuario)
     EXPECT_EQ(r.descripcion->text(), "");
 }
 
+TEST_F(ConfigForm, UnValorMasLargoQueSuColumnaSeRechazaConUnMensaje)
+{
+    // A plant server whose VALOR column is limited.
+    valor("DROP TABLE TA_CONFIG_FORM");
+    valor("CREATE TABLE TA_CONFIG_FORM (id INTEGER PRIMARY KEY AUTOINCREMENT, FORMULARIO VARCHAR(100), USUARIO VARCHAR(50), "
+          "TIPOOBJETO VARCHAR(50), NOMBRE VARCHAR(50), PROPIEDAD VARCHAR(50), DATAFIELD VARCHAR(50), VALOR VARCHAR(20), "
+          "CONSTRAINT len_VALOR CHECK (length(VALOR) <= 20))");
+    Pantalla p;
+    p.descripcion->setText("corto");
+    ModGlobal::GrabarConfigForm(&p);
+    const int guardadas = contar("SELECT COUNT(*) FROM TA_CONFIG_FORM");
+    ASSERT_GT(guardadas, 0);
+
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbOK, "No se guardo el estado de la pantalla " + p.objectName());
+    p.descripcion->setText(QString(21, 'x'));
+    ModGlobal::GrabarConfigForm(&p);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM TA_CONFIG_FORM"), guardadas) << "what was saved before stays";
+    Pantalla q;
+    ModGlobal::LeerConfigForm(&q);
+    EXPECT_EQ(q.descripcion->text(), "corto");
+}
+
 TEST_F(ConfigForm, ConFiltroSoloUnControlYGuardarDosVecesNoDuplica)
 {
     Pantalla p;

@@ -105,10 +105,12 @@ TEST_F(Configuracion, EscribirEnDatosNoMueveLaFilaDeOtroGrupo)
     EXPECT_EQ(valor("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'PUERTO' AND GRUPO = 'BALANZA'"), "COM3");
 }
 
-TEST_F(Configuracion, UnaEscrituraFallidaNoPreguntaYQuedaEnElRegistro)
+TEST_F(Configuracion, UnValorDemasiadoLargoSeRechazaConUnMensajeYQuedaEnElRegistro)
 {
-    TestDialogs dialogos; // no box may appear
+    TestDialogs dialogos; // this box alone
+    dialogos.expectMessage(ui::vbOK, "No se guardo la configuracion LARGO");
     ModGlobal::GrabaDfg("LARGO", QString(600, 'x'));
+    EXPECT_EQ(dialogos.shown().back().title, "Atencion");
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'LARGO'"), 0);
     const QStringList lineas = lineasRegistro();
     ASSERT_FALSE(lineas.isEmpty());

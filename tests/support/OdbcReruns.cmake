@@ -22,6 +22,10 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_startup"
   "test_startup_gui"
   "test_report_demo"
+  "test_accounting_base"
+  "test_accounting_reporte"
+  "test_romaneo_base"
+  "test_app_acciones"
   "test_articles_grabacion"
 )
 

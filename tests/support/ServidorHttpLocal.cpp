@@ -1,5 +1,10 @@
 #include "ServidorHttpLocal.h"
+#include <QFile>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
@@ -13,6 +18,19 @@ ServidorHttpLocal::ServidorHttpLocal(std::unique_ptr<QTcpServer> servidor)
 }
 
 ServidorHttpLocal::~ServidorHttpLocal() = default;
+
+std::unique_ptr<QTcpServer> ServidorHttpLocal::Tls(const QString& certificado, const QString& clave)
+{
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificateChain(QSslCertificate::fromPath(certificado));
+    QFile archivoClave(clave);
+    archivoClave.open(QIODevice::ReadOnly);
+    config.setPrivateKey(QSslKey(&archivoClave, QSsl::Rsa));
+    config.setPeerVerifyMode(QSslSocket::VerifyNone);
+    auto servidor = std::make_unique<QSslServer>();
+    servidor->setSslConfiguration(config);
+    return servidor;
+}
 
 bool ServidorHttpLocal::iniciar() { return m_servidor->listen(QHostAddress::LocalHost, 0); }
 

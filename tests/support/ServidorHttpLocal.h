@@ -42,6 +42,9 @@ public:
     explicit ServidorHttpLocal(std::unique_ptr<QTcpServer> servidor = nullptr);
     ~ServidorHttpLocal() override;
 
+    // A QSslServer with the given PEM certificate and key, for an HTTPS server.
+    static std::unique_ptr<QTcpServer> Tls(const QString& certificado, const QString& clave);
+
     // Listens on 127.0.0.1, port 0; false when it could not.
     bool iniciar();
     quint16 puerto() const;

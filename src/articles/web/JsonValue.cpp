@@ -100,7 +100,7 @@ bool JsonValue::add(const QString& key, JsonValue value)
     return true;
 }
 
-const JsonValue& JsonValue::item(int index) const
+JsonValue JsonValue::item(int index) const
 {
     const Items& l = items();
     if (index < 1 || index > int(l.values.size()))

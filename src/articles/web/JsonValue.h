@@ -42,7 +42,7 @@ public:
     bool add(const QString& key, JsonValue value);
 
     // List: items 1 to count (9 outside); 424 on anything else.
-    const JsonValue& item(int index) const;
+    JsonValue item(int index) const; // a copy: safe to assign over the list itself
     void append(JsonValue value);
     // The number of members or items; 424 on anything else.
     int count() const;

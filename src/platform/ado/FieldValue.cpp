@@ -52,7 +52,7 @@ bool toFieldValue(const Variant& v, long type, Variant* out)
         return true;
     case adCurrency:
         if (v.type() == Variant::Currency) { *out = v; return true; }
-        if (!number(v, &d))
+        if (!number(v, &d) || !Money::holds(d))
             return false;
         *out = Variant(Money::fromDouble(d));
         return true;

@@ -54,6 +54,8 @@ public:
     HttpReply send(const HttpRequest& request);
 
     // Aborts the request that is running (for instance when its window closes).
+    // The client itself must outlive the call that is waiting: a window deletes it
+    // later (deleteLater), never from inside the wait.
     void abort();
     bool busy() const { return !m_running.isNull(); }
     int idleTimeoutMs() const { return m_idleTimeoutMs; }

@@ -32,10 +32,14 @@ ReportQuery buildReportQuery(const ReportTemplate& tpl, const RecordSelection& s
     }
     const QString condition = conditions.join(QStringLiteral(" AND "));
     static const QLatin1String marker("{selection}");
-    if (tpl.query.contains(marker, Qt::CaseInsensitive)) {
+    if (const qsizetype uses = tpl.query.count(marker, Qt::CaseInsensitive); uses > 0) {
         query.sql = tpl.query;
         query.sql.replace(marker, condition.isEmpty() ? QStringLiteral("1 = 1") : QLatin1Char('(') + condition + QLatin1Char(')'),
                           Qt::CaseInsensitive);
+        // Each use of the selection carries its own marks, so its values go once per use.
+        const std::vector<Variant> values = query.parameters;
+        for (qsizetype k = 1; k < uses; ++k)
+            query.parameters.insert(query.parameters.end(), values.begin(), values.end());
     } else {
         query.sql = condition.isEmpty() ? tpl.query : tpl.query + QStringLiteral("\nWHERE ") + condition;
     }

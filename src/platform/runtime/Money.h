@@ -12,9 +12,14 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromScaled(std::int64_t scaled) { Money m; m.m_scaled = scaled; return m; }
-    // Rounds half away from zero to four decimals.
+    // Whether a value is within the amount's range (about 9.2e14 either way).
+    static bool holds(double value);
+    static bool holdsWhole(std::int64_t whole);
+    // Rounds half away from zero to four decimals; not-a-number gives 0. Both
+    // throw RuntimeError 6 (Overflow) for a value beyond the range, never giving
+    // a wrapped amount.
     static Money fromDouble(double value);
-    static Money fromInt(std::int64_t value) { return fromScaled(value * kScale); }
+    static Money fromInt(std::int64_t value);
     // The amount type's own conversion of a double: four decimals, halves to the
     // even neighbour; nullopt when the value is out of the amount's range or not a
     // number (the caller keeps its previous value).

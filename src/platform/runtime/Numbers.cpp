@@ -1,4 +1,6 @@
 #include "Numbers.h"
+#include "Regional.h"
+#include "RuntimeError.h"
 #include <cmath>
 
 double Val(const QString& text)
@@ -119,4 +121,90 @@ bool parseWholeNumber(const QString& text, qint64* out)
         return false;
     *out = v;
     return true;
+}
+
+namespace {
+
+[[noreturn]] void typeMismatch()
+{
+    throw RuntimeError(13, QStringLiteral("No coinciden los tipos"));
+}
+
+// Nearest whole number, halves to the even neighbour, inside [low, high].
+double roundedWithin(double value, double low, double high)
+{
+    const double r = std::nearbyint(value); // the default rounding mode is to nearest-even
+    if (!std::isfinite(r) || r < low || r > high)
+        throw RuntimeError(6, QStringLiteral("Desbordamiento"));
+    return r;
+}
+
+double regionalOrMismatch(const QString& text)
+{
+    double v = 0;
+    if (!parseRegionalNumber(text, &v))
+        typeMismatch();
+    return v;
+}
+
+} // namespace
+
+bool parseRegionalNumber(const QString& text, double* out)
+{
+    *out = 0;
+    const Regional& r = Regional::current();
+    const QString s = text.trimmed();
+    QString plain;
+    int i = 0;
+    const int n = int(s.size());
+    if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+        plain += s[i++];
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        const QChar c = s[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            plain += c;
+            digits = true;
+        } else if (c == r.decimal && !point) {
+            plain += QLatin1Char('.');
+            point = true;
+        } else if (c == r.grouping && !point) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return false;
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+        plain += QLatin1Char('e');
+        ++i;
+        if (i < n && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+')))
+            plain += s[i++];
+        const int start = i;
+        for (; i < n && s[i].isDigit() && s[i].unicode() < 128; ++i)
+            plain += s[i];
+        if (i == start)
+            return false;
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    *out = v;
+    return true;
+}
+
+qint16 CInt(double value) { return qint16(roundedWithin(value, -32768.0, 32767.0)); }
+qint16 CInt(const QString& text) { return CInt(regionalOrMismatch(text)); }
+qint32 CLng(double value) { return qint32(roundedWithin(value, -2147483648.0, 2147483647.0)); }
+qint32 CLng(const QString& text) { return CLng(regionalOrMismatch(text)); }
+
+QString NumberText(double value)
+{
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', 15);
 }

@@ -19,3 +19,19 @@ Money TextToMoney(const QString& text); // 0 when not a number
 // A whole number, for identities typed or scanned: digits with optional blanks
 // around and an optional sign, nothing else.
 bool parseWholeNumber(const QString& text, qint64* out);
+
+// The whole-number conversions of a number written in the regional format (blanks
+// around, a sign, the profile's grouping characters skipped, its decimal
+// separator, an optional exponent): to the nearest whole number, a half to the
+// even neighbour. A text that is no number throws error 13 (type mismatch), a
+// value beyond the type's range error 6 (overflow).
+qint16 CInt(double value);
+qint16 CInt(const QString& text);
+qint32 CLng(double value);
+qint32 CLng(const QString& text);
+// A number in the regional format, as CInt and CLng read it; false when the text
+// holds no number.
+bool parseRegionalNumber(const QString& text, double* out);
+// The shortest decimal text of a number, "." as decimal point, no leading blanks
+// or zeros: 125 gives "125", 2.5 gives "2.5".
+QString NumberText(double value);

@@ -142,7 +142,10 @@ QDateTime Variant::toDateTime() const
     case String: { QDateTime dt; parseDate(std::get<QString>(m_value), &dt); return dt; }
     case Empty: case Null: return QDateTime();
     default: {
+        // A serial beyond every date converts to no date, as a text that is none does.
         const double serial = toDouble();
+        if (!(std::abs(serial) < 3000000.0))
+            return QDateTime();
         const qint64 days = qint64(std::floor(serial));
         const qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
         return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addMSecs(int(ms)));

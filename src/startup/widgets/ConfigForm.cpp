@@ -1,5 +1,6 @@
 #include "ConfigForm.h"
 #include "EstadoCvDbGrid.h"
+#include "startup/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/RegistroErrores.h"
@@ -302,8 +303,10 @@ void GrabarConfigForm(QWidget* formulario, const QString& prefijo, const QString
         }
         transaccion.Confirmar();
     } catch (const std::exception& e) {
-        // Saving a screen's state is a convenience: it never interrupts the
-        // operator, and the rows saved before stay as they were.
+        // Saving a screen's state is a convenience: it interrupts the operator only
+        // to say a value was too long to keep, and the rows saved before stay as
+        // they were.
+        AvisarValorDemasiadoLargo(RuntimeError::from(e), QStringLiteral("el estado de la pantalla ") + claves.formulario);
         RegistroErrores::AgregarLinea(CarpetaRegistroGlobal() + RegistroErrores::kNombreRegistro,
                                       RegistroErrores::LineaRegistro(QDateTime::currentDateTime(),
                                                                      QStringLiteral("GrabarConfigForm"),

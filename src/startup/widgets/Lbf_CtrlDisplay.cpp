@@ -1,4 +1,6 @@
 #include "Lbf_CtrlDisplay.h"
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -137,4 +139,45 @@ void Lbf_CtrlDisplay::siempreVisible(bool activo)
     setGeometry(lugar);
     if (visible)
         show();
+}
+
+void Lbf_CtrlDisplay::bloquearOtrasVentanas(bool activo)
+{
+    m_bloqueadas.clear();
+    qApp->removeEventFilter(this);
+    if (!activo)
+        return;
+    for (QWidget* ventana : QApplication::topLevelWidgets())
+        if (ventana != this)
+            m_bloqueadas.append(ventana);
+    qApp->installEventFilter(this);
+}
+
+bool Lbf_CtrlDisplay::eventFilter(QObject* objeto, QEvent* evento)
+{
+    switch (evento->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::Close: {
+        auto* widget = qobject_cast<QWidget*>(objeto);
+        if (!widget || !widget->isWidgetType())
+            break;
+        QWidget* ventana = widget->window();
+        if (ventana == this || !m_bloqueadas.contains(QPointer<QWidget>(ventana)))
+            break;
+        evento->ignore(); // a refused close leaves the window open
+        return true;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }

@@ -4,6 +4,7 @@
 // cancel button. Only Dll_Display drives it.
 #include "startup/Dll_Display.h"
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
@@ -26,6 +27,7 @@ public:
     void repintar() override;
     bool cancelado() const override;
     void siempreVisible(bool activo) override;
+    void bloquearOtrasVentanas(bool activo) override;
 
     // The frame list; a frame it does not hold leaves the current picture.
     void fijarCuadros(const QVector<QPixmap>& cuadros) { m_cuadros = cuadros; }
@@ -36,11 +38,15 @@ public:
     QPushButton* CmdDisplayCancelar = nullptr;
     QTimer* Timer1 = nullptr;
 
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     void avanzarCuadro();
     void mostrarCuadro(int numero);
     static QVector<QPixmap> cuadrosGiratorios();
 
     QVector<QPixmap> m_cuadros; // frames 1 to 12 at indexes 0 to 11
+    QVector<QPointer<QWidget>> m_bloqueadas; // the windows that take no input while blocked
     int m_contador = 0;
 };

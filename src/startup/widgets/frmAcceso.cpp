@@ -8,6 +8,8 @@
 #include "platform/ado/Connection.h"
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/FabricaControles.h"
+#include "platform/suite/widgets/FormularioKit.h"
 #include "platform/ui/Dialogs.h"
 #include <QComboBox>
 #include <QCoreApplication>
@@ -39,21 +41,9 @@ QLabel* franja(const QString& texto, const QString& fondo, QWidget* padre)
 
 QLineEdit* caja(const char* nombre, const QString& tooltip, QWidget* padre)
 {
-    auto* texto = new QLineEdit(padre);
-    texto->setObjectName(QLatin1String(nombre));
+    QLineEdit* texto = kit::Caja(padre, nombre);
     texto->setToolTip(tooltip);
     return texto;
-}
-
-QPushButton* boton(const char* nombre, const QString& titulo, QWidget* padre)
-{
-    auto* b = new QPushButton(titulo, padre);
-    b->setObjectName(QLatin1String(nombre));
-    // No button presses itself on Enter: Enter walks the boxes and only presses
-    // "Conectar" when that button has the focus (see eventFilter).
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
 }
 
 bool esEnter(QEvent* evento)
@@ -139,16 +129,11 @@ void frmAcceso::construir()
     grilla->setContentsMargins(0, 2, 0, 0);
     grilla->setHorizontalSpacing(8);
     grilla->setVerticalSpacing(5);
-    auto etiqueta = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, framAcceso);
-        l->setObjectName(QLatin1String(nombre));
-        return l;
-    };
-    Label2 = etiqueta("Label2", QStringLiteral("Usuario"));
-    Label3 = etiqueta("Label3", QStringLiteral("Contraseña"));
-    Label4 = etiqueta("Label4", QStringLiteral("Base de datos"));
-    Label5 = etiqueta("Label5", QStringLiteral("Servidor"));
-    Label6 = etiqueta("Label6", QStringLiteral("Plataforma"));
+    Label2 = kit::Etiqueta(framAcceso, "Label2", QStringLiteral("Usuario"));
+    Label3 = kit::Etiqueta(framAcceso, "Label3", QStringLiteral("Contraseña"));
+    Label4 = kit::Etiqueta(framAcceso, "Label4", QStringLiteral("Base de datos"));
+    Label5 = kit::Etiqueta(framAcceso, "Label5", QStringLiteral("Servidor"));
+    Label6 = kit::Etiqueta(framAcceso, "Label6", QStringLiteral("Plataforma"));
     TxtUserId = caja("TxtUserId", QStringLiteral("Ingrese el nombre de usuario"), framAcceso);
     TxtUserPassword = caja("TxtUserPassword", QStringLiteral("Ingrese la contraseña"), framAcceso);
     TxtUserPassword->setEchoMode(QLineEdit::Password);
@@ -187,8 +172,8 @@ void frmAcceso::construir()
     lstBases->setMinimumHeight(90);
     derecha->addWidget(lstBases, 1);
     auto* botonesLista = new QHBoxLayout;
-    CmdRegistrar = boton("CmdRegistrar", QStringLiteral("Registrar"), this);
-    CmdLineaComando = boton("CmdLineaComando", QStringLiteral("Crear Acceso Directo"), this);
+    CmdRegistrar = kit::Boton(this, "CmdRegistrar", QStringLiteral("Registrar"));
+    CmdLineaComando = kit::Boton(this, "CmdLineaComando", QStringLiteral("Crear Acceso Directo"));
     botonesLista->addWidget(CmdRegistrar);
     botonesLista->addWidget(CmdLineaComando);
     derecha->addLayout(botonesLista);
@@ -207,8 +192,10 @@ void frmAcceso::construir()
     pie->addStretch();
     QFont negrita = font();
     negrita.setBold(true);
-    bcAceptar = boton("bcAceptar", QStringLiteral("Conectar"), this);
-    bcCancelar = boton("bcCancelar", QStringLiteral("Cancelar"), this);
+    // No button presses itself on Enter: Enter walks the boxes and only presses
+    // "Conectar" when that button has the focus (see eventFilter).
+    bcAceptar = kit::Boton(this, "bcAceptar", QStringLiteral("Conectar"));
+    bcCancelar = kit::Boton(this, "bcCancelar", QStringLiteral("Cancelar"));
     bcAceptar->setFont(negrita);
     bcCancelar->setFont(negrita);
     bcAceptar->setMinimumWidth(100);
@@ -231,10 +218,12 @@ void frmAcceso::construir()
     for (QObject* o : std::initializer_list<QObject*>{TxtUserId, TxtUserPassword, TxtDbName, TxtServidor, bcAceptar})
         o->installEventFilter(this);
 
-    connect(bcAceptar, &QPushButton::clicked, this, &frmAcceso::bcAceptar_Click);
-    connect(bcCancelar, &QPushButton::clicked, this, &frmAcceso::reject);
-    connect(CmdRegistrar, &QPushButton::clicked, this, &frmAcceso::CmdRegistrar_Click);
-    connect(CmdLineaComando, &QPushButton::clicked, this, &frmAcceso::CmdLineaComando_Click);
+    kit::ConectarBotones(this, {
+        {bcAceptar, [this] { bcAceptar_Click(); }},
+        {bcCancelar, [this] { reject(); }},
+        {CmdRegistrar, [this] { CmdRegistrar_Click(); }},
+        {CmdLineaComando, [this] { CmdLineaComando_Click(); }},
+    });
     connect(lstBases, &QListWidget::currentRowChanged, this, [this](int fila) {
         if (fila >= 0)
             AsignarDatosBase();

@@ -5,6 +5,7 @@
 #include "controls/EditorCelda.h"
 #include "controls/GrillaFlex.h"
 #include "platform/suite/ArregloControles.h"
+#include "platform/suite/widgets/FabricaControles.h"
 #include "startup/Configuracion.h"
 #include "startup/widgets/PreparacionPantalla.h"
 #include "stations/devices/Balanza.h"
@@ -21,54 +22,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-namespace {
-
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, int x, int y, int w, int h = 20)
-{
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setGeometry(x, y, w, h);
-    return l;
-}
-
-// A label that shows a value: sunken, so an empty value still shows its place.
-QLabel* dato(QWidget* padre, const char* nombre, int x, int y, int w, int h = 20)
-{
-    QLabel* l = etiqueta(padre, nombre, QString(), x, y, w, h);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, int x, int y, int w, int h = 30)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setGeometry(x, y, w, h);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QCheckBox* casilla(QWidget* padre, const char* nombre, const QString& texto, int x, int y, int w)
-{
-    auto* c = new QCheckBox(texto, padre);
-    c->setObjectName(QString::fromLatin1(nombre));
-    c->setGeometry(x, y, w, 22);
-    return c;
-}
-
-QFont fuente(const QWidget* w, int puntos, bool negrita)
-{
-    QFont f = w->font();
-    f.setPointSize(puntos);
-    f.setBold(negrita);
-    return f;
-}
-
-} // namespace
 
 frmCuartDesp::frmCuartDesp(QWidget* parent)
     : QMainWindow(parent)
+    , FormularioKit(static_cast<QWidget&>(*this))
 {
     setObjectName(QStringLiteral("frmCuartDesp"));
     setWindowTitle(QStringLiteral("Entrada Cuarteo / Desposte"));
@@ -101,35 +58,33 @@ void frmCuartDesp::construirControles()
     };
     txtfields.assign(8, nullptr);
     auto nuevoCampo = [&](int i, QWidget* padre, int x, int y, int ancho, int alto = 26) {
-        auto* t = new QLineEdit(padre);
-        t->setObjectName(QStringLiteral("txtfields"));
+        QLineEdit* t = kit::Caja(padre, "txtfields", {x, y, ancho, alto});
         t->setProperty(arreglo::kIndice, i);
         t->setProperty(arreglo::kCampoDatos, QString::fromLatin1(defs[i].campo));
         t->setProperty("Tag", QString::fromLatin1(defs[i].tag));
         if (defs[i].largo > 0)
             t->setMaxLength(defs[i].largo);
-        t->setGeometry(x, y, ancho, alto);
         txtfields[i] = t;
     };
 
     // Title and the run.
-    lblTitulo = etiqueta(w, "lblTitulo", QStringLiteral("CARGA DE CUARTEO/DESPOSTE"), 0, 4, 760, 34);
-    lblTitulo->setFont(fuente(lblTitulo, 16, true));
+    lblTitulo = kit::Etiqueta(w, "lblTitulo", QStringLiteral("CARGA DE CUARTEO/DESPOSTE"), {0, 4, 760, 34});
+    lblTitulo->setFont(kit::Fuente(lblTitulo, 16, true));
     lblTitulo->setIndent(8);
-    LblTituloDespacho = etiqueta(w, "LblTituloDespacho", QStringLiteral("Orden de Produccion"), 8, 48, 150);
+    LblTituloDespacho = kit::Etiqueta(w, "LblTituloDespacho", QStringLiteral("Orden de Produccion"), {8, 48, 150, 20});
     nuevoCampo(6, w, 160, 44, 90);
-    Label16 = etiqueta(w, "Label16", QStringLiteral("Tropa"), 262, 48, 45);
+    Label16 = kit::Etiqueta(w, "Label16", QStringLiteral("Tropa"), {262, 48, 45, 20});
     nuevoCampo(7, w, 310, 44, 90);
-    Label14 = etiqueta(w, "Label14", QStringLiteral("Fecha de Elaboracion"), 412, 48, 150);
+    Label14 = kit::Etiqueta(w, "Label14", QStringLiteral("Fecha de Elaboracion"), {412, 48, 150, 20});
     nuevoCampo(4, w, 565, 44, 100);
 
-    CmdNueva = boton(w, "CmdNueva", QStringLiteral("Nueva "), 8, 78, 100);
-    CmdIniciar = boton(w, "CmdIniciar", QStringLiteral("Cargar"), 112, 78, 100);
-    CmdInicializa = boton(w, "CmdInicializa", QStringLiteral("Cancelar"), 216, 78, 100);
-    CmdFinalizar = boton(w, "CmdFinalizar", QStringLiteral("Finalizar"), 320, 78, 100);
-    CmdCancelar = boton(w, "CmdCancelar", QStringLiteral("Salir"), 424, 78, 100);
-    LblFinalizada = etiqueta(w, "LblFinalizada", QStringLiteral("FINALIZADO"), 540, 72, 215, 44);
-    LblFinalizada->setFont(fuente(LblFinalizada, 12, true));
+    CmdNueva = kit::Boton(w, "CmdNueva", QStringLiteral("Nueva "), {8, 78, 100, 30});
+    CmdIniciar = kit::Boton(w, "CmdIniciar", QStringLiteral("Cargar"), {112, 78, 100, 30});
+    CmdInicializa = kit::Boton(w, "CmdInicializa", QStringLiteral("Cancelar"), {216, 78, 100, 30});
+    CmdFinalizar = kit::Boton(w, "CmdFinalizar", QStringLiteral("Finalizar"), {320, 78, 100, 30});
+    CmdCancelar = kit::Boton(w, "CmdCancelar", QStringLiteral("Salir"), {424, 78, 100, 30});
+    LblFinalizada = kit::Etiqueta(w, "LblFinalizada", QStringLiteral("FINALIZADO"), {540, 72, 215, 44});
+    LblFinalizada->setFont(kit::Fuente(LblFinalizada, 12, true));
     LblFinalizada->setStyleSheet(QStringLiteral("color: white; background-color: #c00000;"));
     LblFinalizada->setAlignment(Qt::AlignCenter);
 
@@ -141,14 +96,14 @@ void frmCuartDesp::construirControles()
     ListVTropas = new QTreeWidget(f);
     ListVTropas->setObjectName(QStringLiteral("ListVTropas"));
     ListVTropas->setGeometry(8, 16, 480, 160);
-    CmdBorrar = boton(f, "CmdBorrar", QStringLiteral("Borrar"), 8, 182, 90);
-    CmdColector = boton(f, "CmdColector", QStringLiteral("Colector"), 104, 182, 90);
-    etiqueta(f, "Label5", QStringLiteral("Total  Cabezas"), 212, 187, 100);
-    LblCantidad = dato(f, "LblCantidad", 314, 187, 50);
+    CmdBorrar = kit::Boton(f, "CmdBorrar", QStringLiteral("Borrar"), {8, 182, 90, 30});
+    CmdColector = kit::Boton(f, "CmdColector", QStringLiteral("Colector"), {104, 182, 90, 30});
+    kit::Etiqueta(f, "Label5", QStringLiteral("Total  Cabezas"), {212, 187, 100, 20});
+    LblCantidad = kit::Dato(f, "LblCantidad", {314, 187, 50, 20});
 
-    etiqueta(f, "Label4", QStringLiteral("Identificacion de Pieza "), 500, 14, 180);
+    kit::Etiqueta(f, "Label4", QStringLiteral("Identificacion de Pieza "), {500, 14, 180, 20});
     nuevoCampo(0, f, 500, 34, 150);
-    CmdCargar = boton(f, "CmdCargar", QStringLiteral("Cargar  >"), 654, 32, 90);
+    CmdCargar = kit::Boton(f, "CmdCargar", QStringLiteral("Cargar  >"), {654, 32, 90, 30});
     for (const char* texto : {"Kilos pieza", "Kg Actual", "Diferencia"}) {
         auto* l = new QLabel(QString::fromLatin1(texto), f);
         l->setObjectName(QStringLiteral("Label13"));
@@ -157,11 +112,11 @@ void frmCuartDesp::construirControles()
     }
     Label13[1]->setGeometry(500, 66, 100, 20);
     nuevoCampo(5, f, 500, 86, 100);
-    CmdOtro = boton(f, "CmdOtro", QStringLiteral("Agregr/Modif"), 606, 84, 138);
+    CmdOtro = kit::Boton(f, "CmdOtro", QStringLiteral("Agregr/Modif"), {606, 84, 138, 30});
     Label13[0]->setGeometry(500, 122, 90, 20);
     Label13[2]->setGeometry(500, 146, 90, 20);
     for (int i = 0; i < 2; ++i) {
-        QLabel* l = dato(f, "lblKGTot", 594, 122 + 24 * i, 80);
+        QLabel* l = kit::Dato(f, "lblKGTot", {594, 122 + 24 * i, 80, 20});
         l->setProperty(arreglo::kIndice, i);
         lblKGTot.push_back(l);
     }
@@ -178,13 +133,13 @@ void frmCuartDesp::construirControles()
         {"Articulo:", "Label10", &lblCategoriaTropa, "lblCategoriaTropa", 458, 70},
     };
     for (const DefDetalle& d : detalle) {
-        etiqueta(f, d.tituloNombre, QString::fromLatin1(d.titulo), d.x, 214, d.ancho);
-        *d.destino = dato(f, d.nombre, d.x, 234, d.ancho);
+        kit::Etiqueta(f, d.tituloNombre, QString::fromLatin1(d.titulo), {d.x, 214, d.ancho, 20});
+        *d.destino = kit::Dato(f, d.nombre, {d.x, 234, d.ancho, 20});
     }
-    lblDetalle = dato(f, "lblDetalle", 534, 234, 210);
-    etiqueta(f, "Label15", QString(), 8, 258, 0, 0)->hide();
-    LblFhFaena = dato(f, "LblFhFaena", 94, 256, 166);
-    lblIdSTock = dato(f, "lblIdSTock", 266, 256, 120);
+    lblDetalle = kit::Dato(f, "lblDetalle", {534, 234, 210, 20});
+    kit::Etiqueta(f, "Label15", QString(), {8, 258, 0, 0})->hide();
+    LblFhFaena = kit::Dato(f, "LblFhFaena", {94, 256, 166, 20});
+    lblIdSTock = kit::Dato(f, "lblIdSTock", {266, 256, 120, 20});
     lblIdSTock->setText(QStringLiteral("0"));
 
     // Weighing of one output piece.
@@ -192,20 +147,20 @@ void frmCuartDesp::construirControles()
     FrmBalanza->setObjectName(QStringLiteral("FrmBalanza"));
     FrmBalanza->setGeometry(8, 404, 560, 150);
     QWidget* b = FrmBalanza;
-    Label6 = etiqueta(b, "Label6", QStringLiteral("Producto"), 8, 28, 70);
+    Label6 = kit::Etiqueta(b, "Label6", QStringLiteral("Producto"), {8, 28, 70, 20});
     nuevoCampo(3, b, 80, 24, 110);
-    lblCategoria = dato(b, "lblCategoria", 196, 27, 250);
+    lblCategoria = kit::Dato(b, "lblCategoria", {196, 27, 250, 20});
     nuevoCampo(1, b, 452, 24, 60);
-    Label2 = etiqueta(b, "Label2", QStringLiteral("KILOS"), 8, 74, 70, 30);
-    Label2->setFont(fuente(Label2, 14, true));
+    Label2 = kit::Etiqueta(b, "Label2", QStringLiteral("KILOS"), {8, 74, 70, 30});
+    Label2->setFont(kit::Fuente(Label2, 14, true));
     nuevoCampo(2, b, 80, 62, 170, 54);
-    txtfields[2]->setFont(fuente(txtfields[2], 24, true));
-    CmdAgregar = boton(b, "CmdAgregar", QStringLiteral("Confirma Pesada"), 356, 62, 190, 54);
+    txtfields[2]->setFont(kit::Fuente(txtfields[2], 24, true));
+    CmdAgregar = kit::Boton(b, "CmdAgregar", QStringLiteral("Confirma Pesada"), {356, 62, 190, 54});
     for (QLineEdit* t : {txtfields[2], txtfields[5]})
         t->setText(QStringLiteral("0"));
 
-    lblMinimo = etiqueta(w, "lblMinimo", QStringLiteral("KG Minimo Permitido :"), 576, 412, 184);
-    lblMaximo = etiqueta(w, "lblMaximo", QStringLiteral("KG Maximo Permitido :"), 576, 434, 184);
+    lblMinimo = kit::Etiqueta(w, "lblMinimo", QStringLiteral("KG Minimo Permitido :"), {576, 412, 184, 20});
+    lblMaximo = kit::Etiqueta(w, "lblMaximo", QStringLiteral("KG Maximo Permitido :"), {576, 434, 184, 20});
 
     // Scale: its controls come with their design values; the scale drives them.
     ControlesBalanza escala = ControlesBalanza::crear(w);
@@ -240,8 +195,8 @@ void frmCuartDesp::construirControles()
     MSComm1 = &m_balanza->MSComm1;
 
     // Products.
-    lblArticulos = etiqueta(w, "lblArticulos", QString(), 760, 4, 497, 26);
-    lblArticulos->setFont(fuente(lblArticulos, 11, true));
+    lblArticulos = kit::Etiqueta(w, "lblArticulos", QString(), {760, 4, 497, 26});
+    lblArticulos->setFont(kit::Fuente(lblArticulos, 11, true));
     LstProductos = new QListWidget(w);
     LstProductos->setObjectName(QStringLiteral("LstProductos"));
     LstProductos->setGeometry(760, 34, 497, 366);
@@ -254,20 +209,18 @@ void frmCuartDesp::construirControles()
     txtEdit->setObjectName(QStringLiteral("txtEdit"));
     txtEdit->hide();
 
-    CmdBorrarCuarteo = boton(w, "CmdBorrarCuarteo", QStringLiteral("Borrar"), 8, 818, 90);
-    cmdReimprimirUno = boton(w, "cmdReimprimirUno", QStringLiteral("Reimprimir/Modificar"), 104, 818, 160);
-    cmdreimprimirsolo = boton(w, "cmdreimprimirsolo", QStringLiteral("Reimprimir"), 270, 818, 100);
-    cmdConfirmar = boton(w, "cmdConfirmar", QStringLiteral("Confirmar Modificacion"), 376, 818, 170);
-    CmdConsulta = boton(w, "CmdConsulta", QStringLiteral("Consultar"), 552, 818, 100);
-    cmdImprimirRomaneoInterno = boton(w, "cmdImprimirRomaneoInterno", QStringLiteral("Planilla"), 658, 818, 100);
-    ChkImprimir = casilla(w, "ChkImprimir", QStringLiteral("Imprimir etiqueta"), 776, 822, 140);
+    CmdBorrarCuarteo = kit::Boton(w, "CmdBorrarCuarteo", QStringLiteral("Borrar"), {8, 818, 90, 30});
+    cmdReimprimirUno = kit::Boton(w, "cmdReimprimirUno", QStringLiteral("Reimprimir/Modificar"), {104, 818, 160, 30});
+    cmdreimprimirsolo = kit::Boton(w, "cmdreimprimirsolo", QStringLiteral("Reimprimir"), {270, 818, 100, 30});
+    cmdConfirmar = kit::Boton(w, "cmdConfirmar", QStringLiteral("Confirmar Modificacion"), {376, 818, 170, 30});
+    CmdConsulta = kit::Boton(w, "CmdConsulta", QStringLiteral("Consultar"), {552, 818, 100, 30});
+    cmdImprimirRomaneoInterno = kit::Boton(w, "cmdImprimirRomaneoInterno", QStringLiteral("Planilla"), {658, 818, 100, 30});
+    ChkImprimir = kit::Casilla(w, "ChkImprimir", QStringLiteral("Imprimir etiqueta"), {776, 822, 140, 22});
     ChkImprimir->setChecked(true);
-    chkPantalla = casilla(w, "chkPantalla", QStringLiteral("Por Pantalla"), 924, 822, 120);
-    Label1 = etiqueta(w, "Label1", QStringLiteral("Ruta de la etiqueta"), 8, 860, 140);
-    txtRuta = new QLineEdit(w);
-    txtRuta->setObjectName(QStringLiteral("txtRuta"));
-    txtRuta->setGeometry(150, 856, 560, 26);
-    cmdBuscarRuta = boton(w, "cmdBuscarRuta", QStringLiteral("..."), 716, 855, 40, 28);
+    chkPantalla = kit::Casilla(w, "chkPantalla", QStringLiteral("Por Pantalla"), {924, 822, 120, 22});
+    Label1 = kit::Etiqueta(w, "Label1", QStringLiteral("Ruta de la etiqueta"), {8, 860, 140, 20});
+    txtRuta = kit::Caja(w, "txtRuta", {150, 856, 560, 26});
+    cmdBuscarRuta = kit::Boton(w, "cmdBuscarRuta", QStringLiteral("..."), {716, 855, 40, 28});
 
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));

@@ -17,6 +17,9 @@
 // and the output grid (frmCuartDespGrilla.cpp).
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
+#include "platform/suite/widgets/FormularioKit.h"
+#include "stations/cuarteo/PreparacionCuarteo.h"
+#include "stations/cuarteo/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
 #include <QMainWindow>
 #include <functional>
@@ -39,7 +42,7 @@ class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class frmCuartDesp : public QMainWindow {
+class frmCuartDesp : public QMainWindow, public FormularioKit {
     Q_OBJECT
 public:
     explicit frmCuartDesp(QWidget* parent = nullptr);
@@ -192,20 +195,13 @@ private:
     void construirControles();
     void fijarOrdenTabulacion();
     void conectarEventos();
-    void ConsultarCampo();
     void Form_Unload();
     void iniciarBalanza();
-    void enviarUsuarioSesion();
-    void enfocar(QWidget* control);
+    void enviarUsuarioSesion() const;
     void colorearCampo(int Index, bool conFoco);
 
-    // An operator's action: ignored while a run load, an import or a piece
-    // validation is still running (their loops let window events through).
-    void atender(const std::function<void()>& accion);
-
-    // The station's error dialog for the recording, loading and validation
-    // handlers: Retry runs the failed step again, Ignore goes on.
-    static int dialogoError(const RuntimeError& error);
+    // F5 and "Consultar" look up the entry field (or cell editor) focused last.
+    QWidget* campoActivo() const override;
 
     // Runs a validation's steps: error 5 passes silently, any other failure asks
     // the suite's error dialog; leaving it marks the field invalid.
@@ -224,7 +220,6 @@ private:
 
     std::unique_ptr<Balanza> m_balanza;
     QString m_mensaje;      // the pending refusal of a validation
-    bool m_ocupado = false; // an action of the operator is running
 
     // --- printing: labels, reprints, the weighing sheet, the report path ----
     // (frmCuartDespImpresion.cpp)
@@ -297,12 +292,12 @@ private:
     // The packing station took the row: its packing mark (column 6) holds text.
     bool filaEmpacada(int fila) const;
     // "Pieza no disponible" for that row; `accion` is "modificar" or "eliminar".
+    AvisoOperador avisoPiezaEmpacada(int fila, const QString& accion) const;
     void avisarPiezaEmpacada(int fila, const QString& accion);
-    // The condition that keeps a change off rows the packing station took: the
-    // statement itself refuses them, whatever the grid's copy of the mark says.
-    static QString condicionSinEmpacar();
-    // A weight as the operator reads it (regional decimal separator).
-    static QString textoPeso(Money peso);
+    // The recording rules and the run's queries on the program's connection,
+    // with this screen's limits and the session user.
+    RegistroPesada registroPesada() const;
+    PreparacionCuarteo preparacion() const;
     // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
     bool pesoFueraDeLimites(Money peso);
     // Hides the editor; its text goes into the cell (fila, columna) when that

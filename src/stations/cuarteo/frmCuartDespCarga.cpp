@@ -187,9 +187,7 @@ void frmCuartDesp::cargaTropa()
                                            + campo(QStringLiteral("IdPreparacion"))->text()
                                            + QStringLiteral("' no es un numero"),
                                    objectName());
-            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = ")
-                                     + QString::number(numero) + QStringLiteral(" ORDER BY SECUENCIA"),
-                                 rs);
+            preparacion().AbrirPiezas(numero, rs);
             campos = {};
         },
         [&] { hayFilas = !rs.EOF_(); },

@@ -114,7 +114,7 @@ bool frmCuartDesp::grabarGrilla()
                     + QString::number(id)
                     // A row the grid shows as free must still be free: the packing
                     // station may have taken it since the run was loaded.
-                    + (filaEmpacada(r) ? QString() : condicionSinEmpacar()),
+                    + (filaEmpacada(r) ? QString() : RegistroPesada::CondicionSinEmpacar()),
                 &afectadas);
             if (rechazada())
                 return false;
@@ -141,7 +141,7 @@ bool frmCuartDesp::grabarGrilla()
         if (std::find(enGrilla.begin(), enGrilla.end(), id) != enGrilla.end())
             continue;
         db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MV_TROPA_CUARTEODESP WHERE id = ") + QString::number(id)
-                              + condicionSinEmpacar());
+                              + RegistroPesada::CondicionSinEmpacar());
         if (rechazada())
             return false;
     }
@@ -178,7 +178,7 @@ void frmCuartDesp::ModificarUno()
     if (!parseAmount(campo(QStringLiteral("kilos"))->text().trimmed(), &peso))
         return;
     const bool borrar = peso == Money();
-    const QString pesoTexto = textoPeso(peso);
+    const QString pesoTexto = RegistroPesada::TextoPeso(peso);
     const QString observaciones = g->TextMatrix(r, 10);
     // The lot and sheet of the input piece on show; without one the row keeps its own.
     qint64 planilla = 0;
@@ -192,9 +192,7 @@ void frmCuartDesp::ModificarUno()
             avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
             return;
         }
-        if (ui::MsgBox(QStringLiteral("Esta seguro de borrar el registro seleccionado?"), ui::vbYesNo | ui::vbQuestion,
-                       QStringLiteral("Atencion"))
-            != ui::vbYes)
+        if (!ConfirmarBorrado())
             return;
         sql = QStringLiteral("\r\n delete   V_MV_TROPA_CUARTEODESP    where id = ") + QString::number(id);
     } else {
@@ -212,7 +210,7 @@ void frmCuartDesp::ModificarUno()
     }
     enviarUsuarioSesion();
     long afectadas = 0;
-    gDB().EjecutaConsultaSQL(sql + condicionSinEmpacar(), &afectadas);
+    gDB().EjecutaConsultaSQL(sql + RegistroPesada::CondicionSinEmpacar(), &afectadas);
     if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
         return;
     if (afectadas < 1) {

@@ -8,6 +8,7 @@
 #include "platform/suite/ArregloControles.h"
 #include "platform/suite/CodigosTecla.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/TeclasClasicas.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QFocusEvent>
@@ -37,22 +38,6 @@ ErrorHandler manejadorEditor(const QString& rutina)
     };
 }
 
-int estadoShift(const QKeyEvent* tecla)
-{
-    int shift = 0;
-    if (tecla->modifiers() & Qt::ShiftModifier) shift |= 1;
-    if (tecla->modifiers() & Qt::ControlModifier) shift |= 2;
-    if (tecla->modifiers() & Qt::AltModifier) shift |= 4;
-    return shift;
-}
-
-// A message box or another window taking the focus is not the operator moving it.
-bool focoDelOperador(const QEvent* evento)
-{
-    const Qt::FocusReason razon = static_cast<const QFocusEvent*>(evento)->reason();
-    return razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason;
-}
-
 bool esTeclaConfirmar(int codigo)
 {
     return codigo != 0 && gAyudanteCampos().EsTeclaConfirmar(codigo);
@@ -79,46 +64,35 @@ protected:
 private:
     bool grilla(QEvent* evento)
     {
-        if (evento->type() == QEvent::FocusIn && focoDelOperador(evento))
+        if (evento->type() == QEvent::FocusIn && kit::FocoDelOperador(evento))
             m_p->MSFlexGrid5_GotFocus();
         if (evento->type() != QEvent::KeyPress)
             return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_F5)
             return false; // the screen's lookup key, seen by the screen first
-        if (const int codigo = teclas::desdeQt(tecla->key()))
-            m_p->MSFlexGrid5_KeyDown(codigo, estadoShift(tecla));
-        if (tecla->text().size() != 1)
-            return false; // arrows and paging move the current cell as usual
-        m_p->MSFlexGrid5_KeyPress(tecla->text().at(0).unicode());
-        return true;
+        // Arrows and paging move the current cell as usual; a typed character
+        // opens the cell editor and goes no further.
+        const bool caracter = tecla->text().size() == 1;
+        kit::EntregarTecla(tecla, nullptr, [this](int codigo, int shift) { m_p->MSFlexGrid5_KeyDown(codigo, shift); },
+                           [this](int& c) { m_p->MSFlexGrid5_KeyPress(c); });
+        return caracter;
     }
 
     bool editor(QEvent* evento)
     {
-        if (evento->type() == QEvent::FocusIn && focoDelOperador(evento))
+        if (evento->type() == QEvent::FocusIn && kit::FocoDelOperador(evento))
             m_p->txtEdit_GotFocus();
         if (evento->type() != QEvent::KeyPress)
             return false;
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_F5)
             return false;
-        const int codigo = teclas::desdeQt(tecla->key());
-        if (codigo != 0)
-            m_p->txtEdit_KeyDown(codigo, estadoShift(tecla));
-        if (tecla->text().size() == 1) {
-            const int original = tecla->text().at(0).unicode();
-            int caracter = original;
-            m_p->txtEdit_KeyPress(caracter);
-            if (caracter == 0)
-                return true;
-            if (caracter != original) {
-                m_p->txtEdit->insert(QString(QChar(caracter)));
-                return true;
-            }
-        }
+        if (kit::EntregarTecla(tecla, m_p->txtEdit, [this](int codigo, int shift) { m_p->txtEdit_KeyDown(codigo, shift); },
+                               [this](int& c) { m_p->txtEdit_KeyPress(c); }))
+            return true;
         // Enter, Esc, Up and Down have done their work; the box adds nothing.
-        return esTeclaConfirmar(codigo);
+        return esTeclaConfirmar(teclas::desdeQt(tecla->key()));
     }
 
     bool botonConfirmar(QKeyEvent* tecla)
@@ -129,7 +103,7 @@ private:
         }
         if (tecla->text().size() != 1 || tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab)
             return false; // Tab moves through the screen as everywhere
-        m_p->CmdAgregar_KeyPress(tecla->text().at(0).unicode());
+        m_p->CmdAgregar_KeyPress(kit::CaracterDe(tecla));
         return true;
     }
 
@@ -162,8 +136,10 @@ void frmCuartDesp::conectarGrilla()
         m_filasQuitadas.clear();
         cerrarEditor(0, 0, false);
     });
-    connect(CmdBorrarCuarteo, &QPushButton::clicked, this, [this] { atender([this] { CmdBorrarCuarteo_Click(); }); });
-    connect(cmdConfirmar, &QPushButton::clicked, this, [this] { atender([this] { cmdConfirmar_Click(); }); });
+    conectarAtendidos({
+        {CmdBorrarCuarteo, [this] { CmdBorrarCuarteo_Click(); }},
+        {cmdConfirmar, [this] { cmdConfirmar_Click(); }},
+    });
     m_editorCelda = std::make_unique<EditorCelda>(*MSFlexGrid5, *txtEdit);
 }
 

@@ -22,21 +22,21 @@ const char* const kColumnasDesde3[] = {"idtropa",  "IdPLanilla", "TC", "IdCompro
 
 } // namespace
 
-QString frmCuartDesp::condicionSinEmpacar()
-{
-    return QStringLiteral(" AND (IdComprobante IS NULL OR LTRIM(RTRIM(IdComprobante)) = '')");
-}
-
 bool frmCuartDesp::filaEmpacada(int fila) const
 {
     return fila >= 1 && !MSFlexGrid5->TextMatrix(fila, 6).trimmed().isEmpty(); // row 0 holds the headings
 }
 
+AvisoOperador frmCuartDesp::avisoPiezaEmpacada(int fila, const QString& accion) const
+{
+    return {QStringLiteral("La pieza '") + MSFlexGrid5->TextMatrix(fila, 1) + QStringLiteral("' ya no está en stock. No se puede ")
+                + accion + QStringLiteral("."),
+            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
+}
+
 void frmCuartDesp::avisarPiezaEmpacada(int fila, const QString& accion)
 {
-    ui::MsgBox(QStringLiteral("La pieza '") + MSFlexGrid5->TextMatrix(fila, 1)
-                   + QStringLiteral("' ya no está en stock. No se puede ") + accion + QStringLiteral("."),
-               ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible"));
+    avisoPiezaEmpacada(fila, accion).Mostrar();
 }
 
 bool frmCuartDesp::idDeFila(int fila, qint64* id) const
@@ -165,14 +165,12 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
         ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Esta seguro de borrar el registro seleccionado?"), ui::vbYesNo | ui::vbQuestion,
-                   QStringLiteral("Atencion"))
-        != ui::vbYes)
+    if (!ConfirmarBorrado())
         return;
     enviarUsuarioSesion();
     long afectadas = 0;
     gDB().EjecutaConsultaSQL(QStringLiteral("\r\n delete   V_MV_TROPA_CUARTEODESP    where id = ") + QString::number(id)
-                                 + condicionSinEmpacar(),
+                                 + RegistroPesada::CondicionSinEmpacar(),
                              &afectadas);
     if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
         return;

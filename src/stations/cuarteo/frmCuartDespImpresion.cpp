@@ -60,14 +60,12 @@ QString textoSeleccion(const QString& texto)
 
 void frmCuartDesp::conectarImpresion()
 {
-    const std::pair<QPushButton*, void (frmCuartDesp::*)()> botones[] = {
-        {cmdreimprimirsolo, &frmCuartDesp::cmdreimprimirsolo_Click},
-        {cmdReimprimirUno, &frmCuartDesp::cmdReimprimirUno_Click},
-        {cmdImprimirRomaneoInterno, &frmCuartDesp::cmdImprimirRomaneoInterno_Click},
-        {cmdBuscarRuta, &frmCuartDesp::cmdBuscarRuta_Click},
-    };
-    for (const auto& [boton, manejador] : botones)
-        connect(boton, &QPushButton::clicked, this, [this, m = manejador] { atender([this, m] { (this->*m)(); }); });
+    conectarAtendidos({
+        {cmdreimprimirsolo, [this] { cmdreimprimirsolo_Click(); }},
+        {cmdReimprimirUno, [this] { cmdReimprimirUno_Click(); }},
+        {cmdImprimirRomaneoInterno, [this] { cmdImprimirRomaneoInterno_Click(); }},
+        {cmdBuscarRuta, [this] { cmdBuscarRuta_Click(); }},
+    });
     txtRuta->installEventFilter(new AlPerderFoco(this, [this] { txtRuta_LostFocus(); }));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/suite/CodigosTecla.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/TeclasClasicas.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/ConfiguracionGlobal.h"
 #include "startup/Configuracion.h"
@@ -100,10 +101,14 @@ void frmCuartDesp::Form_Load(const QString& parametros)
     });
 }
 
-void frmCuartDesp::enviarUsuarioSesion()
+void frmCuartDesp::enviarUsuarioSesion() const
 {
-    gDB().EjecutaConsultaSQL(QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ")
-                             + gDB().SQLValue(Variant(gUsuarioActual)));
+    preparacion().EnviarUsuarioSesion();
+}
+
+PreparacionCuarteo frmCuartDesp::preparacion() const
+{
+    return PreparacionCuarteo(gDB(), gUsuarioActual);
 }
 
 void frmCuartDesp::Inicializa()
@@ -167,14 +172,6 @@ QLineEdit* frmCuartDesp::campo(const QString& nombre) const
     return txtfields[std::size_t(i)];
 }
 
-void frmCuartDesp::enfocar(QWidget* control)
-{
-    // A focus request before the window is on screen fails, as it always did: the
-    // window then opens with the focus on the first control of the tab order.
-    if (isVisible() && control->isEnabled())
-        control->setFocus();
-}
-
 void frmCuartDesp::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
@@ -207,42 +204,15 @@ void frmCuartDesp::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void frmCuartDesp::ConsultarCampo()
+QWidget* frmCuartDesp::campoActivo() const
 {
-    // Lookups by the focused field's tag are not part of the station yet: F5 and
-    // "Consultar" do nothing.
-}
-
-void frmCuartDesp::atender(const std::function<void()>& accion)
-{
-    ui::ReentryGuard guardia(m_ocupado);
-    if (!guardia.entered())
-        return;
-    try {
-        accion();
-    } catch (const LeaveProcedure&) {
-    } catch (const std::exception& e) {
-        // A failure no handler of the screen traps ends the operator's action with
-        // the suite's error box instead of ending the program.
-        gUtilidades().DialogoError(RuntimeError::from(e, objectName()), Variant(ui::vbOKOnly | ui::vbCritical));
-    }
-}
-
-int frmCuartDesp::dialogoError(const RuntimeError& error)
-{
-    return gUtilidades().DialogoError(error);
+    return CampoActivo;
 }
 
 bool frmCuartDesp::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* tecla = static_cast<QKeyEvent*>(event);
-        if (tecla->key() == Qt::Key_F5) {
-            // The screen sees its keys before its controls.
-            atender([this] { ConsultarCampo(); });
-            return true;
-        }
-    }
+    if (teclaConsulta(event))
+        return true;
     auto* t = qobject_cast<QLineEdit*>(watched);
     const auto it = std::find(txtfields.begin(), txtfields.end(), t);
     if (!t || it == txtfields.end())
@@ -251,40 +221,19 @@ bool frmCuartDesp::eventFilter(QObject* watched, QEvent* event)
 
     switch (event->type()) {
     case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        // A message box or another window taking the focus is not the operator
-        // leaving the field.
-        const Qt::FocusReason razon = static_cast<QFocusEvent*>(event)->reason();
-        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason)
-            break;
-        if (event->type() == QEvent::FocusIn)
+        if (kit::FocoDelOperador(event))
             txtfields_GotFocus(indice);
-        else
+        break;
+    case QEvent::FocusOut:
+        if (kit::FocoDelOperador(event))
             txtfields_LostFocus(indice);
         break;
-    }
-    case QEvent::KeyPress: {
-        auto* tecla = static_cast<QKeyEvent*>(event);
-        int shift = 0;
-        if (tecla->modifiers() & Qt::ShiftModifier) shift |= 1;
-        if (tecla->modifiers() & Qt::ControlModifier) shift |= 2;
-        if (tecla->modifiers() & Qt::AltModifier) shift |= 4;
-        const int codigo = teclas::desdeQt(tecla->key());
-        if (codigo != 0)
-            txtfields_KeyDown(indice, codigo, shift);
-        if (tecla->text().size() == 1) {
-            const int original = tecla->text().at(0).unicode();
-            int caracter = original;
-            txtfields_KeyPress(indice, caracter);
-            if (caracter == 0)
-                return true; // the character is dropped
-            if (caracter != original) {
-                t->insert(QString(QChar(caracter)));
-                return true;
-            }
-        }
+    case QEvent::KeyPress:
+        if (kit::EntregarTecla(static_cast<QKeyEvent*>(event), t,
+                               [&](int codigo, int shift) { txtfields_KeyDown(indice, codigo, shift); },
+                               [&](int& caracter) { txtfields_KeyPress(indice, caracter); }))
+            return true;
         break;
-    }
     default:
         break;
     }
@@ -293,20 +242,18 @@ bool frmCuartDesp::eventFilter(QObject* watched, QEvent* event)
 
 void frmCuartDesp::conectarEventos()
 {
-    const std::pair<QPushButton*, void (frmCuartDesp::*)()> botones[] = {
-        {CmdNueva, &frmCuartDesp::CmdNueva_Click},
-        {CmdIniciar, &frmCuartDesp::CmdIniciar_Click},
-        {CmdInicializa, &frmCuartDesp::CmdInicializa_Click},
-        {CmdFinalizar, &frmCuartDesp::CmdFinalizar_Click},
-        {CmdCargar, &frmCuartDesp::CmdCargar_Click},
-        {CmdOtro, &frmCuartDesp::CmdOtro_Click},
-        {CmdBorrar, &frmCuartDesp::CmdBorrar_Click},
-        {CmdColector, &frmCuartDesp::CmdColector_Click},
-        {CmdAgregar, &frmCuartDesp::CmdAgregar_Click},
-        {CmdConsulta, &frmCuartDesp::ConsultarCampo},
-    };
-    for (const auto& [boton, manejador] : botones)
-        connect(boton, &QPushButton::clicked, this, [this, m = manejador] { atender([this, m] { (this->*m)(); }); });
+    conectarAtendidos({
+        {CmdNueva, [this] { CmdNueva_Click(); }},
+        {CmdIniciar, [this] { CmdIniciar_Click(); }},
+        {CmdInicializa, [this] { CmdInicializa_Click(); }},
+        {CmdFinalizar, [this] { CmdFinalizar_Click(); }},
+        {CmdCargar, [this] { CmdCargar_Click(); }},
+        {CmdOtro, [this] { CmdOtro_Click(); }},
+        {CmdBorrar, [this] { CmdBorrar_Click(); }},
+        {CmdColector, [this] { CmdColector_Click(); }},
+        {CmdAgregar, [this] { CmdAgregar_Click(); }},
+        {CmdConsulta, [this] { ConsultarCampo(); }},
+    });
     // Leaving is always possible, also in the middle of a long load.
     connect(CmdCancelar, &QPushButton::clicked, this, &frmCuartDesp::CmdCancelar_Click);
     connect(ListVTropas, &QTreeWidget::itemClicked, this,

@@ -112,30 +112,12 @@ bool frmCuartDesp::MarcaTropaStock()
     qint64 id = 0;
     if (!parseWholeNumber(lblIdSTock->text(), &id) || id <= 0)
         return false;
-    const QString n = QString::number(id);
-    const QString preparacion = gDB().SQLValue(Variant(campo(QStringLiteral("IdPreparacion"))->text().trimmed()));
-    const QString peso = gUtilidades().TextoAMoneda(txtfields[5]->text()).toPlainString();
-    enviarUsuarioSesion();
-    // Only a free piece, or one already in this run, is taken: a piece another
-    // station took meanwhile keeps its run.
-    long afectadas = 0;
-    gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = ") + preparacion
-                                 + QStringLiteral(", KgCuarteoIngreso = ") + peso + QStringLiteral(" WHERE ID = ") + n
-                                 + QStringLiteral(" AND (NROREMITO IS NULL OR LTRIM(RTRIM(NROREMITO)) = '' OR "
-                                                  "LTRIM(RTRIM(NROREMITO)) = ")
-                                 + preparacion + QStringLiteral(")"),
-                             &afectadas);
-    if (Rechazada(gDB()))
-        return false;
-    if (afectadas > 0)
-        return true;
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = ") + n, rs);
-    const QString mensaje = rs.EOF_() ? QStringLiteral("Pieza inexistente!")
-                                      : QStringLiteral("ESTA PIEZA FUE PROCESADA ")
-                                            + gUtilidades().ValorATexto(rs.Fields(QStringLiteral("NROREMITO")).Value()).trimmed();
-    ui::MsgBox(mensaje, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso al operador..."));
-    return false;
+    const std::optional<AvisoOperador> aviso =
+        preparacion().MarcarStock(id, campo(QStringLiteral("IdPreparacion"))->text().trimmed(),
+                                  gUtilidades().TextoAMoneda(txtfields[5]->text()));
+    if (aviso)
+        aviso->Mostrar();
+    return !aviso;
 }
 
 void frmCuartDesp::CmdBorrar_Click()
@@ -146,21 +128,18 @@ void frmCuartDesp::CmdBorrar_Click()
         ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
         return;
     }
-    if (ui::MsgBox(QStringLiteral("Desea quitar la pieza ") + linea->text(0) + QStringLiteral(" ") + linea->text(2),
-                   ui::vbYesNo, QStringLiteral("Atencion"))
-        != ui::vbYes)
+    if (!ConfirmarBorrado(QStringLiteral("Desea quitar la pieza ") + linea->text(0) + QStringLiteral(" ") + linea->text(2),
+                          ui::vbYesNo))
         return;
     // The piece freed is the one of the selected line, and only while it is still
     // in this run.
     qint64 id = 0;
     if (parseWholeNumber(linea->text(kColIdStock), &id) && id > 0) {
-        enviarUsuarioSesion();
-        gDB().EjecutaConsultaSQL(
-            QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '' WHERE ID = ") + QString::number(id)
-            + QStringLiteral(" AND LTRIM(RTRIM(NROREMITO)) = ")
-            + gDB().SQLValue(Variant(campo(QStringLiteral("IdPreparacion"))->text().trimmed())));
-        if (Rechazada(gDB()))
+        if (const std::optional<AvisoOperador> aviso =
+                preparacion().QuitarMarca(id, campo(QStringLiteral("IdPreparacion"))->text().trimmed())) {
+            aviso->Mostrar();
             return;
+        }
     }
     delete linea;
 }

@@ -22,19 +22,7 @@ bool frmCuartDesp::numeroPreparacion(qint64* numero) const
 
 long frmCuartDesp::UltimoIngresoAbierto()
 {
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("select max(idpreparacion) as idpreparacion from V_MV_TROPA_CUARTEO_CAB "
-                                        "where [FECHA_FINALIZACION] IS NULL "),
-                         rs);
-    if (!rs.EOF_()) {
-        const Variant abierta = rs.Fields(QStringLiteral("idpreparacion")).Value();
-        if (!abierta.isNull())
-            return long(abierta.toLong());
-    }
-    gDB().AbrirRecordset(QStringLiteral("select max(idpreparacion) as idpreparacion from V_MV_TROPA_CUARTEO_CAB "), rs);
-    if (rs.EOF_())
-        return 2;
-    return long(Val(gUtilidades().ValorATexto(rs.Fields(QStringLiteral("idpreparacion")).Value()))) + 1;
+    return preparacion().UltimoIngresoAbierto();
 }
 
 bool frmCuartDesp::preparacionReutilizable(qint64 numero)

@@ -3,7 +3,8 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/serial/MSComm.h"
 #include "platform/serial/ParametrosPuerto.h"
-#include "platform/suite/ArregloControles.h"
+#include "platform/suite/widgets/FabricaControles.h"
+#include "platform/suite/widgets/FormularioKit.h"
 #include "platform/ui/Dialogs.h"
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,28 +27,6 @@ const QStringList kBitsDatos = {"4", "5", "6", "7", "8"};
 const QStringList kParidades = {"Even", "Odd", "None", "Mark", "Space"};
 const QStringList kBitsParada = {"1", "1.5", "2"};
 constexpr int kPuertosNumerados = 16;
-
-QComboBox* lista(const char* nombre, QWidget* padre)
-{
-    auto* c = new QComboBox(padre);
-    c->setObjectName(QLatin1String(nombre));
-    c->setEditable(false);
-    return c;
-}
-
-std::vector<QRadioButton*> opciones(const char* nombre, const QStringList& textos, QGroupBox* marco)
-{
-    std::vector<QRadioButton*> r;
-    auto* capa = new QVBoxLayout(marco);
-    for (const QString& texto : textos) {
-        auto* b = new QRadioButton(texto, marco);
-        b->setObjectName(QLatin1String(nombre));
-        capa->addWidget(b);
-        r.push_back(b);
-    }
-    arreglo::numerar(r);
-    return r;
-}
 
 void seleccionar(QComboBox* c, const QString& texto)
 {
@@ -73,28 +52,28 @@ void frmProps::crearControles()
     fraSettings->setObjectName(QStringLiteral("fraSettings"));
     tabSettings->addTab(fraSettings, QStringLiteral("Propiedades"));
 
-    cboPort = lista("cboPort", fraSettings);
+    cboPort = kit::Lista(fraSettings, "cboPort");
     auto* etiquetaPuerto = new QLabel(QStringLiteral("Puerto:"), fraSettings);
     etiquetaPuerto->setBuddy(cboPort);
 
     auto* marcoVelocidad = new QGroupBox(QStringLiteral("Velocidad máxima"), fraSettings);
-    cboSpeed = lista("cboSpeed", marcoVelocidad);
+    cboSpeed = kit::Lista(marcoVelocidad, "cboSpeed");
     (new QVBoxLayout(marcoVelocidad))->addWidget(cboSpeed);
 
     fraConnection = new QGroupBox(QStringLiteral("Preferencias de la conexión"), fraSettings);
     fraConnection->setObjectName(QStringLiteral("fraConnection"));
-    cboDataBits = lista("cboDataBits", fraConnection);
-    cboParity = lista("cboParity", fraConnection);
-    cboStopBits = lista("cboStopBits", fraConnection);
+    cboDataBits = kit::Lista(fraConnection, "cboDataBits");
+    cboParity = kit::Lista(fraConnection, "cboParity");
+    cboStopBits = kit::Lista(fraConnection, "cboStopBits");
     auto* conexion = new QFormLayout(fraConnection);
     conexion->addRow(QStringLiteral("Bits de datos:"), cboDataBits);
     conexion->addRow(QStringLiteral("Paridad:"), cboParity);
     conexion->addRow(QStringLiteral("Bits de parada:"), cboStopBits);
 
     auto* marcoFlujo = new QGroupBox(QStringLiteral("Control de &flujo"), fraSettings);
-    optFlow = opciones("optFlow", {"Ninguno", "Xon/Xoff", "RTS", "Xon/RTS"}, marcoFlujo);
+    optFlow = kit::Opciones(marcoFlujo, "optFlow", {"Ninguno", "Xon/Xoff", "RTS", "Xon/RTS"});
     auto* marcoEco = new QGroupBox(QStringLiteral("&Eco"), fraSettings);
-    optEcho = opciones("optEcho", {"Desactivado", "Activado"}, marcoEco);
+    optEcho = kit::Opciones(marcoEco, "optEcho", {"Desactivado", "Activado"});
     for (int i = 0; i < int(optFlow.size()); ++i)
         connect(optFlow[i], &QRadioButton::toggled, this, [this, i](bool marcada) { if (marcada) optFlow_Click(i); });
     for (int i = 0; i < int(optEcho.size()); ++i)
@@ -121,8 +100,7 @@ void frmProps::crearControles()
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancelar"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(cmdOK, &QPushButton::clicked, this, &frmProps::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmProps::cmdCancel_Click);
+    kit::ConectarBotones(this, {{cmdOK, [this] { cmdOK_Click(); }}, {cmdCancel, [this] { cmdCancel_Click(); }}});
 
     auto* botones = new QHBoxLayout;
     botones->addStretch();

@@ -3,10 +3,13 @@
 #include "ResolucionArticulo.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
+#include "data/SentenciaRechazada.h"
+#include "data/SentenciaSQL.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/RuntimeError.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
 #include <map>
 #include <memory>
 #include <set>
@@ -55,6 +58,11 @@ QString ResultadoCierre::Mensaje() const
     return QString();
 }
 
+int ResultadoCierre::Icono() const
+{
+    return estado == Estado::Cerrada ? ui::vbInformation : estado == Estado::Fallida ? ui::vbCritical : ui::vbExclamation;
+}
+
 CierreRomaneo::CierreRomaneo(DB_Dll& db) : m_db(db) {}
 
 CierreRomaneo::CierreRomaneo(DB_Dll& db, ResolucionArticulo& articulos) : m_db(db), m_articulos(&articulos) {}
@@ -82,8 +90,8 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
 
     TransaccionGuardada transaccion(m_db);
     auto revisar = [&] {
-        if (m_db.gCnn.Errors().Count() > 0)
-            throw Fallo{m_db.gCnn.Errors()[0].Description()};
+        if (const std::optional<ado::Error> error = PrimerError(m_db))
+            throw Fallo{error->Description()};
     };
     auto ejecutar = [&](const QString& sentencia, long* afectadas = nullptr) {
         m_db.EjecutaConsultaSQL(sentencia, afectadas);
@@ -175,10 +183,15 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
                                                               "LTRIM(RTRIM(IdFamilia)) = ")
                                                + m_db.SQLValue(Variant(a.categoria.trimmed())));
             const QString descripcion = hayFila(familia) ? texto(familia, "Descripcion") : QString();
-            ejecutar(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo,Descripcion,IdUnidad,UsaSerie,UsaLote,"
-                                    "Exento,Suspendido) VALUES (")
-                     + m_db.SQLValue(Variant(util.AlinearDerecha(a.categoria, 25))) + QLatin1Char(',')
-                     + m_db.SQLValue(Variant(descripcion)) + QStringLiteral(",'KG',0,0,0,0)"));
+            ejecutar(SentenciaSQL::Insertar(QStringLiteral("V_MA_ARTICULOS"))
+                         .texto(QStringLiteral("IdArticulo"), Variant(util.AlinearDerecha(a.categoria, 25)))
+                         .texto(QStringLiteral("Descripcion"), Variant(descripcion))
+                         .texto(QStringLiteral("IdUnidad"), Variant(QStringLiteral("KG")))
+                         .numero(QStringLiteral("UsaSerie"), Variant(0))
+                         .numero(QStringLiteral("UsaLote"), Variant(0))
+                         .numero(QStringLiteral("Exento"), Variant(0))
+                         .numero(QStringLiteral("Suspendido"), Variant(0))
+                         .sql(m_db));
         }
 
         // Half-carcass stock: replaced per sheet, one row per half, right half first.
@@ -202,9 +215,11 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
         // The packages unit, found whatever its alignment.
         ado::Recordset bultos = consultar(QStringLiteral("SELECT IdUnidad FROM V_TA_UNIDAD WHERE LTRIM(RTRIM(IDUNIDAD)) = 'BL'"));
         if (!hayFila(bultos))
-            ejecutar(QStringLiteral("INSERT INTO V_TA_UNIDAD (IdUnidad,Descripcion,FechaHora_Grabacion) VALUES "
-                                    "('BL','BULTOS',")
-                     + m_db.SQLFecha(ahora) + QLatin1Char(')'));
+            ejecutar(SentenciaSQL::Insertar(QStringLiteral("V_TA_UNIDAD"))
+                         .texto(QStringLiteral("IdUnidad"), Variant(QStringLiteral("BL")))
+                         .texto(QStringLiteral("Descripcion"), Variant(QStringLiteral("BULTOS")))
+                         .fecha(QStringLiteral("FechaHora_Grabacion"), ahora)
+                         .sql(m_db));
 
         // The voucher's business unit is the buyer's.
         QString unidadNegocio = QStringLiteral("   1");
@@ -251,15 +266,19 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
 
         // The stamp last: a lot closed meanwhile changes no row, and all is undone.
         long estampadas = 0;
-        ejecutar(QStringLiteral("UPDATE V_MV_TROPA set fechahorafinromaneo =  ") + m_db.SQLFecha(ahora)
-                     + QStringLiteral(" where idtropa = ") + tropa + QStringLiteral(" AND fechahorafinromaneo IS NULL"),
+        ejecutar(SentenciaSQL::Actualizar(QStringLiteral("V_MV_TROPA"))
+                     .fecha(QStringLiteral("fechahorafinromaneo"), ahora)
+                     .dondeNumero(QStringLiteral("idtropa"), Variant(numeroTropa))
+                     .donde(QStringLiteral("fechahorafinromaneo IS NULL"))
+                     .sql(m_db),
                  &estampadas);
         if (estampadas < 1) {
             r.comprobantes.clear();
             r.estado = Estado::YaCerrada;
             return r;
         }
-        transaccion.Confirmar();
+        if (!transaccion.Confirmar())
+            throw Fallo{QStringLiteral("la transaccion ya no estaba abierta")};
         revisar();
         r.estado = Estado::Cerrada;
     } catch (const Fallo& f) {

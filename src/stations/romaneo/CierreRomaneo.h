@@ -31,8 +31,10 @@ struct ResultadoCierre {
     QString descripcion;
 
     bool Cerrada() const { return estado == Estado::Cerrada; }
-    // The text a host shows in its box.
+    // The text a host shows in its box, and the box's icon (information when
+    // closed, critical when failed, exclamation for a refusal).
     QString Mensaje() const;
+    int Icono() const;
 };
 
 class CierreRomaneo {

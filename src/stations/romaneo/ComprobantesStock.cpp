@@ -1,5 +1,6 @@
 #include "ComprobantesStock.h"
 #include "data/DB_Dll.h"
+#include "data/SentenciaSQL.h"
 #include "platform/runtime/Money.h"
 #include "platform/suite/UtilidadesComunes.h"
 
@@ -19,18 +20,28 @@ std::optional<QString> Siguiente(const QString& ultimo, int pasos)
 QString Insercion(DB_Dll& db, const Renglon& r)
 {
     UtilidadesComunes& util = gUtilidades();
-    const QString kilos = Money::fromDouble(r.kilos).toPlainString();
-    const QString fecha = r.fecha.isValid() ? db.SQLFecha(r.fecha, false) : QStringLiteral("NULL");
-    return QStringLiteral("\r\nINSERT INTO V_MV_STOCK (TC,IDCOMPROBANTE,IDCOMPLEMENTO,SECUENCIA,FECHA,IDARTICULO,DESCRIPCION,"
-                          "IDUNIDAD,CANTIDADUD,CANTIDAD,IDDEPOSITO,IDMOTIVOSTOCK,CONTROLADOPOR,CANT_KG,CANT_BL,UNEGOCIO) "
-                          "\r\n VALUES ('IR',")
-           + db.SQLValue(Variant(r.numero)) + QStringLiteral(",'0','1',") + fecha + QLatin1Char(',')
-           + db.SQLValue(Variant(util.AlinearDerecha(r.categoria, 25))) + QLatin1Char(',')
-           + db.SQLValue(Variant(r.categoria.trimmed())) + QLatin1Char(',')
-           + db.SQLValue(Variant(util.AlinearDerecha(QStringLiteral("KG"), 4))) + QLatin1Char(',') + kilos
-           + QLatin1Char(',') + kilos + QStringLiteral(",'   1','   1',") + db.SQLValue(Variant(r.controladoPor))
-           + QStringLiteral(", ") + kilos + QLatin1Char(',') + QString::number(r.medias) + QLatin1Char(',')
-           + db.SQLValue(Variant(util.AlinearDerecha(r.unidadNegocio.trimmed(), 4))) + QLatin1Char(')');
+    const Variant kilos(Money::fromDouble(r.kilos).toPlainString());
+    SentenciaSQL fila = SentenciaSQL::Insertar(QStringLiteral("V_MV_STOCK"));
+    fila.texto(QStringLiteral("TC"), Variant(QStringLiteral("IR")))
+        .texto(QStringLiteral("IDCOMPROBANTE"), Variant(r.numero))
+        .texto(QStringLiteral("IDCOMPLEMENTO"), Variant(QStringLiteral("0")))
+        .texto(QStringLiteral("SECUENCIA"), Variant(QStringLiteral("1")));
+    if (r.fecha.isValid())
+        fila.fecha(QStringLiteral("FECHA"), r.fecha, false);
+    else
+        fila.literal(QStringLiteral("FECHA"), QStringLiteral("NULL"));
+    fila.texto(QStringLiteral("IDARTICULO"), Variant(util.AlinearDerecha(r.categoria, 25)))
+        .texto(QStringLiteral("DESCRIPCION"), Variant(r.categoria.trimmed()))
+        .texto(QStringLiteral("IDUNIDAD"), Variant(util.AlinearDerecha(QStringLiteral("KG"), 4)))
+        .numero(QStringLiteral("CANTIDADUD"), kilos)
+        .numero(QStringLiteral("CANTIDAD"), kilos)
+        .texto(QStringLiteral("IDDEPOSITO"), Variant(QStringLiteral("   1")))
+        .texto(QStringLiteral("IDMOTIVOSTOCK"), Variant(QStringLiteral("   1")))
+        .texto(QStringLiteral("CONTROLADOPOR"), Variant(r.controladoPor))
+        .numero(QStringLiteral("CANT_KG"), kilos)
+        .numero(QStringLiteral("CANT_BL"), Variant(qint64(r.medias)))
+        .texto(QStringLiteral("UNEGOCIO"), Variant(util.AlinearDerecha(r.unidadNegocio.trimmed(), 4)));
+    return QStringLiteral("\r\n") + fila.sql(db);
 }
 
 } // namespace ComprobantesStock

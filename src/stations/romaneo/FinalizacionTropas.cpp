@@ -1,6 +1,8 @@
 #include "FinalizacionTropas.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
+#include "data/SentenciaRechazada.h"
+#include "data/SentenciaSQL.h"
 #include "platform/ui/Dialogs.h"
 
 FinalizacionTropas::FinalizacionTropas(DB_Dll& db) : m_db(db) {}
@@ -17,13 +19,13 @@ long FinalizacionTropas::ModificaFinalizacion(const QDate& dia)
     // at any hour counts.
     const QDateTime desde(dia, QTime(0, 0));
     long estampadas = 0;
-    m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA SET FECHAHORAFINMENUDENCIA=") + m_db.SQLFecha(ahora)
-                                + QStringLiteral(" WHERE fechahoraalta >= ") + m_db.SQLFecha(desde)
-                                + QStringLiteral(" AND fechahoraalta < ") + m_db.SQLFecha(desde.addDays(1)),
+    m_db.EjecutaConsultaSQL(SentenciaSQL::Actualizar(QStringLiteral("V_MV_TROPA"))
+                                .fecha(QStringLiteral("FECHAHORAFINMENUDENCIA"), ahora)
+                                .donde(QStringLiteral("fechahoraalta >= ") + m_db.SQLFecha(desde))
+                                .donde(QStringLiteral("fechahoraalta < ") + m_db.SQLFecha(desde.addDays(1)))
+                                .sql(m_db),
                             &estampadas);
-    if (m_db.gCnn.Errors().Count() > 0) {
-        ui::MsgBox(m_db.gCnn.Errors()[0].Description(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"));
+    if (Rechazada(m_db, nullptr, AvisoRechazo::Critico()))
         return -1;
-    }
     return estampadas;
 }

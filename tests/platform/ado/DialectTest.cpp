@@ -146,6 +146,83 @@ TEST_F(EngineTest, DayFirstLiteralsAreStoredAsDatesAndOtherTextIsLeftAlone)
     EXPECT_EQ(rs.Fields("Fecha").Value().toDateTime(), QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15)));
 }
 
+TEST_F(EngineTest, DayFirstTextIsADateOnlyWhereADateColumnTakesIt)
+{
+    // Each statement writes or finds row H2; NOMBRE is text, FECHA a date.
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO, NOMBRE, FECHA) VALUES ('H2', '12/12/2024', '05/03/2026')"));
+    const struct {
+        const char* caso;
+        const char* sql;
+        const char* nombre; // NOMBRE afterwards
+        const char* fecha;  // FECHA afterwards, as the engine stores dates
+    } casos[] = {
+        {"an insert without a column list", "DELETE FROM PERSONAS WHERE CODIGO = 'H2'\r\n"
+         "INSERT INTO PERSONAS VALUES (99, 'H2', '31/12/2024 23:59', 'A', '01/02/2026', NULL, NULL, 1, NULL, '01/02/2026')",
+         "31/12/2024 23:59", "2026-02-01 00:00:00"},
+        {"an update's assignments", "UPDATE PERSONAS SET NOMBRE = '07/03/2026', FECHA = '06/03/2026 10:20' WHERE CODIGO = 'H2'",
+         "07/03/2026", "2026-03-06 10:20:00"},
+        {"an insert from a select list", "DELETE FROM PERSONAS WHERE CODIGO = 'H2'\r\n"
+         "INSERT INTO PERSONAS (CODIGO, NOMBRE, FECHA) SELECT 'H2', '01/01/2025', '02/01/2025' FROM PERSONAS WHERE ID = 1",
+         "01/01/2025", "2025-01-02 00:00:00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        cn.Execute(QString::fromUtf8(c.sql));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'H2'")).toString(), c.nombre);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'H2' AND FECHA = '%1'")
+                             .arg(QString::fromUtf8(c.fecha)))
+                      .toLong(),
+                  1);
+    }
+
+    // Comparisons: with a date column (any side, qualified, BETWEEN, IN, a date
+    // call) the text is a date; with a text column it is the text as typed.
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = '12/12/2024', FECHA = '05/03/2026' WHERE CODIGO = 'H2'"));
+    const struct {
+        const char* condicion;
+        bool halla;
+    } comparaciones[] = {
+        {"NOMBRE = '12/12/2024'", true},
+        {"'12/12/2024' = NOMBRE", true},
+        {"NOMBRE IN ('12/12/2024', 'x')", true},
+        {"NOMBRE = '2024-12-12 00:00:00'", false},
+        {"FECHA = '05/03/2026'", true},
+        {"'05/03/2026 00:00' = p.FECHA", true},
+        {"p.FECHA >= '05/03/2026' AND p.FECHA < '06/03/2026'", true},
+        {"FECHA BETWEEN '04/03/2026' AND '05/03/2026 00:00:01'", true},
+        {"FECHA NOT BETWEEN '04/03/2026' AND '05/03/2026 00:00:01'", false},
+        {"FECHA IN ('01/01/2020', '05/03/2026')", true},
+        {"ISNULL(FECHA, '01/01/1900') = '05/03/2026'", true},
+        {"CAST(FECHA AS date) = '05/03/2026'", true},
+        {"DATEADD(day, 1, FECHA) = '06/03/2026'", true},
+        {"FECHA > '04/03/2026' AND NOMBRE = '12/12/2024'", true},
+    };
+    for (const auto& c : comparaciones) {
+        SCOPED_TRACE(c.condicion);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS p WHERE CODIGO = 'H2' AND ") + QString::fromUtf8(c.condicion))
+                      .toLong(),
+                  c.halla ? 1 : 0);
+    }
+    // Without any column the server reads a text: it stays as typed.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT '05/03/2026'")).toString(), "05/03/2026");
+}
+
+TEST_F(EngineTest, ColumnTypesAreLearntAgainWhenTheSchemaChanges)
+{
+    const QString insert = QStringLiteral("INSERT INTO CAMBIA (C) VALUES ('05/03/2026')");
+    cn.Execute(QStringLiteral("CREATE TABLE CAMBIA (C VARCHAR(20))"));
+    cn.Execute(insert);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAMBIA WHERE C = '05/03/2026'")).toLong(), 1);
+
+    // Another program makes the column a date: the same statement now writes a date.
+    ado::Connection otra = db->open();
+    otra.Execute(QStringLiteral("DROP TABLE CAMBIA"));
+    otra.Execute(QStringLiteral("CREATE TABLE CAMBIA (C DATETIME)"));
+    otra.Close();
+    cn.Execute(insert);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAMBIA WHERE C = '2026-03-05 00:00:00'")).toLong(), 1);
+}
+
 TEST_F(EngineTest, SameShapeWithOtherLiteralsReusesTheTranslationCorrectly)
 {
     for (const char* code : {"A1", "B2", "C3"}) {

@@ -1,6 +1,10 @@
 #include "LocalPorts.h"
 #include "ServidorHttpLocal.h"
+#include "TestPaths.h"
 #include "platform/net/HttpClient.h"
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -95,6 +99,42 @@ TEST(HttpClient, AbortFromTheWaitingWindowEndsTheRequestAtOnce)
     const net::HttpReply r = client.get(QUrl(servidor.base() + "/silent"));
     EXPECT_EQ(r.failure, net::HttpReply::Cancelled);
     EXPECT_LT(t.elapsed(), 3000);
+}
+
+TEST(HttpClient, HttpsIsVerifiedAndNeverRedirectedToPlainHttp)
+{
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    const QString cert = testpaths::dataFile(QStringLiteral("tls/localhost.crt"));
+    ServidorHttpLocal plano;
+    ASSERT_TRUE(plano.iniciar());
+    plano.responder("/ok", R{200, "plain", "text/plain", {}});
+    ServidorHttpLocal seguro(ServidorHttpLocal::Tls(cert, testpaths::dataFile(QStringLiteral("tls/localhost.key"))));
+    ASSERT_TRUE(seguro.iniciar());
+    ASSERT_TRUE(seguro.base().startsWith(u"https://"));
+    seguro.responder("/ok", R{200, "secure", "text/plain", {}});
+    seguro.responder("/same", R{302, "", "text/plain", {{"Location", "/ok"}}});
+    seguro.responder("/down", R{302, "", "text/plain", {{"Location", (plano.base() + "/ok").toUtf8()}}});
+
+    net::HttpClient client(2000);
+    // Not trusted yet: the certificate is refused.
+    net::HttpReply r = client.get(QUrl(seguro.base() + "/ok"));
+    EXPECT_EQ(r.failure, net::HttpReply::Transport);
+
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.setCaCertificates(before.caCertificates() + QSslCertificate::fromPath(cert));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    net::HttpClient trusted(2000);
+    r = trusted.get(QUrl(seguro.base() + "/ok"));
+    EXPECT_TRUE(r.answered()) << r.error.toStdString();
+    EXPECT_EQ(r.body, "secure");
+    r = trusted.get(QUrl(seguro.base() + "/same"));
+    EXPECT_EQ(r.body, "secure");
+    r = trusted.get(QUrl(seguro.base() + "/down"));
+    EXPECT_EQ(r.failure, net::HttpReply::Transport);
+    EXPECT_TRUE(plano.pedidos().isEmpty());
+    QSslConfiguration::setDefaultConfiguration(before);
 }
 
 } // namespace

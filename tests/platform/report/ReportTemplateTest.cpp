@@ -232,6 +232,17 @@ TEST(ReportQuery, PlacesTheConditionAtTheMarker)
     EXPECT_EQ(buildReportQuery(t, {}, {}).sql, QStringLiteral("SELECT a.x, COUNT(*) AS n FROM A a WHERE a.y = 1 AND 1 = 1 GROUP BY a.x"));
 }
 
+TEST(ReportQuery, ASelectionUsedTwiceGetsItsValuesForEachUse)
+{
+    ReportTemplate t = ReportTemplate::parse(
+        QStringLiteral("page 10 10\nquery\nSELECT a.x FROM A a WHERE {selection} UNION SELECT a.x FROM A a WHERE {SELECTION}\n"
+                       "end query\ntable A a\n"),
+        QStringLiteral("M.RPT"));
+    const ReportQuery q = buildReportQuery(t, RecordSelection::parse(QStringLiteral("{A.z}=1 and {A.w}='b'")), {});
+    EXPECT_EQ(inlineParameters(q.sql, q.parameters),
+              QStringLiteral("SELECT a.x FROM A a WHERE (a.z = 1 AND a.w = 'b') UNION SELECT a.x FROM A a WHERE (a.z = 1 AND a.w = 'b')"));
+}
+
 TEST(ReportQuery, InlinesEveryKindOfValueAsALiteral)
 {
     const std::vector<Variant> values = {Variant(qint64(-5)), Variant(2.5), Variant(Money::fromScaled(125000)),

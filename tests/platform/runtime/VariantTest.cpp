@@ -1,6 +1,7 @@
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Variant.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(VariantTest, EmptyAndNullAreDistinctAndReadAsNothing)
 {
@@ -58,4 +59,11 @@ TEST(VariantTest, DatesPrintInTheRegionalShortFormWithTheTimeUnlessMidnight)
         EXPECT_EQ(Variant(c.when).toString(), QString::fromUtf8(c.text)) << c.text;
     }
     Regional::set(antes);
+}
+
+TEST(VariantTest, ASerialBeyondEveryDateConvertsToNoDate)
+{
+    EXPECT_EQ(Variant(2.5).toDateTime(), QDateTime(QDate(1900, 1, 1), QTime(12, 0)));
+    for (double serial : {1e300, -1e300, 3e6, std::numeric_limits<double>::infinity()})
+        EXPECT_FALSE(Variant(serial).toDateTime().isValid()) << serial;
 }

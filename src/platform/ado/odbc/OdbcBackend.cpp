@@ -131,6 +131,8 @@ void OdbcBackend::close()
     m_link.disconnect();
     m_batches.clear();
     m_tables.clear();
+    m_dates.clear();
+    m_schemaVersion = -1;
     m_identity = IdentityMemo();
     m_tranCount = 0;
     m_dialect = Dialect::Other;

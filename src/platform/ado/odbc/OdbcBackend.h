@@ -18,6 +18,7 @@
 #include "ServerBatch.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/sqlite/CompiledBatch.h"
+#include "platform/ado/sqlite/DateLiterals.h"
 #include <QCache>
 #include <QHash>
 #include <QSet>
@@ -54,6 +55,7 @@ private:
     // columns, names in lower case.
     struct TableFacts {
         QHash<QString, QString> declared;
+        QStringList order; // the declared columns in the table's order
         QSet<QString> keys;
     };
 
@@ -112,6 +114,15 @@ private:
     IdentityMemo m_identity; // SQL Server: the last insert batch's SCOPE_IDENTITY()
     QCache<QString, sqlite::CompiledBatch> m_batches{256};
     QHash<QString, TableFacts> m_tables;
+    qint64 m_schemaVersion = -1; // the stand-in's schema version m_tables was last checked against
+    // The stand-in's literals that stand where a date is read.
+    sqlite::DateContexts m_dates{[this](const QString& table) {
+        std::vector<std::pair<QString, QString>> columns;
+        const TableFacts& facts = tableFacts(table);
+        for (const QString& c : facts.order)
+            columns.emplace_back(c, facts.declared.value(c));
+        return columns;
+    }};
 };
 
 } // namespace ado::odbc

@@ -46,7 +46,9 @@ const OdbcBackend::TableFacts& OdbcBackend::tableFacts(const QString& table)
         while (st.fetch()) {
             if (textAt(st, 3).compare(table, Qt::CaseInsensitive) != 0)
                 continue;
-            facts.declared.insert(textAt(st, 4).toLower(), textAt(st, 6));
+            const QString column = textAt(st, 4).toLower(); // a column's data is read once
+            facts.declared.insert(column, textAt(st, 6));
+            facts.order << column;
         }
     }
     {

@@ -145,7 +145,7 @@ Variant standInValue(const std::optional<QByteArray>& bytes, sqlite::Reader read
     case sqlite::Reader::Bit:
         return Variant(isNumber ? d != 0.0 : text.trimmed().compare(u"true", Qt::CaseInsensitive) == 0);
     case sqlite::Reader::Money:
-        return isInteger ? Variant(Money::fromInt(i)) : isNumber ? Variant(Money::fromDouble(d)) : Variant(text);
+        return isInteger ? sqlite::storedMoney(i) : isNumber ? sqlite::storedMoney(d) : Variant(text);
     case sqlite::Reader::Real:
         return isNumber ? Variant(d) : Variant(text);
     case sqlite::Reader::DateTime:
@@ -153,7 +153,7 @@ Variant standInValue(const std::optional<QByteArray>& bytes, sqlite::Reader read
     case sqlite::Reader::Time:
         if (sqlite::parseAnyDate(text, &when))
             return Variant(when);
-        return isNumber ? Variant(d) : Variant(text);
+        return isNumber ? sqlite::storedDateNumber(d) : Variant(text);
     case sqlite::Reader::Text:
         return Variant(text);
     case sqlite::Reader::Computed:

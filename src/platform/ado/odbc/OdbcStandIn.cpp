@@ -2,6 +2,7 @@
 // engine's translator and run step by step through the driver, with the engine's
 // transactions (the write lock taken at BEGIN) and session values.
 #include "OdbcBackend.h"
+#include "platform/ado/sqlite/DateLiterals.h"
 #include "platform/ado/sqlite/ErrorMap.h"
 #include "platform/ado/sqlite/SqlText.h"
 #include "platform/ado/sqlite/Tokenizer.h"
@@ -17,22 +18,24 @@ using sqlite::Verb;
 
 struct OdbcBackend::Run {
     std::vector<const Token*> literals;
+    const std::vector<sqlite::DateKind>* dates = nullptr; // the literals that stand where a date is read
     detail::ExecResult result;
 };
 
 namespace {
 
-// A literal of the batch as engine SQL: quoted text (day-first dates in ISO, as the
-// engine binds them) or the number as written.
-QString literalSql(const Token& t)
+// A literal of the batch as engine SQL: quoted text (day-first dates in ISO where a
+// date is read, as the engine binds them) or the number as written.
+QString literalSql(const Token& t, sqlite::DateKind place)
 {
-    return t.is(Tok::String) ? sqlite::quoteText(sqlite::literalText(t)) : t.text.toString();
+    return t.is(Tok::String) ? sqlite::quoteText(sqlite::literalValue(t, place)) : t.text.toString();
 }
 
 // The translated statement with its ?N marks replaced by the batch's literals.
 // The SQLite driver numbers "?" marks its own way, so the values go into the text,
 // quoted as the translator quotes the literals it writes inline.
-QString withLiterals(const QString& sql, const std::vector<int>& params, const std::vector<const Token*>& literals)
+QString withLiterals(const QString& sql, const std::vector<int>& params, const std::vector<const Token*>& literals,
+                     const std::vector<sqlite::DateKind>* dates)
 {
     QString out;
     out.reserve(sql.size() + 16 * qsizetype(params.size()));
@@ -62,7 +65,8 @@ QString withLiterals(const QString& sql, const std::vector<int>& params, const s
             while (j < n && sql[j].isDigit())
                 ++j;
             const size_t k = size_t(QStringView(sql).mid(i + 1, j - i - 1).toInt());
-            out += literalSql(*literals[size_t(params.at(k - 1))]);
+            const size_t literal = size_t(params.at(k - 1));
+            out += literalSql(*literals[literal], dates ? (*dates)[literal] : sqlite::DateKind::None);
             i = j;
         } else {
             out += c;
@@ -109,6 +113,19 @@ detail::ExecResult OdbcBackend::runStandIn(const QString& sql)
         bool when;
         ~Forget() { if (when) tables.clear(); }
     } forget{m_tables, definesObjects};
+    if (sqlite::hasDayFirstLiteral(tokens)) {
+        qint64 version = 0;
+        try {
+            version = scalar(QStringLiteral("PRAGMA schema_version"));
+        } catch (const OdbcFailure& f) {
+            fail(f);
+        }
+        // Another connection changed the schema: what the catalogue said is old.
+        if (version != m_schemaVersion)
+            m_tables.clear();
+        m_schemaVersion = version;
+        run.dates = &m_dates.of(*batch, tokens, version);
+    }
     runSteps(batch->steps, run);
     return std::move(run.result);
 }
@@ -127,7 +144,7 @@ void OdbcBackend::runSteps(std::vector<Step>& steps, Run& run)
 
 void OdbcBackend::runStep(Step& step, Run& run)
 {
-    const QString sql = withLiterals(step.sql, step.params, run.literals);
+    const QString sql = withLiterals(step.sql, step.params, run.literals, run.dates);
     RawRows raw;
     bool wanted = false;
     long changed = -1;
@@ -158,7 +175,7 @@ void OdbcBackend::runStep(Step& step, Run& run)
 bool OdbcBackend::runCondition(Step& step, Run& run)
 {
     try {
-        return scalar(withLiterals(step.sql, step.params, run.literals)) != 0;
+        return scalar(withLiterals(step.sql, step.params, run.literals, run.dates)) != 0;
     } catch (const OdbcFailure& f) {
         noteTransactionLost();
         fail(f, Verb::Select);

@@ -1,5 +1,6 @@
 #include "ColumnTypes.h"
 #include "DateText.h"
+#include "ErrorMap.h"
 #include "platform/ado/Enums.h"
 #include <QHash>
 #include <cmath>
@@ -19,6 +20,13 @@ QString columnText(sqlite3_stmt* s, int c)
     return utf8(p, sqlite3_column_bytes(s, c));
 }
 
+// A stored amount beyond what an amount holds: another program wrote it, and
+// reading it must fail rather than give a wrapped amount.
+[[noreturn]] void moneyOverflow()
+{
+    throw detail::ProviderFailure(serverError(8115, QStringLiteral("Arithmetic overflow error converting expression to data type money.")));
+}
+
 Variant textOrDate(const QString& text)
 {
     QDateTime d;
@@ -28,6 +36,29 @@ Variant textOrDate(const QString& text)
 }
 
 } // namespace
+
+Variant storedMoney(qint64 whole)
+{
+    if (!Money::holdsWhole(whole))
+        moneyOverflow();
+    return Variant(Money::fromInt(whole));
+}
+
+Variant storedMoney(double value)
+{
+    if (!Money::holds(value))
+        moneyOverflow();
+    return Variant(Money::fromDouble(value));
+}
+
+Variant storedDateNumber(double days)
+{
+    constexpr double limit = 3000000; // days: past the year 9999 from either origin
+    if (!(std::abs(days) < limit))
+        throw detail::ProviderFailure(serverError(241, QStringLiteral("Conversion failed when converting the number %1 to a date and/or time.")
+                                                           .arg(days, 0, 'g', 17)));
+    return Variant(days);
+}
 
 DeclaredType declaredType(QStringView declaration)
 {
@@ -116,9 +147,9 @@ Variant readValue(sqlite3_stmt* s, int c, Reader reader)
                        || columnText(s, c).trimmed() == u"1");
     case Reader::Money:
         if (storage == SQLITE_INTEGER)
-            return Variant(Money::fromInt(sqlite3_column_int64(s, c)));
+            return storedMoney(qint64(sqlite3_column_int64(s, c)));
         if (storage == SQLITE_FLOAT)
-            return Variant(Money::fromDouble(sqlite3_column_double(s, c)));
+            return storedMoney(sqlite3_column_double(s, c));
         return Variant(columnText(s, c));
     case Reader::Real:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
@@ -129,7 +160,7 @@ Variant readValue(sqlite3_stmt* s, int c, Reader reader)
     case Reader::Time:
         if (storage == SQLITE_TEXT)
             return textOrDate(columnText(s, c));
-        return Variant(sqlite3_column_double(s, c));
+        return storedDateNumber(sqlite3_column_double(s, c));
     case Reader::Text:
         if (storage == SQLITE_INTEGER)
             return Variant(QString::number(sqlite3_column_int64(s, c)));

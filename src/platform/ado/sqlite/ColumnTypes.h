@@ -26,6 +26,14 @@ DeclaredType declaredType(QStringView declaration);
 
 Variant readValue(sqlite3_stmt* stmt, int column, Reader reader);
 
+// Stored values another program may have written beyond what they stand for: an
+// amount beyond the amount's range is the server's overflow (8115), a number in a
+// date column beyond every date a conversion error (241), both thrown as
+// detail::ProviderFailure; never a wrapped amount or an overflowed date.
+Variant storedMoney(qint64 whole);
+Variant storedMoney(double value);
+Variant storedDateNumber(double days);
+
 // Reads one column row after row, as readValue does. A date stored as the same
 // text as the previous row's is not parsed again: building a local date and time
 // is the dearest part of a read, and a run's rows share their production date.

@@ -3,6 +3,7 @@
 // carry ?1..?n for the batch's literals, so one compiled batch (and its prepared
 // statements) serves every batch that differs only in literal values.
 #include "ColumnTypes.h"
+#include "DateText.h"
 #include "platform/runtime/Variant.h"
 #include <QString>
 #include <functional>
@@ -31,6 +32,10 @@ struct CompiledBatch {
     // The translation depends on literal values (DDL, ORDER BY 1...), so the batch
     // is cached under its full text rather than under its shape.
     bool valueDependent = false;
+    // Which literals stand where a date is read (see DateLiterals.h), worked out
+    // against the schema version in dateSchema (-1: not yet).
+    std::vector<DateKind> dateLiterals;
+    qint64 dateSchema = -1;
 
     CompiledBatch() = default;
     CompiledBatch(const CompiledBatch&) = delete;

@@ -8,6 +8,10 @@
 
 namespace ado::sqlite {
 
+// What a place in a statement reads a day-first text as: text as typed, a date
+// and time ('yyyy-mm-dd hh:mm:ss'), or a date alone ('yyyy-mm-dd').
+enum class DateKind : unsigned char { None, DateTime, Date };
+
 // 'd/m/yyyy' or 'd/m/yy' ("/", "-" or "." between), optionally followed by
 // 'h:mm[:ss[.fff]]' and AM/PM. Two-digit years are 20yy below 50, else 19yy
 // (unless fourDigitYear asks for four digits).

@@ -69,6 +69,12 @@ Error serverError(long native, const QString& message)
         number = hresult::ErrorsInCommand; state = QStringLiteral("25000"); break;
     case 536: case 537:
         number = hresult::ErrorsInCommand; state = QStringLiteral("22001"); break;
+    case 8115: case 248: case 535:
+        number = hresult::DataOverflow; state = QStringLiteral("22003"); break;
+    case 517:
+        number = hresult::DataOverflow; state = QStringLiteral("22008"); break;
+    case 131:
+        number = hresult::ErrorsInCommand; state = QStringLiteral("42000"); break;
     default:
         break;
     }

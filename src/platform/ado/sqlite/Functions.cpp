@@ -1,5 +1,6 @@
 #include "Functions.h"
 #include "DateText.h"
+#include "FunctionGuard.h"
 #include "TextFold.h"
 #include "platform/runtime/Numbers.h"
 #include <QUuid>
@@ -38,6 +39,18 @@ void fail(sqlite3_context* ctx, long number, const QString& message)
     sqlite3_result_error(ctx, u.constData(), int(u.size()));
 }
 
+// The server's arithmetic overflow, for a result or argument its type cannot hold.
+void overflow(sqlite3_context* ctx, const char* type)
+{
+    fail(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(type)));
+}
+
+bool isNumber(sqlite3_value* v)
+{
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
 bool anyNull(int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i)
@@ -66,20 +79,43 @@ bool textToNumber(const QString& s, double* out)
     return ok;
 }
 
-bool valueDate(sqlite3_value* v, QDateTime* out)
+// The server's datetime range, 1753-01-01 to 9999-12-31.
+bool inDateRange(const QDateTime& d)
 {
-    if (sqlite3_value_type(v) == SQLITE_INTEGER || sqlite3_value_type(v) == SQLITE_FLOAT) {
-        // Numbers count days from 1900-01-01, as the server's datetime does.
-        const double days = sqlite3_value_double(v);
-        *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0)).addMSecs(qint64(std::llround(days * 86400000.0)));
-        return true;
-    }
-    return parseAnyDate(text(v), out);
+    return d.isValid() && d.date() >= QDate(1753, 1, 1) && d.date() <= QDate(9999, 12, 31);
+}
+
+// A number as a date counts days from 1900-01-01, as the server's datetime does;
+// false beyond the datetime range.
+bool numberDate(double days, QDateTime* out)
+{
+    constexpr double first = -53690;  // 1753-01-01
+    constexpr double last = 2958464;  // 10000-01-01
+    if (!(days >= first && days < last))
+        return false;
+    *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0)).addMSecs(qint64(std::llround(days * 86400000.0)));
+    return inDateRange(*out);
 }
 
 void dateConversionFailed(sqlite3_context* ctx)
 {
     fail(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+}
+
+// A date argument: a date text or a number of days. Reports the server's error
+// and returns false when the value is no date.
+bool dateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime* out)
+{
+    if (isNumber(v)) {
+        if (numberDate(sqlite3_value_double(v), out))
+            return true;
+        overflow(ctx, "datetime");
+        return false;
+    }
+    if (parseAnyDate(text(v), out))
+        return true;
+    dateConversionFailed(ctx);
+    return false;
 }
 
 // --- Text functions --------------------------------------------------------------
@@ -122,13 +158,16 @@ void fnSubstring(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_null(ctx);
     const QString s = text(argv[0]);
     const qint64 start = sqlite3_value_int64(argv[1]);
-    const qint64 length = argc > 2 ? sqlite3_value_int64(argv[2]) : std::numeric_limits<int>::max();
+    const qint64 length = argc > 2 ? sqlite3_value_int64(argv[2]) : std::numeric_limits<qint64>::max();
     if (length < 0)
         return fail(ctx, 537, QStringLiteral("Invalid length parameter passed to the LEFT or SUBSTRING function."));
     // Characters start..start+length-1, counting from 1; positions before the
     // first character take up length without giving any.
     const qint64 first = std::max<qint64>(start, 1);
-    const qint64 end = std::min<qint64>(start + length, qint64(s.size()) + 1);
+    qint64 stop;
+    if (__builtin_add_overflow(start, length, &stop))
+        stop = std::numeric_limits<qint64>::max();
+    const qint64 end = std::min<qint64>(stop, qint64(s.size()) + 1);
     resultText(ctx, end > first ? s.mid(first - 1, end - first) : QString());
 }
 
@@ -154,9 +193,12 @@ void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (n < 0)
         return sqlite3_result_null(ctx);
     const QString s = text(argv[0]);
-    if (s.size() * n > 8000) // the server's limit for a non-MAX text
-        return resultText(ctx, s.repeated(8000 / std::max<qsizetype>(s.size(), 1)));
-    resultText(ctx, s.repeated(n));
+    if (s.isEmpty())
+        return resultText(ctx, s);
+    // The server cuts the result at 8000, its limit for a non-MAX text.
+    constexpr qint64 limit = 8000;
+    const qint64 times = std::min<qint64>(n, limit / s.size() + 1);
+    resultText(ctx, s.repeated(times).left(limit));
 }
 
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -203,6 +245,15 @@ void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, s);
 }
 
+// The server's largest size of a text (4000 for the national types).
+constexpr qint64 kMaxTextSize = 8000;
+
+void tooLong(sqlite3_context* ctx, qint64 size, const QString& type, qint64 max)
+{
+    fail(ctx, 131, QStringLiteral("The size (%1) given to the convert specification '%2' exceeds the maximum allowed for any data type (%3).")
+                       .arg(size).arg(type).arg(max));
+}
+
 // STR(number [, length [, decimals]]): right-aligned in `length` (10), rounded to
 // `decimals` (0); "*" filled when it does not fit.
 void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -210,11 +261,13 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
     const double v = sqlite3_value_double(argv[0]);
-    const int length = argc > 1 ? int(sqlite3_value_int64(argv[1])) : 10;
-    const int decimals = argc > 2 ? std::clamp(int(sqlite3_value_int64(argv[2])), 0, 16) : 0;
+    const qint64 length = argc > 1 ? sqlite3_value_int64(argv[1]) : 10;
+    if (length > kMaxTextSize)
+        return tooLong(ctx, length, QStringLiteral("str"), kMaxTextSize);
+    const int decimals = argc > 2 ? int(std::clamp<qint64>(sqlite3_value_int64(argv[2]), 0, 16)) : 0;
     QString s = QString::number(v, 'f', decimals);
     if (s.size() > length)
-        s = QString(std::max(length, 0), u'*');
+        s = QString(std::max<qint64>(length, 0), u'*');
     resultText(ctx, s.rightJustified(length, u' '));
 }
 
@@ -237,25 +290,65 @@ void fnNewId(sqlite3_context* ctx, int, sqlite3_value**)
 
 // --- Numbers ---------------------------------------------------------------------
 
-double roundAway(double v, int digits, bool truncate)
+// Rounds half away from zero (or truncates) at `digits` decimals, negative ones
+// counting tens. A result beyond the double's range is infinite.
+double roundAway(double v, qint64 digits, bool truncate)
 {
-    const double f = std::pow(10.0, digits);
-    const double x = v * f;
+    if (!std::isfinite(v) || v == 0)
+        return v;
+    if (digits > 308) // finer than any double holds
+        return v;
+    if (digits < -308) // coarser than any double reaches
+        return 0.0;
+    const double f = std::pow(10.0, double(std::abs(digits)));
+    const double x = digits >= 0 ? v * f : v / f;
+    if (!std::isfinite(x) || std::abs(x) >= 9007199254740992.0) // no fraction left to round
+        return v;
     const double r = truncate ? std::trunc(x) : std::round(x + (x > 0 ? 1e-9 : -1e-9));
-    return r / f;
+    return digits >= 0 ? r / f : r * f;
+}
+
+// A whole number rounded at tens (digits < 0), exactly; false when the result
+// leaves the 64-bit range.
+bool roundWhole(qint64 v, qint64 digits, bool truncate, qint64* out)
+{
+    if (digits >= 0) {
+        *out = v;
+        return true;
+    }
+    if (digits < -19) { // 10^20 is more than twice any 64-bit number
+        *out = 0;
+        return true;
+    }
+    __int128 p = 1;
+    for (qint64 k = 0; k < -digits; ++k)
+        p *= 10;
+    __int128 q = v / p;
+    const __int128 rest = v % p;
+    if (!truncate && 2 * (rest < 0 ? -rest : rest) >= p)
+        q += v < 0 ? -1 : 1;
+    const __int128 r = q * p;
+    if (r > std::numeric_limits<qint64>::max() || r < std::numeric_limits<qint64>::min())
+        return false;
+    *out = qint64(r);
+    return true;
 }
 
 void fnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const int digits = argc > 1 ? int(sqlite3_value_int64(argv[1])) : 0;
+    const qint64 digits = argc > 1 ? sqlite3_value_int64(argv[1]) : 0;
     const bool truncate = argc > 2 && sqlite3_value_int64(argv[2]) != 0;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && digits >= 0)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER) {
+        qint64 r;
+        if (!roundWhole(sqlite3_value_int64(argv[0]), digits, truncate, &r))
+            return overflow(ctx, "bigint");
+        return sqlite3_result_int64(ctx, r);
+    }
     const double r = roundAway(sqlite3_value_double(argv[0]), digits, truncate);
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, qint64(r));
+    if (!std::isfinite(r) && std::isfinite(sqlite3_value_double(argv[0])))
+        return overflow(ctx, "float");
     sqlite3_result_double(ctx, r);
 }
 
@@ -275,12 +368,6 @@ void fnFloor(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
         return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
     sqlite3_result_double(ctx, std::floor(sqlite3_value_double(argv[0])));
-}
-
-bool isNumber(sqlite3_value* v)
-{
-    const int t = sqlite3_value_type(v);
-    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
 }
 
 // "+" as the server reads it: two texts join; a text and a number add, the text
@@ -307,13 +394,22 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (isStoredDateTime(other) || isStoredDate(other)) {
         QDateTime d;
         parseIso(other, &d);
-        return resultText(ctx, isoDateTime(d.addMSecs(qint64(std::llround(sqlite3_value_double(number) * 86400000.0)))));
+        const double ms = sqlite3_value_double(number) * 86400000.0;
+        if (!(std::abs(ms) < 1e15)) // far beyond any datetime
+            return overflow(ctx, "datetime");
+        d = d.addMSecs(qint64(std::llround(ms)));
+        if (!inDateRange(d))
+            return overflow(ctx, "datetime");
+        return resultText(ctx, isoDateTime(d));
     }
     if (sqlite3_value_type(number) == SQLITE_INTEGER) {
         qint64 v;
         if (!textToInteger(other, &v))
             return fail(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(other));
-        return sqlite3_result_int64(ctx, v + sqlite3_value_int64(number));
+        qint64 sum;
+        if (__builtin_add_overflow(v, sqlite3_value_int64(number), &sum))
+            return overflow(ctx, "bigint");
+        return sqlite3_result_int64(ctx, sum);
     }
     double v;
     if (!textToNumber(other, &v))
@@ -392,8 +488,8 @@ void fnDatePart(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (isNull(argv[1]))
         return sqlite3_result_null(ctx);
     QDateTime d;
-    if (!valueDate(argv[1], &d))
-        return dateConversionFailed(ctx);
+    if (!dateArg(ctx, argv[1], &d))
+        return;
     sqlite3_result_int64(ctx, partOf(p, d));
 }
 
@@ -404,8 +500,8 @@ void fnDateName(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         if (isNull(argv[1]))
             return sqlite3_result_null(ctx);
         QDateTime d;
-        if (!valueDate(argv[1], &d))
-            return dateConversionFailed(ctx);
+        if (!dateArg(ctx, argv[1], &d))
+            return;
         const QLocale en(QLocale::English);
         return resultText(ctx, p == Part::Month ? en.monthName(d.date().month()) : en.dayName(d.date().dayOfWeek()));
     }
@@ -418,8 +514,8 @@ void fnPart(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
     QDateTime d;
-    if (!valueDate(argv[0], &d))
-        return dateConversionFailed(ctx);
+    if (!dateArg(ctx, argv[0], &d))
+        return;
     sqlite3_result_int64(ctx, partOf(P, d));
 }
 
@@ -432,9 +528,19 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (isNull(argv[1]) || isNull(argv[2]))
         return sqlite3_result_null(ctx);
     QDateTime d;
-    if (!valueDate(argv[2], &d))
-        return dateConversionFailed(ctx);
+    if (!dateArg(ctx, argv[2], &d))
+        return;
+    // The number is an int on the server; the result must stay a datetime.
     const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        return overflow(ctx, "int");
+    auto outOfRange = [&] {
+        fail(ctx, 517, QStringLiteral("Adding a value to a 'datetime' column caused an overflow."));
+    };
+    constexpr qint64 years = 10000;
+    if ((p == Part::Year && std::abs(n) > years) || (p == Part::Quarter && std::abs(n) > years * 4)
+        || (p == Part::Month && std::abs(n) > years * 12))
+        return outOfRange();
     switch (p) {
     case Part::Year: d = d.addYears(int(n)); break;
     case Part::Quarter: d = d.addMonths(int(n * 3)); break;
@@ -447,6 +553,8 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Part::Millisecond: d = d.addMSecs(n); break;
     case Part::Unknown: break;
     }
+    if (!inDateRange(d))
+        return outOfRange();
     resultText(ctx, isoDateTime(d));
 }
 
@@ -460,8 +568,8 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (isNull(argv[1]) || isNull(argv[2]))
         return sqlite3_result_null(ctx);
     QDateTime a, b;
-    if (!valueDate(argv[1], &a) || !valueDate(argv[2], &b))
-        return dateConversionFailed(ctx);
+    if (!dateArg(ctx, argv[1], &a) || !dateArg(ctx, argv[2], &b))
+        return;
     const QDate da = a.date(), db = b.date();
     auto seconds = [](const QDateTime& x) {
         return x.date().toJulianDay() * 86400 + x.time().msecsSinceStartOfDay() / 1000;
@@ -483,6 +591,10 @@ void fnDateDiff(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Part::Millisecond: r = a.msecsTo(b); break;
     case Part::Unknown: break;
     }
+    // The server's DATEDIFF gives an int.
+    if (r < std::numeric_limits<qint32>::min() || r > std::numeric_limits<qint32>::max())
+        return fail(ctx, 535, QStringLiteral("The datediff function resulted in an overflow. The number of dateparts separating "
+                                             "two date/time instances is too large. Try to use datediff with a less precise datepart."));
     sqlite3_result_int64(ctx, r);
 }
 
@@ -547,6 +659,18 @@ Target targetOf(const QString& type)
     return types.value(type, Target::Unknown);
 }
 
+// The values an integer type holds.
+std::pair<qint64, qint64> integerRange(const QString& type)
+{
+    if (type == u"bigint")
+        return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    if (type == u"smallint")
+        return {-32768, 32767};
+    if (type == u"tinyint")
+        return {0, 255};
+    return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+}
+
 // sqlsrv_convert(type, size1, size2, value, style, try)
 void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -580,6 +704,9 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
             s = styled;
         }
         const qint64 size = isNull(argv[1]) ? 30 : sqlite3_value_int64(argv[1]);
+        const qint64 max = type.startsWith(u'n') ? kMaxTextSize / 2 : kMaxTextSize;
+        if (size > max && type != u"text" && type != u"ntext")
+            return tooLong(ctx, size, type, max);
         if (size >= 0 && s.size() > size)
             s.truncate(size);
         if (target == Target::FixedText && size > 0)
@@ -588,14 +715,27 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     case Target::Integer:
     case Target::Bit: {
+        const auto [lo, hi] = integerRange(type);
         qint64 r = 0;
-        if (number) {
-            r = sqlite3_value_type(v) == SQLITE_INTEGER ? sqlite3_value_int64(v) : qint64(std::trunc(sqlite3_value_double(v)));
+        if (number && target == Target::Bit) {
+            r = sqlite3_value_double(v) != 0.0;
+        } else if (number) {
+            const double x = std::trunc(sqlite3_value_double(v));
+            if (sqlite3_value_type(v) == SQLITE_INTEGER)
+                r = sqlite3_value_int64(v);
+            else if (x >= -9223372036854775808.0 && x < 9223372036854775808.0)
+                r = qint64(x);
+            else
+                return trying ? sqlite3_result_null(ctx) : overflow(ctx, type.toLatin1().constData());
+            if (r < lo || r > hi)
+                return trying ? sqlite3_result_null(ctx) : overflow(ctx, type.toLatin1().constData());
         } else if (target == Target::Bit && (source.trimmed().compare(u"true", Qt::CaseInsensitive) == 0
                                             || source.trimmed().compare(u"false", Qt::CaseInsensitive) == 0)) {
             r = source.trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
         } else if (!textToInteger(source, &r)) {
             return failed(245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(source, type));
+        } else if (target == Target::Integer && (r < lo || r > hi)) {
+            return failed(248, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(source, type));
         }
         return sqlite3_result_int64(ctx, target == Target::Bit ? (r != 0) : r);
     }
@@ -607,9 +747,9 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
         else if (!textToNumber(source, &r))
             return failed(8114, QStringLiteral("Error converting data type varchar to %1.").arg(type));
         if (target == Target::Exact) {
-            int scale = type.endsWith(u"money") ? 4 : 0;
+            qint64 scale = type.endsWith(u"money") ? 4 : 0;
             if (!isNull(argv[2]))
-                scale = int(sqlite3_value_int64(argv[2]));
+                scale = std::clamp<qint64>(sqlite3_value_int64(argv[2]), 0, 38);
             r = roundAway(r, scale, false);
             if (scale == 0 && std::abs(r) < 9e15)
                 return sqlite3_result_int64(ctx, qint64(r));
@@ -621,8 +761,10 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Target::Time: {
         QDateTime d;
         bool ok;
+        if (number && !numberDate(sqlite3_value_double(v), &d))
+            return trying ? sqlite3_result_null(ctx) : overflow(ctx, "datetime");
         if (number)
-            ok = valueDate(v, &d);
+            ok = true;
         else if (hasStyle && (style == 101 || style == 1 || style == 110 || style == 10))
             ok = false; // month-first input is not read here
         else
@@ -679,50 +821,50 @@ struct Fn {
 void registerFunctions(sqlite3* db, SessionState* session)
 {
     static const Fn fns[] = {
-        {"len", 1, fnLen, true},
-        {"datalength", 1, fnDataLength, true},
-        {"charindex", 2, fnCharIndex, true},
-        {"charindex", 3, fnCharIndex, true},
-        {"substring", 2, fnSubstring, true},
-        {"substring", 3, fnSubstring, true},
-        {"sqlsrv_left", 2, fnSide<true>, true},
-        {"sqlsrv_right", 2, fnSide<false>, true},
-        {"replicate", 2, fnReplicate, true},
-        {"space", 1, fnSpace, true},
-        {"upper", 1, fnUpper, true},
-        {"lower", 1, fnLower, true},
-        {"replace", 3, fnReplace, true},
-        {"reverse", 1, fnReverse, true},
-        {"str", 1, fnStr, true},
-        {"str", 2, fnStr, true},
-        {"str", 3, fnStr, true},
-        {"isnumeric", 1, fnIsNumeric, true},
-        {"val", 1, fnVal, true},
-        {"newid", 0, fnNewId, false},
-        {"round", 1, fnRound, true},
-        {"round", 2, fnRound, true},
-        {"round", 3, fnRound, true},
-        {"ceiling", 1, fnCeiling, true},
-        {"floor", 1, fnFloor, true},
-        {"sqlsrv_add", 2, fnAdd, true},
-        {"getdate", 0, fnGetDate, false},
-        {"sysdatetime", 0, fnGetDate, false},
-        {"getutcdate", 0, fnGetUtcDate, false},
-        {"year", 1, fnPart<Part::Year>, true},
-        {"month", 1, fnPart<Part::Month>, true},
-        {"day", 1, fnPart<Part::Day>, true},
-        {"sqlsrv_datepart", 2, fnDatePart, true},
-        {"sqlsrv_datename", 2, fnDateName, true},
-        {"sqlsrv_dateadd", 3, fnDateAdd, true},
-        {"sqlsrv_datediff", 3, fnDateDiff, true},
-        {"sqlsrv_convert", 6, fnConvert, true},
+        {"len", 1, guarded<fnLen>, true},
+        {"datalength", 1, guarded<fnDataLength>, true},
+        {"charindex", 2, guarded<fnCharIndex>, true},
+        {"charindex", 3, guarded<fnCharIndex>, true},
+        {"substring", 2, guarded<fnSubstring>, true},
+        {"substring", 3, guarded<fnSubstring>, true},
+        {"sqlsrv_left", 2, guarded<fnSide<true>>, true},
+        {"sqlsrv_right", 2, guarded<fnSide<false>>, true},
+        {"replicate", 2, guarded<fnReplicate>, true},
+        {"space", 1, guarded<fnSpace>, true},
+        {"upper", 1, guarded<fnUpper>, true},
+        {"lower", 1, guarded<fnLower>, true},
+        {"replace", 3, guarded<fnReplace>, true},
+        {"reverse", 1, guarded<fnReverse>, true},
+        {"str", 1, guarded<fnStr>, true},
+        {"str", 2, guarded<fnStr>, true},
+        {"str", 3, guarded<fnStr>, true},
+        {"isnumeric", 1, guarded<fnIsNumeric>, true},
+        {"val", 1, guarded<fnVal>, true},
+        {"newid", 0, guarded<fnNewId>, false},
+        {"round", 1, guarded<fnRound>, true},
+        {"round", 2, guarded<fnRound>, true},
+        {"round", 3, guarded<fnRound>, true},
+        {"ceiling", 1, guarded<fnCeiling>, true},
+        {"floor", 1, guarded<fnFloor>, true},
+        {"sqlsrv_add", 2, guarded<fnAdd>, true},
+        {"getdate", 0, guarded<fnGetDate>, false},
+        {"sysdatetime", 0, guarded<fnGetDate>, false},
+        {"getutcdate", 0, guarded<fnGetUtcDate>, false},
+        {"year", 1, guarded<fnPart<Part::Year>>, true},
+        {"month", 1, guarded<fnPart<Part::Month>>, true},
+        {"day", 1, guarded<fnPart<Part::Day>>, true},
+        {"sqlsrv_datepart", 2, guarded<fnDatePart>, true},
+        {"sqlsrv_datename", 2, guarded<fnDateName>, true},
+        {"sqlsrv_dateadd", 3, guarded<fnDateAdd>, true},
+        {"sqlsrv_datediff", 3, guarded<fnDateDiff>, true},
+        {"sqlsrv_convert", 6, guarded<fnConvert>, true},
     };
     for (const Fn& f : fns) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
     }
-    sqlite3_create_function_v2(db, "session_context", 1, SQLITE_UTF8, session, fnSessionContext, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "sqlsrv_trancount", 0, SQLITE_UTF8, session, fnTranCount, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "session_context", 1, SQLITE_UTF8, session, guarded<fnSessionContext>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "sqlsrv_trancount", 0, SQLITE_UTF8, session, guarded<fnTranCount>, nullptr, nullptr, nullptr);
 }
 
 } // namespace ado::sqlite

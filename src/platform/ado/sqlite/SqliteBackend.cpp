@@ -53,6 +53,7 @@ bool matches(const Variant& restriction, const QString& value)
 
 struct SqliteBackend::Run {
     std::vector<const Token*> literals;
+    const std::vector<DateKind>* dates = nullptr; // the literals that stand where a date is read
     detail::ExecResult result;
     bool changed = false;
 };
@@ -131,7 +132,8 @@ void SqliteBackend::close()
 {
     m_moved = false;
     m_batches.clear();
-    for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback}) {
+    m_dates.clear();
+    for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback, &m_schemaVersion}) {
         sqlite3_finalize(*kept);
         *kept = nullptr;
     }
@@ -202,6 +204,8 @@ detail::ExecResult SqliteBackend::execute(const QString& sql)
     for (const Token& t : tokens)
         if (t.literal >= 0)
             run.literals[t.literal] = &t;
+    if (hasDayFirstLiteral(tokens))
+        run.dates = &m_dates.of(*batch, tokens, schemaVersion());
     runSteps(batch->steps, run);
     return std::move(run.result);
 }
@@ -241,7 +245,8 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run
         const Token& t = *run.literals[step.params[k]];
         const int index = int(k) + 1;
         if (t.is(Tok::String)) {
-            const QByteArray u = literalText(t).toUtf8();
+            const DateKind place = run.dates ? (*run.dates)[size_t(step.params[k])] : DateKind::None;
+            const QByteArray u = literalValue(t, place).toUtf8();
             sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
             continue;
         }
@@ -257,6 +262,8 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run
 void SqliteBackend::runSql(Step& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
+    if (!stmt) // text without a statement (a comment): nothing to run
+        return;
     bindLiterals(stmt, step, run);
     const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
     if (wantRows) {
@@ -279,6 +286,8 @@ void SqliteBackend::runSql(Step& step, Run& run)
 bool SqliteBackend::runCondition(Step& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
+    if (!stmt)
+        return false;
     bindLiterals(stmt, step, run);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW)
@@ -369,6 +378,31 @@ void SqliteBackend::execKept(sqlite3_stmt*& kept, const char* sql)
     if (sqlite3_step(kept) != SQLITE_DONE)
         failStep(kept, Verb::Other);
     sqlite3_reset(kept);
+}
+
+qint64 SqliteBackend::schemaVersion()
+{
+    if (!m_schemaVersion && sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT,
+                                               &m_schemaVersion, nullptr) != SQLITE_OK)
+        failDb(0, Verb::Other);
+    if (sqlite3_step(m_schemaVersion) != SQLITE_ROW)
+        failStep(m_schemaVersion, Verb::Other);
+    const qint64 version = sqlite3_column_int64(m_schemaVersion, 0);
+    sqlite3_reset(m_schemaVersion);
+    return version;
+}
+
+std::vector<std::pair<QString, QString>> SqliteBackend::tableColumns(const QString& table)
+{
+    std::vector<std::pair<QString, QString>> columns;
+    Statement s;
+    sqlite3_prepare_v2(m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &s.stmt, nullptr);
+    const QByteArray t = table.toUtf8();
+    sqlite3_bind_text(s.stmt, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    while (sqlite3_step(s.stmt) == SQLITE_ROW)
+        columns.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0))),
+                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1))));
+    return columns;
 }
 
 // --- Transactions --------------------------------------------------------------------

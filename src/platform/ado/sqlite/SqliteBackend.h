@@ -5,6 +5,7 @@
 // translated and kept prepared. Every write is checked before it commits: a file
 // that was deleted or replaced under the open connection takes no change.
 #include "CompiledBatch.h"
+#include "DateLiterals.h"
 #include "Functions.h"
 #include "Tokenizer.h"
 #include "platform/ado/Backend.h"
@@ -49,6 +50,8 @@ private:
     void bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run& run);
     void readRows(Step& step, detail::RowSet* rows);
     void execKept(sqlite3_stmt*& kept, const char* sql);
+    qint64 schemaVersion();
+    std::vector<std::pair<QString, QString>> tableColumns(const QString& table);
     [[noreturn]] void failStep(sqlite3_stmt* stmt, Verb verb);
     [[noreturn]] void failDb(int rc, Verb verb);
     void noteTransactionLost();
@@ -71,10 +74,12 @@ private:
     bool m_moved = false;
     SessionState m_session;
     QCache<QString, CompiledBatch> m_batches{256};
+    DateContexts m_dates{[this](const QString& table) { return tableColumns(table); }};
     // The transaction statements, prepared once per open database.
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
+    sqlite3_stmt* m_schemaVersion = nullptr;
 };
 
 } // namespace ado::sqlite

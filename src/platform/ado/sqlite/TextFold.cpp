@@ -1,4 +1,5 @@
 #include "TextFold.h"
+#include "FunctionGuard.h"
 #include <array>
 #include <cstring>
 #include <memory>
@@ -41,7 +42,7 @@ QStringView withoutTrailingBlanks(QStringView s)
     return s.left(n);
 }
 
-int collate(void*, int lenA, const void* a, int lenB, const void* b)
+int compareUtf8Bytes(int lenA, const void* a, int lenB, const void* b) noexcept
 {
     auto* pa = static_cast<const unsigned char*>(a);
     auto* pb = static_cast<const unsigned char*>(b);
@@ -62,11 +63,20 @@ int collate(void*, int lenA, const void* a, int lenB, const void* b)
     }
     if (i == n && ((i < lenA ? pa[i] : 0) | (i < lenB ? pb[i] : 0)) < 0x80)
         return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
-    // Back up to the start of the UTF-8 sequence both sides share.
-    while (i > 0 && (pa[i] & 0xC0) == 0x80) --i;
-    const QString ra = QString::fromUtf8(reinterpret_cast<const char*>(pa + i), lenA - i);
-    const QString rb = QString::fromUtf8(reinterpret_cast<const char*>(pb + i), lenB - i);
-    return compareText(ra, rb);
+    // Every byte before i is a whole ASCII character on both sides, so the rest
+    // starts at a character boundary.
+    try {
+        const QString ra = QString::fromUtf8(reinterpret_cast<const char*>(pa + i), lenA - i);
+        const QString rb = QString::fromUtf8(reinterpret_cast<const char*>(pb + i), lenB - i);
+        return compareText(ra, rb);
+    } catch (...) { // out of memory: the engine cannot take an exception here
+        return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
+    }
+}
+
+int collate(void*, int lenA, const void* a, int lenB, const void* b) noexcept
+{
+    return compareUtf8Bytes(lenA, a, lenB, b);
 }
 
 QString argText(sqlite3_value* v)
@@ -122,50 +132,67 @@ qsizetype matchClass(QStringView pattern, qsizetype p, QChar c, bool* matched)
     return i + 1;
 }
 
-bool likeAt(QStringView pat, qsizetype p, QStringView text, qsizetype s, QChar escape)
+// One pattern element at p (an escaped character, "_", a bracket class or a plain
+// character) against the folded character c: the position after the element, and
+// whether it matched. "%" is not an element.
+qsizetype matchElement(QStringView pat, qsizetype p, QChar c, QChar escape, bool* matched)
 {
-    while (p < pat.size()) {
-        const QChar pc = pat[p];
-        if (!escape.isNull() && pc == escape && p + 1 < pat.size()) {
-            if (s >= text.size() || foldChar(text[s]) != foldChar(pat[p + 1]))
-                return false;
-            p += 2;
-            ++s;
+    const QChar pc = pat[p];
+    if (!escape.isNull() && pc == escape && p + 1 < pat.size()) {
+        *matched = c == foldChar(pat[p + 1]);
+        return p + 2;
+    }
+    if (pc == u'_') {
+        *matched = true;
+        return p + 1;
+    }
+    if (pc == u'[') {
+        const qsizetype next = matchClass(pat, p, c, matched);
+        if (next >= 0)
+            return next;
+    }
+    *matched = foldChar(pc) == c;
+    return p + 1;
+}
+
+bool isWildcard(QStringView pat, qsizetype p, QChar escape)
+{
+    return pat[p] == u'%' && !(!escape.isNull() && escape == u'%' && p + 1 < pat.size());
+}
+
+// Every element but "%" takes exactly one character, so the match keeps only the
+// last "%" seen: on a mismatch the text after it is tried one character later.
+// That is linear in practice and O(pattern * text) at worst, however many "%".
+bool likeIterative(QStringView pat, QStringView text, QChar escape)
+{
+    const QString folded = foldText(text);
+    qsizetype p = 0, s = 0;
+    qsizetype starP = -1, starS = 0;
+    while (s < folded.size()) {
+        if (p < pat.size() && isWildcard(pat, p, escape)) {
+            while (p < pat.size() && isWildcard(pat, p, escape))
+                ++p;
+            starP = p;
+            starS = s;
             continue;
         }
-        if (pc == u'%') {
-            while (p < pat.size() && pat[p] == u'%') ++p;
-            if (p == pat.size())
-                return true;
-            for (qsizetype k = s; k <= text.size(); ++k)
-                if (likeAt(pat, p, text, k, escape))
-                    return true;
-            return false;
-        }
-        if (s >= text.size())
-            return false;
-        if (pc == u'_') {
-            ++p;
-            ++s;
-            continue;
-        }
-        if (pc == u'[') {
+        if (p < pat.size()) {
             bool matched = false;
-            const qsizetype next = matchClass(pat, p, foldChar(text[s]), &matched);
-            if (next >= 0) {
-                if (!matched)
-                    return false;
+            const qsizetype next = matchElement(pat, p, folded[s], escape, &matched);
+            if (matched) {
                 p = next;
                 ++s;
                 continue;
             }
         }
-        if (foldChar(pc) != foldChar(text[s]))
+        if (starP < 0)
             return false;
-        ++p;
-        ++s;
+        p = starP;
+        s = ++starS;
     }
-    return s == text.size();
+    while (p < pat.size() && isWildcard(pat, p, escape))
+        ++p;
+    return p == pat.size();
 }
 
 } // namespace
@@ -195,17 +222,22 @@ int compareText(QStringView a, QStringView b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+int compareUtf8(int lenA, const void* a, int lenB, const void* b)
+{
+    return compareUtf8Bytes(lenA, a, lenB, b);
+}
+
 bool likeMatch(QStringView pattern, QStringView text, QChar escape)
 {
-    return likeAt(pattern, 0, text, 0, escape);
+    return likeIterative(pattern, text, escape);
 }
 
 void registerCollation(sqlite3* db)
 {
     sqlite3_create_collation_v2(db, "SQLSRV", SQLITE_UTF8, nullptr, collate, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 2, flags, nullptr, guarded<likeFunction>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "like", 3, flags, nullptr, guarded<likeFunction>, nullptr, nullptr, nullptr);
 }
 
 } // namespace ado::sqlite

@@ -16,6 +16,10 @@ QString foldText(QStringView text);
 // Three-way comparison under the SQLSRV rules.
 int compareText(QStringView a, QStringView b);
 
+// The same on UTF-8 bytes, as the collation "SQLSRV" compares: reads exactly
+// lenA and lenB bytes.
+int compareUtf8(int lenA, const void* a, int lenB, const void* b);
+
 // The SQL Server LIKE: % _ [abc] [a-z] [^a], the optional escape character, text
 // compared as above.
 bool likeMatch(QStringView pattern, QStringView text, QChar escape = QChar());

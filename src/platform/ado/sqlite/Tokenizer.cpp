@@ -31,6 +31,13 @@ int closingQuote(const QString& s, int from, QChar close, bool* doubled)
                                  .arg(s.mid(from))};
 }
 
+// The engine reads a statement up to its first NUL, so one outside a string
+// literal would cut the statement short.
+[[noreturn]] void nulCharacter()
+{
+    throw TokenizeError{102, QStringLiteral("Incorrect syntax near the character U+0000.")};
+}
+
 } // namespace
 
 QString Token::content() const
@@ -92,6 +99,8 @@ std::vector<Token> tokenize(const QString& s)
             t.kind = Tok::QuotedName;
             t.close = c == u'[' ? u']' : u'"';
             t.text = all.mid(i + 1, end - i - 1);
+            if (t.text.contains(QChar(0)))
+                nulCharacter();
             i = end + 1;
         } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
             int j = i;
@@ -124,6 +133,7 @@ std::vector<Token> tokenize(const QString& s)
             i = j;
         } else {
             switch (c.unicode()) {
+            case 0: nulCharacter();
             case u'(': t.kind = Tok::LParen; break;
             case u')': t.kind = Tok::RParen; break;
             case u',': t.kind = Tok::Comma; break;

@@ -75,10 +75,16 @@ bool startsOperand(const std::vector<Item>& items, size_t j)
     return j < items.size() && items[j].cls == Item::Operand;
 }
 
+// Signs before an operand keep a blank between them: "- -1" must never become the
+// comment "--1".
 QString readOperand(const std::vector<Item>& items, size_t& j)
 {
     QString out;
-    while (isUnary(items[j])) out += items[j++].text;
+    while (isUnary(items[j])) {
+        out += items[j++].text;
+        if (isUnary(items[j]))
+            out += u' ';
+    }
     return out + items[j++].text;
 }
 
@@ -380,6 +386,10 @@ private:
             s.sql = range(b, e);
         }
         ddlColumns = false;
+        // Hints alone ("WITH (NOLOCK)", "OPTION (FAST 1)") leave no statement: the
+        // server refuses them.
+        if (s.sql.trimmed().isEmpty())
+            throw syntaxNear(b);
         return s;
     }
 
@@ -744,11 +754,34 @@ private:
         items.reserve(e - b);
         QString limit;
         bool byList = false;
+        // In a compound (UNION, EXCEPT, INTERSECT) each branch's TOP limits that
+        // branch alone, so a branch with one becomes a sub-select with its own LIMIT.
+        bool compound = false, inBranch = false;
+        size_t branch = 0; // where the current branch's SELECT starts in items
+        auto closeBranch = [&] {
+            if (limit.isEmpty())
+                return;
+            const std::vector<Item> part(items.begin() + qsizetype(branch), items.end());
+            items.erase(items.begin() + qsizetype(branch), items.end());
+            items.push_back({QStringLiteral("SELECT * FROM (") + joinItems(part) + QStringLiteral(" LIMIT ") + limit + u')',
+                             Item::Other});
+            limit.clear();
+        };
         int i = b;
         while (i < e) {
             const Token& k = t[i];
             switch (k.kind) {
             case Tok::Word:
+                if (k.isWord(u"SELECT") && !inBranch) {
+                    branch = items.size();
+                    inBranch = true;
+                } else if (k.isWord(u"UNION") || k.isWord(u"EXCEPT") || k.isWord(u"INTERSECT")) {
+                    closeBranch();
+                    compound = true;
+                    inBranch = false;
+                } else if (compound && k.isWord(u"ORDER")) { // the order of the whole compound
+                    closeBranch();
+                }
                 i = word(i, e, items, &limit, &byList);
                 break;
             case Tok::QuotedName:
@@ -811,6 +844,8 @@ private:
             }
             }
         }
+        if (compound)
+            closeBranch();
         QString out = joinItems(items);
         if (!limit.isEmpty())
             out += QStringLiteral(" LIMIT ") + limit;
@@ -825,17 +860,24 @@ CompiledBatch translateBatch(const std::vector<Token>& tokens)
     return Translator(tokens).run();
 }
 
+// Each token gives its kind, and every token but a literal its length and text
+// as written (a quoted name with its closing quote, since "[a""b]" and "a""b"
+// name different things). No two token sequences give the same key, whatever
+// characters their texts hold, so two batches share a translation only when they
+// differ in literal values alone.
 QString shapeKey(const std::vector<Token>& tokens)
 {
     QString key;
     key.reserve(int(tokens.size()) * 8);
     for (const Token& k : tokens) {
-        switch (k.kind) {
-        case Tok::String: key += QStringLiteral("\x1f'"); break;
-        case Tok::Number: key += QStringLiteral("\x1f#"); break;
-        case Tok::QuotedName: key += QStringLiteral("\x1f["); key += k.text; break;
-        default: key += u'\x1f'; key += k.text; break;
-        }
+        key += QChar(u'A' + int(k.kind));
+        if (k.is(Tok::String) || k.is(Tok::Number))
+            continue;
+        if (k.is(Tok::QuotedName))
+            key += QChar(k.close);
+        key += QString::number(k.text.size());
+        key += u':';
+        key += k.text;
     }
     return key;
 }

@@ -6,7 +6,6 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include "startup/Configuracion.h"
 #include <QStringList>
-#include <cmath>
 #include <functional>
 
 namespace ast {
@@ -16,26 +15,9 @@ qint16 gDigitosCapitulo = 0, gDigitosSubCapitulo = 0, gDigitosRubro = 0, gDigito
 qint16 gLargoCuenta = 0;
 qint16 gPosCapitulo = 0, gPosSubCapitulo = 0, gPosRubro = 0, gPosSubRubro = 0, gPosCuenta = 0, gPosSubCuenta = 0;
 qint16 gPosFinal = 0;
+qint16 gTalonario = 0;
 
 namespace {
-
-[[noreturn]] void desbordamiento()
-{
-    throw RuntimeError(6, QStringLiteral("Desbordamiento"), QStringLiteral("ast"));
-}
-
-// The nearest 16-bit integer, halves to the even neighbour, as the layout
-// numbers have always been rounded.
-qint16 entero16(double valor)
-{
-    double entero = std::floor(valor);
-    const double resto = valor - entero;
-    if (resto > 0.5 || (resto == 0.5 && std::fmod(entero, 2.0) != 0.0))
-        entero += 1.0;
-    if (!(entero >= -32768.0 && entero <= 32767.0))
-        desbordamiento();
-    return qint16(entero);
-}
 
 // A setting's leading number: a missing setting reads as a blank, hence 0.
 double numeroSetting(const QString& clave)
@@ -90,12 +72,11 @@ bool cuentaDeClase(const QString& CodigoOpcional, QString& Descripcion, const QS
 void CargaDigitosCuentas()
 {
     for (int i = 0; i < 6; ++i)
-        *kDigitos[i] = entero16(numeroSetting(QStringLiteral("Digitos_") + QLatin1String(kNiveles[i])));
+        *kDigitos[i] = CInt(numeroSetting(QStringLiteral("Digitos_") + QLatin1String(kNiveles[i])));
     int suma = 0;
     for (qint16* digitos : kDigitos) {
         suma += *digitos;
-        if (suma < -32768 || suma > 32767)
-            desbordamiento();
+        CInt(double(suma)); // a running sum beyond 16 bits overflows
     }
     gLargoCuenta = qint16(suma);
 }
@@ -105,7 +86,7 @@ void CargaPosicionesCuentas()
     double anterior = 0;
     for (int i = 0; i < 6; ++i) {
         const double valor = numeroSetting(QStringLiteral("DIGITOS_") + QString::fromLatin1(kNiveles[i]).toUpper());
-        *kPosiciones[i] = entero16(i == 0 ? valor : valor + anterior);
+        *kPosiciones[i] = CInt(i == 0 ? valor : valor + anterior);
         anterior = *kPosiciones[i];
     }
     gPosFinal = gPosSubCuenta;

@@ -3,7 +3,7 @@
 #include "ConexionDemo.h"
 #include "TestDialogs.h"
 #include "startup/Configuracion.h"
-#include "stations/devices/ast.h"
+#include "accounting/ast.h"
 #include <array>
 #include <gtest/gtest.h>
 

@@ -15,6 +15,10 @@ extern qint16 gLargoCuenta;
 extern qint16 gPosCapitulo, gPosSubCapitulo, gPosRubro, gPosSubRubro, gPosCuenta, gPosSubCuenta;
 extern qint16 gPosFinal;
 
+// The voucher book that Lbc_Asiento::DatosComprobante used last (0: none), for the
+// host that records the voucher.
+extern qint16 gTalonario;
+
 // Both raise error 6 (overflow) when a value or a running sum leaves the 16-bit
 // range; what was set before the failing value stays.
 void CargaDigitosCuentas();

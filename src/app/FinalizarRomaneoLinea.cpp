@@ -1,0 +1,45 @@
+#include "FinalizarRomaneoLinea.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/ui/Dialogs.h"
+#include "startup/IniciarAplicacion.h"
+#include "stations/romaneo/CabezasTropa.h"
+#include "stations/romaneo/CierreRomaneo.h"
+
+namespace app {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Finalizar romaneo");
+
+// The flag of the user who finished the login, read now: the connection's own flag
+// belongs to the user named when it opened.
+bool esAdministrador(DB_Dll& db)
+{
+    const QString valor = db.DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioActual, QStringLiteral("Administrador"),
+                                        QStringLiteral("nombre"))
+                              .toString();
+    return valor.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || Val(valor) == 1;
+}
+
+} // namespace
+
+int FinalizarRomaneoLinea(const QString& tropa, const QString& parametros)
+{
+    // Returns only with an open connection and a checked user; any other ending
+    // ends the program.
+    ModGlobal::IniciarAplicacion(false, parametros);
+    DB_Dll& db = gDB();
+    if (!esAdministrador(db)) {
+        ui::MsgBox(QStringLiteral("Solo un administrador puede finalizar el romaneo de una tropa."),
+                   ui::vbOKOnly | ui::vbExclamation, kTitulo);
+        return 1;
+    }
+    const short cabezas = CabezasTropa(db).cantidadCabezas(tropa);
+    const ResultadoCierre r = CierreRomaneo(db).FinalizaRomaneo(tropa, cabezas);
+    ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), kTitulo);
+    return r.Cerrada() ? 0 : 1;
+}
+
+} // namespace app

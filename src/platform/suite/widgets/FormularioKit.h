@@ -1,0 +1,99 @@
+#pragma once
+// The shared plumbing of the station-like screens, a base next to the screen's
+// own Qt class:
+//
+//   class frmAlgo : public QMainWindow, public FormularioKit {
+//       frmAlgo() : FormularioKit(static_cast<QWidget&>(*this)) { ...
+//           conectarAtendidos({{CmdGrabar, [this] { CmdGrabar_Click(); }}, ...});
+//       }
+//       bool eventFilter(QObject* o, QEvent* e) override {
+//           if (teclaConsulta(e)) return true;   // F5
+//           ...
+//
+// - atender(): an operator's action runs once at a time (the connection and the
+//   loads let window events through, so a second click could start it again),
+//   and a failure no handler traps ends the action with the suite's error box
+//   instead of ending the program;
+// - enfocar(): the focus to a control, as the screens' code asks for it;
+// - the button-to-handler table (conectarAtendidos, or kit::ConectarBotones for a
+//   dialog whose buttons need no guard);
+// - ConfirmarBorrado(): the question before deleting;
+// - ConsultarCampo(): the one F5 entry. It hands the screen and its active field
+//   to the lookup installed with InstalarConsulta; without one, F5 does nothing.
+#include "platform/runtime/RuntimeError.h"
+#include "platform/ui/Dialogs.h"
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+class QEvent;
+class QObject;
+class QPushButton;
+class QWidget;
+
+namespace kit {
+
+// A button and the handler its click runs.
+struct BotonManejador {
+    QPushButton* boton;
+    std::function<void()> manejador;
+};
+
+// Connects each button's click to its handler, as it is (no guard).
+void ConectarBotones(QObject* receptor, std::initializer_list<BotonManejador> tabla);
+
+} // namespace kit
+
+class FormularioKit {
+public:
+    // What F5 runs: the lookup for the screen's active field (nullptr when none).
+    using Consulta = std::function<void(QWidget& formulario, QWidget* campo)>;
+
+    explicit FormularioKit(QWidget& ventana);
+    virtual ~FormularioKit() = default;
+    FormularioKit(const FormularioKit&) = delete;
+    FormularioKit& operator=(const FormularioKit&) = delete;
+
+    // The lookup every screen's F5 runs (the lookup layer installs it at
+    // start-up); an empty one restores "F5 does nothing".
+    static void InstalarConsulta(Consulta consulta);
+
+    // The F5 entry of the screen: the installed lookup on campoActivo().
+    virtual void ConsultarCampo();
+
+    // The default question before a delete, answered Yes or No.
+    static const QString kPreguntaBorrado; // "Esta seguro de borrar el registro seleccionado?"
+    // Asks before deleting ("Atencion"); true when answered Yes.
+    static bool ConfirmarBorrado(const QString& pregunta = kPreguntaBorrado, int botones = ui::vbYesNo | ui::vbQuestion);
+
+    // The suite's error dialog (Retry runs the failed step again, Ignore goes on),
+    // as the handler of a procedure's steps.
+    static int dialogoError(const RuntimeError& error);
+
+protected:
+    // Runs an operator's action unless another is running; LeaveProcedure ends it
+    // quietly, any other failure with the suite's error box (OK, critical).
+    void atender(const std::function<void()>& accion);
+    bool ocupado() const { return m_ocupado; }
+
+    // The focus to `control` while the window is on screen and the control
+    // enabled; a request before the window shows does nothing, so the window
+    // opens on the first control of its tab order.
+    void enfocar(QWidget* control);
+
+    // Each button's click runs its handler under atender().
+    void conectarAtendidos(std::initializer_list<kit::BotonManejador> tabla);
+
+    // In the screen's event filter: F5 runs ConsultarCampo under atender() and is
+    // consumed (the screen sees its keys before its controls).
+    bool teclaConsulta(QEvent* evento);
+
+    // The field F5 looks up: the focused control unless the screen says otherwise.
+    virtual QWidget* campoActivo() const;
+
+    QWidget& ventana() const { return m_ventana; }
+
+private:
+    QWidget& m_ventana;
+    bool m_ocupado = false;
+};

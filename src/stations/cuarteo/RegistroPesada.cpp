@@ -1,0 +1,183 @@
+#include "RegistroPesada.h"
+#include "data/DB_Dll.h"
+#include "data/ModGlobal_Datos.h"
+#include "data/SentenciaRechazada.h"
+#include "data/TransaccionGuardada.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Regional.h"
+#include "platform/suite/UtilidadesComunes.h"
+
+RegistroPesada::RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes)
+    : m_db(db), m_limites(limites), m_ajustes(std::move(ajustes)), m_preparacion(db, m_ajustes.usuario)
+{
+}
+
+QString RegistroPesada::CondicionSinEmpacar()
+{
+    return QStringLiteral(" AND (IdComprobante IS NULL OR LTRIM(RTRIM(IdComprobante)) = '')");
+}
+
+QString RegistroPesada::TextoPeso(Money peso)
+{
+    QString texto = peso.toPlainString();
+    return texto.replace(QLatin1Char('.'), Regional::current().decimal);
+}
+
+std::vector<AvisoOperador> RegistroPesada::AvisosLimites(Money peso) const
+{
+    std::vector<AvisoOperador> avisos;
+    // With the minimum above the maximum a weight between them breaks both.
+    if (peso < Money::fromDouble(m_limites.minimo))
+        avisos.push_back({QStringLiteral("El kilaje ingresado es menor al minimo permitido!"), ui::vbOKOnly | ui::vbCritical,
+                          QStringLiteral("Aviso")});
+    if (peso > Money::fromDouble(m_limites.maximo))
+        avisos.push_back({QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"), ui::vbOKOnly | ui::vbCritical,
+                          QStringLiteral("Aviso")});
+    return avisos;
+}
+
+QDateTime RegistroPesada::ahora() const
+{
+    return m_ajustes.fechaServidor ? m_ajustes.fechaServidor() : ModGlobal::FechaServidor();
+}
+
+bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion)
+{
+    const QString& codigo = pesada.producto;
+    fechaElaboracion = Format(Variant(ahora()), QStringLiteral("dd/mm/yyyy"));
+    if (codigo.trimmed().isEmpty()) {
+        r.avisos = {{QStringLiteral("Debe informar el articulo!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso")}};
+        r.campo = Campo::Producto;
+        return false;
+    }
+    // An unknown product is refused as the product field refuses it, before
+    // anything is written.
+    ado::Recordset rs;
+    if (!m_db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), codigo.trimmed(), QStringLiteral("idarticulo"), &rs, Variant(8))) {
+        r.avisos = {{QStringLiteral("El articulo ingresado no existe!"), ui::vbOKOnly | ui::vbInformation,
+                     QStringLiteral("Aviso al operador...")}};
+        r.campo = Campo::Producto;
+        return false;
+    }
+    r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("Descripcion")).Value());
+    const Money peso = gUtilidades().TextoAMoneda(pesada.kilos);
+    r.avisos = AvisosLimites(peso);
+    if (!r.avisos.empty()) {
+        r.campo = Campo::Kilos;
+        return false;
+    }
+    r.pesoTexto = TextoPeso(peso);
+    return true;
+}
+
+RegistroPesada::Resultado RegistroPesada::Validar(const Pesada& pesada)
+{
+    Resultado r;
+    QString fecha;
+    validar(pesada, r, fecha);
+    return r;
+}
+
+bool RegistroPesada::negada(TransaccionGuardada& transaccion, Resultado& r)
+{
+    const std::optional<QString> descripcion = DeshacerSiRechazada(m_db, &transaccion);
+    if (descripcion)
+        r.avisos = {{*descripcion, ui::vbOKOnly, QString()}};
+    return descripcion.has_value();
+}
+
+RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
+{
+    Resultado r;
+    QString fechaElaboracion;
+    if (!validar(pesada, r, fechaElaboracion))
+        return r;
+
+    // The run, the lot and the sheet go into the statement as numbers.
+    qint64 preparacion = 0;
+    if (!parseWholeNumber(pesada.preparacion, &preparacion)) {
+        r.avisos = {{QStringLiteral("La orden de produccion '") + pesada.preparacion + QStringLiteral("' no es un numero valido"),
+                     ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")}};
+        return r;
+    }
+    qint64 tropa = 0;
+    qint64 planilla = 0;
+    if (!parseWholeNumber(pesada.tropa, &tropa) || !parseWholeNumber(pesada.planilla, &planilla)) {
+        r.avisos = {{QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation, QString()}};
+        r.campo = Campo::Pieza;
+        return r;
+    }
+
+    // Every way out that did not commit rolls back.
+    TransaccionGuardada transaccion(m_db);
+    transaccion.Iniciar();
+    if (negada(transaccion, r))
+        return r;
+    // Taken inside the transaction, which holds the database's write lock, so
+    // two stations recording in one run never share a number.
+    r.secuencia = m_preparacion.UltimaSecuencia(pesada.preparacion, QStringLiteral("frmCuartDesp"));
+    m_preparacion.EnviarUsuarioSesion();
+
+    const QString insert =
+        QStringLiteral(" INSERT INTO V_MV_TROPA_CUARTEODESP (IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, "
+                       "FechaElaboracion, FechaAlta, ClaveRomaneo, idpreparacion) ")
+        + QStringLiteral(" VALUES (") + QString::number(planilla) + QStringLiteral(",") + QString::number(tropa)
+        + QStringLiteral(",0,") + m_db.SQLValue(Variant(*r.pesoTexto), QStringLiteral("@")) + QStringLiteral(",")
+        + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25)))) + QStringLiteral(",")
+        + m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")) + QStringLiteral(",")
+        + m_db.SQLValue(Variant(fechaElaboracion)) + QStringLiteral(",") + m_db.SQLValue(Variant(ahora()))
+        + QStringLiteral(",") + m_db.SQLValue(Variant(pesada.pieza)) + QStringLiteral(",")
+        + m_db.SQLValue(Variant(QString::number(preparacion))) + QStringLiteral(")");
+    // The identity is asked in the insert's own batch: a server answers
+    // SCOPE_IDENTITY() only for the batch that inserted the row.
+    ado::Recordset respuesta;
+    m_db.EjecutaConsultaSQL(insert + QStringLiteral("\r\nSELECT SCOPE_IDENTITY()"), nullptr, &respuesta);
+    if (negada(transaccion, r))
+        return r;
+
+    const bool conFila = respuesta.State() != 0 && !respuesta.EOF_();
+    const Variant valor = conFila ? respuesta.Fields(0).Value() : Variant::null();
+    const qint64 identidad = valor.isNull() ? 0 : valor.toLong();
+    if (identidad <= 0) {
+        const std::optional<ado::Error> error = PrimerError(m_db);
+        transaccion.Deshacer();
+        r.avisos = {{QStringLiteral("No se pudo obtener el ID \r\n") + (error ? error->Description() : QString()),
+                     ui::vbOKOnly, QString()}};
+        return r;
+    }
+    transaccion.Confirmar();
+    if (negada(transaccion, r))
+        return r;
+    r.id = identidad;
+    return r;
+}
+
+RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada)
+{
+    Resultado r;
+    r.pesoTexto = pesoTexto;
+    TransaccionGuardada transaccion(m_db);
+    transaccion.Iniciar();
+    if (negada(transaccion, r))
+        return r;
+    m_preparacion.EnviarUsuarioSesion();
+    long afectadas = 0;
+    m_db.EjecutaConsultaSQL(QStringLiteral(" update V_MV_TROPA_CUARTEODESP set kg = ")
+                                + m_db.SQLValue(Variant(pesoTexto), QStringLiteral("@")) + QStringLiteral(" where id = ")
+                                + QString::number(id) + CondicionSinEmpacar(),
+                            &afectadas);
+    if (negada(transaccion, r))
+        return r;
+    // The packing station took the piece since the grid was loaded.
+    if (afectadas < 1) {
+        transaccion.Deshacer();
+        r.avisos = {empacada};
+        return r;
+    }
+    transaccion.Confirmar();
+    if (negada(transaccion, r))
+        return r;
+    r.id = id;
+    return r;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Recording one weighed output piece of a production run, without widgets: the
+// rules of "Confirma Pesada". It validates what the operator entered, records
+// the piece inside a guarded transaction (the sequence is taken inside it, where
+// the database's write lock keeps two stations from sharing a number), reads the
+// new row's identity back in the insert's own batch and commits. Any way out
+// that did not commit rolls back, so a refused piece leaves no row and no open
+// transaction.
+//
+// The result is the recorded {id, secuencia}, or the refusal: the messages for
+// the operator in order and the field to put the focus on. The screen shows them
+// (RegistroPesada never shows a box).
+//
+//   RegistroPesada registro(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual});
+//   const RegistroPesada::Resultado r = registro.Registrar(pesada);
+#include "AvisoOperador.h"
+#include "PreparacionCuarteo.h"
+#include "platform/runtime/Money.h"
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class DB_Dll;
+class TransaccionGuardada;
+
+class RegistroPesada {
+public:
+    // The run's state the rules depend on.
+    struct Limites {
+        double minimo = 0; // kilos; a weight below is refused
+        double maximo = 0; // kilos; a weight above is refused
+    };
+    struct Ajustes {
+        QString usuario;                      // the session user of the changes
+        std::function<QDateTime()> fechaServidor; // the server's clock (empty: ModGlobal::FechaServidor)
+    };
+
+    // What the operator entered, as the fields hold it.
+    struct Pesada {
+        QString preparacion; // the run
+        QString producto;    // the article code as typed
+        QString kilos;       // the weight as typed (regional separator)
+        QString tropa;       // the input piece's lot and sheet
+        QString planilla;
+        QString pieza;       // the input piece's key, stored with the output piece
+    };
+
+    // Where a refusal sends the operator.
+    enum class Campo { Ninguno, Producto, Kilos, Pieza };
+
+    struct Resultado {
+        qint64 id = 0;        // the recorded row; 0 when refused
+        short secuencia = 0;  // the sequence taken inside the transaction (also for a refused insert)
+        std::vector<AvisoOperador> avisos; // the refusal's messages, in order (none when recorded)
+        Campo campo = Campo::Ninguno;
+        // What the screen shows along the way: the product's description once it
+        // was found, and the weight as the operator reads it once within limits.
+        std::optional<QString> descripcionProducto;
+        std::optional<QString> pesoTexto;
+
+        bool registrada() const { return id > 0; }
+    };
+
+    RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes);
+
+    // The checks every confirmation makes: a product given and known, a weight
+    // within the limits. Accepted: pesoTexto holds the weight to store.
+    Resultado Validar(const Pesada& pesada);
+    // Validates and records a new piece of the run.
+    Resultado Registrar(const Pesada& pesada);
+    // Edit mode, once Validar accepted: stores `pesoTexto` as the weight of the
+    // recorded piece `id` while the packing station has not taken it; a piece
+    // taken meanwhile is refused with `empacada` as the message.
+    Resultado CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada);
+
+    // The condition that keeps a change off rows the packing station took.
+    static QString CondicionSinEmpacar();
+    // A weight as the operator reads it (regional decimal separator).
+    static QString TextoPeso(Money peso);
+    // The limit messages of a weight outside the limits, in order (both when the
+    // minimum is above the maximum); none when within them.
+    std::vector<AvisoOperador> AvisosLimites(Money peso) const;
+
+private:
+    // The checks both modes share; false when refused (`r` then holds why).
+    // `fechaElaboracion` receives the production date of a new piece.
+    bool validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion);
+    // After a statement inside `transaccion`: when refused, rolled back and the
+    // refusal put in `r`; true then.
+    bool negada(TransaccionGuardada& transaccion, Resultado& r);
+    QDateTime ahora() const;
+
+    DB_Dll& m_db;
+    Limites m_limites;
+    Ajustes m_ajustes;
+    PreparacionCuarteo m_preparacion;
+};

@@ -1,0 +1,333 @@
+// The list dialog offscreen on the demo database: columns, boxes and rows, stock
+// colours and thumbnails, searching and F5, sorting, choosing, the buttons, the
+// equivalent articles and the missing-stock report.
+#include "EntornoDialogos.h"
+#include "TestPaths.h"
+#include "controls/CeldasGrilla.h"
+#include "controls/GrillaFlex.h"
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+class ListaConsulta : public EntornoDialogos {
+protected:
+    Lib_FrmCons3& abrir(const QString& sql, bool marcas = false)
+    {
+        d = std::make_unique<Lib_FrmCons3>();
+        d->Sql = sql;
+        d->CheckBoxes = marcas;
+        d->OrdenarPorLwv = !sql.contains("ORDER BY", Qt::CaseInsensitive);
+        d->Form_Load();
+        d->show();
+        return *d;
+    }
+    QStringList columna(int c) const
+    {
+        QStringList t;
+        for (int f = 0; f < d->celdas()->filas(); ++f)
+            t << d->celdas()->texto(f, c).trimmed();
+        return t;
+    }
+    int seleccionada() const
+    {
+        const auto filas = d->ListView1->selectionModel()->selectedRows();
+        return filas.isEmpty() ? -1 : filas.first().row();
+    }
+    void f5(int caja, const QString& texto)
+    {
+        d->CmbSearch[size_t(caja)]->setEditText(texto);
+        QTest::keyClick(d->CmbSearch[size_t(caja)]->lineEdit(), Qt::Key_F5);
+    }
+
+    std::unique_ptr<Lib_FrmCons3> d;
+};
+
+TEST_F(ListaConsulta, ColumnasCajasYFilas)
+{
+    abrir("SELECT DESCRIPCION, IDARTICULO, IDTIPO FROM VT_MA_ARTICULOS WHERE IDTIPO = '  20' ORDER BY DESCRIPCION");
+    ASSERT_EQ(d->celdas()->columnas(), 3);
+    EXPECT_EQ(d->celdas()->titulo(1), "IDARTICULO");
+    EXPECT_EQ(d->celdas()->filas(), 28);
+    EXPECT_EQ(columna(0).first(), "AGUJA");
+    EXPECT_EQ(d->TablaConsulta(), "VT_MA_ARTICULOS");
+    for (int c = 0; c < 3; ++c) {
+        const QComboBox* caja = d->CmbSearch[size_t(c)];
+        EXPECT_TRUE(caja->isVisible());
+        EXPECT_EQ(caja->property("DataField").toString(), d->celdas()->titulo(c));
+        EXPECT_EQ(caja->x(), d->ListView1->x() + d->ListView1->columnViewportPosition(c)) << c;
+    }
+    // An empty statement: an empty dialog, no error.
+    abrir("");
+    EXPECT_EQ(d->celdas()->columnas(), 0);
+}
+
+TEST_F(ListaConsulta, ColoresDeStockConStockNulo)
+{
+    d = std::make_unique<Lib_FrmCons3>();
+    d->MuestraStock = "SI";
+    d->StkNivel1 = "32768";
+    d->StkNivel2 = "16711680";
+    d->StkNivel3 = "255";
+    d->StkNivel4 = 0;
+    d->Sql = "SELECT DESCRIPCION, IDARTICULO, Stock, PuntoPedido FROM STK_MA_ARTICULOS ORDER BY IDARTICULO";
+    d->Form_Load();
+    ASSERT_EQ(columna(0), (QStringList{"NALGA", "LOMO", "BIFE ANGOSTO", "ASADO"}));
+    const std::optional<quint32> esperados[] = {32768u, 16711680u, 255u, 255u};
+    for (int f = 0; f < 4; ++f) {
+        EXPECT_EQ(d->celdas()->colorTextoFila(f), esperados[f]) << f;
+        EXPECT_TRUE(d->celdas()->negritaFila(f));
+    }
+    // Without "SI" no colours.
+    d = std::make_unique<Lib_FrmCons3>();
+    d->Sql = "SELECT DESCRIPCION, IDARTICULO, Stock, PuntoPedido FROM STK_MA_ARTICULOS";
+    d->Form_Load();
+    EXPECT_FALSE(d->celdas()->colorTextoFila(0));
+}
+
+TEST_F(ListaConsulta, MiniaturasDeUnaCarpetaYUnIdQueNoSaleDeElla)
+{
+    ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'SI', valoraux = '0' WHERE CLAVE = 'CONSULTAARTICULOCONIMAGEN'");
+    ejecutar("INSERT INTO STK_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Deposito, Stock, PuntoPedido, RutaImagen) "
+             "VALUES ('../20101', 'FUERA', '   1', 1, 0, 'x')");
+    QDir(carpeta.path()).mkpath("imagenes/thumbs0");
+    QImage imagen(8, 8, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    ASSERT_TRUE(imagen.save(QDir(carpeta.path()).filePath("imagenes/thumbs0/20101.bmp")));
+    ASSERT_TRUE(imagen.save(QDir(carpeta.path()).filePath("imagenes/20101.bmp")));
+    abrir("SELECT DESCRIPCION, IdArticulo, RutaImagen FROM STK_MA_ARTICULOS ORDER BY DESCRIPCION");
+    ASSERT_EQ(d->celdas()->columnas(), 2); // RutaImagen gets no column
+    ASSERT_EQ(columna(0), (QStringList{"ASADO", "BIFE ANGOSTO", "FUERA", "LOMO", "NALGA"}));
+    EXPECT_TRUE(d->existeEnImage("art_20101"));
+    const auto icono = [&](int f) { return d->celdas()->data(d->celdas()->index(f, 0), Qt::DecorationRole); };
+    EXPECT_TRUE(icono(4).isValid());
+    EXPECT_FALSE(icono(2).isValid());
+    EXPECT_FALSE(d->existeEnImage("ART_../20101"));
+}
+
+TEST_F(ListaConsulta, BusquedaIncrementalYF5ConApostrofe)
+{
+    abrir("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL");
+    ASSERT_EQ(d->celdas()->filas(), 3);
+    d->CmbSearch[0]->setEditText("  fri ");
+    EXPECT_EQ(seleccionada(), 2);
+    d->CmbSearch[0]->setEditText("zzz");
+    EXPECT_EQ(seleccionada(), 2);
+    d->CmbSearch[1]->setEditText("C0002");
+    EXPECT_EQ(seleccionada(), 1);
+    d->CmbSearch[0]->setEditText("");
+    EXPECT_EQ(seleccionada(), 0);
+
+    f5(0, "D'ANG");
+    EXPECT_EQ(columna(0), QStringList{"D'ANGELO HNOS"});
+    EXPECT_TRUE(d->CmbSearch[0]->currentText().isEmpty());
+    f5(1, "50%");
+    EXPECT_EQ(d->celdas()->filas(), 0);
+    EXPECT_TRUE(d->Sql.contains("CODIGO like '50[%]%' "));
+
+    d->CmdNueva_Click();
+    EXPECT_EQ(d->celdas()->filas(), 3);
+    EXPECT_EQ(d->Valores.value(), QStringList());
+}
+
+TEST_F(ListaConsulta, TeclasEnLaListaVanALaCajaActiva)
+{
+    abrir("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES ORDER BY RAZON_SOCIAL", true);
+    d->ListView1->setFocus();
+    QTest::keyClicks(d->ListView1, "d'a");
+    EXPECT_EQ(d->CmbSearch[0]->currentText(), "d'a");
+    EXPECT_EQ(seleccionada(), 1);
+    d->ListView1->setFocus();
+    QTest::keyClick(d->ListView1, Qt::Key_Backspace);
+    EXPECT_EQ(d->CmbSearch[0]->currentText(), "d'");
+    d->ListView1->setFocus();
+    QTest::keyClick(d->ListView1, Qt::Key_Space);
+    EXPECT_TRUE(d->celdas()->marcada(1));
+    EXPECT_EQ(d->CmbSearch[0]->currentText(), "d'");
+}
+
+TEST_F(ListaConsulta, OrdenPorCabeceraYPorFecha)
+{
+    abrir("SELECT CATEGORIA, SECUENCIA, FECHA, ID FROM V_MV_TROPA_STOCK WHERE IDTROPA = 1003 AND SECUENCIA <= 3");
+    ASSERT_EQ(d->celdas()->filas(), 6);
+    const QString antes = d->Sql;
+    d->ListView1_ColumnClick(1);
+    const QStringList desc = columna(1);
+    d->ListView1_ColumnClick(1);
+    EXPECT_NE(columna(1), desc);
+    EXPECT_EQ(columna(1), QStringList(desc.rbegin(), desc.rend()));
+    d->ListView1_ColumnClick(2); // FECHA: the database orders it, the statement stays
+    EXPECT_EQ(d->Sql, antes);
+    EXPECT_FALSE(d->OrdenarPorLwv);
+    f5(0, "");
+    EXPECT_FALSE(d->Sql.contains("order by FECHA"));
+}
+
+TEST_F(ListaConsulta, ElegirMarcarInvertirYCancelar)
+{
+    abrir("SELECT IDARTICULO, DESCRIPCION FROM VT_MA_ARTICULOS WHERE IDTIPO = '  10' ORDER BY IDARTICULO", true);
+    d->CampoDevuelto.clear();
+    d->celdas()->setMarcada(0, true);
+    d->celdas()->setMarcada(2, true);
+    d->cmdTodos_Click();
+    EXPECT_EQ(std::vector<bool>({d->celdas()->marcada(0), d->celdas()->marcada(1), d->celdas()->marcada(2),
+                                 d->celdas()->marcada(3)}),
+              std::vector<bool>({false, true, false, true}));
+    d->CmdAceptar_Click();
+    EXPECT_EQ(d->CampoDevuelto, "IDARTICULO");
+    EXPECT_EQ(d->Valores.value(), (QStringList{"10110", "10130"}));
+
+    abrir("SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS WHERE IDTIPO = '  10' ORDER BY IDARTICULO");
+    d->CampoDevuelto = "idarticulo";
+    d->CmpsDevueltos = QStringList{"DESCRIPCION", "NO_EXISTE", "IDARTICULO"};
+    d->CmbSearch[0]->setEditText("PIS");
+    d->CmdAceptar_Click();
+    EXPECT_EQ(d->ValorDevuelto, "                    10130");
+    EXPECT_EQ(d->Valores.value(), (QStringList{"PISTOLA", "", "                    10130"}));
+
+    abrir("SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS");
+    d->CmpsDevueltos = QStringList{"IDARTICULO"};
+    d->CmdCancelar_Click();
+    EXPECT_EQ(d->ValorDevuelto, "");
+    EXPECT_FALSE(d->Valores);
+    EXPECT_FALSE(d->CmpsDevueltos);
+}
+
+TEST_F(ListaConsulta, ServicioDeVueltaConLoElegido)
+{
+    alMostrar<Lib_FrmCons3>([](Lib_FrmCons3& d) {
+        d.CmbSearch[0]->setEditText("CUARTO T");
+        QTest::keyClick(d.ListView1, Qt::Key_Return);
+    });
+    Lib_ClsCons3& c = gConsulta();
+    c.CampoDevuelto = "IDARTICULO";
+    c.CmpsDevueltos << "DESCRIPCION";
+    c.ConsultaSearch("V_MA_ARTICULOS", &c.CmpsDevueltos);
+    EXPECT_EQ(c.ValorDevuelto, "                    10120");
+    EXPECT_EQ(c.Valores.value(), QStringList{"CUARTO TRASERO"});
+    EXPECT_TRUE(c.CmpsDevueltos.isEmpty());
+    EXPECT_TRUE(c.CampoDevuelto.isEmpty());
+
+    alMostrar<Lib_FrmCons3>([](Lib_FrmCons3& d) { QTest::keyClick(&d, Qt::Key_Escape); });
+    c.CampoDevuelto = "IDARTICULO";
+    c.ConsultaSearch("V_MA_ARTICULOS");
+    EXPECT_EQ(c.ValorDevuelto, "");
+    EXPECT_FALSE(c.Valores);
+}
+
+TEST_F(ListaConsulta, MenusYArchivoConLaVentana)
+{
+    alMostrar<Lib_FrmCons3>([](Lib_FrmCons3& d) {
+        EXPECT_TRUE(d.CmdNueva->isHidden());
+        EXPECT_EQ(d.windowTitle(), "SELECCIONE LA ESPECIE ");
+        d.CmbSearch[0]->setEditText("OVI");
+        d.CmdAceptar_Click();
+    });
+    const QString elegida = gConsulta().MenuOpciones(
+        "SELECCIONE LA ESPECIE ", {QString("BOVINO                      B"), QString("OVINO                              O")});
+    EXPECT_EQ(elegida, "OVINO                              O");
+
+    const QString archivo = QDir(carpeta.path()).filePath("lineas.txt");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("uno\rdos, tres\r");
+    f.close();
+    alMostrar<Lib_FrmCons3>([](Lib_FrmCons3& d) {
+        EXPECT_EQ(d.celdas()->filas(), 2);
+        d.CmbSearch[0]->setEditText("dos");
+        d.CmdAceptar_Click();
+    });
+    EXPECT_EQ(gConsulta().ConsultaDesdeArchivo("LINEAS", archivo), "dos, tres");
+}
+
+TEST_F(ListaConsulta, NuevoArrancaSuProgramaYConfigurarEsDelAdministrador)
+{
+    const QString salida = QDir(carpeta.path()).filePath("argumentos.txt");
+    const QString programa = QDir(carpeta.path()).filePath("CVClientes");
+    {
+        QFile p(programa);
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(salida).toUtf8());
+    }
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    abrir("SELECT RAZON_SOCIAL, CODIGO FROM vt_proveedores");
+    d->CmdNuevo_Click();
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!QFile::exists(salida) && reloj.elapsed() < 5000)
+        QThread::msleep(20);
+    QThread::msleep(50);
+    QFile leido(salida);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(leido.readAll().contains("@ParametroAdicional=0"));
+
+    EXPECT_TRUE(d->CmdConfigurar->isEnabled());
+    gDB().gEsAdmin = false;
+    abrir("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES");
+    EXPECT_FALSE(d->CmdConfigurar->isEnabled());
+}
+
+TEST_F(ListaConsulta, ArticulosEquivalentesEnAmbosSentidos)
+{
+    abrir("SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS WHERE IDTIPO = '  20' ORDER BY DESCRIPCION");
+    d->CmbSearch[0]->setEditText("BIFE ANG");
+    d->TieneSimilares();
+    ASSERT_TRUE(d->MSFlexGrid1->isVisible());
+    EXPECT_EQ(d->MSFlexGrid1->Rows(), 4); // header, two equivalents, the hint
+    QStringList codigos{d->MSFlexGrid1->TextMatrix(1, 1), d->MSFlexGrid1->TextMatrix(2, 1)};
+    codigos.sort();
+    EXPECT_EQ(codigos, (QStringList{"20104", "20110"}));
+    const int peceto = d->MSFlexGrid1->TextMatrix(1, 1) == "20104" ? 1 : 2;
+    EXPECT_EQ(d->MSFlexGrid1->TextMatrix(peceto, 3), "3");
+    EXPECT_EQ(d->MSFlexGrid1->TextMatrix(3, 2), "* DOBLE CLIC PARA ELEGIR *");
+
+    d->CmbSearch[0]->setEditText("NALGA");
+    d->TieneSimilares();
+    EXPECT_FALSE(d->MSFlexGrid1->isVisible());
+
+    d->CmbSearch[0]->setEditText("BIFE ANG");
+    d->TieneSimilares();
+    d->CmpsDevueltos = QStringList{"DESCRIPCION", "OTRO"};
+    d->MSFlexGrid1->setRow(peceto);
+    d->MSFlexGrid1_DblClick();
+    EXPECT_EQ(d->ValorDevuelto, "20104");
+    EXPECT_EQ(d->Valores.value(), (QStringList{"PECETO", ""}));
+}
+
+TEST_F(ListaConsulta, FaltanteDeStockConF12)
+{
+    ejecutar("UPDATE V_MA_ARTICULOS SET Descripcion = 'OJO DE BIFE D''ARTAGNAN' WHERE IDARTICULO = '                    20110'");
+    abrir("SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS WHERE IDTIPO = '  20' ORDER BY DESCRIPCION");
+    d->ListView1->selectionModel()->clearSelection();
+    QTest::keyClick(d->ListView1, Qt::Key_F12); // no row: nothing asked
+    d->CmbSearch[0]->setEditText("OJO");
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbYes, "Desea informar el articulo 20110 OJO DE BIFE D'ARTAGNAN");
+    QTest::keyClick(d->ListView1, Qt::Key_F12);
+    ado::Connection cn = demo.open();
+    ado::Recordset rs = cn.Execute("SELECT IdArticulo, Descripcion, Usuario FROM V_MV_FALTANTES");
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_EQ(rs.Fields(0).Value().toString(), "                    20110");
+    EXPECT_EQ(rs.Fields(1).Value().toString(), "OJO DE BIFE D'ARTAGNAN");
+    EXPECT_EQ(rs.Fields(2).Value().toString(), "admin");
+    cn.Close();
+}
+
+TEST_F(ListaConsulta, VistaEnUnaImagen)
+{
+    abrir("SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS WHERE IDTIPO = '  20' ORDER BY DESCRIPCION");
+    d->CmbSearch[0]->setEditText("BIFE ANG");
+    d->TieneSimilares();
+    const QString ruta = QDir(testpaths::buildDir()).filePath("lookup-lista.png");
+    ASSERT_TRUE(d->grab().save(ruta));
+    EXPECT_GT(QFileInfo(ruta).size(), 1000);
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+// The tree dialog offscreen: the families tree, the automatic tree, the search,
+// F5, ticks spreading down and what accepting returns.
+#include "EntornoDialogos.h"
+#include "lookup/Lib_FrmCons3Tree.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class ArbolDialogo : public EntornoDialogos {
+protected:
+    Lib_FrmCons3Tree& abrir(const QString& sql, const QString& campo = "IDFAMILIA", bool marcas = false)
+    {
+        d = std::make_unique<Lib_FrmCons3Tree>();
+        d->Sql = sql;
+        d->CampoDevuelto = campo;
+        d->CheckBoxes = marcas;
+        d->Form_Load();
+        return *d;
+    }
+    QTreeWidgetItem* nodo(const QString& clave) const
+    {
+        for (QTreeWidgetItem* n : d->Nodos())
+            if (n->data(0, Qt::UserRole).toString() == clave)
+                return n;
+        return nullptr;
+    }
+    QString padre(const QString& clave) const
+    {
+        QTreeWidgetItem* n = nodo(clave);
+        return n && n->parent() ? n->parent()->data(0, Qt::UserRole).toString() : QString();
+    }
+
+    std::unique_ptr<Lib_FrmCons3Tree> d;
+};
+
+TEST_F(ArbolDialogo, FamiliasBajoSuCodigoMasLargo)
+{
+    ejecutar("INSERT INTO V_TA_FAMILIAS (IdFamilia, Descripcion) VALUES ('1', 'UNO'), ('11', 'ONCE'), ('111', 'CIENTO ONCE'), "
+             "('2', 'DOS'), ('31', 'TREINTA Y UNO')");
+    abrir("SELECT idFamilia,Descripcion FROM V_TA_FAMILIAS WHERE (idfamilia<>'')");
+    EXPECT_TRUE(d->Sql.contains("ORDER BY IdFamilia"));
+    EXPECT_EQ(padre("A1"), "A");
+    EXPECT_EQ(padre("A11"), "A1");
+    EXPECT_EQ(padre("A111"), "A11");
+    EXPECT_EQ(padre("A2"), "A");
+    EXPECT_EQ(padre("A31"), "A");
+    EXPECT_EQ(nodo("A11")->text(0), "11 - ONCE");
+    EXPECT_EQ(d->Nodos().front()->text(0), "Consulta...");
+    EXPECT_TRUE(d->Nodos().front()->isExpanded());
+
+    // Typing finds by code or description; an empty text the root.
+    d->CmbSearch[0]->setEditText("trei");
+    EXPECT_EQ(d->TreeV->currentItem(), nodo("A31"));
+    d->CmbSearch[0]->setEditText("");
+    EXPECT_EQ(d->TreeV->currentItem(), d->Nodos().front());
+
+    // A single choice comes back as the database stores it.
+    d->CmbSearch[0]->setEditText("11");
+    d->CmdAceptar_Click();
+    EXPECT_EQ(d->ValorDevuelto, "11");
+}
+
+TEST_F(ArbolDialogo, AutomaticoF5YMarcasHaciaAbajo)
+{
+    ejecutar("CREATE TABLE T_CODIGOS (Codigo VARCHAR(10), Descripcion VARCHAR(50))");
+    ejecutar("INSERT INTO T_CODIGOS VALUES ('ab', 'PRIMERO'), ('AB1', 'HIJO'), ('2x', 'SIN PADRE'), ('2', 'TARDIO'), "
+             "('ab12', 'NIETO'), ('c', 'D''ANGELO')");
+    abrir("SELECT Codigo, Descripcion FROM T_CODIGOS WHERE Codigo <> 'zz' ORDER BY rowid", "CODIGO", true);
+    EXPECT_EQ(padre("AAB1"), "Aab");
+    EXPECT_EQ(padre("Aab12"), "AAB1");
+    EXPECT_EQ(padre("A2x"), "A"); // its parent came later
+    nodo("Aab")->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(nodo("Aab12")->checkState(0), Qt::Checked);
+    EXPECT_EQ(nodo("A2")->checkState(0), Qt::Unchecked);
+    d->CmdAceptar_Click();
+    EXPECT_EQ(d->Valores.value(), (QStringList{"ab", "AB1", "ab12"}));
+
+    d->CmbSearch[0]->setEditText("d'ang");
+    QTest::keyClick(d->CmbSearch[0]->lineEdit(), Qt::Key_F5);
+    EXPECT_TRUE(d->Sql.contains("and Descripcion like '%d''ang%' ORDER BY rowid"));
+    ASSERT_EQ(d->Nodos().size(), 2u);
+    EXPECT_EQ(d->Nodos()[1]->text(0), "c - D'ANGELO");
+
+    d->CmdCancelar_Click();
+    EXPECT_EQ(d->ValorDevuelto, "");
+    EXPECT_FALSE(d->Valores);
+}
+
+TEST_F(ArbolDialogo, CodigoRepetidoPreguntaEIgnorarLoSalta)
+{
+    ejecutar("CREATE TABLE T_CODIGOS (Codigo VARCHAR(10), Descripcion VARCHAR(50))");
+    ejecutar("INSERT INTO T_CODIGOS VALUES ('1', 'UNO'), ('1', 'OTRO UNO'), ('10', 'DIEZ')");
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbIgnore, "Key is not unique");
+    abrir("SELECT Codigo, Descripcion FROM T_CODIGOS", "otro");
+    ASSERT_EQ(d->Nodos().size(), 3u);
+    EXPECT_EQ(padre("A10"), "A1");
+    d->CmdAceptar_Click();
+    EXPECT_EQ(d->ValorDevuelto, ""); // a field the tree does not know returns nothing
+}
+
+} // namespace

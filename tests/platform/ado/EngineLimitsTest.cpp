@@ -1,0 +1,126 @@
+// Statements, typed text and stored values at the edges: each gives the server's
+// result or its error, and none crashes, hangs or overflows. The time guard is
+// not a speed measure: the faults it catches took minutes, not milliseconds.
+#include "EngineFixture.h"
+#include <QElapsedTimer>
+
+namespace {
+
+struct Edge {
+    QString sql;      // a whole batch; its first row's first field is the result
+    Variant expected; // when no error is expected (Empty: no result set)
+    long native;      // the server's error number, 0 for none
+};
+
+Edge value(const char* sql, const Variant& expected) { return {QString::fromUtf8(sql), expected, 0}; }
+Edge error(const char* sql, long native) { return {QString::fromUtf8(sql), Variant(), native}; }
+
+class EngineEdges : public EngineTest, public ::testing::WithParamInterface<Edge> {};
+
+TEST_P(EngineEdges, GiveTheServerResultOrErrorAtOnce)
+{
+    const Edge& c = GetParam();
+    QElapsedTimer clock;
+    clock.start();
+    if (c.native != 0) {
+        failure(c.sql);
+        ASSERT_GE(cn.Errors().Count(), 1) << qPrintable(c.sql);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), c.native) << qPrintable(c.sql) << ": " << qPrintable(cn.Errors()[0].Description());
+    } else {
+        ado::Recordset rs = cn.Execute(c.sql);
+        const Variant v = rs.State() == ado::adStateOpen && !rs.EOF_() ? rs.Fields(0).Value() : Variant();
+        EXPECT_EQ(v.toString(), c.expected.toString()) << qPrintable(c.sql);
+        EXPECT_EQ(v.isNull(), c.expected.isNull()) << qPrintable(c.sql);
+    }
+    EXPECT_LT(clock.elapsed(), 1000) << qPrintable(c.sql);
+}
+
+QString like(int percents, int letters, const char* last)
+{
+    QString pattern;
+    for (int i = 1; i < percents; ++i)
+        pattern += QStringLiteral("%a");
+    return QStringLiteral("SELECT CASE WHEN REPLICATE('a', %1) LIKE '%2%%3' THEN 1 ELSE 0 END")
+        .arg(letters).arg(pattern, QString::fromLatin1(last));
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, EngineEdges, ::testing::Values(
+    // Batches that leave no engine statement.
+    Edge{QString(QChar(0)), Variant(), 102},
+    error("- -1", 102),
+    error("WITH (NOLOCK)", 102),
+    error("OPTION (FAST 1)", 102),
+    value("-- only a comment", Variant()),
+    // Signs keep their blanks.
+    value("SELECT COUNT(*) FROM PERSONAS WHERE ID = - -1", 1),
+    value("SELECT - -1 + 1", 2),
+    // TOP in each branch of a compound.
+    value("SELECT COUNT(*) FROM (SELECT TOP 1 ID FROM PERSONAS UNION ALL SELECT TOP 2 ID FROM PERSONAS) AS t", 3),
+    value("SELECT TOP 1 ID FROM PERSONAS WHERE ID = 3 UNION ALL SELECT TOP 2 ID FROM PERSONAS ORDER BY ID", 1),
+    // The collation on a text that is an ASCII prefix of the other.
+    value("SELECT CASE WHEN 'xa' = 'xaé' THEN 1 ELSE 0 END", 0),
+    value("SELECT CASE WHEN 'xaé' > 'xa  ' THEN 1 ELSE 0 END", 1),
+    // LIKE with many "%".
+    value("SELECT CASE WHEN REPLICATE('a', 88) LIKE '%a%a%a%a%a%a%a%a%b' THEN 1 ELSE 0 END", 0),
+    Edge{like(20, 8000, "b"), 0, 0},
+    Edge{like(20, 8000, "a"), 1, 0},
+    value("SELECT CASE WHEN 'a_b%c' LIKE '%!_b!%%' ESCAPE '!' THEN 1 ELSE 0 END", 1),
+    // ROUND
+    value("SELECT ROUND(1, -400)", 0),
+    value("SELECT ROUND(748.58, -4)", 0),
+    value("SELECT ROUND(1.5, 400)", 1.5),
+    value("SELECT ROUND(-15, -1)", -20),
+    error("SELECT ROUND(9223372036854775807, -1)", 8115),
+    // SUBSTRING
+    value("SELECT SUBSTRING('abc', 2, 9223372036854775807)", "bc"),
+    value("SELECT '[' + SUBSTRING('abc', -9223372036854775807, 9223372036854775807) + ']'", "[]"),
+    value("SELECT '[' + SUBSTRING('abc', 9223372036854775807, 9223372036854775807) + ']'", "[]"),
+    // REPLICATE stops at the server's 8000.
+    value("SELECT LEN(REPLICATE('ab', 2000000000))", 8000),
+    value("SELECT RIGHT(REPLICATE('abc', 3000), 2)", "ab"),
+    // DATEADD and DATEDIFF
+    value("SELECT DATEADD(day, -1, '9999-12-31')", QDateTime(QDate(9999, 12, 30), QTime(0, 0))),
+    error("SELECT DATEADD(day, 1, '9999-12-31')", 517),
+    error("SELECT DATEADD(year, 2000000000, '2026-01-01')", 517),
+    error("SELECT DATEADD(day, 3000000000, '2026-01-01')", 8115),
+    error("SELECT DATEADD(day, 1, 1e300)", 8115),
+    value("SELECT DATEDIFF(day, '1753-01-01', '9999-12-31')", 3012153),
+    error("SELECT DATEDIFF(millisecond, '1753-01-01', '9999-12-31')", 535),
+    error("SELECT DATEDIFF(second, '2000-01-01', '2070-01-01')", 535),
+    // CONVERT to whole numbers and to fixed texts; STR
+    value("SELECT CONVERT(int, 2147483647)", 2147483647),
+    error("SELECT CONVERT(int, 2147483648)", 8115),
+    error("SELECT CONVERT(int, 1e300)", 8115),
+    error("SELECT CONVERT(smallint, 40000)", 8115),
+    error("SELECT CONVERT(int, '99999999999')", 248),
+    value("SELECT CONVERT(bigint, 2147483648)", qint64(2147483648)),
+    value("SELECT TRY_CONVERT(int, 1e300)", Variant::null()),
+    value("SELECT CONVERT(bit, 0.5)", 1),
+    error("SELECT CONVERT(char(2000000000), 'x')", 131),
+    error("SELECT CONVERT(nchar(4001), 'x')", 131),
+    value("SELECT LEN(CONVERT(char(8000), 'x'))", 1),
+    error("SELECT STR(1, 2000000000)", 131),
+    value("SELECT LEN(STR(1.5, 8000, 1))", 8000),
+    value("SELECT CONVERT(decimal(10, 2000000000), 1.5)", 1.5),
+    // "+" of a text and a number
+    error("SELECT '9223372036854775807' + 1", 8115),
+    error("SELECT '2026-01-01' + 1e300", 8115),
+    // Stored values another program wrote: amounts and dates beyond their range.
+    value("UPDATE PERSONAS SET IMPORTE = 922337203685477 WHERE ID = 1\nSELECT IMPORTE FROM PERSONAS WHERE ID = 1",
+          Money::fromInt(922337203685477)),
+    error("UPDATE PERSONAS SET IMPORTE = 922337203685478 WHERE ID = 1\nSELECT IMPORTE FROM PERSONAS WHERE ID = 1", 8115),
+    error("UPDATE PERSONAS SET IMPORTE = -1e20 WHERE ID = 1\nSELECT IMPORTE FROM PERSONAS WHERE ID = 1", 8115),
+    value("UPDATE PERSONAS SET FECHA = 2.5 WHERE ID = 1\nSELECT FECHA FROM PERSONAS WHERE ID = 1", 2.5),
+    error("UPDATE PERSONAS SET FECHA = 1e300 WHERE ID = 1\nSELECT FECHA FROM PERSONAS WHERE ID = 1", 241)));
+
+// Two batches of one shape whose quoted names differ only in their quotes get
+// translations of their own.
+TEST_F(EngineTest, QuotedNamesOfEachKindKeepTheirOwnTranslation)
+{
+    const QString from = QStringLiteral(" FROM (SELECT 1 AS [a\"\"b], 2 AS \"a\"\"b\") AS t");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [a\"\"b]") + from).toLong(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT \"a\"\"b\"") + from).toLong(), 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [a\"\"b]") + from).toLong(), 1);
+}
+
+} // namespace

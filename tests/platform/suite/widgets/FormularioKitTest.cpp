@@ -1,0 +1,147 @@
+// The form kit: classic key events with the handler's change applied back, the
+// operator-action guard and its error box, the button table, F5 and the delete
+// question.
+#include "TestDialogs.h"
+#include "platform/runtime/ErrorRunner.h"
+#include "platform/suite/CodigosTecla.h"
+#include "platform/suite/widgets/FabricaControles.h"
+#include "platform/suite/widgets/FormularioKit.h"
+#include "platform/suite/widgets/TeclasClasicas.h"
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Pantalla : public QWidget, public FormularioKit {
+public:
+    Pantalla() : FormularioKit(static_cast<QWidget&>(*this)) { setObjectName(QStringLiteral("Pantalla")); }
+    using FormularioKit::atender;
+    using FormularioKit::conectarAtendidos;
+    using FormularioKit::ocupado;
+    using FormularioKit::teclaConsulta;
+    QWidget* activo = nullptr;
+
+protected:
+    QWidget* campoActivo() const override { return activo; }
+};
+
+TEST(FormularioKit, KeysReachTheClassicHandlersAndTheirChangeIsApplied)
+{
+    struct Caso {
+        const char* nombre;
+        int tecla;
+        QString texto;
+        Qt::KeyboardModifiers modificadores;
+        int reemplazo; // what KeyPress sets (-1: leaves it)
+        int keyDown;   // KeyCode seen (0: no KeyDown)
+        int shift;
+        int keyPress;  // KeyAscii seen (0: no KeyPress)
+        bool consumida;
+        QString queda; // the box's text afterwards
+    };
+    const Caso casos[] = {
+        {"letter passes", Qt::Key_A, QStringLiteral("a"), {}, -1, 'A', 0, 'a', false, QString()},
+        {"letter dropped", Qt::Key_A, QStringLiteral("a"), {}, 0, 'A', 0, 'a', true, QString()},
+        {"comma becomes point", Qt::Key_Comma, QStringLiteral(","), {}, '.', 0, 0, ',', true, QStringLiteral(".")},
+        {"shifted letter", Qt::Key_B, QStringLiteral("B"), Qt::ShiftModifier | Qt::ControlModifier, -1, 'B', 3, 'B', false,
+         QString()},
+        {"enter", Qt::Key_Return, QStringLiteral("\r"), {}, -1, teclas::vbKeyReturn, 0, 13, false, QString()},
+        {"arrow has no character", Qt::Key_Up, QString(), Qt::AltModifier, -1, teclas::vbKeyUp, 4, 0, false, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QLineEdit caja;
+        QKeyEvent evento(QEvent::KeyPress, c.tecla, c.modificadores, c.texto);
+        int codigo = 0, shift = -1, caracter = 0;
+        const bool consumida = kit::EntregarTecla(
+            &evento, &caja, [&](int k, int s) { codigo = k; shift = s; },
+            [&](int& a) {
+                caracter = a;
+                if (c.reemplazo >= 0)
+                    a = c.reemplazo;
+            });
+        EXPECT_EQ(codigo, c.keyDown);
+        if (c.keyDown)
+            EXPECT_EQ(shift, c.shift);
+        EXPECT_EQ(caracter, c.keyPress);
+        EXPECT_EQ(consumida, c.consumida);
+        EXPECT_EQ(caja.text(), c.queda);
+    }
+}
+
+TEST(FormularioKit, AtenderRunsOneActionAtATimeAndEndsFailuresInTheErrorBox)
+{
+    TestDialogs dialogos;
+    Pantalla p;
+    int corridas = 0;
+    p.atender([&] {
+        ++corridas;
+        EXPECT_TRUE(p.ocupado());
+        p.atender([&] { ++corridas; }); // a second click while the first runs
+    });
+    EXPECT_EQ(corridas, 1);
+    EXPECT_FALSE(p.ocupado());
+
+    p.atender([] { throw LeaveProcedure{}; });
+    EXPECT_TRUE(dialogos.shown().empty()) << "leaving quietly shows nothing";
+
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Error 13: No coinciden los tipos"));
+    p.atender([] { throw RuntimeError(13, QStringLiteral("No coinciden los tipos")); });
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    EXPECT_EQ(dialogos.shown()[0].style, ui::vbOKOnly | ui::vbCritical);
+    EXPECT_FALSE(p.ocupado()) << "a failure frees the screen for the next action";
+}
+
+TEST(FormularioKit, ButtonTableAndF5RunTheirHandlersUnderTheGuard)
+{
+    TestDialogs dialogos;
+    Pantalla p;
+    QPushButton* uno = kit::Boton(&p, "CmdUno", QStringLiteral("Uno"));
+    QLineEdit* campo = kit::Caja(&p, "txtCampo");
+    EXPECT_EQ(p.findChild<QPushButton*>(QStringLiteral("CmdUno")), uno);
+    EXPECT_FALSE(uno->autoDefault());
+    int clics = 0;
+    p.conectarAtendidos({{uno, [&] {
+                              ++clics;
+                              uno->click(); // entered again while running: ignored
+                          }}});
+    uno->click();
+    EXPECT_EQ(clics, 1);
+
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, {});
+    QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, {});
+    EXPECT_TRUE(p.teclaConsulta(&f5)) << "F5 is consumed even with no lookup installed";
+    EXPECT_FALSE(p.teclaConsulta(&f6));
+
+    QWidget* consultado = nullptr;
+    QWidget* formulario = nullptr;
+    FormularioKit::InstalarConsulta([&](QWidget& f, QWidget* c) {
+        formulario = &f;
+        consultado = c;
+    });
+    p.activo = campo;
+    p.teclaConsulta(&f5);
+    FormularioKit::InstalarConsulta({});
+    EXPECT_EQ(formulario, &p);
+    EXPECT_EQ(consultado, campo);
+}
+
+TEST(FormularioKit, ConfirmarBorradoIsTrueOnlyForYes)
+{
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbYes, FormularioKit::kPreguntaBorrado)
+        .expectMessage(ui::vbNo, FormularioKit::kPreguntaBorrado)
+        .expectMessage(ui::vbYes, QStringLiteral("Desea quitar la pieza"));
+    EXPECT_TRUE(FormularioKit::ConfirmarBorrado());
+    EXPECT_FALSE(FormularioKit::ConfirmarBorrado());
+    EXPECT_TRUE(FormularioKit::ConfirmarBorrado(QStringLiteral("Desea quitar la pieza 1002 3"), ui::vbYesNo));
+    ASSERT_EQ(dialogos.shown().size(), 3u);
+    EXPECT_EQ(dialogos.shown()[0].style, ui::vbYesNo | ui::vbQuestion);
+    EXPECT_EQ(dialogos.shown()[0].title, QStringLiteral("Atencion"));
+    EXPECT_EQ(dialogos.shown()[2].style, ui::vbYesNo);
+}
+
+} // namespace

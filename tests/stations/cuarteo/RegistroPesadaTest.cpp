@@ -1,0 +1,161 @@
+// Recording a weighed piece without a window, on a fresh copy of the demo
+// database: what is refused and why, which sequence a piece takes, and that a
+// refused piece leaves no row and no open transaction.
+//
+// The demo: run 2 (lot 1002, sheet 502) holds sequences 1 to 5; run 1's pieces 2
+// and 4 were taken by packing order 1; article 10110 exists, 999 does not.
+#include "ConexionDemo.h"
+#include "TestDialogs.h"
+#include "platform/runtime/Regional.h"
+#include "stations/cuarteo/RegistroPesada.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kAhora(QDate(2026, 3, 5), QTime(10, 30, 0));
+
+class RegistroPesadaTest : public ::testing::Test {
+protected:
+    void SetUp() override { Regional::set(Regional::spanish()); }
+
+    RegistroPesada registro(RegistroPesada::Limites limites = {1, 300})
+    {
+        return RegistroPesada(db, limites, {QStringLiteral("operador"), [] { return kAhora; }});
+    }
+    static RegistroPesada::Pesada pesada(const char* preparacion, const char* producto, const char* kilos,
+                                         const char* tropa = "1002", const char* planilla = "502",
+                                         const QString& pieza = QStringLiteral("D000123"))
+    {
+        return {QString::fromLatin1(preparacion), QString::fromLatin1(producto), QString::fromLatin1(kilos),
+                QString::fromLatin1(tropa), QString::fromLatin1(planilla), pieza};
+    }
+    long piezas()
+    {
+        return demo.Columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP")).value(0).toLong();
+    }
+    int transaccionesAbiertas()
+    {
+        ado::Recordset rs;
+        db.AbrirRecordset(QStringLiteral("SELECT @@TRANCOUNT AS n"), rs);
+        return int(rs.Fields("n").Value().toLong());
+    }
+
+    ConexionDemo demo;
+    TestDialogs dialogos; // RegistroPesada shows nothing: any box fails the test
+    DB_Dll& db = gDB();
+};
+
+TEST_F(RegistroPesadaTest, RefusalsCarryTheirMessagesAndFieldAndWriteNothing)
+{
+    using Campo = RegistroPesada::Campo;
+    struct Caso {
+        const char* nombre;
+        RegistroPesada::Pesada pesada;
+        RegistroPesada::Limites limites;
+        QStringList mensajes;
+        Campo campo;
+        bool productoHallado;
+    };
+    const QString menor = QStringLiteral("El kilaje ingresado es menor al minimo permitido!");
+    const QString mayor = QStringLiteral("El kilaje ingresado es mayor al maximo permitido!");
+    const Caso casos[] = {
+        {"blank product", pesada("2", "   ", "20"), {1, 300}, {QStringLiteral("Debe informar el articulo!")}, Campo::Producto, false},
+        {"unknown product", pesada("2", "999", "20"), {1, 300}, {QStringLiteral("El articulo ingresado no existe!")}, Campo::Producto,
+         false},
+        {"below the minimum", pesada("2", "10110", "0,9999"), {1, 300}, {menor}, Campo::Kilos, true},
+        {"no weight", pesada("2", "10110", ""), {1, 300}, {menor}, Campo::Kilos, true},
+        {"above the maximum", pesada("2", "10110", "300,0001"), {1, 300}, {mayor}, Campo::Kilos, true},
+        {"minimum above maximum", pesada("2", "10110", "7"), {10, 5}, {menor, mayor}, Campo::Kilos, true},
+        {"run not a number", pesada("2x", "10110", "20"), {1, 300},
+         {QStringLiteral("La orden de produccion '2x' no es un numero valido")}, Campo::Ninguno, true},
+        {"no input piece", pesada("2", "10110", "20", "", "502"), {1, 300}, {QStringLiteral("debe informar la pieza")}, Campo::Pieza,
+         true},
+    };
+    const long antes = piezas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const RegistroPesada::Resultado r = registro(c.limites).Registrar(c.pesada);
+        EXPECT_FALSE(r.registrada());
+        QStringList mensajes;
+        for (const AvisoOperador& a : r.avisos)
+            mensajes << a.texto;
+        EXPECT_EQ(mensajes, c.mensajes);
+        EXPECT_EQ(r.campo, c.campo);
+        EXPECT_EQ(r.descripcionProducto.has_value(), c.productoHallado);
+        EXPECT_EQ(r.secuencia, 0) << "refused before the transaction";
+        EXPECT_EQ(piezas(), antes);
+        EXPECT_EQ(transaccionesAbiertas(), 0);
+    }
+}
+
+TEST_F(RegistroPesadaTest, RecordsWithTheNextSequenceOfItsRun)
+{
+    struct Caso {
+        const char* preparacion;
+        short secuencia;
+    };
+    const Caso casos[] = {{"2", 6}, {"2", 7}, {"50", 1}, {"50", 2}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.preparacion);
+        const RegistroPesada::Resultado r = registro().Registrar(pesada(c.preparacion, " 10110 ", "12,5"));
+        ASSERT_TRUE(r.registrada()) << (r.avisos.empty() ? std::string() : r.avisos[0].texto.toStdString());
+        EXPECT_TRUE(r.avisos.empty());
+        EXPECT_EQ(r.secuencia, c.secuencia);
+        EXPECT_EQ(r.pesoTexto, QStringLiteral("12,5"));
+        EXPECT_EQ(demo.Fila(QStringLiteral("SELECT IDPREPARACION, SECUENCIA, KG, IDARTICULO, IDTROPA, IDPLANILLA, ClaveRomaneo, "
+                                           "CONVERT(varchar, FechaElaboracion, 103) FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1")
+                                .arg(r.id)),
+                  (QStringList{QString::fromLatin1(c.preparacion), QString::number(c.secuencia), QStringLiteral("12.5"),
+                               QStringLiteral("10110").rightJustified(25), QStringLiteral("1002"), QStringLiteral("502"),
+                               QStringLiteral("D000123"), QStringLiteral("05/03/2026")}));
+    }
+    EXPECT_EQ(transaccionesAbiertas(), 0);
+}
+
+TEST_F(RegistroPesadaTest, ARefusedInsertOrAFullRunLeavesNoRowAndNoTransaction)
+{
+    const long antes = piezas();
+    // The piece key is longer than its column: the database refuses the row.
+    const RegistroPesada::Resultado r =
+        registro().Registrar(pesada("2", "10110", "20", "1002", "502", QString(30, QLatin1Char('D'))));
+    EXPECT_FALSE(r.registrada());
+    ASSERT_EQ(r.avisos.size(), 1u);
+    EXPECT_FALSE(r.avisos[0].texto.isEmpty());
+    EXPECT_EQ(r.avisos[0].estilo, ui::vbOKOnly);
+    EXPECT_EQ(r.secuencia, 6) << "the sequence the refused piece would have taken";
+    EXPECT_EQ(piezas(), antes);
+    EXPECT_EQ(transaccionesAbiertas(), 0);
+
+    // A run full to the last sequence number is refused, not wrapped round.
+    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, SECUENCIA, KG) VALUES (60, 32767, 1)"));
+    try {
+        registro().Registrar(pesada("60", "10110", "20"));
+        ADD_FAILURE() << "recorded past the last sequence";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Number(), 6);
+    }
+    EXPECT_EQ(piezas(), antes + 1);
+    EXPECT_EQ(transaccionesAbiertas(), 0);
+}
+
+TEST_F(RegistroPesadaTest, CorrectingAWeightSparesPiecesThePackingStationTook)
+{
+    const AvisoOperador empacada{QStringLiteral("empacada"), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
+    struct Caso {
+        qint64 id;
+        bool corregida;
+    };
+    const Caso casos[] = {{9, true}, {2, false}, {4, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.id);
+        const QString antes = demo.Columna(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(c.id)).value(0);
+        const RegistroPesada::Resultado r = registro().CorregirPeso(c.id, QStringLiteral("77,25"), empacada);
+        EXPECT_EQ(r.registrada(), c.corregida);
+        EXPECT_EQ(r.avisos, c.corregida ? std::vector<AvisoOperador>{} : std::vector<AvisoOperador>{empacada});
+        EXPECT_EQ(demo.Columna(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(c.id)).value(0),
+                  c.corregida ? QStringLiteral("77.25") : antes);
+        EXPECT_EQ(transaccionesAbiertas(), 0);
+    }
+}
+
+} // namespace
