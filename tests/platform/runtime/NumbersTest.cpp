@@ -116,6 +116,8 @@ TEST(WholeNumberConversions, NumberText)
     EXPECT_EQ(NumberText(-7), "-7");
     EXPECT_EQ(NumberText(2.5), "2.5");
     EXPECT_EQ(NumberText(0), "0");
+}
+
 // Products of amounts are exact on the scaled integers; only the fifth decimal on is
 // rounded, halves to the even neighbour, and leaving the range is reported.
 TEST(AmountArithmetic, ExactProductAndHalfEvenConversion)
