@@ -403,6 +403,7 @@ CREATE TABLE MV_ASIENTOS (
     CONSTRAINT len_Detalle CHECK (length(Detalle) <= 100)
 );
 -- One line per sequence of an entry: two stations can never record one entry number twice.
+CREATE INDEX IX_MV_ASIENTOS_PERIODO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO]);
 CREATE UNIQUE INDEX UX_MV_ASIENTOS_NUMERO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO], SECUENCIA);
 CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (NUMERO, SUCURSAL);
 CREATE INDEX IX_MV_ASIENTOS_FECHA ON MV_ASIENTOS (FECHA);
@@ -812,7 +813,7 @@ CREATE TABLE V_MA_PRECIOS (
     RUBRO               CHAR(4) COLLATE SQLSRV,
     Costo               MONEY DEFAULT 0,
     Utilidad            MONEY DEFAULT 0,
-    -- Precio takes the cost when no supplier class is used, PRECIO1 to PRECIO4 are the
+    -- PRECIO takes the cost when no supplier class is used, PRECIO1 to PRECIO4 are the
     -- price classes.
     PRECIO              MONEY DEFAULT 0,
     PRECIO1             MONEY DEFAULT 0,
@@ -1086,7 +1087,8 @@ CREATE TABLE AUX_SUBDIARIOS (
     CONSTRAINT len_descripcion_H CHECK (length(descripcion_H) <= 100)
 );
 CREATE INDEX IX_AUX_SUBDIARIOS_USUARIO ON AUX_SUBDIARIOS (USUARIO);
--- ===================================================================================-- Lookups: article stock, equivalences and missing-stock reports
+-- ==========================================================================================
+-- Lookups: article stock, equivalences and missing-stock reports
 -- ==========================================================================================
 
 -- Articles with their depot stock as the stock lookups list them (in the plant a view over the

@@ -1,6 +1,7 @@
 // The object's frame: creation and the small conversions every member shares.
 #include "Lbc_Asiento.h"
 #include "data/DB_Dll.h"
+#include "data/SentenciaRechazada.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -20,12 +21,10 @@ ado::Recordset Lbc_Asiento::Abrir(const QString& sql, long CursorType, long Lock
     return rs;
 }
 
-void Lbc_Asiento::Ejecutar(const QString& sql, const QString& rutina)
+void Lbc_Asiento::SinRechazo(const QString& rutina)
 {
-    m_db.EjecutaConsultaSQL(sql);
-    const ado::Errors& errores = m_db.gCnn.Errors();
-    if (errores.Count() > 0)
-        throw RuntimeError(errores[0].NativeError(), errores[0].Description(), rutina);
+    if (const std::optional<ado::Error> error = PrimerError(m_db))
+        throw RuntimeError(error->NativeError(), error->Description(), rutina);
 }
 
 QString Lbc_Asiento::Texto(const Variant& valor) const { return gUtilidades().ValorATexto(valor); }

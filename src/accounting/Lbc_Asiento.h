@@ -175,8 +175,8 @@ private:
     static bool Verdadero(const Variant& valor);   // a Null counts as false
     static Variant NoNulo(const Variant& valor);   // a Null is error 94 (invalid use of Null)
     QString FechaSQL(const QDateTime& dia);        // the day's literal (no time)
-    // Runs an action statement; a failure in the connection's error collection is thrown.
-    void Ejecutar(const QString& sql, const QString& rutina);
+    // Throws the connection's first error after the last statement, when there is one.
+    void SinRechazo(const QString& rutina);
 
     DB_Dll& m_db;
     qint16 mPeriodo = 0; // the current fiscal year

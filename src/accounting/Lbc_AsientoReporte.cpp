@@ -4,6 +4,7 @@
 #include "Lbc_Asiento.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "data/SentenciaSQL.h"
 #include "data/TransaccionGuardada.h"
 #include "data/TratarError.h"
 #include "platform/runtime/ErrorRunner.h"
@@ -31,10 +32,11 @@ struct Linea {
 // events run, and a second run would nest inside the first one's transaction.
 bool gGenerando = false;
 
-// A stored value written back as it was: Null stays NULL, numbers with ".".
-QString Numero(DB_Dll& db, const Variant& valor)
+// A stored number written back as it was (its own text, "." as decimal point):
+// a Null stays NULL.
+void Guardado(SentenciaSQL& fila, const QString& columna, const Variant& valor)
 {
-    return valor.isNull() || valor.isEmpty() ? QStringLiteral("NULL") : db.SQLValue(valor, QStringLiteral("@"));
+    fila.literal(columna, valor.isNull() || valor.isEmpty() ? QStringLiteral("NULL") : NumberText(valor.toDouble()));
 }
 
 } // namespace
@@ -77,6 +79,9 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
             cartel.CartelCerrar();
         }
     } fin{cartel};
+    // The rows go straight to the connection: inside the run's transaction a lost
+    // connection cannot be reopened and the statement repeated, and a refused
+    // statement reaches the error dialog as the failure of its step.
     TransaccionGuardada transaccion(m_db);
 
     std::vector<Linea> asientos;
@@ -89,54 +94,53 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                                                                      Variant(8), QString(), true, false)));
         return *it;
     };
-    auto leerLineas = [&](const Linea& asiento, const char* lado) {
-        ado::Recordset rs = Abrir(QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = ") + tipo
-                                      + QStringLiteral(" AND [NUMERO ASIENTO] = ") + Entero(Texto(asiento.asiento))
+    // The debit and the credit lines of an entry, each side in account order, read
+    // in one statement; the columns are named once here and read by position.
+    auto leerLineas = [&](const Linea& asiento, std::vector<Linea>& debe, std::vector<Linea>& haber) {
+        ado::Recordset rs = Abrir(QStringLiteral("SELECT Periodo, Mes_Operativo, [numero asiento], fecha, TC, Sucursal, Numero, "
+                                                 "letra, Cabimporte, Detalle, Cuenta, Importe, [DEBE-HABER] FROM MV_ASIENTOS "
+                                                 "WHERE RTRIM(LTRIM(TIPO_REG)) = ")
+                                      + tipo + QStringLiteral(" AND [NUMERO ASIENTO] = ") + Entero(Texto(asiento.asiento))
                                       + QStringLiteral(" AND MES_OPERATIVO = ") + Entero(Texto(asiento.mes))
                                       + QStringLiteral(" AND PERIODO = ") + Entero(Texto(asiento.periodo))
-                                      + QStringLiteral(" AND [DEBE-HABER] = '") + QLatin1String(lado)
-                                      + QStringLiteral("' ORDER BY CUENTA"),
+                                      + QStringLiteral(" AND [DEBE-HABER] IN ('D', 'H') ORDER BY [DEBE-HABER], CUENTA"),
                                   2, 1);
-        std::vector<Linea> lineas;
+        debe.clear();
+        haber.clear();
         for (; !rs.EOF_(); rs.MoveNext()) {
-            const ado::Fields f = rs.Fields();
-            lineas.push_back({f["Periodo"].Value(), f["Mes_Operativo"].Value(), f["numero asiento"].Value(),
-                              f["fecha"].Value(), f["TC"].Value(), f["Sucursal"].Value(), f["Numero"].Value(),
-                              f["letra"].Value(), f["Cabimporte"].Value(), f["Detalle"].Value(),
-                              Texto(f["Cuenta"].Value()), f["Importe"].Value()});
+            auto v = [&](int i) { return rs.Fields(i).Value(); };
+            const bool esDebe = Texto(v(12)).trimmed().compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+            (esDebe ? debe : haber)
+                .push_back({v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8), v(9), Texto(v(10)), v(11)});
         }
-        return lineas;
     };
     // One report row: the driving line's voucher columns, and each side's account,
-    // description and amount when that side has a line for it.
+    // description and amount when that side has a line for it (the other side's
+    // columns keep the table's defaults).
     auto escribirFila = [&](const Linea& guia, const Linea* debe, const Linea* haber) {
-        QStringList columnas = {QStringLiteral("Usuario"), QStringLiteral("Periodo"), QStringLiteral("Mes_Operativo"),
-                                QStringLiteral("[numero asiento]"), QStringLiteral("fecha"), QStringLiteral("TC"),
-                                QStringLiteral("Sucursal"), QStringLiteral("Numero"), QStringLiteral("letra"),
-                                QStringLiteral("Cabimporte"), QStringLiteral("Concepto")};
-        QStringList valores = {
-            TextoSQL(usuario),
-            NumberText(Val(Texto(guia.periodo))),
-            NumberText(Val(Texto(guia.mes))),
-            Numero(m_db, guia.asiento),
-            guia.fecha.isNull() ? QStringLiteral("NULL") : m_db.SQLFecha(guia.fecha.toDateTime(), true),
-            TextoSQL(Texto(guia.tc)),
-            TextoSQL(Texto(guia.sucursal)),
-            TextoSQL(Texto(guia.numero)),
-            TextoSQL(Texto(guia.letra)),
-            Numero(m_db, guia.cabimporte),
-            TextoSQL(Texto(guia.detalle)),
-        };
-        for (const auto& [linea, sufijo] : {std::pair{debe, "_D"}, std::pair{haber, "_H"}}) {
+        SentenciaSQL fila = SentenciaSQL::Insertar(QStringLiteral("AUX_SUBDIARIOS"));
+        fila.texto(QStringLiteral("Usuario"), Variant(usuario))
+            .literal(QStringLiteral("Periodo"), NumberText(Val(Texto(guia.periodo))))
+            .literal(QStringLiteral("Mes_Operativo"), NumberText(Val(Texto(guia.mes))));
+        Guardado(fila, QStringLiteral("[numero asiento]"), guia.asiento);
+        if (guia.fecha.isNull())
+            fila.literal(QStringLiteral("fecha"), QStringLiteral("NULL"));
+        else
+            fila.fecha(QStringLiteral("fecha"), guia.fecha.toDateTime());
+        fila.texto(QStringLiteral("TC"), Variant(Texto(guia.tc)))
+            .texto(QStringLiteral("Sucursal"), Variant(Texto(guia.sucursal)))
+            .texto(QStringLiteral("Numero"), Variant(Texto(guia.numero)))
+            .texto(QStringLiteral("letra"), Variant(Texto(guia.letra)));
+        Guardado(fila, QStringLiteral("Cabimporte"), guia.cabimporte);
+        fila.texto(QStringLiteral("Concepto"), Variant(Texto(guia.detalle)));
+        for (const auto& [linea, lado] : {std::pair{debe, "_D"}, std::pair{haber, "_H"}}) {
             if (!linea)
                 continue;
-            columnas << QStringLiteral("cuenta") + QLatin1String(sufijo) << QStringLiteral("descripcion") + QLatin1String(sufijo)
-                     << QStringLiteral("importe") + QLatin1String(sufijo);
-            valores << TextoSQL(linea->cuenta) << TextoSQL(descripcion(linea->cuenta)) << Numero(m_db, linea->importe);
+            fila.texto(QStringLiteral("cuenta") + QLatin1String(lado), Variant(linea->cuenta))
+                .texto(QStringLiteral("descripcion") + QLatin1String(lado), Variant(descripcion(linea->cuenta)));
+            Guardado(fila, QStringLiteral("importe") + QLatin1String(lado), linea->importe);
         }
-        Ejecutar(QStringLiteral("INSERT INTO AUX_SUBDIARIOS (") + columnas.join(QLatin1Char(',')) + QStringLiteral(") VALUES (")
-                     + valores.join(QLatin1Char(',')) + QLatin1Char(')'),
-                 kRutina);
+        m_db.gCnn.Execute(fila.sql(m_db), nullptr, -1);
     };
 
     const StepsOutcome inicio = runSteps(
@@ -144,12 +148,13 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
         {
             [&] {
                 transaccion.Iniciar();
-                if (m_db.gCnn.Errors().Count() > 0)
-                    throw RuntimeError(m_db.gCnn.Errors()[0].NativeError(), m_db.gCnn.Errors()[0].Description(), kRutina);
+                SinRechazo(kRutina);
             },
             [&] {
-                Ejecutar(QStringLiteral("DELETE AUX_SUBDIARIOS WHERE RTRIM(LTRIM(USUARIO)) = ") + TextoSQL(usuario.trimmed()),
-                         kRutina);
+                m_db.gCnn.Execute(SentenciaSQL::Borrar(QStringLiteral("AUX_SUBDIARIOS"))
+                                      .donde(QStringLiteral("RTRIM(LTRIM(USUARIO)) = ") + TextoSQL(usuario.trimmed()))
+                                      .sql(m_db),
+                                  nullptr, -1);
             },
             [&] {
                 ado::Recordset rs = Abrir(
@@ -202,11 +207,7 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
                 },
                 [&] {
                     if (!terminar)
-                        debe = leerLineas(asiento, "D");
-                },
-                [&] {
-                    if (!terminar)
-                        haber = leerLineas(asiento, "H");
+                        leerLineas(asiento, debe, haber);
                 },
                 [&] {
                     if (terminar)
@@ -232,7 +233,6 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
     }
     runSteps(ErrorMode::Dialog, manejador, {[&] {
                  transaccion.Confirmar();
-                 if (m_db.gCnn.Errors().Count() > 0)
-                     throw RuntimeError(m_db.gCnn.Errors()[0].NativeError(), m_db.gCnn.Errors()[0].Description(), kRutina);
+                 SinRechazo(kRutina);
              }});
 }

@@ -204,7 +204,7 @@ TEST_F(Reporte, CancellingOnTheSign)
 TEST_F(Reporte, AFailedRowIsRetriedIgnoredOrUndoesTheRun)
 {
     // A line whose text does not fit the report's Concepto: the second row of entry 2
-    // fails with 8152. (The check is left aside only to write such a line.)
+    // is refused. (The check is left aside only to write such a line.)
     {
         sqlite3* crudo = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(conexion.base.file()).constData(), &crudo), SQLITE_OK);
@@ -228,7 +228,7 @@ TEST_F(Reporte, AFailedRowIsRetriedIgnoredOrUndoesTheRun)
     };
     for (const auto& c : casos) {
         for (int respuesta : c.respuestas)
-            dialogos.expectMessage(respuesta, CajaDeError(8152));
+            dialogos.expectMessage(respuesta, QStringLiteral("String or binary data would be truncated"));
         Generar();
         EXPECT_EQ(Filas(), c.filas) << c.caso;
         EXPECT_TRUE(UltimaCajaDeRutina(QStringLiteral("GeneraAuxiliarSubdiarios"))) << c.caso;
