@@ -185,6 +185,7 @@ void CeldasGrilla::setFilas(int nuevas)
     if (nuevas == filas())
         return;
     if (nuevas > filas() && llenando()) {
+        m_filas.reserve(size_t(nuevas));
         while (filas() < nuevas)
             m_filas.push_back(filaVacia());
         return;
@@ -288,6 +289,20 @@ void CeldasGrilla::setTexto(int fila, int columna, const QString& texto)
         return;
     celda = texto;
     celdaCambiada(fila, columna, {Qt::DisplayRole, Qt::EditRole});
+}
+
+void CeldasGrilla::setTextosFila(int fila, std::vector<QString>&& textos)
+{
+    if (fila < 0 || fila >= filas())
+        return;
+    textos.resize(size_t(m_columnas));
+    m_filas[size_t(fila)].texto = std::move(textos);
+    if (m_columnas > 0 && fila < m_publicadas) {
+        if (llenando())
+            m_pendiente = true;
+        else
+            emit dataChanged(index(fila, 0), index(fila, m_columnas - 1), {Qt::DisplayRole, Qt::EditRole});
+    }
 }
 
 quint32 CeldasGrilla::color(int fila, int columna) const

@@ -44,6 +44,9 @@ public:
     void setTitulo(int columna, const QString& texto);
     QString texto(int fila, int columna) const;
     void setTexto(int fila, int columna, const QString& texto);
+    // A row's texts at once (a long list loads row by row); the list is made as long
+    // as the columns.
+    void setTextosFila(int fila, std::vector<QString>&& textos);
     quint32 color(int fila, int columna) const;
     void setColor(int fila, int columna, quint32 color);
     // Every heading, text, colour, tick and icon cleared; rows and columns stay.

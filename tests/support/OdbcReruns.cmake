@@ -27,6 +27,10 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_romaneo_base"
   "test_app_acciones"
   "test_articles_grabacion"
+  "test_lookup"
+  "test_lookup_dialogos"
+  "test_cuarteo_consulta"
+  "test_cuarteo_f5"
   "test_controls_motor"
   "test_controls_grilla"
 )

@@ -78,7 +78,11 @@ public:
     Variant habilitaCat(const Variant&) { return Variant(); }
     Variant LadoSecuencia(const Variant&) { return Variant(); }
     void InicializaListV();
+    // The lot's heads by its entry detail (stations/romaneo/CabezasTropa.h).
     short cantidadCabezas(const QString& codigoTropa, double IdPLanilla, const QString& cat);
+    // Closes the slaughter list of the lot on show (lbltropa), with the heads of its
+    // entry detail, and shows the outcome. Nothing of the screen calls it.
+    void FinalizaRomaneo();
     long UltimoIngresoAbierto();
     void cargaTropa();
     void inicializaGrid();
@@ -97,6 +101,8 @@ public:
     void CmdFinalizar_Click();
     void CmdCancelar_Click();
     void CmdCargar_Click();
+    // F5 or "Consultar": the lookup of the field that last had the focus, by its tag.
+    void ConsultarCampo() override;
     void CmdOtro_Click();
     void CmdBorrar_Click();
     void ListVTropas_ItemClick(QTreeWidgetItem* Item);
@@ -260,6 +266,8 @@ public:
     void CmdBorrarCuarteo_Click();
     // Edit mode: the grid written back as the run's output, then the lot stamp.
     void cmdConfirmar_Click();
+    // The lots registered on the day of the FECHA field get a new end of
+    // processing (stations/romaneo/FinalizacionTropas.h).
     void ModificaFinalizacion();
     // The current grid row's corrections ("Reimprimir/Modificar" calls it before
     // the reprint): the weight field, the row's article and remark, the input

@@ -11,6 +11,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
+#include "stations/romaneo/FinalizacionTropas.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -154,16 +155,11 @@ bool frmCuartDesp::grabarGrilla()
 
 void frmCuartDesp::ModificaFinalizacion()
 {
-    const QString texto = campo(QStringLiteral("fecha"))->text();
+    // The day is the FECHA field's, today's server date: a text that is no date
+    // reaches the correction as an invalid day, which it refuses.
     QDateTime fecha;
-    if (!parseDate(texto, &fecha))
-        throw RuntimeError(13, QStringLiteral("No coinciden los tipos: la fecha '") + texto + QStringLiteral("' no es valida"),
-                           objectName());
-    gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA SET FECHAHORAFINMENUDENCIA=")
-                             + gDB().SQLValue(Variant(ModGlobal::FechaServidor()))
-                             + QStringLiteral(" WHERE CAST(fechahoraalta AS date) = '")
-                             + fecha.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("'"));
-    Rechazada(gDB(), nullptr, AvisoRechazo::Critico());
+    parseDate(campo(QStringLiteral("fecha"))->text(), &fecha);
+    FinalizacionTropas(gDB()).ModificaFinalizacion(fecha.date());
 }
 
 void frmCuartDesp::ModificarUno()

@@ -8,6 +8,8 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
+#include "stations/romaneo/CabezasTropa.h"
+#include "stations/romaneo/CierreRomaneo.h"
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,23 +173,13 @@ void frmCuartDesp::InicializaListV()
 
 short frmCuartDesp::cantidadCabezas(const QString& codigoTropa, double IdPLanilla, const QString& cat)
 {
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA WHERE IDTROPA=") + gDB().SQLValue(Variant(codigoTropa))
-                             + QStringLiteral(" AND IDPLANILLAMATANZA=")
-                             + gDB().SQLValue(Variant(IdPLanilla), QStringLiteral("@")),
-                         rs);
-    if (rs.EOF_())
-        return 0;
-    const QString categoria = QString(cat).remove(QLatin1Char(' '));
-    Money total;
-    const QString detalle = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("DetalleIngreso")).Value());
-    for (const QString& linea : detalle.split(QStringLiteral("\r\n"))) {
-        if (linea.trimmed().isEmpty())
-            continue;
-        const QStringList campos = linea.split(QLatin1Char(','));
-        const QString segundo = campos.value(1).remove(QLatin1Char(' '));
-        if (categoria.isEmpty() || iguales(categoria, segundo))
-            total = total + gUtilidades().TextoAMoneda(campos.value(3));
-    }
-    return short(std::lround(total.toDouble()));
+    return CabezasTropa(gDB()).cantidadCabezas(codigoTropa, IdPLanilla, cat);
+}
+
+void frmCuartDesp::FinalizaRomaneo()
+{
+    DB_Dll& db = gDB();
+    const QString tropa = lbltropa->text().trimmed();
+    const ResultadoCierre r = CierreRomaneo(db).FinalizaRomaneo(tropa, CabezasTropa(db).cantidadCabezas(tropa));
+    ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), QStringLiteral("Aviso"));
 }

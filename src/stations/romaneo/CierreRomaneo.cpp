@@ -10,7 +10,6 @@
 #include "platform/runtime/RuntimeError.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
-#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -19,13 +18,10 @@ namespace {
 
 struct Animal {
     qint64 planilla = 0;
-    QString secuencia;
     QString categoria; // as read, untrimmed
     double kgd = 0;
     double kgi = 0;
 };
-
-QString kilos(double kg) { return Money::fromDouble(kg).toPlainString(); }
 
 // A failed statement ends the closing: its description, everything rolled back.
 struct Fallo {
@@ -38,7 +34,9 @@ QString ResultadoCierre::Mensaje() const
 {
     switch (estado) {
     case Estado::Cerrada:
-        return QStringLiteral("Romaneo de la tropa %1 finalizado. Comprobante IR: %2").arg(tropa, comprobantes.join(QStringLiteral(", ")));
+        return QStringLiteral("Romaneo de la tropa %1 finalizado. %2 IR: %3")
+            .arg(tropa, comprobantes.size() > 1 ? QStringLiteral("Comprobantes") : QStringLiteral("Comprobante"),
+                 comprobantes.join(QStringLiteral(", ")));
     case Estado::Incompleta:
         return QStringLiteral("El romaneo de la tropa %1 no esta completo: se esperan %2 cabezas y hay %3 pesadas en "
                               "ambas medias. No se finalizo.")
@@ -112,7 +110,11 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
         transaccion.Iniciar();
         revisar();
 
-        ado::Recordset lote = consultar(QStringLiteral("SELECT comprador, fechahorafinromaneo FROM V_MV_TROPA WHERE IDTROPA=") + tropa);
+        // On a plant server the lot row and its list stay locked until the end, as
+        // the embedded engine's write lock keeps them.
+        ado::Recordset lote = consultar(QStringLiteral("SELECT comprador, fechahorafinromaneo FROM V_MV_TROPA "
+                                                       "WITH (UPDLOCK, HOLDLOCK) WHERE IDTROPA=")
+                                        + tropa);
         if (!hayFila(lote)) {
             r.estado = Estado::TropaInexistente;
             return r;
@@ -124,13 +126,12 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
         const QString comprador = texto(lote, "comprador");
 
         std::vector<Animal> animales;
-        ado::Recordset filas = consultar(QStringLiteral("SELECT IdPLanilla, secuencia, Categoria, kgd, kgi FROM "
-                                                        "V_MV_TROPA_ROMANEO WHERE IDTROPA=")
+        ado::Recordset filas = consultar(QStringLiteral("SELECT IdPLanilla, Categoria, kgd, kgi FROM "
+                                                        "V_MV_TROPA_ROMANEO WITH (HOLDLOCK) WHERE IDTROPA=")
                                          + tropa + QStringLiteral(" ORDER BY IdPLanilla, secuencia"));
         for (; hayFila(filas); filas.MoveNext()) {
             Animal a;
             a.planilla = qint64(filas.Fields("IdPLanilla").Value().toDouble());
-            a.secuencia = m_db.SQLValue(filas.Fields("secuencia").Value(), QStringLiteral("@"));
             a.categoria = texto(filas, "Categoria");
             a.kgd = filas.Fields("kgd").Value().toDouble();
             a.kgi = filas.Fields("kgi").Value().toDouble();
@@ -194,22 +195,23 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
                          .sql(m_db));
         }
 
-        // Half-carcass stock: replaced per sheet, one row per half, right half first.
+        // Half-carcass stock: replaced per sheet, one row per half of every animal
+        // just checked (the write lock keeps the list as read), right half first.
         QString script;
         for (qint64 p : planillas)
             script += QStringLiteral("\r\nDELETE FROM V_MV_TROPA_STOCK WHERE IDPLANILLA=") + QString::number(p)
                       + QStringLiteral(" AND IDTROPA=") + tropa;
-        const QString compradorLiteral = m_db.SQLValue(Variant(util.CortarTexto(comprador, 15)));
-        const QString fecha = m_db.SQLFecha(ahora);
-        for (const Animal& a : animales) {
-            const QString comun = QStringLiteral("\r\nINSERT INTO V_MV_TROPA_STOCK (idPlanilla,idTropa,comprador,categoria,"
-                                                 "secuencia,kg,fecha,lado)  VALUES (")
-                                  + QString::number(a.planilla) + QLatin1Char(',') + tropa + QLatin1Char(',')
-                                  + compradorLiteral + QLatin1Char(',') + m_db.SQLValue(Variant(a.categoria.trimmed()))
-                                  + QLatin1Char(',') + a.secuencia + QLatin1Char(',');
-            script += comun + kilos(a.kgd) + QLatin1Char(',') + fecha + QStringLiteral(",'D')");
-            script += comun + kilos(a.kgi) + QLatin1Char(',') + fecha + QStringLiteral(",'I')");
-        }
+        const QString comunes = QStringLiteral("SELECT IdPLanilla, IDTROPA, ")
+                                + m_db.SQLValue(Variant(util.CortarTexto(comprador, 15)))
+                                + QStringLiteral(" AS comprador, LTRIM(RTRIM(Categoria)) AS categoria, secuencia, ");
+        const QString resto = QStringLiteral(" AS fecha, ");
+        script += QStringLiteral("\r\nINSERT INTO V_MV_TROPA_STOCK (idPlanilla,idTropa,comprador,categoria,secuencia,kg,"
+                                 "fecha,lado) ")
+                  + comunes + QStringLiteral("kgd AS kg, ") + m_db.SQLFecha(ahora) + resto
+                  + QStringLiteral("'D' AS lado FROM V_MV_TROPA_ROMANEO WHERE IDTROPA=") + tropa
+                  + QStringLiteral(" UNION ALL ") + comunes + QStringLiteral("kgi, ") + m_db.SQLFecha(ahora)
+                  + QStringLiteral(", 'I' FROM V_MV_TROPA_ROMANEO WHERE IDTROPA=") + tropa
+                  + QStringLiteral(" ORDER BY 1, 5, 8");
         ejecutar(script);
 
         // The packages unit, found whatever its alignment.

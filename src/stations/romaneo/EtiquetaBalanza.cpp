@@ -20,10 +20,6 @@ double porFactor(const QString& digitos, const std::optional<double>& factor)
     return valor(digitos) / *factor;
 }
 
-double porMil(const QString& digitos) { return valor(digitos) / 1000.0; }
-
-Money aImporte(double v) { return Money::fromDouble(v); }
-
 Money conSigno(Money m, int signo) { return signo < 0 ? -m : m; }
 
 bool empieza(const QString& codigo, const char* prefijo)
@@ -86,101 +82,124 @@ Etiqueta SignoYPosicion(const QString& codigo)
     return e;
 }
 
+namespace {
+
+// Where a value's digits stand: `n` characters from a fixed position, or from the
+// start position plus `desde`; T and Q digits are divided by the decimal factor,
+// P digits by 1000.
+enum class Base { Fija, Inicio };
+enum class Divisor { Factor, Mil };
+struct Lectura {
+    int n = 0; // 0: nothing is read
+    Base base = Base::Inicio;
+    int desde = 0;
+    Divisor divisor = Divisor::Factor;
+};
+
+enum class Cantidad { Igual, Signo, Leida, LeidaPorSigno };
+enum class Correccion { Ninguna, PorMil, Signo }; // for an article not counted in kilograms
+
+struct Mascara {
+    const char* literal;
+    // The amount read for a code of 12 characters, of 13, and of any other length.
+    Lectura importe12, importe13, importeOtro;
+    bool importePorSigno; // the amount (read or the caller's) times the sign
+    Cantidad cantidad;
+    Lectura lecturaCantidad;
+    // The code: n characters from the start position plus `desde`; only for a code
+    // of 12 or 13 characters when `soloEtiqueta`; read as a number times the sign
+    // when `numeroConSigno`.
+    int codigoN, codigoDesde;
+    bool soloEtiqueta, numeroConSigno;
+    Correccion correccion;
+};
+
+constexpr Lectura kNada{};
+constexpr Lectura T5{5, Base::Inicio, 6, Divisor::Factor}; // five T or Q digits after six
+constexpr Lectura P5{5, Base::Inicio, 6, Divisor::Mil};    // five P digits after six
+
+constexpr Mascara kMascaras[] = {
+    {"2CCCCCTTTTTT0", {6, Base::Fija, 6}, {6, Base::Fija, 7}, kNada, true, Cantidad::Signo, kNada, 5, 0, true, false,
+     Correccion::Ninguna},
+    {"0CCCCCPPPPPP", kNada, kNada, kNada, false, Cantidad::LeidaPorSigno, {6, Base::Fija, 6, Divisor::Mil}, 5, 0, false,
+     false, Correccion::PorMil},
+    {"0CCCCCTTTTT", T5, T5, kNada, true, Cantidad::Signo, kNada, 5, 1, true, false, Correccion::Ninguna},
+    {"CCCCCTTTTTT", {6, Base::Inicio, 5}, T5, kNada, true, Cantidad::Signo, kNada, 5, 0, true, false,
+     Correccion::Ninguna},
+    {"CCCC0TTTTTT", kNada, kNada, kNada, false, Cantidad::Signo, kNada, 4, 0, false, false, Correccion::Ninguna},
+    {"CCCCCCTTTTT", T5, T5, T5, false, Cantidad::Signo, kNada, 6, 0, false, false, Correccion::Ninguna},
+    {"CCCCC0PPPPP", kNada, kNada, kNada, false, Cantidad::Igual, kNada, 5, 0, false, false, Correccion::Ninguna},
+    {"CCCCC0QQQQQ", kNada, kNada, kNada, false, Cantidad::Igual, kNada, 5, 0, false, false, Correccion::Ninguna},
+    {"CCCCCCPPPPP", kNada, kNada, kNada, false, Cantidad::LeidaPorSigno, P5, 6, 0, false, false, Correccion::Ninguna},
+    {"CCCCCTTTTT", T5, T5, T5, false, Cantidad::Signo, kNada, 5, 1, false, false, Correccion::Ninguna},
+    {"CCCCTTTTT", T5, T5, T5, false, Cantidad::Signo, kNada, 4, 2, false, false, Correccion::Ninguna},
+    // The sign goes to the code here, not to the quantity, and the code loses its zeros.
+    {"CCCCCCQQQQQ", kNada, kNada, kNada, false, Cantidad::Leida, T5, 6, 0, false, true, Correccion::Ninguna},
+    {"00CCCCPPPPP", kNada, kNada, kNada, false, Cantidad::LeidaPorSigno, P5, 4, 2, false, false, Correccion::Ninguna},
+    {"00CCCCQQQQQ", kNada, kNada, kNada, false, Cantidad::LeidaPorSigno, T5, 4, 2, false, false, Correccion::Ninguna},
+    {"0CCCCCPPPPP", kNada, kNada, kNada, false, Cantidad::LeidaPorSigno, P5, 5, 1, false, false, Correccion::PorMil},
+    {"0CCCCCQQQQQ", kNada, kNada, kNada, false, Cantidad::LeidaPorSigno, T5, 5, 1, false, false, Correccion::Signo},
+    {"7CCCPPPPPP", kNada, kNada, kNada, false, Cantidad::LeidaPorSigno, P5, 3, 1, false, false, Correccion::Ninguna},
+    {"CCCCCPPPPPP", kNada, kNada, kNada, false, Cantidad::LeidaPorSigno, P5, 5, 1, false, false, Correccion::Ninguna},
+};
+
+const Mascara* buscar(const QString& mascara)
+{
+    const QString m = mascara.trimmed();
+    if (m.isEmpty())
+        return nullptr;
+    for (const Mascara& r : kMascaras)
+        if (m.compare(QLatin1String(r.literal), Qt::CaseInsensitive) == 0)
+            return &r;
+    return nullptr;
+}
+
+double leer(const QString& codigo, const Lectura& l, int inicio, const std::optional<double>& factor)
+{
+    const QString digitos = desde(codigo, l.n, l.base == Base::Fija ? l.desde : inicio + l.desde);
+    return l.divisor == Divisor::Mil ? valor(digitos) / 1000.0 : porFactor(digitos, factor);
+}
+
+} // namespace
+
 void AplicarMascara(const QString& mascara, const std::optional<double>& factor, Etiqueta& e, double& cantidad,
                     Money& importe)
 {
-    const QString m = mascara.trimmed().toUpper();
-    if (m.isEmpty())
+    const Mascara* m = buscar(mascara);
+    if (!m)
         return;
     const QString c = e.codigo; // every value is read before the code is replaced
-    const int s = e.inicio;
     const int largo = int(c.size());
     const bool etiquetaEntera = largo == 12 || largo == 13;
-    const double signo = e.signo;
 
-    if (m == u"2CCCCCTTTTTT0") {
-        if (largo == 12)
-            importe = aImporte(porFactor(desde(c, 6, 6), factor));
-        else if (largo == 13)
-            importe = aImporte(porFactor(desde(c, 6, 7), factor));
+    const Lectura& li = largo == 12 ? m->importe12 : largo == 13 ? m->importe13 : m->importeOtro;
+    if (li.n > 0)
+        importe = Money::fromDouble(leer(c, li, e.inicio, factor));
+    if (m->importePorSigno)
         importe = conSigno(importe, e.signo);
-        cantidad = signo;
-        if (etiquetaEntera)
-            e.codigo = desde(c, 5, s);
-    } else if (m == u"0CCCCCPPPPPP") {
-        cantidad = porMil(desde(c, 6, 6)) * signo;
-        e.codigo = desde(c, 5, s);
-    } else if (m == u"0CCCCCTTTTT") {
-        if (etiquetaEntera)
-            importe = aImporte(porFactor(desde(c, 5, s + 6), factor));
-        importe = conSigno(importe, e.signo);
-        cantidad = signo;
-        if (etiquetaEntera)
-            e.codigo = desde(c, 5, s + 1);
-    } else if (m == u"CCCCCTTTTTT") {
-        if (largo == 12)
-            importe = aImporte(porFactor(desde(c, 6, s + 5), factor));
-        else if (largo == 13)
-            importe = aImporte(porFactor(desde(c, 5, s + 6), factor));
-        importe = conSigno(importe, e.signo);
-        cantidad = signo;
-        if (etiquetaEntera)
-            e.codigo = desde(c, 5, s);
-    } else if (m == u"CCCC0TTTTTT") {
-        cantidad = signo;
-        e.codigo = desde(c, 4, s);
-    } else if (m == u"CCCCCCTTTTT") {
-        importe = aImporte(porFactor(desde(c, 5, s + 6), factor));
-        cantidad = signo;
-        e.codigo = desde(c, 6, s);
-    } else if (m == u"CCCCC0PPPPP" || m == u"CCCCC0QQQQQ") {
-        e.codigo = desde(c, 5, s);
-    } else if (m == u"CCCCCCPPPPP") {
-        cantidad = porMil(desde(c, 5, s + 6)) * signo;
-        e.codigo = desde(c, 6, s);
-    } else if (m == u"CCCCCTTTTT") {
-        importe = aImporte(porFactor(desde(c, 5, s + 6), factor));
-        cantidad = signo;
-        e.codigo = desde(c, 5, s + 1);
-    } else if (m == u"CCCCTTTTT") {
-        importe = aImporte(porFactor(desde(c, 5, s + 6), factor));
-        cantidad = signo;
-        e.codigo = desde(c, 4, s + 2);
-    } else if (m == u"CCCCCCQQQQQ") {
-        // The sign goes to the code here, not to the quantity: the six code digits
-        // are read as a number, so leading zeros go.
-        cantidad = porFactor(desde(c, 5, s + 6), factor);
-        e.codigo = conSigno(gUtilidades().TextoAMoneda(desde(c, 6, s)), e.signo).toPlainString();
-    } else if (m == u"00CCCCPPPPP") {
-        cantidad = porMil(desde(c, 5, s + 6)) * signo;
-        e.codigo = desde(c, 4, s + 2);
-    } else if (m == u"00CCCCQQQQQ") {
-        cantidad = porFactor(desde(c, 5, s + 6), factor) * signo;
-        e.codigo = desde(c, 4, s + 2);
-    } else if (m == u"0CCCCCPPPPP") {
-        cantidad = porMil(desde(c, 5, s + 6)) * signo;
-        e.codigo = desde(c, 5, s + 1);
-    } else if (m == u"0CCCCCQQQQQ") {
-        cantidad = porFactor(desde(c, 5, s + 6), factor) * signo;
-        e.codigo = desde(c, 5, s + 1);
-    } else if (m == u"7CCCPPPPPP") {
-        cantidad = porMil(desde(c, 5, s + 6)) * signo;
-        e.codigo = desde(c, 3, s + 1);
-    } else if (m == u"CCCCCPPPPPP") {
-        cantidad = porMil(desde(c, 5, s + 6)) * signo;
-        e.codigo = desde(c, 5, s + 1);
+
+    switch (m->cantidad) {
+    case Cantidad::Igual: break;
+    case Cantidad::Signo: cantidad = e.signo; break;
+    case Cantidad::Leida: cantidad = leer(c, m->lecturaCantidad, e.inicio, factor); break;
+    case Cantidad::LeidaPorSigno: cantidad = leer(c, m->lecturaCantidad, e.inicio, factor) * e.signo; break;
     }
+
+    if (m->soloEtiqueta && !etiquetaEntera)
+        return;
+    const QString codigo = desde(c, m->codigoN, e.inicio + m->codigoDesde);
+    e.codigo = m->numeroConSigno ? conSigno(gUtilidades().TextoAMoneda(codigo), e.signo).toPlainString() : codigo;
 }
 
 void CorregirPorUnidad(const QString& mascara, const QString& unidad, const QString& unidadKg, int signo,
                        double& cantidad)
 {
-    if (unidad.trimmed().compare(unidadKg.trimmed(), Qt::CaseInsensitive) == 0)
+    const Mascara* m = buscar(mascara);
+    if (!m || unidad.trimmed().compare(unidadKg.trimmed(), Qt::CaseInsensitive) == 0)
         return;
-    const QString m = mascara.trimmed().toUpper();
-    if (m == u"0CCCCCPPPPPP" || m == u"0CCCCCPPPPP")
+    if (m->correccion == Correccion::PorMil)
         cantidad *= 1000.0;
-    else if (m == u"0CCCCCQQQQQ")
+    else if (m->correccion == Correccion::Signo)
         cantidad = signo;
 }
 

@@ -216,6 +216,7 @@ TEST_F(Cierre, DosPlanillasDanDosComprobantes)
     const ResultadoCierre r = cerrar(QStringLiteral("1004"), 10);
     ASSERT_EQ(r.estado, Estado::Cerrada) << r.Mensaje().toStdString();
     EXPECT_EQ(r.comprobantes, (QStringList{QStringLiteral("000100000001X"), QStringLiteral("000100000002X")}));
+    EXPECT_EQ(r.Mensaje(), QStringLiteral("Romaneo de la tropa 1004 finalizado. Comprobantes IR: 000100000001X, 000100000002X"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_STOCK WHERE IDTROPA = 1004")), 20);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_STOCK WHERE IDTROPA = 1004 AND IDPLANILLA = 505")), 8);
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT DISTINCT IDCOMPROBANTE + ' ' + CONTROLADOPOR FROM V_MV_STOCK ORDER BY 1")),

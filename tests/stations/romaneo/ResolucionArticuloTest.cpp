@@ -142,6 +142,12 @@ TEST_F(Resolucion, ElRecordsetDevueltoYLaBusquedaDirecta)
     EXPECT_EQ(rs.Fields(int(rs.Fields().Count()) - 1).Value().toString(), QStringLiteral("CJ"));
     EXPECT_EQ(rs.Fields("Descripcion").Value().toString(), QStringLiteral("BOLA DE LOMO"));
 
+    // Opened for changes (dynamic, optimistic): the same row.
+    codigo = QStringLiteral("5012345678900");
+    ASSERT_TRUE(r.ExisteArticulo(codigo, &rs, false));
+    EXPECT_EQ(rs.LockType(), 3);
+    EXPECT_EQ(rs.Fields(int(rs.Fields().Count()) - 1).Value().toString(), QStringLiteral("CJ"));
+
     // Nothing found: the recordset of the last query, empty.
     codigo = QStringLiteral("NADA");
     EXPECT_FALSE(r.ExisteArticulo(codigo, &rs));
