@@ -32,6 +32,8 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_lookup_dialogos"
   "test_cuarteo_consulta"
   "test_cuarteo_f5"
+  "test_controls_motor"
+  "test_controls_grilla"
 )
 
 function(station_odbc_reruns)
