@@ -31,6 +31,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_lookup_dialogos"
   "test_cuarteo_consulta"
   "test_cuarteo_f5"
+  "test_customers_cuentas"
 )
 
 function(station_odbc_reruns)
