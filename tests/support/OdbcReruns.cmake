@@ -34,6 +34,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_cuarteo_f5"
   "test_controls_motor"
   "test_controls_grilla"
+  "test_customers_cuentas"
 )
 
 function(station_odbc_reruns)
