@@ -59,6 +59,14 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         return false;
     }
     r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("Descripcion")).Value());
+    // A weight that is no number is told as such, not as one below the minimum.
+    Money leido;
+    if (!pesada.kilos.trimmed().isEmpty() && !parseAmount(pesada.kilos.trimmed(), &leido)) {
+        r.avisos = {{QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
+                     QStringLiteral("Aviso")}};
+        r.campo = Campo::Kilos;
+        return false;
+    }
     const Money peso = gUtilidades().TextoAMoneda(pesada.kilos);
     r.avisos = AvisosLimites(peso);
     if (!r.avisos.empty()) {

@@ -375,11 +375,19 @@ TEST(BalanzaSinUso, TicksFailQuietlyUntilConfBalanzaOpensThePort)
     QTest::qWait(60);
     EXPECT_EQ(a.solicitudes(), 0);
 
-    b.CmdConfig->click();
-    ASSERT_NE(b.propiedades(), nullptr);
-    EXPECT_TRUE(b.propiedades()->isVisible()) << "the dialog does not hold the screen";
+    // "Cancelar" leaves the port as it was; "Aceptar" opens it with the choice.
+    for (const char* boton : {"cmdCancel", "cmdOK"}) {
+        SCOPED_TRACE(boton);
+        b.CmdConfig->click();
+        ASSERT_NE(b.propiedades(), nullptr);
+        EXPECT_TRUE(b.propiedades()->isVisible()) << "the dialog does not hold the screen";
+        EXPECT_FALSE(b.MSComm1.PortOpen());
+        auto* pulsar = b.propiedades()->findChild<QPushButton*>(QString::fromLatin1(boton));
+        ASSERT_NE(pulsar, nullptr);
+        pulsar->click();
+        QTest::qWait(60);
+    }
     EXPECT_TRUE(b.MSComm1.PortOpen());
     ASSERT_TRUE(a.esperar([&] { return a.balanzaSimulada.acumulado().size() >= 2; }));
     a.solicitudes();
-    b.propiedades()->close();
 }
