@@ -6,6 +6,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include <QRegularExpression>
 
 RegistroPesada::RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes)
     : m_db(db), m_limites(limites), m_ajustes(std::move(ajustes)), m_preparacion(db, m_ajustes.usuario)
@@ -59,9 +60,11 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         return false;
     }
     r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("Descripcion")).Value());
-    // A weight that is no number is told as such, not as one below the minimum.
-    Money leido;
-    if (!pesada.kilos.trimmed().isEmpty() && !parseAmount(pesada.kilos.trimmed(), &leido)) {
+    // A weight that is no number is told as such, not as one below the minimum:
+    // digits with at most one decimal separator.
+    static const QRegularExpression numero(QStringLiteral(R"(^[-+]?[0-9]*([.,][0-9]+)?$)"));
+    const QString kilos = pesada.kilos.trimmed();
+    if (!kilos.isEmpty() && !numero.match(kilos).hasMatch()) {
         r.avisos = {{QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
                      QStringLiteral("Aviso")}};
         r.campo = Campo::Kilos;
