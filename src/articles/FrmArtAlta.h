@@ -145,6 +145,10 @@ public:
     QLineEdit* Descripcion(const QString& dataField) const;
     QCheckBox* Casilla(const QString& dataField) const;
 
+protected:
+    // Closing the screen first aborts a web request that is still waiting.
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     void CrearControles();
     DatosArticulo Leer() const;

@@ -3,6 +3,7 @@
 #include "FrmArtAlta.h"
 #include "articles/web/PreciosReferencia.h"
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -41,3 +42,9 @@ void FrmArtAlta::AddGetPriceListItem(const PriceInfo& precio)
 void FrmArtAlta::PaintListviewItem(QTreeWidgetItem*, int, bool) {}
 
 void FrmArtAlta::PerformSearch(const QString&) {}
+
+void FrmArtAlta::closeEvent(QCloseEvent* evento)
+{
+    m_http.abort();
+    QWidget::closeEvent(evento);
+}

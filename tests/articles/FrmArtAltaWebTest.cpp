@@ -5,6 +5,7 @@
 #include "LocalPorts.h"
 #include "ServidorHttpLocal.h"
 #include "TestDialogs.h"
+#include "TestPaths.h"
 #include "articles/FrmArtAlta.h"
 #include "articles/ServiciosDelPrograma.h"
 #include "platform/runtime/Regional.h"
@@ -12,6 +13,9 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,6 +151,29 @@ TEST_F(PantallaWeb, FullLookupFillsFieldsPictureAndPricesAndCachesFiles)
     EXPECT_EQ(Rutas().last(), QStringLiteral("/api/ProductInfo/779"));
     EXPECT_EQ(ServidorHttpLocal::valorConsulta(servidor.pedidos().last(), QStringLiteral("ApiKey")), kKey);
     SinClave();
+
+    // What the operator sees of a full lookup: the prices and the picture.
+    pantalla->ListView1->resize(600, 120);
+    for (int c = 0; c < 6; ++c)
+        pantalla->ListView1->resizeColumnToContents(c);
+    QPixmap vista(820, 130);
+    vista.fill(Qt::white);
+    QPainter p(&vista);
+    pantalla->ListView1->render(&p, QPoint(0, 0));
+    pantalla->PicLogo->render(&p, QPoint(610, 10));
+    p.end();
+    EXPECT_TRUE(vista.save(testpaths::buildDir() + QStringLiteral("/frmartalta-precios.png")));
+}
+
+TEST_F(PantallaWeb, ClosingTheScreenAbortsTheRequestItWaitsFor)
+{
+    servidor.responder("/api/ProductInfo/9", R{200, "", "text/plain", {}, 0, true});
+    QTimer::singleShot(150, pantalla.get(), [&] { pantalla->close(); });
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(pantalla->ObtenerDescMaestra2025(QStringLiteral("9")), QString());
+    EXPECT_LT(t.elapsed(), 5000); // not the 15 seconds of a silent server
+    EXPECT_TRUE(pantalla->LblProceso->text().endsWith(u"Pedido cancelado"));
 }
 
 TEST_F(PantallaWeb, AFailedLookupShowsWhyWithoutTheKey)
