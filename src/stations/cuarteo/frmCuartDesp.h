@@ -353,6 +353,7 @@ private:
     bool grabarGrilla();
 
     bool m_confirmando = false;     // a confirmation is running: a second one does nothing
+    bool m_grillaModificada = false; // edit mode: the grid holds corrections not yet confirmed
     std::unique_ptr<EditorCelda> m_editorCelda; // txtEdit over MSFlexGrid5
     std::vector<qint64> m_filasQuitadas; // identities of rows removed from the grid since it was set up
 };

@@ -163,6 +163,12 @@ void frmCuartDesp::CmdNueva_Click()
 
 void frmCuartDesp::CmdIniciar_Click()
 {
+    // Corrections not yet confirmed would go with the grid.
+    if (Edita && m_grillaModificada
+        && ui::MsgBox(QStringLiteral("La grilla tiene correcciones sin confirmar.\nDesea descartarlas? "),
+                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atencion"))
+               != ui::vbYes)
+        return;
     runSteps(ErrorMode::Skip, {}, {
         [&] { campo(QStringLiteral("IdTropa"))->clear(); },
         [&] { Inicializa(); },
