@@ -13,6 +13,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Variant.h"
+#include "platform/suite/widgets/FormularioKit.h"
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -23,7 +24,7 @@ class QImage;
 class QLabel;
 class QLineEdit;
 
-class FrmArtAlta : public QWidget {
+class FrmArtAlta : public QWidget, public FormularioKit {
     Q_OBJECT
 public:
     // The stand-ins default to the program's (ServiciosDelPrograma); tests give theirs.
