@@ -1,6 +1,6 @@
 #pragma once
 // The article screen "Articulos": one article at a time, a new one being typed or
-// an existing one found by its code or bar code. This part holds its controls, its
+// an existing one found by its code or bar code. This class holds its controls, its
 // state and the operations on them: AsignarDatos puts an existing article on the
 // screen, Inicializa resets it for a new one, AsignarFoto shows a picture file,
 // PonerCodigo hands a host the code just created. Prices, new codes and saving are
@@ -82,7 +82,7 @@ public:
     Variant AltaArticulos();
     void ActualizarDatos();
 
-    // The product-information lookup and the picture fitting: their part fills them.
+    // The product-information lookup and the picture fitting, filled by the web services code.
     void ObtenerDescMaestra2025(const QString& Codigo, bool pError, const QString& Mensaje, bool llenarlist);
     void Escalar_Imagen(const QImage& Img1, QLabel* Destino);
 
