@@ -60,6 +60,7 @@ FrmArtAlta::FrmArtAlta(ServiciosArticulo servicios, QWidget* parent)
     setObjectName(QStringLiteral("FrmArtAlta"));
     setWindowTitle(QStringLiteral("Articulos"));
     CrearControles();
+    CrearControlesWeb();
 }
 
 GrabacionArticulo& FrmArtAlta::Grabacion()
@@ -162,6 +163,4 @@ QCheckBox* FrmArtAlta::Casilla(const QString& dataField) const
     return i < 0 ? nullptr : ChkFields[i];
 }
 
-void FrmArtAlta::ObtenerDescMaestra2025(const QString&, bool, const QString&, bool) {}
 
-void FrmArtAlta::Escalar_Imagen(const QImage&, QLabel*) {}
