@@ -87,6 +87,8 @@ public:
     int Paginas() const;
     // The rows of page `pagina` (1-based) in the current order.
     PaginaGrilla LeerPagina(int pagina);
+    // The statement LeerPagina would run now for that page.
+    QString SentenciaPagina(int pagina) const;
 
     // EquiCampo of the host statement.
     QString EquiCampo(const QString& Campo, bool Equivalencia) const { return m_partes.EquiCampo(Campo, Equivalencia); }
@@ -135,6 +137,15 @@ private:
     // `reintentar207`, a statement refused for a column name runs mSql whole.
     bool Abrir(const QString& sql, Leido& salida, long limite = 0, bool* completa = nullptr);
     QString Firma() const;
+    struct Plan {
+        QString sql;
+        std::vector<ItemOrden> items; // order items read back as the last columns
+        long n = 0;                   // rows a page
+        long desde = 0;               // first row kept, in forward order
+        bool adelante = true;         // read forward (else backward, reversed here)
+        bool porOffset = false;       // read from the start (or whole) and cut here
+    };
+    Plan Planear(int pagina) const;
 
     DB_Dll& m_db;
     CaraGrilla m_cara;
