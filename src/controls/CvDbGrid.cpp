@@ -231,6 +231,17 @@ void CvDbGrid::TeclaLateral(int KeyCode)
         }
 }
 
+void CvDbGrid::AlEnfocarEdicion(bool enfocada)
+{
+    if (enfocada) {
+        MSFlexGrid1->setCellBackColor(kBlanco);
+        MSFlexGrid1->setCellFontBold(false);
+        txtEdit1->setStyleSheet(QStringLiteral("background: rgb(0,255,255); font-weight: bold;"));
+    } else {
+        txtEdit1->setStyleSheet(QStringLiteral("background: white;"));
+    }
+}
+
 bool CvDbGrid::CajaBuscarVacia() const
 {
     const QString t = txtBuscar->text().trimmed();

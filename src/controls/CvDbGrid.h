@@ -48,6 +48,8 @@ protected:
     void ExportarExcel() override;
     void AlEntrarCelda() override;
     void TeclaLateral(int KeyCode) override;
+    void AlEnfocarEdicion(bool enfocada) override;
+    bool LeeOcultarOrdenar() const override { return false; } // saved, never read back
     bool CajaBuscarVacia() const override;
     void TerminarBusqueda() override;
     void MostrarTotalRegistros() override;

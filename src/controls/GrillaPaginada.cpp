@@ -283,7 +283,8 @@ void GrillaPaginada::ReadProperties(const QMap<QString, QVariant>& bolsa)
     m().mCampos = leer("Campos", QString()).toString();
     m().mOrdinalSel = leer("OrdinalSel", QString()).toString();
     m_columnas = leer("Columnas", false).toBool();
-    m_ocultarOrdenar = leer("OcultarOrdenar", false).toBool();
+    if (LeeOcultarOrdenar())
+        m_ocultarOrdenar = leer("OcultarOrdenar", false).toBool();
     m().mOrderBy = leer("OrderBy", QString()).toString();
     m().mOrdenSent = leer("OrdenSent", 0).toInt();
     m().mFormatDate = leer("FormatDate", 103).toInt();
@@ -876,13 +877,11 @@ bool GrillaPaginada::eventFilter(QObject* o, QEvent* e)
         if (t == QEvent::MouseButtonDblClick)
             emit txtEditDblClick();
         if (t == QEvent::FocusIn) {
-            MSFlexGrid1->setCellBackColor(kBlanco);
-            MSFlexGrid1->setCellFontBold(false);
-            txtEdit1->setStyleSheet(QStringLiteral("background: rgb(0,255,255); font-weight: bold;"));
+            AlEnfocarEdicion(true);
             emit txtEditGotFocus();
         }
         if (t == QEvent::FocusOut) {
-            txtEdit1->setStyleSheet(QString());
+            AlEnfocarEdicion(false);
             emit txtEditLostFocus();
         }
         if (t == QEvent::MouseMove) {

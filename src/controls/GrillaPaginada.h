@@ -174,6 +174,10 @@ protected:
     virtual void AlEntrarCelda() {}
     virtual void AlSalirCelda() {}
     virtual void TeclaLateral(int KeyCode) { Q_UNUSED(KeyCode); }
+    // The edit box getting (true) or losing the focus.
+    virtual void AlEnfocarEdicion(bool enfocada) { Q_UNUSED(enfocada); }
+    // Whether a saved "OcultarOrdenar" is read back.
+    virtual bool LeeOcultarOrdenar() const { return true; }
     // What the "Excel" key exports.
     virtual void ExportarExcel() = 0;
     // The search box's text when it holds none ("" or the placeholder).

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -321,6 +323,57 @@ TEST_F(CvDbGridTest, RequestsDuringALoadAreIgnored)
     g->cmdSiguiente->click();
     EXPECT_EQ(g->PaginaActual(), 2);
     EXPECT_EQ(cargas, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GrillaPaginadaPropiedades, NewInstanceReadDefaultsAndSavedSet)
+{
+    struct Caso {
+        const char* cara;
+        std::function<std::unique_ptr<GrillaPaginada>()> crear;
+        bool ocultarLeido;
+    };
+    const Caso casos[] = {
+        {"CvDbGrid", [] { return std::make_unique<CvDbGrid>(); }, false},
+        {"CvDbGridUDB", [] { return std::make_unique<CvDbGridUDB>(); }, true},
+    };
+    for (const Caso& c : casos) {
+        auto nueva = c.crear();
+        nueva->InitProperties();
+        EXPECT_EQ(nueva->PageSize(), 4000) << c.cara;
+        EXPECT_FALSE(nueva->AnchoColFijo()) << c.cara;
+        nueva->setSql("SELECT * FROM T");
+        EXPECT_EQ(nueva->Sql(), "SELECT * FROM T ");
+        nueva->setOcultarOrdenar(true);
+        nueva->setFind(1);
+        const auto guardado = nueva->WriteProperties();
+        QMap<QString, QVariant> bolsa;
+        for (const auto& [clave, valor] : guardado)
+            bolsa.insert(clave, valor);
+        EXPECT_TRUE(bolsa.contains("Find")) << "1 differs from the default 2";
+        EXPECT_FALSE(bolsa.contains("Order")) << "the default is not kept";
+        bolsa.remove("PageSize");
+        bolsa.remove("AnchoColFijo");
+        auto leida = c.crear();
+        leida->ReadProperties(bolsa);
+        EXPECT_EQ(leida->Sql(), "SELECT * FROM T ") << "no second blank";
+        EXPECT_EQ(leida->PageSize(), 5) << c.cara;
+        EXPECT_TRUE(leida->AnchoColFijo()) << c.cara;
+        EXPECT_EQ(leida->Find(), 1);
+        EXPECT_EQ(leida->menuBuscar->actions()[0]->text(), "» Buscar en Página Actual");
+        EXPECT_EQ(leida->menuBuscar->actions()[1]->text(), "Buscar en todas las Páginas");
+        EXPECT_EQ(leida->OcultarOrdenar(), c.ocultarLeido) << c.cara;
+        // A menu entry already marked changes nothing; the other one moves the mark.
+        leida->ButtonMenuClick(leida->menuBuscar, 1);
+        EXPECT_EQ(leida->Find(), 1);
+        leida->ButtonMenuClick(leida->menuBuscar, 2);
+        EXPECT_EQ(leida->Find(), 2);
+        EXPECT_EQ(leida->menuBuscar->actions()[1]->text(), "» Buscar en todas las Páginas");
+        EXPECT_THROW(leida->setFind(3), std::exception);
+    }
 }
 
 } // namespace
