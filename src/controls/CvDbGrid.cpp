@@ -41,10 +41,10 @@ QStringList& CvDbGrid::ProgramasExportacionPropia()
     return programas;
 }
 
-CvDbGrid::CvDbGrid(QWidget* parent) : GrillaPaginada(parent)
+CvDbGrid::CvDbGrid(QWidget* parent, DB_Dll* db) : GrillaPaginada(parent)
 {
     setObjectName(QStringLiteral("CvDbGrid"));
-    m_motor = std::make_unique<MotorGrilla>(gDB(), CaraGrilla{true, true});
+    m_motor = std::make_unique<MotorGrilla>(db ? *db : gDB(), CaraGrilla{true, true});
     LblTotalReg = new QLabel(QStringLiteral("Total Reg: "), FrmComandos);
     LblTotalReg->setObjectName(QStringLiteral("LblTotalReg"));
     static_cast<QHBoxLayout*>(FrmComandos->layout())->addWidget(LblTotalReg);
@@ -59,8 +59,8 @@ CvDbGrid::CvDbGrid(QWidget* parent) : GrillaPaginada(parent)
 
 void CvDbGrid::setConString(const QString& texto)
 {
-    if (!gDB().gOpenFlag)
-        gDB().OpenServerADODB(false, 3, texto, true, true);
+    if (!m().db().gOpenFlag)
+        m().db().OpenServerADODB(false, 3, texto, true, true);
 }
 
 void CvDbGrid::LoadCvDBGrid()
@@ -303,7 +303,7 @@ void CvDbGrid::ExportarExcelPorRsOSCX(const QString& Sql, bool Preview, const QS
         return false;
     };
     const ModExportarExcel::Resultado r =
-        ModExportarExcel::ExportarSentencia(gDB(), Sql, Preview, ElTitulo, ElTitulo1, ElNombre, CamposTotaliza, avance);
+        ModExportarExcel::ExportarSentencia(m().db(), Sql, Preview, ElTitulo, ElTitulo1, ElNombre, CamposTotaliza, avance);
     if (r == ModExportarExcel::Resultado::Escrito && !m_cancelar && PicMsg_)
         PicMsg_->hide();
     cmdCancel->hide();

@@ -6,12 +6,14 @@
 // box's placeholder and the query export of the filtered statement.
 #include "GrillaPaginada.h"
 
+class DB_Dll;
 class QLabel;
 
 class CvDbGrid : public GrillaPaginada {
     Q_OBJECT
 public:
-    explicit CvDbGrid(QWidget* parent = nullptr);
+    // On the connection it is given; gDB when none. It never releases it.
+    explicit CvDbGrid(QWidget* parent = nullptr, DB_Dll* db = nullptr);
 
     bool pPintaFilaSel = false;
     QString pCamposTotalizar;

@@ -341,6 +341,10 @@ void GrillaPaginada::CargarCampos()
 
 void GrillaPaginada::CargarDesdeSentencia()
 {
+    m().Cancelado = [this] {
+        ui::DoEvents();
+        return m_cancelar;
+    };
     setEnabled(true);
     cmdColumnas->setVisible(m_columnas);
     for (QWidget* w : std::initializer_list<QWidget*>{ImgOrdenN, ImgOrdenDesc, ImgOrdenAsc, Toolbar2})

@@ -101,6 +101,8 @@ bool MotorGrilla::Abrir(const QString& sql, Leido& salida, long limite, bool* co
         salida.campos.push_back({f.Name(), f.Type(), f.DefinedSize()});
     }
     while (!rs.EOF_() && (limite <= 0 || long(salida.filas.size()) < limite)) {
+        if (Cancelado && salida.filas.size() % 1000 == 999 && Cancelado())
+            break;
         std::vector<Variant> fila;
         fila.reserve(salida.campos.size());
         for (int i = 0; i < campos.Count(); ++i)

@@ -16,6 +16,7 @@
 #include "platform/runtime/Variant.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,6 +70,10 @@ public:
     long mTotalRegistros = 0;
     int mPaginaActual = 1;
     int mUltimaPagina = 0;
+
+    // Asked every so many rows while a statement is read whole (unpaged or from
+    // the start); true stops the reading with the rows read so far.
+    std::function<bool()> Cancelado;
 
     const SentenciaGrilla& Partes() const { return m_partes; }
     const std::vector<CampoGrilla>& Campos() const { return m_campos; }

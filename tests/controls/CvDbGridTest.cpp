@@ -312,6 +312,22 @@ TEST_F(CvDbGridTest, UdbRefusesJoinAndReadsItsOwnConnection)
     EXPECT_EQ(rs.Fields(0).Value().toDouble(), 45);
 }
 
+TEST_F(CvDbGridTest, CurrentCellHighlight)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    g->pPintaFilaSel = true;
+    int entradas = 0;
+    QObject::connect(g.get(), &GrillaPaginada::MsFlexGridEnterCell, [&] { ++entradas; });
+    g->MSFlexGrid1->setRow(3);
+    g->MSFlexGrid1->setCol(2);
+    EXPECT_EQ(g->MSFlexGrid1->CellBackColor(), 0xFFFF00u);
+    EXPECT_TRUE(g->MSFlexGrid1->CellFontBold());
+    g->MSFlexGrid1->setRow(4);
+    EXPECT_EQ(g->MSFlexGrid1->celdas().color(2, 2), 0xFFFFFFu); // the cell left is plain again
+    EXPECT_FALSE(g->MSFlexGrid1->celdas().negritaCelda(2, 2));
+    EXPECT_GE(entradas, 2);
+}
+
 TEST_F(CvDbGridTest, RequestsDuringALoadAreIgnored)
 {
     auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
