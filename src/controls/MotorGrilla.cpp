@@ -592,6 +592,8 @@ void MotorGrilla::ArmarOrden(const QString& encabezado)
         mOrderBy = m_partes.orden.isEmpty() ? QString() : QStringLiteral(" Order by ") + m_partes.orden;
         return;
     }
+    if (encabezado.trimmed().isEmpty())
+        return; // the ordinals' column names no field: the order stays
     const QString f = m_partes.EquiCampo(QLatin1Char('[') + encabezado + QLatin1Char(']'), false);
     const QString d = mOrdenSent == 1 ? QStringLiteral(" Asc ") : QStringLiteral(" Desc ");
     if (mOrder == 1 || mOrderBy.trimmed().isEmpty()) {

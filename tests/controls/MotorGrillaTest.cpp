@@ -232,6 +232,21 @@ TEST_F(MotorGrillaTest, ChosenListFromSavedValue)
     EXPECT_EQ(m.LeerPagina(1).titulos, (QStringList{"Codigo", "ID"}));
 }
 
+TEST_F(MotorGrillaTest, APageRefusedForAColumnNameShowsTheWholeStatement)
+{
+    MotorGrilla m(db, CaraGrilla{});
+    m.mSql = "SELECT * FROM PRUEBA_GRILLA WHERE ID <= 30 ";
+    m.mPrimaryKey = "NoExiste";
+    m.Preparar();
+    m.CargarCampos();
+    ASSERT_TRUE(m.Contar());
+    dialogos.expectMessage(3); // the connection object's box for the page statement
+    const PaginaGrilla p = m.LeerPagina(1);
+    EXPECT_TRUE(p.ok);
+    EXPECT_TRUE(p.completa);
+    EXPECT_EQ(p.filas.size(), 30u);
+}
+
 TEST_F(MotorGrillaTest, JoinsAndGroupingsRunWholeAndAreCutHere)
 {
     MotorGrilla m = cargado("SELECT Nombre, COUNT(*) AS Cuantos FROM PRUEBA_GRILLA GROUP BY Nombre ORDER BY Nombre", 2);
