@@ -208,11 +208,24 @@ REQUIRED = {
 # Article registration.
 REQUIRED["V_MA_ARTICULOS"] += (" ID CodigoBarra Costo Precio1 Precio2 Precio3 Precio4 TasaIVA Pesable DesdeTrigger"
                                " fhultimocosto fhalta CuentaProveedor RutaImagen Imagen")
+REQUIRED["V_MA_PRECIOS"] += (" Nombre descripcionarticulo ConIVA DESDETRIGGER IDMONEDA RUBRO Costo Utilidad Precio"
+                             " PRECIO1 PRECIO2 PRECIO3 PRECIO4")
 REQUIRED.update({
     "V_MA_PRECIOSCAB": "IdLista Nombre",
-    "V_MA_PRECIOS": "IDLISTA IdArticulo Nombre descripcionarticulo TipoLista ConIVA DESDETRIGGER IDMONEDA RUBRO "
-                    "Idunidad Costo Utilidad Precio PRECIO1 PRECIO2 PRECIO3 PRECIO4",
     "S_TA_EQUIV": "IDARTICULO IDUNIDAD IDUNIDAD_EQUIV COEFICIENTE PARATODOS",
+})
+
+
+# The occasional-customer screen: accounts, their details and the code tables of the details.
+REQUIRED["MA_CUENTAS"] += " DV INDICE LIBRO_IVA_COMPRAS LIBRO_IVA_VENTAS CAJAYBANCO TIPOVISTA"
+REQUIRED["MA_CUENTASADIC"] += (" CONTACTO IDCOND_CPRA_VTA IdLISTA CLASE IDMOTIVOVTA IdMotivoCpra CALLE CPOSTAL LOCALIDAD"
+                               " PROVINCIA PAIS DOCUMENTO_TIPO NUMERO_DOCUMENTO IVA MAIL FAX FCC_Sin_OC")
+REQUIRED["VT_CLIENTES"] += " Codigo_sucursal CUIT DOMICILIO LOCALIDAD TELEFONO NUMERO_DOCUMENTO Dada_De_Baja"
+REQUIRED["VT_PROVEEDORES"] += " CONTACTO CUIT DOMICILIO LOCALIDAD TELEFONO NUMERO_DOCUMENTO Dada_De_Baja"
+REQUIRED.update({
+    "TA_ESTADOS": "Codigo Descripcion",
+    "TA_CONDIVA": "Codigo Descripcion",
+    "ta_codigospostales": "cp LOCALIDAD idProvincia",
 })
 
 
