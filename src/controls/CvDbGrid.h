@@ -48,6 +48,7 @@ public:
 
 protected:
     void ExportarExcel() override;
+    void Disponer() override { DisponerBarras(1600, 100); }
     void AlEntrarCelda() override;
     void TeclaLateral(int KeyCode) override;
     void AlEnfocarEdicion(bool enfocada) override;

@@ -19,6 +19,7 @@ public:
 
 protected:
     void ExportarExcel() override;
+    void Disponer() override { DisponerApilado(); }
 
 private:
     std::unique_ptr<DB_Dll> m_dbGrilla;

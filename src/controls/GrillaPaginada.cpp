@@ -767,6 +767,13 @@ void GrillaPaginada::cmdColumnas_Click()
 void GrillaPaginada::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    const int altoS = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - altoS, width(), altoS);
+    Disponer();
+}
+
+void GrillaPaginada::DisponerApilado()
+{
     const int w = width(), h = height();
     const int alto1 = FrmFiltros->sizeHint().height(), alto2 = FrmComandos->sizeHint().height();
     const int altoS = StatusBar1->sizeHint().height();
@@ -784,15 +791,45 @@ void GrillaPaginada::resizeEvent(QResizeEvent* e)
     }
     MSFlexGrid1->setGeometry(0, y, w, altoGrilla);
     y += altoGrilla;
-    if (!comandosArriba) {
+    if (!comandosArriba)
         FrmComandos->setGeometry(0, y, w, alto2);
-        y += alto2;
-    }
-    if (filtrosAbajo) {
+    else if (filtrosAbajo)
         FrmFiltros->setGeometry(0, y, w, alto1);
-        y += alto1;
+    if (filtrosAbajo && !comandosArriba)
+        FrmFiltros->setGeometry(0, y + alto2, w, alto1);
+}
+
+void GrillaPaginada::DisponerBarras(int reservaTwips, int separacionComandosTwips)
+{
+    // Twips as the designer placed the bars: the filter bar 660 high at the top,
+    // the grid below it at 720, the command bar 600 high.
+    constexpr int t = GrillaFlex::kTwipsPorPixel;
+    const int H = height() * t, W = width() * t, S = StatusBar1->height() * t;
+    const int altoFiltros = std::max(660, FrmFiltros->sizeHint().height() * t);
+    const int altoComandos = std::max(600, FrmComandos->sizeHint().height() * t);
+    QRect grilla = MSFlexGrid1->geometry();
+    if (grilla.isEmpty())
+        grilla = QRect(0, 720 / t, 0, 0);
+    int gTop = grilla.top() * t, gAlto = grilla.height() * t, gAncho = grilla.width() * t;
+    int filtrosTop = 0;
+    if (m_alignCommandBar >= 0 && m_alignCommandBar <= 4) {
+        gAlto = H - reservaTwips - S;
+        gAncho = W - 100;
+        gTop = m_alignCommandBar == 1 ? altoComandos : std::max(720, altoFiltros);
     }
-    StatusBar1->setGeometry(0, h - altoS, w, altoS);
+    if (m_alignFilterBar >= 0 && m_alignFilterBar <= 4) {
+        gAlto = H - reservaTwips - S;
+        gAncho = W - 100;
+        if (m_alignFilterBar == 2) {
+            filtrosTop = gAlto + 600;
+            if (m_alignCommandBar != 1)
+                gTop = 0;
+        }
+    }
+    MSFlexGrid1->setGeometry(0, gTop / t, std::max(0, gAncho / t), std::max(0, gAlto / t));
+    FrmFiltros->setGeometry(0, filtrosTop / t, std::max(0, gAncho / t), altoFiltros / t);
+    const int comandosTop = m_alignCommandBar == 1 ? 0 : gTop + gAlto + separacionComandosTwips;
+    FrmComandos->setGeometry(0, comandosTop / t, std::max(0, gAncho / t), altoComandos / t);
 }
 
 bool GrillaPaginada::eventFilter(QObject* o, QEvent* e)

@@ -200,6 +200,14 @@ protected:
     void CboRegistros_Enter();
     void cmdColumnas_Click();
     void resizeEvent(QResizeEvent* e) override;
+    // Each face's layout on a resize.
+    virtual void Disponer() = 0;
+    // The grid H - reserve - status bar high and W - 100 wide; the command bar that
+    // far below it (both in twips).
+    void DisponerBarras(int reservaTwips, int separacionComandosTwips);
+    // The bars stacked by their own heights around the grid, in the order the
+    // alignments ask for.
+    void DisponerApilado();
     bool eventFilter(QObject* o, QEvent* e) override;
 
     // Runs a request unless another runs (false when refused).

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QStatusBar>
 #include <QToolButton>
 #include "controls/CeldasGrilla.h"
 #include <gtest/gtest.h>
@@ -326,6 +327,27 @@ TEST_F(CvDbGridTest, CurrentCellHighlight)
     EXPECT_EQ(g->MSFlexGrid1->celdas().color(2, 2), 0xFFFFFFu); // the cell left is plain again
     EXPECT_FALSE(g->MSFlexGrid1->celdas().negritaCelda(2, 2));
     EXPECT_GE(entradas, 2);
+}
+
+TEST_F(CvDbGridTest, LayoutOnResize)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    constexpr int t = GrillaFlex::kTwipsPorPixel;
+    g->show();
+    g->resize(13140 / t, 5610 / t);
+    QApplication::processEvents();
+    const int s = g->StatusBar1->height() * t;
+    EXPECT_EQ(g->MSFlexGrid1->width(), (13140 - 100) / t);
+    EXPECT_EQ(g->MSFlexGrid1->height(), (5610 - 1600 - s) / t);
+    EXPECT_GE(g->FrmComandos->y(), g->MSFlexGrid1->geometry().bottom());
+    EXPECT_LE(g->FrmComandos->geometry().bottom(), g->StatusBar1->y());
+    // Alignments outside the lists leave the grid's size alone.
+    const QSize antes = g->MSFlexGrid1->size();
+    g->setAlignCommandBar(7);
+    g->setAlignFilterBar(7);
+    g->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(g->MSFlexGrid1->size(), antes);
 }
 
 TEST_F(CvDbGridTest, RequestsDuringALoadAreIgnored)
