@@ -689,10 +689,8 @@ void GrillaPaginada::ButtonMenuClick(QMenu* menu, int entrada)
     (menu == menuBuscar ? m().mFind : m().mOrder) = entrada;
 }
 
-QString GrillaPaginada::FormularioGuardado() const
+QString GrillaPaginada::FormularioGuardado(QStringList args)
 {
-    // The program and its command line, without the password it was given.
-    QStringList args = QCoreApplication::arguments();
     const QString programa = args.isEmpty() ? QString() : QFileInfo(args.takeFirst()).completeBaseName();
     QString linea = args.join(QLatin1Char(' '));
     static const QRegularExpression clave(QStringLiteral("(@Password\\s*=)[^;]*"), QRegularExpression::CaseInsensitiveOption);
@@ -704,7 +702,7 @@ void GrillaPaginada::LeerCampos()
 {
     try {
         const QStringList v = ModGlobal::ValoresConfigForm(
-            m().db(), {FormularioGuardado(), m().db().gUsuario, QStringLiteral("@CvDbGrid"), QStringLiteral("@CVDBGRID"),
+            m().db(), {FormularioGuardado(QCoreApplication::arguments()), m().db().gUsuario, QStringLiteral("@CvDbGrid"), QStringLiteral("@CVDBGRID"),
                        QStringLiteral("CamposSel"), QStringLiteral("@CvDbGrid")});
         if (!v.isEmpty()) {
             m().ElegirCampos(MotorGrilla::NombresDeLista(v.first()));
@@ -718,7 +716,7 @@ void GrillaPaginada::LeerCampos()
 void GrillaPaginada::GrabaCampos()
 {
     DB_Dll& db = m().db();
-    const ModGlobal::ClaveConfigForm clave{FormularioGuardado(), db.gUsuario, QStringLiteral("@CvDbGrid"),
+    const ModGlobal::ClaveConfigForm clave{FormularioGuardado(QCoreApplication::arguments()), db.gUsuario, QStringLiteral("@CvDbGrid"),
                                            QStringLiteral("@CVDBGRID"), QStringLiteral("CamposSel"), QStringLiteral("@CvDbGrid")};
     try {
         TransaccionGuardada transaccion(db);

@@ -136,6 +136,10 @@ public:
     void Toolbar1_ButtonClick(const QString& clave);
     void ButtonMenuClick(QMenu* menu, int entrada); // entrada 1 or 2
 
+    // FORMULARIO of the saved column list: the program's name and its command
+    // line (without the program), the "@Password" value left out.
+    static QString FormularioGuardado(QStringList argumentos);
+
     // True while a request runs.
     bool Ocupado() const { return m_ocupado > 0; }
 
@@ -213,8 +217,6 @@ protected:
     // Runs a request unless another runs (false when refused).
     bool atender(const std::function<void()>& accion);
 
-    // The saved row's keys.
-    QString FormularioGuardado() const;
 
     bool m_cancelar = false;
     int m_contadorArriba = 0;

@@ -45,7 +45,7 @@ protected:
         g->setPageSize(filas);
         g->resize(800, 500);
         tester = std::make_unique<QAbstractItemModelTester>(g->MSFlexGrid1->model(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Warning);
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
         g->LoadCvDBGrid();
         return g;
     }
@@ -366,6 +366,13 @@ TEST_F(CvDbGridTest, RequestsDuringALoadAreIgnored)
 } // namespace
 
 namespace {
+
+TEST(GrillaPaginadaPropiedades, SavedListKeepsNoPassword)
+{
+    EXPECT_EQ(GrillaPaginada::FormularioGuardado({"/opt/x/EntradaCuarteo", "@Server=(local);@DbName=demo;@Usuario=ana;@Password=secreta;"}),
+              "EntradaCuarteo@Server=(local);@DbName=demo;@Usuario=ana;@Password=;");
+    EXPECT_EQ(GrillaPaginada::FormularioGuardado({"prog", "@PASSWORD = x ; @Caja=2;"}), "prog@PASSWORD =; @Caja=2;");
+}
 
 TEST(GrillaPaginadaPropiedades, NewInstanceReadDefaultsAndSavedSet)
 {
