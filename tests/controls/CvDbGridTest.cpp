@@ -313,6 +313,30 @@ TEST_F(CvDbGridTest, UdbRefusesJoinAndReadsItsOwnConnection)
     EXPECT_EQ(rs.Fields(0).Value().toDouble(), 45);
 }
 
+TEST_F(CvDbGridTest, PageTextAndArrowsOverHiddenColumns)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA", 4);
+    g->setAnchoColFijo(true);
+    emit g->cboPagSelect->activated(2);
+    g->cmdSiguiente->click();
+    EXPECT_EQ(g->lblPaginas->text(), "        Página        4 de 12");
+    EXPECT_EQ(g->cboPagSelect->currentIndex(), 3);
+    EXPECT_EQ(g->MSFlexGrid1->TextMatrix(1, 0), "13");
+
+    // Columns 2 and 3 hidden: Right from 1 lands on 2 (the grid's own move); Right
+    // again jumps over to 4 and the grid moves on to 5.
+    GrillaFlex& m = *g->MSFlexGrid1;
+    m.setColWidth(2, 0);
+    m.setColWidth(3, 0);
+    m.setRow(1);
+    m.setCol(1);
+    m.setFocus();
+    tecla(*g, Qt::Key_Right);
+    EXPECT_EQ(m.Col(), 2);
+    tecla(*g, Qt::Key_Right);
+    EXPECT_EQ(m.Col(), 5);
+}
+
 TEST_F(CvDbGridTest, CurrentCellHighlight)
 {
     auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
