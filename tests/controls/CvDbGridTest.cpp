@@ -391,6 +391,51 @@ TEST_F(CvDbGridTest, RequestsDuringALoadAreIgnored)
 
 namespace {
 
+TEST(FrmCamposLista, LoadAndApply)
+{
+    struct Carga {
+        const char* sel;
+        std::vector<std::pair<const char*, bool>> lista;
+    };
+    const char* todos = "[Codigo]|[Descripcion]|[Fecha]|ID|";
+    const Carga cargas[] = {
+        {"", {{"Codigo", false}, {"Descripcion", false}, {"Fecha", false}}},
+        {"*", {{"Codigo", false}, {"Descripcion", false}, {"Fecha", false}}},
+        {"[Codigo], [Fecha], ID", {{"Codigo", true}, {"Fecha", true}, {"Descripcion", false}}},
+    };
+    for (const Carga& c : cargas) {
+        QString clave;
+        const auto lista = FrmCampos::ListaInicial(todos, QString::fromUtf8(c.sel), clave);
+        EXPECT_EQ(clave, "ID");
+        ASSERT_EQ(lista.size(), c.lista.size()) << c.sel;
+        for (size_t i = 0; i < lista.size(); ++i) {
+            EXPECT_EQ(lista[i].texto, QString::fromUtf8(c.lista[i].first)) << c.sel;
+            EXPECT_EQ(lista[i].marcada, c.lista[i].second) << c.sel;
+        }
+    }
+    struct Aplicacion {
+        std::vector<EntradaCampo> lista;
+        const char *sel, *ordinal, *orden;
+    };
+    const Aplicacion casos[] = {
+        {{{"Codigo", true}, {"Fecha", false}, {"Descripcion", true}}, "[Codigo], [Descripcion], [ID]", "1|3|",
+         "[Codigo], [Fecha], [Descripcion], [ID]"},
+        {{{"Codigo", false}, {"Fecha", false}}, "", "", "[Codigo], [Fecha], [ID]"},
+    };
+    for (const Aplicacion& a : casos) {
+        FrmCampos f;
+        f.gCampos = "[Codigo]|[Fecha]|[Descripcion]|ID|";
+        QTimer::singleShot(0, &f, [&f] { f.ImgCancelar_Click(); });
+        f.Mostrar(); // loads the key, then closed
+        EXPECT_TRUE(f.Cancelar);
+        f.Aplicar(a.lista);
+        EXPECT_FALSE(f.Cancelar);
+        EXPECT_EQ(f.gCamposSel, QString::fromUtf8(a.sel));
+        EXPECT_EQ(f.gOrdinalSel, QString::fromUtf8(a.ordinal));
+        EXPECT_EQ(f.gCamposOrden, QString::fromUtf8(a.orden));
+    }
+}
+
 TEST(GrillaPaginadaPropiedades, SavedListKeepsNoPassword)
 {
     EXPECT_EQ(GrillaPaginada::FormularioGuardado({"/opt/x/EntradaCuarteo", "@Server=(local);@DbName=demo;@Usuario=ana;@Password=secreta;"}),
