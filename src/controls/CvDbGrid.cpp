@@ -74,7 +74,7 @@ void CvDbGrid::LoadCvDBGrid()
         m().mSql += QLatin1Char(' ');
         m_filasTotales = 0;
         CargarDesdeSentencia();
-    });
+    }, "CargarPaginas");
 }
 
 void CvDbGrid::AsignarOrdinal()

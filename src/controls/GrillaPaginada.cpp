@@ -182,7 +182,8 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
     connect(cmdColumnas, &QPushButton::clicked, this, [this] { atender([this] { cmdColumnas_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { m_cancelar = true; });
     connect(cboPagSelect, &QComboBox::activated, this, [this](int i) { atender([this, i] { cboPagSelect_Click(i); }); });
-    connect(CboRegistros, &QComboBox::activated, this, [this](int i) { atender([this, i] { CboRegistros_Click(i); }); });
+    connect(CboRegistros, &QComboBox::activated, this,
+            [this](int i) { atender([this, i] { CboRegistros_Click(i); }, "CargarPaginas"); });
     connect(ImgOrdenN, &QToolButton::clicked, this, [this] {
         atender([this] {
             m().mOrdenSent = 0;
@@ -220,7 +221,7 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
 
 GrillaPaginada::~GrillaPaginada() = default;
 
-bool GrillaPaginada::atender(const std::function<void()>& accion)
+bool GrillaPaginada::atender(const std::function<void()>& accion, const char* rutina)
 {
     if (m_ocupado > 0)
         return false;
@@ -229,7 +230,7 @@ bool GrillaPaginada::atender(const std::function<void()>& accion)
         accion();
     } catch (const std::exception& e) {
         // A failure no step traps ends the request with the program's error box.
-        ModGlobal::TratarError(RuntimeError::from(e), ui::vbOKOnly | ui::vbCritical, QStringLiteral("CvDbGrid"));
+        ModGlobal::TratarError(RuntimeError::from(e), ui::vbOKOnly | ui::vbCritical, RutinaVisible(rutina));
     }
     --m_ocupado;
     return true;
@@ -659,21 +660,23 @@ void GrillaPaginada::Toolbar1_ButtonClick(const QString& clave)
 {
     const auto es = [&](const char* k) { return clave.compare(QLatin1String(k), CI) == 0; };
     if (es("BUSCAR")) {
-        atender([this] { Buscar(); });
+        atender([this] { Buscar(); }, "CargarPaginas");
     } else if (es("ACTUALIZAR")) {
-        atender([this] {
-            m().mFiltro.clear();
-            m().mTotalRegistros = 0;
-            m_cancelar = false;
-            CargarPaginas();
-        });
+        atender(
+            [this] {
+                m().mFiltro.clear();
+                m().mTotalRegistros = 0;
+                m_cancelar = false;
+                CargarPaginas();
+            },
+            "CargarPaginas");
     } else if (es("AJUSTACOL")) {
         atender([this] {
             AjustarColumnas();
             emit ColumnasAjustadas();
         });
     } else if (es("Excel")) {
-        atender([this] { ExportarExcel(); });
+        atender([this] { ExportarExcel(); }, "ExportarExcel");
     }
 }
 
@@ -931,14 +934,14 @@ bool GrillaPaginada::eventFilter(QObject* o, QEvent* e)
         }
     }
     if (o == txtBuscar && t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) {
-        atender([this] { Buscar(); });
+        atender([this] { Buscar(); }, "CargarPaginas");
         MSFlexGrid1->setFocus();
         return true;
     }
     if ((o == CboRegistros || o == CboRegistros->lineEdit()) && t == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            atender([this] { CboRegistros_Enter(); });
+            atender([this] { CboRegistros_Enter(); }, "CargarPaginas");
             return true;
         }
         const QString texto = k->text();

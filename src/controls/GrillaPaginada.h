@@ -215,7 +215,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
     // Runs a request unless another runs (false when refused).
-    bool atender(const std::function<void()>& accion);
+    // A failure no step traps ends the request with the program's error box,
+    // titled with the routine (CvDbGrid names its routines; CvDbGridUDB does not).
+    bool atender(const std::function<void()>& accion, const char* rutina = "CargarGrid");
+    virtual QString RutinaVisible(const char* rutina) const { return QString::fromLatin1(rutina); }
 
 
     bool m_cancelar = false;
