@@ -123,36 +123,36 @@ Tiempos paginas(DB_Dll& db)
     m.Contar();
     const int ultima = m.mUltimaPagina, media = ultima / 2;
     Tiempos t{};
-    t.primera = medir([&] {
-        MotorGrilla otro(db, CaraGrilla{true, true});
-        otro.mSql = m.mSql;
-        otro.mPageSize = kPagina;
-        otro.Preparar();
-        otro.CargarCampos();
-        otro.mTotalRegistros = m.mTotalRegistros;
-        otro.mUltimaPagina = ultima;
-        t.filas[0] = otro.LeerPagina(1).filas.size();
-    }, kRondasPagina);
-    // Only the Next is timed.
-    double soloSiguiente = 1e9;
+    // A page read by a fresh engine (no boundary known): only the read is timed.
+    const auto fresca = [&](int pagina, size_t* filas) {
+        double mejor = 1e9;
+        for (int r = 0; r < kRondasPagina; ++r) {
+            MotorGrilla otro(db, CaraGrilla{true, true});
+            otro.mSql = m.mSql;
+            otro.mPageSize = kPagina;
+            otro.Preparar();
+            otro.CargarCampos();
+            otro.ArmarOrden(QString());
+            otro.mTotalRegistros = m.mTotalRegistros;
+            otro.mUltimaPagina = ultima;
+            QElapsedTimer x;
+            x.start();
+            *filas = otro.LeerPagina(pagina).filas.size();
+            mejor = std::min(mejor, x.nsecsElapsed() / 1e9);
+        }
+        return mejor;
+    };
+    t.primera = fresca(1, &t.filas[0]);
+    t.ultima = fresca(ultima, &t.filas[2]);
+    // The Next from the page before the middle one: only the Next is timed.
+    t.media = 1e9;
     for (int r = 0; r < kRondasPagina; ++r) {
         m.LeerPagina(media - 1);
         QElapsedTimer x;
         x.start();
         t.filas[1] = m.LeerPagina(media).filas.size();
-        soloSiguiente = std::min(soloSiguiente, x.nsecsElapsed() / 1e9);
+        t.media = std::min(t.media, x.nsecsElapsed() / 1e9);
     }
-    t.media = soloSiguiente;
-    t.ultima = medir([&] {
-        MotorGrilla otro(db, CaraGrilla{true, true});
-        otro.mSql = m.mSql;
-        otro.mPageSize = kPagina;
-        otro.Preparar();
-        otro.CargarCampos();
-        otro.mTotalRegistros = m.mTotalRegistros;
-        otro.mUltimaPagina = ultima;
-        t.filas[2] = otro.LeerPagina(ultima).filas.size();
-    }, kRondasPagina);
     return t;
 }
 

@@ -106,7 +106,6 @@ void CvDbGrid::AsignarOrdinal()
                 sumas[size_t(i)] = sumas[size_t(i)] + u.TextoAMoneda(t);
             }
     }
-    const int filasAntes = g.Rows();
     GrillaPaginada::AsignarOrdinal();
     if (!nombres.isEmpty()) {
         g.setRows(g.Rows() + 1);
@@ -122,7 +121,6 @@ void CvDbGrid::AsignarOrdinal()
             g.setCellBackColor(kAmarillo);
         }
     }
-    Q_UNUSED(filasAntes);
     if (gTotalFinal)
         TotalizadorFinal();
     MostrarTotalRegistros();
