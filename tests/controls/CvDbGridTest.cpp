@@ -20,7 +20,9 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include "controls/CeldasGrilla.h"
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -261,6 +263,40 @@ TEST_F(CvDbGridTest, ChooserCasesAreSavedAndReadBack)
     gDB().AbrirRecordset("SELECT FORMULARIO, VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = '@CVDBGRID'", rs);
     ASSERT_FALSE(rs.EOF_());
     EXPECT_FALSE(rs.Fields("FORMULARIO").Value().toString().contains("demo;")); // no password kept
+}
+
+TEST_F(CvDbGridTest, AFailedSaveKeepsTheSavedList)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    g->setColumnas(true);
+    g->LoadCvDBGrid();
+    const auto elegir = [&](int fila) {
+        QTimer::singleShot(0, [fila] {
+            auto* f = qobject_cast<FrmCampos*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            for (int i = 0; i < f->LstLista->count(); ++i)
+                f->LstLista->item(i)->setCheckState(i == fila ? Qt::Checked : Qt::Unchecked);
+            f->CmdAplica_Click();
+        });
+        g->cmdColumnas->click();
+    };
+    elegir(0); // Nombre, saved
+    // The server refuses the next list (a trigger written straight into the file).
+    sqlite3* crudo = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(demo.file()).constData(), &crudo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(crudo,
+                           "CREATE TRIGGER SIN_IMPORTE BEFORE INSERT ON TA_CONFIG_FORM WHEN NEW.VALOR LIKE '%Importe%' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(crudo);
+    elegir(2); // Importe: the insert is refused, silently
+    EXPECT_EQ(g->MSFlexGrid1->TextMatrix(0, 1), "Importe");
+    auto otra = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    otra->setColumnas(true);
+    otra->LoadCvDBGrid();
+    EXPECT_EQ(otra->MSFlexGrid1->TextMatrix(0, 1), "Nombre");
+    EXPECT_EQ(otra->MSFlexGrid1->Cols(), 3);
 }
 
 TEST_F(CvDbGridTest, TotalsOrdinalTwiceAndFinalLine)
