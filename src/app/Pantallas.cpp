@@ -1,4 +1,5 @@
 #include "Pantallas.h"
+#include "PantallaClientes.h"
 
 namespace app {
 
@@ -8,6 +9,8 @@ namespace {
 // include above. Keep the names lower-case.
 constexpr Pantalla kPantallas[] = {
     {"", nullptr}, // placeholder: the table is never empty
+    {"clientes", AbrirClientes},
+    {"proveedores", AbrirProveedores},
 };
 
 } // namespace

@@ -32,6 +32,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_cuarteo_consulta"
   "test_cuarteo_f5"
   "test_customers_cuentas"
+  "test_customers_pantalla"
 )
 
 function(station_odbc_reruns)
