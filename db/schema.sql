@@ -1156,7 +1156,7 @@ CREATE VIEW VT_RubroTipoArtDesc AS
            a.Precio1
     FROM V_MA_ARTICULOS a;
 -- ==========================================================================================
--- Article registration: price lists and unit equivalences
+-- Article registration: price-list headers and unit equivalences
 -- ==========================================================================================
 
 -- Price-list headers: the list code right-aligned in 4 and its name.

@@ -20,7 +20,8 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_cuarteo_impresion"
   "test_devices_impresion"
   "test_startup"
-  "test_startup_gui"
+  # Waiting for another station's lock with the window alive is the embedded engine's.
+  "test_startup_gui SKIP EsperaBaseDatos.*"
   "test_report_demo"
   "test_accounting_base"
   "test_accounting_reporte"
@@ -31,6 +32,8 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_lookup_dialogos"
   "test_cuarteo_consulta"
   "test_cuarteo_f5"
+  "test_controls_motor"
+  "test_controls_grilla"
   "test_customers_cuentas"
   "test_customers_pantalla"
 )

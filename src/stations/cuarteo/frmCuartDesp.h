@@ -15,9 +15,17 @@
 // list (frmCuartDespProductos.cpp), the data-collector import
 // (frmCuartDespColector.cpp), recording a weighed piece (frmCuartDespPesada.cpp)
 // and the output grid (frmCuartDespGrilla.cpp).
+//
+// The rules without widgets are RegistroPesada (recording a piece and its
+// weight correction), CorreccionCuarteo (edit mode's other corrections) and
+// PreparacionCuarteo (the run's queries); the handlers hand them the
+// fields' contents and show what they return. The shared plumbing (the action
+// guard, F5, button tables, key events, widget factories) is the form kit's
+// (platform/suite/widgets), the grid and its cell editor are in controls/.
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
+#include "stations/cuarteo/CorreccionCuarteo.h"
 #include "stations/cuarteo/PreparacionCuarteo.h"
 #include "stations/cuarteo/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
@@ -198,6 +206,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The name of the helper objects that hand a control's events to this
+    // screen's handlers; the destructor takes them away first.
+    static inline const QString kFiltroPantalla = QStringLiteral("FiltroPantalla");
+
     void construirControles();
     void fijarOrdenTabulacion();
     void conectarEventos();
@@ -306,6 +318,7 @@ private:
     // with this screen's limits and the session user.
     RegistroPesada registroPesada() const;
     PreparacionCuarteo preparacion() const;
+    CorreccionCuarteo correccion() const;
     // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
     bool pesoFueraDeLimites(Money peso);
     // Hides the editor; its text goes into the cell (fila, columna) when that
