@@ -1,5 +1,6 @@
 #include "FrmCliEventual.h"
 #include "CodProvincia.h"
+#include "ModCuitAFIP.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -145,7 +146,7 @@ void FrmCliEventual::construir()
         {cmdConsultar, [this] { Consultar(); }},
         {CmdConstancia, [this] { CmdConstancia_Click(); }},
     });
-    connect(CmdCancelar, &QPushButton::clicked, this, [this] { CmdCancelar_Click(); });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
@@ -306,6 +307,8 @@ void FrmCliEventual::CmdCancelar_Click()
 
 void FrmCliEventual::reject()
 {
+    // Esc while the registry is asked: the request stops first.
+    ModCuitAFIP::Cancelar();
     CmdCancelar_Click();
 }
 

@@ -25,6 +25,8 @@ void FrmCliEventual::CmdValidaCuit_Click()
     numero.remove(QLatin1Char('-')).remove(QLatin1Char('/')).remove(QLatin1Char('.')).remove(QLatin1Char(' '));
 
     const ModCuitAFIP::DatosPadron d = ModCuitAFIP::consultaPadronContribuyentesAFIP(numero);
+    if (d.Cancelado)
+        return; // Esc: the screen is closing
     if (d.Error) {
         LblProceso->setStyleSheet(QStringLiteral("background-color: white;"));
         mostrarProceso(d.TextoError);

@@ -11,6 +11,7 @@ namespace ModCuitAFIP {
 
 // The data of one taxpayer, or the failure and its text.
 struct DatosPadron {
+    bool Cancelado = false; // Cancelar() stopped it
     QString Denominacion;   // legal name, else surname and name
     QString Direccion;      // fiscal street address
     QString Localidad;
@@ -30,5 +31,12 @@ QString CondicionIva(const QString& imp_iva, const QString& Monotributo);
 // failure comes back in Error and TextoError (at most 300 characters, never a key,
 // ticket or signature).
 DatosPadron consultaPadronContribuyentesAFIP(const QString& cuit);
+
+// Stops the request that is running (the screen is being closed).
+void Cancelar();
+bool Consultando();
+
+// The registry's service name at the authentication service.
+inline constexpr char kServicioPadron[] = "ws_sr_padron_a5";
 
 } // namespace ModCuitAFIP

@@ -36,6 +36,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_controls_grilla"
   "test_customers_cuentas"
   "test_customers_pantalla"
+  "test_customers_padron"
 )
 
 function(station_odbc_reruns)
