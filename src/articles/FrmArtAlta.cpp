@@ -56,6 +56,7 @@ FrmArtAlta::FrmArtAlta(ServiciosArticulo servicios, QWidget* parent)
     setObjectName(QStringLiteral("FrmArtAlta"));
     setWindowTitle(QStringLiteral("Articulos"));
     CrearControles();
+    CrearControlesWeb();
 }
 
 GrabacionArticulo& FrmArtAlta::Grabacion()
@@ -165,6 +166,4 @@ QCheckBox* FrmArtAlta::Casilla(const QString& dataField) const
     return i < 0 ? nullptr : ChkFields[i];
 }
 
-void FrmArtAlta::ObtenerDescMaestra2025(const QString&, bool, const QString&, bool) {}
 
-void FrmArtAlta::Escalar_Imagen(const QImage&, QLabel*) {}
