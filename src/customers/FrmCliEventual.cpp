@@ -15,6 +15,7 @@
 #include "startup/ConfiguracionGlobal.h"
 #include "startup/Configuracion.h"
 #include "startup/DocumentoCUIT.h"
+#include "startup/widgets/PreparacionPantalla.h"
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -174,6 +175,7 @@ void FrmCliEventual::showEvent(QShowEvent* evento)
 void FrmCliEventual::Form_Load()
 {
     gUtilidades().PrepararFormulario(this, 0);
+    ModGlobal::AsignarIconoYEstilo(this);
     QLineEdit* iva = Campo(QStringLiteral("IVA"));
     iva->setText(QStringLiteral("1"));
     CampoValida(iva);

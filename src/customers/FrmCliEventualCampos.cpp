@@ -163,9 +163,14 @@ void FrmCliEventual::BusquedaCodigo1_Elegido()
 
 void FrmCliEventual::Consultar()
 {
-    BusquedaCodigo1->hide();
-    if (m_actual < 0)
+    if (m_actual < 0) {
+        BusquedaCodigo1->hide();
         return;
+    }
+    // The field takes the focus back before the list hides, so it stays the current one.
+    if (BusquedaCodigo1->isVisible())
+        txtfields[std::size_t(m_actual)]->setFocus();
+    BusquedaCodigo1->hide();
     QLineEdit* actual = txtfields[std::size_t(m_actual)];
     QString tabla = actual->property("Tag").toString();
     if (tabla.trimmed().isEmpty())

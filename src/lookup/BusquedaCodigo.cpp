@@ -146,8 +146,9 @@ void BusquedaCodigo::hideEvent(QHideEvent* evento)
 void BusquedaCodigo::cerrar()
 {
     m_pausa->stop();
-    hide();
+    // The host gives the focus back first, so hiding moves it nowhere else.
     emit Cerrado();
+    hide();
 }
 
 bool BusquedaCodigo::eventFilter(QObject* objeto, QEvent* evento)

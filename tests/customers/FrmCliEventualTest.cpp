@@ -28,7 +28,8 @@ protected:
         gAjustesConsulta().gUsarMascarasConsultas = true;
         gAjustesConsulta().gRutaMascaraConsultas = QDir(conexion.base.folder()).filePath("consultas.cvl");
         ModGlobal::CrearMascarasConsultas();
-        InstalarDialogosConsulta([this](ConsultaLista& l) { listas << l.Sql; if (respuesta) respuesta(l); }, nullptr);
+        InstalarDialogosConsulta([this](ConsultaLista& l) { listas << l.Sql; if (respuesta) respuesta(l); },
+                                 [this](ConsultaArbol& a) { listas << a.Sql; });
     }
     void TearDown() override
     {
@@ -329,6 +330,24 @@ TEST_F(Pantalla, TheAsYouTypeListOpensOnCodeFieldsOnlyAndSearchesOncePerBurst)
         EXPECT_EQ(lista->CodigoActual(), "") << texto;
     }
     lista->hide();
+}
+
+TEST_F(Pantalla, F5WithTheListOpenTakesItsRowThenLooksUp)
+{
+    FrmCliEventual& p = Abrir(true);
+    C("IVA")->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    C("IVA")->clear();
+    QTest::keyClick(C("IVA"), Qt::Key_E); // EXENTO
+    ASSERT_TRUE(p.BusquedaCodigo1->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    p.BusquedaCodigo1->BuscarAhora();
+    ASSERT_EQ(p.BusquedaCodigo1->CodigoActual(), "4");
+    respuesta = [](ConsultaLista& l) { l.ValorDevuelto.clear(); };
+    Tecla(Qt::Key_F5);
+    EXPECT_FALSE(p.BusquedaCodigo1->isVisible());
+    EXPECT_EQ(listas.size(), 1);
+    EXPECT_EQ(C("IVA")->text(), "4") << "the row's code stays when the lookup is cancelled";
 }
 
 } // namespace
