@@ -2,6 +2,8 @@
 // filled from the taxpayer registry; and the registration certificate page.
 #include "FrmCliEventual.h"
 #include "ModCuitAFIP.h"
+#include "data/TratarError.h"
+#include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/EntornoSistema.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
@@ -35,23 +37,33 @@ void FrmCliEventual::CmdValidaCuit_Click()
         ui::MsgBox(d.TextoError, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Atencion"));
         return;
     }
-    QLineEdit* fantasia = Campo(QStringLiteral("FANTASIA"));
-    if (fantasia->text().trimmed().isEmpty())
-        fantasia->setText(Campo(QStringLiteral("CONTACTO"))->text());
-    Campo(QStringLiteral("CONTACTO"))->setText(d.Denominacion);
-    Campo(QStringLiteral("CALLE"))->setText(d.Direccion);
-    Campo(QStringLiteral("LOCALIDAD"))->setText(d.Localidad);
-    Campo(QStringLiteral("NUMERO_DOCUMENTO"))->setText(numero);
-    Campo(QStringLiteral("IVA"))->setText(d.CondicionIva.isEmpty() ? QStringLiteral("3") : d.CondicionIva);
-    Campo(QStringLiteral("DOCUMENTOTIPO"))->setText(ModGlobal::CodigoTipoDocCUIT().trimmed());
-    Campo(QStringLiteral("PROVINCIA"))->setText(CodProvincia(d.Provincia));
-    Campo(QStringLiteral("CPOSTAL"))->setText(d.cod_postal.trimmed());
-
-    CampoValida(Campo(QStringLiteral("PROVINCIA")));
-    CampoValida(Campo(QStringLiteral("IVA")));
-    CampoValida(Campo(QStringLiteral("DOCUMENTOTIPO")));
-    if (d.Localidad.trimmed().isEmpty() && !d.cod_postal.trimmed().isEmpty())
-        CampoValida(Campo(QStringLiteral("CPOSTAL")));
+    // The fields in their order; a database failure asks the error dialog (Retry
+    // runs the step again, Ignore goes on with the next one).
+    QString provincia;
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("CMDVALIDACUIT")),
+             {
+                 [&] { provincia = CodProvincia(d.Provincia); },
+                 [&] {
+                     QLineEdit* fantasia = Campo(QStringLiteral("FANTASIA"));
+                     if (fantasia->text().trimmed().isEmpty())
+                         fantasia->setText(Campo(QStringLiteral("CONTACTO"))->text());
+                     Campo(QStringLiteral("CONTACTO"))->setText(d.Denominacion);
+                     Campo(QStringLiteral("CALLE"))->setText(d.Direccion);
+                     Campo(QStringLiteral("LOCALIDAD"))->setText(d.Localidad);
+                     Campo(QStringLiteral("NUMERO_DOCUMENTO"))->setText(numero);
+                     Campo(QStringLiteral("IVA"))->setText(d.CondicionIva.isEmpty() ? QStringLiteral("3") : d.CondicionIva);
+                     Campo(QStringLiteral("DOCUMENTOTIPO"))->setText(ModGlobal::CodigoTipoDocCUIT().trimmed());
+                     Campo(QStringLiteral("PROVINCIA"))->setText(provincia);
+                     Campo(QStringLiteral("CPOSTAL"))->setText(d.cod_postal.trimmed());
+                 },
+                 [&] { CampoValida(Campo(QStringLiteral("PROVINCIA"))); },
+                 [&] { CampoValida(Campo(QStringLiteral("IVA"))); },
+                 [&] { CampoValida(Campo(QStringLiteral("DOCUMENTOTIPO"))); },
+                 [&] {
+                     if (d.Localidad.trimmed().isEmpty() && !d.cod_postal.trimmed().isEmpty())
+                         CampoValida(Campo(QStringLiteral("CPOSTAL")));
+                 },
+             });
     mostrarProceso(QStringLiteral("..."));
 }
 
