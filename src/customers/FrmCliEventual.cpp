@@ -264,13 +264,8 @@ void FrmCliEventual::CmdAceptar_Click()
     if (!EsDesdeMaestro) {
         if (!datosValidos())
             return;
-        const QString antes = gCodigo;
-        if (esCliente)
-            AgregarCliente(false);
-        else
-            AgregarProveedor(false);
         // A refused or failed creation keeps the screen open for a correction.
-        if (gCodigo.isEmpty() || gCodigo == antes)
+        if (!(esCliente ? AgregarCliente(false) : AgregarProveedor(false)))
             return;
     }
     Aceptar = true;
@@ -283,16 +278,9 @@ void FrmCliEventual::CmdEventual_Click()
         return;
     const QString clave = esCliente ? QStringLiteral("CUENTACONSUMIDORFINAL") : QStringLiteral("CUENTAPROVEEDORESVARIOS");
     if (ModGlobal::Cfg(clave).trimmed().isEmpty()) {
-        const QString antes = gCodigo;
-        gCodigo.clear();
-        if (esCliente)
-            AgregarCliente(true);
-        else
-            AgregarProveedor(true);
-        if (gCodigo.isEmpty()) {
-            gCodigo = antes;
+        // Stored only once the account is committed (or found by the typed tax id).
+        if (!(esCliente ? AgregarCliente(true) : AgregarProveedor(true)))
             return;
-        }
         ModGlobal::GrabaDfg(clave, Variant(gCodigo), QString(), false, QStringLiteral("DATOS"), true, false);
         gCodigo.clear();
     }
@@ -314,24 +302,27 @@ void FrmCliEventual::reject()
     CmdCancelar_Click();
 }
 
-void FrmCliEventual::AgregarCliente(bool ConsFinal)
+bool FrmCliEventual::agregar(bool proveedor, bool automatico)
 {
     CuentasClienteProveedor cuentas(gDB(), gTituloClientes, gTituloProveedores);
-    const ResultadoCuenta r = cuentas.AgregarCliente(datosTipeados(), ConsFinal);
+    const ResultadoCuenta r = proveedor ? cuentas.AgregarProveedor(datosTipeados(), automatico)
+                                        : cuentas.AgregarCliente(datosTipeados(), automatico);
     if (!r.mensaje.isEmpty())
         ui::MsgBox(r.mensaje, ui::vbOKOnly);
-    if (!r.codigo.isEmpty())
-        gCodigo = r.codigo;
+    if (r.codigo.isEmpty())
+        return false;
+    gCodigo = r.codigo;
+    return true;
 }
 
-void FrmCliEventual::AgregarProveedor(bool ProveedoresVarios)
+bool FrmCliEventual::AgregarCliente(bool ConsFinal)
 {
-    CuentasClienteProveedor cuentas(gDB(), gTituloClientes, gTituloProveedores);
-    const ResultadoCuenta r = cuentas.AgregarProveedor(datosTipeados(), ProveedoresVarios);
-    if (!r.mensaje.isEmpty())
-        ui::MsgBox(r.mensaje, ui::vbOKOnly);
-    if (!r.codigo.isEmpty())
-        gCodigo = r.codigo;
+    return agregar(false, ConsFinal);
+}
+
+bool FrmCliEventual::AgregarProveedor(bool ProveedoresVarios)
+{
+    return agregar(true, ProveedoresVarios);
 }
 
 QString FrmCliEventual::UltimoClienteProveedor(const QString& Titulo, bool EsProveedor)

@@ -36,8 +36,9 @@ public:
     static const QStringList kProgramasVenta;
 
     void CampoValida(QLineEdit* Texto);
-    void AgregarProveedor(bool ProveedoresVarios = false);
-    void AgregarCliente(bool ConsFinal = false);
+    // True when gCodigo holds the account created or found.
+    bool AgregarProveedor(bool ProveedoresVarios = false);
+    bool AgregarCliente(bool ConsFinal = false);
     QString UltimoClienteProveedor(const QString& Titulo, bool EsProveedor);
     void CmdValidaCuit_Click();
     QString CodProvincia(const QString& prov);
@@ -89,6 +90,7 @@ private:
     // F2 outside master mode: the typed data must name someone with valid codes.
     bool datosValidos();
     void mostrarProceso(const QString& texto);
+    bool agregar(bool proveedor, bool automatico);
     // The field values by data-field name, as the account service takes them.
     DatosCuenta datosTipeados() const;
 

@@ -350,4 +350,22 @@ TEST_F(Pantalla, F5WithTheListOpenTakesItsRowThenLooksUp)
     EXPECT_EQ(C("IVA")->text(), "4") << "the row's code stays when the lookup is cancelled";
 }
 
+TEST_F(Pantalla, ARefusedCreationKeepsTheScreenOpenAndStoresNoSetting)
+{
+    Ejecutar("INSERT INTO MA_CUENTAS (Codigo, Descripcion, TIPOVISTA) VALUES ('110202001999', 'ULTIMA', 'CL')");
+    FrmCliEventual& p = Abrir(true);
+    C("CONTACTO")->setText("JUAN");
+    C("NUMERO_DOCUMENTO")->setText("20-11111111-2");
+    dialogos.expectMessage(1, "1102020011000");
+    Tecla(Qt::Key_F2, C("FAX"));
+    EXPECT_FALSE(p.Aceptar);
+    EXPECT_TRUE(p.isVisible());
+
+    dialogos.expectMessage(1, "1102020011000");
+    Tecla(Qt::Key_F3, C("FAX"));
+    EXPECT_FALSE(p.Aceptar);
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(ModGlobal::Cfg("CUENTACONSUMIDORFINAL").trimmed(), "");
+}
+
 } // namespace
