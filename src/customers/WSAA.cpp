@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QSslCertificate>
+#include <optional>
 
 namespace ModCuitAFIP {
 
