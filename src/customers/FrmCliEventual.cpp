@@ -110,24 +110,24 @@ void FrmCliEventual::construir()
         y += kAltoFila;
     }
     y += 8;
-    CmdEventual = kit::Boton(this, "CmdEventual", QStringLiteral("[F3] Cliente Eventual"), QRect(kIzquierda, y, 130, 30));
-    CmdAceptar = kit::Boton(this, "CmdAceptar", QStringLiteral("[F2] Cliente Habitual"), QRect(kIzquierda + 135, y, 130, 30));
-    cmdConsultar = kit::Boton(this, "cmdConsultar", QStringLiteral("[F5]  Consultar"), QRect(kIzquierda + 270, y, 100, 30));
-    CmdCancelar = kit::Boton(this, "CmdCancelar", QStringLiteral("[ESC] &Cancelar"), QRect(kIzquierda + 375, y, 100, 30));
+    CmdEventual = kit::Boton(this, "CmdEventual", QStringLiteral("[F3] Cliente Eventual"), QRect(kIzquierda, y, 150, 30));
+    CmdAceptar = kit::Boton(this, "CmdAceptar", QStringLiteral("[F2] Cliente Habitual"), QRect(kIzquierda + 155, y, 150, 30));
+    cmdConsultar = kit::Boton(this, "cmdConsultar", QStringLiteral("[F5]  Consultar"), QRect(kIzquierda + 310, y, 100, 30));
+    CmdCancelar = kit::Boton(this, "CmdCancelar", QStringLiteral("[ESC] &Cancelar"), QRect(kIzquierda + 415, y, 100, 30));
     y += 36;
-    LblProceso = kit::Etiqueta(this, "LblProceso", QStringLiteral("..."), QRect(kIzquierda, y, 476, 22));
+    LblProceso = kit::Etiqueta(this, "LblProceso", QStringLiteral("..."), QRect(kIzquierda, y, 515, 22));
     LblProceso->setAlignment(Qt::AlignCenter);
     y += 28;
     CmdValidaCuit = kit::Boton(this, "CmdValidaCuit", QStringLiteral("[F7] &Obtener Datos AFIP"), QRect(kIzquierda, y, 200, 28));
     CmdConstancia = kit::Boton(this, "CmdConstancia", QStringLiteral("Descargar constancia inscripcion"),
-                               QRect(kIzquierda + 210, y, 265, 28));
+                               QRect(kIzquierda + 210, y, 305, 28));
     setTabOrder(anterior, CmdEventual);
     setTabOrder(CmdEventual, CmdAceptar);
     setTabOrder(CmdAceptar, CmdCancelar);
     setTabOrder(CmdCancelar, CmdValidaCuit);
     setTabOrder(CmdValidaCuit, cmdConsultar);
     setTabOrder(cmdConsultar, CmdConstancia);
-    setFixedSize(510, y + 40);
+    setFixedSize(540, y + 40);
 
     BusquedaCodigo1 = new BusquedaCodigo(this);
     connect(BusquedaCodigo1, &BusquedaCodigo::Elegido, this, [this] { BusquedaCodigo1_Elegido(); });
