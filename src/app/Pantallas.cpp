@@ -1,4 +1,5 @@
 #include "Pantallas.h"
+#include "PantallaClientes.h"
 #include "controls/TablaPlanilla.h"
 #include "controls/frmPlanillaDatos.h"
 #include "data/DB_Dll.h"
@@ -34,6 +35,8 @@ int AbrirPlanilla(const LineaComandos& linea)
 constexpr Pantalla kPantallas[] = {
     {"", nullptr}, // placeholder: the table is never empty
     {"planilla", AbrirPlanilla},
+    {"clientes", AbrirClientes},
+    {"proveedores", AbrirProveedores},
 };
 
 } // namespace
