@@ -27,6 +27,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_romaneo_base"
   "test_app_acciones"
   "test_articles_grabacion"
+  "test_comun_marcas"
 )
 
 function(station_odbc_reruns)

@@ -18,8 +18,8 @@
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
-#include "stations/cuarteo/PreparacionCuarteo.h"
-#include "stations/cuarteo/RegistroPesada.h"
+#include "stations/comun/PreparacionEstacion.h"
+#include "stations/comun/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
 #include <QMainWindow>
 #include <functional>
@@ -303,7 +303,7 @@ private:
     // The recording rules and the run's queries on the program's connection,
     // with this screen's limits and the session user.
     RegistroPesada registroPesada() const;
-    PreparacionCuarteo preparacion() const;
+    PreparacionEstacion preparacion() const;
     // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
     bool pesoFueraDeLimites(Money peso);
     // Hides the editor; its text goes into the cell (fila, columna) when that

@@ -7,7 +7,7 @@
 #include "ConexionDemo.h"
 #include "TestDialogs.h"
 #include "platform/runtime/Regional.h"
-#include "stations/cuarteo/RegistroPesada.h"
+#include "stations/comun/RegistroPesada.h"
 #include <gtest/gtest.h>
 
 namespace {
