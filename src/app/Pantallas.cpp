@@ -1,13 +1,25 @@
 #include "Pantallas.h"
+#include "stations/empaque/frmEmpaque2024.h"
+#include <QApplication>
 
 namespace app {
 
 namespace {
 
+// The packing station: its load runs the start-up with the parameter string.
+int abrirEmpaque(const LineaComandos& linea)
+{
+    frmEmpaque2024 pantalla;
+    pantalla.Form_Load(linea.parametros);
+    pantalla.show();
+    return QApplication::exec();
+}
+
 // One row per screen or action; the function lives beside the screen's layer
 // include above. Keep the names lower-case.
 constexpr Pantalla kPantallas[] = {
     {"", nullptr}, // placeholder: the table is never empty
+    {"empaque", abrirEmpaque},
 };
 
 } // namespace

@@ -28,6 +28,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_app_acciones"
   "test_articles_grabacion"
   "test_comun_marcas"
+  "test_empaque_pantalla"
 )
 
 function(station_odbc_reruns)
