@@ -10,3 +10,13 @@ if(STATION_FUZZ)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# STATION_SANITIZE builds with the address and undefined-behaviour sanitizers alone
+# (gcc or clang), for the replay of the fuzz corpora (scripts/sanitize).
+option(STATION_SANITIZE "Build with the address and undefined-behaviour sanitizers" OFF)
+if(STATION_SANITIZE AND NOT STATION_FUZZ)
+  # gcc leaves float-to-integer overflow out of "undefined"; clang has it in.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()

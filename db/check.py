@@ -208,10 +208,10 @@ REQUIRED = {
 # Article registration.
 REQUIRED["V_MA_ARTICULOS"] += (" ID CodigoBarra Costo Precio1 Precio2 Precio3 Precio4 TasaIVA Pesable DesdeTrigger"
                                " fhultimocosto fhalta CuentaProveedor RutaImagen Imagen")
+REQUIRED["V_MA_PRECIOS"] += (" Nombre descripcionarticulo ConIVA DESDETRIGGER IDMONEDA RUBRO Costo Utilidad Precio"
+                             " PRECIO1 PRECIO2 PRECIO3 PRECIO4")
 REQUIRED.update({
     "V_MA_PRECIOSCAB": "IdLista Nombre",
-    "V_MA_PRECIOS": "IDLISTA IdArticulo Nombre descripcionarticulo TipoLista ConIVA DESDETRIGGER IDMONEDA RUBRO "
-                    "Idunidad Costo Utilidad Precio PRECIO1 PRECIO2 PRECIO3 PRECIO4",
     "S_TA_EQUIV": "IDARTICULO IDUNIDAD IDUNIDAD_EQUIV COEFICIENTE PARATODOS",
 })
 

@@ -1140,16 +1140,16 @@ CREATE TABLE V_MV_FALTANTES (
     CONSTRAINT len_Usuario CHECK (length(Usuario) <= 50)
 );
 
--- Every article with the description of its type (the brand the equivalents panel shows) and
--- of its rubro. The price classes belong to the article registration, so none is kept here.
+-- Every article with the description of its type (the brand the equivalents panel shows), of
+-- its rubro, and its first price class.
 CREATE VIEW VT_RubroTipoArtDesc AS
     SELECT a.IDARTICULO,
            CAST((SELECT t.Descripcion FROM V_TA_TIPOARTICULO t WHERE t.IDTIPO = a.IDTIPO) AS VARCHAR(50)) AS DescrTipo,
            CAST((SELECT r.Descripcion FROM V_TA_Rubros r WHERE r.IDRUBRO = a.IDRUBRO) AS VARCHAR(50)) AS DescrRubro,
-           0 AS Precio1
+           a.Precio1
     FROM V_MA_ARTICULOS a;
 -- ==========================================================================================
--- Article registration: price lists and unit equivalences
+-- Article registration: price-list headers and unit equivalences
 -- ==========================================================================================
 
 -- Price-list headers: the list code right-aligned in 4 and its name.

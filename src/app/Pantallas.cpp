@@ -1,5 +1,11 @@
 #include "Pantallas.h"
 #include "stations/empaque/frmEmpaque2024.h"
+#include "controls/TablaPlanilla.h"
+#include "controls/frmPlanillaDatos.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "platform/ui/Dialogs.h"
+#include "startup/IniciarAplicacion.h"
 #include <QApplication>
 
 namespace app {
@@ -15,11 +21,29 @@ int abrirEmpaque(const LineaComandos& linea)
     return QApplication::exec();
 }
 
+// The data sheet over the table named by "@ParametroAdicional".
+int AbrirPlanilla(const LineaComandos& linea)
+{
+    ModGlobal::IniciarAplicacion(false, linea.parametros);
+    const TablaPlanilla t = ElegirTablaPlanilla(gDB(), gParametroAdicional);
+    if (t.tabla.isEmpty()) {
+        ui::MsgBox(QStringLiteral("La tabla ") + gParametroAdicional.trimmed() + QStringLiteral(" no existe en la base de datos."),
+                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Planilla de Datos"));
+        return 1;
+    }
+    frmPlanillaDatos planilla;
+    planilla.Sql = t.Sentencia();
+    planilla.PrimaryKey = t.clave;
+    planilla.show();
+    return QApplication::exec();
+}
+
 // One row per screen or action; the function lives beside the screen's layer
 // include above. Keep the names lower-case.
 constexpr Pantalla kPantallas[] = {
     {"", nullptr}, // placeholder: the table is never empty
     {"empaque", abrirEmpaque},
+    {"planilla", AbrirPlanilla},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/runtime/TimeZone.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/report/widgets/ReportPreview.h"
+#include "lookup/Lib_FrmCons3.h"
 #include "startup/widgets/InterfazInicio.h"
 #include "stations/devices/FuenteReportes.h"
 #include "stations/cuarteo/frmCuartDesp.h"
@@ -27,6 +28,10 @@ int main(int argc, char** argv)
     InstalarFuenteReportes();
     report::installReportPreview();
     // --- end reports
+
+    // --- lookups: every F5 and "Consultar" shows the list (or tree) dialog.
+    InstalarDialogosConsultaQt();
+    // --- end lookups
 
     // --- other screens: "--pantalla=NAME" opens one of the host table instead of the
     // station.

@@ -118,9 +118,8 @@ bool GrabacionArticulo::LeerClases(Clases& c, bool& esRetail)
     return true;
 }
 
-// ---- Creation ------------------------------------------------------------------------------
-
-ResultadoGrabacion GrabacionArticulo::AltaArticulos(DatosArticulo& d)
+ResultadoGrabacion GrabacionArticulo::Grabar(DatosArticulo& d,
+                                             const std::function<void(const Clases&, bool, ResultadoGrabacion&)>& grabar)
 {
     ResultadoGrabacion r;
     ui::ReentryGuard guardia(m_grabando);
@@ -135,7 +134,19 @@ ResultadoGrabacion GrabacionArticulo::AltaArticulos(DatosArticulo& d)
         r.HayError = true;
         return r;
     }
+    grabar(c, esRetail, r);
+    return r;
+}
 
+// ---- Creation ------------------------------------------------------------------------------
+
+ResultadoGrabacion GrabacionArticulo::AltaArticulos(DatosArticulo& d)
+{
+    return Grabar(d, [&](const Clases& c, bool esRetail, ResultadoGrabacion& r) { Alta(d, c, esRetail, r); });
+}
+
+void GrabacionArticulo::Alta(DatosArticulo& d, const Clases& c, bool esRetail, ResultadoGrabacion& r)
+{
     bool terminado = false;
     const std::vector<Step> pasos = {[&] {
         r = ResultadoGrabacion{};
@@ -183,7 +194,6 @@ ResultadoGrabacion GrabacionArticulo::AltaArticulos(DatosArticulo& d)
     runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("AltaArticulos")), pasos);
     if (!terminado)
         r.HayError = true;
-    return r;
 }
 
 ResultadoGrabacion GrabacionArticulo::Crear(DatosArticulo& d, const Clases& c, bool esRetail)

@@ -47,6 +47,9 @@ private:
     };
     struct Fallo {}; // a refused step: its message is shown, the save rolls back
 
+    // A save: one at a time, on the stored form of the texts, with valid price classes.
+    ResultadoGrabacion Grabar(DatosArticulo& d, const std::function<void(const Clases&, bool, ResultadoGrabacion&)>& grabar);
+    void Alta(DatosArticulo& d, const Clases& c, bool esRetail, ResultadoGrabacion& r);
     bool LeerClases(Clases& c, bool& esRetail);
     bool BuscarNuevoCodigo(DatosArticulo& d, QString& codigo25);
     QString SiguienteCodigo(const QString& mayor) const;

@@ -27,21 +27,7 @@ QString Moneda(const QString& texto)
 
 ResultadoGrabacion GrabacionArticulo::ActualizarDatos(DatosArticulo& d)
 {
-    ResultadoGrabacion r;
-    ui::ReentryGuard guardia(m_grabando);
-    if (!guardia.entered()) {
-        r.EnCurso = true;
-        return r;
-    }
-    QuitarComillas(d);
-    Clases c;
-    bool esRetail = false;
-    if (!LeerClases(c, esRetail)) {
-        r.HayError = true;
-        return r;
-    }
-    Actualizar(d, c, esRetail, r);
-    return r;
+    return Grabar(d, [&](const Clases& c, bool esRetail, ResultadoGrabacion& r) { Actualizar(d, c, esRetail, r); });
 }
 
 void GrabacionArticulo::Actualizar(DatosArticulo& d, const Clases& c, bool esRetail, ResultadoGrabacion& r)

@@ -29,7 +29,7 @@ QVariant CeldasGrilla::data(const QModelIndex& indice, int rol) const
         return {};
     }
     case Qt::FontRole:
-        if (fila.negrita) {
+        if (fila.negrita || (!fila.negritas.empty() && fila.negritas[size_t(c)])) {
             QFont f;
             f.setBold(true);
             return f;
@@ -57,6 +57,8 @@ QVariant CeldasGrilla::data(const QModelIndex& indice, int rol) const
 
 QVariant CeldasGrilla::headerData(int seccion, Qt::Orientation orientacion, int rol) const
 {
+    if (orientacion == Qt::Horizontal && seccion >= 0 && seccion < m_columnas && rol == Qt::BackgroundRole)
+        return colorTitulo(seccion) != 0 ? QVariant(QBrush(colorVB(colorTitulo(seccion)))) : QVariant();
     if (orientacion == Qt::Horizontal && seccion >= 0 && seccion < m_columnas)
         return rol == Qt::DisplayRole || rol == Qt::EditRole ? QVariant(m_titulos[size_t(seccion)]) : QVariant();
     return QAbstractTableModel::headerData(seccion, orientacion, rol);
@@ -183,6 +185,7 @@ void CeldasGrilla::setFilas(int nuevas)
     if (nuevas == filas())
         return;
     if (nuevas > filas() && llenando()) {
+        m_filas.reserve(size_t(nuevas));
         while (filas() < nuevas)
             m_filas.push_back(filaVacia());
         return;
@@ -218,7 +221,11 @@ void CeldasGrilla::setColumnas(int nuevas)
                 f.color.resize(size_t(nuevas), 0);
             if (!f.letra.empty())
                 f.letra.resize(size_t(nuevas), 0);
+            if (!f.negritas.empty())
+                f.negritas.resize(size_t(nuevas), false);
         }
+        if (m_coloresTitulo.size() > size_t(nuevas))
+            m_coloresTitulo.resize(size_t(nuevas));
     };
     if (nuevas > antes) {
         beginInsertColumns({}, antes, nuevas - 1);
@@ -284,6 +291,20 @@ void CeldasGrilla::setTexto(int fila, int columna, const QString& texto)
     celdaCambiada(fila, columna, {Qt::DisplayRole, Qt::EditRole});
 }
 
+void CeldasGrilla::setTextosFila(int fila, std::vector<QString>&& textos)
+{
+    if (fila < 0 || fila >= filas())
+        return;
+    textos.resize(size_t(m_columnas));
+    m_filas[size_t(fila)].texto = std::move(textos);
+    if (m_columnas > 0 && fila < m_publicadas) {
+        if (llenando())
+            m_pendiente = true;
+        else
+            emit dataChanged(index(fila, 0), index(fila, m_columnas - 1), {Qt::DisplayRole, Qt::EditRole});
+    }
+}
+
 quint32 CeldasGrilla::color(int fila, int columna) const
 {
     if (!valida(fila, columna))
@@ -316,6 +337,8 @@ void CeldasGrilla::limpiar()
         titulos = titulos || !t.isEmpty();
         t.clear();
     }
+    titulos = titulos || !m_coloresTitulo.empty();
+    m_coloresTitulo.clear();
     if (titulos)
         emit headerDataChanged(Qt::Horizontal, 0, m_columnas - 1);
     for (Fila& f : m_filas) {
@@ -323,6 +346,7 @@ void CeldasGrilla::limpiar()
             t.clear();
         f.color.clear();
         f.letra.clear();
+        f.negritas.clear();
         f.colorTexto.reset();
         f.negrita = false;
         f.marcada = false;
@@ -363,4 +387,38 @@ void CeldasGrilla::publicar()
         if (conocidas > 0 && m_columnas > 0)
             emit dataChanged(index(0, 0), index(conocidas - 1, m_columnas - 1));
     }
+}
+
+bool CeldasGrilla::negritaCelda(int fila, int columna) const
+{
+    if (!valida(fila, columna))
+        return false;
+    const Fila& f = m_filas[size_t(fila)];
+    return !f.negritas.empty() && f.negritas[size_t(columna)];
+}
+
+void CeldasGrilla::setNegritaCelda(int fila, int columna, bool negrita)
+{
+    if (!valida(fila, columna) || negritaCelda(fila, columna) == negrita)
+        return;
+    Fila& f = m_filas[size_t(fila)];
+    if (f.negritas.size() != size_t(m_columnas))
+        f.negritas.resize(size_t(m_columnas), false);
+    f.negritas[size_t(columna)] = negrita;
+    celdaCambiada(fila, columna, {Qt::FontRole});
+}
+
+quint32 CeldasGrilla::colorTitulo(int columna) const
+{
+    return columna >= 0 && size_t(columna) < m_coloresTitulo.size() ? m_coloresTitulo[size_t(columna)] : 0;
+}
+
+void CeldasGrilla::setColorTitulo(int columna, quint32 color)
+{
+    if (columna < 0 || columna >= m_columnas || colorTitulo(columna) == color)
+        return;
+    if (m_coloresTitulo.size() < size_t(m_columnas))
+        m_coloresTitulo.resize(size_t(m_columnas), 0);
+    m_coloresTitulo[size_t(columna)] = color;
+    emit headerDataChanged(Qt::Horizontal, columna, columna);
 }

@@ -44,6 +44,9 @@ public:
     void setTitulo(int columna, const QString& texto);
     QString texto(int fila, int columna) const;
     void setTexto(int fila, int columna, const QString& texto);
+    // A row's texts at once (a long list loads row by row); the list is made as long
+    // as the columns.
+    void setTextosFila(int fila, std::vector<QString>&& textos);
     quint32 color(int fila, int columna) const;
     void setColor(int fila, int columna, quint32 color);
     // Every heading, text, colour, tick and icon cleared; rows and columns stay.
@@ -68,6 +71,13 @@ public:
     // gave the cell a colour.
     void setFondoColumnaFija(const QBrush& fondo) { m_fondoFijo = fondo; }
 
+    // The paged grid: a cell's own bold face, and a heading's background colour
+    // (0 the standard one).
+    bool negritaCelda(int fila, int columna) const;
+    void setNegritaCelda(int fila, int columna, bool negrita);
+    quint32 colorTitulo(int columna) const;
+    void setColorTitulo(int columna, quint32 color);
+
     void iniciarLlenado() { ++m_llenando; }
     void terminarLlenado();
     bool llenando() const { return m_llenando > 0; }
@@ -77,6 +87,7 @@ private:
         std::vector<QString> texto;
         std::vector<quint32> color; // empty while every cell has the standard colour
         std::vector<quint32> letra; // the cells' text colours, empty while standard
+        std::vector<bool> negritas; // the cells' own bold faces, empty while none
         std::optional<quint32> colorTexto;
         bool negrita = false;
         bool marcada = false;
@@ -90,6 +101,7 @@ private:
 
     std::vector<Fila> m_filas;
     std::vector<QString> m_titulos;
+    std::vector<quint32> m_coloresTitulo; // empty while every heading has the standard colour
     int m_columnas = 0;
     int m_publicadas = 0;     // rows the views know of
     int m_llenando = 0;

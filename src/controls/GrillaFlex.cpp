@@ -188,3 +188,28 @@ GrillaFlex::Llenado::~Llenado()
     m_grilla.m_celdas->terminarLlenado();
     m_grilla.mostrarCeldaActual();
 }
+
+bool GrillaFlex::CellFontBold() const { return m_fila >= 1 && m_celdas->negritaCelda(m_fila - 1, m_columna); }
+
+void GrillaFlex::setCellFontBold(bool negrita)
+{
+    if (m_fila >= 1)
+        m_celdas->setNegritaCelda(m_fila - 1, m_columna, negrita);
+}
+
+quint32 GrillaFlex::ColorEncabezado(int columna) const { return m_celdas->colorTitulo(columna); }
+
+void GrillaFlex::setColorEncabezado(int columna, quint32 color) { m_celdas->setColorTitulo(columna, color); }
+
+QString GrillaFlex::TextArray(int indice) const
+{
+    const int columnas = Cols();
+    return columnas <= 0 || indice < 0 ? QString() : TextMatrix(indice / columnas, indice % columnas);
+}
+
+void GrillaFlex::setTextArray(int indice, const QString& texto)
+{
+    const int columnas = Cols();
+    if (columnas > 0 && indice >= 0 && indice / columnas < Rows())
+        setTextMatrix(indice / columnas, indice % columnas, texto);
+}

@@ -51,6 +51,18 @@ public:
     // the one every cell has).
     void setCellAlignment(int alineacion);
 
+    // The current cell's own bold face (the paged grid's highlight).
+    bool CellFontBold() const;
+    void setCellFontBold(bool negrita);
+    // A heading cell's background (the paged grid's sort column; 0 the standard one).
+    quint32 ColorEncabezado(int columna) const;
+    void setColorEncabezado(int columna, quint32 color);
+    // A cell by its single index, row * Cols + column (row 0 is the heading row).
+    QString TextArray(int indice) const;
+    void setTextArray(int indice, const QString& texto);
+    // The cells and colours, for views and tests that read them as a model.
+    CeldasGrilla& celdas() const { return *m_celdas; }
+
     void setColWidth(int columna, int twips);
     int ColWidthTwips(int columna) const;
 

@@ -1,7 +1,7 @@
 #include "RegistroErrores.h"
+#include "platform/runtime/PasswordMask.h"
 #include "platform/ui/Dialogs.h"
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringEncoder>
 
 namespace RegistroErrores {
@@ -59,11 +59,7 @@ void AbrirParaAgregar(const QString& ruta)
 
 QString OcultarClaves(const QString& texto)
 {
-    static const QRegularExpression clave(QStringLiteral(R"((\b(?:pwd|password)\s*=)[^;]*)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    QString resultado = texto;
-    resultado.replace(clave, QStringLiteral("\\1****"));
-    return resultado;
+    return maskPasswords(texto);
 }
 
 int MostrarYRegistrar(const RuntimeError& error, int botones, const QString& rutina, const QString& sufijo,

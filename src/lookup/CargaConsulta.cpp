@@ -139,7 +139,11 @@ ResultadoCarga CargaConsulta::Cargar(const ParametrosCarga& p)
         carpetaImagenes = u.CarpetaConBarra(carpetaImagenes) + QStringLiteral("thumbs") + carpetaThumbs + QLatin1Char('/');
     }
     const bool colores = p.MuestraStock.trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0 && r.EsConsultaArticulos;
-    const auto texto = [&](int i) { return u.ValorATexto(campos[i].Value()); };
+    std::vector<ado::Field> f;
+    f.reserve(size_t(cuenta));
+    for (int i = 0; i < cuenta; ++i)
+        f.push_back(campos[i]);
+    const auto texto = [&](int i) { return u.ValorATexto(f[size_t(i)].Value()); };
     for (; !rs.EOF_(); rs.MoveNext()) {
         FilaConsulta fila;
         if (r.ConImagenes && indiceId >= 0) {
@@ -157,15 +161,16 @@ ResultadoCarga CargaConsulta::Cargar(const ParametrosCarga& p)
             fila.Color = comoColor(NivelStock(punto, stock, p));
         }
         fila.Marcada = p.CheckBoxes && indiceDevuelto >= 0 && EnValoresDefault(texto(indiceDevuelto), p.ValoresDefault);
+        fila.Celdas.reserve(indices.size());
         for (size_t c = 0; c < indices.size(); ++c) {
             const int i = indices[c];
-            const QString t = texto(i);
+            QString t = texto(i);
             if (numerica[size_t(i)])
-                fila.Celdas << u.AjustarAncho(t, 12);
+                fila.Celdas.push_back(u.AjustarAncho(t, 12));
             else if (c == 0)
-                fila.Celdas << t.trimmed();
+                fila.Celdas.push_back(std::move(t).trimmed());
             else
-                fila.Celdas << u.AlinearDerecha(t);
+                fila.Celdas.push_back(t.size() >= UtilidadesComunes::kAnchoPredeterminado ? std::move(t) : u.AlinearDerecha(t));
         }
         r.Filas.push_back(std::move(fila));
     }

@@ -19,7 +19,7 @@ struct ColumnaConsulta {
 };
 
 struct FilaConsulta {
-    QStringList Celdas;
+    std::vector<QString> Celdas;
     QString IdArticulo;        // trimmed, when thumbnails are on
     QString RutaMiniatura;     // the thumbnail file that exists for the row, else ""
     std::optional<quint32> Color; // stock colour (0x00BBGGRR), bold with it

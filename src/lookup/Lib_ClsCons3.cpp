@@ -25,7 +25,17 @@ bool esSelect(const QString& sql)
 } // namespace
 
 Lib_ClsCons3::Lib_ClsCons3(DB_Dll& db, LectorAjuste cfg, const AjustesConsulta& ajustes)
-    : m_db(db), m_cfg(std::move(cfg))
+    : Lib_ClsCons3(std::move(cfg), ajustes)
+{
+    m_db = &db;
+}
+
+DB_Dll& Lib_ClsCons3::gDBActual()
+{
+    return gDB();
+}
+
+Lib_ClsCons3::Lib_ClsCons3(LectorAjuste cfg, const AjustesConsulta& ajustes) : m_cfg(std::move(cfg))
 {
     gConnString = ajustes.gConnString;
     gUsarMascarasConsultas = ajustes.gUsarMascarasConsultas;
@@ -49,7 +59,7 @@ QString Lib_ClsCons3::automatica(const QString& Sql, int limite, QString& CampoB
         // the list short (the connection object reports an unreadable table).
         ado::Recordset rs;
         try {
-            m_db.AbrirRecordset(QStringLiteral("select top 1 * from ") + Sql, rs, nullptr, 0, 1);
+            db().AbrirRecordset(QStringLiteral("select top 1 * from ") + Sql, rs, nullptr, 0, 1);
             if (rs.State() != 0) {
                 const ado::Fields campos = rs.Fields();
                 for (int i = 0; i < campos.Count(); ++i)
@@ -58,7 +68,7 @@ QString Lib_ClsCons3::automatica(const QString& Sql, int limite, QString& CampoB
         } catch (const std::exception&) {
         }
         try {
-            m_db.CierraRecordset(rs);
+            db().CierraRecordset(rs);
         } catch (const std::exception&) {
         }
     }
@@ -148,7 +158,7 @@ void Lib_ClsCons3::ConsultaSearch(QString Sql, QStringList* CmpsDevueltosArg, co
     lista.FiltroInicial = Clave;
     lista.CampoBusqueda = campoBusqueda;
     if (gConnString.isEmpty())
-        gConnString = m_db.gConnString;
+        gConnString = db().gConnString;
     lista.Sql = *sentencia;
     lista.gConnString = gConnString;
     lista.CampoDevuelto = CampoDevuelto;
@@ -261,7 +271,7 @@ Lib_ClsCons3& gConsulta()
 {
     auto& c = instancia();
     if (!c)
-        c = std::make_unique<Lib_ClsCons3>(gDB(), [](const QString& clave) { return ModGlobal::Cfg(clave); },
+        c = std::make_unique<Lib_ClsCons3>([](const QString& clave) { return ModGlobal::Cfg(clave); },
                                            gAjustesConsulta());
     return *c;
 }

@@ -30,6 +30,9 @@ public:
     // "Stk_Nivel1".."Stk_Nivel4" and "UsaConsultaLike" are read here, once;
     // "TopConsArt" at every lookup.
     Lib_ClsCons3(DB_Dll& db, LectorAjuste cfg, const AjustesConsulta& ajustes);
+    // The same on the program's main connection as it stands at each use (gDB()
+    // may be released and made again while this object lives).
+    Lib_ClsCons3(LectorAjuste cfg, const AjustesConsulta& ajustes);
 
     // ---- Public fields, in slot order ---------------------------------------------
     Variant StkNivel1, StkNivel2, StkNivel3, StkNivel4;
@@ -77,7 +80,10 @@ private:
     void reiniciar(QStringList* CmpsDevueltosArg);
     QString elegir(const QString& Titulo, std::vector<ConsultaLista::Opcion> filas, int medida, bool marcas);
 
-    DB_Dll& m_db;
+    DB_Dll& db() const { return m_db ? *m_db : gDBActual(); }
+    static DB_Dll& gDBActual();
+
+    DB_Dll* m_db = nullptr;
     LectorAjuste m_cfg;
     bool m_usaLike = false;
     bool m_abierta = false;

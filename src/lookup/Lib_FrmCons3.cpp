@@ -11,6 +11,9 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/CodigosTecla.h"
+#include "platform/suite/widgets/FormularioKit.h"
+#include "platform/suite/widgets/TeclasClasicas.h"
+#include "Def_QConsulta.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
 #include "startup/ConexionesPrograma.h"
@@ -36,6 +39,12 @@ constexpr int kTwips = GrillaFlex::kTwipsPorPixel;
 int px(double twips) { return int(twips / kTwips + 0.5); }
 
 const QString kCantidad = QStringLiteral("**Cantidad**");
+
+// Quantities are read back with "." as the decimal point, so they are written so too.
+QString cantidadTexto(double n, const QString& mascara)
+{
+    return FormatNumber(n, mascara, QLatin1Char('.'), QLatin1Char(','));
+}
 
 QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, int anchoTw, int altoTw)
 {
@@ -186,7 +195,7 @@ void Lib_FrmCons3::Form_Load()
     p.StkNivel2 = StkNivel2;
     p.StkNivel3 = StkNivel3;
     p.StkNivel4 = StkNivel4;
-    const ResultadoCarga r = carga.Cargar(p);
+    ResultadoCarga r = carga.Cargar(p);
     m_tablaConsulta = r.TablaConsulta;
     m_conImagenes = r.ConImagenes;
     m_celdas->setMarcable(CheckBoxes);
@@ -221,15 +230,13 @@ void Lib_FrmCons3::Encolumnar(const ResultadoCarga& carga)
         CmbSearch[size_t(i)]->hide();
 }
 
-void Lib_FrmCons3::Leer(const ResultadoCarga& carga)
+void Lib_FrmCons3::Leer(ResultadoCarga& carga)
 {
     m_celdas->iniciarLlenado();
     m_celdas->setFilas(int(carga.Filas.size()));
-    const int columnas = m_celdas->columnas();
     for (int f = 0; f < int(carga.Filas.size()); ++f) {
-        const FilaConsulta& fila = carga.Filas[size_t(f)];
-        for (int c = 0; c < columnas && c < fila.Celdas.size(); ++c)
-            m_celdas->setTexto(f, c, fila.Celdas[c]);
+        FilaConsulta& fila = carga.Filas[size_t(f)];
+        m_celdas->setTextosFila(f, std::move(fila.Celdas));
         if (fila.Color)
             m_celdas->setColorTextoFila(f, fila.Color, true);
         if (fila.Marcada)
@@ -291,10 +298,12 @@ void Lib_FrmCons3::CalcularAncho()
 
 void Lib_FrmCons3::Form_Resize()
 {
-    QString aux;
-    const bool completa = ModGlobal::Cfg(QStringLiteral("ConsultaArtPCompleta"), aux).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
-    if (completa && m_conImagenes && !isMaximized() && isVisible())
-        showMaximized();
+    // Article lookups with thumbnails may be configured to fill the screen.
+    if (m_conImagenes && isVisible() && !isMaximized()) {
+        QString aux;
+        if (ModGlobal::Cfg(QStringLiteral("ConsultaArtPCompleta"), aux).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0)
+            showMaximized();
+    }
     const int banda = px(735);
     const int altoTira = height() - banda - px(480);
     picFields->setGeometry(picFields->x(), px(360), std::max(picFields->width(), width() - px(120)), std::max(0, altoTira));
@@ -306,11 +315,14 @@ void Lib_FrmCons3::Form_Resize()
     CmdCancelar->move((width() - CmdCancelar->width()) / 2, y);
     CmdNueva->move(width() - (CmdCancelar->width() + px(150)), y);
     if (CmdNueva->isHidden()) {
-        if (CmdAceptar->width() + CmdCancelar->width() + px(400) > width()) {
-            CmdAceptar->resize(CmdAceptar->width() / 2, CmdAceptar->height());
+        // Half the designed width (not of the current one, so resizing again keeps it).
+        if (2 * px(1695) + px(400) > width()) {
+            CmdAceptar->resize(px(1695) / 2, CmdAceptar->height());
             CmdCancelar->resize(CmdAceptar->width(), CmdCancelar->height());
             CmdCancelar->move(width() - (CmdCancelar->width() + px(150)), y);
         } else {
+            CmdAceptar->resize(px(1695), CmdAceptar->height());
+            CmdCancelar->resize(px(1695), CmdCancelar->height());
             CmdCancelar->move(CmdNueva->pos());
         }
     }
@@ -411,7 +423,7 @@ void Lib_FrmCons3::cantidad(int fila, double delta, bool marcar)
         m_celdas->setMarcada(fila, false);
         return;
     }
-    m_celdas->setTexto(fila, c - 1, Format(Variant(n), QStringLiteral("########0.0")));
+    m_celdas->setTexto(fila, c - 1, cantidadTexto(n, QStringLiteral("########0.0")));
     if (marcar)
         m_celdas->setMarcada(fila, true);
 }
@@ -419,7 +431,7 @@ void Lib_FrmCons3::cantidad(int fila, double delta, bool marcar)
 bool Lib_FrmCons3::ListView1_KeyDown(QKeyEvent* tecla)
 {
     const int KeyCode = teclas::desdeQt(tecla->key());
-    const Qt::KeyboardModifiers mods = tecla->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const int Shift = kit::ShiftDe(tecla);
     const int fila = filaSeleccionada();
     if (KeyCode == teclas::vbKeySpace && CheckBoxes) {
         if (fila >= 0)
@@ -430,22 +442,22 @@ bool Lib_FrmCons3::ListView1_KeyDown(QKeyEvent* tecla)
         CmdAceptar_Click();
         return true;
     }
-    if (UsaCantidades && KeyCode == teclas::vbKeyInsert && mods == Qt::ShiftModifier) {
+    if (UsaCantidades && KeyCode == teclas::vbKeyInsert && Shift == 1) {
         const int c = IndiceColumna(kCantidad);
         if (c == 0 || fila < 0)
             return true;
         const QString entrada = ui::InputBox(QStringLiteral("Ingrese la Cantidad del Articulo..."),
                                              QStringLiteral("Carga de Datos"), m_celdas->texto(fila, c - 1));
         if (Val(entrada) != 0)
-            m_celdas->setTexto(fila, c - 1, Format(Variant(Val(entrada)), QStringLiteral("########0.00")));
+            m_celdas->setTexto(fila, c - 1, cantidadTexto(Val(entrada), QStringLiteral("########0.00")));
         m_celdas->setMarcada(fila, Val(m_celdas->texto(fila, c - 1)) > 0);
         return true;
     }
-    if (UsaCantidades && KeyCode == teclas::vbKeyInsert && mods == Qt::NoModifier) {
+    if (UsaCantidades && KeyCode == teclas::vbKeyInsert && Shift == 0) {
         cantidad(fila, 1, true);
         return true;
     }
-    if (UsaCantidades && KeyCode == teclas::vbKeyDelete && mods == Qt::NoModifier) {
+    if (UsaCantidades && KeyCode == teclas::vbKeyDelete && Shift == 0) {
         cantidad(fila, -1, false);
         return true;
     }
@@ -458,10 +470,10 @@ bool Lib_FrmCons3::ListView1_KeyDown(QKeyEvent* tecla)
         return true;
     }
     // What the operator types goes to the active box as typed.
-    const QString texto = tecla->text();
-    if (texto.size() == 1 && texto.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    const int caracter = kit::CaracterDe(tecla);
+    if (caracter >= 32 && caracter != 127 && !(Shift & 6)) {
         caja->setFocus();
-        caja->setEditText(caja->currentText() + texto);
+        caja->setEditText(caja->currentText() + QChar(caracter));
         return true;
     }
     return false;
@@ -475,8 +487,11 @@ void Lib_FrmCons3::ListView1_ColumnClick(int columna)
     m_celdas->sort(columna, m_orden);
     const QString titulo = m_celdas->titulo(columna);
     if (titulo.contains(QStringLiteral("fecha"), Qt::CaseInsensitive)
-        || titulo.contains(QStringLiteral("VENCIMIENTO"), Qt::CaseInsensitive))
-        OrdenarPorFecha(titulo);
+        || titulo.contains(QStringLiteral("VENCIMIENTO"), Qt::CaseInsensitive)) {
+        // The statement is ordered by the column's field, never by a configured caption.
+        const QString campo = cajaBusqueda(columna)->property("DataField").toString();
+        OrdenarPorFecha(campo.isEmpty() ? titulo : campo);
+    }
 }
 
 void Lib_FrmCons3::OrdenarPorFecha(const QString& Cual)
@@ -756,36 +771,53 @@ void Lib_FrmCons3::prepararOpciones(const ConsultaLista::Opciones& opciones)
     ListView1->setColumnWidth(0, std::max(ListView1->width(), ancho));
 }
 
+std::unique_ptr<Lib_FrmCons3> Lib_FrmCons3::Preparar(const ConsultaLista& c)
+{
+    auto d = std::make_unique<Lib_FrmCons3>(QApplication::activeWindow());
+    d->StkNivel1 = c.StkNivel1;
+    d->StkNivel2 = c.StkNivel2;
+    d->StkNivel3 = c.StkNivel3;
+    d->StkNivel4 = c.StkNivel4;
+    d->MuestraStock = c.MuestraStock;
+    d->CfgUsaConsultaLIKE = c.CfgUsaConsultaLIKE;
+    d->OrdenarPorLwv = c.OrdenarPorLwv;
+    d->FiltroInicial = c.FiltroInicial;
+    d->CampoBusqueda = c.CampoBusqueda;
+    d->Sql = c.Sql;
+    d->gConnString = c.gConnString;
+    d->CampoDevuelto = c.CampoDevuelto;
+    d->CheckBoxes = c.CheckBoxes;
+    d->UsaCantidades = c.UsaCantidades;
+    d->ValoresDefault = c.ValoresDefault;
+    d->CmpsDevueltos = c.CmpsDevueltos;
+    d->Form_Load();
+    if (c.Elegir)
+        d->prepararOpciones(*c.Elegir);
+    return d;
+}
+
 void Lib_FrmCons3::Mostrar(ConsultaLista& c)
 {
-    Lib_FrmCons3 d(QApplication::activeWindow());
-    d.StkNivel1 = c.StkNivel1;
-    d.StkNivel2 = c.StkNivel2;
-    d.StkNivel3 = c.StkNivel3;
-    d.StkNivel4 = c.StkNivel4;
-    d.MuestraStock = c.MuestraStock;
-    d.CfgUsaConsultaLIKE = c.CfgUsaConsultaLIKE;
-    d.OrdenarPorLwv = c.OrdenarPorLwv;
-    d.FiltroInicial = c.FiltroInicial;
-    d.CampoBusqueda = c.CampoBusqueda;
-    d.Sql = c.Sql;
-    d.gConnString = c.gConnString;
-    d.CampoDevuelto = c.CampoDevuelto;
-    d.CheckBoxes = c.CheckBoxes;
-    d.UsaCantidades = c.UsaCantidades;
-    d.ValoresDefault = c.ValoresDefault;
-    d.CmpsDevueltos = c.CmpsDevueltos;
-    d.Form_Load();
-    if (c.Elegir)
-        d.prepararOpciones(*c.Elegir);
-    d.exec();
-    d.Form_Unload();
-    c.ValorDevuelto = d.ValorDevuelto;
-    c.Valores = d.Valores;
-    c.Cantidades = d.Cantidades;
+    const std::unique_ptr<Lib_FrmCons3> d = Preparar(c);
+    d->exec();
+    d->Form_Unload();
+    c.ValorDevuelto = d->ValorDevuelto;
+    c.Valores = d->Valores;
+    c.Cantidades = d->Cantidades;
 }
 
 void InstalarDialogosConsultaQt()
 {
     InstalarDialogosConsulta(&Lib_FrmCons3::Mostrar, &Lib_FrmCons3Tree::Mostrar);
+    // A screen without lookups of its own: F5 looks up the table its field's tag names.
+    FormularioKit::InstalarConsulta([](QWidget&, QWidget* campo) {
+        auto* caja = qobject_cast<QLineEdit*>(campo);
+        const QString tag = caja ? caja->property("Tag").toString().trimmed() : QString();
+        if (tag.isEmpty())
+            return;
+        QString tabla = tag, descripcion, codigo, extra, filtro;
+        Def_QConsulta::ConsultaTabla(tabla, descripcion, codigo, extra, true, filtro);
+        if (!codigo.trimmed().isEmpty())
+            caja->setText(codigo.trimmed());
+    });
 }

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -73,6 +74,8 @@ public:
 
     // The service's hand-over: the fields of `consulta` in, shown modally, results out.
     static void Mostrar(ConsultaLista& consulta);
+    // A dialog with the fields of `consulta`, loaded and not shown yet.
+    static std::unique_ptr<Lib_FrmCons3> Preparar(const ConsultaLista& consulta);
 
     // ---- Controls ---------------------------------------------------------------------
     QLabel* Label1 = nullptr;
@@ -116,7 +119,7 @@ protected:
 
 private:
     void Encolumnar(const ResultadoCarga& carga);
-    void Leer(const ResultadoCarga& carga);
+    void Leer(ResultadoCarga& carga);
     void LeerAnchosColumnas();
     void GrabarAnchosColumnas();
     QComboBox* cajaBusqueda(int indice);
@@ -144,5 +147,6 @@ private:
     bool m_cargando = false;
 };
 
-// Installs the list and tree dialogs as the lookup service's dialogs.
+// Installs the list and tree dialogs as the lookup service's dialogs, and the
+// table-driven lookup as F5 of screens that have no lookups of their own.
 void InstalarDialogosConsultaQt();

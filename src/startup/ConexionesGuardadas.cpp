@@ -76,8 +76,11 @@ void GrabarBaseEnArchivo(const QString& nombre, const QString& base, const QStri
             separar = !contenido.mid(corte + 1).trimmed().isEmpty();
         }
     }
+    // The suite's programs read the file as it always was; it holds the stored
+    // passwords, so only its owner may read it.
+    const QFile::Permissions soloDueno = QFile::ReadOwner | QFile::WriteOwner;
     QFile archivo(ruta);
-    if (!archivo.open(QIODevice::Append))
+    if (!archivo.open(QIODevice::Append, soloDueno) || !archivo.setPermissions(soloDueno))
         throw RuntimeError(75, QStringLiteral("No se puede escribir el archivo ") + ruta + QStringLiteral(": ")
                                    + archivo.errorString(),
                            QStringLiteral("GrabarBaseEnArchivo"));

@@ -320,3 +320,73 @@ TEST_F(GuardarArticulo, TwoConnectionsCreatingAtOnceGetTwoCodes)
 }
 
 } // namespace
+
+namespace {
+
+class DespuesDeGrabar : public GrabacionEnPrueba {};
+
+// After the commit: the picture is stored (or the stored one deleted) and its
+// columns written, the row replicated once; a save started while one runs does
+// nothing; a code that could leave the pictures folder stores no picture.
+TEST_F(DespuesDeGrabar, PictureColumnsReplicationAndASecondSave)
+{
+    QStringList llamadas;
+    servicios.GenerarMiniaturas = [&](QString& carpeta, const QString& archivo, const QString& codigo, int numero,
+                                      QString& guardado, bool jpg) {
+        llamadas << QStringLiteral("guardar %1 %2 %3 %4 %5").arg(carpeta, archivo, codigo).arg(numero).arg(jpg);
+        guardado = codigo + QStringLiteral(".jpg");
+        return true;
+    };
+    servicios.BorrarImagenes = [&](const QString& carpeta, const QString& codigo, int numero) {
+        llamadas << QStringLiteral("borrar %1 %2 %3").arg(carpeta, codigo).arg(numero);
+    };
+    struct Caso {
+        const char* nombre;
+        QString codigo;
+        QString ruta;
+        QStringList llamadas;
+        QString rutaGuardada; // RutaImagen of the row afterwards
+    };
+    const Caso casos[] = {
+        {"picture stored", "20108", "/fotos/lomo.png", {"guardar /img /fotos/lomo.png 20108 0 1"}, "20108.jpg"},
+        {"no path: stored pictures deleted", "20101", "", {"borrar /img 20101 0"}, ""},
+        {"a code with a separator", "20/1", "/fotos/x.png", {}, "/fotos/x.png"},
+        {"a code with ..", "..", "/fotos/x.png", {}, "/fotos/x.png"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, Descripcion) VALUES ('") + A25(c.codigo)
+                              + QStringLiteral("', 'X')"));
+        db.gCnn.Errors().Clear();
+        llamadas.clear();
+        replicadas.clear();
+        DatosArticulo d = Nuevo(QStringLiteral("CON FOTO"));
+        d.IdArticulo = c.codigo;
+        d.ArticuloExiste = true;
+        d.HayImagen = true;
+        d.RutaImagen = c.ruta;
+        d.CarpetaImagenes = QStringLiteral("/img");
+        ASSERT_FALSE(Grabacion()->ActualizarDatos(d).HayError);
+        EXPECT_EQ(llamadas, c.llamadas);
+        EXPECT_EQ(Columna(QStringLiteral("SELECT RutaImagen FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + A25(c.codigo)
+                          + QStringLiteral("'")),
+                  QStringList{c.rutaGuardada});
+        EXPECT_EQ(replicadas.size(), 1);
+    }
+
+    // The code search lets events run; a save they start meanwhile does nothing.
+    auto g = Grabacion();
+    ResultadoGrabacion interior;
+    servicios.ExisteArticulo = nullptr;
+    g->MostrarCodigo = [&](const QString&) {
+        DatosArticulo otro = Nuevo(QStringLiteral("OTRA"));
+        interior = g->AltaArticulos(otro);
+    };
+    DatosArticulo d = Nuevo(QStringLiteral("PRIMERA"));
+    EXPECT_FALSE(g->AltaArticulos(d).HayError);
+    EXPECT_TRUE(interior.EnCurso);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'OTRA'")), QStringList{"0"});
+}
+
+} // namespace

@@ -170,4 +170,25 @@ TEST_F(RegistroErroresTest, PasswordsNeverReachTheBoxOrTheLog)
     EXPECT_TRUE(todo.contains(QStringLiteral("Pwd=****")));
 }
 
+TEST(OcultarClaves, HidesEveryFormOfPasswordKeyAndWholeBracedValues)
+{
+    const struct {
+        const char* texto;
+        const char* oculto;
+    } casos[] = {
+        {"Server=x;UId=u;Pwd=s1;", "Server=x;UId=u;Pwd=****;"},
+        {"DSN=demo; UID=demo; PWD=s1", "DSN=demo; UID=demo; PWD=****"},
+        {"User Id=u;Password=s1;", "User Id=u;Password=****;"},
+        {"UserPassword = s1; x=1", "UserPassword =****; x=1"},
+        {"USERPASSWORD=s1", "USERPASSWORD=****"},
+        {"passwd=s1;PASSWD=s2", "passwd=****;PASSWD=****"},
+        {"Jet OLEDB:Database Password=s1;", "Jet OLEDB:Database Password=****;"},
+        {"Driver={FreeTDS};PWD={s;1}};x};UID=u", "Driver={FreeTDS};PWD=****;UID=u"},
+        {"Pwd = {s}1};Server=x", "Pwd =****;Server=x"},
+        {"UId=pwdless;Server=password", "UId=pwdless;Server=password"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RegistroErrores::OcultarClaves(QString::fromUtf8(c.texto)), QString::fromUtf8(c.oculto)) << c.texto;
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "lookup/Lib_ClsCons3.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "startup/MascarasConsultas.h"
+#include "platform/suite/widgets/FormularioKit.h"
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -41,6 +42,7 @@ protected:
     void TearDown() override
     {
         InstalarDialogosConsulta(nullptr, nullptr);
+        FormularioKit::InstalarConsulta(nullptr);
         LiberarGConsulta();
         gAjustesConsulta() = AjustesConsulta();
         if (gDB().gCnn.State() != 0)

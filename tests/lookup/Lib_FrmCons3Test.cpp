@@ -5,6 +5,7 @@
 #include "TestPaths.h"
 #include "controls/CeldasGrilla.h"
 #include "controls/GrillaFlex.h"
+#include "lookup/AnchosConsulta.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,6 +70,17 @@ TEST_F(ListaConsulta, ColumnasCajasYFilas)
     EXPECT_EQ(d->celdas()->columnas(), 0);
 }
 
+TEST_F(ListaConsulta, AnchosGuardadosSeAplican)
+{
+    ASSERT_TRUE(AnchosConsulta::Grabar("VT_MA_ARTICULOS", "1500|3000|"));
+    abrir("SELECT DESCRIPCION, IDARTICULO, Deposito FROM stk_ma_articulos");
+    EXPECT_EQ(d->TablaConsulta(), "VT_MA_ARTICULOS");
+    EXPECT_EQ(d->ListView1->columnWidth(0), 100);
+    EXPECT_EQ(d->ListView1->columnWidth(1), 200);
+    EXPECT_NE(d->ListView1->columnWidth(2), 0); // no stored width: the computed one
+    EXPECT_EQ(d->CmbSearch[1]->x(), d->ListView1->x() + 100);
+}
+
 TEST_F(ListaConsulta, ColoresDeStockConStockNulo)
 {
     d = std::make_unique<Lib_FrmCons3>();
@@ -95,6 +107,8 @@ TEST_F(ListaConsulta, ColoresDeStockConStockNulo)
 TEST_F(ListaConsulta, MiniaturasDeUnaCarpetaYUnIdQueNoSaleDeElla)
 {
     ejecutar("UPDATE TA_CONFIGURACION SET VALOR = 'SI', valoraux = '0' WHERE CLAVE = 'CONSULTAARTICULOCONIMAGEN'");
+    ejecutar("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'RUTAIMAGENES'");
+    ejecutar("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux) VALUES ('DATOS', 'RUTAIMAGENES', 'imagenes/', '')");
     ejecutar("INSERT INTO STK_MA_ARTICULOS (IDARTICULO, DESCRIPCION, Deposito, Stock, PuntoPedido, RutaImagen) "
              "VALUES ('../20101', 'FUERA', '   1', 1, 0, 'x')");
     QDir(carpeta.path()).mkpath("imagenes/thumbs0");
@@ -168,6 +182,16 @@ TEST_F(ListaConsulta, OrdenPorCabeceraYPorFecha)
     EXPECT_FALSE(d->OrdenarPorLwv);
     f5(0, "");
     EXPECT_FALSE(d->Sql.contains("order by FECHA"));
+
+    // Widths are kept for the table only when asked to.
+    d->Form_Unload();
+    EXPECT_TRUE(AnchosConsulta::Leer("V_MV_TROPA_STOCK").isEmpty());
+    d->GrabarCfg = true;
+    d->ListView1->setColumnWidth(0, 100);
+    d->Form_Unload();
+    const QList<double> anchos = AnchosConsulta::Leer("v_mv_tropa_stock");
+    ASSERT_EQ(anchos.size(), 4);
+    EXPECT_EQ(anchos[0], 1500);
 }
 
 TEST_F(ListaConsulta, ElegirMarcarInvertirYCancelar)
@@ -198,6 +222,63 @@ TEST_F(ListaConsulta, ElegirMarcarInvertirYCancelar)
     EXPECT_EQ(d->ValorDevuelto, "");
     EXPECT_FALSE(d->Valores);
     EXPECT_FALSE(d->CmpsDevueltos);
+}
+
+TEST_F(ListaConsulta, CantidadesConInsertYSuprimir)
+{
+    d = std::make_unique<Lib_FrmCons3>();
+    d->Sql = "SELECT DESCRIPCION, IDARTICULO, '' AS [**Cantidad**] FROM VT_MA_ARTICULOS WHERE IDTIPO = '  10' ORDER BY 1";
+    d->CheckBoxes = true;
+    d->UsaCantidades = true;
+    d->Form_Load();
+    d->show();
+    d->CmbSearch[0]->setEditText("PIS");
+    const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(d->ListView1, k, m); };
+    const auto cantidad = [&] { return d->celdas()->texto(3, 2); };
+    tecla(Qt::Key_Insert);
+    EXPECT_EQ(cantidad(), "1.0");
+    EXPECT_TRUE(d->celdas()->marcada(3));
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(cantidad(), "0.00");
+    EXPECT_FALSE(d->celdas()->marcada(3));
+    tecla(Qt::Key_Delete);
+    EXPECT_EQ(cantidad(), "0.00");
+    TestDialogs dialogos;
+    dialogos.expectInput(QString("12.5"), "Ingrese la Cantidad del Articulo...");
+    tecla(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(cantidad(), "12.50");
+    EXPECT_TRUE(d->celdas()->marcada(3));
+}
+
+TEST_F(ListaConsulta, NombresDePreciosAnchosYValoresMarcados)
+{
+    d = std::make_unique<Lib_FrmCons3>();
+    d->Sql = "SELECT DESCRIPCION, 1 AS PRECIO1, 2 AS PRECIO3 FROM V_MA_ARTICULOS WHERE IDTIPO = '  10'";
+    d->Form_Load();
+    EXPECT_EQ(d->celdas()->titulo(1), "Mayorista");
+    EXPECT_EQ(d->celdas()->titulo(2), " "); // a class without a configured name
+
+    // "@10" widens the columns of other lookups by ten letters.
+    const auto ancho = [&](const QString& valores) {
+        d = std::make_unique<Lib_FrmCons3>();
+        d->Sql = "SELECT CODIGO FROM VT_CLIENTES";
+        d->ValoresDefault = valores;
+        d->Form_Load();
+        return d->ListView1->columnWidth(0);
+    };
+    const int x = QFontMetrics(d->font()).horizontalAdvance("X");
+    EXPECT_NEAR(ancho("@10") - ancho(""), 10 * x, 2);
+
+    // Ticked are the rows whose value is one of the listed values, not a part of one.
+    d = std::make_unique<Lib_FrmCons3>();
+    d->Sql = "SELECT IDARTICULO, DESCRIPCION FROM VT_MA_ARTICULOS WHERE IDTIPO = '  10' ORDER BY 1";
+    d->CheckBoxes = true;
+    d->CampoDevuelto = "IDARTICULO";
+    d->ValoresDefault = "10110, 10130;101";
+    d->Form_Load();
+    EXPECT_EQ(std::vector<bool>({d->celdas()->marcada(0), d->celdas()->marcada(1), d->celdas()->marcada(2),
+                                 d->celdas()->marcada(3)}),
+              std::vector<bool>({false, true, false, true}));
 }
 
 TEST_F(ListaConsulta, ServicioDeVueltaConLoElegido)

@@ -103,3 +103,46 @@ TEST_F(ArbolDialogo, CodigoRepetidoPreguntaEIgnorarLoSalta)
 }
 
 } // namespace
+
+#include "platform/suite/widgets/FormularioKit.h"
+#include <QVBoxLayout>
+
+namespace {
+
+// A screen with no lookups of its own: F5 looks up the table its field's tag names.
+class PantallaSimple : public QWidget, public FormularioKit {
+public:
+    PantallaSimple() : FormularioKit(static_cast<QWidget&>(*this))
+    {
+        campo = new QLineEdit(this);
+        campo->setProperty("Tag", "V_TA_Unidad");
+        otro = new QLineEdit(this);
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(campo);
+        l->addWidget(otro);
+    }
+    QLineEdit* campo;
+    QLineEdit* otro;
+};
+
+TEST_F(ArbolDialogo, F5DeOtraPantallaBuscaLaTablaDeSuCampo)
+{
+    PantallaSimple p;
+    p.show();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    p.campo->setFocus();
+    alMostrar<Lib_FrmCons3>([](Lib_FrmCons3& d) {
+        EXPECT_TRUE(d.Sql.startsWith("select DESCRIPCION,IDUnidad from V_TA_Unidad"));
+        d.CmbSearch[0]->setEditText("KILO");
+        d.CmdAceptar_Click();
+    });
+    p.ConsultarCampo();
+    EXPECT_EQ(p.campo->text(), "KG");
+
+    p.otro->setFocus(); // no tag: nothing is asked
+    p.ConsultarCampo();
+    EXPECT_EQ(p.otro->text(), "");
+}
+
+} // namespace

@@ -53,6 +53,17 @@ TEST_F(ConexionesGuardadas, RegistrarEscribeElRegistroConLaClaveGuardadaYLoLeeDe
     EXPECT_EQ(gUtilidades().DecodificarClave(leidas[1].Password), "otra");
 }
 
+TEST_F(ConexionesGuardadas, SoloSuDuenoPuedeLeerElArchivo)
+{
+    const QFile::Permissions soloDueno = QFile::ReadOwner | QFile::WriteOwner;
+    grabar("planta", "srv01"); // a new file
+    EXPECT_EQ(QFile::permissions(ruta()) & 0x7077, soloDueno); // owner, group and others
+    ASSERT_TRUE(QFile::setPermissions(ruta(), soloDueno | QFile::ReadGroup | QFile::ReadOther));
+    grabar("otra", "srv02"); // one that others could read
+    EXPECT_EQ(QFile::permissions(ruta()) & 0x7077, soloDueno); // owner, group and others
+    EXPECT_EQ(LBM_Common::LeerConexiones(ruta()).size(), 2);
+}
+
 TEST_F(ConexionesGuardadas, UltimaLineaSinSaltoSeSeparaConUnRetornoYSeLeeAparte)
 {
     escribir("A / S1,a,a,x,s1");

@@ -139,10 +139,14 @@ TEST_F(FrmAcceso, RegistrarUnServidorInalcanzableAvisa)
 {
     frmAcceso dialogo;
     TestDialogs dialogos;
+    // The connection object's own failure box says why; "No" gives up.
+    dialogos.expectMessage(ui::vbNo, "Cannot open database \"no_existe\"");
     dialogos.expectMessage(ui::vbOK, "NO SE PUDO CONECTAR AL SERVIDOR (local) VERIFIQUE");
     dialogo.TxtDbName->setText("no_existe");
     dialogo.TxtServidor->setText("(local)");
     dialogo.CmdRegistrar->click();
+    ASSERT_EQ(dialogos.shown().size(), 2u);
+    EXPECT_EQ(dialogos.shown()[0].title, " Error de Conexion a Base de Datos");
     EXPECT_TRUE(bases().isEmpty());
 }
 

@@ -20,7 +20,8 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_cuarteo_impresion"
   "test_devices_impresion"
   "test_startup"
-  "test_startup_gui"
+  # Waiting for another station's lock with the window alive is the embedded engine's.
+  "test_startup_gui SKIP EsperaBaseDatos.*"
   "test_report_demo"
   "test_accounting_base"
   "test_accounting_reporte"
@@ -29,6 +30,12 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_articles_grabacion"
   "test_comun_marcas"
   "test_empaque_pantalla"
+  "test_lookup"
+  "test_lookup_dialogos"
+  "test_cuarteo_consulta"
+  "test_cuarteo_f5"
+  "test_controls_motor"
+  "test_controls_grilla"
 )
 
 function(station_odbc_reruns)

@@ -146,7 +146,7 @@ QUrl ClienteInfoProducto::direccion(const QString& recurso, const QString& segme
 
 QString ClienteInfoProducto::sinClave(QString texto) const
 {
-    static const QRegularExpression consulta(QStringLiteral("ApiKey=[^&#\\s]*"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression consulta(QStringLiteral("ApiKey=[^&#\\s<>\"']*"), QRegularExpression::CaseInsensitiveOption);
     texto.replace(consulta, QStringLiteral("ApiKey=..."));
     if (!API_KEY.isEmpty()) {
         for (const QString& forma : {API_KEY, QString::fromLatin1(QUrl::toPercentEncoding(API_KEY))})

@@ -40,6 +40,9 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
         --s.failingOpens;
         s.fail({unreachableError(o.server)});
     }
+    struct EndWait {
+        ~EndWait() { detail::endLockWait(); }
+    } endWait; // opening may wait for a lock too
     try {
         std::unique_ptr<detail::Backend> backend = detail::makeBackend(o);
         const long timeout = o.connectTimeout >= 0 ? o.connectTimeout : s.connectionTimeout;

@@ -5,6 +5,7 @@
 #include "Backend.h"
 #include "Enums.h"
 #include "Error.h"
+#include "LockWait.h"
 #include "platform/runtime/RuntimeError.h"
 #include <memory>
 
@@ -44,6 +45,9 @@ struct ConnectionState {
             raise(adErrInvalidConnection, "ADODB.Connection");
         if (lostLink)
             fail({lostLinkError()});
+        struct EndWait {
+            ~EndWait() { endLockWait(); }
+        } endWait;
         try {
             return f(*backend);
         } catch (const ProviderFailure& p) {

@@ -1,6 +1,6 @@
 #include "LogOnText.h"
 #include "ReportErrors.h"
-#include <QRegularExpression>
+#include "platform/runtime/PasswordMask.h"
 
 namespace report {
 
@@ -47,10 +47,7 @@ QString LogOn::masked() const
 
 QString maskLogOnText(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral("\\b((?:pwd|password)\\s*=)[^;]*"), QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1") + kMask);
-    return out;
+    return maskPasswords(text);
 }
 
 } // namespace report

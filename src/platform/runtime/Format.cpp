@@ -176,3 +176,16 @@ bool parseDate(const QString& textIn, QDateTime* out)
     *out = QDateTime(date, time);
     return true;
 }
+
+QString OperatorText(const Variant& value)
+{
+    switch (value.type()) {
+    case Variant::Double:
+    case Variant::Currency: {
+        QString text = value.toString(); // "." as the decimal point, nothing else
+        return text.replace(QLatin1Char('.'), Regional::current().decimal);
+    }
+    default:
+        return value.toString();
+    }
+}

@@ -14,6 +14,11 @@
 // other text comes back unchanged, Null and Empty as "".
 QString Format(const Variant& value, const QString& mask);
 
+// The text the operator reads for a value shown as it is (a weight, an amount):
+// a number with the regional decimal separator, no grouping and no trailing zeros
+// ("123,4", "-5,5", "58"); any other value as its text, Null and Empty as "".
+QString OperatorText(const Variant& value);
+
 // Number formatting with an explicit decimal separator (SQL literals take ".").
 QString FormatNumber(double value, const QString& mask, QChar decimal, QChar grouping);
 

@@ -83,8 +83,10 @@ void ArchivoIni::EscribirValor(const QString& almacen, const QString& seccion, c
 
     QDir().mkpath(QFileInfo(ruta).absolutePath());
     // Written beside and renamed over, so a failure never leaves half a file.
+    // Only its owner may read a store: the suite's launcher file keeps logins.
     QSaveFile archivo(ruta);
-    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(perfil.aBytes()) < 0 || !archivo.commit())
+    if (!archivo.open(QIODevice::WriteOnly) || !archivo.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        || archivo.write(perfil.aBytes()) < 0 || !archivo.commit())
         throw RuntimeError(75, QStringLiteral("No se puede escribir el archivo %1: %2").arg(ruta, archivo.errorString()),
                            kOrigen);
 }

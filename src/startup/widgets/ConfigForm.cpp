@@ -1,5 +1,6 @@
 #include "ConfigForm.h"
 #include "EstadoCvDbGrid.h"
+#include "startup/FilaConfigForm.h"
 #include "startup/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -182,26 +183,7 @@ void ejecutar(DB_Dll& db, const QString& sql)
 QStringList buscar(const Claves& claves, const QString& tipo, const QString& nombre, const QString& datafield,
                    const QString& propiedad)
 {
-    DB_Dll& db = gDB();
-    UtilidadesComunes& u = gUtilidades();
-    const QString sql = QStringLiteral("SELECT * FROM TA_CONFIG_FORM  with(nolock)  WHERE FORMULARIO = ")
-                      + db.SQLValue(claves.formulario) + QStringLiteral(" AND USUARIO = ") + db.SQLValue(claves.usuario)
-                      + QStringLiteral(" AND TIPOOBJETO = ") + db.SQLValue(u.CortarTexto(tipo, 50))
-                      + QStringLiteral(" AND NOMBRE=") + db.SQLValue(u.CortarTexto(nombre, 50))
-                      + QStringLiteral(" AND DATAFIELD=") + db.SQLValue(u.CortarTexto(datafield, 50))
-                      + QStringLiteral(" AND PROPIEDAD=") + db.SQLValue(u.CortarTexto(propiedad, 50))
-                      + QStringLiteral(" order by id");
-    QStringList valores;
-    ado::Recordset rs;
-    db.AbrirRecordset(sql, rs);
-    if (rs.State() == 0)
-        throw RuntimeError(3704, QStringLiteral("No se pudo leer el estado guardado"), QStringLiteral("LeerConfigForm"));
-    while (!rs.EOF_()) {
-        valores << u.ValorATexto(rs.Fields("VALOR").Value());
-        rs.MoveNext();
-    }
-    db.CierraRecordset(rs);
-    return valores;
+    return ValoresConfigForm(gDB(), {claves.formulario, claves.usuario, tipo, nombre, propiedad, datafield});
 }
 
 void restaurar(QWidget* w, const QString& tipo, const Claves& claves)
@@ -293,13 +275,7 @@ void GrabarConfigForm(QWidget* formulario, const QString& prefijo, const QString
         for (const Fila& f : filas) {
             if (!filtro.isEmpty() && !mismoNombre(filtro, f.tipo) && !mismoNombre(filtro, f.nombre))
                 continue;
-            ejecutar(db, QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) VALUES (")
-                             + db.SQLValue(claves.formulario) + QLatin1Char(',') + db.SQLValue(claves.usuario)
-                             + QLatin1Char(',') + db.SQLValue(u.CortarTexto(f.tipo, 50)) + QLatin1Char(',')
-                             + db.SQLValue(u.CortarTexto(f.nombre, 50)) + QLatin1Char(',')
-                             + db.SQLValue(u.CortarTexto(f.propiedad, 50)) + QLatin1Char(',')
-                             + db.SQLValue(u.CortarTexto(f.datafield, 50)) + QLatin1Char(',') + db.SQLValue(f.valor)
-                             + QLatin1Char(')'));
+            InsertarConfigForm(db, {claves.formulario, claves.usuario, f.tipo, f.nombre, f.propiedad, f.datafield}, f.valor);
         }
         transaccion.Confirmar();
     } catch (const std::exception& e) {

@@ -1,4 +1,5 @@
 #include "InterfazInicio.h"
+#include "EsperaBaseDatos.h"
 #include "Lbf_CtrlDisplay.h"
 #include "frmAcceso.h"
 #include "startup/DialogoAcceso.h"
@@ -28,6 +29,7 @@ void InstalarInterfazInicio()
 {
     InstalarDialogoAcceso(&MostrarFrmAcceso);
     Dll_Display::instalarVentana([] { return std::make_unique<Lbf_CtrlDisplay>(); });
+    InstalarAvisoEsperaBase();
 }
 
 } // namespace ModGlobal

@@ -1,6 +1,7 @@
 #pragma once
 // Connects the start-up to its windows: the login dialog frmAcceso (for the
-// start-up and the connection object) and the progress sign's window. The
+// start-up and the connection object), the progress sign's window and the notice
+// of a wait for the database. The
 // program calls it once, after creating the application and installing the
 // dialog seam, before the station screen runs IniciarAplicacion.
 struct DatosDialogoAcceso;

@@ -419,13 +419,14 @@ void frmAcceso::Registrar()
                 const Credenciales::Login login = Credenciales::BaseDatos(base);
                 if (ExisteBaseDeDatos(TxtServidor->text(), base, login.usuario, login.password))
                     return grabar();
-                // The typed login on a connection object of the dialog's own.
+                // The typed login on a connection object of the dialog's own, with
+                // its failure box: the operator sees why and may try again.
                 DB_Dll prueba;
                 prueba.gServidor = TxtServidor->text();
                 prueba.gUsuario = TxtUserId->text();
                 prueba.gUserPassWord = TxtUserPassword->text();
                 prueba.gDBName = TxtDbName->text();
-                prueba.OpenServerADODB(false, 3, QString(), true, false);
+                prueba.OpenServerADODB(false, 3, QString(), true, true);
                 const bool abierta = prueba.gOpenFlag;
                 if (abierta)
                     prueba.gCnn.Close();

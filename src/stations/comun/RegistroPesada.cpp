@@ -6,7 +6,6 @@
 #include "data/TransaccionGuardada.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
 
 RegistroPesada::RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes)
@@ -22,8 +21,7 @@ QString RegistroPesada::CondicionSinEmpacar()
 
 QString RegistroPesada::TextoPeso(Money peso)
 {
-    QString texto = peso.toPlainString();
-    return texto.replace(QLatin1Char('.'), Regional::current().decimal);
+    return OperatorText(Variant(peso));
 }
 
 std::vector<AvisoOperador> RegistroPesada::AvisosLimites(Money peso) const

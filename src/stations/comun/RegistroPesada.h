@@ -83,7 +83,8 @@ public:
     Resultado CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada,
                            std::optional<double> bultos = std::nullopt);
 
-    // The condition that keeps a change off rows the packing station took.
+    // The condition that keeps a change off rows the packing station took: the
+    // statement itself refuses them, whatever a screen's copy of the mark says.
     static QString CondicionSinEmpacar();
     // A weight as the operator reads it (regional decimal separator).
     static QString TextoPeso(Money peso);

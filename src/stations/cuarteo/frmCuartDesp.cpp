@@ -37,7 +37,19 @@ frmCuartDesp::frmCuartDesp(QWidget* parent)
     resize(1264, 900);
 }
 
-frmCuartDesp::~frmCuartDesp() = default;
+frmCuartDesp::~frmCuartDesp()
+{
+    // Qt takes the controls down only after this screen's own members are gone,
+    // and a control going away still sends events (focus out, the current cell)
+    // and signals. What hands them to this screen's handlers goes first, so no
+    // handler runs on a screen that is half destroyed.
+    const QList<QObject*> hijos = findChildren<QObject*>();
+    for (QObject* o : hijos) {
+        o->removeEventFilter(this);
+        o->disconnect(this);
+    }
+    qDeleteAll(findChildren<QObject*>(kFiltroPantalla, Qt::FindDirectChildrenOnly));
+}
 
 Balanza& frmCuartDesp::balanza()
 {
@@ -220,7 +232,7 @@ void frmCuartDesp::construirControles()
     chkPantalla = kit::Casilla(w, "chkPantalla", QStringLiteral("Por Pantalla"), {924, 822, 120, 22});
     Label1 = kit::Etiqueta(w, "Label1", QStringLiteral("Ruta de la etiqueta"), {8, 860, 140, 20});
     txtRuta = kit::Caja(w, "txtRuta", {150, 856, 560, 26});
-    cmdBuscarRuta = kit::Boton(w, "cmdBuscarRuta", QStringLiteral("..."), {716, 855, 40, 28});
+    cmdBuscarRuta = kit::Boton(w, "cmdBuscarRuta", QStringLiteral(".."), {716, 855, 40, 28});
 
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));

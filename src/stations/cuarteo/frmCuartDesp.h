@@ -15,11 +15,19 @@
 // list (frmCuartDespProductos.cpp), the data-collector import
 // (frmCuartDespColector.cpp), recording a weighed piece (frmCuartDespPesada.cpp)
 // and the output grid (frmCuartDespGrilla.cpp).
+//
+// The rules without widgets are RegistroPesada (recording a piece and its
+// weight correction), CorreccionCuarteo (edit mode's other corrections) and
+// PreparacionEstacion (the run's queries); the handlers hand them the
+// fields' contents and show what they return. The shared plumbing (the action
+// guard, F5, button tables, key events, widget factories) is the form kit's
+// (platform/suite/widgets), the grid and its cell editor are in controls/.
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
 #include "stations/comun/PreparacionEstacion.h"
 #include "stations/comun/RegistroPesada.h"
+#include "stations/cuarteo/CorreccionCuarteo.h"
 #include "stations/devices/Reporte.h"
 #include <QMainWindow>
 #include <functional>
@@ -101,6 +109,8 @@ public:
     void CmdFinalizar_Click();
     void CmdCancelar_Click();
     void CmdCargar_Click();
+    // F5 or "Consultar": the lookup of the field that last had the focus, by its tag.
+    void ConsultarCampo() override;
     void CmdOtro_Click();
     void CmdBorrar_Click();
     void ListVTropas_ItemClick(QTreeWidgetItem* Item);
@@ -196,6 +206,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The name of the helper objects that hand a control's events to this
+    // screen's handlers; the destructor takes them away first.
+    static inline const QString kFiltroPantalla = QStringLiteral("FiltroPantalla");
+
     void construirControles();
     void fijarOrdenTabulacion();
     void conectarEventos();
@@ -304,6 +318,7 @@ private:
     // with this screen's limits and the session user.
     RegistroPesada registroPesada() const;
     PreparacionEstacion preparacion() const;
+    CorreccionCuarteo correccion() const;
     // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
     bool pesoFueraDeLimites(Money peso);
     // Hides the editor; its text goes into the cell (fila, columna) when that

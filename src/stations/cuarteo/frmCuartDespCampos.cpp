@@ -4,6 +4,7 @@
 #include "stations/comun/ClaveRomaneo.h"
 #include "stations/comun/MarcasStock.h"
 #include "data/DB_Dll.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/ArregloControles.h"
@@ -16,7 +17,7 @@ namespace {
 
 QString texto(const ado::Recordset& rs, const char* columna)
 {
-    return gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(columna)).Value());
+    return OperatorText(rs.Fields(QString::fromLatin1(columna)).Value());
 }
 
 } // namespace
@@ -180,7 +181,7 @@ void frmCuartDesp::validarPieza()
         [&] {
             // An entry weight recorded earlier replaces the slaughter weight.
             const QString ingreso = texto(stock, "KgCuarteoIngreso");
-            if (Val(ingreso) > 0)
+            if (gUtilidades().TextoAMoneda(ingreso) > Money())
                 kilosAnimal->setText(ingreso);
         },
         [&] { CmdOtro_Click(); },
@@ -203,7 +204,7 @@ void frmCuartDesp::Diferencia()
     try {
         const Money pieza = gUtilidades().TextoAMoneda(lblKGTot[0]->text());
         const Money actual = gUtilidades().TextoAMoneda(txtfields[5]->text());
-        lblKGTot[1]->setText((pieza - actual).toPlainString());
+        lblKGTot[1]->setText(OperatorText(Variant(pieza - actual)));
     } catch (...) {
     }
 }

@@ -55,7 +55,7 @@ public:
     QString de(const Variant& v)
     {
         if (!mismaFecha(v, m_valor)) {
-            m_texto = gUtilidades().ValorATexto(v);
+            m_texto = OperatorText(v);
             m_valor = v;
         }
         return m_texto;

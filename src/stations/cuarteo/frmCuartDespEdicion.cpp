@@ -5,8 +5,6 @@
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
-#include "data/SentenciaRechazada.h"
-#include "data/TransaccionGuardada.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -15,33 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 
-namespace {
-
-// The article code of a grid row's "Articulo" cell ("code - description"),
-// right-aligned in the 25 characters the output rows store it in.
-QString codigoArticulo(const QString& articulo)
-{
-    const int guion = articulo.indexOf(QStringLiteral(" - "));
-    const QString codigo = guion < 0 ? articulo : articulo.left(guion);
-    return gUtilidades().AlinearDerecha(codigo.trimmed(), Variant(25));
-}
-
-// A cell as a text literal; a blank cell is NULL, so a value the row never had
-// is not stored as an empty text.
-QString textoONulo(const QString& celda)
-{
-    const QString t = celda.trimmed();
-    return gDB().SQLValue(t.isEmpty() ? Variant::null() : Variant(t));
-}
-
-QString numero(const QString& celda)
-{
-    return gDB().SQLValue(Variant(celda), QStringLiteral("@"));
-}
-
-} // namespace
 
 void frmCuartDesp::cmdConfirmar_Click()
 {
@@ -77,78 +49,15 @@ bool frmCuartDesp::grabarGrilla()
         return false;
     }
     GrillaFlex* g = MSFlexGrid5;
-    DB_Dll& db = gDB();
-    TransaccionGuardada transaccion(db);
-    auto rechazada = [&] { return Rechazada(db, &transaccion, AvisoRechazo::Critico()); };
-
-    transaccion.Iniciar();
-    if (rechazada())
+    std::vector<CorreccionCuarteo::Fila> filas;
+    for (int r = 1; r < g->Rows(); ++r)
+        filas.push_back({r, g->TextMatrix(r, 0), g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3),
+                         g->TextMatrix(r, 4), g->TextMatrix(r, 6), g->TextMatrix(r, 7), g->TextMatrix(r, 9),
+                         g->TextMatrix(r, 10)});
+    if (const std::optional<AvisoOperador> aviso = correccion().GrabarCorrida(preparacion, filas, m_filasQuitadas)) {
+        aviso->Mostrar();
         return false;
-    enviarUsuarioSesion();
-
-    // Rows are kept by identity: the run number, the piece key, the packing mark
-    // and the registration time of a stored row are never rewritten.
-    std::vector<qint64> enGrilla;
-    for (int r = 1; r < g->Rows(); ++r) {
-        qint64 id = 0;
-        const bool guardada = idDeFila(r, &id);
-        if (guardada)
-            enGrilla.push_back(id);
-        const bool completa = !g->TextMatrix(r, 0).trimmed().isEmpty() && !g->TextMatrix(r, 1).trimmed().isEmpty()
-                              && gUtilidades().TextoAMoneda(g->TextMatrix(r, 2)) > Money();
-        if (!completa)
-            continue;
-        const QString planilla = numero(g->TextMatrix(r, 4));
-        const QString tropa = numero(g->TextMatrix(r, 3));
-        const QString secuencia = QString::number(r); // renumbered by grid position
-        const QString kg = numero(g->TextMatrix(r, 2));
-        const QString articulo = db.SQLValue(Variant(codigoArticulo(g->TextMatrix(r, 1))));
-        const QString elaboracion = textoONulo(g->TextMatrix(r, 7));
-        const QString observaciones = textoONulo(g->TextMatrix(r, 10));
-        if (guardada) {
-            long afectadas = 0;
-            db.EjecutaConsultaSQL(
-                QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDPLANILLA = ") + planilla + QStringLiteral(", IDTROPA = ")
-                    + tropa + QStringLiteral(", ORDEN = 0, SECUENCIA = ") + secuencia + QStringLiteral(", KG = ") + kg
-                    + QStringLiteral(", IDARTICULO = ") + articulo + QStringLiteral(", FECHAELABORACION = ") + elaboracion
-                    + QStringLiteral(", OBSERVACIONES = ") + observaciones + QStringLiteral(" WHERE id = ")
-                    + QString::number(id)
-                    // A row the grid shows as free must still be free: the packing
-                    // station may have taken it since the run was loaded.
-                    + (filaEmpacada(r) ? QString() : RegistroPesada::CondicionSinEmpacar()),
-                &afectadas);
-            if (rechazada())
-                return false;
-            if (afectadas < 1) {
-                transaccion.Deshacer();
-                avisarPiezaEmpacada(r, QStringLiteral("modificar"));
-                return false;
-            }
-        } else {
-            db.EjecutaConsultaSQL(
-                QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION,IDPLANILLA,IDTROPA,ORDEN,SECUENCIA,KG,"
-                               "IDARTICULO,FECHAELABORACION,FECHAALTA,ClaveRomaneo,OBSERVACIONES) VALUES (")
-                + QString::number(preparacion) + QStringLiteral(",") + planilla + QStringLiteral(",") + tropa
-                + QStringLiteral(",0,") + secuencia + QStringLiteral(",") + kg + QStringLiteral(",") + articulo
-                + QStringLiteral(",") + elaboracion + QStringLiteral(",") + db.SQLValue(Variant(ModGlobal::FechaServidor()))
-                + QStringLiteral(",''," ) + observaciones + QStringLiteral(")"));
-            if (rechazada())
-                return false;
-        }
     }
-    // Only rows the operator removed from this grid are deleted: rows recorded by
-    // another station meanwhile, or never shown, are not the grid's to remove.
-    for (qint64 id : m_filasQuitadas) {
-        if (std::find(enGrilla.begin(), enGrilla.end(), id) != enGrilla.end())
-            continue;
-        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MV_TROPA_CUARTEODESP WHERE id = ") + QString::number(id)
-                              + RegistroPesada::CondicionSinEmpacar());
-        if (rechazada())
-            return false;
-    }
-    transaccion.Confirmar();
-    if (rechazada())
-        return false;
     m_filasQuitadas.clear();
     return true;
 }
@@ -182,7 +91,7 @@ void frmCuartDesp::ModificarUno()
     const bool conPlanilla = parseWholeNumber(lblplanilla->text(), &planilla);
     const bool conTropa = parseWholeNumber(lbltropa->text(), &tropa);
 
-    QString sql;
+    std::optional<AvisoOperador> aviso;
     if (borrar) {
         if (filaEmpacada(r)) {
             avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
@@ -190,27 +99,16 @@ void frmCuartDesp::ModificarUno()
         }
         if (!ConfirmarBorrado())
             return;
-        sql = QStringLiteral("\r\n delete   V_MV_TROPA_CUARTEODESP    where id = ") + QString::number(id);
+        aviso = correccion().BorrarPieza(id, g->TextMatrix(r, 1));
     } else {
         if (pesoFueraDeLimites(peso))
             return;
-        sql = QStringLiteral("\r\n update   V_MV_TROPA_CUARTEODESP set   KG = ")
-              + gDB().SQLValue(Variant(pesoTexto), QStringLiteral("@")) + QStringLiteral(" , IDARTICULO = ")
-              + gDB().SQLValue(Variant(codigoArticulo(g->TextMatrix(r, 1)))) + QStringLiteral(",  OBSERVACIONES =  ")
-              + textoONulo(observaciones);
-        if (conPlanilla)
-            sql += QStringLiteral(",  idplanilla =  ") + QString::number(planilla);
-        if (conTropa)
-            sql += QStringLiteral(",  idtropa =  ") + QString::number(tropa);
-        sql += QStringLiteral("  where id = ") + QString::number(id);
+        aviso = correccion().ModificarPieza(id, pesoTexto, g->TextMatrix(r, 1), observaciones,
+                                            conPlanilla ? std::optional<qint64>(planilla) : std::nullopt,
+                                            conTropa ? std::optional<qint64>(tropa) : std::nullopt);
     }
-    enviarUsuarioSesion();
-    long afectadas = 0;
-    gDB().EjecutaConsultaSQL(sql + RegistroPesada::CondicionSinEmpacar(), &afectadas);
-    if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
-        return;
-    if (afectadas < 1) {
-        avisarPiezaEmpacada(r, borrar ? QStringLiteral("eliminar") : QStringLiteral("modificar"));
+    if (aviso) {
+        aviso->Mostrar();
         return;
     }
     if (borrar) {

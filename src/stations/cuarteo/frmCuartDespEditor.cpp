@@ -47,7 +47,10 @@ bool esTeclaConfirmar(int codigo)
 // handlers, with the classic key codes.
 class EventosGrilla : public QObject {
 public:
-    explicit EventosGrilla(frmCuartDesp* pantalla) : QObject(pantalla), m_p(pantalla) {}
+    EventosGrilla(frmCuartDesp* pantalla, const QString& nombre) : QObject(pantalla), m_p(pantalla)
+    {
+        setObjectName(nombre);
+    }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
@@ -114,7 +117,7 @@ private:
 
 void frmCuartDesp::conectarGrilla()
 {
-    auto* eventos = new EventosGrilla(this);
+    auto* eventos = new EventosGrilla(this, kFiltroPantalla);
     for (QObject* o : std::initializer_list<QObject*>{MSFlexGrid5, txtEdit, CmdAgregar})
         o->installEventFilter(eventos);
     connect(MSFlexGrid5, &GrillaFlex::Click, this, [this] {

@@ -6,6 +6,7 @@
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
@@ -24,14 +25,12 @@ const char* const kColumnasDesde3[] = {"idtropa",  "IdPLanilla", "TC", "IdCompro
 
 bool frmCuartDesp::filaEmpacada(int fila) const
 {
-    return fila >= 1 && !MSFlexGrid5->TextMatrix(fila, 6).trimmed().isEmpty(); // row 0 holds the headings
+    return fila >= 1 && CorreccionCuarteo::Empacada(MSFlexGrid5->TextMatrix(fila, 6)); // row 0 holds the headings
 }
 
 AvisoOperador frmCuartDesp::avisoPiezaEmpacada(int fila, const QString& accion) const
 {
-    return {QStringLiteral("La pieza '") + MSFlexGrid5->TextMatrix(fila, 1) + QStringLiteral("' ya no está en stock. No se puede ")
-                + accion + QStringLiteral("."),
-            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
+    return CorreccionCuarteo::AvisoEmpacada(MSFlexGrid5->TextMatrix(fila, 1), accion);
 }
 
 void frmCuartDesp::avisarPiezaEmpacada(int fila, const QString& accion)
@@ -41,7 +40,7 @@ void frmCuartDesp::avisarPiezaEmpacada(int fila, const QString& accion)
 
 bool frmCuartDesp::idDeFila(int fila, qint64* id) const
 {
-    return fila >= 1 && parseWholeNumber(MSFlexGrid5->TextMatrix(fila, 9), id) && *id > 0;
+    return fila >= 1 && CorreccionCuarteo::IdDe(MSFlexGrid5->TextMatrix(fila, 9), id);
 }
 
 void frmCuartDesp::AsignarDatos(long Identificacion)
@@ -68,9 +67,7 @@ void frmCuartDesp::AsignarDatos(long Identificacion)
         },
         [&] {
             GrillaFlex* g = MSFlexGrid5;
-            auto texto = [&](const char* columna) {
-                return gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(columna)).Value());
-            };
+            auto texto = [&](const char* columna) { return OperatorText(rs.Fields(QString::fromLatin1(columna)).Value()); };
             while (!rs.EOF_()) {
                 short r = short(g->Rows() - 1); // the empty last row
                 const QString codigo = texto("IdArticulo");
@@ -167,16 +164,8 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
     }
     if (!ConfirmarBorrado())
         return;
-    enviarUsuarioSesion();
-    long afectadas = 0;
-    gDB().EjecutaConsultaSQL(QStringLiteral("\r\n delete   V_MV_TROPA_CUARTEODESP    where id = ") + QString::number(id)
-                                 + RegistroPesada::CondicionSinEmpacar(),
-                             &afectadas);
-    if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
-        return;
-    // Taken by the packing station since the grid was loaded.
-    if (afectadas < 1) {
-        avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
+    if (const std::optional<AvisoOperador> aviso = correccion().BorrarPieza(id, MSFlexGrid5->TextMatrix(r, 1))) {
+        aviso->Mostrar();
         return;
     }
     for (int c = 0; c < MSFlexGrid5->Cols(); ++c)

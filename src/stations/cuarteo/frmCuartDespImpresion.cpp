@@ -66,7 +66,9 @@ void frmCuartDesp::conectarImpresion()
         {cmdImprimirRomaneoInterno, [this] { cmdImprimirRomaneoInterno_Click(); }},
         {cmdBuscarRuta, [this] { cmdBuscarRuta_Click(); }},
     });
-    txtRuta->installEventFilter(new AlPerderFoco(this, [this] { txtRuta_LostFocus(); }));
+    auto* alPerderFoco = new AlPerderFoco(this, [this] { txtRuta_LostFocus(); });
+    alPerderFoco->setObjectName(kFiltroPantalla);
+    txtRuta->installEventFilter(alPerderFoco);
 }
 
 void frmCuartDesp::Reporte(const QString& NombreRep, const std::vector<QString>& orden, const QString& Formula,

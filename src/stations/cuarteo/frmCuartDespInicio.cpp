@@ -7,7 +7,6 @@
 #include "data/GlobalesSesion.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/Regional.h"
 #include "platform/suite/CodigosTecla.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
@@ -32,13 +31,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// A limit as the operator reads it: regional decimal separator, no fixed decimals.
-QString numeroRegional(double valor)
-{
-    QString texto = QString::number(valor, 'g', 15);
-    return texto.replace(QLatin1Char('.'), Regional::current().decimal);
-}
 
 void pintarFondo(QWidget* w, const QColor& color)
 {
@@ -111,6 +103,11 @@ PreparacionEstacion frmCuartDesp::preparacion() const
     return PreparacionEstacion(gDB(), gUsuarioActual);
 }
 
+CorreccionCuarteo frmCuartDesp::correccion() const
+{
+    return CorreccionCuarteo(gDB(), gUsuarioActual);
+}
+
 void frmCuartDesp::Inicializa()
 {
     FrmFaena->setEnabled(true);
@@ -126,8 +123,8 @@ void frmCuartDesp::Inicializa()
         PesoMinimo = 5;
     if (PesoMaximo == 0)
         PesoMaximo = 600;
-    lblMinimo->setText(QStringLiteral("Minimo Permitido : ") + numeroRegional(PesoMinimo) + QStringLiteral(" kg"));
-    lblMaximo->setText(QStringLiteral("Maximo Permitido : ") + numeroRegional(PesoMaximo) + QStringLiteral(" kg"));
+    lblMinimo->setText(QStringLiteral("Minimo Permitido : ") + OperatorText(Variant(PesoMinimo)) + QStringLiteral(" kg"));
+    lblMaximo->setText(QStringLiteral("Maximo Permitido : ") + OperatorText(Variant(PesoMaximo)) + QStringLiteral(" kg"));
     LstProductos->clear();
     inicializaGrid();
     lblCategoria->clear();

@@ -3,7 +3,6 @@
 #include "frmProps.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
@@ -81,13 +80,6 @@ bool respuestaValida(const QString& respuesta)
     static const QRegularExpression forma(
         QStringLiteral(R"(^[ \r\n]*[-+]?[ ]*([0-9]+\.?[0-9]*|\.[0-9]+)[ \r\n]*$)"));
     return forma.match(respuesta).hasMatch();
-}
-
-// Kilograms for the operator: the workstation's decimal separator, no grouping,
-// no trailing zeros ("123,4", "-5,5", "123").
-QString textoKilos(Money kilos)
-{
-    return kilos.toPlainString().replace(QLatin1Char('.'), Regional::current().decimal);
 }
 
 } // namespace
@@ -344,7 +336,7 @@ void Balanza::escribirPeso(const QString& respuesta)
     Money decimas;
     if (limpia.isEmpty() || !parseAmount(limpia, &decimas))
         return;
-    kilos->setText(textoKilos(Money::fromScaled(decimas.scaled() / 10)));
+    kilos->setText(OperatorText(Variant(Money::fromScaled(decimas.scaled() / 10))));
 }
 
 void Balanza::alPerderPuerto(const RuntimeError& falla)

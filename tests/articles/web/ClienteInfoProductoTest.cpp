@@ -98,6 +98,7 @@ TEST_F(ProductInfo, EveryOtherReplyGivesFalseWithItsErrorText)
         {"not found", 404, "HTTP Status = 404"},
         {"boom", 500, "HTTP Status = 500"},
         {html, 200, QString::fromLatin1(html.left(500))},
+        {"<p>ApiKey=a+b/c rejected, key a%2Bb%2Fc</p>", 200, "<p>ApiKey=... rejected, key ...</p>"},
         {R"([{"data":{"description":"x","prices":[]}}])", 200, "Object required"},
         {R"({"data":{"description":"x","prices":[{"priceDate":"31/12/2024","commerce":"c"}]}})", 200, "Type mismatch"},
         {R"({"data":{"description":"x","prices":[{"commerce":null}]}})", 200, "Invalid use of Null"},

@@ -100,6 +100,18 @@ TEST_F(ArchivoIniTest, WritingKeepsEveryOtherLine)
                          "\r\n[NUEVA]\r\nD=4\r\n"));
 }
 
+TEST_F(ArchivoIniTest, AWrittenStoreIsReadableByItsOwnerOnly)
+{
+    const QFile::Permissions soloDueno = QFile::ReadOwner | QFile::WriteOwner;
+    ini.EscribirValor("LANZADOR.INI", "Credenciales", "ClaveBase", "x"); // a new store
+    EXPECT_EQ(QFile::permissions(ruta("LANZADOR.INI")) & 0x7077, soloDueno); // owner, group and others
+    escribirArchivo("OTRO.INI", "[A]\r\nB=1\r\n");
+    ASSERT_TRUE(QFile::setPermissions(ruta("OTRO.INI"), soloDueno | QFile::ReadGroup | QFile::ReadOther));
+    ini.EscribirValor("OTRO.INI", "A", "B", "2"); // one that others could read
+    EXPECT_EQ(QFile::permissions(ruta("OTRO.INI")) & 0x7077, soloDueno); // owner, group and others
+    EXPECT_EQ(leerArchivo("OTRO.INI"), QByteArray("[A]\r\nB=2\r\n"));
+}
+
 TEST_F(ArchivoIniTest, GarbageFileGivesDefaultsAndSurvivesAWrite)
 {
     const char basura[] = "\xff\xfe\x00\x01 basura\n=sin clave\n[sin cerrar\nclave sin igual\n]]]\n\x80\x81=\x82\n";

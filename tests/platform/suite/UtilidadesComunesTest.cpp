@@ -27,7 +27,7 @@ TEST(UtilidadesComunes, AlinearDerecha)
         EXPECT_EQ(u().AlinearDerecha(c.texto, c.ancho), c.esperado) << c.texto.toStdString();
 }
 
-TEST(UtilidadesComunes, CortarAjustarYAnchoFijo)
+TEST(UtilidadesComunes, CortarAjustarAndAnchoFijo)
 {
     enum Op { Cortar, Ajustar, Fijo };
     struct Caso { Op op; QString texto; int n; QString esperado; };
@@ -87,7 +87,7 @@ TEST(UtilidadesComunes, LimpiarRespuestaBalanza)
         EXPECT_EQ(u().LimpiarRespuestaBalanza(c.respuesta), c.esperado) << c.respuesta.toStdString();
 }
 
-TEST(UtilidadesComunes, CodificarYDecodificarClave)
+TEST(UtilidadesComunes, CodificarAndDecodificarClave)
 {
     const QStringList textos = {"clave", "Contraseña ñandú", "1234", "a,b;c=[d]", "  blancos  ", "x",
                                 "0", QString(300, QLatin1Char('z')), QStringLiteral("€ y 😀")};
@@ -108,7 +108,7 @@ TEST(UtilidadesComunes, CodificarYDecodificarClave)
         EXPECT_EQ(u().DecodificarClave(plano), plano);
 }
 
-TEST(UtilidadesComunes, RutasConAmbosSeparadores)
+TEST(UtilidadesComunes, PathsWithEitherSeparator)
 {
     struct Carpeta { QString entrada, esperado; };
     const Carpeta carpetas[] = {
@@ -136,7 +136,7 @@ TEST(UtilidadesComunes, RutasConAmbosSeparadores)
     }
 }
 
-TEST(UtilidadesComunes, TextosYSentencias)
+TEST(UtilidadesComunes, TextsAndStatements)
 {
     struct Palabras { QString texto; long n; };
     for (const Palabras& p : {Palabras{"", 0}, Palabras{"LEN", 1}, Palabras{"  LEN  (x) ", 2}, Palabras{"a b c", 3}})
@@ -159,7 +159,7 @@ TEST(UtilidadesComunes, TextosYSentencias)
             << t.sentencia.toStdString();
 }
 
-TEST(UtilidadesComunes, ValoresYNumeros)
+TEST(UtilidadesComunes, ValuesAndNumbers)
 {
     EXPECT_EQ(u().ValorATexto(Variant::null()), QString());
     EXPECT_EQ(u().ValorATexto(Variant(12.5)), QStringLiteral("12.5"));
@@ -188,7 +188,7 @@ TEST(UtilidadesComunes, ValoresYNumeros)
     EXPECT_TRUE(u().EsArregloDeControles(&miembro));
 }
 
-TEST(UtilidadesComunes, DialogoErrorDecideElReintento)
+TEST(UtilidadesComunes, DialogoErrorDecidesTheRetry)
 {
     TestDialogs dialogos;
     dialogos.expectMessage(ui::vbRetry, QStringLiteral("Division por cero")).expectMessage(ui::vbIgnore);

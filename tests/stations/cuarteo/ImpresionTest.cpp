@@ -136,7 +136,7 @@ protected:
 
 } // namespace
 
-TEST_F(ImpresionCuarteo, TheLabelOfARecordedPieceShowsArticleWeightLotAndItsKey)
+TEST_F(ImpresionCuarteo, LaEtiquetaDeUnaPiezaGrabadaMuestraArticuloPesoTropaYSuClave)
 {
     cn.Execute(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, SECUENCIA, IDARTICULO, "
                               "KG, FechaElaboracion) VALUES (2, 1002, 502, 6, '                    10120', 57.35, '2025-03-06')"));
@@ -155,7 +155,7 @@ TEST_F(ImpresionCuarteo, TheLabelOfARecordedPieceShowsArticleWeightLotAndItsKey)
                   + QDir::toNativeSeparators(salida()));
 }
 
-TEST_F(ImpresionCuarteo, ConfirmingAPieceWithImprimirEtiquetaPrintsItsLabel)
+TEST_F(ImpresionCuarteo, ConfirmarUnaPiezaConImprimirEtiquetaImprimeSuEtiqueta)
 {
     campo("Categoria")->setText(QStringLiteral("10120"));
     campo("kilos")->setText(QStringLiteral("61,45"));
@@ -170,7 +170,7 @@ TEST_F(ImpresionCuarteo, ConfirmingAPieceWithImprimirEtiquetaPrintsItsLabel)
     EXPECT_EQ(codigoBarras(pdf(0)), QStringLiteral("C%1").arg(id));
 }
 
-TEST_F(ImpresionCuarteo, ReprintTakesThePieceOfTheCurrentRow)
+TEST_F(ImpresionCuarteo, ReimprimirTomaLaPiezaDeLaFilaActual)
 {
     grilla()->setRow(filaDe(11));
     control<QPushButton>("cmdreimprimirsolo")->click();
@@ -187,7 +187,7 @@ TEST_F(ImpresionCuarteo, ReprintTakesThePieceOfTheCurrentRow)
     EXPECT_EQ(pdfs().size(), 1);
 }
 
-TEST_F(ImpresionCuarteo, ReprintAndModifyStoresTheRowThenPrintsItsLabel)
+TEST_F(ImpresionCuarteo, ReimprimirModificarGrabaLaFilaYLuegoImprimeSuEtiqueta)
 {
     grilla()->setRow(filaDe(11));
     campo("kilos")->setText(QStringLiteral("63,1"));
@@ -203,7 +203,7 @@ TEST_F(ImpresionCuarteo, ReprintAndModifyStoresTheRowThenPrintsItsLabel)
     EXPECT_EQ(pantalla->etiquetasPedidas, (std::vector<qint32>{11, 11}));
 }
 
-TEST_F(ImpresionCuarteo, WithoutImprimirEtiquetaNothingIsPrinted)
+TEST_F(ImpresionCuarteo, SinImprimirEtiquetaNoSeImprimeNada)
 {
     control<QCheckBox>("ChkImprimir")->setChecked(false);
     pantalla->Imprimir(11);
@@ -213,7 +213,7 @@ TEST_F(ImpresionCuarteo, WithoutImprimirEtiquetaNothingIsPrinted)
     EXPECT_TRUE(pdfs().isEmpty());
 }
 
-TEST_F(ImpresionCuarteo, PorPantallaOpensThePreviewInsteadOfPrinting)
+TEST_F(ImpresionCuarteo, PorPantallaAbreLaVistaPreviaEnLugarDeImprimir)
 {
     control<QCheckBox>("chkPantalla")->setChecked(true);
     pantalla->Imprimir(12);
@@ -222,7 +222,7 @@ TEST_F(ImpresionCuarteo, PorPantallaOpensThePreviewInsteadOfPrinting)
     EXPECT_TRUE(pdfs().isEmpty()) << "nothing went to the printer";
 }
 
-TEST_F(ImpresionCuarteo, WeighingSheetOfTwentyThreePiecesHasRowsOfTenTenAndThree)
+TEST_F(ImpresionCuarteo, PlanillaDeVeintitresPiezasTieneFilasDeDiezDiezYTres)
 {
     piezas(15, 880, 3, 23);
     campo("IdPreparacion")->setText(QStringLiteral("15"));
@@ -244,7 +244,7 @@ TEST_F(ImpresionCuarteo, WeighingSheetOfTwentyThreePiecesHasRowsOfTenTenAndThree
     EXPECT_EQ(QDir(salida()).entryList(QDir::Files).size(), 0);
 }
 
-TEST_F(ImpresionCuarteo, TwoLotSheetGroupsOfOneArticleDoNotRepeatWeights)
+TEST_F(ImpresionCuarteo, DosGruposTropaPlanillaDeUnArticuloNoRepitenPesos)
 {
     piezas(15, 880, 3, 3);
     piezas(15, 881, 4, 2);
@@ -260,7 +260,7 @@ TEST_F(ImpresionCuarteo, TwoLotSheetGroupsOfOneArticleDoNotRepeatWeights)
     EXPECT_TRUE(planilla.contains(QStringLiteral("Total de la planilla 5 252,250")));
 }
 
-TEST_F(ImpresionCuarteo, TheSheetNeedsADateAndARunAndIsNotPrintedAfterAFailedWrite)
+TEST_F(ImpresionCuarteo, LaPlanillaPideFechaYOrdenYNoSeImprimeTrasUnaEscrituraFallida)
 {
     campo("FECHA")->setText(QString());
     dialogos.expectMessage(ui::vbOK, QStringLiteral("debe seleccionar la FECHA"));
@@ -281,7 +281,7 @@ TEST_F(ImpresionCuarteo, TheSheetNeedsADateAndARunAndIsNotPrintedAfterAFailedWri
     EXPECT_TRUE(vistas.empty());
 }
 
-TEST_F(ImpresionCuarteo, TheReportPathIsChosenAndStoredButNeverPrinted)
+TEST_F(ImpresionCuarteo, LaRutaDelReporteSeEligeYGuardaPeroNuncaSeImprime)
 {
     auto guardada = [&] {
         return cn.Execute(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'RutaReporteMenundencias'"))
@@ -308,4 +308,19 @@ TEST_F(ImpresionCuarteo, TheReportPathIsChosenAndStoredButNeverPrinted)
     // Labels still come from the fixed template.
     pantalla->Imprimir(11);
     EXPECT_TRUE(texto(pdf(0)).contains(QStringLiteral("62,800 kg")));
+}
+
+// The screen going away runs none of its handlers: the path typed and still in
+// its field is not stored by the field losing the focus as the window is taken down.
+TEST_F(ImpresionCuarteo, TheReportPathButtonAndClosingWithTheFieldInFocus)
+{
+    EXPECT_EQ(control<QPushButton>("cmdBuscarRuta")->text(), QStringLiteral(".."));
+    QLineEdit* ruta = control<QLineEdit>("txtRuta");
+    ruta->setFocus();
+    ASSERT_TRUE(ruta->hasFocus());
+    ruta->setText(QStringLiteral("C:\\Planta\\B.RPT"));
+    pantalla.reset();
+    EXPECT_EQ(cn.Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CONFIGURACION WHERE VALOR = 'C:\\Planta\\B.RPT'"))
+                  .Fields(0).Value().toLong(),
+              0);
 }

@@ -14,7 +14,7 @@ namespace {
 
 const QDateTime kAhora(QDate(2026, 3, 5), QTime(10, 30, 0));
 
-class RegistroPesadaTest : public ::testing::Test {
+class Registro : public ::testing::Test {
 protected:
     void SetUp() override { Regional::set(Regional::spanish()); }
 
@@ -45,7 +45,7 @@ protected:
     DB_Dll& db = gDB();
 };
 
-TEST_F(RegistroPesadaTest, RefusalsCarryTheirMessagesAndFieldAndWriteNothing)
+TEST_F(Registro, LosRechazosTraenSusMensajesYSuCampoYNoEscribenNada)
 {
     using Campo = RegistroPesada::Campo;
     struct Caso {
@@ -88,7 +88,7 @@ TEST_F(RegistroPesadaTest, RefusalsCarryTheirMessagesAndFieldAndWriteNothing)
     }
 }
 
-TEST_F(RegistroPesadaTest, RecordsWithTheNextSequenceOfItsRun)
+TEST_F(Registro, GrabaConLaSiguienteSecuenciaDeSuOrden)
 {
     struct Caso {
         const char* preparacion;
@@ -112,7 +112,7 @@ TEST_F(RegistroPesadaTest, RecordsWithTheNextSequenceOfItsRun)
     EXPECT_EQ(transaccionesAbiertas(), 0);
 }
 
-TEST_F(RegistroPesadaTest, ARefusedInsertOrAFullRunLeavesNoRowAndNoTransaction)
+TEST_F(Registro, UnInsertRechazadoOUnaOrdenLlenaNoDejanFilaNiTransaccion)
 {
     const long antes = piezas();
     // The piece key is longer than its column: the database refuses the row.
@@ -138,7 +138,7 @@ TEST_F(RegistroPesadaTest, ARefusedInsertOrAFullRunLeavesNoRowAndNoTransaction)
     EXPECT_EQ(transaccionesAbiertas(), 0);
 }
 
-TEST_F(RegistroPesadaTest, CorrectingAWeightSparesPiecesThePackingStationTook)
+TEST_F(Registro, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
 {
     const AvisoOperador empacada{QStringLiteral("empacada"), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
     struct Caso {
@@ -156,6 +156,40 @@ TEST_F(RegistroPesadaTest, CorrectingAWeightSparesPiecesThePackingStationTook)
                   c.corregida ? QStringLiteral("77.25") : antes);
         EXPECT_EQ(transaccionesAbiertas(), 0);
     }
+}
+
+TEST_F(Registro, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
+{
+    // Stock pieces 1 to 4 are in run 1; 5 and on are free.
+    const PreparacionEstacion corrida(db, QStringLiteral("operador"));
+    struct Caso {
+        qint64 idStock;
+        const char* preparacion;
+        QString aviso; // "" when taken
+        QString queda; // the piece's run afterwards
+    };
+    const Caso casos[] = {
+        {5, "2", QString(), QStringLiteral("2")},
+        {5, "2", QString(), QStringLiteral("2")}, // already in this run
+        {1, "2", QStringLiteral("ESTA PIEZA FUE PROCESADA 1"), QStringLiteral("1")},
+        {9999, "2", QStringLiteral("Pieza inexistente!"), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.idStock);
+        const std::optional<AvisoOperador> aviso =
+            corrida.MarcarStock(c.idStock, QString::fromLatin1(c.preparacion), Money::fromDouble(120.5));
+        EXPECT_EQ(aviso ? aviso->texto : QString(), c.aviso);
+        EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = %1").arg(c.idStock)).value(0),
+                  c.queda);
+    }
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0),
+              QStringLiteral("120.5"));
+
+    // Freeing: only while the piece is still in the run named.
+    EXPECT_FALSE(corrida.QuitarMarca(1, QStringLiteral("2")));
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 1")).value(0), QStringLiteral("1"));
+    EXPECT_FALSE(corrida.QuitarMarca(5, QStringLiteral("2")));
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0), QString());
 }
 
 } // namespace

@@ -64,9 +64,9 @@ TEST_F(Edicion, ElEditorAbreSoloEnKgYObservacionesDeFilasLibres)
     EXPECT_EQ(editor()->cursorPosition(), 1);
     QTest::keyClick(editor(), Qt::Key_Escape);
     EXPECT_FALSE(editor()->isVisible());
-    EXPECT_EQ(grilla()->TextMatrix(2, 2), QStringLiteral("58.2")); // Esc keeps the cell
+    EXPECT_EQ(grilla()->TextMatrix(2, 2), QStringLiteral("58,2")); // Esc keeps the cell
     QTest::keyClick(grilla(), Qt::Key_Return);
-    EXPECT_EQ(editor()->text(), QStringLiteral("58.2"));
+    EXPECT_EQ(editor()->text(), QStringLiteral("58,2"));
 }
 
 TEST_F(Edicion, FueraDelModoEdicionLaGrillaNoSeEdita)

@@ -218,7 +218,7 @@ TEST_F(Pesada, ClicCopiaLaFilaYElegidaSeResalta)
     frmCuartDesp& p = abrir();
     clic(2, 3);
     EXPECT_EQ(campo(3)->text(), QStringLiteral("10120 "));
-    EXPECT_EQ(campo(2)->text(), QStringLiteral("58.2"));
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("58,2"));
     EXPECT_EQ(campo(7)->text(), QStringLiteral("1002"));
     EXPECT_EQ(campo(4)->text(), QStringLiteral("06/03/2025"));
     EXPECT_EQ(control<QLabel>("lblplanilla")->text(), QStringLiteral("502"));

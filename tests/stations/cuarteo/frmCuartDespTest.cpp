@@ -56,7 +56,7 @@ TEST_F(PantallaCuarteo, ArrancaEnLaOrdenAbiertaConSusPiezasYSalidas)
 
     ASSERT_EQ(lineas(), 3);
     const QStringList esperada = {QStringLiteral("1002"), QStringLiteral("502"), QStringLiteral("1"), QStringLiteral("D"),
-                                  QStringLiteral("123.7"), QString(), QStringLiteral("D201"), QStringLiteral("41")};
+                                  QStringLiteral("123,7"), QString(), QStringLiteral("D201"), QStringLiteral("41")};
     for (int c = 0; c < 8; ++c) {
         if (c != 5) {
             EXPECT_EQ(lista()->topLevelItem(0)->text(c), esperada[c]) << "column " << c;
@@ -302,7 +302,7 @@ TEST_F(PantallaCuarteo, ClavesDePieza)
         EXPECT_EQ(pantalla->CampoInvalido, !c.aceptada);
     }
     EXPECT_EQ(lista()->topLevelItem(4)->text(3), QStringLiteral("i"));
-    EXPECT_EQ(lista()->topLevelItem(4)->text(4), QStringLiteral("105.3")); // the left half's weight
+    EXPECT_EQ(lista()->topLevelItem(4)->text(4), QStringLiteral("105,3")); // the left half's weight
     EXPECT_EQ(valor(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 45")).toDouble(), 133.7);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_STOCK")).toLong(), 120);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_STOCK WHERE NROREMITO <> ''")).toLong(),

@@ -70,10 +70,10 @@ private:
     // --- OdbcStandIn.cpp
     struct Run;
     detail::ExecResult runStandIn(const QString& sql);
-    void runSteps(std::vector<sqlite::Step>& steps, Run& run);
-    void runStep(sqlite::Step& step, Run& run);
-    bool runCondition(sqlite::Step& step, Run& run);
-    void setSessionContext(const sqlite::Step& step, const Run& run);
+    void runSteps(std::vector<sqlite::BatchStep>& steps, Run& run);
+    void runStep(sqlite::BatchStep& step, Run& run);
+    bool runCondition(sqlite::BatchStep& step, Run& run);
+    void setSessionContext(const sqlite::BatchStep& step, const Run& run);
     static QString sessionContextStatement(const QString& key, const QString& valueSql);
     void tellTranCount();
     void noteTransactionLost();

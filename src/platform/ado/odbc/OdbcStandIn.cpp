@@ -11,7 +11,7 @@
 namespace ado::odbc {
 
 using detail::ProviderFailure;
-using sqlite::Step;
+using sqlite::BatchStep;
 using sqlite::Tok;
 using sqlite::Token;
 using sqlite::Verb;
@@ -130,19 +130,19 @@ detail::ExecResult OdbcBackend::runStandIn(const QString& sql)
     return std::move(run.result);
 }
 
-void OdbcBackend::runSteps(std::vector<Step>& steps, Run& run)
+void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
 {
     walkSteps(steps, {
-        [&](Step& step) { runStep(step, run); },
-        [&](Step& step) { return runCondition(step, run); },
-        [&](const Step& step) { setSessionContext(step, run); },
+        [&](BatchStep& step) { runStep(step, run); },
+        [&](BatchStep& step) { return runCondition(step, run); },
+        [&](const BatchStep& step) { setSessionContext(step, run); },
         [&] { beginTrans(); },
         [&] { commitTrans(); },
         [&] { rollbackTrans(); },
     });
 }
 
-void OdbcBackend::runStep(Step& step, Run& run)
+void OdbcBackend::runStep(BatchStep& step, Run& run)
 {
     const QString sql = withLiterals(step.sql, step.params, run.literals, run.dates);
     RawRows raw;
@@ -172,7 +172,7 @@ void OdbcBackend::runStep(Step& step, Run& run)
         run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + changed;
 }
 
-bool OdbcBackend::runCondition(Step& step, Run& run)
+bool OdbcBackend::runCondition(BatchStep& step, Run& run)
 {
     try {
         return scalar(withLiterals(step.sql, step.params, run.literals, run.dates)) != 0;
@@ -182,7 +182,7 @@ bool OdbcBackend::runCondition(Step& step, Run& run)
     }
 }
 
-void OdbcBackend::setSessionContext(const Step& step, const Run& run)
+void OdbcBackend::setSessionContext(const BatchStep& step, const Run& run)
 {
     const QString key = sqlite::sessionContextKey(step, run.literals);
     const Variant v = sqlite::sessionContextValue(step, run.literals);

@@ -9,6 +9,7 @@
 // this extension (the system's shared libsqlite3, as the packaged driver does); the
 // entry point checks it and refuses to load otherwise.
 #define SQLITE_CORE 1 // the routine table's layout only; calls stay direct
+#include "platform/ado/sqlite/FunctionGuard.h"
 #include "platform/ado/sqlite/Functions.h"
 #include "platform/ado/sqlite/TextFold.h"
 #include <sqlite3ext.h>
@@ -72,13 +73,13 @@ sqlite3_extension_init(sqlite3* db, char** errorMessage, const sqlite3_api_routi
     auto* session = new SessionState;
     // The session lives as long as the function that owns it: until the connection
     // closes (a failed registration drops it at once).
-    if (sqlite3_create_function_v2(db, "sqlsrv_set_trancount", 1, SQLITE_UTF8, session, setTranCount, nullptr,
+    if (sqlite3_create_function_v2(db, "sqlsrv_set_trancount", 1, SQLITE_UTF8, session, ado::sqlite::guarded<setTranCount>, nullptr,
                                    nullptr, dropSession) != SQLITE_OK)
         return SQLITE_ERROR;
     ado::sqlite::registerCollation(db);
     ado::sqlite::registerFunctions(db, session);
-    sqlite3_create_function_v2(db, "sqlsrv_set_session_context", 2, SQLITE_UTF8, session, setSessionContext,
+    sqlite3_create_function_v2(db, "sqlsrv_set_session_context", 2, SQLITE_UTF8, session, ado::sqlite::guarded<setSessionContext>,
                                nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "sqlsrv_autocommit", 0, SQLITE_UTF8, nullptr, autocommit, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "sqlsrv_autocommit", 0, SQLITE_UTF8, nullptr, ado::sqlite::guarded<autocommit>, nullptr, nullptr, nullptr);
     return SQLITE_OK;
 }

@@ -13,7 +13,9 @@ namespace ado::sqlite {
 
 enum class Verb { Other, Select, Insert, Update, Delete };
 
-struct Step {
+// One step of a compiled batch: an engine statement or the control around it.
+// (The procedure steps that the error-mode runner executes are `Step`, ErrorRunner.h.)
+struct BatchStep {
     enum class Kind { Sql, Begin, Commit, Rollback, SessionContext, Ignore, If, Block };
     Kind kind = Kind::Sql;
     Verb verb = Verb::Other;
@@ -21,14 +23,14 @@ struct Step {
     std::vector<int> params; // ?k takes the batch's literal params[k-1]
     int keyLiteral = -1;     // SessionContext: key and value literals (value -1 = NULL)
     int valueLiteral = -1;
-    std::vector<Step> thenSteps; // If (and Block)
-    std::vector<Step> elseSteps;
+    std::vector<BatchStep> thenSteps; // If (and Block)
+    std::vector<BatchStep> elseSteps;
     sqlite3_stmt* stmt = nullptr; // prepared on first use, owned by the batch
     ResultColumns columns;        // what stmt's rows hold, once it has given some
 };
 
 struct CompiledBatch {
-    std::vector<Step> steps;
+    std::vector<BatchStep> steps;
     // The translation depends on literal values (DDL, ORDER BY 1...), so the batch
     // is cached under its full text rather than under its shape.
     bool valueDependent = false;
@@ -48,19 +50,19 @@ struct CompiledBatch {
 // order through them, following IF branches and blocks, so every backend shares
 // the walk and differs only in how it runs a statement.
 struct StepActions {
-    std::function<void(Step&)> sql;
-    std::function<bool(Step&)> condition;
-    std::function<void(const Step&)> sessionContext;
+    std::function<void(BatchStep&)> sql;
+    std::function<bool(BatchStep&)> condition;
+    std::function<void(const BatchStep&)> sessionContext;
     std::function<void()> begin;
     std::function<void()> commit;
     std::function<void()> rollback;
 };
-void walkSteps(std::vector<Step>& steps, const StepActions& actions);
+void walkSteps(std::vector<BatchStep>& steps, const StepActions& actions);
 
 struct Token;
 // The key (lower case) and value of a session-context step: a whole number, a
 // real number, a text, or Null when the call gives no value.
-QString sessionContextKey(const Step& step, const std::vector<const Token*>& literals);
-Variant sessionContextValue(const Step& step, const std::vector<const Token*>& literals);
+QString sessionContextKey(const BatchStep& step, const std::vector<const Token*>& literals);
+Variant sessionContextValue(const BatchStep& step, const std::vector<const Token*>& literals);
 
 } // namespace ado::sqlite

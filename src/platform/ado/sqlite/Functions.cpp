@@ -39,11 +39,13 @@ void fail(sqlite3_context* ctx, long number, const QString& message)
     sqlite3_result_error(ctx, u.constData(), int(u.size()));
 }
 
-// The server's arithmetic overflow, for a result or argument its type cannot hold.
-void overflow(sqlite3_context* ctx, const char* type)
+// The server's arithmetic overflow (8115), for a result or argument its type cannot hold.
+QString overflowText(const QString& type)
 {
-    fail(ctx, 8115, QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(QLatin1String(type)));
+    return QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type);
 }
+
+void overflow(sqlite3_context* ctx, const char* type) { fail(ctx, 8115, overflowText(QLatin1String(type))); }
 
 bool isNumber(sqlite3_value* v)
 {
@@ -248,10 +250,11 @@ void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv)
 // The server's largest size of a text (4000 for the national types).
 constexpr qint64 kMaxTextSize = 8000;
 
-void tooLong(sqlite3_context* ctx, qint64 size, const QString& type, qint64 max)
+// `what`: "the convert specification 'char'", "the STR function".
+void tooLong(sqlite3_context* ctx, qint64 size, const QString& what, qint64 max)
 {
-    fail(ctx, 131, QStringLiteral("The size (%1) given to the convert specification '%2' exceeds the maximum allowed for any data type (%3).")
-                       .arg(size).arg(type).arg(max));
+    fail(ctx, 131, QStringLiteral("The size (%1) given to %2 exceeds the maximum allowed for any data type (%3).")
+                       .arg(size).arg(what).arg(max));
 }
 
 // STR(number [, length [, decimals]]): right-aligned in `length` (10), rounded to
@@ -263,7 +266,7 @@ void fnStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const double v = sqlite3_value_double(argv[0]);
     const qint64 length = argc > 1 ? sqlite3_value_int64(argv[1]) : 10;
     if (length > kMaxTextSize)
-        return tooLong(ctx, length, QStringLiteral("str"), kMaxTextSize);
+        return tooLong(ctx, length, QStringLiteral("the STR function"), kMaxTextSize);
     const int decimals = argc > 2 ? int(std::clamp<qint64>(sqlite3_value_int64(argv[2]), 0, 16)) : 0;
     QString s = QString::number(v, 'f', decimals);
     if (s.size() > length)
@@ -706,7 +709,7 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
         const qint64 size = isNull(argv[1]) ? 30 : sqlite3_value_int64(argv[1]);
         const qint64 max = type.startsWith(u'n') ? kMaxTextSize / 2 : kMaxTextSize;
         if (size > max && type != u"text" && type != u"ntext")
-            return tooLong(ctx, size, type, max);
+            return tooLong(ctx, size, QStringLiteral("the convert specification '%1'").arg(type), max);
         if (size >= 0 && s.size() > size)
             s.truncate(size);
         if (target == Target::FixedText && size > 0)
@@ -720,15 +723,13 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
         if (number && target == Target::Bit) {
             r = sqlite3_value_double(v) != 0.0;
         } else if (number) {
+            const bool whole = sqlite3_value_type(v) == SQLITE_INTEGER;
             const double x = std::trunc(sqlite3_value_double(v));
-            if (sqlite3_value_type(v) == SQLITE_INTEGER)
-                r = sqlite3_value_int64(v);
-            else if (x >= -9223372036854775808.0 && x < 9223372036854775808.0)
-                r = qint64(x);
-            else
-                return trying ? sqlite3_result_null(ctx) : overflow(ctx, type.toLatin1().constData());
+            if (!whole && !(x >= -9223372036854775808.0 && x < 9223372036854775808.0))
+                return failed(8115, overflowText(type));
+            r = whole ? sqlite3_value_int64(v) : qint64(x);
             if (r < lo || r > hi)
-                return trying ? sqlite3_result_null(ctx) : overflow(ctx, type.toLatin1().constData());
+                return failed(8115, overflowText(type));
         } else if (target == Target::Bit && (source.trimmed().compare(u"true", Qt::CaseInsensitive) == 0
                                             || source.trimmed().compare(u"false", Qt::CaseInsensitive) == 0)) {
             r = source.trimmed().compare(u"true", Qt::CaseInsensitive) == 0;
@@ -762,7 +763,7 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
         QDateTime d;
         bool ok;
         if (number && !numberDate(sqlite3_value_double(v), &d))
-            return trying ? sqlite3_result_null(ctx) : overflow(ctx, "datetime");
+            return failed(8115, overflowText(QStringLiteral("datetime")));
         if (number)
             ok = true;
         else if (hasStyle && (style == 101 || style == 1 || style == 110 || style == 10))

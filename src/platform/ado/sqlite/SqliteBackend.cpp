@@ -7,10 +7,10 @@
 #include "Translator.h"
 #include "platform/ado/DataFolder.h"
 #include "platform/ado/Enums.h"
+#include "platform/ado/LockWait.h"
 #include "platform/ado/SchemaLists.h"
 #include <QDir>
 #include <QFileInfo>
-#include <climits>
 
 namespace ado::sqlite {
 
@@ -21,16 +21,16 @@ using detail::RowSet;
 
 CompiledBatch::~CompiledBatch()
 {
-    std::vector<Step*> pending;
-    for (Step& s : steps)
+    std::vector<BatchStep*> pending;
+    for (BatchStep& s : steps)
         pending.push_back(&s);
     while (!pending.empty()) {
-        Step* s = pending.back();
+        BatchStep* s = pending.back();
         pending.pop_back();
         if (s->stmt)
             sqlite3_finalize(s->stmt);
-        for (Step& c : s->thenSteps) pending.push_back(&c);
-        for (Step& c : s->elseSteps) pending.push_back(&c);
+        for (BatchStep& c : s->thenSteps) pending.push_back(&c);
+        for (BatchStep& c : s->elseSteps) pending.push_back(&c);
     }
 }
 
@@ -99,7 +99,7 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
                  QStringLiteral("3051"));
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_commit_hook(m_db, &SqliteBackend::beforeCommit, this);
-    sqlite3_busy_timeout(m_db, timeoutSeconds > 0 ? timeoutSeconds * 1000 : INT_MAX);
+    setLockWait(timeoutSeconds);
     registerCollation(m_db);
     registerFunctions(m_db, &m_session);
     // The first read tells a damaged or foreign file; WAL and FULL make every
@@ -160,14 +160,50 @@ void SqliteBackend::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;
     if (m_db)
-        sqlite3_busy_timeout(m_db, seconds > 0 ? seconds * 1000 : INT_MAX);
+        setLockWait(seconds);
+}
+
+void SqliteBackend::setLockWait(int seconds)
+{
+    m_lockWaitMs = seconds > 0 ? seconds * 1000 : -1;
+    sqlite3_busy_handler(m_db, &SqliteBackend::onBusy, this);
+}
+
+int SqliteBackend::onBusy(void* backend, int count)
+{
+    return static_cast<SqliteBackend*>(backend)->waitForLock(count);
+}
+
+int SqliteBackend::waitForLock(int count)
+{
+    // Non-zero tries again, 0 gives up with the lock error. The program is told of
+    // a wait that lasts, so its window can keep repainting meanwhile.
+    if (count == 0)
+        m_lockWait.start();
+    const qint64 waited = m_lockWait.elapsed();
+    if (m_lockWaitMs >= 0 && waited >= m_lockWaitMs)
+        return 0;
+    // Short pauses first: most locks are held for a few milliseconds.
+    qint64 pause = count < 10 ? 1 + count : 20;
+    if (m_lockWaitMs >= 0)
+        pause = std::max<qint64>(1, std::min(pause, m_lockWaitMs - waited));
+    sqlite3_sleep(int(pause));
+    if (m_lockWait.elapsed() >= detail::kNoticeAfterMs) {
+        m_inLockWait = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{m_inLockWait};
+        detail::noteLockWait();
+    }
+    return 1;
 }
 
 // --- Running batches ---------------------------------------------------------------
 
 detail::ExecResult SqliteBackend::execute(const QString& sql)
 {
-    failIfMoved();
+    failIfUnusable();
     std::vector<Token> tokens;
     try {
         tokens = tokenize(sql);
@@ -210,12 +246,12 @@ detail::ExecResult SqliteBackend::execute(const QString& sql)
     return std::move(run.result);
 }
 
-void SqliteBackend::runSteps(std::vector<Step>& steps, Run& run)
+void SqliteBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
 {
     walkSteps(steps, {
-        [&](Step& step) { runSql(step, run); },
-        [&](Step& step) { return runCondition(step, run); },
-        [&](const Step& step) {
+        [&](BatchStep& step) { runSql(step, run); },
+        [&](BatchStep& step) { return runCondition(step, run); },
+        [&](const BatchStep& step) {
             m_session.context.insert(sessionContextKey(step, run.literals), sessionContextValue(step, run.literals));
         },
         [&] { beginTrans(); },
@@ -224,7 +260,7 @@ void SqliteBackend::runSteps(std::vector<Step>& steps, Run& run)
     });
 }
 
-sqlite3_stmt* SqliteBackend::prepared(Step& step)
+sqlite3_stmt* SqliteBackend::prepared(BatchStep& step)
 {
     if (!step.stmt) {
         const QByteArray sql = step.sql.toUtf8();
@@ -239,7 +275,7 @@ sqlite3_stmt* SqliteBackend::prepared(Step& step)
     return step.stmt;
 }
 
-void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run& run)
+void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, const Run& run)
 {
     for (size_t k = 0; k < step.params.size(); ++k) {
         const Token& t = *run.literals[step.params[k]];
@@ -259,7 +295,7 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run
     }
 }
 
-void SqliteBackend::runSql(Step& step, Run& run)
+void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt) // text without a statement (a comment): nothing to run
@@ -283,7 +319,7 @@ void SqliteBackend::runSql(Step& step, Run& run)
     sqlite3_clear_bindings(stmt);
 }
 
-bool SqliteBackend::runCondition(Step& step, Run& run)
+bool SqliteBackend::runCondition(BatchStep& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt)
@@ -298,7 +334,7 @@ bool SqliteBackend::runCondition(Step& step, Run& run)
     return result;
 }
 
-void SqliteBackend::readRows(Step& step, RowSet* rows)
+void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
 {
     sqlite3_stmt* stmt = step.stmt;
     int rc = sqlite3_step(stmt);
@@ -344,20 +380,30 @@ bool SqliteBackend::fileMoved()
     return m_moved;
 }
 
-void SqliteBackend::failIfMoved() const
+void SqliteBackend::failIfUnusable() const
 {
     if (m_moved)
         throw ProviderFailure(databaseMovedError(m_file));
+    failIfWaiting();
+}
+
+void SqliteBackend::failIfWaiting() const
+{
+    if (m_inLockWait)
+        throw ProviderFailure(serverError(1222, QStringLiteral("Lock request time out period exceeded: the database \"%1\" "
+                                                               "is waiting for another program.").arg(m_name)));
 }
 
 void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
 {
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    if (stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
     noteTransactionLost();
-    failIfMoved();
+    failIfUnusable();
     throw ProviderFailure(mapEngineError(code, message, verb, m_name));
 }
 
@@ -367,7 +413,7 @@ void SqliteBackend::failDb(int rc, Verb verb)
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
     noteTransactionLost();
-    failIfMoved();
+    failIfUnusable();
     throw ProviderFailure(mapEngineError(code, message, verb, m_name));
 }
 
@@ -409,7 +455,7 @@ std::vector<std::pair<QString, QString>> SqliteBackend::tableColumns(const QStri
 
 long SqliteBackend::beginTrans()
 {
-    failIfMoved();
+    failIfUnusable();
     // IMMEDIATE takes the write lock at once (waiting up to the time-out), so a
     // transaction never fails half-way because another program started writing.
     if (m_session.tranCount == 0)
@@ -419,7 +465,7 @@ long SqliteBackend::beginTrans()
 
 void SqliteBackend::commitTrans()
 {
-    failIfMoved();
+    failIfUnusable();
     if (m_session.tranCount == 0)
         throw ProviderFailure(serverError(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
     if (m_session.tranCount == 1)
@@ -431,10 +477,11 @@ void SqliteBackend::rollbackTrans()
 {
     if (m_session.tranCount == 0)
         throw ProviderFailure(serverError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
+    failIfWaiting();
     m_session.tranCount = 0;
     if (!sqlite3_get_autocommit(m_db))
         execKept(m_rollback, "ROLLBACK");
-    failIfMoved();
+    failIfUnusable();
 }
 
 // --- Schema lists ----------------------------------------------------------------------
@@ -464,7 +511,7 @@ QStringList SqliteBackend::objectNames(const Variant& nameRestriction, const Var
 
 RowSet SqliteBackend::schema(long schema, const std::vector<Variant>& r)
 {
-    failIfMoved();
+    failIfUnusable();
     const Variant none;
     const auto restriction = [&](size_t i) -> const Variant& { return i < r.size() ? r[i] : none; };
     // A catalog or schema restriction other than this database or "dbo" matches nothing.
@@ -590,7 +637,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 
 Row SqliteBackend::insertRow(const detail::RowChange& c)
 {
-    failIfMoved();
+    failIfUnusable();
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     if (cols.empty()) {
@@ -638,7 +685,7 @@ Row SqliteBackend::insertRow(const detail::RowChange& c)
 
 void SqliteBackend::updateRow(const detail::RowChange& c)
 {
-    failIfMoved();
+    failIfUnusable();
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
@@ -665,7 +712,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
 
 void SqliteBackend::deleteRow(const detail::RowChange& c)
 {
-    failIfMoved();
+    failIfUnusable();
     std::vector<int> bound;
     const QString where = rowCondition(c, &bound);
     Statement s;

@@ -10,6 +10,7 @@
 #include "Tokenizer.h"
 #include "platform/ado/Backend.h"
 #include <QCache>
+#include <QElapsedTimer>
 #include <QString>
 #include <sqlite3.h>
 
@@ -43,12 +44,12 @@ private:
     struct Run; // one execution of a batch
 
     void openFile(const QString& file, bool localFile, int timeoutSeconds);
-    void runSteps(std::vector<Step>& steps, Run& run);
-    void runSql(Step& step, Run& run);
-    bool runCondition(Step& step, Run& run);
-    sqlite3_stmt* prepared(Step& step);
-    void bindLiterals(sqlite3_stmt* stmt, const Step& step, const Run& run);
-    void readRows(Step& step, detail::RowSet* rows);
+    void runSteps(std::vector<BatchStep>& steps, Run& run);
+    void runSql(BatchStep& step, Run& run);
+    bool runCondition(BatchStep& step, Run& run);
+    sqlite3_stmt* prepared(BatchStep& step);
+    void bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, const Run& run);
+    void readRows(BatchStep& step, detail::RowSet* rows);
     void execKept(sqlite3_stmt*& kept, const char* sql);
     qint64 schemaVersion();
     std::vector<std::pair<QString, QString>> tableColumns(const QString& table);
@@ -56,8 +57,12 @@ private:
     [[noreturn]] void failDb(int rc, Verb verb);
     void noteTransactionLost();
     static int beforeCommit(void* backend);
+    static int onBusy(void* backend, int count);
+    int waitForLock(int count);
+    void setLockWait(int seconds);
     bool fileMoved();
-    void failIfMoved() const;
+    void failIfUnusable() const; // the file moved, or a wait is being told
+    void failIfWaiting() const;
 
     detail::RowSet tableList(const std::vector<Variant>& restrictions);
     detail::RowSet columnList(const std::vector<Variant>& restrictions);
@@ -72,6 +77,9 @@ private:
     // The open file is no longer the file at its path (deleted, moved or replaced):
     // nothing more is written, every call fails as a lost connection until reopened.
     bool m_moved = false;
+    int m_lockWaitMs = -1;      // how long a statement waits for a lock; -1 without end
+    QElapsedTimer m_lockWait;   // since the current wait began
+    bool m_inLockWait = false;  // the program is being told of a wait: no statement may run
     SessionState m_session;
     QCache<QString, CompiledBatch> m_batches{256};
     DateContexts m_dates{[this](const QString& table) { return tableColumns(table); }};

@@ -272,15 +272,15 @@ private:
 
     // --- Building steps ------------------------------------------------------------
 
-    Step buildOne(size_t& idx)
+    BatchStep buildOne(size_t& idx)
     {
         const auto [b, e] = ranges[idx++];
         const QString first = upper(t[b].text);
         if (!t[b].is(Tok::Word))
             return sqlStep(b, e);
         if (first == u"IF") {
-            Step s;
-            s.kind = Step::Kind::If;
+            BatchStep s;
+            s.kind = BatchStep::Kind::If;
             params = &s.params;
             inlineLiterals = false;
             s.sql = QStringLiteral("SELECT CASE WHEN ") + range(b + 1, e) + QStringLiteral(" THEN 1 ELSE 0 END");
@@ -302,9 +302,9 @@ private:
         }
         if (first == u"BEGIN") {
             if (wordAt(b + 1, u"TRAN") || wordAt(b + 1, u"TRANSACTION") || wordAt(b + 1, u"DISTRIBUTED"))
-                return simple(Step::Kind::Begin);
-            Step block;
-            block.kind = Step::Kind::Block;
+                return simple(BatchStep::Kind::Begin);
+            BatchStep block;
+            block.kind = BatchStep::Kind::Block;
             if (e - b > 1)
                 ranges.insert(ranges.begin() + idx, Range(b + 1, e));
             for (;;) {
@@ -319,15 +319,15 @@ private:
             return block;
         }
         if (first == u"COMMIT")
-            return simple(Step::Kind::Commit);
+            return simple(BatchStep::Kind::Commit);
         if (first == u"ROLLBACK")
-            return simple(Step::Kind::Rollback);
+            return simple(BatchStep::Kind::Rollback);
         if (first == u"EXEC" || first == u"EXECUTE")
             return exec(b, e);
         if (first == u"SET")
             return set(b, e);
         if (first == u"PRINT" || first == u"GO")
-            return simple(Step::Kind::Ignore);
+            return simple(BatchStep::Kind::Ignore);
         if (first == u"END" || first == u"ELSE")
             throw syntaxNear(b);
         if (first == u"DECLARE" || first == u"WHILE" || first == u"RETURN" || first == u"USE")
@@ -336,15 +336,15 @@ private:
             // Emptying a table also restarts its identity, as on the server.
             if (!wordAt(b + 1, u"TABLE") || b + 2 >= e)
                 throw syntaxNear(b + 1);
-            Step block;
-            block.kind = Step::Kind::Block;
-            Step del;
+            BatchStep block;
+            block.kind = BatchStep::Kind::Block;
+            BatchStep del;
             params = &del.params;
             inlineLiterals = false;
             const QString table = range(b + 2, e);
             del.verb = Verb::Delete;
             del.sql = QStringLiteral("DELETE FROM ") + table;
-            Step seq;
+            BatchStep seq;
             seq.sql = QStringLiteral("DELETE FROM sqlite_sequence WHERE name = '%1' COLLATE NOCASE")
                           .arg(t[e - 1].content().replace(u'\'', QStringLiteral("''")));
             valueDependent = true;
@@ -355,16 +355,16 @@ private:
         return sqlStep(b, e);
     }
 
-    static Step simple(Step::Kind kind)
+    static BatchStep simple(BatchStep::Kind kind)
     {
-        Step s;
+        BatchStep s;
         s.kind = kind;
         return s;
     }
 
-    Step sqlStep(int b, int e)
+    BatchStep sqlStep(int b, int e)
     {
-        Step s;
+        BatchStep s;
         params = &s.params;
         const QString first = upper(t[b].text);
         const bool ddl = first == u"CREATE" || first == u"ALTER" || first == u"DROP";
@@ -394,7 +394,7 @@ private:
     }
 
     // EXEC sp_set_session_context [@key =] N'key', [@value =] value [, @read_only = 1]
-    Step exec(int b, int e)
+    BatchStep exec(int b, int e)
     {
         int i = b + 1;
         QString proc;
@@ -424,8 +424,8 @@ private:
         }
         if (args.size() < 2 || args[0] < 0 || !isStringLiteral(args[0]))
             throw TranslateError{201, QStringLiteral("Procedure or function 'sp_set_session_context' expects parameters '@key' and '@value'.")};
-        Step s;
-        s.kind = Step::Kind::SessionContext;
+        BatchStep s;
+        s.kind = BatchStep::Kind::SessionContext;
         s.keyLiteral = args[0];
         s.valueLiteral = args[1];
         return s;
@@ -441,11 +441,11 @@ private:
 
     // SET options of the session are accepted and have no effect here; variables
     // are not supported.
-    Step set(int b, int e)
+    BatchStep set(int b, int e)
     {
         if (b + 1 < e && t[b + 1].is(Tok::Variable))
             throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[b + 1].text)};
-        return simple(Step::Kind::Ignore);
+        return simple(BatchStep::Kind::Ignore);
     }
 
     // --- Expressions -------------------------------------------------------------
@@ -895,28 +895,28 @@ QString literalText(const Token& token)
     return value;
 }
 
-void walkSteps(std::vector<Step>& steps, const StepActions& actions)
+void walkSteps(std::vector<BatchStep>& steps, const StepActions& actions)
 {
-    for (Step& step : steps) {
+    for (BatchStep& step : steps) {
         switch (step.kind) {
-        case Step::Kind::Sql: actions.sql(step); break;
-        case Step::Kind::Begin: actions.begin(); break;
-        case Step::Kind::Commit: actions.commit(); break;
-        case Step::Kind::Rollback: actions.rollback(); break;
-        case Step::Kind::SessionContext: actions.sessionContext(step); break;
-        case Step::Kind::Ignore: break;
-        case Step::Kind::If: walkSteps(actions.condition(step) ? step.thenSteps : step.elseSteps, actions); break;
-        case Step::Kind::Block: walkSteps(step.thenSteps, actions); break;
+        case BatchStep::Kind::Sql: actions.sql(step); break;
+        case BatchStep::Kind::Begin: actions.begin(); break;
+        case BatchStep::Kind::Commit: actions.commit(); break;
+        case BatchStep::Kind::Rollback: actions.rollback(); break;
+        case BatchStep::Kind::SessionContext: actions.sessionContext(step); break;
+        case BatchStep::Kind::Ignore: break;
+        case BatchStep::Kind::If: walkSteps(actions.condition(step) ? step.thenSteps : step.elseSteps, actions); break;
+        case BatchStep::Kind::Block: walkSteps(step.thenSteps, actions); break;
         }
     }
 }
 
-QString sessionContextKey(const Step& step, const std::vector<const Token*>& literals)
+QString sessionContextKey(const BatchStep& step, const std::vector<const Token*>& literals)
 {
     return literalText(*literals[size_t(step.keyLiteral)]).toLower();
 }
 
-Variant sessionContextValue(const Step& step, const std::vector<const Token*>& literals)
+Variant sessionContextValue(const BatchStep& step, const std::vector<const Token*>& literals)
 {
     if (step.valueLiteral < 0)
         return Variant::null();

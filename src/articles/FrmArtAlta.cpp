@@ -1,0 +1,170 @@
+#include "FrmArtAlta.h"
+#include "ProgramaCompras.h"
+#include "ServiciosDelPrograma.h"
+#include "data/DB_Dll.h"
+#include "platform/suite/ArregloControles.h"
+#include "platform/suite/widgets/AyudanteCampos.h"
+#include "startup/Configuracion.h"
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+struct DefinicionCampo {
+    const char* campo;
+    const char* tag;
+    int largo; // 0: no limit
+    const char* titulo;
+};
+
+// Index, data field, Tag, length and the caption beside each entry field.
+const DefinicionCampo kCampos[] = {
+    {"IdArticulo", "v_ma_articulos", 25, "Codigo :"},
+    {"Descripcion", "", 150, "Descripción"},
+    {"Precio", "", 0, "Precio de venta...."},
+    {"IdUnidad", "V_ta_unidad", 4, "Unidad Medida:"},
+    {"IdRubro", "v_ta_rubros", 4, "Rubro:"},
+    {"IdTipo", "v_ta_tipoArticulo", 4, "Marca"},
+    {"IdFamilia", "v_ta_familias", 4, "Familia ( ** NO **)"},
+    {"Costo", "", 0, "Costo......................"},
+    {"Codigo", "V_MA_ARTICULOS", 25, "Codigo de Barras"},
+    {"TasaIVA", "", 0, "Alicuota de IVA......"},
+    {"Utl_P1", "", 0, "Utilidad"},
+    {"CodigoArtProveedor", " ", 25, "Artículo Proveedor"},
+    {"CuentaProveedor", "vt_proveedores", 15, "Codigo Proveedor"},
+    {"RutaImagen", " ", 150, ""},
+};
+
+template <typename T>
+T* Miembro(T* control, const char* arregloNombre, int indice, const QString& campo)
+{
+    control->setObjectName(QString::fromLatin1(arregloNombre));
+    control->setProperty(arreglo::kIndice, indice);
+    control->setProperty(arreglo::kCampoDatos, campo);
+    return control;
+}
+
+} // namespace
+
+FrmArtAlta::FrmArtAlta(QWidget* parent) : FrmArtAlta(ServiciosDelPrograma(), parent) {}
+
+FrmArtAlta::FrmArtAlta(ServiciosArticulo servicios, QWidget* parent)
+    : QWidget(parent), EsProgramaCompras(Articulos::EsProgramaCompras()), m_servicios(servicios)
+{
+    setObjectName(QStringLiteral("FrmArtAlta"));
+    setWindowTitle(QStringLiteral("Articulos"));
+    CrearControles();
+}
+
+GrabacionArticulo& FrmArtAlta::Grabacion()
+{
+    // The save works on the main connection object, which a host may have
+    // released and created anew since the last save.
+    if (!m_grabacion || m_conexionGrabacion != &gDB()) {
+        m_conexionGrabacion = &gDB();
+        m_grabacion = std::make_unique<GrabacionArticulo>(
+            gDB(), [](const QString& clave) { return ModGlobal::Cfg(clave); }, m_servicios);
+        m_grabacion->MostrarProceso = [this](const QString& texto) {
+            LblProceso->setText(texto);
+            LblProceso->repaint();
+        };
+        m_grabacion->MostrarCodigo = [this](const QString& codigo) {
+            Campo(QStringLiteral("IdArticulo"))->setText(codigo);
+        };
+    }
+    m_grabacion->EsCompras = EsProgramaCompras;
+    return *m_grabacion;
+}
+
+FrmArtAlta::~FrmArtAlta() = default;
+
+void FrmArtAlta::CrearControles()
+{
+    for (int i = 0; i < int(std::size(kCampos)); ++i) {
+        const DefinicionCampo& d = kCampos[i];
+        auto* t = Miembro(new QLineEdit(this), "txtfields", i, QString::fromUtf8(d.campo));
+        t->setProperty("Tag", QString::fromLatin1(d.tag));
+        if (d.largo > 0)
+            t->setMaxLength(d.largo);
+        if (*d.titulo)
+            t->setAccessibleName(QString::fromUtf8(d.titulo));
+        txtfields.push_back(t);
+    }
+    txtfields[11]->setToolTip(QStringLiteral("Este es el codigo de articulo que utiliza el proveedor"));
+
+    const struct {
+        const char* campo;
+        const char* ayuda;
+    } descripciones[] = {{"IdRubro", "Ingrese la descripcion del rubro"},
+                         {"idTipo", "Ingrese la descripcion de la Marca"},
+                         {"IdUnidad", "Ingrese la descripcion de la Unidad de Medida"},
+                         {"idFamilia", ""}};
+    for (int i = 0; i < 4; ++i) {
+        auto* t = Miembro(new QLineEdit(this), "TxtDesc", i, QString::fromLatin1(descripciones[i].campo));
+        t->setToolTip(QString::fromLatin1(descripciones[i].ayuda));
+        TxtDesc.push_back(t);
+    }
+
+    const struct {
+        const char* campo;
+        const char* tag;
+    } etiquetas[] = {{"IdRubro", "Descripcion"},
+                     {"idTipo", "Descripcion"},
+                     {"IdUnidad", "descripcion"},
+                     {"idFamilia", "Descripcion"},
+                     {"CuentaProveedor", "RazonSocial"}};
+    for (int i = 0; i < 5; ++i) {
+        auto* l = Miembro(new QLabel(QStringLiteral("..."), this), "lblDesc", i, QString::fromLatin1(etiquetas[i].campo));
+        l->setProperty("Tag", QString::fromLatin1(etiquetas[i].tag));
+        lblDesc.push_back(l);
+    }
+
+    ChkFields.push_back(Miembro(new QCheckBox(QStringLiteral("Exento de IVA"), this), "ChkFields", 0,
+                                QStringLiteral("Exento")));
+    ChkFields.push_back(Miembro(new QCheckBox(QStringLiteral("Producto para Balanza"), this), "ChkFields", 1,
+                                QStringLiteral("Pesable")));
+
+    auto* utilidad = new QLabel(QStringLiteral("Utilidad"), this);
+    utilidad->setObjectName(QStringLiteral("lbRubro"));
+    utilidad->setProperty(arreglo::kIndice, 4);
+    lbRubro.push_back(utilidad);
+
+    auto etiqueta = [this](const char* nombre, const QString& texto) {
+        auto* l = new QLabel(texto, this);
+        l->setObjectName(QString::fromLatin1(nombre));
+        return l;
+    };
+    ChkLimpiar = new QCheckBox(QStringLiteral("&Mantener valores al grabar"), this);
+    ChkLimpiar->setObjectName(QStringLiteral("ChkLimpiar"));
+    LblProceso = etiqueta("LblProceso", QString());
+    LblProceso->setAutoFillBackground(true);
+    LblLista = etiqueta("LblLista", QStringLiteral("LISTA:"));
+    lblPreciosIva = etiqueta("lblPreciosIva", QStringLiteral("El precios de Venta informado incluye IVA"));
+    Label9 = etiqueta("Label9", QStringLiteral("Codigo de Barras"));
+    imglogo = etiqueta("imglogo", QString());
+    PicLogo = etiqueta("PicLogo", QString());
+}
+
+QLineEdit* FrmArtAlta::Campo(const QString& dataField) const
+{
+    const int i = gAyudanteCampos().CampoPorNombre(dataField, txtfields);
+    return i < 0 ? nullptr : txtfields[i];
+}
+
+QLineEdit* FrmArtAlta::Descripcion(const QString& dataField) const
+{
+    const int i = gAyudanteCampos().CampoPorNombre(dataField, TxtDesc);
+    return i < 0 ? nullptr : TxtDesc[i];
+}
+
+QCheckBox* FrmArtAlta::Casilla(const QString& dataField) const
+{
+    const int i = gAyudanteCampos().CampoPorNombre(dataField, ChkFields);
+    return i < 0 ? nullptr : ChkFields[i];
+}
+
+void FrmArtAlta::ObtenerDescMaestra2025(const QString&, bool, const QString&, bool) {}
+
+void FrmArtAlta::Escalar_Imagen(const QImage&, QLabel*) {}

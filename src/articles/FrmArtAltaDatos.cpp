@@ -1,0 +1,285 @@
+// The article screen's data: an existing article put on the screen, the reset for a
+// new one, the picture, and the margin and price recomputed from the fields.
+#include "CalculoPrecios.h"
+#include "CodigosArticulo.h"
+#include "FrmArtAlta.h"
+#include "data/DB_Dll.h"
+#include "platform/runtime/ErrorRunner.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Regional.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/ui/Dialogs.h"
+#include "startup/Configuracion.h"
+#include "startup/UtilidadesCompartidas.h"
+#include <QCheckBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+namespace {
+
+constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+
+bool EsSi(const QString& valor)
+{
+    return valor.trimmed().compare(QStringLiteral("SI"), CI) == 0;
+}
+
+// An amount as the fields show it: the locale's decimal separator, no trailing zeros.
+QString TextoMoneda(Money m)
+{
+    QString s = m.toPlainString();
+    s.replace(QLatin1Char('.'), Regional::current().decimal);
+    return s;
+}
+
+QString Fmt(const QString& texto)
+{
+    Variant decimales(qint64(-1));
+    bool miles = false;
+    int ancho = 0;
+    return ModGlobal::FmtMoneda(texto, decimales, miles, ancho).toString();
+}
+
+bool ClaseDePrecioValida(const QString& clase)
+{
+    return (clase.size() == 1 || clase.size() == 2) && Articulos::EsCodigoNumerico(clase);
+}
+
+} // namespace
+
+void FrmArtAlta::AsignarDatos()
+{
+    UtilidadesComunes& u = gUtilidades();
+    const auto columna = [this](const QString& nombre) { return lrcsArticulo.Fields(nombre).Value(); };
+    const std::vector<Step> pasos = {
+        [&] {
+            ClasePrecio = ModGlobal::Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
+            if (ClasePrecio.isEmpty())
+                ClasePrecio = QStringLiteral("1");
+        },
+        [&] { ArticuloExiste = true; },
+        [&] {
+            AyudanteCampos::FilaCampos fila;
+            const ado::Fields campos = lrcsArticulo.Fields();
+            for (int i = 0; i < campos.Count(); ++i)
+                fila.emplace_back(lrcsArticulo.Fields(i).Name(), lrcsArticulo.Fields(i).Value());
+            gAyudanteCampos().CargarCampos(txtfields, fila);
+        },
+        [&] { Campo(QStringLiteral("Descripcion"))->setText(u.ValorATexto(columna(QStringLiteral("Descripcion")))); },
+        [&] {
+            for (QCheckBox* c : ChkFields) {
+                const Variant v = lrcsArticulo.Fields(c->property(arreglo::kCampoDatos).toString()).Value();
+                c->setChecked(v.type() == Variant::Boolean && v.toBool());
+            }
+        },
+        [&] {
+            LblProceso->setText(QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
+            LblProceso->repaint();
+        },
+        [&] { CodArtNuevo = Campo(QStringLiteral("IdArticulo"))->text(); },
+        [&] { pIdLista = ModGlobal::Cfg(QStringLiteral("Duve_ListaPR")); },
+        [&] {
+            // The class names a column: anything but one or two digits shows no price.
+            if (!ClaseDePrecioValida(ClasePrecio))
+                return;
+            QLineEdit* precio = Campo(QStringLiteral("Precio"));
+            if (pIdLista.isEmpty()) {
+                precio->setText(u.ValorATexto(columna(QStringLiteral("precio") + ClasePrecio)));
+                return;
+            }
+            DB_Dll& db = gDB();
+            ado::Recordset rs;
+            db.AbrirRecordset(QStringLiteral("select precio") + ClasePrecio
+                                  + QStringLiteral(" from v_ma_precios where tipolista = 'V' and idlista = ")
+                                  + db.SQLValue(Variant(Articulos::Alinear4(pIdLista)))
+                                  + QStringLiteral(" and idarticulo = ")
+                                  + db.SQLValue(Variant(Articulos::Alinear25(CodArtNuevo))),
+                              rs);
+            if (rs.State() != ado::adStateClosed && !rs.EOF_())
+                precio->setText(u.ValorATexto(rs.Fields(0).Value()));
+            db.CierraRecordset(rs);
+        },
+        [&] {
+            const Money tasa = u.TextoAMoneda(Campo(QStringLiteral("TasaIVA"))->text());
+            AlicuotaIva = tasa == Money() ? u.TextoAMoneda(ModGlobal::Cfg(QStringLiteral("PIVA"))) : tasa;
+            Campo(QStringLiteral("TasaIVA"))->setText(TextoMoneda(AlicuotaIva));
+        },
+        [&] {
+            Money m;
+            if (parseAmount(Campo(QStringLiteral("Precio"))->text(), &m))
+                PrecioActual = m;
+            if (parseAmount(Campo(QStringLiteral("Costo"))->text(), &m))
+                CostoActual = m;
+        },
+        [&] { CalcularPrecios(QStringLiteral("Precio"), PrecioActual.toPlainString(), false); },
+        [&] { BuscarFoto(); },
+        [&] { ObtenerDescMaestra2025(u.ValorATexto(columna(QStringLiteral("codigobarra"))).trimmed(), false, QString(), true); },
+    };
+    runSteps(ErrorMode::Skip, nullptr, pasos);
+}
+
+// The picture of the article on the screen: its thumbnail when the row names a
+// picture, else the code's picture in the pictures folder.
+void FrmArtAlta::BuscarFoto()
+{
+    UtilidadesComunes& u = gUtilidades();
+    const QString codigo = u.ValorATexto(lrcsArticulo.Fields(QStringLiteral("IdArticulo")).Value()).trimmed();
+    auto vaciar = [this] {
+        imglogo->clear();
+        PicLogo->clear();
+    };
+    if (!Articulos::CodigoSirveParaImagen(codigo)) {
+        vaciar();
+        return;
+    }
+    const QString carpeta = m_servicios.rutaCompleta(CarpetaImagenes);
+    if (!u.ValorATexto(lrcsArticulo.Fields(QStringLiteral("RutaImagen")).Value()).isEmpty()) {
+        const QString miniatura = carpeta + QStringLiteral("thumbs4/") + codigo;
+        for (const char* ext : {".bmp", ".jpg"}) {
+            if (ModGlobal::ExisteArchivo(miniatura + QLatin1String(ext))) {
+                AsignarFoto(miniatura + QLatin1String(ext));
+                return;
+            }
+        }
+    } else {
+        imglogo->clear();
+    }
+    const QString archivo = u.CarpetaConBarra(carpeta) + codigo;
+    for (const char* ext : {".bmp", ".jpg"}) {
+        if (ModGlobal::ExisteArchivo(archivo + QLatin1String(ext))) {
+            AsignarFoto(archivo + QLatin1String(ext));
+            Campo(QStringLiteral("RutaImagen"))->setText(archivo + QLatin1String(ext));
+            return;
+        }
+    }
+    vaciar();
+}
+
+void FrmArtAlta::AsignarFoto(const QString& Imagen)
+{
+    if (!ModGlobal::PuedeAbrirArchivo(Imagen)) {
+        imglogo->setToolTip(QStringLiteral("No existe el archivo..."));
+        imglogo->clear();
+        PicLogo->clear();
+        return;
+    }
+    QImageReader lector(Imagen);
+    const QImage imagen = lector.read();
+    if (imagen.isNull()) {
+        ui::MsgBox(lector.errorString(), ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
+        imglogo->clear();
+        return;
+    }
+    imglogo->setPixmap(QPixmap::fromImage(imagen));
+    Escalar_Imagen(imagen, PicLogo);
+    imglogo->setToolTip(Imagen);
+}
+
+Variant FrmArtAlta::PonerCodigo()
+{
+    Campo(QStringLiteral("Codigo"))->setText(CodArtNuevo.trimmed());
+    CodArtNuevo.clear();
+    return Variant();
+}
+
+void FrmArtAlta::Inicializa()
+{
+    UtilidadesComunes& u = gUtilidades();
+    const std::vector<Step> pasos = {
+        [&] {
+            EsRetail = EsSi(ModGlobal::Cfg(QStringLiteral("RETAIL")));
+            PreciosConIva = EsSi(ModGlobal::Cfg(QStringLiteral("MaestroArticuloConIva")));
+        },
+        [&] {
+            if (!ChkLimpiar->isChecked())
+                gAyudanteCampos().LimpiarCampos(this);
+            else
+                Campo(QStringLiteral("IdArticulo"))->clear();
+        },
+        [&] {
+            QLineEdit* codigo = Campo(QStringLiteral("Codigo"));
+            gAyudanteCampos().PrepararCampo(codigo);
+            codigo->setFocus();
+        },
+        [&] { PicLogo->clear(); },
+        [&] { lblPreciosIva->setHidden(!PreciosConIva); },
+        [&] {
+            if (!EsRetail)
+                return;
+            QLineEdit* precio = Campo(QStringLiteral("Precio"));
+            precio->setEnabled(true);
+            precio->setHidden(false);
+            Campo(QStringLiteral("Utl_P1"))->setHidden(false);
+            lbRubro.back()->setHidden(false);
+            lblPreciosIva->setHidden(false);
+        },
+        [&] { pIdLista.clear(); },
+        [&] {
+            if (AlicuotaIva == Money())
+                AlicuotaIva = u.TextoAMoneda(ModGlobal::Cfg(QStringLiteral("PIVA")));
+        },
+        [&] {
+            if (EsProgramaCompras) {
+                LblLista->setText(QStringLiteral("Lista: COMPRA"));
+                return;
+            }
+            pIdLista = ModGlobal::Cfg(QStringLiteral("Duve_ListaPR"));
+            const QString nombre = gDB()
+                                       .DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), Articulos::Alinear4(pIdLista),
+                                                   QStringLiteral("Nombre"), QStringLiteral("IdLista"), Variant(8),
+                                                   QString(), true, false)
+                                       .toString();
+            LblLista->setText(QStringLiteral("Lista: ") + pIdLista + QLatin1Char(' ') + nombre);
+        },
+        [&] { Campo(QStringLiteral("TasaIVA"))->setText(TextoMoneda(AlicuotaIva)); },
+        [&] {
+            for (int i = 0; i < 3; ++i)
+                TxtDesc[i]->clear();
+        },
+        [&] {
+            for (QCheckBox* c : ChkFields)
+                c->setChecked(false);
+        },
+        [&] {
+            QPalette p = LblProceso->palette();
+            p.setColor(QPalette::Window, Qt::white);
+            LblProceso->setPalette(p);
+            LblProceso->clear();
+            Grabando = false;
+        },
+        [&] {
+            PrecioActual = Money();
+            CostoActual = Money();
+            UtilidadActual = Money();
+        },
+    };
+    runSteps(ErrorMode::Skip, nullptr, pasos);
+}
+
+void FrmArtAlta::CalcularPrecios(QString Campo_, const QString&, bool Recalcular)
+{
+    UtilidadesComunes& u = gUtilidades();
+    Articulos::EntradaPrecios e;
+    e.Campo = Campo_;
+    e.Recalcular = Recalcular;
+    e.Costo = u.TextoAMoneda(Campo(QStringLiteral("Costo"))->text());
+    e.Precio = u.TextoAMoneda(Campo(QStringLiteral("Precio"))->text());
+    e.TasaIva = u.TextoAMoneda(Campo(QStringLiteral("TasaIVA"))->text());
+    e.Utilidad = u.TextoAMoneda(Campo(QStringLiteral("Utl_P1"))->text());
+    e.Exento = Casilla(QStringLiteral("Exento"))->checkState() != Qt::Unchecked;
+    e.PreciosConIva = PreciosConIva;
+    if (e.TasaIva == Money())
+        e.Piva = u.TextoAMoneda(ModGlobal::Cfg(QStringLiteral("PIVA")));
+    const Articulos::ResultadoPrecios r = Articulos::CalcularPrecios(e, Fmt);
+    if (r.TextoPrecio)
+        Campo(QStringLiteral("Precio"))->setText(*r.TextoPrecio);
+    if (r.PrecioActual)
+        PrecioActual = *r.PrecioActual;
+    if (r.TextoUtilidad)
+        Campo(QStringLiteral("Utl_P1"))->setText(*r.TextoUtilidad);
+    if (r.UtilidadActual)
+        UtilidadActual = *r.UtilidadActual;
+}

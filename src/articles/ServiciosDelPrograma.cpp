@@ -1,0 +1,20 @@
+#include "ServiciosDelPrograma.h"
+#include "articles/web/Rt_ImgThumbs.h"
+#include "data/DB_Dll.h"
+#include "stations/romaneo/ResolucionArticulo.h"
+
+ServiciosArticulo ServiciosDelPrograma()
+{
+    ServiciosArticulo s;
+    s.ExisteArticulo = [](const QString& codigo) {
+        QString copia = codigo; // the resolution writes the code it found back
+        return ResolucionArticulo(gDB()).ExisteArticulo(copia);
+    };
+    s.RutaCompleta = &Rt_ImgThumbs::RutaCompleta;
+    s.GenerarMiniaturas = [](QString& carpeta, const QString& archivo, const QString& codigo, int numero,
+                             QString& guardado, bool jpg) {
+        return Rt_ImgThumbs::GenerarMiniaturas(carpeta, archivo, codigo, numero, guardado, jpg);
+    };
+    s.BorrarImagenes = &Rt_ImgThumbs::BorrarImagenes;
+    return s;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The stand-ins table as the program fills it: the entries whose parts exist are
+// filled, the others stay empty until their parts land.
+#include "ServiciosArticulo.h"
+
+// ExisteArticulo resolves codes on the main connection as it is at the time of the
+// call; the picture entries store and find the article pictures. ElCodigo and
+// ActualizaGEmpresas stay empty.
+ServiciosArticulo ServiciosDelPrograma();

@@ -1,0 +1,911 @@
+#include "GrillaPaginada.h"
+#include "ColorVB.h"
+#include "FrmCampos.h"
+#include "ModeloPaginas.h"
+#include "data/DB_Dll.h"
+#include "data/RegistroErrores.h"
+#include "data/SentenciaRechazada.h"
+#include "data/TransaccionGuardada.h"
+#include "data/TratarError.h"
+#include "platform/suite/CodigosTecla.h"
+#include "platform/suite/widgets/TeclasClasicas.h"
+#include "platform/ui/Dialogs.h"
+#include "startup/FilaConfigForm.h"
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr auto CI = Qt::CaseInsensitive;
+const QString kAviso = QStringLiteral("Aviso al Usuario");
+
+QToolButton* imagen(QWidget* padre, const char* nombre, const char* texto, const char* tip)
+{
+    auto* b = new QToolButton(padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setText(QString::fromUtf8(texto));
+    b->setToolTip(QString::fromUtf8(tip));
+    b->setAutoRaise(true);
+    return b;
+}
+
+QPushButton* boton(QWidget* padre, const char* nombre, const char* texto, const char* tip = "")
+{
+    auto* b = new QPushButton(QString::fromUtf8(texto), padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setToolTip(QString::fromUtf8(tip));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The menu entries of a toolbar button: "  " + text, the chosen one marked "» ".
+QList<QAction*> menuDeDos(QMenu* menu, const char* uno, const char* dos, const char* claveUno, const char* claveDos)
+{
+    QAction* a = menu->addAction(QStringLiteral("  ") + QString::fromUtf8(uno));
+    a->setObjectName(QLatin1String(claveUno));
+    QAction* b = menu->addAction(QStringLiteral("  ") + QString::fromUtf8(dos));
+    b->setObjectName(QLatin1String(claveDos));
+    return {a, b};
+}
+
+void marcar(const QList<QAction*>& entradas, int valor)
+{
+    if (valor != 1 && valor != 2)
+        throw RuntimeError(9, QStringLiteral("Subíndice fuera del intervalo"), QStringLiteral("CvDbGrid"));
+    QAction* elegida = entradas[valor - 1];
+    QAction* otra = entradas[valor == 1 ? 1 : 0];
+    elegida->setText(QStringLiteral("» ") + elegida->text().trimmed().remove(QStringLiteral("» ")));
+    otra->setText(otra->text().trimmed().remove(QStringLiteral("» ")));
+}
+
+} // namespace
+
+GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
+{
+    MSFlexGrid1 = new GrillaFlex(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    txtEdit1 = new QLineEdit(MSFlexGrid1->viewport());
+    txtEdit1->setObjectName(QStringLiteral("txtEdit1"));
+    txtEdit1->hide();
+
+    FrmFiltros = new QFrame(this);
+    FrmFiltros->setObjectName(QStringLiteral("FrmFiltros"));
+    auto* filtros = new QHBoxLayout(FrmFiltros);
+    filtros->setContentsMargins(2, 2, 2, 2);
+    auto* label1 = new QLabel(QStringLiteral("Registros:"), FrmFiltros);
+    label1->setObjectName(QStringLiteral("Label1"));
+    CboRegistros = new QComboBox(FrmFiltros);
+    CboRegistros->setObjectName(QStringLiteral("CboRegistros"));
+    CboRegistros->setEditable(true);
+    CboRegistros->setInsertPolicy(QComboBox::NoInsert);
+    for (const char* n : {"5", "10", "15", "20", "25", "30", "35", "40", "45", "50", "100", "500", "1000", "2000"})
+        CboRegistros->addItem(QLatin1String(n));
+    CboRegistros->setCurrentIndex(-1);
+    CboRegistros->lineEdit()->clear();
+    auto* label2 = new QLabel(QStringLiteral("Buscar por:"), FrmFiltros);
+    label2->setObjectName(QStringLiteral("Label2"));
+    CboFiltroCampo = new QComboBox(FrmFiltros);
+    CboFiltroCampo->setObjectName(QStringLiteral("CboFiltroCampo"));
+    txtBuscar = new QLineEdit(FrmFiltros);
+    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    Toolbar1 = new QToolBar(FrmFiltros);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    menuBuscar = new QMenu(Toolbar1);
+    m_accionesBuscar = menuDeDos(menuBuscar, "Buscar en Página Actual", "Buscar en todas las Páginas", "ActualPage", "AllPage");
+    const auto tecla = [this](const char* clave, const char* texto) {
+        QAction* a = Toolbar1->addAction(QString::fromUtf8(texto));
+        a->setObjectName(QLatin1String(clave));
+        a->setToolTip(QString::fromUtf8(texto));
+        connect(a, &QAction::triggered, this, [this, clave] { Toolbar1_ButtonClick(QLatin1String(clave)); });
+        return a;
+    };
+    tecla("BUSCAR", "Buscar")->setMenu(menuBuscar);
+    tecla("ACTUALIZAR", "Actualizar");
+    tecla("AJUSTACOL", "Ajustar Columnas");
+    tecla("Excel", "Exportar a Excel");
+    cmdCancel = boton(FrmFiltros, "cmdCancel", "Cancelar carga...");
+    cmdCancel->hide();
+    Pbar = new QProgressBar(FrmFiltros);
+    Pbar->setObjectName(QStringLiteral("Pbar"));
+    Pbar->hide();
+    PicMsg = new QLabel(FrmFiltros);
+    PicMsg->setObjectName(QStringLiteral("PicMsg"));
+    PicMsg->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{label1, CboRegistros, label2, CboFiltroCampo, txtBuscar, Toolbar1,
+                                                      cmdCancel, Pbar, PicMsg})
+        filtros->addWidget(w);
+    filtros->addStretch();
+
+    FrmComandos = new QFrame(this);
+    FrmComandos->setObjectName(QStringLiteral("FrmComandos"));
+    auto* comandos = new QHBoxLayout(FrmComandos);
+    comandos->setContentsMargins(2, 2, 2, 2);
+    auto* lblPagSelect = new QLabel(QStringLiteral("Página:"), FrmComandos);
+    lblPagSelect->setObjectName(QStringLiteral("lblPagSelect"));
+    cboPagSelect = new QComboBox(FrmComandos);
+    cboPagSelect->setObjectName(QStringLiteral("cboPagSelect"));
+    m_paginas = new ModeloPaginas(cboPagSelect);
+    cboPagSelect->setModel(m_paginas);
+    lblPaginas = new QLabel(QStringLiteral("        Página        1 de 2"), FrmComandos);
+    lblPaginas->setObjectName(QStringLiteral("lblPaginas"));
+    cmdPrimero = boton(FrmComandos, "cmdPrimero", "|<", "Primer Página");
+    cmdAnterior = boton(FrmComandos, "cmdAnterior", "<", "Página Anterior");
+    cmdSiguiente = boton(FrmComandos, "cmdSiguiente", ">", "Página Siguiente");
+    cmdUltimo = boton(FrmComandos, "cmdUltimo", ">|", "Última Página");
+    cmdColumnas = boton(FrmComandos, "cmdColumnas", "Columnas");
+    cmdColumnas->hide();
+    Toolbar2 = new QToolBar(FrmComandos);
+    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
+    menuOrden = new QMenu(Toolbar2);
+    m_accionesOrden = menuDeDos(menuOrden, "Ordemaniento Individual", "Ordenamiento Múltiple", "ActualPage", "AllPage");
+    QAction* orden = Toolbar2->addAction(QStringLiteral("Opciones de Ordenamiento"));
+    orden->setObjectName(QStringLiteral("Orden"));
+    orden->setMenu(menuOrden);
+    ImgOrdenN = imagen(FrmComandos, "ImgOrdenN", "N", "Orden Natural");
+    ImgOrdenAsc = imagen(FrmComandos, "ImgOrdenAsc", "▲", "Orden Ascendente");
+    ImgOrdenDesc = imagen(FrmComandos, "ImgOrdenDesc", "▼", "Orden Descendente");
+    for (QWidget* w : std::initializer_list<QWidget*>{lblPagSelect, cboPagSelect, lblPaginas, cmdPrimero, cmdAnterior,
+                                                      cmdSiguiente, cmdUltimo, cmdColumnas, Toolbar2, ImgOrdenN, ImgOrdenAsc,
+                                                      ImgOrdenDesc})
+        comandos->addWidget(w);
+    comandos->addStretch();
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+
+    MsFlexGrid = MSFlexGrid1;
+    txtEdit = txtEdit1;
+
+    // Wiring: every operator request runs under the busy guard.
+    connect(cmdPrimero, &QPushButton::clicked, this, [this] { atender([this] { cmdPrimero_Click(); }); });
+    connect(cmdAnterior, &QPushButton::clicked, this, [this] { atender([this] { cmdAnterior_Click(); }); });
+    connect(cmdSiguiente, &QPushButton::clicked, this, [this] { atender([this] { cmdSiguiente_Click(); }); });
+    connect(cmdUltimo, &QPushButton::clicked, this, [this] { atender([this] { cmdUltimo_Click(); }); });
+    connect(cmdColumnas, &QPushButton::clicked, this, [this] { atender([this] { cmdColumnas_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { m_cancelar = true; });
+    connect(cboPagSelect, &QComboBox::activated, this, [this](int i) { atender([this, i] { cboPagSelect_Click(i); }); });
+    connect(CboRegistros, &QComboBox::activated, this, [this](int i) { atender([this, i] { CboRegistros_Click(i); }); });
+    connect(ImgOrdenN, &QToolButton::clicked, this, [this] {
+        atender([this] {
+            m().mOrdenSent = 0;
+            CargarGrid();
+        });
+    });
+    connect(ImgOrdenAsc, &QToolButton::clicked, this, [this] { atender([this] { ImgOrdenAsc_Click(); }); });
+    connect(ImgOrdenDesc, &QToolButton::clicked, this, [this] { atender([this] { ImgOrdenDesc_Click(); }); });
+    for (int i = 0; i < 2; ++i) {
+        connect(m_accionesBuscar[i], &QAction::triggered, this, [this, i] { ButtonMenuClick(menuBuscar, i + 1); });
+        connect(m_accionesOrden[i], &QAction::triggered, this, [this, i] { ButtonMenuClick(menuOrden, i + 1); });
+    }
+    connect(MSFlexGrid1, &GrillaFlex::Click, this, [this] {
+        AlEntrarCelda();
+        emit MsFlexGridClick();
+    });
+    connect(MSFlexGrid1, &GrillaFlex::cellDoubleClicked, this, [this] { emit MsFlexGridDblClick(); });
+    connect(MSFlexGrid1, &GrillaFlex::currentCellChanged, this, [this](int, int, int, int) {
+        AlSalirCelda();
+        emit MSFlexGridLeaveCell();
+        AlEntrarCelda();
+        emit MsFlexGridEnterCell();
+        emit MSFlexGridRowColChange();
+    });
+    connect(txtEdit1, &QLineEdit::textChanged, this, [this] { emit txtEditChange(); });
+    MSFlexGrid1->installEventFilter(this);
+    MSFlexGrid1->viewport()->installEventFilter(this);
+    txtEdit1->installEventFilter(this);
+    txtBuscar->installEventFilter(this);
+    CboRegistros->installEventFilter(this);
+    CboRegistros->lineEdit()->installEventFilter(this);
+    txtEdit1->setMouseTracking(true);
+    setEnabled(false);
+}
+
+GrillaPaginada::~GrillaPaginada() = default;
+
+bool GrillaPaginada::atender(const std::function<void()>& accion)
+{
+    if (m_ocupado > 0)
+        return false;
+    ++m_ocupado;
+    try {
+        accion();
+    } catch (const std::exception& e) {
+        // A failure no step traps ends the request with the program's error box.
+        ModGlobal::TratarError(RuntimeError::from(e), ui::vbOKOnly | ui::vbCritical, QStringLiteral("CvDbGrid"));
+    }
+    --m_ocupado;
+    return true;
+}
+
+void GrillaPaginada::setFind(int v)
+{
+    m().mFind = v;
+    marcar(m_accionesBuscar, v);
+}
+
+void GrillaPaginada::setOrder(int v)
+{
+    m().mOrder = v;
+    marcar(m_accionesOrden, v);
+}
+
+void GrillaPaginada::setCamposSel(const QString& v) { m().mCamposSel = v; }
+
+void GrillaPaginada::InitProperties()
+{
+    m().mSql.clear();
+    m().mPrimaryKey = QStringLiteral("ID");
+    m().mFind = 2;
+    m().mOrder = 1;
+    m_alignCommandBar = 2;
+    m_alignFilterBar = 1;
+    m().mPageSize = 4000;
+    m().mFormatDate = 103;
+}
+
+void GrillaPaginada::ReadProperties(const QMap<QString, QVariant>& bolsa)
+{
+    const auto leer = [&](const char* clave, const QVariant& defecto) { return bolsa.value(QLatin1String(clave), defecto); };
+    const auto paso = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const std::exception&) {
+            // a value the control refuses is skipped, as a failing read is
+        }
+    };
+    m().mSql = leer("SQL", QString()).toString();
+    m().mPrimaryKey = leer("PrimaryKey", QStringLiteral("ID")).toString();
+    paso([&] { setFind(leer("Find", 2).toInt()); });
+    paso([&] { setOrder(leer("Order", 1).toInt()); });
+    m_alignCommandBar = leer("AlignCommandBar", 2).toInt();
+    m_alignFilterBar = leer("AlignFilterBar", 1).toInt();
+    m().mPageSize = leer("PageSize", 5).toInt();
+    m_anchoColFijo = leer("AnchoColFijo", true).toBool();
+    m().mCamposSel = leer("CamposSel", QString()).toString();
+    m().mCampos = leer("Campos", QString()).toString();
+    m().mOrdinalSel = leer("OrdinalSel", QString()).toString();
+    m_columnas = leer("Columnas", false).toBool();
+    m_ocultarOrdenar = leer("OcultarOrdenar", false).toBool();
+    m().mOrderBy = leer("OrderBy", QString()).toString();
+    m().mOrdenSent = leer("OrdenSent", 0).toInt();
+    m().mFormatDate = leer("FormatDate", 103).toInt();
+}
+
+QList<QPair<QString, QVariant>> GrillaPaginada::WriteProperties() const
+{
+    QList<QPair<QString, QVariant>> r;
+    const auto poner = [&](const char* clave, const QVariant& v, const QVariant& defecto = {}) {
+        if (!defecto.isValid() || v != defecto)
+            r.append({QLatin1String(clave), v});
+    };
+    poner("SQL", m().mSql);
+    poner("PrimaryKey", m().mPrimaryKey);
+    poner("Find", m().mFind, 2);
+    poner("Order", m().mOrder, 1);
+    poner("AlignCommandBar", qlonglong(m_alignCommandBar), qlonglong(2));
+    poner("AlignFilterBar", qlonglong(m_alignFilterBar), qlonglong(1));
+    poner("PageSize", qlonglong(m().mPageSize));
+    poner("AnchoColFijo", m_anchoColFijo);
+    poner("CamposSel", m().mCamposSel);
+    poner("Campos", m().mCampos);
+    poner("OrdinalSel", m().mOrdinalSel);
+    poner("Columnas", m_columnas);
+    poner("OcultarOrdenar", m_ocultarOrdenar);
+    poner("OrderBy", m().mOrderBy);
+    poner("OrdenSent", m().mOrdenSent);
+    poner("FormatDate", m().mFormatDate);
+    return r;
+}
+
+void GrillaPaginada::Inicializa()
+{
+    MSFlexGrid1->Clear();
+    setEnabled(false);
+    txtEdit1->clear();
+    txtEdit1->hide();
+    m().mOrdenSent = 3;
+}
+
+void GrillaPaginada::LlenarCamposBusqueda(const QStringList& nombres)
+{
+    CboFiltroCampo->clear();
+    CboFiltroCampo->addItem(QStringLiteral("Todos"));
+    CboFiltroCampo->addItems(nombres);
+}
+
+void GrillaPaginada::CargarCampos()
+{
+    bool ok = false;
+    const QStringList nombres = m().CargarCampos(&ok);
+    LlenarCamposBusqueda(nombres);
+}
+
+void GrillaPaginada::CargarDesdeSentencia()
+{
+    setEnabled(true);
+    cmdColumnas->setVisible(m_columnas);
+    for (QWidget* w : std::initializer_list<QWidget*>{ImgOrdenN, ImgOrdenDesc, ImgOrdenAsc, Toolbar2})
+        w->setVisible(!m_ocultarOrdenar);
+    m().Preparar();
+    CargarCampos();
+    m_cancelar = false;
+    if (m_columnas)
+        LeerCampos();
+    CargarPaginas();
+}
+
+void GrillaPaginada::CargarPaginas()
+{
+    Pbar->setRange(0, 100);
+    Pbar->setValue(30);
+    Pbar->show();
+    cmdCancel->show();
+    PicMsg->hide();
+    ui::DoEvents();
+    if (m_cancelar)
+        return;
+    if (!m().Contar()) {
+        cmdCancel->hide();
+        Pbar->hide();
+        return;
+    }
+    Pbar->setValue(70);
+    m_paginas->setPaginas(m().mUltimaPagina);
+    Pbar->setValue(100);
+    MostrarPagina();
+    CargarGrid();
+    cmdCancel->hide();
+    Pbar->hide();
+}
+
+void GrillaPaginada::CargarPagina(int Cual)
+{
+    if (Cual > m().mUltimaPagina)
+        return;
+    m().mPaginaActual = Cual;
+    MostrarPagina();
+    CargarGrid();
+}
+
+void GrillaPaginada::MostrarPagina()
+{
+    if (m().mPaginaActual <= 0)
+        m().mPaginaActual = 1;
+    if (m().mUltimaPagina <= 0)
+        m().mUltimaPagina = 1;
+    lblPaginas->setText(QStringLiteral("        Página        ") + QString::number(m().mPaginaActual) + QStringLiteral(" de ")
+                        + QString::number(m().mUltimaPagina));
+    const QSignalBlocker bloqueo(cboPagSelect);
+    cboPagSelect->setCurrentIndex(m().mPaginaActual - 1);
+}
+
+void GrillaPaginada::ArmarOrden()
+{
+    const int col = MSFlexGrid1->Col();
+    m().ArmarOrden(col >= 1 && col < MSFlexGrid1->Cols() ? MSFlexGrid1->TextMatrix(0, col) : QString());
+    m_colOrden = col;
+    StatusBar1->showMessage(QStringLiteral(" Orden: ") + m().mOrderBy);
+}
+
+void GrillaPaginada::CargarGrid()
+{
+    Pbar->setRange(0, 100);
+    Pbar->setValue(10);
+    ArmarOrden();
+    Pbar->setValue(40);
+    const PaginaGrilla p = m().LeerPagina(m().mPaginaActual);
+    Pbar->setValue(60);
+    if (!p.ok)
+        return; // the connection object showed the failure
+    {
+        GrillaFlex::Llenado llenado(*MSFlexGrid1);
+        GrillaFlex& g = *MSFlexGrid1;
+        g.Clear();
+        const int columnas = int(p.titulos.size()) + 1;
+        g.setCols(columnas);
+        g.setRows(int(std::max<size_t>(p.filas.size(), 1)) + 1);
+        for (int c = 1; c < columnas; ++c)
+            g.setTextMatrix(0, c, p.titulos[c - 1]);
+        for (size_t r = 0; r < p.filas.size(); ++r)
+            for (int c = 1; c < columnas; ++c)
+                g.setTextMatrix(int(r) + 1, c, p.filas[r][c - 1]);
+        if (p.filas.empty()) {
+            m().mFiltro.clear();
+            m().mTotalRegistros = 0;
+        }
+        g.setRow(1);
+        if (g.Col() < 1 || g.Col() >= columnas)
+            g.setCol(std::min(1, columnas - 1));
+    }
+    Pbar->setValue(70);
+    if (!m_anchoColFijo)
+        AjustarColumnas();
+    Pbar->setValue(80);
+    ActualizarControles();
+    Pbar->setValue(90);
+    AsignarOrdinal();
+    m_cancelar = false;
+    int pagina = m().mPaginaActual;
+    emit PaginaCargada(pagina);
+    m().mPaginaActual = pagina;
+    Pbar->setValue(0);
+}
+
+void GrillaPaginada::AsignarOrdinal()
+{
+    GrillaFlex& g = *MSFlexGrid1;
+    GrillaFlex::Llenado llenado(g);
+    const long base = long(m().mPaginaActual - 1) * m().mPageSize;
+    for (int r = 1; r < g.Rows(); ++r)
+        g.setTextMatrix(r, 0, QString::number(base + r));
+    if (pColorIntercalado) {
+        const int fila = g.Row(), col = g.Col();
+        for (int r = 2; r < g.Rows(); r += 2)
+            for (int c = 1; c < g.Cols(); ++c) {
+                g.setRow(r);
+                g.setCol(c);
+                g.setCellBackColor(kCaraBoton);
+            }
+        g.setRow(fila);
+        g.setCol(col);
+    }
+    const QFontMetrics fm(font());
+    const int digitos = int(QString::number(base + g.Rows()).size());
+    g.setColWidth(0, fm.horizontalAdvance(QString(digitos + 1, u'X')) * GrillaFlex::kTwipsPorPixel);
+    if (g.Row() == 0)
+        g.setRow(1);
+    MostrarTotalRegistros();
+}
+
+void GrillaPaginada::AjustarColumnas()
+{
+    GrillaFlex& g = *MSFlexGrid1;
+    const QFontMetrics fm(font());
+    for (int c = 1; c < g.Cols(); ++c) {
+        int n = 0;
+        for (int r = 0; r < g.Rows(); ++r)
+            n = std::max(n, int(g.TextMatrix(r, c).size()));
+        const int ancho = fm.horizontalAdvance(QString(n, u'X')) * GrillaFlex::kTwipsPorPixel;
+        g.setColWidth(c, n < 20 ? ancho + 500 : ancho - 600);
+    }
+}
+
+void GrillaPaginada::ActualizarControles()
+{
+    if (CboRegistros->currentText().isEmpty() && m().mPageSize == 0) {
+        m_actualizando = true;
+        CboRegistros->setCurrentIndex(0);
+        m().mPageSize = 5;
+        m_actualizando = false;
+    } else {
+        CboRegistros->setEditText(QString::number(m().mPageSize));
+    }
+    if (CboFiltroCampo->currentText().isEmpty() && CboFiltroCampo->count() > 0)
+        CboFiltroCampo->setCurrentIndex(0);
+    GrillaFlex& g = *MSFlexGrid1;
+    for (int c = 0; c < g.Cols(); ++c)
+        g.setColorEncabezado(c, 0);
+    if (m_colOrden >= 0 && m_colOrden < g.Cols()) {
+        if (m().mOrdenSent == 1)
+            g.setColorEncabezado(m_colOrden, 0xD2F6D9u); // RGB(217, 246, 210)
+        else if (m().mOrdenSent == 2)
+            g.setColorEncabezado(m_colOrden, 0xEED6EEu); // RGB(238, 214, 238)
+    }
+    const QFontMetrics fm(font());
+    for (int c = 0; c < g.Cols(); ++c)
+        if (g.ColWidthTwips(c) == 0)
+            g.setColWidth(c, fm.horizontalAdvance(QString(2 * g.TextMatrix(0, c).size(), u'X')) * GrillaFlex::kTwipsPorPixel);
+}
+
+void GrillaPaginada::cmdPrimero_Click()
+{
+    if (m().mPaginaActual >= 2) {
+        m().mPaginaActual = 1;
+        MostrarPagina();
+        CargarGrid();
+    }
+}
+
+void GrillaPaginada::cmdAnterior_Click()
+{
+    if (m().mPaginaActual >= 2) {
+        --m().mPaginaActual;
+        MostrarPagina();
+        CargarGrid();
+    }
+}
+
+void GrillaPaginada::cmdSiguiente_Click()
+{
+    if (m().mPaginaActual < m().mUltimaPagina) {
+        ++m().mPaginaActual;
+        MostrarPagina();
+        CargarGrid();
+    }
+}
+
+void GrillaPaginada::cmdUltimo_Click()
+{
+    if (m().mPaginaActual < m().mUltimaPagina) {
+        m().mPaginaActual = m().mUltimaPagina;
+        MostrarPagina();
+        CargarGrid();
+    }
+}
+
+void GrillaPaginada::cboPagSelect_Click(int indice)
+{
+    m().mPaginaActual = indice + 1;
+    MostrarPagina();
+    if (!m_actualizando)
+        CargarGrid();
+}
+
+void GrillaPaginada::CboRegistros_Click(int indice)
+{
+    m().mPageSize = CboRegistros->itemText(indice).toLong();
+    m_cancelar = false;
+    CargarPaginas();
+}
+
+void GrillaPaginada::CboRegistros_Enter()
+{
+    bool ok = false;
+    const long v = CboRegistros->currentText().toLong(&ok);
+    if (!ok || v < 1) {
+        ui::MsgBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página."), ui::vbInformation, kAviso);
+        m().mPageSize = 1;
+    } else if (v > 2000) {
+        ui::MsgBox(QStringLiteral("El tamaño de la página en registros no puede superar los 2000 por página."), ui::vbInformation,
+                   kAviso);
+        m().mPageSize = 2000;
+    } else {
+        m().mPageSize = v;
+    }
+    m_cancelar = false;
+    CargarPaginas();
+    MSFlexGrid1->setFocus();
+}
+
+void GrillaPaginada::ImgOrdenAsc_Click()
+{
+    m().mOrdenSent = 1;
+    CargarGrid();
+}
+
+void GrillaPaginada::ImgOrdenDesc_Click()
+{
+    m().mOrdenSent = 2;
+    CargarGrid();
+}
+
+bool GrillaPaginada::CajaBuscarVacia() const { return txtBuscar->text().trimmed().isEmpty(); }
+
+void GrillaPaginada::TerminarBusqueda() { txtBuscar->clear(); }
+
+void GrillaPaginada::Buscar()
+{
+    QString t = CajaBuscarVacia() ? QString() : txtBuscar->text().trimmed();
+    if (t.isEmpty())
+        t = ui::InputBox(QStringLiteral("Campo seleccionado: ") + CboFiltroCampo->currentText()
+                         + QStringLiteral("\r\nIngrese el texto que desea buscar para el campo seleccionado: "));
+    const bool todos = CboFiltroCampo->currentText().compare(QLatin1String("Todos"), CI) == 0
+                    || CboFiltroCampo->currentText().isEmpty();
+    GrillaFlex& g = *MSFlexGrid1;
+    if (m().mFind == 1) {
+        int col = -1;
+        if (!todos)
+            for (int c = 1; c < g.Cols() && col < 0; ++c)
+                if (g.TextMatrix(0, c).compare(CboFiltroCampo->currentText(), CI) == 0)
+                    col = c;
+        for (int r = 1; r < g.Rows(); ++r)
+            for (int c = 1; c < g.Cols(); ++c) {
+                if ((!todos && c != col))
+                    continue;
+                const QString celda = g.TextMatrix(r, c);
+                if (!celda.isEmpty() && celda.contains(t, CI)) {
+                    g.setRow(r);
+                    g.setCol(c);
+                    g.setCellBackColor(0xE8E8C0u); // RGB(192, 232, 232)
+                }
+            }
+        TerminarBusqueda();
+        return;
+    }
+    if (!t.trimmed().isEmpty()) {
+        QStringList encabezados;
+        for (int c = 1; c < g.Cols(); ++c)
+            encabezados << g.TextMatrix(0, c);
+        bool fechaInvalida = false;
+        const std::optional<QString> cond = m().CondicionBusqueda(todos ? QString() : CboFiltroCampo->currentText(),
+                                                                  encabezados, t, &fechaInvalida);
+        if (!cond) {
+            ui::MsgBox(QStringLiteral("Debe Ingresar un Formato de Fecha Válido."), ui::vbInformation, kAviso);
+            return;
+        }
+        m().AgregarFiltro(*cond);
+    }
+    m().mTotalRegistros = 0;
+    m_cancelar = false;
+    m().mPaginaActual = 1;
+    CargarPaginas();
+    TerminarBusqueda();
+}
+
+void GrillaPaginada::Toolbar1_ButtonClick(const QString& clave)
+{
+    const auto es = [&](const char* k) { return clave.compare(QLatin1String(k), CI) == 0; };
+    if (es("BUSCAR")) {
+        atender([this] { Buscar(); });
+    } else if (es("ACTUALIZAR")) {
+        atender([this] {
+            m().mFiltro.clear();
+            m().mTotalRegistros = 0;
+            m_cancelar = false;
+            CargarPaginas();
+        });
+    } else if (es("AJUSTACOL")) {
+        atender([this] {
+            AjustarColumnas();
+            emit ColumnasAjustadas();
+        });
+    } else if (es("Excel")) {
+        atender([this] { ExportarExcel(); });
+    }
+}
+
+void GrillaPaginada::ButtonMenuClick(QMenu* menu, int entrada)
+{
+    QList<QAction*>& entradas = menu == menuBuscar ? m_accionesBuscar : m_accionesOrden;
+    QAction* elegida = entradas[entrada - 1];
+    if (elegida->text().contains(QStringLiteral("»")))
+        return;
+    elegida->setText(QStringLiteral("» ") + elegida->text().trimmed());
+    QAction* otra = entradas[entrada == 1 ? 1 : 0];
+    otra->setText(otra->text().replace(QStringLiteral("» "), QStringLiteral("  ")));
+    (menu == menuBuscar ? m().mFind : m().mOrder) = entrada;
+}
+
+QString GrillaPaginada::FormularioGuardado() const
+{
+    // The program and its command line, without the password it was given.
+    QStringList args = QCoreApplication::arguments();
+    const QString programa = args.isEmpty() ? QString() : QFileInfo(args.takeFirst()).completeBaseName();
+    QString linea = args.join(QLatin1Char(' '));
+    static const QRegularExpression clave(QStringLiteral("(@Password\\s*=)[^;]*"), QRegularExpression::CaseInsensitiveOption);
+    linea.replace(clave, QStringLiteral("\\1"));
+    return programa + linea;
+}
+
+void GrillaPaginada::LeerCampos()
+{
+    try {
+        const QStringList v = ModGlobal::ValoresConfigForm(
+            m().db(), {FormularioGuardado(), m().db().gUsuario, QStringLiteral("@CvDbGrid"), QStringLiteral("@CVDBGRID"),
+                       QStringLiteral("CamposSel"), QStringLiteral("@CvDbGrid")});
+        if (!v.isEmpty()) {
+            m().ElegirCampos(MotorGrilla::NombresDeLista(v.first()));
+            CargarCampos();
+        }
+    } catch (const std::exception&) {
+        // an unreadable saved list leaves the columns as they are
+    }
+}
+
+void GrillaPaginada::GrabaCampos()
+{
+    DB_Dll& db = m().db();
+    const ModGlobal::ClaveConfigForm clave{FormularioGuardado(), db.gUsuario, QStringLiteral("@CvDbGrid"),
+                                           QStringLiteral("@CVDBGRID"), QStringLiteral("CamposSel"), QStringLiteral("@CvDbGrid")};
+    try {
+        TransaccionGuardada transaccion(db);
+        transaccion.Iniciar();
+        UtilidadesComunes u;
+        db.EjecutaConsultaSQL(QStringLiteral("DELETE TA_CONFIG_FORM WHERE FORMULARIO = ") + db.SQLValue(u.CortarTexto(clave.formulario, 100))
+                              + QStringLiteral(" AND USUARIO= ") + db.SQLValue(u.CortarTexto(clave.usuario, 50))
+                              + QStringLiteral(" and Nombre = ") + db.SQLValue(clave.nombre));
+        if (const std::optional<ado::Error> e = PrimerError(db))
+            throw RuntimeError(e->Number(), e->Description(), QStringLiteral("GrabaCampos"));
+        ModGlobal::InsertarConfigForm(db, clave, MotorGrilla::CodificarLista(m().mCamposSel));
+        transaccion.Confirmar();
+    } catch (const std::exception& e) {
+        // The list simply is not saved; the row kept stays as it was.
+        const RuntimeError error = RuntimeError::from(e);
+        RegistroErrores::AgregarLinea(ModGlobal::CarpetaRegistroGlobal() + RegistroErrores::kNombreRegistro,
+                                      RegistroErrores::LineaRegistro(QDateTime::currentDateTime(), QStringLiteral("GrabaCampos"),
+                                                                     error.Description(), 0));
+    }
+}
+
+void GrillaPaginada::cmdColumnas_Click()
+{
+    FrmCampos dialogo(this);
+    // Every column, the key last: the chooser keeps the last one out of view.
+    const QString clave = m().mPrimaryKey.trimmed().isEmpty() ? QStringLiteral("ID") : m().mPrimaryKey.trimmed();
+    QString lista;
+    for (const CampoGrilla& c : m().Campos())
+        if (c.nombre.compare(clave, Qt::CaseInsensitive) != 0)
+            lista += QLatin1Char('[') + c.nombre + QStringLiteral("]|");
+    dialogo.gCampos = lista + clave + QLatin1Char('|');
+    dialogo.gOrdinalSel = m().mOrdinalSel;
+    dialogo.gCamposSel = m().mCamposOrden;
+    dialogo.Mostrar();
+    if (dialogo.Cancelar)
+        return;
+    m().ElegirCampos(MotorGrilla::NombresDeLista(dialogo.gCamposSel));
+    m().mOrdinalSel = dialogo.gOrdinalSel;
+    CargarCampos();
+    if (!cmdColumnas->isHidden())
+        GrabaCampos();
+    m().mOrdenSent = 0;
+    CargarGrid();
+}
+
+void GrillaPaginada::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int w = width(), h = height();
+    const int alto1 = FrmFiltros->sizeHint().height(), alto2 = FrmComandos->sizeHint().height();
+    const int altoS = StatusBar1->sizeHint().height();
+    const int altoGrilla = std::max(0, h - alto1 - alto2 - altoS);
+    const bool comandosArriba = m_alignCommandBar == 1;
+    const bool filtrosAbajo = m_alignFilterBar == 2;
+    int y = 0;
+    if (!filtrosAbajo) {
+        FrmFiltros->setGeometry(0, y, w, alto1);
+        y += alto1;
+    }
+    if (comandosArriba) {
+        FrmComandos->setGeometry(0, y, w, alto2);
+        y += alto2;
+    }
+    MSFlexGrid1->setGeometry(0, y, w, altoGrilla);
+    y += altoGrilla;
+    if (!comandosArriba) {
+        FrmComandos->setGeometry(0, y, w, alto2);
+        y += alto2;
+    }
+    if (filtrosAbajo) {
+        FrmFiltros->setGeometry(0, y, w, alto1);
+        y += alto1;
+    }
+    StatusBar1->setGeometry(0, h - altoS, w, altoS);
+}
+
+bool GrillaPaginada::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type t = e->type();
+    if (o == MSFlexGrid1 && t == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int codigo = teclas::desdeQt(k->key());
+        int shift = kit::ShiftDe(k);
+        bool consumida = false;
+        if (codigo != 0) {
+            emit MSFlexGridKeyDown(codigo, shift);
+            GrillaFlex& g = *MSFlexGrid1;
+            const int antes = m().mPaginaActual;
+            switch (codigo) {
+            case teclas::vbKeyPageDown:
+                atender([this] { cmdSiguiente_Click(); });
+                consumida = true;
+                break;
+            case teclas::vbKeyPageUp:
+                atender([this] { cmdAnterior_Click(); });
+                consumida = true;
+                break;
+            case teclas::vbKeyDown:
+                m_contadorArriba = 0;
+                if (g.Row() + 1 == g.Rows()) {
+                    if (m_contadorAbajo == 1) {
+                        atender([this] { cmdSiguiente_Click(); });
+                        m_contadorAbajo = 0;
+                    } else {
+                        ++m_contadorAbajo;
+                    }
+                }
+                break;
+            case teclas::vbKeyUp:
+                m_contadorAbajo = 0;
+                if (g.Row() == 1) {
+                    if (m_contadorArriba == 1) {
+                        atender([this] { cmdAnterior_Click(); });
+                        m_contadorArriba = 0;
+                    } else {
+                        ++m_contadorArriba;
+                    }
+                }
+                break;
+            case teclas::vbKeyRight:
+            case teclas::vbKeyLeft:
+                TeclaLateral(codigo);
+                break;
+            default:
+                break;
+            }
+            consumida = consumida || m().mPaginaActual != antes || codigo == 0;
+        }
+        int caracter = kit::CaracterDe(k);
+        if (caracter != 0)
+            emit MSFlexGridKeyPress(caracter);
+        return consumida;
+    }
+    if (o == MSFlexGrid1 && t == QEvent::KeyRelease) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        int codigo = teclas::desdeQt(k->key()), shift = kit::ShiftDe(k);
+        if (codigo != 0)
+            emit MSFlexGridKeyUp(codigo, shift);
+        return false;
+    }
+    if (o == MSFlexGrid1 && t == QEvent::FocusIn)
+        emit MsFlexGridGotFocus();
+    if (o == MSFlexGrid1 && t == QEvent::FocusOut)
+        emit MsFlexGridLostFocus();
+    if (o == MSFlexGrid1->viewport() && t == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        int boton = me->button() == Qt::RightButton ? 2 : me->button() == Qt::MiddleButton ? 4 : 1, shift = 0;
+        float x = float(me->position().x() * GrillaFlex::kTwipsPorPixel), y = float(me->position().y() * GrillaFlex::kTwipsPorPixel);
+        emit MSFlexGridMouseDown(boton, shift, x, y);
+    }
+    if (o == txtEdit1) {
+        if (t == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            return kit::EntregarTecla(
+                k, txtEdit1, [this](int codigo, int shift) { emit txtEditKeyDown(codigo, shift); },
+                [this](int& caracter) { emit txtEditKeyPress(caracter); });
+        }
+        if (t == QEvent::MouseButtonPress)
+            emit txtEditClick();
+        if (t == QEvent::MouseButtonDblClick)
+            emit txtEditDblClick();
+        if (t == QEvent::FocusIn) {
+            MSFlexGrid1->setCellBackColor(kBlanco);
+            MSFlexGrid1->setCellFontBold(false);
+            txtEdit1->setStyleSheet(QStringLiteral("background: rgb(0,255,255); font-weight: bold;"));
+            emit txtEditGotFocus();
+        }
+        if (t == QEvent::FocusOut) {
+            txtEdit1->setStyleSheet(QString());
+            emit txtEditLostFocus();
+        }
+        if (t == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            int boton = 0, shift = 0;
+            float x = float(me->position().x()), y = float(me->position().y());
+            emit txtEditMouseDown(boton, shift, x, y);
+        }
+    }
+    if (o == txtBuscar && t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) {
+        atender([this] { Buscar(); });
+        MSFlexGrid1->setFocus();
+        return true;
+    }
+    if ((o == CboRegistros || o == CboRegistros->lineEdit()) && t == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            atender([this] { CboRegistros_Enter(); });
+            return true;
+        }
+        const QString texto = k->text();
+        if (!texto.isEmpty() && !(texto.size() == 1 && texto[0].isDigit()))
+            return true; // digits only
+    }
+    return QWidget::eventFilter(o, e);
+}

@@ -1,0 +1,52 @@
+#include "FilaConfigForm.h"
+#include "data/DB_Dll.h"
+#include "data/SentenciaRechazada.h"
+
+namespace ModGlobal {
+
+namespace {
+
+ClaveConfigForm cortada(const ClaveConfigForm& c)
+{
+    UtilidadesComunes u;
+    return {u.CortarTexto(c.formulario, 100), u.CortarTexto(c.usuario, 50), u.CortarTexto(c.tipo, 50),
+            u.CortarTexto(c.nombre, 50),      u.CortarTexto(c.propiedad, 50), u.CortarTexto(c.datafield, 50)};
+}
+
+} // namespace
+
+QStringList ValoresConfigForm(DB_Dll& db, const ClaveConfigForm& clave)
+{
+    const ClaveConfigForm c = cortada(clave);
+    const QString sql = QStringLiteral("SELECT * FROM TA_CONFIG_FORM  with(nolock)  WHERE FORMULARIO = ") + db.SQLValue(c.formulario)
+                      + QStringLiteral(" AND USUARIO = ") + db.SQLValue(c.usuario) + QStringLiteral(" AND TIPOOBJETO = ")
+                      + db.SQLValue(c.tipo) + QStringLiteral(" AND NOMBRE=") + db.SQLValue(c.nombre)
+                      + QStringLiteral(" AND DATAFIELD=") + db.SQLValue(c.datafield) + QStringLiteral(" AND PROPIEDAD=")
+                      + db.SQLValue(c.propiedad) + QStringLiteral(" order by id");
+    QStringList valores;
+    ado::Recordset rs;
+    db.AbrirRecordset(sql, rs);
+    if (rs.State() == 0)
+        throw RuntimeError(3704, QStringLiteral("No se pudo leer el estado guardado"), QStringLiteral("LeerConfigForm"));
+    UtilidadesComunes u;
+    while (!rs.EOF_()) {
+        valores << u.ValorATexto(rs.Fields("VALOR").Value());
+        rs.MoveNext();
+    }
+    db.CierraRecordset(rs);
+    return valores;
+}
+
+void InsertarConfigForm(DB_Dll& db, const ClaveConfigForm& clave, const QString& valor)
+{
+    const ClaveConfigForm c = cortada(clave);
+    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) VALUES (")
+                          + db.SQLValue(c.formulario) + QLatin1Char(',') + db.SQLValue(c.usuario) + QLatin1Char(',')
+                          + db.SQLValue(c.tipo) + QLatin1Char(',') + db.SQLValue(c.nombre) + QLatin1Char(',')
+                          + db.SQLValue(c.propiedad) + QLatin1Char(',') + db.SQLValue(c.datafield) + QLatin1Char(',')
+                          + db.SQLValue(valor) + QLatin1Char(')'));
+    if (const std::optional<ado::Error> error = PrimerError(db))
+        throw RuntimeError(error->Number(), error->Description(), QStringLiteral("GrabarConfigForm"));
+}
+
+} // namespace ModGlobal

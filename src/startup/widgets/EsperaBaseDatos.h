@@ -1,0 +1,15 @@
+#pragma once
+// While a statement waits for a lock another station holds, the window keeps
+// repainting and its status bar says the station waits for the database; the
+// operator's keys and clicks wait until the statement is done. The time-out
+// message and the values on screen are as they are without the wait.
+#include <QString>
+
+namespace ModGlobal {
+
+inline const QString kEsperandoBaseDatos = QStringLiteral("Esperando la base de datos...");
+
+// Installs the notice for every connection of the program (InstalarInterfazInicio does).
+void InstalarAvisoEsperaBase();
+
+} // namespace ModGlobal

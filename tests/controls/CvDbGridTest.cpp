@@ -1,0 +1,326 @@
+// Both paged grids offscreen on a fresh demo database: pages, keys, rows per
+// page, search, chooser with its saved list, totals, the UDB's refusals and its
+// own connection, the busy guard.
+#include "GrillaDemo.h"
+#include "TestDialogs.h"
+#include "controls/CvDbGrid.h"
+#include "controls/CvDbGridUDB.h"
+#include "controls/FrmCampos.h"
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include "controls/CeldasGrilla.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+class CvDbGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo.isValid());
+        AbrirDemo(gDB(), demo);
+        ASSERT_TRUE(gDB().gOpenFlag);
+        CrearTablaPrueba(gDB());
+    }
+    void TearDown() override { LiberarGDB(); }
+
+    template <typename Grilla>
+    std::unique_ptr<Grilla> grilla(const QString& sql, long filas = 20)
+    {
+        auto g = std::make_unique<Grilla>();
+        g->InitProperties();
+        g->pConnString = demo.connectionString();
+        g->setSql(sql);
+        g->setPageSize(filas);
+        g->resize(800, 500);
+        tester = std::make_unique<QAbstractItemModelTester>(g->MSFlexGrid1->model(),
+                                                            QAbstractItemModelTester::FailureReportingMode::Warning);
+        g->LoadCvDBGrid();
+        return g;
+    }
+
+    static std::vector<int> ids(GrillaPaginada& g)
+    {
+        std::vector<int> r;
+        int col = -1;
+        for (int c = 1; c < g.MSFlexGrid1->Cols(); ++c)
+            if (g.MSFlexGrid1->TextMatrix(0, c) == "ID")
+                col = c;
+        for (int f = 1; f < g.MSFlexGrid1->Rows(); ++f)
+            if (!g.MSFlexGrid1->TextMatrix(f, col).isEmpty())
+                r.push_back(g.MSFlexGrid1->TextMatrix(f, col).toInt());
+        return r;
+    }
+
+    static void tecla(GrillaPaginada& g, Qt::Key k) { QTest::keyClick(g.MSFlexGrid1, k); }
+
+    DemoDatabase demo;
+    TestDialogs dialogos;
+    std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(CvDbGridTest, EveryPageWalkedShowsEachRowOnce)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    EXPECT_EQ(g->cboPagSelect->count(), 3);
+    EXPECT_EQ(g->lblPaginas->text(), "        Página        1 de 3");
+    std::vector<int> adelante = ids(*g), atras;
+    for (int i = 0; i < 2; ++i) {
+        g->cmdSiguiente->click();
+        const auto v = ids(*g);
+        adelante.insert(adelante.end(), v.begin(), v.end());
+    }
+    EXPECT_EQ(g->MSFlexGrid1->TextMatrix(1, 0), "41");
+    g->cmdSiguiente->click(); // past the last page: nothing
+    EXPECT_EQ(g->PaginaActual(), 3);
+    g->cmdPrimero->click();
+    g->cmdUltimo->click();
+    atras = ids(*g);
+    for (int i = 0; i < 2; ++i) {
+        g->cmdAnterior->click();
+        const auto v = ids(*g);
+        atras.insert(atras.begin(), v.begin(), v.end());
+    }
+    std::vector<int> todos(45);
+    for (int i = 0; i < 45; ++i)
+        todos[size_t(i)] = i + 1;
+    EXPECT_EQ(adelante, todos);
+    EXPECT_EQ(atras, todos);
+
+    // Sorted on the name (repeats and NULLs): each row once, names in order.
+    g->MSFlexGrid1->setCol(2);
+    ASSERT_EQ(g->MSFlexGrid1->TextMatrix(0, 2), "Nombre");
+    g->ImgOrdenDesc->click();
+    EXPECT_EQ(g->MSFlexGrid1->ColorEncabezado(2), 0xEED6EEu);
+    QStringList nombres;
+    std::vector<int> vistos;
+    emit g->cboPagSelect->activated(0);
+    for (int p = 1; p <= 3; ++p) {
+        for (int f = 1; f < g->MSFlexGrid1->Rows(); ++f)
+            nombres << g->MSFlexGrid1->TextMatrix(f, 2);
+        const auto v = ids(*g);
+        vistos.insert(vistos.end(), v.begin(), v.end());
+        g->cmdSiguiente->click();
+    }
+    std::sort(vistos.begin(), vistos.end());
+    EXPECT_EQ(vistos, todos);
+    QStringList ordenados = nombres;
+    std::sort(ordenados.begin(), ordenados.end(), [](const QString& a, const QString& b) {
+        return (a.isEmpty() ? QString() : a) > b && !a.isEmpty();
+    });
+    EXPECT_EQ(nombres.first(), "N4");
+    EXPECT_TRUE(nombres.last().isEmpty()); // NULLs last going down
+}
+
+TEST_F(CvDbGridTest, EmptyResultComboJumpAndKeys)
+{
+    auto vacia = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA WHERE ID > 100");
+    EXPECT_EQ(vacia->cboPagSelect->count(), 1);
+    EXPECT_EQ(vacia->MSFlexGrid1->Rows(), 2);
+    EXPECT_EQ(vacia->MSFlexGrid1->TextMatrix(0, 2), "Nombre");
+    EXPECT_EQ(vacia->lblPaginas->text(), "        Página        1 de 1");
+
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    emit g->cboPagSelect->activated(1);
+    EXPECT_EQ(g->PaginaActual(), 2);
+    EXPECT_EQ(ids(*g).front(), 21);
+
+    // The second Down on the last row turns the page; an Up in between disarms it.
+    g->MSFlexGrid1->setFocus();
+    g->MSFlexGrid1->setRow(g->MSFlexGrid1->Rows() - 1);
+    tecla(*g, Qt::Key_Down);
+    EXPECT_EQ(g->PaginaActual(), 2);
+    g->MSFlexGrid1->setRow(g->MSFlexGrid1->Rows() - 1);
+    tecla(*g, Qt::Key_Down);
+    EXPECT_EQ(g->PaginaActual(), 3);
+    tecla(*g, Qt::Key_PageUp);
+    EXPECT_EQ(g->PaginaActual(), 2);
+    // A host that zeroes the key code keeps the page.
+    QObject::connect(g.get(), &GrillaPaginada::MSFlexGridKeyDown, [](int& KeyCode, int&) { KeyCode = 0; });
+    tecla(*g, Qt::Key_PageDown);
+    EXPECT_EQ(g->PaginaActual(), 2);
+}
+
+TEST_F(CvDbGridTest, RowsPerPageBoxes)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    struct Caso {
+        const char* texto;
+        const char* aviso;
+        long filas;
+    };
+    const Caso casos[] = {{"0", "menor a 1", 1}, {"2500", "superar los 2000", 2000}, {"15", nullptr, 15}};
+    for (const Caso& c : casos) {
+        if (c.aviso)
+            dialogos.expectMessage(1, QString::fromUtf8(c.aviso));
+        g->CboRegistros->lineEdit()->clear();
+        QTest::keyClicks(g->CboRegistros->lineEdit(), QString::fromUtf8(c.texto) + "x");
+        EXPECT_EQ(g->CboRegistros->currentText(), QString::fromUtf8(c.texto)); // letters refused
+        QTest::keyClick(g->CboRegistros->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(g->PageSize(), c.filas);
+    }
+    EXPECT_EQ(g->UltimaPagina(), 3); // 45 rows at 15
+}
+
+TEST_F(CvDbGridTest, SearchInThePageAndOverAllPages)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA WHERE ID < 30 OR ID > 40");
+    EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 20");
+    // All pages: the filter narrows the count; ACTUALIZAR drops it.
+    g->CboFiltroCampo->setCurrentText("Nombre");
+    g->txtBuscar->setText("n1");
+    QTest::keyClick(g->txtBuscar, Qt::Key_Return);
+    EXPECT_EQ(g->UltimaPagina(), 1);
+    EXPECT_EQ(ids(*g), (std::vector<int>{1, 6, 11, 16, 26, 41}));
+    EXPECT_EQ(g->txtBuscar->text(), CvDbGrid::kTextoBuscar);
+    g->Toolbar1_ButtonClick("actualizar");
+    EXPECT_EQ(g->UltimaPagina(), 2);
+
+    // A date field with no date: the box, nothing reloaded.
+    g->CboFiltroCampo->setCurrentText("Fecha");
+    g->txtBuscar->setText("31/02/2024");
+    dialogos.expectMessage(1, "Debe Ingresar un Formato de Fecha Válido.");
+    g->Toolbar1_ButtonClick("BUSCAR");
+    EXPECT_EQ(g->txtBuscar->text(), "31/02/2024");
+
+    // The page only: matching cells marked, nothing reloaded; the empty box asks.
+    g->setFind(1);
+    g->CboFiltroCampo->setCurrentText("Todos");
+    g->txtBuscar->clear();
+    dialogos.expectInput(QString("N3"), "Campo seleccionado: Todos");
+    g->Toolbar1_ButtonClick("BUSCAR");
+    int marcadas = 0;
+    for (int f = 1; f < g->MSFlexGrid1->Rows(); ++f)
+        for (int c = 1; c < g->MSFlexGrid1->Cols(); ++c)
+            marcadas += g->MSFlexGrid1->celdas().color(f - 1, c) == 0xE8E8C0u;
+    EXPECT_EQ(marcadas, 4); // IDs 3, 8, 13, 18 on page 1
+    EXPECT_EQ(g->UltimaPagina(), 2);
+}
+
+TEST_F(CvDbGridTest, ChooserCasesAreSavedAndReadBack)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(FrmCampos&)> operar;
+        QStringList titulos;
+    };
+    const std::vector<Caso> casos = {
+        {"Codigo and Importe, Codigo moved up",
+         [](FrmCampos& f) {
+             f.LstLista->item(3)->setCheckState(Qt::Checked); // Codigo
+             f.LstLista->item(2)->setCheckState(Qt::Checked); // Importe
+             f.LstLista->setCurrentRow(3);
+             f.ImgSube_Click();
+             f.CmdAplica_Click();
+         },
+         {"Codigo", "Importe", "ID"}},
+        {"cancelled", [](FrmCampos& f) { f.ImgCancelar_Click(); }, {"Codigo", "Importe", "ID"}},
+        {"nothing ticked shows all",
+         [](FrmCampos& f) {
+             for (int i = 0; i < f.LstLista->count(); ++i)
+                 f.LstLista->item(i)->setCheckState(Qt::Unchecked);
+             f.CmdAplica_Click();
+         },
+         {"ID", "Nombre", "Fecha", "Importe", "Codigo"}},
+    };
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    g->setColumnas(true);
+    g->LoadCvDBGrid();
+    for (const Caso& c : casos) {
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<FrmCampos*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            c.operar(*f);
+        });
+        g->cmdColumnas->click();
+        QStringList titulos;
+        for (int col = 1; col < g->MSFlexGrid1->Cols(); ++col)
+            titulos << g->MSFlexGrid1->TextMatrix(0, col);
+        EXPECT_EQ(titulos, c.titulos) << c.nombre;
+        // A new grid reads the saved list back.
+        auto otra = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+        otra->setColumnas(true);
+        otra->LoadCvDBGrid();
+        QStringList leidos;
+        for (int col = 1; col < otra->MSFlexGrid1->Cols(); ++col)
+            leidos << otra->MSFlexGrid1->TextMatrix(0, col);
+        EXPECT_EQ(leidos, c.titulos) << c.nombre;
+    }
+    ado::Recordset rs;
+    gDB().AbrirRecordset("SELECT FORMULARIO, VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = '@CVDBGRID'", rs);
+    ASSERT_FALSE(rs.EOF_());
+    EXPECT_FALSE(rs.Fields("FORMULARIO").Value().toString().contains("demo;")); // no password kept
+}
+
+TEST_F(CvDbGridTest, TotalsOrdinalTwiceAndFinalLine)
+{
+    auto g = grilla<CvDbGrid>("SELECT ID, Importe, Importe AS Otro FROM PRUEBA_GRILLA WHERE ID <= 4", 20);
+    g->pCamposTotalizar = "Importe";
+    g->gTotalFinal = true;
+    g->gCamposSum = "Importe";
+    g->gColumnaTotalF = "Otro";
+    g->CargarGrid();
+    GrillaFlex& m = *g->MSFlexGrid1;
+    ASSERT_EQ(m.Rows(), 7); // header, 4 rows, totals, final line
+    EXPECT_EQ(UtilidadesComunes().TextoAMoneda(m.TextMatrix(5, 2)).toDouble(), 15.0); // 1.5+3+4.5+6
+    EXPECT_EQ(m.celdas().color(4, 2), 0x00FFFFu);
+    EXPECT_EQ(m.TextMatrix(6, 2), "Saldo");
+    EXPECT_EQ(UtilidadesComunes().TextoAMoneda(m.TextMatrix(6, 3)).toDouble(), 15.0);
+    g->AsignarOrdinal();
+    g->AsignarOrdinal();
+    EXPECT_EQ(m.Rows(), 7) << "totals rows are replaced, not added";
+    EXPECT_EQ(UtilidadesComunes().TextoAMoneda(m.TextMatrix(5, 2)).toDouble(), 15.0);
+    EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 6");
+    // No matching header: no final line.
+    g->gCamposSum = "NoExiste";
+    g->AsignarOrdinal();
+    EXPECT_EQ(m.Rows(), 6);
+}
+
+TEST_F(CvDbGridTest, UdbRefusesJoinAndReadsItsOwnConnection)
+{
+    dialogos.expectMessage(1, "''JOIN''");
+    auto u = grilla<CvDbGridUDB>("SELECT * FROM PRUEBA_GRILLA\nJOIN V_MA_ARTICULOS ON 1 = 1");
+    EXPECT_FALSE(u->isEnabled());
+
+    // Rows gDB has not committed are not shown.
+    gDB().EjecutaConsultaSQL("BEGIN TRANSACTION");
+    gDB().EjecutaConsultaSQL("INSERT INTO PRUEBA_GRILLA (ID, Nombre) VALUES (99, 'sin confirmar')");
+    auto v = grilla<CvDbGridUDB>("SELECT * FROM PRUEBA_GRILLA", 100);
+    EXPECT_EQ(ids(*v).size(), 45u);
+    gDB().EjecutaConsultaSQL("ROLLBACK TRANSACTION");
+    // CvDbGrid on gDB shows joins whole, without chooser or sorting.
+    auto c = grilla<CvDbGrid>("SELECT P.ID, A.Descripcion FROM PRUEBA_GRILLA P JOIN V_MA_ARTICULOS A ON 1 = 0");
+    EXPECT_TRUE(c->isEnabled());
+    EXPECT_TRUE(c->ImgOrdenAsc->isHidden());
+    u.reset();
+    v.reset();
+    c.reset();
+    EXPECT_TRUE(gDB().gOpenFlag);
+    ado::Recordset rs;
+    gDB().AbrirRecordset("SELECT COUNT(*) FROM PRUEBA_GRILLA", rs);
+    EXPECT_EQ(rs.Fields(0).Value().toDouble(), 45);
+}
+
+TEST_F(CvDbGridTest, RequestsDuringALoadAreIgnored)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    int cargas = 0;
+    QObject::connect(g.get(), &GrillaPaginada::PaginaCargada, [&](int&) {
+        ++cargas;
+        g->cmdSiguiente->click(); // an operator's click while the page loads
+    });
+    g->cmdSiguiente->click();
+    EXPECT_EQ(g->PaginaActual(), 2);
+    EXPECT_EQ(cargas, 1);
+}
+
+} // namespace

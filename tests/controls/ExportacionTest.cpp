@@ -1,0 +1,158 @@
+// Spreadsheet exports read back from the .xlsx: layout, value kinds, totals, the
+// ID column, a column past AZ, cancel, an empty result and the preview.
+#include "GrillaDemo.h"
+#include "TestDialogs.h"
+#include "controls/GrillaFlex.h"
+#include "controls/ModExportarExcel.h"
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Abridor : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abiertas;
+public slots:
+    void abrir(const QUrl& url) { abiertas << url; }
+};
+
+QString parte(const QString& libro, const char* nombre)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), libro, QString::fromLatin1(nombre)});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The cell's XML element ("<c r="B3" ...>...</c>"), empty when missing.
+QString celda(const QString& hoja, const QString& ref)
+{
+    const QRegularExpression re(QStringLiteral("<c r=\"%1\"[^>]*(/>|>.*?</c>)").arg(ref));
+    return re.match(hoja).captured(0);
+}
+
+QString valor(const QString& hoja, const QString& ref)
+{
+    const QString c = celda(hoja, ref);
+    const QRegularExpression re(QStringLiteral("<(v|t|f)[^>]*>(.*?)</\\1>"));
+    return re.match(c).captured(2);
+}
+
+class ExportacionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(demo.isValid());
+        AbrirDemo(gDB(), demo);
+        CrearTablaPrueba(gDB());
+        gDB().EjecutaConsultaSQL("UPDATE PRUEBA_GRILLA SET Codigo = '00123' WHERE ID = 2");
+        for (const char* e : {"file"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(e), &abridor, "abrir");
+    }
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        LiberarGDB();
+    }
+    QString exportar(const QString& sql, const QString& archivo, const QString& totales = QString(), long cancelarEn = 0,
+                     const QString& titulo = QString(), const QString& subtitulo = QString())
+    {
+        const QString ruta = dir.filePath(archivo);
+        resultado = ModExportarExcel::ExportarSentencia(gDB(), sql, false, titulo, subtitulo, ruta, totales,
+                                                        [&](long pos, long) { return cancelarEn > 0 && pos >= cancelarEn; });
+        return ruta;
+    }
+
+    DemoDatabase demo;
+    TestDialogs dialogos;
+    QTemporaryDir dir;
+    Abridor abridor;
+    ModExportarExcel::Resultado resultado{};
+};
+
+TEST_F(ExportacionTest, StatementLayoutValuesAndTotals)
+{
+    const QString libro = exportar("SELECT ID, Codigo, Nombre, Importe, Fecha FROM PRUEBA_GRILLA WHERE ID <= 3 ORDER BY ID",
+                                   "rs.xlsx", "Importe", 0, "Titulo", "Sub");
+    ASSERT_EQ(resultado, ModExportarExcel::Resultado::Escrito);
+    const QString hoja = parte(libro, "xl/worksheets/sheet1.xml");
+    const QString estilos = parte(libro, "xl/styles.xml");
+    ASSERT_FALSE(hoja.isEmpty());
+    EXPECT_EQ(valor(hoja, "B1"), "Titulo");
+    EXPECT_EQ(valor(hoja, "A2"), "Sub");
+    // The header in row 3, without the ID column: Codigo, Nombre, Importe, Fecha.
+    EXPECT_EQ(valor(hoja, "A3"), "Codigo");
+    EXPECT_EQ(valor(hoja, "D3"), "Fecha");
+    EXPECT_TRUE(celda(hoja, "E3").isEmpty());
+    EXPECT_EQ(valor(hoja, "A5"), "00123"); // leading zeros stay text
+    EXPECT_TRUE(celda(hoja, "A5").contains("inlineStr") || celda(hoja, "A5").contains("t=\"s\""));
+    EXPECT_EQ(valor(hoja, "C4").toDouble(), 1.5); // a number
+    // Date and time both kept: 10:30 is 0.4375 of a day.
+    EXPECT_NEAR(valor(hoja, "D4").toDouble() - std::floor(valor(hoja, "D4").toDouble()), 0.4375, 1e-9);
+    EXPECT_TRUE(estilos.contains("dd/mm/yyyy hh:mm:ss"));
+    EXPECT_TRUE(estilos.contains("#,##0.00"));
+    EXPECT_EQ(valor(hoja, "C7"), "SUM(C4:C6)");
+    // The preview is not asked for and there is a file name: nothing opened.
+    EXPECT_TRUE(abridor.abiertas.isEmpty());
+}
+
+TEST_F(ExportacionTest, ColumnPastAzCancelAndNoRows)
+{
+    QStringList columnas;
+    for (int i = 1; i <= 60; ++i)
+        columnas << QStringLiteral("Importe AS C%1").arg(i);
+    const QString ancho = exportar("SELECT " + columnas.join(", ") + " FROM PRUEBA_GRILLA WHERE ID <= 2", "ancho.xlsx", "C60");
+    EXPECT_EQ(ModExportarExcel::LetraColumna(59), "");
+    EXPECT_EQ(ModExportarExcel::LetraColumna(51), "AZ");
+    EXPECT_EQ(valor(parte(ancho, "xl/worksheets/sheet1.xml"), "BH4"), "SUM(BH2:BH3)");
+
+    const QString corto = exportar("SELECT Codigo, Importe FROM PRUEBA_GRILLA ORDER BY ID", "corto.xlsx", "Importe", 3);
+    const QString hoja = parte(corto, "xl/worksheets/sheet1.xml");
+    EXPECT_FALSE(celda(hoja, "A3").isEmpty());
+    EXPECT_TRUE(celda(hoja, "A4").isEmpty()); // stopped at the third row, no totals
+    EXPECT_FALSE(hoja.contains("SUM("));
+
+    // No rows: the old file stays as it was.
+    QFile viejo(dir.filePath("viejo.xlsx"));
+    ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+    viejo.write("viejo");
+    viejo.close();
+    exportar("SELECT * FROM PRUEBA_GRILLA WHERE ID > 100", "viejo.xlsx");
+    EXPECT_EQ(resultado, ModExportarExcel::Resultado::SinFilas);
+    ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(viejo.readAll(), "viejo");
+}
+
+TEST_F(ExportacionTest, GridCellsAndPreview)
+{
+    GrillaFlex g;
+    g.setCols(5);
+    g.setRows(2);
+    const char* textos[] = {"1", "00123", "1.234,50", "09/03/2024", "09/03/2024 10:30:00"};
+    for (int c = 0; c < 5; ++c) {
+        g.setTextMatrix(0, c, QStringLiteral("T%1").arg(c));
+        g.setTextMatrix(1, c, QString::fromLatin1(textos[c]));
+        g.setColWidth(c, 1200);
+    }
+    g.setColWidth(1, 0); // hidden: left out without a gap
+    ModExportarExcel::ExportaExcelHFlexGrid(g, 1, QString(), QString(), -1, -1, -1);
+    ASSERT_EQ(abridor.abiertas.size(), 1);
+    const QString libro = abridor.abiertas[0].toLocalFile();
+    const QString hoja = parte(libro, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(valor(hoja, "A1"), "T0");
+    EXPECT_EQ(valor(hoja, "B1"), "T2");
+    EXPECT_EQ(valor(hoja, "B2").toDouble(), 1234.5);
+    EXPECT_EQ(valor(hoja, "C2").toDouble(), 45360.0); // 9 March 2024
+    EXPECT_NEAR(valor(hoja, "D2").toDouble(), 45360.4375, 1e-9);
+    QFile::remove(libro);
+}
+
+} // namespace
+
+#include "ExportacionTest.moc"

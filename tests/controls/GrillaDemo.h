@@ -1,0 +1,52 @@
+#pragma once
+// A demo database with one small table for the paged grid: 45 rows keyed 1..45, a
+// name with repeats and NULLs, a date with NULLs whose text order is not its date
+// order, an amount. `db` is a connection object of its own on the copy.
+#include "DemoDatabase.h"
+#include "data/DB_Dll.h"
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <vector>
+
+struct FilaPrueba {
+    int id;
+    std::optional<QString> nombre;
+    std::optional<QDateTime> fecha;
+};
+
+inline std::vector<FilaPrueba> FilasPrueba(int cuantas = 45)
+{
+    std::vector<FilaPrueba> r;
+    for (int i = 1; i <= cuantas; ++i) {
+        FilaPrueba f{i, {}, {}};
+        if (i % 7 != 0)
+            f.nombre = QStringLiteral("N%1").arg(i % 5);
+        if (i % 6 != 0)
+            f.fecha = QDateTime(QDate(2024, 1 + (i % 3), 1 + (i * 7) % 28), QTime(10, 30, 0));
+        r.push_back(f);
+    }
+    return r;
+}
+
+// Fills `db` (already open) with the table PRUEBA_GRILLA.
+inline void CrearTablaPrueba(DB_Dll& db, int cuantas = 45)
+{
+    db.EjecutaConsultaSQL(QStringLiteral("CREATE TABLE PRUEBA_GRILLA (ID INTEGER PRIMARY KEY, Nombre VARCHAR(20), "
+                                         "Fecha DATETIME, Importe DECIMAL(18,4), Codigo VARCHAR(10))"));
+    for (const FilaPrueba& f : FilasPrueba(cuantas)) {
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO PRUEBA_GRILLA (ID, Nombre, Fecha, Importe, Codigo) VALUES (%1, %2, %3, %4, %5)")
+                                  .arg(f.id)
+                                  .arg(f.nombre ? db.SQLValue(*f.nombre) : QStringLiteral("NULL"))
+                                  .arg(f.fecha ? db.SQLFecha(*f.fecha) : QStringLiteral("NULL"))
+                                  .arg(f.id * 1.5)
+                                  .arg(db.SQLValue(QStringLiteral("%1").arg(f.id, 5, 10, QLatin1Char('0')))));
+    }
+}
+
+inline void AbrirDemo(DB_Dll& db, const DemoDatabase& demo)
+{
+    db.gServidor = QStringLiteral("(local)");
+    db.gDBName = db.gUsuario = db.gUserPassWord = demo.name();
+    db.OpenServerADODB(false, 3, QString(), true, true);
+}
