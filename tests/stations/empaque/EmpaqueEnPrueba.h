@@ -55,7 +55,7 @@ protected:
                 consultas << (c.Elegir ? c.Elegir->Titulo : c.Sql);
                 if (c.Elegir) {
                     for (const auto& f : c.Elegir->Filas)
-                        if (!r.isEmpty() && f.Texto.contains(r))
+                        if (!r.isEmpty() && f.Texto.startsWith(r))
                             c.ValorDevuelto = f.Texto;
                 } else {
                     c.ValorDevuelto = r;
@@ -117,6 +117,16 @@ protected:
         return rs.EOF_() ? Variant() : rs.Fields(0).Value();
     }
     QString texto(const QString& sql) { return valor(sql).toString(); }
+    // Every column of the first row, "/" between them, "-" for NULL.
+    QString fila(const QString& sql)
+    {
+        ado::Recordset rs = cn.Execute(sql);
+        QStringList valores;
+        if (!rs.EOF_())
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                valores << (rs.Fields(i).Value().isNull() ? QStringLiteral("-") : rs.Fields(i).Value().toString());
+        return valores.join(QLatin1Char('/'));
+    }
     long cuenta(const QString& sql) { return long(valor(sql).toLong()); }
     void ejecutar(const QString& sql) { cn.Execute(sql); }
 

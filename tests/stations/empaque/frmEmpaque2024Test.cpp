@@ -3,8 +3,10 @@
 #include "EmpaqueEnPrueba.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTreeWidget>
+#include <sqlite3.h>
 
 namespace {
 
@@ -23,15 +25,12 @@ protected:
         return rs.EOF_() ? QStringList() : QStringList{rs.Fields(0).Value().toString(), rs.Fields(1).Value().toString()};
     }
     long cajas(int orden) { return cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = %1").arg(orden)); }
-    // An ovine order 12 of its own: a header, and stock halves of lot 1003.
+    // An order 12 of its own, without stamps yet; the ovine lot 1003's halves are
+    // free in stock (81 and 82 the halves of animal 1, keys D301 and I301).
     void ordenOvina()
     {
         ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE_CAB (IDPREPARACION, FECHA_INICIO, USUARIO, CONTROLADOPOR) "
                                 "VALUES (12, '2025-03-06 08:00:00', 'operador', 'EMPAQUE')"));
-        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_STOCK (ID, IDTROPA, IDPLANILLA, CATEGORIA, SECUENCIA, LADO, KG, FECHA) VALUES "
-                                "(901, 1003, 503, 'BR', 1, 'D', 11.6, '2025-03-05 08:00:00'), "
-                                "(902, 1003, 503, 'BR', 1, 'I', 11.7, '2025-03-05 08:00:00'), "
-                                "(903, 1003, 503, 'CO', 2, 'D', 10.4, '2025-03-05 08:00:00')"));
     }
 };
 
@@ -105,6 +104,184 @@ TEST_F(PantallaEmpaque, PiecesAreTakenOnlyWhenFreeOrAlreadyTheOrders)
     }
     EXPECT_EQ(lista(), (QStringList{QStringLiteral("C2"), QStringLiteral("C4"), QStringLiteral("C10")}));
     EXPECT_EQ(pantalla->TxtTotal->text(), QStringLiteral("3"));
+}
+
+TEST_F(PantallaEmpaque, AnOvineOrderTakesOnlyFreeHalvesAndReloadsOnlyItsOwn)
+{
+    ordenOvina();
+    // Quartering run 12 holds half 81 (key D301); the order of the same number may not take it.
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12' WHERE ID = 81"));
+    respuestas = {QStringLiteral("OVINO")}; // order 12 has no stamps yet: the menu asks
+    frmEmpaque2024& p = abrir();
+    ASSERT_EQ(campo(6)->text(), QStringLiteral("12"));
+    ASSERT_TRUE(p.EsOvino);
+
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("ESTA PIEZA FUE PROCESADA 12"));
+    confirmar(0, QStringLiteral("D301"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("LA ORDEN ES OVINA"));
+    confirmar(0, QStringLiteral("C10"));
+    confirmar(0, QStringLiteral("I301"));
+    EXPECT_EQ(lista(), QStringList{QStringLiteral("I301")});
+    // The piece's own weight, typed with a decimal comma, is stamped whole.
+    confirmar(5, QStringLiteral("12,5"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT NROREMITO, TC, KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 82")),
+              QStringLiteral("12/EMP/12.5"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT NROREMITO, TC FROM V_MV_TROPA_STOCK WHERE ID = 81")),
+              QStringLiteral("12/-"));
+
+    // The reload lists the order's own half only, with its stamped weight.
+    cargarOrden(QStringLiteral("12"));
+    EXPECT_EQ(lista(), QStringList{QStringLiteral("I301")});
+    // "Borrar" frees the selected line's half, TC included, and recounts.
+    p.ListVTropas->setCurrentItem(p.ListVTropas->topLevelItem(0));
+    p.CmdBorrar->click();
+    EXPECT_EQ(lista(), QStringList());
+    EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("0"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT NROREMITO, TC FROM V_MV_TROPA_STOCK WHERE ID = 82")),
+              QStringLiteral("/-"));
+}
+
+TEST_F(PantallaEmpaque, AnOrderNumberThatIsNoNumberChangesNothing)
+{
+    abrir();
+    const QString antes = fila(QStringLiteral("SELECT COUNT(*), MAX(FECHA_FINALIZACION) FROM V_MV_TROPA_EMPAQUE_CAB"));
+    const long cajasAntes = cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE"));
+    for (const char* orden : {"12 or 1=1", "12; DELETE FROM V_MV_TROPA_EMPAQUE", "0", "-1"}) {
+        SCOPED_TRACE(orden);
+        cargarOrden(QString::fromLatin1(orden));
+        dialogos.expectMessage(ui::vbYes, QStringLiteral("marca como finalizado"));
+        dialogos.expectMessage(ui::vbOK, QStringLiteral("no es un numero valido"));
+        pantalla->CmdFinalizar->click();
+        campo(3)->setText(QStringLiteral("20101"));
+        campo(8)->setText(QStringLiteral("2"));
+        campo(2)->setText(QStringLiteral("10"));
+        dialogos.expectMessage(ui::vbOK, QStringLiteral("no es un numero valido"));
+        pantalla->CmdAgregar->click();
+        EXPECT_TRUE(dialogos.allConsumed());
+    }
+    EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*), MAX(FECHA_FINALIZACION) FROM V_MV_TROPA_EMPAQUE_CAB")), antes);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE")), cajasAntes);
+}
+
+TEST_F(PantallaEmpaque, FinishingAndNewOrders)
+{
+    frmEmpaque2024& p = abrir();
+    // Without a header nothing is finished, and the operator is told.
+    cargarOrden(QStringLiteral("5"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("marca como finalizado la preparacion 5"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("no tiene cabecera"));
+    p.CmdFinalizar->click();
+
+    // Finishing the bovine order 1 shows the next one: 1 is in use, so "Nueva " asks
+    // and takes 2 with its header; the menu asks the new order's species.
+    cargarOrden(QStringLiteral("1"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("marca como finalizado la preparacion 1"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Finalizado correctamente!"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("Inicia un nuevo proceso de produccion"));
+    respuestas = {QStringLiteral("BOVINO")};
+    p.CmdFinalizar->click();
+    EXPECT_FALSE(valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 1")).isNull());
+    EXPECT_EQ(campo(6)->text(), QStringLiteral("2"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT CONTROLADOPOR, USUARIO FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 2")),
+              QStringLiteral("EMPAQUE/operador"));
+
+    // The finished order loads closed to work, weighing included.
+    cargarOrden(QStringLiteral("1"));
+    EXPECT_TRUE(p.LblFinalizada->isVisible());
+    EXPECT_FALSE(p.CmdCargar->isEnabled());
+    EXPECT_FALSE(p.FrmBalanza->isEnabled());
+}
+
+TEST_F(PantallaEmpaque, RecordingBoxes)
+{
+    frmEmpaque2024& p = abrir();
+    p.ChkImprimir->setChecked(false);
+    auto caja = [&](const char* articulo, const char* piezas, const char* kilos) {
+        campo(3)->setText(QString::fromLatin1(articulo));
+        campo(8)->setText(QString::fromLatin1(piezas));
+        campo(2)->setText(QString::fromLatin1(kilos));
+        p.CmdAgregar->click();
+    };
+    struct Caso {
+        const char* articulo;
+        const char* piezas;
+        const char* kilos;
+        const char* mensaje;
+    };
+    const Caso rechazos[] = {
+        {"", "2", "10", "Debe informar el articulo!"},
+        {"20101", "0", "10", "Debe informar la cantidad de piezas para la caja!"},
+        {"20101", "-1", "10", "Debe informar la cantidad de piezas para la caja!"},
+        {"20101", "2", "0,5", "El kilaje ingresado es menor al minimo permitido!"},
+        {"20101", "2", "300,01", "El kilaje ingresado es mayor al maximo permitido!"},
+    };
+    for (const Caso& c : rechazos) {
+        SCOPED_TRACE(c.mensaje);
+        dialogos.expectMessage(ui::vbOK, QString::fromLatin1(c.mensaje));
+        caja(c.articulo, c.piezas, c.kilos);
+    }
+    EXPECT_EQ(cajas(1), 2);
+
+    // A refused insert leaves no box and no open transaction.
+    sqlite3* base = nullptr;
+    ASSERT_EQ(sqlite3_open(db.file().toUtf8().constData(), &base), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(base, "CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_TROPA_EMPAQUE BEGIN SELECT RAISE(ABORT, 'caja rechazada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("caja rechazada"));
+    caja("20101", "2", "10");
+    sqlite3_exec(base, "DROP TRIGGER rechazo", nullptr, nullptr, nullptr);
+    sqlite3_close(base);
+    EXPECT_EQ(cajas(1), 2);
+
+    caja("20108", "3", "12,5");
+    ASSERT_EQ(cajas(1), 3);
+    EXPECT_EQ(fila(QStringLiteral("SELECT SECUENCIA, KG, BULTOS, LTRIM(IDARTICULO), CONGELADO "
+                                   "FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC")),
+              QStringLiteral("3/12.5/3/20108/False"));
+    EXPECT_EQ(grilla()->TextMatrix(3, 2), QStringLiteral("12.5"));
+
+    // A click on a box: the next weighing changes that box, the one after adds a box.
+    clic(1);
+    EXPECT_EQ(campo(3)->text(), QStringLiteral("20101 "));
+    caja("20101", "5", "20");
+    EXPECT_EQ(fila(QStringLiteral("SELECT KG, BULTOS FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("20/5"));
+    EXPECT_EQ(cajas(1), 3);
+    caja("20101", "5", "21");
+    EXPECT_EQ(cajas(1), 4);
+    EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("20"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 AND SECUENCIA = 4")), 1);
+}
+
+TEST_F(PantallaEmpaque, TheCollectorsCodesAreLoadedOnce)
+{
+    ejecutar(QStringLiteral("UPDATE MV_TransmisionesCodigos SET procesado = 1"));
+    ejecutar(QStringLiteral("INSERT INTO MV_TransmisionesCodigos (Codigo, zona, procesado) VALUES ('C11', 'C', 0), ('C12', 'C', 0)"));
+    frmEmpaque2024& p = abrir();
+    p.CmdColector->click();
+    p.CmdColector->click();
+    EXPECT_EQ(lista(), (QStringList{QStringLiteral("C2"), QStringLiteral("C4"), QStringLiteral("C11"), QStringLiteral("C12")}));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM MV_TransmisionesCodigos WHERE procesado = 0")), 0);
+}
+
+TEST_F(PantallaEmpaque, EditModeWritesBackOnlyTheOrdersBoxes)
+{
+    // Order 2's box of the same day must survive order 1's write-back.
+    ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE (ID, IDPREPARACION, IDTROPA, IDPLANILLA, SECUENCIA, IDARTICULO, KG, BULTOS, "
+                            "FechaElaboracion, TC, IdComprobante, CONGELADO) VALUES (50, 2, 1002, 502, 1, '                    20101', "
+                            "15, 2, '2025-03-05 00:00:00', NULL, NULL, 1)"));
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET CONGELADO = 1, ClaveRomaneo = 'C2' WHERE ID = 1"));
+    frmEmpaque2024& p = abrir(QStringLiteral("Edita"));
+    ASSERT_EQ(grilla()->Rows(), 4);
+    grilla()->setTextMatrix(1, 2, QStringLiteral("18,9"));
+    grilla()->setTextMatrix(2, 2, QStringLiteral("0")); // drops out: deleted
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Finalizado correctamente!"));
+    p.cmdConfirmar->setEnabled(true);
+    p.cmdConfirmar->click();
+    EXPECT_EQ(fila(QStringLiteral("SELECT KG, CONGELADO, ClaveRomaneo, BULTOS FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")),
+              QStringLiteral("18.9/True/C2/4"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE ID = 2")), 0);
+    EXPECT_EQ(fila(QStringLiteral("SELECT KG, CONGELADO FROM V_MV_TROPA_EMPAQUE WHERE ID = 50")), QStringLiteral("15/True"));
 }
 
 } // namespace
