@@ -30,6 +30,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_articles_grabacion"
   "test_comun_marcas"
   "test_empaque_pantalla"
+  "test_empaque_impresion"
   "test_lookup"
   "test_lookup_dialogos"
   "test_cuarteo_consulta"
