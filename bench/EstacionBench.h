@@ -54,29 +54,31 @@ inline QString crearBaseDemo(const QString& carpeta, const QString& nombre)
 // The station screen on the database "demo" of `carpeta`, loaded on the open run,
 // label printing off. Any message box is a fault of the measurement: it is
 // reported and answered with Cancel.
-class Estacion {
+template <class Pantalla>
+class EstacionDe {
 public:
-    explicit Estacion(const QString& carpeta)
+    explicit EstacionDe(const QString& carpeta)
     {
         qputenv("STATION_DATA_DIR", QFile::encodeName(carpeta));
         FijarCarpetaPrograma(carpeta);
         m_dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
-        pantalla = std::make_unique<frmCuartDesp>();
+        pantalla = std::make_unique<Pantalla>();
         pantalla->Form_Load(
             QStringLiteral("@Server=(local);@DbName=demo;@Usuario=operador;@Password=operador;@Caja=1;"));
         pantalla->ChkImprimir->setChecked(false);
     }
-    ~Estacion()
+    ~EstacionDe()
     {
         pantalla.reset();
         LiberarGDB();
     }
 
-    std::unique_ptr<frmCuartDesp> pantalla;
+    std::unique_ptr<Pantalla> pantalla;
 
 private:
     ui::ScriptedDialogs m_dialogos;
 };
+using Estacion = EstacionDe<frmCuartDesp>;
 
 // A raw connection with the pragmas, collation and functions the engine gives its files.
 class Crudo {
