@@ -45,33 +45,17 @@ double pantalla(const QString& carpeta, int cajas)
 double crudo(const QString& archivo, int cajas)
 {
     bench::Crudo c(archivo);
-    sqlite3_stmt* begin = c.preparar("BEGIN IMMEDIATE");
-    sqlite3_stmt* commit = c.preparar("COMMIT");
-    sqlite3_stmt* insert = c.preparar(
-        "INSERT INTO V_MV_TROPA_EMPAQUE (IDPLANILLA,IDTROPA,ORDEN,KG,IDARTICULO,SECUENCIA,FechaElaboracion,FechaAlta,"
-        "ClaveRomaneo,IDPREPARACION,BULTOS,CONGELADO,ALVACIO) VALUES (501,1001,0,?,?,?,?,?,'',?,2,0,0)");
     const QByteArray articulo = gUtilidades().AlinearDerecha(QStringLiteral("20101"), Variant(25)).toUtf8();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < cajas; ++i) {
-        sqlite3_step(begin);
-        sqlite3_reset(begin);
-        sqlite3_bind_double(insert, 1, kilos(i));
-        sqlite3_bind_text(insert, 2, articulo.constData(), int(articulo.size()), SQLITE_STATIC);
-        sqlite3_bind_int(insert, 3, i + 1);
-        sqlite3_bind_text(insert, 4, "2026-03-05 00:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 5, "2026-03-05 10:15:00", -1, SQLITE_STATIC);
-        sqlite3_bind_int(insert, 6, kOrden);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            std::fprintf(stderr, "raw insert failed: %s\n", sqlite3_errmsg(c.db));
-        sqlite3_reset(insert);
-        sqlite3_step(commit);
-        sqlite3_reset(commit);
-    }
-    const double segundos = t.nsecsElapsed() / 1e9;
-    for (sqlite3_stmt* s : {begin, commit, insert})
-        sqlite3_finalize(s);
-    return segundos;
+    return c.insertarUnoPorUno(
+        "INSERT INTO V_MV_TROPA_EMPAQUE (IDPLANILLA,IDTROPA,ORDEN,KG,IDARTICULO,SECUENCIA,FechaElaboracion,FechaAlta,"
+        "ClaveRomaneo,IDPREPARACION,BULTOS,CONGELADO,ALVACIO) VALUES (501,1001,0,?,?,?,'2026-03-05 00:00:00',"
+        "'2026-03-05 10:15:00','',?,2,0,0)",
+        cajas, [&](sqlite3_stmt* insert, int i) {
+            sqlite3_bind_double(insert, 1, kilos(i));
+            sqlite3_bind_text(insert, 2, articulo.constData(), int(articulo.size()), SQLITE_STATIC);
+            sqlite3_bind_int(insert, 3, i + 1);
+            sqlite3_bind_int(insert, 4, kOrden);
+        });
 }
 
 } // namespace
@@ -82,16 +66,10 @@ int main(int argc, char** argv)
     bench::sinPantalla();
     QApplication app(argc, argv);
     const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 1000, 32000);
-    QTemporaryDir temp(args.plantillaTemporal);
-    QDir(temp.path()).mkpath(QStringLiteral("pantalla"));
-    QDir(temp.path()).mkpath(QStringLiteral("crudo"));
-    const QString carpeta = QDir(temp.path()).filePath(QStringLiteral("pantalla"));
-    bench::crearBaseDemo(carpeta, QStringLiteral("demo"));
-    const QString archivoCrudo = bench::crearBaseDemo(QDir(temp.path()).filePath(QStringLiteral("crudo")), QStringLiteral("demo"));
-
-    const double raw = crudo(archivoCrudo, args.piezas);
-    const double conPantalla = pantalla(carpeta, args.piezas);
-    std::printf("recording %d packing boxes, one transaction each, folder %s\n", args.piezas, qPrintable(temp.path()));
+    const bench::DosBases bases(args.plantillaTemporal);
+    const double raw = crudo(bases.archivoCrudo, args.piezas);
+    const double conPantalla = pantalla(bases.carpeta, args.piezas);
+    std::printf("recording %d packing boxes, one transaction each, folder %s\n", args.piezas, qPrintable(bases.temp.path()));
     std::printf("  raw sqlite3 insert + commit:        %8.3f ms per box\n", raw * 1000 / args.piezas);
     std::printf("  \"Confirma Pesada\" (CmdAgregar_Click): %8.3f ms per box\n", conPantalla * 1000 / args.piezas);
     std::printf("  ratio screen / raw: %.2f (goal: at most 3)\n", conPantalla / raw);

@@ -2,11 +2,11 @@
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
 #include <utility>
 #include <vector>
 
-void ImportarCodigosColector(DB_Dll& db, const std::function<void(const QString&)>& cargar,
-                             const std::function<void()>& entreCodigos)
+void ImportarCodigosColector(DB_Dll& db, const std::function<void(const QString&)>& cargar)
 {
     ado::Recordset rs;
     db.AbrirRecordset(QStringLiteral("select * from MV_TransmisionesCodigos where zona = 'C' and procesado = 0"), rs);
@@ -21,8 +21,7 @@ void ImportarCodigosColector(DB_Dll& db, const std::function<void(const QString&
     rs.Close();
 
     for (const auto& [id, codigo] : codigos) {
-        if (entreCodigos)
-            entreCodigos();
+        ui::DoEvents();
         long afectadas = 0;
         db.EjecutaConsultaSQL(QStringLiteral("update MV_TransmisionesCodigos SET PROCESADO = 1 WHERE ID = ")
                                   + QString::number(id) + QStringLiteral(" AND PROCESADO = 0"),

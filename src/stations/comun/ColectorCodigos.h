@@ -10,7 +10,5 @@ class DB_Dll;
 // Claims each pending code in the database's order and calls `cargar` with its
 // trimmed text. A code is claimed only while nobody else has claimed it, so two
 // imports never replay the same code; a claim the database refuses leaves the
-// code pending for the next import. `entreCodigos` runs before each code (the
-// screens let pending window events run there).
-void ImportarCodigosColector(DB_Dll& db, const std::function<void(const QString&)>& cargar,
-                             const std::function<void()>& entreCodigos = {});
+// code pending for the next import. Pending window events run before each code.
+void ImportarCodigosColector(DB_Dll& db, const std::function<void(const QString&)>& cargar);

@@ -2,17 +2,13 @@
 // piece key, exactly as if the operator had entered it at the station.
 #include "frmCuartDesp.h"
 #include "data/DB_Dll.h"
-#include "platform/ui/Dialogs.h"
 #include "stations/comun/ColectorCodigos.h"
 #include <QLineEdit>
 
 void frmCuartDesp::CmdColector_Click()
 {
-    ImportarCodigosColector(
-        gDB(),
-        [&](const QString& codigo) {
-            txtfields[0]->setText(codigo);
-            CmdCargar_Click();
-        },
-        [] { ui::DoEvents(); });
+    ImportarCodigosColector(gDB(), [&](const QString& codigo) {
+        txtfields[0]->setText(codigo);
+        CmdCargar_Click();
+    });
 }

@@ -47,11 +47,6 @@ frmEmpaque2024::frmEmpaque2024(QWidget* parent) : QMainWindow(parent), Formulari
 
 frmEmpaque2024::~frmEmpaque2024() = default;
 
-Balanza& frmEmpaque2024::balanza()
-{
-    return *m_balanza;
-}
-
 void frmEmpaque2024::construirControles()
 {
     auto* v = new QWidget(this);
@@ -89,10 +84,14 @@ void frmEmpaque2024::construirControles()
     LblFinalizada->setStyleSheet(QStringLiteral("color: yellow; background-color: #a00000; font-weight: bold;"));
     LblFinalizada->hide();
 
+    auto marco = [&](const char* nombre, const QString& titulo, QRect lugar) {
+        auto* g = new QGroupBox(titulo, v);
+        g->setObjectName(QString::fromLatin1(nombre));
+        g->setGeometry(lugar);
+        return g;
+    };
     // Pieces of the order and the cut.
-    FrmTropas = new QGroupBox(v);
-    FrmTropas->setObjectName(QStringLiteral("FrmTropas"));
-    FrmTropas->setGeometry(336, 2, 745, 170);
+    FrmTropas = marco("FrmTropas", QString(), {336, 2, 745, 170});
     cmbCortes = kit::Lista(FrmTropas, "cmbCortes");
     cmbCortes->setEditable(true);
     cmbCortes->setGeometry(8, 10, 681, 24);
@@ -101,9 +100,7 @@ void frmEmpaque2024::construirControles()
     ListVTropas->setGeometry(8, 38, 697, 126);
 
     // Detail of the piece.
-    FrmFaena = new QGroupBox(v);
-    FrmFaena->setObjectName(QStringLiteral("FrmFaena"));
-    FrmFaena->setGeometry(6, 176, 520, 150);
+    FrmFaena = marco("FrmFaena", QString(), {6, 176, 520, 150});
     kit::Etiqueta(FrmFaena, "Label5", QStringLiteral("Pieza"), {8, 12, 60, 20});
     entrada(0, FrmFaena, {70, 10, 150, 26});
     CmdCargar = kit::Boton(FrmFaena, "CmdCargar", QStringLiteral("Cargar  >"), {224, 8, 84, 30});
@@ -134,9 +131,7 @@ void frmEmpaque2024::construirControles()
     LblCantidad->setText(QStringLiteral("1"));
 
     // Weighing of one box.
-    FrmBalanza = new QGroupBox(QStringLiteral("Balanza"), v);
-    FrmBalanza->setObjectName(QStringLiteral("FrmBalanza"));
-    FrmBalanza->setGeometry(530, 176, 551, 150);
+    FrmBalanza = marco("FrmBalanza", QStringLiteral("Balanza"), {530, 176, 551, 150});
     FrmBalanza->setEnabled(false);
     Label6 = kit::Etiqueta(FrmBalanza, "Label6", QStringLiteral("Producto"), {8, 24, 60, 20});
     entrada(3, FrmBalanza, {70, 20, 90, 26});
@@ -155,14 +150,11 @@ void frmEmpaque2024::construirControles()
     lblMaximo = kit::Etiqueta(v, "lblMaximo", QStringLiteral("KG Maximo Permitido :"), {736, 330, 200, 20});
 
     ControlesBalanza escala = ControlesBalanza::crear(v);
-    CMdPesar = escala.CMdPesar;
+    std::tie(CMdPesar, ChkBalanza, Chkautomatica, TxtSegundos, CmdConfig) =
+        std::tuple(escala.CMdPesar, escala.ChkBalanza, escala.Chkautomatica, escala.TxtSegundos, escala.CmdConfig);
     CMdPesar->setParent(FrmBalanza);
     CMdPesar->setGeometry(256, 84, 90, 56);
     CMdPesar->setVisible(true);
-    ChkBalanza = escala.ChkBalanza;
-    Chkautomatica = escala.Chkautomatica;
-    TxtSegundos = escala.TxtSegundos;
-    CmdConfig = escala.CmdConfig;
     ChkBalanza->setGeometry(6, 580, 110, 22);
     Chkautomatica->setGeometry(118, 580, 140, 22);
     TxtSegundos->setGeometry(260, 578, 36, 24);
@@ -171,10 +163,7 @@ void frmEmpaque2024::construirControles()
     escala.iMGoFF->setGeometry(414, 576, 60, 28);
     escala.lblDesc->setGeometry(480, 580, 600, 20);
     escala.kilos = txtfields[2];
-    m_balanza = std::make_unique<Balanza>(
-        this, escala,
-        Balanza::Configuracion{[](const QString& clave) { return ModGlobal::Cfg(clave); },
-                               [](const QString& clave, const QString& valor) { ModGlobal::GrabaDfg(clave, Variant(valor)); }});
+    m_balanza = std::make_unique<Balanza>(this, escala, Balanza::Configuracion::DelPrograma());
     Timer1 = &m_balanza->Timer1;
     MSComm1 = &m_balanza->MSComm1;
 
@@ -217,4 +206,9 @@ void frmEmpaque2024::construirControles()
     ModGlobal::AgregarPanelesBarraEstado(sbStatusBar, {QStringLiteral("MENSAJE"), QStringLiteral("SERVER"),
                                                        QStringLiteral("USUARIO"), QStringLiteral("BASEDEDATOS"),
                                                        QStringLiteral("CAJA"), QStringLiteral("VERSION")});
+}
+
+Balanza& frmEmpaque2024::balanza()
+{
+    return *m_balanza;
 }

@@ -126,16 +126,13 @@ public:
     QLineEdit* campo(const QString& nombre) const;
     Balanza& balanza();
 
-    // --- controls ------------------------------------------------------------
+    // --- controls, by frame -----------------------------------------------------
     std::vector<QLineEdit*> txtfields; // 0 PIEZA .. 8 Piezas
     QLabel* lblTitulo = nullptr;
     QLabel* LblFinalizada = nullptr;
-    QPushButton* CmdNueva = nullptr;
-    QPushButton* CmdIniciar = nullptr;
-    QPushButton* CmdInicializa = nullptr;
-    QPushButton* CmdFinalizar = nullptr;
-    QPushButton* CmdConsulta = nullptr;
-    QPushButton* CmdCancelar = nullptr;
+    // The order's buttons: "Nueva ", "Cargar", "Cancelar", "Finalizar", "Consultar", "Salir".
+    QPushButton *CmdNueva = nullptr, *CmdIniciar = nullptr, *CmdInicializa = nullptr, *CmdFinalizar = nullptr,
+                *CmdConsulta = nullptr, *CmdCancelar = nullptr;
 
     QGroupBox* FrmTropas = nullptr;
     QComboBox* cmbCortes = nullptr;
@@ -147,16 +144,11 @@ public:
     QPushButton* CmdBorrar = nullptr;
     QPushButton* CmdColector = nullptr;
     QLineEdit* TxtTotal = nullptr;
-    QLabel* lbltropa = nullptr;
-    QLabel* lblplanilla = nullptr;
-    QLabel* lblLado = nullptr;
-    QLabel* lblSecuencia = nullptr;
-    QLabel* lblKg = nullptr;
-    QLabel* lblCategoriaTropa = nullptr;
-    QLabel* LblEspecie = nullptr;
-    QLabel* lblDetalle = nullptr;
-    QLabel* LblFhFaena = nullptr;
-    QLabel* lblIdSTock = nullptr;
+    // The piece's detail: lot, sheet, side, sequence, weight, category, species,
+    // description, slaughter date and the identity of its row.
+    QLabel *lbltropa = nullptr, *lblplanilla = nullptr, *lblLado = nullptr, *lblSecuencia = nullptr, *lblKg = nullptr,
+           *lblCategoriaTropa = nullptr, *LblEspecie = nullptr, *lblDetalle = nullptr, *LblFhFaena = nullptr,
+           *lblIdSTock = nullptr;
     std::vector<QLabel*> lblKGTot;
     QLabel* LblCantidad = nullptr;
 

@@ -38,16 +38,16 @@ QString requerida(const ado::Recordset& rs, const char* nombre)
 
 void frmEmpaque2024::rechazar(const QString& mensaje)
 {
-    m_mensaje = mensaje;
-    ErrorValidacion = true;
+    // The message waits for the end of the validation, which shows it once.
+    ErrorValidacion = !(m_mensaje = mensaje).isEmpty();
     throw LeaveProcedure{};
 }
 
 void frmEmpaque2024::CampoValida(QLineEdit* Texto)
 {
-    ErrorValidacion = false;
-    m_mensaje.clear();
     const QString nombre = arreglo::campoDeDatos(Texto).trimmed();
+    m_mensaje.clear();
+    ErrorValidacion = false;
     auto caso = [&](const char* n) { return nombre.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
     std::vector<Step> pasos;
     if (caso("IdPreparacion"))
@@ -83,11 +83,10 @@ void frmEmpaque2024::CampoValida(QLineEdit* Texto)
 
 void frmEmpaque2024::validarPeso(QLineEdit* Texto)
 {
-    const Money peso = gUtilidades().TextoAMoneda(Texto->text().trimmed());
-    if (peso < Money::fromDouble(PesoMinimo))
-        rechazar(QStringLiteral("El kilaje ingresado es menor al minimo permitido!"));
-    if (peso > Money::fromDouble(PesoMaximo))
-        rechazar(QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"));
+    // The same limits, and messages, as the recording of a box.
+    const std::vector<AvisoOperador> avisos = registro().AvisosLimites(gUtilidades().TextoAMoneda(Texto->text().trimmed()));
+    if (!avisos.empty())
+        rechazar(avisos.front().texto);
 }
 
 void frmEmpaque2024::validarPieza()
@@ -167,10 +166,10 @@ void frmEmpaque2024::validarPieza()
 
 void frmEmpaque2024::validarCategoria(QLineEdit* Texto)
 {
-    const QString codigo = Texto->text().trimmed();
-    if (codigo.isEmpty())
-        return;
     ado::Recordset rs;
+    const QString codigo = Texto->text().trimmed();
+    if (codigo.isEmpty()) // an empty product is valid: nothing is read
+        return;
     if (!gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), codigo, QStringLiteral("idarticulo"), &rs, Variant(8)))
         rechazar(QStringLiteral("El articulo ingresado no existe!"));
     if (EsOvino) {

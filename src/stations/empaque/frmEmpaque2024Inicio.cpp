@@ -173,6 +173,12 @@ void frmEmpaque2024::resizeEvent(QResizeEvent* event)
     }
 }
 
+void frmEmpaque2024::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
 void frmEmpaque2024::CmdCancelar_Click()
 {
     close();
@@ -185,20 +191,15 @@ void frmEmpaque2024::Form_Unload()
     m_balanza->GrabaBalanza();
 }
 
-void frmEmpaque2024::closeEvent(QCloseEvent* event)
-{
-    Form_Unload();
-    event->accept();
-}
-
 void frmEmpaque2024::conectarEventos()
 {
+    // Every button runs its handler once at a time; "Salir" always answers.
     conectarAtendidos({
+        {CmdConsulta, [this] { ConsultarCampo(); }},
         {CmdNueva, [this] { CmdNueva_Click(); }},
+        {CmdFinalizar, [this] { CmdFinalizar_Click(); }},
         {CmdIniciar, [this] { CmdIniciar_Click(); }},
         {CmdInicializa, [this] { CmdInicializa_Click(); }},
-        {CmdFinalizar, [this] { CmdFinalizar_Click(); }},
-        {CmdConsulta, [this] { ConsultarCampo(); }},
         {CmdCargar, [this] { CmdCargar_Click(); }},
         {CmdOtro, [this] { CmdOtro_Click(); }},
         {CmdBorrar, [this] { CmdBorrar_Click(); }},
@@ -210,11 +211,11 @@ void frmEmpaque2024::conectarEventos()
         {CmdPrimario, [this] { CmdPrimario_Click(); }},
         {cmdImprimirRomaneoInterno, [this] { cmdImprimirRomaneoInterno_Click(); }},
     });
-    connect(CmdCancelar, &QPushButton::clicked, this, &frmEmpaque2024::CmdCancelar_Click);
+    connect(cmbCortes, &QComboBox::editTextChanged, this, [this] { cmbCortes_Change(); });
+    connect(LstProductos, &QListWidget::itemClicked, this, [this] { atender([this] { LstProductos_Click(); }); });
     connect(ListVTropas, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { atender([this, item] { ListVTropas_ItemClick(item); }); });
-    connect(LstProductos, &QListWidget::itemClicked, this, [this] { atender([this] { LstProductos_Click(); }); });
-    connect(cmbCortes, &QComboBox::editTextChanged, this, [this] { cmbCortes_Change(); });
+    connect(CmdCancelar, &QPushButton::clicked, this, &frmEmpaque2024::CmdCancelar_Click);
     connect(cmbCortes, &QComboBox::activated, this, [this] { atender([this] { cmbCortes_Click(); }); });
     connect(MSFlexGrid5, &GrillaFlex::Click, this, [this] { MSFlexGrid5_Click(); });
     for (QWidget* w : findChildren<QWidget*>())
@@ -250,18 +251,18 @@ bool frmEmpaque2024::eventFilter(QObject* watched, QEvent* event)
 
 void frmEmpaque2024::txtfields_GotFocus(int Index)
 {
-    QLineEdit* t = txtfields[std::size_t(Index)];
     IndiceCampoActivo = Index;
-    CampoActivo = t;
-    t->setSelection(0, int(t->text().trimmed().size()));
+    CampoActivo = txtfields[std::size_t(Index)];
+    // The text is selected from its start, as long as it is without blanks.
+    CampoActivo->setSelection(0, int(CampoActivo->text().trimmed().size()));
     colorear(Index, true);
 }
 
 void frmEmpaque2024::txtfields_LostFocus(int Index)
 {
-    if (Index == 5)
-        Diferencia();
     colorear(Index, false);
+    if (Index == 5) // the piece's weight: its difference follows it
+        Diferencia();
 }
 
 void frmEmpaque2024::colorear(int Index, bool conFoco)

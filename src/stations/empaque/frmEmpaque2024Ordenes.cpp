@@ -101,9 +101,9 @@ void frmEmpaque2024::CmdNueva_Click()
     campo(QStringLiteral("IdPreparacion"))->setText(QString::number(numero));
     SeleccionaEspecie();
     Inicializa();
+    for (const char* vacio : {"PIEZA", "IdTropa"})
+        campo(QString::fromLatin1(vacio))->clear();
     campo(QStringLiteral("FECHA"))->setText(Format(Variant(ModGlobal::FechaServidor()), QStringLiteral("dd/mm/yyyy")));
-    campo(QStringLiteral("PIEZA"))->clear();
-    campo(QStringLiteral("IdTropa"))->clear();
     CmdIniciar_Click();
 }
 

@@ -106,10 +106,9 @@ void frmEmpaque2024::CmdCargar_Click()
             }
         },
         [&] { CampoValida(txtfields[0]); },
-        [&] {
-            FrmBalanza->setEnabled(!Edita);
-            cmdConfirmar->setEnabled(Edita);
-        },
+        // Edit mode confirms the order's boxes instead of weighing new ones.
+        [&] { cmdConfirmar->setEnabled(Edita); },
+        [&] { FrmBalanza->setEnabled(!Edita); },
         [&] { enfocar(txtfields[0]); },
         [&] { MensajeFinalizado(); },
     });
@@ -197,13 +196,7 @@ void frmEmpaque2024::CmdBorrar_Click()
 
 void frmEmpaque2024::CmdColector_Click()
 {
-    ImportarCodigosColector(
-        gDB(),
-        [&](const QString& codigo) {
-            txtfields[0]->setText(codigo);
-            CmdCargar_Click();
-        },
-        [] { ui::DoEvents(); });
+    ImportarCodigosColector(gDB(), [&](const QString& codigo) { txtfields[0]->setText(codigo), CmdCargar_Click(); });
 }
 
 void frmEmpaque2024::ListVTropas_ItemClick(QTreeWidgetItem* Item)
