@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -131,9 +132,25 @@ protected:
     void ejecutar(const QString& sql) { cn.Execute(sql); }
 
     QString salida() const { return QDir(carpeta.path()).filePath(QStringLiteral("salida")); }
+    // The PDFs printed so far, in the order they appeared: the ones new since the
+    // last call go last, by time, then by name (a same-second print's "-2" suffix,
+    // the three quarters' COC, COD, COT).
     QStringList pdfs() const
     {
-        return QDir(salida()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time | QDir::Reversed);
+        QFileInfoList nuevos;
+        for (const QFileInfo& f : QDir(salida()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+            if (!m_vistos.contains(f.fileName()))
+                nuevos << f;
+        std::sort(nuevos.begin(), nuevos.end(), [](const QFileInfo& a, const QFileInfo& b) {
+            if (a.lastModified() != b.lastModified())
+                return a.lastModified() < b.lastModified();
+            if (a.fileName().size() != b.fileName().size())
+                return a.fileName().size() < b.fileName().size();
+            return a.fileName() < b.fileName();
+        });
+        for (const QFileInfo& f : nuevos)
+            m_vistos << f.fileName();
+        return m_vistos;
     }
     QString pdf(int i) const { return QDir(salida()).filePath(pdfs().at(i)); }
     static QString correr(const QString& programa, const QStringList& argumentos)
@@ -162,5 +179,6 @@ protected:
     TestDialogs dialogos;
     std::deque<QString> respuestas; // the lookup's answers, in order
     QStringList consultas;          // the lookups shown (menu titles or statements)
+    mutable QStringList m_vistos;   // the PDFs pdfs() has listed, in order
     std::unique_ptr<frmEmpaque2024> pantalla;
 };
