@@ -42,7 +42,7 @@ frmEmpaque2024::frmEmpaque2024(QWidget* parent) : QMainWindow(parent), Formulari
     conectarEventos();
     for (int i = 0; i < int(txtfields.size()); ++i)
         colorear(i, false);
-    resize(1100, 640);
+    resize(1100, 660);
 }
 
 frmEmpaque2024::~frmEmpaque2024() = default;
@@ -71,13 +71,13 @@ void frmEmpaque2024::construirControles()
     entrada(7, v, {218, 34, 80, 26});
     kit::Etiqueta(v, "Label4", QStringLiteral("Fecha"), {6, 66, 80, 20});
     entrada(4, v, {88, 62, 100, 26});
-    int x = 6;
+    int x = 0; // two rows of three
     for (auto [boton, nombre, texto] : {std::tuple{&CmdNueva, "CmdNueva", "Nueva "}, {&CmdIniciar, "CmdIniciar", "Cargar"},
                                         {&CmdInicializa, "CmdInicializa", "Cancelar"},
                                         {&CmdFinalizar, "CmdFinalizar", "Finalizar"}, {&CmdConsulta, "CmdConsulta", "Consultar"},
                                         {&CmdCancelar, "CmdCancelar", "Salir"}}) {
-        *boton = kit::Boton(v, nombre, QString::fromLatin1(texto), {x, 94, 54, 28});
-        x += 56;
+        *boton = kit::Boton(v, nombre, QString::fromLatin1(texto), {6 + (x % 3) * 108, 94 + (x / 3) * 30, 104, 28});
+        ++x;
     }
     LblFinalizada = kit::Etiqueta(v, "LblFinalizada", QStringLiteral("FINALIZADO"), {196, 58, 140, 34});
     LblFinalizada->setAlignment(Qt::AlignCenter);
@@ -146,8 +146,8 @@ void frmEmpaque2024::construirControles()
     txtfields[2]->setAlignment(Qt::AlignRight);
     txtfields[2]->setFont(kit::Fuente(txtfields[2], 18, true));
     CmdAgregar = kit::Boton(FrmBalanza, "CmdAgregar", QStringLiteral("Confirma Pesada"), {352, 84, 190, 56});
-    lblMinimo = kit::Etiqueta(v, "lblMinimo", QStringLiteral("KG Minimo Permitido :"), {530, 330, 200, 20});
-    lblMaximo = kit::Etiqueta(v, "lblMaximo", QStringLiteral("KG Maximo Permitido :"), {736, 330, 200, 20});
+    lblMinimo = kit::Etiqueta(v, "lblMinimo", QStringLiteral("KG Minimo Permitido :"), {6, 155, 160, 20});
+    lblMaximo = kit::Etiqueta(v, "lblMaximo", QStringLiteral("KG Maximo Permitido :"), {170, 155, 160, 20});
 
     ControlesBalanza escala = ControlesBalanza::crear(v);
     std::tie(CMdPesar, ChkBalanza, Chkautomatica, TxtSegundos, CmdConfig) =
@@ -159,9 +159,11 @@ void frmEmpaque2024::construirControles()
     Chkautomatica->setGeometry(118, 580, 140, 22);
     TxtSegundos->setGeometry(260, 578, 36, 24);
     CmdConfig->setGeometry(300, 576, 110, 28);
-    escala.ImgOn->setGeometry(414, 576, 60, 28);
-    escala.iMGoFF->setGeometry(414, 576, 60, 28);
-    escala.lblDesc->setGeometry(480, 580, 600, 20);
+    for (QLabel* imagen : {escala.ImgOn, escala.iMGoFF}) {
+        imagen->setFixedSize(159, 42);
+        imagen->move(414, 568);
+    }
+    escala.lblDesc->setGeometry(580, 580, 500, 20);
     escala.kilos = txtfields[2];
     m_balanza = std::make_unique<Balanza>(this, escala, Balanza::Configuracion::DelPrograma());
     Timer1 = &m_balanza->Timer1;
@@ -177,11 +179,11 @@ void frmEmpaque2024::construirControles()
     MSFlexGrid5->setGeometry(340, 352, 741, 186);
     struct Boton { QPushButton** destino; const char* nombre; const char* texto; int ancho; };
     const Boton fila[] = {
-        {&CmdBorrarCuarteo, "CmdBorrarCuarteo", "Borrar", 60},
-        {&cmdReimprimirUno, "cmdReimprimirUno", "Reimprimir/Modificar", 140},
-        {&cmdConfirmar, "cmdConfirmar", "Confirmar Modificacion", 150},
-        {&CmdPrimario, "CmdPrimario", "Imprimir etiquetas", 220},
-        {&cmdImprimirRomaneoInterno, "cmdImprimirRomaneoInterno", "Planilla", 70},
+        {&CmdBorrarCuarteo, "CmdBorrarCuarteo", "Borrar", 64},
+        {&cmdReimprimirUno, "cmdReimprimirUno", "Reimprimir/Modificar", 156},
+        {&cmdConfirmar, "cmdConfirmar", "Confirmar Modificacion", 170},
+        {&CmdPrimario, "CmdPrimario", "Imprimir etiquetas", 256},
+        {&cmdImprimirRomaneoInterno, "cmdImprimirRomaneoInterno", "Planilla", 76},
     };
     x = 340;
     for (const Boton& b : fila) {

@@ -166,10 +166,11 @@ QLineEdit* frmEmpaque2024::campo(const QString& nombre) const
 void frmEmpaque2024::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    const int ancho = centralWidget()->width() - (lblTitulo->width() + 7);
+    // The article list and its heading keep to the left of the box grid.
+    const int ancho = std::min(centralWidget()->width() - (lblTitulo->width() + 7), MSFlexGrid5->x() - 10);
     if (ancho > 0) {
         lblArticulos->resize(ancho, lblArticulos->height());
-        LstProductos->resize(std::min(ancho, MSFlexGrid5->x() - 10), LstProductos->height());
+        LstProductos->resize(ancho, LstProductos->height());
     }
 }
 
