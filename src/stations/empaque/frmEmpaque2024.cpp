@@ -1,6 +1,7 @@
 // The packing screen's controls: names, captions and places. The order's piece
 // frame moves and narrows by mode at load (frmEmpaque2024Inicio.cpp).
 #include "frmEmpaque2024.h"
+#include "controls/EditorCelda.h"
 #include "controls/GrillaFlex.h"
 #include "platform/suite/ArregloControles.h"
 #include "platform/suite/widgets/FabricaControles.h"
@@ -177,6 +178,10 @@ void frmEmpaque2024::construirControles()
     MSFlexGrid5 = new GrillaFlex(v);
     MSFlexGrid5->setObjectName(QStringLiteral("MSFlexGrid5"));
     MSFlexGrid5->setGeometry(340, 352, 741, 186);
+    txtEdit = new QLineEdit(MSFlexGrid5->viewport());
+    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    txtEdit->hide();
+    m_editorCelda = std::make_unique<EditorCelda>(*MSFlexGrid5, *txtEdit);
     struct Boton { QPushButton** destino; const char* nombre; const char* texto; int ancho; };
     const Boton fila[] = {
         {&CmdBorrarCuarteo, "CmdBorrarCuarteo", "Borrar", 64},

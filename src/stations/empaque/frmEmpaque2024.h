@@ -25,7 +25,9 @@
 #include <vector>
 
 class Balanza;
+class EditorCelda;
 class GrillaFlex;
+class QKeyEvent;
 class MSComm;
 class OrdenEmpaque;
 class QCheckBox;
@@ -164,6 +166,11 @@ public:
     QListWidget* LstProductos = nullptr;
     QLabel* lblArticulos = nullptr;
     GrillaFlex* MSFlexGrid5 = nullptr;
+    QLineEdit* txtEdit = nullptr; // the grid's cell editor (edit mode)
+    // Opens the editor on the current cell (edit mode, columns 2, 10 and 11, a
+    // box no document took); per-column setup of the editor.
+    void MsflexGridEdt(int KeyAscii);
+    void TextPropiedades(QLineEdit* Texto, int Columna);
     QPushButton* CmdBorrarCuarteo = nullptr;
     QPushButton* cmdReimprimirUno = nullptr;
     QPushButton* cmdConfirmar = nullptr;
@@ -224,7 +231,12 @@ private:
     void DesmarcarFila(int fila);
     void llenarFila(int fila, const class ado::Recordset& rs);
 
+    // The editor's keys: Enter, Up and Down commit a valid cell, Esc drops it.
+    bool teclaEditor(QObject* objeto, QKeyEvent* tecla);
+    bool celdaValida(int columna);
+
     std::unique_ptr<Balanza> m_balanza;
+    std::unique_ptr<EditorCelda> m_editorCelda;
     QString m_mensaje;
     bool m_marcaRechazada = false;  // the last stamp was refused: the piece is not listed
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded

@@ -235,10 +235,11 @@ void frmEmpaque2024::MSFlexGrid5_Click()
     runSteps(ErrorMode::Skip, {}, {
         [&] { ModificandoCaja = true; },
         [&] {
-            const int fila = MSFlexGrid5->Row();
+            const int fila = MSFlexGrid5->Row(), columna = MSFlexGrid5->Col();
             DesmarcarFila(prevRow);
             ResaltarFila(fila);
             prevRow = short(fila);
+            MSFlexGrid5->setCol(columna); // the cell clicked stays current, for the editor
             const QString articulo = MSFlexGrid5->TextMatrix(fila, 1);
             const qsizetype guion = articulo.indexOf(QLatin1Char('-'));
             campo(QStringLiteral("Categoria"))->setText(guion < 0 ? articulo : articulo.left(guion));
@@ -354,7 +355,8 @@ void frmEmpaque2024::cmdConfirmar_Click()
             valida ? QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = ") + gDB().SQLValue(Variant(peso), QStringLiteral("@"))
                          + QStringLiteral(", IDARTICULO = ") + gDB().SQLValue(Variant(gUtilidades().AlinearDerecha(articulo, Variant(25))))
                          + QStringLiteral(", IDTROPA = ") + numero(3) + QStringLiteral(", IDPLANILLA = ") + numero(4)
-                         + QStringLiteral(", BULTOS = ") + numero(11) + donde
+                         + QStringLiteral(", BULTOS = ") + numero(11) + QStringLiteral(", OBSERVACIONES = ")
+                         + gDB().SQLValue(Variant(MSFlexGrid5->TextMatrix(fila, 10))) + donde
                    : QStringLiteral("DELETE FROM V_MV_TROPA_EMPAQUE") + donde);
         negada = Rechazada(gDB(), &transaccion, AvisoRechazo::Critico());
     }

@@ -3,6 +3,7 @@
 #include "frmEmpaque2024.h"
 #include "OrdenEmpaque.h"
 #include "controls/ColorVB.h"
+#include "controls/EditorCelda.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -218,7 +219,11 @@ void frmEmpaque2024::conectarEventos()
             [this](QTreeWidgetItem* item) { atender([this, item] { ListVTropas_ItemClick(item); }); });
     connect(CmdCancelar, &QPushButton::clicked, this, &frmEmpaque2024::CmdCancelar_Click);
     connect(cmbCortes, &QComboBox::activated, this, [this] { atender([this] { cmbCortes_Click(); }); });
-    connect(MSFlexGrid5, &GrillaFlex::Click, this, [this] { MSFlexGrid5_Click(); });
+    connect(MSFlexGrid5, &GrillaFlex::Click, this, [this] {
+        if (!txtEdit->isVisible())
+            MSFlexGrid5_Click();
+    });
+    connect(MSFlexGrid5, &GrillaFlex::cellDoubleClicked, this, [this] { MsflexGridEdt(32); });
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
@@ -227,6 +232,8 @@ bool frmEmpaque2024::eventFilter(QObject* watched, QEvent* event)
 {
     if (teclaConsulta(event))
         return true;
+    if ((watched == MSFlexGrid5 || watched == txtEdit) && event->type() == QEvent::KeyPress)
+        return teclaEditor(watched, static_cast<QKeyEvent*>(event)) || QMainWindow::eventFilter(watched, event);
     auto* caja = qobject_cast<QLineEdit*>(watched);
     const auto donde = std::find(txtfields.begin(), txtfields.end(), caja);
     if (!caja || donde == txtfields.end())

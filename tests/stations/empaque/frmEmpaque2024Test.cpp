@@ -273,13 +273,43 @@ TEST_F(PantallaEmpaque, EditModeWritesBackOnlyTheOrdersBoxes)
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET CONGELADO = 1, ClaveRomaneo = 'C2' WHERE ID = 1"));
     frmEmpaque2024& p = abrir(QStringLiteral("Edita"));
     ASSERT_EQ(grilla()->Rows(), 4);
-    grilla()->setTextMatrix(1, 2, QStringLiteral("18,9"));
+    // The cell editor: typed text replaces the cell; a refused value stays out of it.
+    struct Celda {
+        int fila, columna;
+        const char* tecleado;
+        const char* mensaje; // empty: accepted
+        const char* celda;   // the cell afterwards
+    };
+    const Celda celdas[] = {
+        {1, 2, "0,5", "El kilaje ingresado es menor al minimo permitido!", "18.4"},
+        {1, 2, "18,9", "", "18,9"},
+        {1, 11, "0", "Las piezas de la caja deben ser un numero entero mayor a 0", "4"},
+        {1, 10, "golpeada", "", "golpeada"},
+        {1, 9, "7", "", "1"}, // the identity never opens
+    };
+    for (const Celda& c : celdas) {
+        SCOPED_TRACE(c.tecleado);
+        clic(c.fila, c.columna);
+        const QString tecleado = QString::fromLatin1(c.tecleado);
+        QTest::keyClick(grilla(), tecleado.at(0).toLatin1()); // the first character opens the editor
+        if (p.txtEdit->isVisible()) {
+            QTest::keyClicks(p.txtEdit, tecleado.mid(1));
+            if (*c.mensaje)
+                dialogos.expectMessage(ui::vbOK, QString::fromLatin1(c.mensaje));
+            QTest::keyClick(p.txtEdit, Qt::Key_Return);
+            if (p.txtEdit->isVisible()) // refused: the operator drops it
+                QTest::keyClick(p.txtEdit, Qt::Key_Escape);
+        }
+        EXPECT_TRUE(dialogos.allConsumed());
+        EXPECT_FALSE(p.txtEdit->isVisible());
+        EXPECT_EQ(grilla()->TextMatrix(c.fila, c.columna), QString::fromLatin1(c.celda));
+    }
     grilla()->setTextMatrix(2, 2, QStringLiteral("0")); // drops out: deleted
     dialogos.expectMessage(ui::vbOK, QStringLiteral("Finalizado correctamente!"));
     p.cmdConfirmar->setEnabled(true);
     p.cmdConfirmar->click();
-    EXPECT_EQ(fila(QStringLiteral("SELECT KG, CONGELADO, ClaveRomaneo, BULTOS FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")),
-              QStringLiteral("18.9/True/C2/4"));
+    EXPECT_EQ(fila(QStringLiteral("SELECT KG, CONGELADO, ClaveRomaneo, BULTOS, OBSERVACIONES FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")),
+              QStringLiteral("18.9/True/C2/4/golpeada"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE ID = 2")), 0);
     EXPECT_EQ(fila(QStringLiteral("SELECT KG, CONGELADO FROM V_MV_TROPA_EMPAQUE WHERE ID = 50")), QStringLiteral("15/True"));
 }
