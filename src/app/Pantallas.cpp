@@ -1,5 +1,6 @@
 #include "Pantallas.h"
 #include "PantallaClientes.h"
+#include "stations/empaque/frmEmpaque2024.h"
 #include "controls/TablaPlanilla.h"
 #include "controls/frmPlanillaDatos.h"
 #include "data/DB_Dll.h"
@@ -11,6 +12,15 @@
 namespace app {
 
 namespace {
+
+// The packing station: its load runs the start-up with the parameter string.
+int abrirEmpaque(const LineaComandos& linea)
+{
+    frmEmpaque2024 pantalla;
+    pantalla.Form_Load(linea.parametros);
+    pantalla.show();
+    return QApplication::exec();
+}
 
 // The data sheet over the table named by "@ParametroAdicional".
 int AbrirPlanilla(const LineaComandos& linea)
@@ -34,6 +44,7 @@ int AbrirPlanilla(const LineaComandos& linea)
 // include above. Keep the names lower-case.
 constexpr Pantalla kPantallas[] = {
     {"", nullptr}, // placeholder: the table is never empty
+    {"empaque", abrirEmpaque},
     {"planilla", AbrirPlanilla},
     {"clientes", AbrirClientes},
     {"proveedores", AbrirProveedores},
