@@ -18,16 +18,16 @@
 //
 // The rules without widgets are RegistroPesada (recording a piece and its
 // weight correction), CorreccionCuarteo (edit mode's other corrections) and
-// PreparacionCuarteo (the run's queries); the handlers hand them the
+// PreparacionEstacion (the run's queries); the handlers hand them the
 // fields' contents and show what they return. The shared plumbing (the action
 // guard, F5, button tables, key events, widget factories) is the form kit's
 // (platform/suite/widgets), the grid and its cell editor are in controls/.
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
+#include "stations/comun/PreparacionEstacion.h"
+#include "stations/comun/RegistroPesada.h"
 #include "stations/cuarteo/CorreccionCuarteo.h"
-#include "stations/cuarteo/PreparacionCuarteo.h"
-#include "stations/cuarteo/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
 #include <QMainWindow>
 #include <functional>
@@ -352,7 +352,7 @@ private:
     // The recording rules and the run's queries on the program's connection,
     // with this screen's limits and the session user.
     RegistroPesada registroPesada() const;
-    PreparacionCuarteo preparacion() const;
+    PreparacionEstacion preparacion() const;
     CorreccionCuarteo correccion() const;
     // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
     bool pesoFueraDeLimites(Money peso);

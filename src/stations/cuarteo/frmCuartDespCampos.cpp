@@ -1,7 +1,8 @@
 // The entry fields' validation, keyed by data-field name, and the piece key: the
 // gate through which a half carcass of the slaughter list enters a run.
 #include "frmCuartDesp.h"
-#include "ClaveRomaneo.h"
+#include "stations/comun/ClaveRomaneo.h"
+#include "stations/comun/MarcasStock.h"
 #include "data/DB_Dll.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
@@ -18,11 +19,6 @@ namespace {
 QString texto(const ado::Recordset& rs, const char* columna)
 {
     return OperatorText(rs.Fields(QString::fromLatin1(columna)).Value());
-}
-
-QString numeroPlano(double valor)
-{
-    return Money::fromDouble(valor).toPlainString();
 }
 
 } // namespace
@@ -186,10 +182,14 @@ void frmCuartDesp::validarPieza()
                                         "DE PROCESAR ESTA PIEZA"));
         },
         [&] {
-            const QString remito = texto(stock, "NROREMITO").trimmed();
+            // A piece is taken while free or already in this run; a packing
+            // order's mark, even under the same number, is someone else's.
+            const QString remito = texto(stock, "NROREMITO");
+            const QString tc = texto(stock, "TC");
             const QString preparacion = campo(QStringLiteral("IdPreparacion"))->text().trimmed();
-            if (!remito.isEmpty() && remito.compare(preparacion, Qt::CaseInsensitive) != 0)
-                rechazar(QStringLiteral("ESTA PIEZA FUE PROCESADA ") + remito);
+            if (!MarcasStock::EsLibre(remito)
+                && !MarcasStock::LaTiene(MarcasStock::Estacion::Cuarteo, remito, tc, preparacion))
+                rechazar(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(remito, tc)).texto);
         },
         [&] {
             lbltropa->setText(tropa.trimmed());
@@ -245,14 +245,7 @@ void frmCuartDesp::restaurarDetalle(const DetallePieza& d)
 
 QString frmCuartDesp::obtieneClaveRomaneo(double idtropa, double IdPLanilla, double secuencia, const QString& lado)
 {
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where idtropa = ") + numeroPlano(idtropa)
-                             + QStringLiteral(" and idplanilla = ") + numeroPlano(IdPLanilla)
-                             + QStringLiteral(" and secuencia = ") + numeroPlano(secuencia) + QStringLiteral(" "),
-                         rs);
-    if (rs.EOF_())
-        return QString();
-    return ClaveRomaneo::armar(lado, texto(rs, "ID"));
+    return ::obtieneClaveRomaneo(gDB(), idtropa, IdPLanilla, secuencia, lado);
 }
 
 void frmCuartDesp::Diferencia()

@@ -104,9 +104,9 @@ void frmCuartDesp::enviarUsuarioSesion() const
     preparacion().EnviarUsuarioSesion();
 }
 
-PreparacionCuarteo frmCuartDesp::preparacion() const
+PreparacionEstacion frmCuartDesp::preparacion() const
 {
-    return PreparacionCuarteo(gDB(), gUsuarioActual);
+    return PreparacionEstacion(gDB(), gUsuarioActual);
 }
 
 CorreccionCuarteo frmCuartDesp::correccion() const

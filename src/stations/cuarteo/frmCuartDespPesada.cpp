@@ -1,6 +1,6 @@
 // Recording a weighed output piece of the run: "Confirma Pesada".
 #include "frmCuartDesp.h"
-#include "RegistroPesada.h"
+#include "stations/comun/RegistroPesada.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"

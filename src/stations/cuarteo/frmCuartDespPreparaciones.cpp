@@ -7,6 +7,7 @@
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
+#include "stations/comun/MarcasStock.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/EntornoSistema.h"
@@ -38,7 +39,10 @@ bool frmCuartDesp::preparacionReutilizable(qint64 numero)
     if (rs.EOF_() || !rs.Fields(QStringLiteral("FECHA_FINALIZACION")).Value().isNull())
         return false;
     return !ModGlobal::BuscarRegistro(QStringLiteral("V_MV_TROPA_STOCK"), QString::number(numero), QStringLiteral("nroRemito"),
-                           nullptr, Variant(8), QString(), false);
+                           nullptr, Variant(8),
+                           MarcasStock::TomadaPor(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock,
+                                                  QString::number(numero)),
+                           false);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
+#include "startup/Configuracion.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -495,4 +496,10 @@ void Balanza::ponerIntervalo(qint64 milisegundos)
     Timer1.setInterval(int(milisegundos));
     // Period 0 means no ticks (a zero-interval QTimer would fire without pause).
     ponerTimer1(m_timer1Habilitado);
+}
+
+Balanza::Configuracion Balanza::Configuracion::DelPrograma()
+{
+    return {[](const QString& clave) { return ModGlobal::Cfg(clave); },
+            [](const QString& clave, const QString& valor) { ModGlobal::GrabaDfg(clave, Variant(valor)); }};
 }

@@ -35,6 +35,9 @@ public:
     struct Configuracion {
         std::function<QString(const QString& clave)> Cfg;
         std::function<void(const QString& clave, const QString& valor)> GrabaDfg;
+        // The program's own settings table (ModGlobal::Cfg and GrabaDfg), as both
+        // station screens use it.
+        static Configuracion DelPrograma();
     };
     static inline const QString kUsaBalanza = QStringLiteral("UsaBalanzaMenudencias");
     static inline const QString kAutomatica = QStringLiteral("UsaBalanzaMenudenciasAutomatica");
