@@ -510,6 +510,11 @@ CREATE TABLE V_MA_ARTICULOS (
     CONSTRAINT len_RutaImagen CHECK (length(RutaImagen) <= 255)
 );
 CREATE INDEX IX_V_MA_ARTICULOS_TIPO ON V_MA_ARTICULOS (IDTIPO, IDRUBRO);
+-- The stations look an article up by its code with the stored blanks trimmed: a
+-- typed code compares in the text collation, one trimmed code against another
+-- in the label join compares binary.
+CREATE INDEX IX_V_MA_ARTICULOS_CODIGO ON V_MA_ARTICULOS (LTRIM(RTRIM(IDARTICULO)) COLLATE SQLSRV);
+CREATE INDEX IX_V_MA_ARTICULOS_CODIGO_BIN ON V_MA_ARTICULOS (LTRIM(RTRIM(IDARTICULO)));
 -- A typed or scanned code is looked up in each bar-code column and as a supplier code.
 CREATE INDEX IX_V_MA_ARTICULOS_CB ON V_MA_ARTICULOS (CODIGOBARRA);
 CREATE INDEX IX_V_MA_ARTICULOS_CBDUN ON V_MA_ARTICULOS (CODIGOBARRADUN);
