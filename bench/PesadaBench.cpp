@@ -9,12 +9,14 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
 
-constexpr int kPreparacion = 50; // a run without pieces: sequences start at 1
+// The next free run: its first confirmation writes the header, its sequences start at 1.
+constexpr int kPreparacion = 3;
 
 QString peso(int i) { return QString::number(10 + (i % 500) / 10.0).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
@@ -58,16 +60,11 @@ double crudo(const QString& archivo, int piezas)
         });
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Both sides in fresh copies under `plantilla` (QTemporaryDir's template; "" the
+// system's temporary folder); prints the times and returns the ratio.
+double medir(const QString& plantilla, int piezas, const char* titulo)
 {
-    pinLocalTimeZone();
-    bench::sinPantalla();
-    QApplication app(argc, argv);
-    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 1000, 32000);
-    const int piezas = args.piezas;
-    QTemporaryDir temp(args.plantillaTemporal);
+    QTemporaryDir temp(plantilla);
     QDir(temp.path()).mkpath(QStringLiteral("estacion"));
     QDir(temp.path()).mkpath(QStringLiteral("crudo"));
     const QString carpetaEstacion = QDir(temp.path()).filePath(QStringLiteral("estacion"));
@@ -76,9 +73,27 @@ int main(int argc, char** argv)
 
     const double raw = crudo(archivoCrudo, piezas);
     const double pantalla = estacion(carpetaEstacion, piezas);
-    std::printf("recording %d weighed pieces, one transaction each, folder %s\n", piezas, qPrintable(temp.path()));
+    std::printf("recording %d weighed pieces, one transaction each, %s, folder %s\n", piezas, titulo, qPrintable(temp.path()));
     std::printf("  raw sqlite3 insert + commit:        %8.3f ms per piece\n", raw * 1000 / piezas);
     std::printf("  \"Confirma Pesada\" (CmdAgregar_Click): %8.3f ms per piece\n", pantalla * 1000 / piezas);
-    std::printf("  ratio station / raw: %.2f (goal: at most 3)\n", pantalla / raw);
+    return pantalla / raw;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    pinLocalTimeZone();
+    bench::sinPantalla();
+    QApplication app(argc, argv);
+    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 1000, 32000);
+    const double disco = medir(args.plantillaTemporal, args.piezas, "on disk");
+    std::printf("  ratio station / raw: %.2f (goal: at most 2)\n", disco);
+    // On a memory file system fsync costs nothing: what is left is the code's CPU.
+    const QString memoria = QStringLiteral("/dev/shm");
+    if (QFileInfo(memoria).isDir() && QFileInfo(memoria).isWritable()) {
+        const double cpu = medir(QDir(memoria).filePath(QStringLiteral("bench-XXXXXX")), args.piezas, "memory file system");
+        std::printf("  CPU-only ratio station / raw: %.2f (goal: at most 3.5)\n", cpu);
+    }
     return 0;
 }
