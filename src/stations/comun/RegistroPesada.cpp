@@ -46,7 +46,9 @@ QDateTime RegistroPesada::ahora() const
 bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion)
 {
     const QString& codigo = pesada.producto;
-    fechaElaboracion = Format(Variant(ahora()), QStringLiteral("dd/mm/yyyy"));
+    // The server's clock is read once per confirmation.
+    r.fechaAlta = ahora();
+    fechaElaboracion = Format(Variant(r.fechaAlta), QStringLiteral("dd/mm/yyyy"));
     if (codigo.trimmed().isEmpty()) {
         r.avisos = {{QStringLiteral("Debe informar el articulo!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso")}};
         r.campo = Campo::Producto;
@@ -145,7 +147,7 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
                       + m_db.SQLValue(Variant(*r.pesoTexto), QStringLiteral("@")) + QStringLiteral(",")
                       + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25))))
                       + QStringLiteral(",") + m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")) + QStringLiteral(",")
-                      + m_db.SQLValue(Variant(fechaElaboracion)) + QStringLiteral(",") + m_db.SQLValue(Variant(ahora()))
+                      + m_db.SQLValue(Variant(fechaElaboracion)) + QStringLiteral(",") + m_db.SQLValue(Variant(r.fechaAlta))
                       + QStringLiteral(",") + m_db.SQLValue(Variant(pesada.pieza)) + QStringLiteral(",")
                       + m_db.SQLValue(Variant(QString::number(preparacion)));
     if (pesada.bultos) {

@@ -66,6 +66,9 @@ public:
         // was found, and the weight as the operator reads it once within limits.
         std::optional<QString> descripcionProducto;
         std::optional<QString> pesoTexto;
+        // The server's time of the recording (one read serves both dates): the
+        // registration time, and its day as the production date.
+        QDateTime fechaAlta;
 
         bool registrada() const { return id > 0; }
     };

@@ -30,6 +30,7 @@
 #include "stations/cuarteo/CorreccionCuarteo.h"
 #include "stations/devices/Reporte.h"
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -361,6 +362,12 @@ private:
     void cerrarEditor(int fila, int columna, bool copiar);
     // The grid's rows written back in one transaction; false (message shown) when refused.
     bool grabarGrilla();
+
+    // Appends a row (its 11 cells) in the grid's empty last row and highlights it.
+    void agregarFila(const std::array<QString, 11>& celdas);
+    // After a confirmation: the fields ready for the next piece and the new row.
+    void mostrarRegistrada(const RegistroPesada::Resultado& r, const RegistroPesada::Pesada& pesada);
+    qint64 m_preparacionAbierta = 0; // the run last found open (its header read once per load)
 
     bool m_confirmando = false;     // a confirmation is running: a second one does nothing
     bool m_grillaModificada = false; // edit mode: the grid holds corrections not yet confirmed

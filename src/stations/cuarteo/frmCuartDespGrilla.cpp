@@ -11,6 +11,7 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 #include <QLabel>
+#include <array>
 #include <QLineEdit>
 
 namespace {
@@ -71,29 +72,69 @@ void frmCuartDesp::AsignarDatos(long Identificacion)
         [&] {
             GrillaFlex* g = MSFlexGrid5;
             auto texto = [&](const char* columna) { return OperatorText(rs.Fields(QString::fromLatin1(columna)).Value()); };
+            (void)g;
             while (!rs.EOF_()) {
-                short r = short(g->Rows() - 1); // the empty last row
                 // Trimmed as a reload writes it, so appended rows look alike.
                 const QString codigo = texto("IdArticulo").trimmed();
-                g->setTextMatrix(r, 0, texto("secuencia"));
-                g->setTextMatrix(r, 2, texto("kg"));
-                g->setTextMatrix(r, 1, codigo + QStringLiteral(" - ")
-                                           + gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), codigo.trimmed(),
-                                                              QStringLiteral("Descripcion"), QStringLiteral("IDARTICULO"))
-                                                 .toString());
+                std::array<QString, 11> celdas;
+                celdas[0] = texto("secuencia");
+                celdas[1] = codigo + QStringLiteral(" - ")
+                            + gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), codigo, QStringLiteral("Descripcion"),
+                                               QStringLiteral("IDARTICULO"))
+                                  .toString();
+                celdas[2] = texto("kg");
                 for (int c = 3; c < 11; ++c)
-                    g->setTextMatrix(r, c, texto(kColumnasDesde3[c - 3]));
-                g->setRow(r);
-                g->setCol(1);
-                g->setCellAlignment(1);
-                g->setRows(g->Rows() + 1);
-                g->MostrarCeldaCortada();
-                if (prevRow != -1)
-                    DesmarcarFila(prevRow);
-                ResaltarFila(r);
-                prevRow = r;
+                    celdas[std::size_t(c)] = texto(kColumnasDesde3[c - 3]);
+                agregarFila(celdas);
                 rs.MoveNext();
             }
+        },
+    });
+}
+
+void frmCuartDesp::agregarFila(const std::array<QString, 11>& celdas)
+{
+    GrillaFlex* g = MSFlexGrid5;
+    short r = short(g->Rows() - 1); // the empty last row
+    g->setTextMatrix(r, 0, celdas[0]);
+    g->setTextMatrix(r, 2, celdas[2]);
+    g->setTextMatrix(r, 1, celdas[1]);
+    for (int c = 3; c < 11; ++c)
+        g->setTextMatrix(r, c, celdas[std::size_t(c)]);
+    g->setRow(r);
+    g->setCol(1);
+    g->setCellAlignment(1);
+    g->setRows(g->Rows() + 1);
+    g->MostrarCeldaCortada();
+    if (prevRow != -1)
+        DesmarcarFila(prevRow);
+    ResaltarFila(r);
+    prevRow = r;
+}
+
+void frmCuartDesp::mostrarRegistrada(const RegistroPesada::Resultado& r, const RegistroPesada::Pesada& pesada)
+{
+    // The fields ready for the next piece, as AsignarDatos leaves them, and the
+    // row built from what was just inserted: nothing is read back.
+    runSteps(ErrorMode::Skip, {}, {
+        [&] { txtfields[1]->setText(QString::number(r.secuencia + 1)); },
+        [&] {
+            txtfields[2]->clear();
+            m_pesoCopiado = false;
+        },
+        [&] { enfocar(txtfields[2]); },
+        [&] {
+            const QDateTime alta = r.fechaAlta.addMSecs(-r.fechaAlta.time().msec());
+            std::array<QString, 11> celdas;
+            celdas[0] = QString::number(r.secuencia);
+            celdas[1] = pesada.producto.trimmed() + QStringLiteral(" - ") + r.descripcionProducto.value_or(QString());
+            celdas[2] = r.pesoTexto.value_or(QString());
+            celdas[3] = pesada.tropa.trimmed();
+            celdas[4] = pesada.planilla.trimmed();
+            celdas[7] = OperatorText(Variant(QDateTime(alta.date(), QTime(0, 0))));
+            celdas[8] = OperatorText(Variant(alta));
+            celdas[9] = QString::number(r.id);
+            agregarFila(celdas);
         },
     });
 }

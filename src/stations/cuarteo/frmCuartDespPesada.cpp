@@ -62,12 +62,17 @@ void frmCuartDesp::CmdAgregar_Click()
         throw LeaveProcedure{};
     };
 
+    // The next sequence is shown on every confirmation: the one the recording
+    // took, or, when it took none, the run's next one.
+    auto siguienteSecuencia = [&] { secuencia->setText(QString::number(UltimaSecuencia())); };
+    RegistroPesada::Pesada pesada;
+
     std::vector<Step> pasos = {
-        [&] { secuencia->setText(QString::number(UltimaSecuencia())); },
         [&] {
             // A weight copied from a grid row was never weighed: it serves a
             // reprint or a correction, not a new piece.
             if (!Edita && m_pesoCopiado) {
+                siguienteSecuencia();
                 ui::MsgBox(QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"),
                            ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"));
                 enfocar(kilos);
@@ -75,12 +80,12 @@ void frmCuartDesp::CmdAgregar_Click()
             }
         },
         [&] {
-            RegistroPesada::Pesada pesada{campo(QStringLiteral("IdPreparacion"))->text(),
-                                          campo(QStringLiteral("Categoria"))->text(),
-                                          kilos->text(),
-                                          lbltropa->text(),
-                                          lblplanilla->text(),
-                                          campo(QStringLiteral("pieza"))->text()};
+            pesada = {campo(QStringLiteral("IdPreparacion"))->text(),
+                      campo(QStringLiteral("Categoria"))->text(),
+                      kilos->text(),
+                      lbltropa->text(),
+                      lblplanilla->text(),
+                      campo(QStringLiteral("pieza"))->text()};
             if (!Edita) {
                 // A new piece comes from an input piece of the run: its lot, sheet
                 // and key as its list line holds them.
@@ -90,10 +95,18 @@ void frmCuartDesp::CmdAgregar_Click()
                 pesada.pieza = linea ? linea->text(6) : QString();
                 // The run must exist and be open; its header is only written for
                 // a piece that passed every other check.
-                if (linea) {
+                // Its header is read once per load of the run.
+                qint64 numero = 0;
+                const bool sabidaAbierta = numeroPreparacion(&numero) && numero > 0 && numero == m_preparacionAbierta;
+                if (linea && !sabidaAbierta) {
                     r = registro.Validar(pesada);
-                    if (r.avisos.empty() && !preparacionAbierta())
-                        throw LeaveProcedure{};
+                    if (r.avisos.empty()) {
+                        if (!preparacionAbierta()) {
+                            siguienteSecuencia();
+                            throw LeaveProcedure{};
+                        }
+                        m_preparacionAbierta = numero;
+                    }
                 }
             }
             if (r.avisos.empty())
@@ -108,6 +121,8 @@ void frmCuartDesp::CmdAgregar_Click()
                 PesadaRegistrada = true;
             if (r.secuencia > 0)
                 secuencia->setText(QString::number(r.secuencia));
+            else
+                siguienteSecuencia();
             rechazo(r);
             identidad = r.id;
         },
@@ -135,7 +150,7 @@ void frmCuartDesp::CmdAgregar_Click()
     if (Edita)
         pasos.insert(pasos.end(), correccion.begin(), correccion.end());
     else
-        pasos.push_back([&] { AsignarDatos(long(identidad)); });
+        pasos.push_back([&] { mostrarRegistrada(r, pesada); });
     pasos.push_back([&] { Imprimir(qint32(identidad)); });
     pasos.push_back([&] { enfocar(kilos); });
     runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, pasos);

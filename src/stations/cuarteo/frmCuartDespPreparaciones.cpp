@@ -177,6 +177,7 @@ void frmCuartDesp::CmdIniciar_Click()
                       ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atencion"))
                != ui::vbYes)
         return;
+    m_preparacionAbierta = 0; // read again for the run loaded
     runSteps(ErrorMode::Skip, {}, {
         [&] { campo(QStringLiteral("IdTropa"))->clear(); },
         [&] { Inicializa(); },
@@ -196,6 +197,7 @@ void frmCuartDesp::CmdIniciar_Click()
 
 void frmCuartDesp::CmdInicializa_Click()
 {
+    m_preparacionAbierta = 0;
     runSteps(ErrorMode::Skip, {}, {
         [&] { Inicializa(); },
         [&] { InicializaListV(); },
@@ -223,6 +225,7 @@ void frmCuartDesp::CmdFinalizar_Click()
                                  + gDB().SQLValue(Variant(ModGlobal::FechaServidor())) + QStringLiteral(" where idpreparacion = ")
                                  + QString::number(numero),
                              &afectadas);
+    m_preparacionAbierta = 0;
     if (Rechazada(gDB()))
         return;
     if (afectadas < 1) {

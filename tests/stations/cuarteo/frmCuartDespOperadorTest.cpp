@@ -149,6 +149,19 @@ TEST_F(Operador, NuevaNoDejaValoresDeLaOrdenAnterior)
     EXPECT_GT(control<QListWidget>("LstProductos")->count(), 0);
 }
 
+TEST_F(Operador, UnaFilaAgregadaSeVeComoRecargada)
+{
+    abrir();
+    confirmar(QStringLiteral("10120"), QStringLiteral("58,25"));
+    const int fila = grilla()->Rows() - 2;
+    QStringList agregada;
+    for (int c = 0; c < 11; ++c)
+        agregada << grilla()->TextMatrix(fila, c);
+    control<QPushButton>("CmdIniciar")->click();
+    for (int c = 0; c < 11; ++c)
+        EXPECT_EQ(grilla()->TextMatrix(fila, c), agregada[c]) << c;
+}
+
 TEST_F(Operador, SoloEnterEnElPesoGraba)
 {
     frmCuartDesp& p = abrir();
