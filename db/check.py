@@ -216,6 +216,19 @@ REQUIRED.update({
 })
 
 
+# The occasional-customer screen: accounts, their details and the code tables of the details.
+REQUIRED["MA_CUENTAS"] += " DV INDICE LIBRO_IVA_COMPRAS LIBRO_IVA_VENTAS CAJAYBANCO TIPOVISTA"
+REQUIRED["MA_CUENTASADIC"] += (" CONTACTO IDCOND_CPRA_VTA IdLISTA CLASE IDMOTIVOVTA IdMotivoCpra CALLE CPOSTAL LOCALIDAD"
+                               " PROVINCIA PAIS DOCUMENTO_TIPO NUMERO_DOCUMENTO IVA MAIL FAX FCC_Sin_OC")
+REQUIRED["VT_CLIENTES"] += " Codigo_sucursal CUIT DOMICILIO LOCALIDAD TELEFONO NUMERO_DOCUMENTO Dada_De_Baja"
+REQUIRED["VT_PROVEEDORES"] += " CONTACTO CUIT DOMICILIO LOCALIDAD TELEFONO NUMERO_DOCUMENTO Dada_De_Baja"
+REQUIRED.update({
+    "TA_ESTADOS": "Codigo Descripcion",
+    "TA_CONDIVA": "Codigo Descripcion",
+    "ta_codigospostales": "cp LOCALIDAD idProvincia",
+})
+
+
 def check_required(db):
     names = {r[0].lower(): r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type IN ('table','view')")}
     for obj, cols in REQUIRED.items():

@@ -44,8 +44,8 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, De
     ('DATOS', 'MOSTRARSTOCKENCONSULTAS', 'NO', '', 0, NULL),
     ('DATOS', 'USACONSULTALIKE', 'SI', '', 0, NULL),
     ('DATOS', 'EXIGECLAVECONSULTALIKEARTICULOS', 'NO', '', 0, NULL),
-    ('DATOS', 'TITULOCLIENTES', 'CLIENTES', '', 0, NULL),
-    ('DATOS', 'TITULOPROVEEDORES', 'PROVEEDORES', '', 0, NULL),
+    ('DATOS', 'TITULOCLIENTES', '110202001', '', 0, 'Cuenta titulo de los clientes'),
+    ('DATOS', 'TITULOPROVEEDORES', '210102001', '', 0, 'Cuenta titulo de los proveedores'),
     ('DATOS', 'CANTIDADDECIMALES', '2', '', 0, NULL),
     ('DATOS', 'SS_CONFIDENCIALIDAD', 'NO', '', 0, 'Restringe tambien los asientos a no administradores'),
     ('DATOS', 'USAMULTILESMONEDAS', 'NO', '', 0, NULL),
@@ -106,7 +106,9 @@ INSERT INTO TA_TIPODOCUMENTO (Codigo, Descripcion) VALUES
     ('80', 'CUIT'),
     ('86', 'CUIL'),
     ('94', 'PASAPORTE'),
-    ('96', 'DNI');
+    ('96', 'DNI'),
+    ('1', 'CUIT'),
+    ('3', 'DNI');
 
 INSERT INTO V_TA_DEPOSITO (IdDeposito, Descripcion, Unidad, Confidencial) VALUES
     ('   1', 'CAMARA DE MEDIAS RESES', '   1', 0),
@@ -554,14 +556,42 @@ INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, De
     ('DATOS', 'NOM_PCLASE1', 'Mayorista', '', 0, NULL),
     ('DATOS', 'NOM_PCLASE2', 'Minorista', '', 0, NULL);
 
-INSERT INTO MA_CLIENTES (CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja) VALUES
-    ('C0001', '', 'CARNICERIA EL TRIUNFO', 'RAUL MEDINA', '20-23456789-3', 'SAN MARTIN 120', 'AZUL', '02281-421100', 0),
-    ('C0002', '', 'D''ANGELO HNOS', 'PABLO D''ANGELO', '30-70123456-1', 'BELGRANO 455', 'TANDIL', '0249-4420011', 0),
-    ('C0003', '', 'FRIGORIFICO DEL SUR', 'ANA ROSSI', '30-68765432-9', 'RUTA 3 KM 301', 'AZUL', '02281-430300', 1);
+-- Customers and suppliers: accounts of the chart (TIPOVISTA CL / PR) with their details, listed
+-- by VT_CLIENTES and VT_PROVEEDORES. New ones are numbered under the title accounts.
+INSERT INTO MA_CUENTAS (Codigo, Descripcion, Imputable, Confidencial, Titulo, DADA_DE_BAJA, BLOQUEO, BIENES, Ajuste, TIPOVISTA) VALUES
+    ('110202001', 'CLIENTES', 0, 0, 1, 0, 0, 0, 0, NULL),
+    ('210102001', 'PROVEEDORES', 0, 0, 1, 0, 0, 0, 0, NULL),
+    ('C0001', 'CARNICERIA EL TRIUNFO', 1, 0, 0, 0, 0, 0, 0, 'CL'),
+    ('C0002', 'D''ANGELO HNOS', 1, 0, 0, 0, 0, 0, 0, 'CL'),
+    ('C0003', 'FRIGORIFICO DEL SUR', 1, 0, 0, 1, 0, 0, 0, 'CL'),
+    ('P0001', 'ESTANCIA LA MAGDALENA', 1, 0, 0, 0, 0, 0, 0, 'PR'),
+    ('P0002', 'HACIENDA LOS ALAMOS', 1, 0, 0, 1, 0, 0, 0, 'PR');
+INSERT INTO MA_CUENTASADIC (Codigo, CONTACTO, NUMERO_DOCUMENTO, CALLE, LOCALIDAD, FAX, CPOSTAL, PROVINCIA, IVA, DOCUMENTO_TIPO) VALUES
+    ('C0001', 'RAUL MEDINA', '20-23456789-3', 'SAN MARTIN 120', 'AZUL', '02281-421100', '7300', '   1', '   1', '1'),
+    ('C0002', 'PABLO D''ANGELO', '30-70123456-1', 'BELGRANO 455', 'TANDIL', '0249-4420011', '7000', '   1', '   1', '1'),
+    ('C0003', 'ANA ROSSI', '30-68765432-9', 'RUTA 3 KM 301', 'AZUL', '02281-430300', '7300', '   1', '   1', '1'),
+    ('P0001', 'JORGE PAZ', '20-14567890-5', 'CUARTEL 7', 'AZUL', '02281-15400200', '7300', '   1', '   1', '1'),
+    ('P0002', 'LUCIA VEGA', '27-22334455-0', 'CUARTEL 2', 'OLAVARRIA', '02284-15400300', '7400', '   1', '   1', '1');
 
-INSERT INTO MA_PROVEEDORES (CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja) VALUES
-    ('P0001', 'ESTANCIA LA MAGDALENA', 'JORGE PAZ', '20-14567890-5', 'CUARTEL 7', 'AZUL', '02281-15400200', 0),
-    ('P0002', 'HACIENDA LOS ALAMOS', 'LUCIA VEGA', '27-22334455-0', 'CUARTEL 2', 'OLAVARRIA', '02284-15400300', 1);
+-- Provinces, VAT conditions and a few postal codes (9999 has no locality).
+INSERT INTO TA_ESTADOS (Codigo, Descripcion) VALUES
+    ('   0', 'Ciudad Autónoma de Buenos Aires'), ('   1', 'Buenos Aires'), ('   2', 'Entre Ríos'),
+    ('   3', 'Catamarca'), ('   4', 'Córdoba'), ('   5', 'Corrientes'), ('   6', 'Chaco'), ('   7', 'Chubut'),
+    ('   8', 'Formosa'), ('   9', 'Jujuy'), ('  10', 'La Pampa'), ('  11', 'La Rioja'), ('  12', 'Mendoza'),
+    ('  13', 'Misiones'), ('  14', 'Neuquén'), ('  15', 'Salta'), ('  16', 'Río Negro'), ('  17', 'San Juan'),
+    ('  18', 'San Luis'), ('  19', 'Santiago del Estero'), ('  20', 'Santa Cruz'), ('  21', 'Santa Fe'),
+    ('  22', 'Tucumán'), ('  23', 'Tierra del Fuego');
+INSERT INTO TA_CONDIVA (Codigo, Descripcion) VALUES
+    ('   1', 'RESPONSABLE INSCRIPTO'), ('   2', 'NO INSCRIPTO'), ('   3', 'CONSUMIDOR FINAL'),
+    ('   4', 'EXENTO'), ('   5', 'MONOTRIBUTO');
+INSERT INTO ta_codigospostales (cp, LOCALIDAD, idProvincia) VALUES
+    ('7300', 'AZUL', '   1'), ('7000', 'TANDIL', '   1'), ('7400', 'OLAVARRIA', '   1'),
+    ('5000', 'CORDOBA', '   4'), ('9999', '', '   1');
+
+-- Defaults of the details row of a new customer or supplier account.
+INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, valoraux, PoliticaNegocio, Descripcion) VALUES
+    ('DATOS', 'CONDICIONVENTADEFAULT', '1', '', 0, 'Condicion de venta de un cliente nuevo'),
+    ('DATOS', 'CONDICIONCOMPRADEFAULT', '1', '', 0, 'Condicion de compra de un proveedor nuevo');
 
 -- Stock of the cuts in the main depot: one with stock and no reorder point, one above and one
 -- below its reorder point, one never counted (NULL).

@@ -300,48 +300,6 @@ CREATE TABLE MA_CONTACTOS (
     CONSTRAINT len_Telefono CHECK (length(Telefono) <= 30)
 );
 
--- Customers, read by the lookups through VT_CLIENTES.
-CREATE TABLE MA_CLIENTES (
-    CODIGO          VARCHAR(10) COLLATE SQLSRV NOT NULL,
-    Codigo_sucursal VARCHAR(4) COLLATE SQLSRV NOT NULL DEFAULT '',
-    RAZON_SOCIAL    VARCHAR(100) COLLATE SQLSRV,
-    CONTACTO        VARCHAR(50) COLLATE SQLSRV,
-    CUIT            VARCHAR(13) COLLATE SQLSRV,
-    DOMICILIO       VARCHAR(100) COLLATE SQLSRV,
-    LOCALIDAD       VARCHAR(50) COLLATE SQLSRV,
-    TELEFONO        VARCHAR(30) COLLATE SQLSRV,
-    Dada_De_Baja    BIT NOT NULL DEFAULT 0,                          -- written off: lookups leave it out
-    CONSTRAINT PK_MA_CLIENTES PRIMARY KEY (CODIGO, Codigo_sucursal),
-    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
-    CONSTRAINT len_Codigo_sucursal CHECK (length(Codigo_sucursal) <= 4),
-    CONSTRAINT len_RAZON_SOCIAL CHECK (length(RAZON_SOCIAL) <= 100),
-    CONSTRAINT len_CONTACTO CHECK (length(CONTACTO) <= 50),
-    CONSTRAINT len_CUIT CHECK (length(CUIT) <= 13),
-    CONSTRAINT len_DOMICILIO CHECK (length(DOMICILIO) <= 100),
-    CONSTRAINT len_LOCALIDAD CHECK (length(LOCALIDAD) <= 50),
-    CONSTRAINT len_TELEFONO CHECK (length(TELEFONO) <= 30)
-);
-
--- Suppliers, read by the lookups through VT_PROVEEDORES.
-CREATE TABLE MA_PROVEEDORES (
-    CODIGO       VARCHAR(10) COLLATE SQLSRV NOT NULL,
-    RAZON_SOCIAL VARCHAR(100) COLLATE SQLSRV,
-    CONTACTO     VARCHAR(50) COLLATE SQLSRV,
-    CUIT         VARCHAR(13) COLLATE SQLSRV,
-    DOMICILIO    VARCHAR(100) COLLATE SQLSRV,
-    LOCALIDAD    VARCHAR(50) COLLATE SQLSRV,
-    TELEFONO     VARCHAR(30) COLLATE SQLSRV,
-    Dada_De_Baja BIT NOT NULL DEFAULT 0,                             -- written off: lookups leave it out
-    CONSTRAINT PK_MA_PROVEEDORES PRIMARY KEY (CODIGO),
-    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
-    CONSTRAINT len_RAZON_SOCIAL CHECK (length(RAZON_SOCIAL) <= 100),
-    CONSTRAINT len_CONTACTO CHECK (length(CONTACTO) <= 50),
-    CONSTRAINT len_CUIT CHECK (length(CUIT) <= 13),
-    CONSTRAINT len_DOMICILIO CHECK (length(DOMICILIO) <= 100),
-    CONSTRAINT len_LOCALIDAD CHECK (length(LOCALIDAD) <= 50),
-    CONSTRAINT len_TELEFONO CHECK (length(TELEFONO) <= 30)
-);
-
 -- ==========================================================================================
 -- Accounting tables behind the restricted views
 -- ==========================================================================================
@@ -351,7 +309,7 @@ CREATE TABLE MA_PROVEEDORES (
 CREATE TABLE MA_CUENTAS (
     Codigo         VARCHAR(15) COLLATE SQLSRV NOT NULL,
     CodigoOpcional VARCHAR(15) COLLATE SQLSRV,
-    Descripcion    VARCHAR(100) COLLATE SQLSRV,
+    Descripcion    VARCHAR(150) COLLATE SQLSRV,
     MedioDePago    VARCHAR(4) COLLATE SQLSRV,
     Imputable      BIT NOT NULL DEFAULT 1,
     Confidencial   BIT NOT NULL DEFAULT 0,
@@ -360,11 +318,18 @@ CREATE TABLE MA_CUENTAS (
     BLOQUEO        BIT,
     BIENES         BIT,                                -- fixed-asset account
     Ajuste         BIT,                                -- adjustable account
+    DV             SMALLINT,
+    INDICE         SMALLINT,
+    LIBRO_IVA_COMPRAS BIT,
+    LIBRO_IVA_VENTAS  BIT,
+    CAJAYBANCO     BIT,
+    TIPOVISTA      VARCHAR(2) COLLATE SQLSRV,          -- CL customer, PR supplier account
     CONSTRAINT PK_MA_CUENTAS PRIMARY KEY (Codigo),
     CONSTRAINT len_Codigo CHECK (length(Codigo) <= 15),
     CONSTRAINT len_CodigoOpcional CHECK (length(CodigoOpcional) <= 15),
-    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 100),
-    CONSTRAINT len_MedioDePago CHECK (length(MedioDePago) <= 4)
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 150),
+    CONSTRAINT len_MedioDePago CHECK (length(MedioDePago) <= 4),
+    CONSTRAINT len_TIPOVISTA CHECK (length(TIPOVISTA) <= 2)
 );
 CREATE INDEX IX_MA_CUENTAS_CodigoOpcional ON MA_CUENTAS (CodigoOpcional);
 
@@ -884,16 +849,24 @@ CREATE VIEW VT_MV_TROPA AS
 CREATE VIEW VT_MA_ARTICULOS AS
     SELECT * FROM V_MA_ARTICULOS WHERE Suspendido = 0;
 
--- Customers as the customer lookup lists them.
+-- Customers as the customer lookup lists them: customer accounts of the chart with their details.
+-- A renamed column is a CAST, so every driver types it from its values alike.
 CREATE VIEW VT_CLIENTES AS
-    SELECT CODIGO, Codigo_sucursal, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO,
-           CUIT AS NUMERO_DOCUMENTO, Dada_De_Baja
-    FROM MA_CLIENTES;
+    SELECT MA_CUENTAS.Codigo AS CODIGO, '' AS Codigo_sucursal, CAST(MA_CUENTAS.Descripcion AS VARCHAR(150)) AS RAZON_SOCIAL,
+           MA_CUENTASADIC.CONTACTO, CAST(MA_CUENTASADIC.NUMERO_DOCUMENTO AS VARCHAR(13)) AS CUIT, CAST(MA_CUENTASADIC.CALLE AS VARCHAR(50)) AS DOMICILIO,
+           MA_CUENTASADIC.LOCALIDAD, CAST(MA_CUENTASADIC.FAX AS VARCHAR(150)) AS TELEFONO, MA_CUENTASADIC.NUMERO_DOCUMENTO,
+           COALESCE(MA_CUENTAS.DADA_DE_BAJA, 0) AS Dada_De_Baja
+    FROM MA_CUENTAS LEFT JOIN MA_CUENTASADIC ON MA_CUENTASADIC.Codigo = MA_CUENTAS.Codigo
+    WHERE MA_CUENTAS.TIPOVISTA = 'CL';
 
--- Suppliers as the supplier lookup lists them.
+-- Suppliers as the supplier lookup lists them: supplier accounts of the chart with their details.
 CREATE VIEW VT_PROVEEDORES AS
-    SELECT CODIGO, RAZON_SOCIAL, CONTACTO, CUIT, DOMICILIO, LOCALIDAD, TELEFONO, Dada_De_Baja
-    FROM MA_PROVEEDORES;
+    SELECT MA_CUENTAS.Codigo AS CODIGO, CAST(MA_CUENTAS.Descripcion AS VARCHAR(150)) AS RAZON_SOCIAL, MA_CUENTASADIC.CONTACTO,
+           CAST(MA_CUENTASADIC.NUMERO_DOCUMENTO AS VARCHAR(13)) AS CUIT, CAST(MA_CUENTASADIC.CALLE AS VARCHAR(50)) AS DOMICILIO, MA_CUENTASADIC.LOCALIDAD,
+           CAST(MA_CUENTASADIC.FAX AS VARCHAR(150)) AS TELEFONO, MA_CUENTASADIC.NUMERO_DOCUMENTO,
+           COALESCE(MA_CUENTAS.DADA_DE_BAJA, 0) AS Dada_De_Baja
+    FROM MA_CUENTAS LEFT JOIN MA_CUENTASADIC ON MA_CUENTASADIC.Codigo = MA_CUENTAS.Codigo
+    WHERE MA_CUENTAS.TIPOVISTA = 'PR';
 
 -- ==========================================================================================
 -- Restricted views read by users who are not administrators
@@ -1048,11 +1021,45 @@ CREATE TABLE MA_BIENES_novedades (
     CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 100)
 );
 
--- Additional data of an account.
+-- Additional data of an account: contact, address, tax id and the sales or purchase defaults
+-- of a customer or supplier account.
 CREATE TABLE MA_CUENTASADIC (
-    Codigo VARCHAR(15) COLLATE SQLSRV NOT NULL,
+    Codigo            VARCHAR(15) COLLATE SQLSRV NOT NULL,
+    CONTACTO          VARCHAR(150) COLLATE SQLSRV,
+    IDCOND_CPRA_VTA   VARCHAR(4) COLLATE SQLSRV,
+    IdLISTA           VARCHAR(4) COLLATE SQLSRV,
+    CLASE             VARCHAR(4) COLLATE SQLSRV,
+    IDMOTIVOVTA       VARCHAR(4) COLLATE SQLSRV,
+    IdMotivoCpra      VARCHAR(4) COLLATE SQLSRV,
+    CALLE             VARCHAR(50) COLLATE SQLSRV,
+    CPOSTAL           VARCHAR(8) COLLATE SQLSRV,
+    LOCALIDAD         VARCHAR(150) COLLATE SQLSRV,
+    PROVINCIA         VARCHAR(4) COLLATE SQLSRV,
+    PAIS              VARCHAR(4) COLLATE SQLSRV,
+    DOCUMENTO_TIPO    VARCHAR(4) COLLATE SQLSRV,
+    NUMERO_DOCUMENTO  VARCHAR(13) COLLATE SQLSRV,
+    IVA               VARCHAR(4) COLLATE SQLSRV,
+    FCC_Sin_OC        BIT,                  -- supplier invoices without a purchase order
+    MAIL              VARCHAR(150) COLLATE SQLSRV,
+    FAX               VARCHAR(150) COLLATE SQLSRV,
     CONSTRAINT PK_MA_CUENTASADIC PRIMARY KEY (Codigo),
-    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 15)
+    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 15),
+    CONSTRAINT len_CONTACTO CHECK (length(CONTACTO) <= 150),
+    CONSTRAINT len_IDCOND_CPRA_VTA CHECK (length(IDCOND_CPRA_VTA) <= 4),
+    CONSTRAINT len_IdLISTA CHECK (length(IdLISTA) <= 4),
+    CONSTRAINT len_CLASE CHECK (length(CLASE) <= 4),
+    CONSTRAINT len_IDMOTIVOVTA CHECK (length(IDMOTIVOVTA) <= 4),
+    CONSTRAINT len_IdMotivoCpra CHECK (length(IdMotivoCpra) <= 4),
+    CONSTRAINT len_CALLE CHECK (length(CALLE) <= 50),
+    CONSTRAINT len_CPOSTAL CHECK (length(CPOSTAL) <= 8),
+    CONSTRAINT len_LOCALIDAD CHECK (length(LOCALIDAD) <= 150),
+    CONSTRAINT len_PROVINCIA CHECK (length(PROVINCIA) <= 4),
+    CONSTRAINT len_PAIS CHECK (length(PAIS) <= 4),
+    CONSTRAINT len_DOCUMENTO_TIPO CHECK (length(DOCUMENTO_TIPO) <= 4),
+    CONSTRAINT len_NUMERO_DOCUMENTO CHECK (length(NUMERO_DOCUMENTO) <= 13),
+    CONSTRAINT len_IVA CHECK (length(IVA) <= 4),
+    CONSTRAINT len_MAIL CHECK (length(MAIL) <= 150),
+    CONSTRAINT len_FAX CHECK (length(FAX) <= 150)
 );
 
 -- Subsidiary-journal report rows of each user: the debit and credit lines of an entry side by side.
@@ -1175,4 +1182,37 @@ CREATE TABLE S_TA_EQUIV (
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 25),
     CONSTRAINT len_IDUNIDAD CHECK (length(IDUNIDAD) <= 4),
     CONSTRAINT len_IDUNIDAD_EQUIV CHECK (length(IDUNIDAD_EQUIV) <= 4)
+);
+
+-- ==========================================================================================
+-- Code tables of the customer and supplier details
+-- ==========================================================================================
+
+-- Provinces, codes right-aligned in 4.
+CREATE TABLE TA_ESTADOS (
+    Codigo      VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    Descripcion VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT PK_TA_ESTADOS PRIMARY KEY (Codigo),
+    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)
+);
+
+-- VAT conditions, codes right-aligned in 4.
+CREATE TABLE TA_CONDIVA (
+    Codigo      VARCHAR(4) COLLATE SQLSRV NOT NULL,
+    Descripcion VARCHAR(50) COLLATE SQLSRV,
+    CONSTRAINT PK_TA_CONDIVA PRIMARY KEY (Codigo),
+    CONSTRAINT len_Codigo CHECK (length(Codigo) <= 4),
+    CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)
+);
+
+-- Postal codes with their locality and province.
+CREATE TABLE ta_codigospostales (
+    cp          VARCHAR(8) COLLATE SQLSRV NOT NULL,
+    LOCALIDAD   VARCHAR(100) COLLATE SQLSRV,
+    idProvincia VARCHAR(4) COLLATE SQLSRV,
+    CONSTRAINT PK_ta_codigospostales PRIMARY KEY (cp),
+    CONSTRAINT len_cp CHECK (length(cp) <= 8),
+    CONSTRAINT len_LOCALIDAD CHECK (length(LOCALIDAD) <= 100),
+    CONSTRAINT len_idProvincia CHECK (length(idProvincia) <= 4)
 );

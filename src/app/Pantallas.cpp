@@ -1,4 +1,5 @@
 #include "Pantallas.h"
+#include "PantallaClientes.h"
 #include "stations/empaque/frmEmpaque2024.h"
 #include "controls/TablaPlanilla.h"
 #include "controls/frmPlanillaDatos.h"
@@ -34,6 +35,7 @@ int AbrirPlanilla(const LineaComandos& linea)
     frmPlanillaDatos planilla;
     planilla.Sql = t.Sentencia();
     planilla.PrimaryKey = t.clave;
+    planilla.resize(1100, 650);
     planilla.show();
     return QApplication::exec();
 }
@@ -44,6 +46,8 @@ constexpr Pantalla kPantallas[] = {
     {"", nullptr}, // placeholder: the table is never empty
     {"empaque", abrirEmpaque},
     {"planilla", AbrirPlanilla},
+    {"clientes", AbrirClientes},
+    {"proveedores", AbrirProveedores},
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The article screen "Articulos": one article at a time, a new one being typed or
-// an existing one found by its code or bar code. This part holds its controls, its
+// an existing one found by its code or bar code. This class holds its controls, its
 // state and the operations on them: AsignarDatos puts an existing article on the
 // screen, Inicializa resets it for a new one, AsignarFoto shows a picture file,
 // PonerCodigo hands a host the code just created. Prices, new codes and saving are
@@ -10,20 +10,28 @@
 // validation, lookups and the save button come with the rest of the screen.
 #include "DatosArticulo.h"
 #include "GrabacionArticulo.h"
+#include "articles/web/ClienteInfoProducto.h"
+#include "platform/net/HttpClient.h"
+#include <QIcon>
+#include <QMap>
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Variant.h"
+#include "platform/suite/widgets/FormularioKit.h"
 #include <QWidget>
 #include <memory>
 #include <vector>
 
 class DB_Dll;
 class QCheckBox;
+class QColor;
 class QImage;
 class QLabel;
 class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
 
-class FrmArtAlta : public QWidget {
+class FrmArtAlta : public QWidget, public FormularioKit {
     Q_OBJECT
 public:
     // The stand-ins default to the program's (ServiciosDelPrograma); tests give theirs.
@@ -81,8 +89,55 @@ public:
     Variant AltaArticulos();
     void ActualizarDatos();
 
-    // The product-information lookup and the picture fitting: their part fills them.
-    void ObtenerDescMaestra2025(const QString& Codigo, bool pError, const QString& Mensaje, bool llenarlist);
+    // ---- Product information, master catalogue and pictures (FrmArtAltaWeb*.cpp) -------
+    QCheckBox* ChkBaseMaestra = nullptr; // "Buscar en Base Maestra"
+    QLabel* lblMensaje = nullptr;
+    QTreeWidget* ListView1 = nullptr;    // reference prices
+    QMap<QString, QIcon> ImageList1;     // shop icons (16 x 16) by icon key
+
+    // Outputs of the product lookup, cleared at its start.
+    QString pDescription;
+    QString pDescriptionBrand;
+    QString pDescriptionUnitOfMeasurement;
+    QString pImageLinkToDownload;
+    QString pImageName;
+
+    // The product-information client's configuration and results.
+    QString& URL_SERVICE() { return m_infoProducto.URL_SERVICE; }
+    QString& API_KEY() { return m_infoProducto.API_KEY; }
+    const QString& Description() const { return m_infoProducto.Description; }
+    const QString& ImageLinkToDownload() const { return m_infoProducto.ImageLinkToDownload; }
+    const QString& ImageName() const { return m_infoProducto.ImageName; }
+    const QString& DescriptionBrand() const { return m_infoProducto.DescriptionBrand; }
+    const QString& DescriptionUnitOfMeasurement() const { return m_infoProducto.DescriptionUnitOfMeasurement; }
+    QString& ErrMessage() { return m_infoProducto.ErrMessage; }
+    bool GetProductInfo(const QString& EAN) { return m_infoProducto.GetProductInfo(EAN); }
+    bool DownloadProductImage(const QString& EAN, const QString& Filename, QString& ErrMessage, bool conFormato = false)
+    {
+        return m_infoProducto.DownloadProductImage(EAN, Filename, ErrMessage, conFormato);
+    }
+    bool DownloadCommerceFavIcon(const QString& commerce, const QString& Filename, QString& ErrMessage,
+                                 bool conFormato = false)
+    {
+        return m_infoProducto.DownloadCommerceFavIcon(commerce, Filename, ErrMessage, conFormato);
+    }
+    bool TryGetFavIconCommerce(const QString& commerce, const QString& iconFile)
+    {
+        return m_infoProducto.TryGetFavIconCommerce(commerce, iconFile);
+    }
+
+    // The product lookup: full (the screen reset and filled) or, with llenarlist,
+    // only the picture and the reference prices. Returns the description.
+    QString ObtenerDescMaestra2025(const QString& Codigo, bool pError = false, const QString& Mensaje = QString(),
+                                   bool llenarlist = false);
+    void PaintListviewItem(QTreeWidgetItem* Item, int Color, bool Negrita);
+    void PerformSearch(const QString& EAN);
+    // The master catalogue by bar code, falling back to the product lookup.
+    QString ObtenerDescMaestra(const QString& Codigo);
+    QString ObtenerDescMaestra(const QString& Codigo, bool& pError, QString& Mensaje);
+    // The picture of the bar code from the picture host, kept as the article's picture.
+    void DescargarImagen();
+    // Paints the picture fitted and centred into the label.
     void Escalar_Imagen(const QImage& Img1, QLabel* Destino);
 
     // An entry field, description box, description label or check box by its data
@@ -91,6 +146,10 @@ public:
     QLineEdit* Descripcion(const QString& dataField) const;
     QCheckBox* Casilla(const QString& dataField) const;
 
+protected:
+    // Closing the screen first aborts a web request that is still waiting.
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     void CrearControles();
     DatosArticulo Leer() const;
@@ -98,6 +157,14 @@ private:
     void BuscarFoto();
     GrabacionArticulo& Grabacion();
 
+    void CrearControlesWeb();
+    void AddGetPriceListItem(const PriceInfo& precio);
+    // The classification code of a description when a row has it; "" otherwise.
+    QString CodigoExistente(const QString& tabla, const QString& columna, const QString& descripcion) const;
+    void Estado(const QString& texto, const QColor& fondo);
+
+    net::HttpClient m_http;
+    ClienteInfoProducto m_infoProducto{m_http};
     std::unique_ptr<GrabacionArticulo> m_grabacion;
     const DB_Dll* m_conexionGrabacion = nullptr;
     ServiciosArticulo m_servicios;

@@ -85,7 +85,10 @@ TEST_F(PantallaArticulo, RateFromTheArticleOrPivaAndCarriedToTheNextNewArticle)
     EXPECT_EQ(Texto("TasaIVA"), QStringLiteral("21")) << "a rate of 0 shows PIVA";
     EXPECT_EQ(pantalla->AlicuotaIva, Money::fromInt(21));
     EXPECT_TRUE(pantalla->ArticuloExiste);
-    EXPECT_EQ(pantalla->LblProceso->text(), QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
+    // The load ends with the price-list lookup, which writes its own status line
+    // over "EL PRODUCTO YA EXISTE EN LA BASE DE DATOS" (no service is configured here).
+    EXPECT_TRUE(pantalla->LblProceso->text().endsWith(ClienteInfoProducto::kNoConfigurado))
+        << pantalla->LblProceso->text().toStdString();
     EXPECT_EQ(pantalla->CodArtNuevo, A25(QStringLiteral("20108")));
 
     Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET TasaIVA = 10.5 WHERE IDARTICULO = '") + A25("20101") + "'");

@@ -98,7 +98,7 @@ TEST_F(CargaConfiguracion, LosAjustesDeLaDemoLleganALasGlobales)
     ModGlobal::CargarConfiguracion("/programa/");
     EXPECT_EQ(gTablaConfiguracion, "ta_configuracion");
     EXPECT_EQ(gCantidadDecimales, "2");
-    EXPECT_EQ(gTituloClientes, "CLIENTES");
+    EXPECT_EQ(gTituloClientes, "110202001");
     EXPECT_FALSE(gMostrarStockEnConsultas);
     EXPECT_TRUE(gUsaConsultaLike);
     EXPECT_EQ(gUnidadNegocio, "   1");

@@ -37,6 +37,9 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_cuarteo_f5"
   "test_controls_motor"
   "test_controls_grilla"
+  "test_customers_cuentas"
+  "test_customers_pantalla"
+  "test_customers_padron"
 )
 
 function(station_odbc_reruns)

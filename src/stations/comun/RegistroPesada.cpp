@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include <QRegularExpression>
 
 RegistroPesada::RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes)
     : m_db(db), m_limites(limites), m_ajustes(std::move(ajustes)), m_preparacion(db, m_ajustes.usuario, m_ajustes.tablas)
@@ -67,6 +68,16 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         return false;
     }
     r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("Descripcion")).Value());
+    // A weight that is no number is told as such, not as one below the minimum:
+    // digits with at most one decimal separator.
+    static const QRegularExpression numero(QStringLiteral(R"(^[-+]?[0-9]*([.,][0-9]+)?$)"));
+    const QString kilos = pesada.kilos.trimmed();
+    if (!kilos.isEmpty() && !numero.match(kilos).hasMatch()) {
+        r.avisos = {{QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
+                     QStringLiteral("Aviso")}};
+        r.campo = Campo::Kilos;
+        return false;
+    }
     const Money peso = gUtilidades().TextoAMoneda(pesada.kilos);
     r.avisos = AvisosLimites(peso);
     if (!r.avisos.empty()) {

@@ -1,9 +1,8 @@
 #pragma once
 // Correcting a run's recorded output, without widgets: one piece's weight,
 // article, remark, lot and sheet; deleting one piece; writing a whole corrected
-// grid back (edit mode's "Confirmar Modificacion"); and stamping the lots of the
-// production day once the run is stored. A piece the packing station took is
-// never changed or deleted: the statements themselves refuse it
+// grid back (edit mode's "Confirmar Modificacion"). A piece the packing station
+// took is never changed or deleted: the statements themselves refuse it
 // (RegistroPesada::CondicionSinEmpacar).
 //
 // Each change returns nullopt when stored, else what to tell the operator. The

@@ -7,6 +7,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/suite/ArregloControles.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
@@ -108,9 +109,24 @@ void frmCuartDesp::validarPieza()
     QString tropa;
     QString planilla;
 
+    // A refused key leaves the detail area as it was: the next confirmation then
+    // still records from the piece that was shown.
+    const DetallePieza antes = detallePieza();
+    m_unionRechazada = false;
+    bool conservarDetalle = false;
+
     validar({
         [&] {
-            clave = ClaveRomaneo::leer(pieza->text());
+            // A mistyped key gets its own message, not a conversion error.
+            const QString escrita = pieza->text().trimmed();
+            if (escrita.isEmpty())
+                rechazar(QStringLiteral("debe informar la pieza"));
+            try {
+                clave = ClaveRomaneo::leer(escrita);
+            } catch (const RuntimeError&) {
+                rechazar(QStringLiteral("La identificacion de pieza '") + escrita
+                         + QStringLiteral("' no es valida: una letra (D o I) seguida del numero de la pieza"));
+            }
             gDB().AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where id = ") + clave.idTexto(), romaneo);
         },
         [&] {
@@ -158,6 +174,9 @@ void frmCuartDesp::validarPieza()
                 stock);
         },
         [&] {
+            // This refusal keeps the piece on show: its lot is the one whose
+            // slaughter list is still to be closed.
+            conservarDetalle = stock.EOF_();
             if (stock.EOF_())
                 rechazar(QStringLiteral("LA FAENA AUN NO ESTA FINALIZADA O NO EXISTE, DEBE FINALIZAR EL ROMANEO ANTES "
                                         "DE PROCESAR ESTA PIEZA"));
@@ -191,6 +210,37 @@ void frmCuartDesp::validarPieza()
             enfocar(pieza);
         },
     });
+    if ((CampoInvalido && !conservarDetalle) || m_unionRechazada)
+        restaurarDetalle(antes);
+}
+
+std::vector<QWidget*> frmCuartDesp::controlesDetalle() const
+{
+    return {lbltropa,  lblplanilla, lblLado,     lblSecuencia, lblKg,        lblCategoriaTropa, LblEspecie,
+            lblDetalle, LblFhFaena, lblIdSTock, lblKGTot[0], lblKGTot[1], txtfields[5],      txtfields[7]};
+}
+
+frmCuartDesp::DetallePieza frmCuartDesp::detallePieza() const
+{
+    DetallePieza d;
+    for (QWidget* w : controlesDetalle()) {
+        if (auto* l = qobject_cast<QLabel*>(w))
+            d.textos.push_back(l->text());
+        else if (auto* t = qobject_cast<QLineEdit*>(w))
+            d.textos.push_back(t->text());
+    }
+    return d;
+}
+
+void frmCuartDesp::restaurarDetalle(const DetallePieza& d)
+{
+    const std::vector<QWidget*> controles = controlesDetalle();
+    for (std::size_t i = 0; i < controles.size() && i < d.textos.size(); ++i) {
+        if (auto* l = qobject_cast<QLabel*>(controles[i]))
+            l->setText(d.textos[i]);
+        else if (auto* t = qobject_cast<QLineEdit*>(controles[i]))
+            t->setText(d.textos[i]);
+    }
 }
 
 QString frmCuartDesp::obtieneClaveRomaneo(double idtropa, double IdPLanilla, double secuencia, const QString& lado)

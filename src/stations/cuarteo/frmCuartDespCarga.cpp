@@ -91,6 +91,12 @@ void frmCuartDesp::CargarTropasPreparadas()
         .AbrirTomadas(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock,
                       campo(QStringLiteral("IdPreparacion"))->text().trimmed(), rs);
     QLineEdit* pieza = txtfields[0];
+    // The pieces come back into the run that already holds them.
+    struct Reproduccion {
+        bool& bandera;
+        explicit Reproduccion(bool& b) : bandera(b) { bandera = true; }
+        ~Reproduccion() { bandera = false; }
+    } reproduccion(m_reproduciendo);
     while (!rs.EOF_()) {
         const Variant tropa = rs.Fields(QStringLiteral("idtropa")).Value();
         const Variant planilla = rs.Fields(QStringLiteral("IdPLanilla")).Value();
