@@ -223,7 +223,8 @@ private:
     MarcasStock marcas() const;
     // The species of the order on show, from its stamps; nullopt without any.
     std::optional<bool> especieDeLaOrden() const;
-    // The table the piece of the detail lives in (by its key) and the line's.
+    // The table a piece lives in, by its key or side ("C": quartering output);
+    // the list's line of a piece of that table.
     MarcasStock::Tabla tablaDe(const QString& clave) const;
     QTreeWidgetItem* lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const;
     RegistroPesada registro() const;
