@@ -191,7 +191,7 @@ void frmEmpaque2024::CmdBorrar_Click()
 
 void frmEmpaque2024::CmdColector_Click()
 {
-    ImportarCodigosColector(gDB(), [&](const QString& codigo) { txtfields[0]->setText(codigo), CmdCargar_Click(); });
+    ImportarCodigosColector(gDB(), gUsuarioActual, [&](const QString& codigo) { txtfields[0]->setText(codigo), CmdCargar_Click(); });
 }
 
 void frmEmpaque2024::ListVTropas_ItemClick(QTreeWidgetItem* Item)
