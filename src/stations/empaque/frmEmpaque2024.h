@@ -19,6 +19,7 @@
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 #include <optional>
@@ -241,4 +242,6 @@ private:
     QString m_mensaje;
     bool m_marcaRechazada = false;  // the last stamp was refused: the piece is not listed
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
+    std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
+    QHash<QString, QString> m_descripciones; // article descriptions read for the grid, by code
 };
