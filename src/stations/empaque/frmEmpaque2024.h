@@ -106,6 +106,10 @@ public:
     void CmdFinalizar_Click();
     void CmdCancelar_Click();
     void CmdCargar_Click();
+    // The focus reaching "Cargar  >" with no key goes back to the key field.
+    void CmdCargar_GotFocus();
+    // Any key on "Confirma Pesada" sends the focus to the weight.
+    void CmdAgregar_KeyPress(int KeyAscii);
     void CmdOtro_Click();
     void CmdBorrar_Click();
     void CmdColector_Click();

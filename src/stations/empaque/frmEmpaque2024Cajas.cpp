@@ -237,6 +237,12 @@ void frmEmpaque2024::CmdAgregar_Click()
     enfocar(txtfields[2]);
 }
 
+void frmEmpaque2024::CmdAgregar_KeyPress(int KeyAscii)
+{
+    (void)KeyAscii;
+    enfocar(txtfields[2]);
+}
+
 void frmEmpaque2024::MSFlexGrid5_Click()
 {
     runSteps(ErrorMode::Skip, {}, {

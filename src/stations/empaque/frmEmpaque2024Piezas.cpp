@@ -114,6 +114,12 @@ void frmEmpaque2024::CmdCargar_Click()
     });
 }
 
+void frmEmpaque2024::CmdCargar_GotFocus()
+{
+    if (txtfields[0]->text().isEmpty())
+        enfocar(txtfields[0]);
+}
+
 void frmEmpaque2024::MarcaTropaStock()
 {
     m_marcaRechazada = true;
