@@ -1,6 +1,6 @@
 #pragma once
 // The article screen "Articulos": one article at a time, a new one being typed or
-// an existing one found by its code or bar code. This part holds its controls, its
+// an existing one found by its code or bar code. This class holds its controls, its
 // state and the operations on them: AsignarDatos puts an existing article on the
 // screen, Inicializa resets it for a new one, AsignarFoto shows a picture file,
 // PonerCodigo hands a host the code just created. Prices, new codes and saving are
@@ -17,6 +17,7 @@
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Variant.h"
+#include "platform/suite/widgets/FormularioKit.h"
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -30,7 +31,7 @@ class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class FrmArtAlta : public QWidget {
+class FrmArtAlta : public QWidget, public FormularioKit {
     Q_OBJECT
 public:
     // The stand-ins default to the program's (ServiciosDelPrograma); tests give theirs.
