@@ -50,8 +50,11 @@ struct Ventana {
 class FhOcxTest : public ::testing::Test {
 protected:
     void SetUp() override { Regional::set(Regional::spanish()); }
-    void TearDown() override { Regional::set(Regional::spanish()); }
+    void TearDown() override { Regional::set(m_previo); }
     TestDialogs dialogos;
+
+private:
+    Regional m_previo = Regional::current();
 };
 
 TEST_F(FhOcxTest, NamedPeriodsOnTwoDays)
