@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
@@ -55,6 +56,16 @@ void AgregarPanelesBarraEstado(QStatusBar* barra, const QStringList& claves)
         etiqueta->setProperty("Panel", ++posicion);
         barra->addWidget(etiqueta);
     }
+}
+
+QStatusBar* BarraEstadoEstacion(QMainWindow* ventana)
+{
+    auto* barra = new QStatusBar(ventana);
+    barra->setObjectName(QStringLiteral("sbStatusBar"));
+    ventana->setStatusBar(barra);
+    AgregarPanelesBarraEstado(barra, {QStringLiteral("MENSAJE"), QStringLiteral("SERVER"), QStringLiteral("USUARIO"),
+                                      QStringLiteral("BASEDEDATOS"), QStringLiteral("CAJA"), QStringLiteral("VERSION")});
+    return barra;
 }
 
 void CargarBarraEstado(QStatusBar* barra, const QString& mensaje)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QIcon;
+class QMainWindow;
 class QStatusBar;
 class QWidget;
 
@@ -14,6 +15,10 @@ namespace ModGlobal {
 // The status bar's panels: one label per key, in order, each named after its key
 // (the screen calls this once when it builds its bar).
 void AgregarPanelesBarraEstado(QStatusBar* barra, const QStringList& claves);
+
+// A station screen's status bar "sbStatusBar", set on the window, with the six
+// panels CargarBarraEstado fills.
+QStatusBar* BarraEstadoEstacion(QMainWindow* ventana);
 
 // Fills the panels "MENSAJE", "SERVER", "USUARIO", "BASEDEDATOS", "CAJA" and
 // "VERSION". Only the first call on a bar fills more than the message; the cash
