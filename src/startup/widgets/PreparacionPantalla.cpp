@@ -143,7 +143,7 @@ QString HojaEstiloSkin(int numero)
     return QString::fromUtf8(archivo.readAll());
 }
 
-void AplicarSkin(QWidget* formulario)
+int LeerNroSkin()
 {
     QString identidad;
     runSteps(
@@ -160,8 +160,19 @@ void AplicarSkin(QWidget* formulario)
                     throw RuntimeError(6, QStringLiteral("Desbordamiento"), QStringLiteral("AplicarSkin"));
                 gNroSkin = qint16(numero);
             },
-            [&] { formulario->setStyleSheet(HojaEstiloSkin(gNroSkin)); },
         });
+    return gNroSkin;
+}
+
+void AplicarHojaSkin(QWidget* formulario)
+{
+    runSteps(ErrorMode::Skip, nullptr, {[&] { formulario->setStyleSheet(HojaEstiloSkin(gNroSkin)); }});
+}
+
+void AplicarSkin(QWidget* formulario)
+{
+    LeerNroSkin();
+    AplicarHojaSkin(formulario);
 }
 
 QIcon IconoPrograma()

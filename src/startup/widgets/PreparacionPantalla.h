@@ -26,8 +26,16 @@ QStatusBar* BarraEstadoEstacion(QMainWindow* ventana);
 void CargarBarraEstado(QStatusBar* barra, const QString& mensaje);
 
 // Applies the skin whose number the suite INI file gives for this workstation's
-// identity and database (section IDENTITY_DATABASEStyles, key "Styles", default 4).
+// identity and database: LeerNroSkin, then AplicarHojaSkin.
 void AplicarSkin(QWidget* formulario);
+// Gives the window the style sheet of gNroSkin (a sheet that cannot be read
+// leaves the window as it is).
+void AplicarHojaSkin(QWidget* formulario);
+
+// Reads the skin number kept for this workstation's identity and database
+// (section IDENTITY_DATABASEStyles, key "Styles", default 4) into gNroSkin; a
+// step that fails leaves it as it was. Returns gNroSkin.
+int LeerNroSkin();
 
 // The program's icon, the suite's common form set-up and the toolbar style of the
 // toolbars "UtilNet1", "TBarRep1" and "Util0011".
