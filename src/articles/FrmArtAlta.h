@@ -83,6 +83,9 @@ public:
     Variant PonerCodigo();
 
     // Adapters over the rules.
+    // The code of a classification typed as a description (CodigosClasificacion);
+    // Descripcion comes back cleaned.
+    QString ElCodigo(const QString& Tabla, QString& Descripcion);
     void CalcularPrecios(QString Campo, const QString& Valor, bool Recalcular);
     void BuscarCodigoLibre(QString& CodigoNuevo);
     Variant AltaArticulos();

@@ -1,4 +1,5 @@
 #include "ServiciosDelPrograma.h"
+#include "CodigosClasificacion.h"
 #include "articles/web/Rt_ImgThumbs.h"
 #include "data/DB_Dll.h"
 #include "stations/romaneo/ResolucionArticulo.h"
@@ -9,6 +10,10 @@ ServiciosArticulo ServiciosDelPrograma()
     s.ExisteArticulo = [](const QString& codigo) {
         QString copia = codigo; // the resolution writes the code it found back
         return ResolucionArticulo(gDB()).ExisteArticulo(copia);
+    };
+    s.ElCodigo = [](const QString& tabla, const QString& descripcion) {
+        QString limpia = descripcion;
+        return CodigosClasificacion(gDB()).ElCodigo(tabla, limpia);
     };
     s.RutaCompleta = &Rt_ImgThumbs::RutaCompleta;
     s.GenerarMiniaturas = [](QString& carpeta, const QString& archivo, const QString& codigo, int numero,

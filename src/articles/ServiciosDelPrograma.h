@@ -4,6 +4,6 @@
 #include "ServiciosArticulo.h"
 
 // ExisteArticulo resolves codes on the main connection as it is at the time of the
-// call; the picture entries store and find the article pictures. ElCodigo and
-// ActualizaGEmpresas stay empty.
+// call; ElCodigo finds or makes classification codes there; the picture entries
+// store and find the article pictures. ActualizaGEmpresas stays empty.
 ServiciosArticulo ServiciosDelPrograma();

@@ -28,6 +28,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_romaneo_base"
   "test_app_acciones"
   "test_articles_grabacion"
+  "test_articles_codigos"
   "test_lookup"
   "test_lookup_dialogos"
   "test_cuarteo_consulta"
