@@ -51,12 +51,13 @@ T* Miembro(T* control, const char* arregloNombre, int indice, const QString& cam
 FrmArtAlta::FrmArtAlta(QWidget* parent) : FrmArtAlta(ServiciosDelPrograma(), parent) {}
 
 FrmArtAlta::FrmArtAlta(ServiciosArticulo servicios, QWidget* parent)
-    : QWidget(parent), EsProgramaCompras(Articulos::EsProgramaCompras()), m_servicios(servicios)
+    : QWidget(parent), FormularioKit(static_cast<QWidget&>(*this)), EsProgramaCompras(Articulos::EsProgramaCompras()), m_servicios(servicios)
 {
     setObjectName(QStringLiteral("FrmArtAlta"));
     setWindowTitle(QStringLiteral("Articulos"));
     CrearControles();
     CrearControlesWeb();
+    CrearPantalla();
 }
 
 GrabacionArticulo& FrmArtAlta::Grabacion()
