@@ -631,3 +631,6 @@ INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, Nombre, descripcionarticulo, TIPO
 
 INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE, PARATODOS) VALUES
     ('                    20101', '  CJ', '  UN', 12, 1);
+
+-- Article screen: bovine and ovine articles are weighed by the scale.
+UPDATE V_TA_Rubros SET pesable = 1;
