@@ -1,5 +1,6 @@
 #include "ServiciosDelPrograma.h"
 #include "CodigosClasificacion.h"
+#include "ModGruposEmp.h"
 #include "articles/web/Rt_ImgThumbs.h"
 #include "data/DB_Dll.h"
 #include "stations/romaneo/ResolucionArticulo.h"
@@ -14,6 +15,9 @@ ServiciosArticulo ServiciosDelPrograma()
     s.ElCodigo = [](const QString& tabla, const QString& descripcion) {
         QString limpia = descripcion;
         return CodigosClasificacion(gDB()).ElCodigo(tabla, limpia);
+    };
+    s.ActualizaGEmpresas = [](const QString& tabla, int tipo, const QString& clave) {
+        ModGruposEmp::ActualizaGEmpresas(tabla, tipo, clave);
     };
     s.RutaCompleta = &Rt_ImgThumbs::RutaCompleta;
     s.GenerarMiniaturas = [](QString& carpeta, const QString& archivo, const QString& codigo, int numero,

@@ -29,6 +29,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_app_acciones"
   "test_articles_grabacion"
   "test_articles_codigos"
+  "test_articles_replicacion"
   "test_lookup"
   "test_lookup_dialogos"
   "test_cuarteo_consulta"
