@@ -11,6 +11,8 @@
 #include "stations/cuarteo/frmCuartDesp.h"
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <functional>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -54,28 +56,46 @@ inline QString crearBaseDemo(const QString& carpeta, const QString& nombre)
 // The station screen on the database "demo" of `carpeta`, loaded on the open run,
 // label printing off. Any message box is a fault of the measurement: it is
 // reported and answered with Cancel.
-class Estacion {
+template <class Pantalla>
+class EstacionDe {
 public:
-    explicit Estacion(const QString& carpeta)
+    explicit EstacionDe(const QString& carpeta)
     {
         qputenv("STATION_DATA_DIR", QFile::encodeName(carpeta));
         FijarCarpetaPrograma(carpeta);
         m_dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
-        pantalla = std::make_unique<frmCuartDesp>();
+        pantalla = std::make_unique<Pantalla>();
         pantalla->Form_Load(
             QStringLiteral("@Server=(local);@DbName=demo;@Usuario=operador;@Password=operador;@Caja=1;"));
         pantalla->ChkImprimir->setChecked(false);
     }
-    ~Estacion()
+    ~EstacionDe()
     {
         pantalla.reset();
         LiberarGDB();
     }
 
-    std::unique_ptr<frmCuartDesp> pantalla;
+    std::unique_ptr<Pantalla> pantalla;
 
 private:
     ui::ScriptedDialogs m_dialogos;
+};
+using Estacion = EstacionDe<frmCuartDesp>;
+
+// Two copies of the demo database in one temporary folder: the program's (a data
+// folder) and the raw side's (a file), so both work on the same disk.
+struct DosBases {
+    explicit DosBases(const QString& plantilla) : temp(plantilla)
+    {
+        QDir(temp.path()).mkpath(QStringLiteral("programa"));
+        QDir(temp.path()).mkpath(QStringLiteral("crudo"));
+        carpeta = QDir(temp.path()).filePath(QStringLiteral("programa"));
+        crearBaseDemo(carpeta, QStringLiteral("demo"));
+        archivoCrudo = crearBaseDemo(QDir(temp.path()).filePath(QStringLiteral("crudo")), QStringLiteral("demo"));
+    }
+    QTemporaryDir temp;
+    QString carpeta;      // the program's data folder
+    QString archivoCrudo; // the raw side's file
 };
 
 // A raw connection with the pragmas, collation and functions the engine gives its files.
@@ -95,6 +115,31 @@ public:
         if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
             std::fprintf(stderr, "raw prepare failed: %s\n", sqlite3_errmsg(db));
         return s;
+    }
+
+    // Runs `insertSql` `veces` times, each in a transaction of its own committed
+    // before the next, after `enlazar` bound row i's values; returns the seconds.
+    double insertarUnoPorUno(const char* insertSql, int veces, const std::function<void(sqlite3_stmt*, int)>& enlazar)
+    {
+        sqlite3_stmt* begin = preparar("BEGIN IMMEDIATE");
+        sqlite3_stmt* commit = preparar("COMMIT");
+        sqlite3_stmt* insert = preparar(insertSql);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < veces; ++i) {
+            sqlite3_step(begin);
+            sqlite3_reset(begin);
+            enlazar(insert, i);
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                std::fprintf(stderr, "raw insert failed: %s\n", sqlite3_errmsg(db));
+            sqlite3_reset(insert);
+            sqlite3_step(commit);
+            sqlite3_reset(commit);
+        }
+        const double segundos = t.nsecsElapsed() / 1e9;
+        for (sqlite3_stmt* s : {begin, commit, insert})
+            sqlite3_finalize(s);
+        return segundos;
     }
 
     sqlite3* db = nullptr;

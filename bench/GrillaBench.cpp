@@ -34,6 +34,7 @@
 namespace {
 
 constexpr int kRondas = 3;
+constexpr int kRondasPagina = 30; // a page costs a fraction of a millisecond: more rounds
 constexpr long kPagina = 20;
 constexpr long kExportadas = 100000;
 
@@ -86,10 +87,10 @@ void crearBase(const QString& carpeta, const QString& nombre, long filas)
     sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-double medir(const std::function<void()>& f)
+double medir(const std::function<void()>& f, int rondas = kRondas)
 {
     double mejor = 1e9;
-    for (int r = 0; r < kRondas; ++r) {
+    for (int r = 0; r < rondas; ++r) {
         QElapsedTimer t;
         t.start();
         f();
@@ -122,36 +123,36 @@ Tiempos paginas(DB_Dll& db)
     m.Contar();
     const int ultima = m.mUltimaPagina, media = ultima / 2;
     Tiempos t{};
-    t.primera = medir([&] {
-        MotorGrilla otro(db, CaraGrilla{true, true});
-        otro.mSql = m.mSql;
-        otro.mPageSize = kPagina;
-        otro.Preparar();
-        otro.CargarCampos();
-        otro.mTotalRegistros = m.mTotalRegistros;
-        otro.mUltimaPagina = ultima;
-        t.filas[0] = otro.LeerPagina(1).filas.size();
-    });
-    // Only the Next is timed.
-    double soloSiguiente = 1e9;
-    for (int r = 0; r < kRondas; ++r) {
+    // A page read by a fresh engine (no boundary known): only the read is timed.
+    const auto fresca = [&](int pagina, size_t* filas) {
+        double mejor = 1e9;
+        for (int r = 0; r < kRondasPagina; ++r) {
+            MotorGrilla otro(db, CaraGrilla{true, true});
+            otro.mSql = m.mSql;
+            otro.mPageSize = kPagina;
+            otro.Preparar();
+            otro.CargarCampos();
+            otro.ArmarOrden(QString());
+            otro.mTotalRegistros = m.mTotalRegistros;
+            otro.mUltimaPagina = ultima;
+            QElapsedTimer x;
+            x.start();
+            *filas = otro.LeerPagina(pagina).filas.size();
+            mejor = std::min(mejor, x.nsecsElapsed() / 1e9);
+        }
+        return mejor;
+    };
+    t.primera = fresca(1, &t.filas[0]);
+    t.ultima = fresca(ultima, &t.filas[2]);
+    // The Next from the page before the middle one: only the Next is timed.
+    t.media = 1e9;
+    for (int r = 0; r < kRondasPagina; ++r) {
         m.LeerPagina(media - 1);
         QElapsedTimer x;
         x.start();
         t.filas[1] = m.LeerPagina(media).filas.size();
-        soloSiguiente = std::min(soloSiguiente, x.nsecsElapsed() / 1e9);
+        t.media = std::min(t.media, x.nsecsElapsed() / 1e9);
     }
-    t.media = soloSiguiente;
-    t.ultima = medir([&] {
-        MotorGrilla otro(db, CaraGrilla{true, true});
-        otro.mSql = m.mSql;
-        otro.mPageSize = kPagina;
-        otro.Preparar();
-        otro.CargarCampos();
-        otro.mTotalRegistros = m.mTotalRegistros;
-        otro.mUltimaPagina = ultima;
-        t.filas[2] = otro.LeerPagina(ultima).filas.size();
-    });
     return t;
 }
 
@@ -220,7 +221,7 @@ int main(int argc, char** argv)
     abrir(grande, QStringLiteral("grande"));
 
     const Tiempos a = paginas(chica), b = paginas(grande);
-    std::printf("pages of %ld rows, best of %d          10000 rows   %ld rows   ratio (goal: at most 1.5)\n", kPagina, kRondas, grandes);
+    std::printf("pages of %ld rows, best of %d         10000 rows   %ld rows   ratio (goal: at most 1.5)\n", kPagina, kRondasPagina, grandes);
     std::printf("  first page                         %8.2f ms  %8.2f ms  %.2f\n", a.primera * 1000, b.primera * 1000, b.primera / a.primera);
     std::printf("  middle page reached with Next      %8.2f ms  %8.2f ms  %.2f\n", a.media * 1000, b.media * 1000, b.media / a.media);
     std::printf("  last page                          %8.2f ms  %8.2f ms  %.2f\n", a.ultima * 1000, b.ultima * 1000, b.ultima / a.ultima);

@@ -44,33 +44,18 @@ double estacion(const QString& carpeta, int piezas)
 double crudo(const QString& archivo, int piezas)
 {
     bench::Crudo c(archivo);
-    sqlite3_stmt* begin = c.preparar("BEGIN IMMEDIATE");
-    sqlite3_stmt* commit = c.preparar("COMMIT");
-    sqlite3_stmt* insert = c.preparar(
-        "INSERT INTO V_MV_TROPA_CUARTEODESP (IDPLANILLA,IDTROPA,ORDEN,KG,IDARTICULO,SECUENCIA,FechaElaboracion,"
-        "FechaAlta,ClaveRomaneo,IDPREPARACION) VALUES (502,1002,0,?,?,?,?,?,'',?)");
     const QByteArray articulo = gUtilidades().AlinearDerecha(QStringLiteral("10110"), Variant(25)).toUtf8();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < piezas; ++i) {
-        sqlite3_step(begin);
-        sqlite3_reset(begin);
-        sqlite3_bind_double(insert, 1, 10 + (i % 500) / 10.0);
-        sqlite3_bind_text(insert, 2, articulo.constData(), int(articulo.size()), SQLITE_STATIC);
-        sqlite3_bind_int(insert, 3, i + 1);
-        sqlite3_bind_text(insert, 4, "2026-03-05 00:00:00", -1, SQLITE_STATIC);
-        sqlite3_bind_text(insert, 5, "2026-03-05 10:15:00", -1, SQLITE_STATIC);
-        sqlite3_bind_int(insert, 6, kPreparacion);
-        if (sqlite3_step(insert) != SQLITE_DONE)
-            std::fprintf(stderr, "raw insert failed: %s\n", sqlite3_errmsg(c.db));
-        sqlite3_reset(insert);
-        sqlite3_step(commit);
-        sqlite3_reset(commit);
-    }
-    const double segundos = t.nsecsElapsed() / 1e9;
-    for (sqlite3_stmt* s : {begin, commit, insert})
-        sqlite3_finalize(s);
-    return segundos;
+    return c.insertarUnoPorUno(
+        "INSERT INTO V_MV_TROPA_CUARTEODESP (IDPLANILLA,IDTROPA,ORDEN,KG,IDARTICULO,SECUENCIA,FechaElaboracion,"
+        "FechaAlta,ClaveRomaneo,IDPREPARACION) VALUES (502,1002,0,?,?,?,?,?,'',?)",
+        piezas, [&](sqlite3_stmt* insert, int i) {
+            sqlite3_bind_double(insert, 1, 10 + (i % 500) / 10.0);
+            sqlite3_bind_text(insert, 2, articulo.constData(), int(articulo.size()), SQLITE_STATIC);
+            sqlite3_bind_int(insert, 3, i + 1);
+            sqlite3_bind_text(insert, 4, "2026-03-05 00:00:00", -1, SQLITE_STATIC);
+            sqlite3_bind_text(insert, 5, "2026-03-05 10:15:00", -1, SQLITE_STATIC);
+            sqlite3_bind_int(insert, 6, kPreparacion);
+        });
 }
 
 } // namespace

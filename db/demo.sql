@@ -632,5 +632,18 @@ INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, Nombre, descripcionarticulo, TIPO
 INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE, PARATODOS) VALUES
     ('                    20101', '  CJ', '  UN', 12, 1);
 
+-- Packing: the ovine cuts a box of an ovine order may hold (a type of their own), and two boxes of the open bovine
+-- packing order 1 (it holds quartering pieces 2 and 4 of lot 1001).
+INSERT INTO V_TA_TIPOARTICULO (IDTIPO, Descripcion) VALUES
+    ('  40', 'CORTES OVINOS');
+INSERT INTO V_MA_ARTICULOS (IDARTICULO, Descripcion, DescripAbrev, IDTIPO, IDRUBRO, IdFamilia, IdUnidad, CodigoArtProveedor, UsaSerie, UsaLote, Exento, Suspendido, FechaAlta) VALUES
+    ('                      COD', 'CUARTO DELANTERO OVINO', 'CUARTO DELANTERO OVINO', '  40', '   O', NULL, 'KG', 'CUARTO DEL. OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                      COC', 'CUARTO CENTRAL OVINO', 'CUARTO CENTRAL OVINO', '  40', '   O', NULL, 'KG', 'CUARTO CEN. OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                      COT', 'CUARTO TRASERO OVINO', 'CUARTO TRASERO OVINO', '  40', '   O', NULL, 'KG', 'CUARTO TRA. OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       6C', 'CARCASA OVINA EN 6 CORTES', 'CARCASA OVINA 6 CORTES', '  40', '   O', NULL, 'KG', 'CARCASA OVINA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00');
+
+INSERT INTO V_MV_TROPA_EMPAQUE (ID, IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, IDARTICULO, KG, BULTOS, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante, OBSERVACIONES, CONGELADO, ALVACIO) VALUES
+    (1, 1, 1001, 501, 0, 1, '                    20101', 18.4, 4, '2025-03-05 00:00:00', '2025-03-05 11:20:00', '', NULL, NULL, NULL, 0, 1),
+    (2, 1, 1001, 501, 0, 2, '                    20108', 9.75, 3, '2025-03-05 00:00:00', '2025-03-05 11:26:00', '', NULL, NULL, NULL, 0, 1);
 -- Article screen: bovine and ovine articles are weighed by the scale.
 UPDATE V_TA_Rubros SET pesable = 1;

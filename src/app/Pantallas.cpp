@@ -1,4 +1,6 @@
 #include "Pantallas.h"
+#include "PantallaClientes.h"
+#include "stations/empaque/frmEmpaque2024.h"
 #include "articles/FrmArtAlta.h"
 #include "controls/TablaPlanilla.h"
 #include "controls/frmPlanillaDatos.h"
@@ -11,6 +13,15 @@
 namespace app {
 
 namespace {
+
+// The packing station: its load runs the start-up with the parameter string.
+int abrirEmpaque(const LineaComandos& linea)
+{
+    frmEmpaque2024 pantalla;
+    pantalla.Form_Load(linea.parametros);
+    pantalla.show();
+    return QApplication::exec();
+}
 
 // The data sheet over the table named by "@ParametroAdicional".
 int AbrirPlanilla(const LineaComandos& linea)
@@ -25,6 +36,7 @@ int AbrirPlanilla(const LineaComandos& linea)
     frmPlanillaDatos planilla;
     planilla.Sql = t.Sentencia();
     planilla.PrimaryKey = t.clave;
+    planilla.resize(1100, 650);
     planilla.show();
     return QApplication::exec();
 }
@@ -44,7 +56,10 @@ int AbrirArticulos(const LineaComandos& linea)
 // include above. Keep the names lower-case.
 constexpr Pantalla kPantallas[] = {
     {"", nullptr}, // placeholder: the table is never empty
+    {"empaque", abrirEmpaque},
     {"planilla", AbrirPlanilla},
+    {"clientes", AbrirClientes},
+    {"proveedores", AbrirProveedores},
     {"articulos", AbrirArticulos},
 };
 

@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "platform/suite/ArregloControles.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/FabricaControles.h"
 #include "startup/Configuracion.h"
 #include <QCheckBox>
 #include <QImage>
@@ -37,10 +38,10 @@ const DefinicionCampo kCampos[] = {
     {"RutaImagen", " ", 150, ""},
 };
 
+// A member of a control array: its index and data field.
 template <typename T>
-T* Miembro(T* control, const char* arregloNombre, int indice, const QString& campo)
+T* Miembro(T* control, int indice, const QString& campo)
 {
-    control->setObjectName(QString::fromLatin1(arregloNombre));
     control->setProperty(arreglo::kIndice, indice);
     control->setProperty(arreglo::kCampoDatos, campo);
     return control;
@@ -51,7 +52,10 @@ T* Miembro(T* control, const char* arregloNombre, int indice, const QString& cam
 FrmArtAlta::FrmArtAlta(QWidget* parent) : FrmArtAlta(ServiciosDelPrograma(), parent) {}
 
 FrmArtAlta::FrmArtAlta(ServiciosArticulo servicios, QWidget* parent)
-    : QWidget(parent), FormularioKit(static_cast<QWidget&>(*this)), EsProgramaCompras(Articulos::EsProgramaCompras()), m_servicios(servicios)
+    : QWidget(parent)
+    , FormularioKit(static_cast<QWidget&>(*this))
+    , EsProgramaCompras(Articulos::EsProgramaCompras())
+    , m_servicios(servicios)
 {
     setObjectName(QStringLiteral("FrmArtAlta"));
     setWindowTitle(QStringLiteral("Articulos"));
@@ -86,7 +90,7 @@ void FrmArtAlta::CrearControles()
 {
     for (int i = 0; i < int(std::size(kCampos)); ++i) {
         const DefinicionCampo& d = kCampos[i];
-        auto* t = Miembro(new QLineEdit(this), "txtfields", i, QString::fromUtf8(d.campo));
+        auto* t = Miembro(kit::Caja(this, "txtfields"), i, QString::fromUtf8(d.campo));
         t->setProperty("Tag", QString::fromLatin1(d.tag));
         if (d.largo > 0)
             t->setMaxLength(d.largo);
@@ -104,7 +108,7 @@ void FrmArtAlta::CrearControles()
                          {"IdUnidad", "Ingrese la descripcion de la Unidad de Medida"},
                          {"idFamilia", ""}};
     for (int i = 0; i < 4; ++i) {
-        auto* t = Miembro(new QLineEdit(this), "TxtDesc", i, QString::fromLatin1(descripciones[i].campo));
+        auto* t = Miembro(kit::Caja(this, "TxtDesc"), i, QString::fromLatin1(descripciones[i].campo));
         t->setToolTip(QString::fromLatin1(descripciones[i].ayuda));
         TxtDesc.push_back(t);
     }
@@ -118,35 +122,28 @@ void FrmArtAlta::CrearControles()
                      {"idFamilia", "Descripcion"},
                      {"CuentaProveedor", "RazonSocial"}};
     for (int i = 0; i < 5; ++i) {
-        auto* l = Miembro(new QLabel(QStringLiteral("..."), this), "lblDesc", i, QString::fromLatin1(etiquetas[i].campo));
+        auto* l = Miembro(kit::Etiqueta(this, "lblDesc", QStringLiteral("...")), i, QString::fromLatin1(etiquetas[i].campo));
         l->setProperty("Tag", QString::fromLatin1(etiquetas[i].tag));
         lblDesc.push_back(l);
     }
 
-    ChkFields.push_back(Miembro(new QCheckBox(QStringLiteral("Exento de IVA"), this), "ChkFields", 0,
-                                QStringLiteral("Exento")));
-    ChkFields.push_back(Miembro(new QCheckBox(QStringLiteral("Producto para Balanza"), this), "ChkFields", 1,
-                                QStringLiteral("Pesable")));
+    ChkFields.push_back(
+        Miembro(kit::Casilla(this, "ChkFields", QStringLiteral("Exento de IVA")), 0, QStringLiteral("Exento")));
+    ChkFields.push_back(
+        Miembro(kit::Casilla(this, "ChkFields", QStringLiteral("Producto para Balanza")), 1, QStringLiteral("Pesable")));
 
-    auto* utilidad = new QLabel(QStringLiteral("Utilidad"), this);
-    utilidad->setObjectName(QStringLiteral("lbRubro"));
+    QLabel* utilidad = kit::Etiqueta(this, "lbRubro", QStringLiteral("Utilidad"));
     utilidad->setProperty(arreglo::kIndice, 4);
     lbRubro.push_back(utilidad);
 
-    auto etiqueta = [this](const char* nombre, const QString& texto) {
-        auto* l = new QLabel(texto, this);
-        l->setObjectName(QString::fromLatin1(nombre));
-        return l;
-    };
-    ChkLimpiar = new QCheckBox(QStringLiteral("&Mantener valores al grabar"), this);
-    ChkLimpiar->setObjectName(QStringLiteral("ChkLimpiar"));
-    LblProceso = etiqueta("LblProceso", QString());
+    ChkLimpiar = kit::Casilla(this, "ChkLimpiar", QStringLiteral("&Mantener valores al grabar"));
+    LblProceso = kit::Etiqueta(this, "LblProceso", QString());
     LblProceso->setAutoFillBackground(true);
-    LblLista = etiqueta("LblLista", QStringLiteral("LISTA:"));
-    lblPreciosIva = etiqueta("lblPreciosIva", QStringLiteral("El precios de Venta informado incluye IVA"));
-    Label9 = etiqueta("Label9", QStringLiteral("Codigo de Barras"));
-    imglogo = etiqueta("imglogo", QString());
-    PicLogo = etiqueta("PicLogo", QString());
+    LblLista = kit::Etiqueta(this, "LblLista", QStringLiteral("LISTA:"));
+    lblPreciosIva = kit::Etiqueta(this, "lblPreciosIva", QStringLiteral("El precios de Venta informado incluye IVA"));
+    Label9 = kit::Etiqueta(this, "Label9", QStringLiteral("Codigo de Barras"));
+    imglogo = kit::Etiqueta(this, "imglogo", QString());
+    PicLogo = kit::Etiqueta(this, "PicLogo", QString());
 }
 
 QLineEdit* FrmArtAlta::Campo(const QString& dataField) const

@@ -1,6 +1,6 @@
 #pragma once
 // The article screen "Articulos": one article at a time, a new one being typed or
-// an existing one found by its code or bar code. This part holds its controls, its
+// an existing one found by its code or bar code. This class holds its controls, its
 // state and the operations on them: AsignarDatos puts an existing article on the
 // screen, Inicializa resets it for a new one, AsignarFoto shows a picture file,
 // PonerCodigo hands a host the code just created. Prices, new codes and saving are
@@ -30,7 +30,6 @@ class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
-
 class QPushButton;
 
 class FrmArtAlta : public QWidget, public FormularioKit {

@@ -202,7 +202,7 @@ void FrmArtAlta::Inicializa()
         [&] {
             QLineEdit* codigo = Campo(QStringLiteral("Codigo"));
             gAyudanteCampos().PrepararCampo(codigo);
-            codigo->setFocus();
+            enfocar(codigo);
         },
         [&] { PicLogo->clear(); },
         [&] { lblPreciosIva->setHidden(!PreciosConIva); },

@@ -52,7 +52,7 @@ void FrmArtAlta::Escribir(const DatosArticulo& d, const ResultadoGrabacion& r)
     HayError = r.HayError;
     if (!r.CampoFoco.isEmpty())
         if (QLineEdit* foco = Campo(r.CampoFoco))
-            foco->setFocus();
+            enfocar(foco);
 }
 
 void FrmArtAlta::BuscarCodigoLibre(QString& CodigoNuevo)

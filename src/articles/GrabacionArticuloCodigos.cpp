@@ -86,7 +86,7 @@ void GrabacionArticulo::BuscarCodigoLibre(QString& CodigoNuevo)
     m_db.AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ")
                             + Texto(Alinear25(QStringLiteral("1"))) + QStringLiteral(" ORDER BY IDARTICULO ASC"),
                         rs);
-    QString previo;          // the code walked before, trimmed
+    QString previo;          // the code walked before, as read (trimmed where used)
     bool previoNumerico = false;
     quint64 valorPrevio = 0; // its number while it fits (codes of up to 18 digits)
     bool previoCorto = true;
@@ -116,15 +116,15 @@ void GrabacionArticulo::BuscarCodigoLibre(QString& CodigoNuevo)
                 if (corto && previoCorto)
                     sigue = (previoNumerico ? valorPrevio : 0) + 1 == valor;
                 else
-                    sigue = MismoNumero(MasUno(previoNumerico ? previo : QString()), codigo.toString());
+                    sigue = MismoNumero(MasUno(previoNumerico ? previo.trimmed() : QString()), codigo.toString());
                 if (!sigue) {
                     if (MostrarCodigo)
-                        MostrarCodigo(SinCerosIzquierda(MasUno(previoNumerico ? previo : QString())));
-                    if (!previo.isEmpty())
+                        MostrarCodigo(SinCerosIzquierda(MasUno(previoNumerico ? previo.trimmed() : QString())));
+                    if (!previo.trimmed().isEmpty())
                         break;
                 }
             }
-            previo = codigo.toString();
+            previo = leido;
             previoNumerico = numerico;
             valorPrevio = valor;
             previoCorto = corto || !numerico;
@@ -132,7 +132,7 @@ void GrabacionArticulo::BuscarCodigoLibre(QString& CodigoNuevo)
         m_db.CierraRecordset(rs);
     }
     if (previoNumerico) {
-        CodigoNuevo = SinCerosIzquierda(MasUno(previo));
+        CodigoNuevo = SinCerosIzquierda(MasUno(previo.trimmed()));
     }
     if (CodigoNuevo.isEmpty())
         return;

@@ -1,7 +1,7 @@
 #pragma once
-// What the article save calls of other parts of the suite, as one table of
+// What the article save calls of other modules of the suite, as one table of
 // functions filled by the screen that owns the save. Each entry stays empty until
-// the part that provides it exists; an empty entry finds nothing, replicates
+// the module that provides it exists; an empty entry finds nothing, replicates
 // nothing and stores no picture.
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
-// The stand-ins table as the program fills it: the entries whose parts exist are
-// filled, the others stay empty until their parts land.
+// The stand-ins table as the program fills it: the entries whose modules exist are
+// filled, the others stay empty until their modules land.
 #include "ServiciosArticulo.h"
 
 // ExisteArticulo resolves codes on the main connection as it is at the time of the

@@ -41,10 +41,10 @@ QStringList& CvDbGrid::ProgramasExportacionPropia()
     return programas;
 }
 
-CvDbGrid::CvDbGrid(QWidget* parent) : GrillaPaginada(parent)
+CvDbGrid::CvDbGrid(QWidget* parent, DB_Dll* db) : GrillaPaginada(parent)
 {
     setObjectName(QStringLiteral("CvDbGrid"));
-    m_motor = std::make_unique<MotorGrilla>(gDB(), CaraGrilla{true, true});
+    m_motor = std::make_unique<MotorGrilla>(db ? *db : gDB(), CaraGrilla{true, true});
     LblTotalReg = new QLabel(QStringLiteral("Total Reg: "), FrmComandos);
     LblTotalReg->setObjectName(QStringLiteral("LblTotalReg"));
     static_cast<QHBoxLayout*>(FrmComandos->layout())->addWidget(LblTotalReg);
@@ -59,8 +59,8 @@ CvDbGrid::CvDbGrid(QWidget* parent) : GrillaPaginada(parent)
 
 void CvDbGrid::setConString(const QString& texto)
 {
-    if (!gDB().gOpenFlag)
-        gDB().OpenServerADODB(false, 3, texto, true, true);
+    if (!m().db().gOpenFlag)
+        m().db().OpenServerADODB(false, 3, texto, true, true);
 }
 
 void CvDbGrid::LoadCvDBGrid()
@@ -74,7 +74,7 @@ void CvDbGrid::LoadCvDBGrid()
         m().mSql += QLatin1Char(' ');
         m_filasTotales = 0;
         CargarDesdeSentencia();
-    });
+    }, "CargarPaginas");
 }
 
 void CvDbGrid::AsignarOrdinal()
@@ -106,7 +106,6 @@ void CvDbGrid::AsignarOrdinal()
                 sumas[size_t(i)] = sumas[size_t(i)] + u.TextoAMoneda(t);
             }
     }
-    const int filasAntes = g.Rows();
     GrillaPaginada::AsignarOrdinal();
     if (!nombres.isEmpty()) {
         g.setRows(g.Rows() + 1);
@@ -122,7 +121,6 @@ void CvDbGrid::AsignarOrdinal()
             g.setCellBackColor(kAmarillo);
         }
     }
-    Q_UNUSED(filasAntes);
     if (gTotalFinal)
         TotalizadorFinal();
     MostrarTotalRegistros();
@@ -231,6 +229,17 @@ void CvDbGrid::TeclaLateral(int KeyCode)
         }
 }
 
+void CvDbGrid::AlEnfocarEdicion(bool enfocada)
+{
+    if (enfocada) {
+        MSFlexGrid1->setCellBackColor(kBlanco);
+        MSFlexGrid1->setCellFontBold(false);
+        txtEdit1->setStyleSheet(QStringLiteral("background: rgb(0,255,255); font-weight: bold;"));
+    } else {
+        txtEdit1->setStyleSheet(QStringLiteral("background: white;"));
+    }
+}
+
 bool CvDbGrid::CajaBuscarVacia() const
 {
     const QString t = txtBuscar->text().trimmed();
@@ -292,7 +301,7 @@ void CvDbGrid::ExportarExcelPorRsOSCX(const QString& Sql, bool Preview, const QS
         return false;
     };
     const ModExportarExcel::Resultado r =
-        ModExportarExcel::ExportarSentencia(gDB(), Sql, Preview, ElTitulo, ElTitulo1, ElNombre, CamposTotaliza, avance);
+        ModExportarExcel::ExportarSentencia(m().db(), Sql, Preview, ElTitulo, ElTitulo1, ElNombre, CamposTotaliza, avance);
     if (r == ModExportarExcel::Resultado::Escrito && !m_cancelar && PicMsg_)
         PicMsg_->hide();
     cmdCancel->hide();

@@ -6,12 +6,14 @@
 // box's placeholder and the query export of the filtered statement.
 #include "GrillaPaginada.h"
 
+class DB_Dll;
 class QLabel;
 
 class CvDbGrid : public GrillaPaginada {
     Q_OBJECT
 public:
-    explicit CvDbGrid(QWidget* parent = nullptr);
+    // On the connection it is given; gDB when none. It never releases it.
+    explicit CvDbGrid(QWidget* parent = nullptr, DB_Dll* db = nullptr);
 
     bool pPintaFilaSel = false;
     QString pCamposTotalizar;
@@ -46,8 +48,11 @@ public:
 
 protected:
     void ExportarExcel() override;
+    void Disponer() override { DisponerBarras(1600, 100); }
     void AlEntrarCelda() override;
     void TeclaLateral(int KeyCode) override;
+    void AlEnfocarEdicion(bool enfocada) override;
+    bool LeeOcultarOrdenar() const override { return false; } // saved, never read back
     bool CajaBuscarVacia() const override;
     void TerminarBusqueda() override;
     void MostrarTotalRegistros() override;

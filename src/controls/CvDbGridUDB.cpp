@@ -33,7 +33,7 @@ void CvDbGridUDB::LoadCvDBGrid()
         }
         m().mSql += QLatin1Char(' ');
         CargarDesdeSentencia();
-    });
+    }, "CargarPaginas");
 }
 
 void CvDbGridUDB::ExportarExcel() { ModExportarExcel::ExportaExcelHFlexGrid(*MSFlexGrid1, 1, QString(), QString(), -1, -1, -1); }

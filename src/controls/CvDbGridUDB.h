@@ -19,6 +19,8 @@ public:
 
 protected:
     void ExportarExcel() override;
+    void Disponer() override { DisponerApilado(); }
+    QString RutinaVisible(const char*) const override { return QString(); }
 
 private:
     std::unique_ptr<DB_Dll> m_dbGrilla;

@@ -182,7 +182,8 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
     connect(cmdColumnas, &QPushButton::clicked, this, [this] { atender([this] { cmdColumnas_Click(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { m_cancelar = true; });
     connect(cboPagSelect, &QComboBox::activated, this, [this](int i) { atender([this, i] { cboPagSelect_Click(i); }); });
-    connect(CboRegistros, &QComboBox::activated, this, [this](int i) { atender([this, i] { CboRegistros_Click(i); }); });
+    connect(CboRegistros, &QComboBox::activated, this,
+            [this](int i) { atender([this, i] { CboRegistros_Click(i); }, "CargarPaginas"); });
     connect(ImgOrdenN, &QToolButton::clicked, this, [this] {
         atender([this] {
             m().mOrdenSent = 0;
@@ -220,7 +221,7 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
 
 GrillaPaginada::~GrillaPaginada() = default;
 
-bool GrillaPaginada::atender(const std::function<void()>& accion)
+bool GrillaPaginada::atender(const std::function<void()>& accion, const char* rutina)
 {
     if (m_ocupado > 0)
         return false;
@@ -229,7 +230,7 @@ bool GrillaPaginada::atender(const std::function<void()>& accion)
         accion();
     } catch (const std::exception& e) {
         // A failure no step traps ends the request with the program's error box.
-        ModGlobal::TratarError(RuntimeError::from(e), ui::vbOKOnly | ui::vbCritical, QStringLiteral("CvDbGrid"));
+        ModGlobal::TratarError(RuntimeError::from(e), ui::vbOKOnly | ui::vbCritical, RutinaVisible(rutina));
     }
     --m_ocupado;
     return true;
@@ -283,7 +284,8 @@ void GrillaPaginada::ReadProperties(const QMap<QString, QVariant>& bolsa)
     m().mCampos = leer("Campos", QString()).toString();
     m().mOrdinalSel = leer("OrdinalSel", QString()).toString();
     m_columnas = leer("Columnas", false).toBool();
-    m_ocultarOrdenar = leer("OcultarOrdenar", false).toBool();
+    if (LeeOcultarOrdenar())
+        m_ocultarOrdenar = leer("OcultarOrdenar", false).toBool();
     m().mOrderBy = leer("OrderBy", QString()).toString();
     m().mOrdenSent = leer("OrdenSent", 0).toInt();
     m().mFormatDate = leer("FormatDate", 103).toInt();
@@ -340,6 +342,10 @@ void GrillaPaginada::CargarCampos()
 
 void GrillaPaginada::CargarDesdeSentencia()
 {
+    m().Cancelado = [this] {
+        ui::DoEvents();
+        return m_cancelar;
+    };
     setEnabled(true);
     cmdColumnas->setVisible(m_columnas);
     for (QWidget* w : std::initializer_list<QWidget*>{ImgOrdenN, ImgOrdenDesc, ImgOrdenAsc, Toolbar2})
@@ -654,21 +660,23 @@ void GrillaPaginada::Toolbar1_ButtonClick(const QString& clave)
 {
     const auto es = [&](const char* k) { return clave.compare(QLatin1String(k), CI) == 0; };
     if (es("BUSCAR")) {
-        atender([this] { Buscar(); });
+        atender([this] { Buscar(); }, "CargarPaginas");
     } else if (es("ACTUALIZAR")) {
-        atender([this] {
-            m().mFiltro.clear();
-            m().mTotalRegistros = 0;
-            m_cancelar = false;
-            CargarPaginas();
-        });
+        atender(
+            [this] {
+                m().mFiltro.clear();
+                m().mTotalRegistros = 0;
+                m_cancelar = false;
+                CargarPaginas();
+            },
+            "CargarPaginas");
     } else if (es("AJUSTACOL")) {
         atender([this] {
             AjustarColumnas();
             emit ColumnasAjustadas();
         });
     } else if (es("Excel")) {
-        atender([this] { ExportarExcel(); });
+        atender([this] { ExportarExcel(); }, "ExportarExcel");
     }
 }
 
@@ -684,10 +692,8 @@ void GrillaPaginada::ButtonMenuClick(QMenu* menu, int entrada)
     (menu == menuBuscar ? m().mFind : m().mOrder) = entrada;
 }
 
-QString GrillaPaginada::FormularioGuardado() const
+QString GrillaPaginada::FormularioGuardado(QStringList args)
 {
-    // The program and its command line, without the password it was given.
-    QStringList args = QCoreApplication::arguments();
     const QString programa = args.isEmpty() ? QString() : QFileInfo(args.takeFirst()).completeBaseName();
     QString linea = args.join(QLatin1Char(' '));
     static const QRegularExpression clave(QStringLiteral("(@Password\\s*=)[^;]*"), QRegularExpression::CaseInsensitiveOption);
@@ -699,7 +705,7 @@ void GrillaPaginada::LeerCampos()
 {
     try {
         const QStringList v = ModGlobal::ValoresConfigForm(
-            m().db(), {FormularioGuardado(), m().db().gUsuario, QStringLiteral("@CvDbGrid"), QStringLiteral("@CVDBGRID"),
+            m().db(), {FormularioGuardado(QCoreApplication::arguments()), m().db().gUsuario, QStringLiteral("@CvDbGrid"), QStringLiteral("@CVDBGRID"),
                        QStringLiteral("CamposSel"), QStringLiteral("@CvDbGrid")});
         if (!v.isEmpty()) {
             m().ElegirCampos(MotorGrilla::NombresDeLista(v.first()));
@@ -713,7 +719,7 @@ void GrillaPaginada::LeerCampos()
 void GrillaPaginada::GrabaCampos()
 {
     DB_Dll& db = m().db();
-    const ModGlobal::ClaveConfigForm clave{FormularioGuardado(), db.gUsuario, QStringLiteral("@CvDbGrid"),
+    const ModGlobal::ClaveConfigForm clave{FormularioGuardado(QCoreApplication::arguments()), db.gUsuario, QStringLiteral("@CvDbGrid"),
                                            QStringLiteral("@CVDBGRID"), QStringLiteral("CamposSel"), QStringLiteral("@CvDbGrid")};
     try {
         TransaccionGuardada transaccion(db);
@@ -762,6 +768,13 @@ void GrillaPaginada::cmdColumnas_Click()
 void GrillaPaginada::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    const int altoS = StatusBar1->sizeHint().height();
+    StatusBar1->setGeometry(0, height() - altoS, width(), altoS);
+    Disponer();
+}
+
+void GrillaPaginada::DisponerApilado()
+{
     const int w = width(), h = height();
     const int alto1 = FrmFiltros->sizeHint().height(), alto2 = FrmComandos->sizeHint().height();
     const int altoS = StatusBar1->sizeHint().height();
@@ -779,15 +792,45 @@ void GrillaPaginada::resizeEvent(QResizeEvent* e)
     }
     MSFlexGrid1->setGeometry(0, y, w, altoGrilla);
     y += altoGrilla;
-    if (!comandosArriba) {
+    if (!comandosArriba)
         FrmComandos->setGeometry(0, y, w, alto2);
-        y += alto2;
-    }
-    if (filtrosAbajo) {
+    else if (filtrosAbajo)
         FrmFiltros->setGeometry(0, y, w, alto1);
-        y += alto1;
+    if (filtrosAbajo && !comandosArriba)
+        FrmFiltros->setGeometry(0, y + alto2, w, alto1);
+}
+
+void GrillaPaginada::DisponerBarras(int reservaTwips, int separacionComandosTwips)
+{
+    // Twips as the designer placed the bars: the filter bar 660 high at the top,
+    // the grid below it at 720, the command bar 600 high.
+    constexpr int t = GrillaFlex::kTwipsPorPixel;
+    const int H = height() * t, W = width() * t, S = StatusBar1->height() * t;
+    const int altoFiltros = std::max(660, FrmFiltros->sizeHint().height() * t);
+    const int altoComandos = std::max(600, FrmComandos->sizeHint().height() * t);
+    QRect grilla = MSFlexGrid1->geometry();
+    if (grilla.isEmpty())
+        grilla = QRect(0, 720 / t, 0, 0);
+    int gTop = grilla.top() * t, gAlto = grilla.height() * t, gAncho = grilla.width() * t;
+    int filtrosTop = 0;
+    if (m_alignCommandBar >= 0 && m_alignCommandBar <= 4) {
+        gAlto = H - reservaTwips - S;
+        gAncho = W - 100;
+        gTop = m_alignCommandBar == 1 ? altoComandos : std::max(720, altoFiltros);
     }
-    StatusBar1->setGeometry(0, h - altoS, w, altoS);
+    if (m_alignFilterBar >= 0 && m_alignFilterBar <= 4) {
+        gAlto = H - reservaTwips - S;
+        gAncho = W - 100;
+        if (m_alignFilterBar == 2) {
+            filtrosTop = gAlto + 600;
+            if (m_alignCommandBar != 1)
+                gTop = 0;
+        }
+    }
+    MSFlexGrid1->setGeometry(0, gTop / t, std::max(0, gAncho / t), std::max(0, gAlto / t));
+    FrmFiltros->setGeometry(0, filtrosTop / t, std::max(0, gAncho / t), altoFiltros / t);
+    const int comandosTop = m_alignCommandBar == 1 ? 0 : gTop + gAlto + separacionComandosTwips;
+    FrmComandos->setGeometry(0, comandosTop / t, std::max(0, gAncho / t), altoComandos / t);
 }
 
 bool GrillaPaginada::eventFilter(QObject* o, QEvent* e)
@@ -876,13 +919,11 @@ bool GrillaPaginada::eventFilter(QObject* o, QEvent* e)
         if (t == QEvent::MouseButtonDblClick)
             emit txtEditDblClick();
         if (t == QEvent::FocusIn) {
-            MSFlexGrid1->setCellBackColor(kBlanco);
-            MSFlexGrid1->setCellFontBold(false);
-            txtEdit1->setStyleSheet(QStringLiteral("background: rgb(0,255,255); font-weight: bold;"));
+            AlEnfocarEdicion(true);
             emit txtEditGotFocus();
         }
         if (t == QEvent::FocusOut) {
-            txtEdit1->setStyleSheet(QString());
+            AlEnfocarEdicion(false);
             emit txtEditLostFocus();
         }
         if (t == QEvent::MouseMove) {
@@ -893,14 +934,14 @@ bool GrillaPaginada::eventFilter(QObject* o, QEvent* e)
         }
     }
     if (o == txtBuscar && t == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) {
-        atender([this] { Buscar(); });
+        atender([this] { Buscar(); }, "CargarPaginas");
         MSFlexGrid1->setFocus();
         return true;
     }
     if ((o == CboRegistros || o == CboRegistros->lineEdit()) && t == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            atender([this] { CboRegistros_Enter(); });
+            atender([this] { CboRegistros_Enter(); }, "CargarPaginas");
             return true;
         }
         const QString texto = k->text();

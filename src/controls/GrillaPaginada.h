@@ -136,6 +136,10 @@ public:
     void Toolbar1_ButtonClick(const QString& clave);
     void ButtonMenuClick(QMenu* menu, int entrada); // entrada 1 or 2
 
+    // FORMULARIO of the saved column list: the program's name and its command
+    // line (without the program), the "@Password" value left out.
+    static QString FormularioGuardado(QStringList argumentos);
+
     // True while a request runs.
     bool Ocupado() const { return m_ocupado > 0; }
 
@@ -174,6 +178,10 @@ protected:
     virtual void AlEntrarCelda() {}
     virtual void AlSalirCelda() {}
     virtual void TeclaLateral(int KeyCode) { Q_UNUSED(KeyCode); }
+    // The edit box getting (true) or losing the focus.
+    virtual void AlEnfocarEdicion(bool enfocada) { Q_UNUSED(enfocada); }
+    // Whether a saved "OcultarOrdenar" is read back.
+    virtual bool LeeOcultarOrdenar() const { return true; }
     // What the "Excel" key exports.
     virtual void ExportarExcel() = 0;
     // The search box's text when it holds none ("" or the placeholder).
@@ -196,13 +204,22 @@ protected:
     void CboRegistros_Enter();
     void cmdColumnas_Click();
     void resizeEvent(QResizeEvent* e) override;
+    // Each face's layout on a resize.
+    virtual void Disponer() = 0;
+    // The grid H - reserve - status bar high and W - 100 wide; the command bar that
+    // far below it (both in twips).
+    void DisponerBarras(int reservaTwips, int separacionComandosTwips);
+    // The bars stacked by their own heights around the grid, in the order the
+    // alignments ask for.
+    void DisponerApilado();
     bool eventFilter(QObject* o, QEvent* e) override;
 
     // Runs a request unless another runs (false when refused).
-    bool atender(const std::function<void()>& accion);
+    // A failure no step traps ends the request with the program's error box,
+    // titled with the routine (CvDbGrid names its routines; CvDbGridUDB does not).
+    bool atender(const std::function<void()>& accion, const char* rutina = "CargarGrid");
+    virtual QString RutinaVisible(const char* rutina) const { return QString::fromLatin1(rutina); }
 
-    // The saved row's keys.
-    QString FormularioGuardado() const;
 
     bool m_cancelar = false;
     int m_contadorArriba = 0;

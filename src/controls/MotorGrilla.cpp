@@ -101,6 +101,8 @@ bool MotorGrilla::Abrir(const QString& sql, Leido& salida, long limite, bool* co
         salida.campos.push_back({f.Name(), f.Type(), f.DefinedSize()});
     }
     while (!rs.EOF_() && (limite <= 0 || long(salida.filas.size()) < limite)) {
+        if (Cancelado && salida.filas.size() % 1000 == 999 && Cancelado())
+            break;
         std::vector<Variant> fila;
         fila.reserve(salida.campos.size());
         for (int i = 0; i < campos.Count(); ++i)
@@ -415,15 +417,83 @@ QString MotorGrilla::Firma() const
          + QString::number(mTotalRegistros);
 }
 
+MotorGrilla::Plan MotorGrilla::Planear(int q) const
+{
+    Plan plan;
+    const long total = mTotalRegistros;
+    plan.n = mPageSize > 0 ? mPageSize : std::max<long>(total, 1);
+    q = std::max(q, 1);
+    const long desdeFila = long(q - 1) * plan.n;
+    bool ordenOk = true;
+    plan.items = ItemsOrden(&ordenOk);
+    const SentenciaGrilla& p = m_partes;
+    if (p.SinPaginar() || !ordenOk) {
+        plan.items.clear();
+        plan.desde = desdeFila;
+        if (p.SinPaginar())
+            plan.sql = (!p.esSelect || p.tieneExec) ? mSql : SentenciaFiltrada();
+        else
+            plan.sql = EsOracle() ? QStringLiteral("SELECT * FROM (SELECT ") + Lista() + QStringLiteral(" FROM ") + p.desde
+                                        + Condiciones(QString()) + QLatin1Char(' ') + mOrderBy
+                                        + QStringLiteral(") WHERE ROWNUM <= ") + QString::number(desdeFila + plan.n)
+                                  : QStringLiteral("SELECT TOP ") + QString::number(desdeFila + plan.n) + QLatin1Char(' ')
+                                        + Lista() + QStringLiteral(" FROM ") + p.desde + Condiciones(QString()) + QLatin1Char(' ')
+                                        + mOrderBy;
+        plan.porOffset = true;
+        return plan;
+    }
+
+    // The nearest known boundary: the start, the end, or the page last read.
+    struct Opcion {
+        long costo;
+        const Borde* borde;
+        bool adelante;
+        long leer, desde; // rows read, first row kept (in forward order)
+    };
+    const long n = plan.n;
+    std::vector<Opcion> opciones;
+    opciones.push_back({desdeFila + n, nullptr, true, desdeFila + n, desdeFila});
+    if (total > 0 && total - desdeFila > 0)
+        opciones.push_back({total - desdeFila, nullptr, false, total - desdeFila, 0});
+    if (m_firma == Firma() && m_paginaBorde > 0 && m_paginaBorde != q) {
+        const long pb = m_paginaBorde;
+        if (q > pb)
+            opciones.push_back({(q - pb) * n, &m_ultima, true, (q - pb) * n, (q - pb - 1) * n});
+        else
+            opciones.push_back({(pb - q) * n, &m_primera, false, (pb - q) * n, 0});
+    }
+    const Opcion o = *std::min_element(opciones.begin(), opciones.end(),
+                                       [](const Opcion& a, const Opcion& b) { return a.costo < b.costo; });
+    plan.adelante = o.adelante;
+    plan.desde = o.desde;
+
+    QString lista = Lista();
+    QString orden;
+    for (size_t i = 0; i < plan.items.size(); ++i) {
+        const QString alias = QStringLiteral("[PagOrden") + QString::number(i + 1) + QLatin1Char(']');
+        lista += QStringLiteral(", ") + plan.items[i].expresion + QStringLiteral(" AS ") + alias;
+        const bool desc = plan.items[i].desc == o.adelante;
+        orden += (i ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + alias + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        if (EsOracle())
+            orden += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
+    }
+    const QString seek = o.borde ? Seek(plan.items, *o.borde, o.adelante) : QString();
+    // Oracle numbers the rows after ordering them: the ordered query is wrapped.
+    plan.sql = EsOracle() ? QStringLiteral("SELECT * FROM (SELECT ") + lista + QStringLiteral(" FROM ") + p.desde + Condiciones(seek)
+                                + orden + QStringLiteral(") WHERE ROWNUM <= ") + QString::number(o.leer)
+                          : QStringLiteral("SELECT TOP ") + QString::number(o.leer) + QLatin1Char(' ') + lista
+                                + QStringLiteral(" FROM ") + p.desde + Condiciones(seek) + orden;
+    return plan;
+}
+
+QString MotorGrilla::SentenciaPagina(int pagina) const { return Planear(pagina).sql; }
+
 PaginaGrilla MotorGrilla::LeerPagina(int q)
 {
     PaginaGrilla r;
     if (mPrimaryKey.trimmed().isEmpty())
         mPrimaryKey = QStringLiteral("ID");
-    const long total = mTotalRegistros;
-    const long n = mPageSize > 0 ? mPageSize : std::max<long>(total, 1);
-    q = std::max(q, 1);
-    const long desdeFila = long(q - 1) * n;
+    const Plan plan = Planear(q);
     UtilidadesComunes util;
     const auto textos = [&](const Leido& l, size_t columnas, size_t a, size_t b, bool alReves) {
         r.titulos.clear();
@@ -437,81 +507,21 @@ PaginaGrilla MotorGrilla::LeerPagina(int q)
             r.filas.push_back(t);
         }
     };
-
-    bool ordenOk = true;
-    const std::vector<ItemOrden> items = ItemsOrden(&ordenOk);
-    const SentenciaGrilla& p = m_partes;
     Leido l;
-    if (p.SinPaginar() || !ordenOk) {
-        QString sql;
-        if (p.SinPaginar())
-            sql = (!p.esSelect || p.tieneExec) ? mSql : SentenciaFiltrada();
-        else
-            sql = (EsOracle() ? QStringLiteral("SELECT * FROM (SELECT ") + Lista() + QStringLiteral(" FROM ") + p.desde
-                                    + Condiciones(QString()) + QLatin1Char(' ') + mOrderBy
-                                    + QStringLiteral(") WHERE ROWNUM <= ") + QString::number(desdeFila + n)
-                              : QStringLiteral("SELECT TOP ") + QString::number(desdeFila + n) + QLatin1Char(' ') + Lista()
-                                    + QStringLiteral(" FROM ") + p.desde + Condiciones(QString()) + QLatin1Char(' ') + mOrderBy);
-        if (!Abrir(sql, l, 0, &r.completa))
-            return r;
+    if (!Abrir(plan.sql, l, 0, &r.completa))
+        return r;
+    r.ok = true;
+    if (r.completa || plan.porOffset) {
         if (r.completa)
             textos(l, l.campos.size(), 0, l.filas.size(), false);
         else
-            textos(l, l.campos.size(), size_t(desdeFila), size_t(desdeFila + n), false);
-        r.ok = true;
+            textos(l, l.campos.size(), size_t(plan.desde), size_t(plan.desde + plan.n), false);
         m_paginaBorde = 0;
         return r;
     }
-
-    // The nearest known boundary: the start, the end, or the page last read.
-    const QString firma = Firma();
-    struct Plan {
-        long costo;
-        const Borde* borde;
-        bool adelante;
-        long leer, desde; // rows read, first row kept (in forward order)
-    };
-    std::vector<Plan> planes;
-    planes.push_back({desdeFila + n, nullptr, true, desdeFila + n, desdeFila});
-    if (total > 0 && total - desdeFila > 0)
-        planes.push_back({total - desdeFila, nullptr, false, total - desdeFila, 0});
-    if (m_firma == firma && m_paginaBorde > 0 && m_paginaBorde != q) {
-        const long pb = m_paginaBorde;
-        if (q > pb)
-            planes.push_back({(q - pb) * n, &m_ultima, true, (q - pb) * n, (q - pb - 1) * n});
-        else
-            planes.push_back({(pb - q) * n, &m_primera, false, (pb - q) * n, 0});
-    }
-    const Plan plan = *std::min_element(planes.begin(), planes.end(),
-                                         [](const Plan& a, const Plan& b) { return a.costo < b.costo; });
-
-    QString lista = Lista();
-    QString orden;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const QString alias = QStringLiteral("[PagOrden") + QString::number(i + 1) + QLatin1Char(']');
-        lista += QStringLiteral(", ") + items[i].expresion + QStringLiteral(" AS ") + alias;
-        const bool desc = items[i].desc == plan.adelante;
-        orden += (i ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + alias + (desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-        if (EsOracle())
-            orden += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
-    }
-    const QString seek = plan.borde ? Seek(items, *plan.borde, plan.adelante) : QString();
-    const QString sql = EsOracle() ? QStringLiteral("SELECT * FROM (SELECT ") + lista + QStringLiteral(" FROM ") + p.desde
-                                         + Condiciones(seek) + orden + QStringLiteral(") WHERE ROWNUM <= ")
-                                         + QString::number(plan.leer)
-                                   : QStringLiteral("SELECT TOP ") + QString::number(plan.leer) + QLatin1Char(' ') + lista
-                                         + QStringLiteral(" FROM ") + p.desde + Condiciones(seek) + orden;
-    if (!Abrir(sql, l, 0, &r.completa))
-        return r;
-    r.ok = true;
-    if (r.completa) {
-        textos(l, l.campos.size(), 0, l.filas.size(), false);
-        m_paginaBorde = 0;
-        return r;
-    }
-    const size_t k = items.size();
+    const size_t k = plan.items.size();
     const size_t columnas = l.campos.size() - k;
-    const size_t a = size_t(plan.desde), b = std::min(l.filas.size(), size_t(plan.desde + n));
+    const size_t a = size_t(plan.desde), b = std::min(l.filas.size(), size_t(plan.desde + plan.n));
     textos(l, columnas, a, b, !plan.adelante);
     if (a < b) {
         const auto borde = [&](size_t i) {
@@ -526,7 +536,7 @@ PaginaGrilla MotorGrilla::LeerPagina(int q)
         m_primera = borde(a);
         m_ultima = borde(b - 1);
         m_paginaBorde = q;
-        m_firma = firma;
+        m_firma = Firma();
     } else {
         m_paginaBorde = 0;
     }
@@ -582,6 +592,8 @@ void MotorGrilla::ArmarOrden(const QString& encabezado)
         mOrderBy = m_partes.orden.isEmpty() ? QString() : QStringLiteral(" Order by ") + m_partes.orden;
         return;
     }
+    if (encabezado.trimmed().isEmpty())
+        return; // the ordinals' column names no field: the order stays
     const QString f = m_partes.EquiCampo(QLatin1Char('[') + encabezado + QLatin1Char(']'), false);
     const QString d = mOrdenSent == 1 ? QStringLiteral(" Asc ") : QStringLiteral(" Desc ");
     if (mOrder == 1 || mOrderBy.trimmed().isEmpty()) {

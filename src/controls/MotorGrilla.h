@@ -16,6 +16,7 @@
 #include "platform/runtime/Variant.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,10 @@ public:
     int mPaginaActual = 1;
     int mUltimaPagina = 0;
 
+    // Asked every so many rows while a statement is read whole (unpaged or from
+    // the start); true stops the reading with the rows read so far.
+    std::function<bool()> Cancelado;
+
     const SentenciaGrilla& Partes() const { return m_partes; }
     const std::vector<CampoGrilla>& Campos() const { return m_campos; }
     DB_Dll& db() const { return m_db; }
@@ -87,6 +92,8 @@ public:
     int Paginas() const;
     // The rows of page `pagina` (1-based) in the current order.
     PaginaGrilla LeerPagina(int pagina);
+    // The statement LeerPagina would run now for that page.
+    QString SentenciaPagina(int pagina) const;
 
     // EquiCampo of the host statement.
     QString EquiCampo(const QString& Campo, bool Equivalencia) const { return m_partes.EquiCampo(Campo, Equivalencia); }
@@ -135,6 +142,15 @@ private:
     // `reintentar207`, a statement refused for a column name runs mSql whole.
     bool Abrir(const QString& sql, Leido& salida, long limite = 0, bool* completa = nullptr);
     QString Firma() const;
+    struct Plan {
+        QString sql;
+        std::vector<ItemOrden> items; // order items read back as the last columns
+        long n = 0;                   // rows a page
+        long desde = 0;               // first row kept, in forward order
+        bool adelante = true;         // read forward (else backward, reversed here)
+        bool porOffset = false;       // read from the start (or whole) and cut here
+    };
+    Plan Planear(int pagina) const;
 
     DB_Dll& m_db;
     CaraGrilla m_cara;

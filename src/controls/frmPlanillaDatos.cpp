@@ -2,6 +2,7 @@
 #include "CvDbGrid.h"
 #include "GrillaFlex.h"
 #include "data/DB_Dll.h"
+#include <QToolBar>
 
 frmPlanillaDatos::frmPlanillaDatos(QWidget* parent) : QWidget(parent, Qt::Window), FormularioKit(static_cast<QWidget&>(*this))
 {
@@ -46,4 +47,10 @@ FrmMvVentas::FrmMvVentas(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FrmMvVentas"));
     setWindowTitle(QStringLiteral("Form1"));
+    MSFlexGrid3 = new GrillaFlex(this);
+    MSFlexGrid3->setObjectName(QStringLiteral("MSFlexGrid3"));
+    MSFlexGrid1 = new GrillaFlex(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    TbarImp = new QToolBar(this);
+    TbarImp->setObjectName(QStringLiteral("TbarImp"));
 }

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class CvDbGrid;
+class GrillaFlex;
+class QToolBar;
 
 class frmPlanillaDatos : public QWidget, public FormularioKit {
     Q_OBJECT
@@ -39,4 +41,8 @@ public:
     }
     void ObtieneBorrador() {}
     void MSComm1_OnComm() {}
+
+    GrillaFlex* MSFlexGrid3;
+    GrillaFlex* MSFlexGrid1;
+    QToolBar* TbarImp;
 };

@@ -390,3 +390,44 @@ TEST_F(DespuesDeGrabar, PictureColumnsReplicationAndASecondSave)
 }
 
 } // namespace
+
+namespace {
+
+class FalloInesperado : public GrabacionEnPrueba {};
+
+// A failure no statement reports (here a stand-in that throws) goes to the save's
+// error dialog under the save's routine name; anything but Retry or Ignore ends the
+// save with nothing of it written.
+TEST_F(FalloInesperado, GoesToTheErrorDialogAndRollsTheSaveBack)
+{
+    servicios.ElCodigo = [](const QString&, const QString&) -> QString {
+        throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("ElCodigo"));
+    };
+    struct Caso {
+        const char* nombre;
+        bool existe;
+        const char* rutina;
+    };
+    for (const Caso& c : {Caso{"update", true, "Actualizar Datos"}, Caso{"creation", false, "AltaArticulos"}}) {
+        SCOPED_TRACE(c.nombre);
+        DatosArticulo d = Nuevo(QStringLiteral("CON FALLA"));
+        d.IdRubro = QStringLiteral("ZY"); // a new rubro the save would write
+        d.DescRubro = QStringLiteral("RUBRO FALLIDO");
+        d.IdTipo.clear();
+        d.DescTipo = QStringLiteral("TIPO QUE FALLA");
+        d.IdArticulo = c.existe ? QStringLiteral("20108") : QString();
+        d.ArticuloExiste = c.existe;
+        dlg.expectMessage(ui::vbAbort, QStringLiteral("Invalid procedure call or argument"));
+        auto g = Grabacion();
+        const ResultadoGrabacion r = c.existe ? g->ActualizarDatos(d) : g->AltaArticulos(d);
+        EXPECT_TRUE(r.HayError);
+        EXPECT_TRUE(r.CampoFoco.isEmpty()) << "no field was being read";
+        EXPECT_TRUE(dlg.shown().back().title.contains(QString::fromLatin1(c.rutina))) << dlg.shown().back().title.toStdString();
+        EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_TA_Rubros WHERE IDRUBRO = '  ZY'")), QStringList{"0"});
+        EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'CON FALLA'")),
+                  QStringList{"0"});
+        EXPECT_TRUE(replicadas.isEmpty());
+    }
+}
+
+} // namespace

@@ -10,14 +10,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QStatusBar>
 #include <QToolButton>
 #include "controls/CeldasGrilla.h"
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -42,7 +47,7 @@ protected:
         g->setPageSize(filas);
         g->resize(800, 500);
         tester = std::make_unique<QAbstractItemModelTester>(g->MSFlexGrid1->model(),
-                                                            QAbstractItemModelTester::FailureReportingMode::Warning);
+                                                            QAbstractItemModelTester::FailureReportingMode::Fatal);
         g->LoadCvDBGrid();
         return g;
     }
@@ -260,6 +265,40 @@ TEST_F(CvDbGridTest, ChooserCasesAreSavedAndReadBack)
     EXPECT_FALSE(rs.Fields("FORMULARIO").Value().toString().contains("demo;")); // no password kept
 }
 
+TEST_F(CvDbGridTest, AFailedSaveKeepsTheSavedList)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    g->setColumnas(true);
+    g->LoadCvDBGrid();
+    const auto elegir = [&](int fila) {
+        QTimer::singleShot(0, [fila] {
+            auto* f = qobject_cast<FrmCampos*>(QApplication::activeModalWidget());
+            ASSERT_NE(f, nullptr);
+            for (int i = 0; i < f->LstLista->count(); ++i)
+                f->LstLista->item(i)->setCheckState(i == fila ? Qt::Checked : Qt::Unchecked);
+            f->CmdAplica_Click();
+        });
+        g->cmdColumnas->click();
+    };
+    elegir(0); // Nombre, saved
+    // The server refuses the next list (a trigger written straight into the file).
+    sqlite3* crudo = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(demo.file()).constData(), &crudo), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(crudo,
+                           "CREATE TRIGGER SIN_IMPORTE BEFORE INSERT ON TA_CONFIG_FORM WHEN NEW.VALOR LIKE '%Importe%' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(crudo);
+    elegir(2); // Importe: the insert is refused, silently
+    EXPECT_EQ(g->MSFlexGrid1->TextMatrix(0, 1), "Importe");
+    auto otra = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    otra->setColumnas(true);
+    otra->LoadCvDBGrid();
+    EXPECT_EQ(otra->MSFlexGrid1->TextMatrix(0, 1), "Nombre");
+    EXPECT_EQ(otra->MSFlexGrid1->Cols(), 3);
+}
+
 TEST_F(CvDbGridTest, TotalsOrdinalTwiceAndFinalLine)
 {
     auto g = grilla<CvDbGrid>("SELECT ID, Importe, Importe AS Otro FROM PRUEBA_GRILLA WHERE ID <= 4", 20);
@@ -310,6 +349,67 @@ TEST_F(CvDbGridTest, UdbRefusesJoinAndReadsItsOwnConnection)
     EXPECT_EQ(rs.Fields(0).Value().toDouble(), 45);
 }
 
+TEST_F(CvDbGridTest, PageTextAndArrowsOverHiddenColumns)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA", 4);
+    g->setAnchoColFijo(true);
+    emit g->cboPagSelect->activated(2);
+    g->cmdSiguiente->click();
+    EXPECT_EQ(g->lblPaginas->text(), "        Página        4 de 12");
+    EXPECT_EQ(g->cboPagSelect->currentIndex(), 3);
+    EXPECT_EQ(g->MSFlexGrid1->TextMatrix(1, 0), "13");
+
+    // Columns 2 and 3 hidden: Right from 1 lands on 2 (the grid's own move); Right
+    // again jumps over to 4 and the grid moves on to 5.
+    GrillaFlex& m = *g->MSFlexGrid1;
+    m.setColWidth(2, 0);
+    m.setColWidth(3, 0);
+    m.setRow(1);
+    m.setCol(1);
+    m.setFocus();
+    tecla(*g, Qt::Key_Right);
+    EXPECT_EQ(m.Col(), 2);
+    tecla(*g, Qt::Key_Right);
+    EXPECT_EQ(m.Col(), 5);
+}
+
+TEST_F(CvDbGridTest, CurrentCellHighlight)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    g->pPintaFilaSel = true;
+    int entradas = 0;
+    QObject::connect(g.get(), &GrillaPaginada::MsFlexGridEnterCell, [&] { ++entradas; });
+    g->MSFlexGrid1->setRow(3);
+    g->MSFlexGrid1->setCol(2);
+    EXPECT_EQ(g->MSFlexGrid1->CellBackColor(), 0xFFFF00u);
+    EXPECT_TRUE(g->MSFlexGrid1->CellFontBold());
+    g->MSFlexGrid1->setRow(4);
+    EXPECT_EQ(g->MSFlexGrid1->celdas().color(2, 2), 0xFFFFFFu); // the cell left is plain again
+    EXPECT_FALSE(g->MSFlexGrid1->celdas().negritaCelda(2, 2));
+    EXPECT_GE(entradas, 2);
+}
+
+TEST_F(CvDbGridTest, LayoutOnResize)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    constexpr int t = GrillaFlex::kTwipsPorPixel;
+    g->show();
+    g->resize(13140 / t, 5610 / t);
+    QApplication::processEvents();
+    const int s = g->StatusBar1->height() * t;
+    EXPECT_EQ(g->MSFlexGrid1->width(), (13140 - 100) / t);
+    EXPECT_EQ(g->MSFlexGrid1->height(), (5610 - 1600 - s) / t);
+    EXPECT_GE(g->FrmComandos->y(), g->MSFlexGrid1->geometry().bottom());
+    EXPECT_LE(g->FrmComandos->geometry().bottom(), g->StatusBar1->y());
+    // Alignments outside the lists leave the grid's size alone.
+    const QSize antes = g->MSFlexGrid1->size();
+    g->setAlignCommandBar(7);
+    g->setAlignFilterBar(7);
+    g->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(g->MSFlexGrid1->size(), antes);
+}
+
 TEST_F(CvDbGridTest, RequestsDuringALoadAreIgnored)
 {
     auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
@@ -321,6 +421,109 @@ TEST_F(CvDbGridTest, RequestsDuringALoadAreIgnored)
     g->cmdSiguiente->click();
     EXPECT_EQ(g->PaginaActual(), 2);
     EXPECT_EQ(cargas, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FrmCamposLista, LoadAndApply)
+{
+    struct Carga {
+        const char* sel;
+        std::vector<std::pair<const char*, bool>> lista;
+    };
+    const char* todos = "[Codigo]|[Descripcion]|[Fecha]|ID|";
+    const Carga cargas[] = {
+        {"", {{"Codigo", false}, {"Descripcion", false}, {"Fecha", false}}},
+        {"*", {{"Codigo", false}, {"Descripcion", false}, {"Fecha", false}}},
+        {"[Codigo], [Fecha], ID", {{"Codigo", true}, {"Fecha", true}, {"Descripcion", false}}},
+    };
+    for (const Carga& c : cargas) {
+        QString clave;
+        const auto lista = FrmCampos::ListaInicial(todos, QString::fromUtf8(c.sel), clave);
+        EXPECT_EQ(clave, "ID");
+        ASSERT_EQ(lista.size(), c.lista.size()) << c.sel;
+        for (size_t i = 0; i < lista.size(); ++i) {
+            EXPECT_EQ(lista[i].texto, QString::fromUtf8(c.lista[i].first)) << c.sel;
+            EXPECT_EQ(lista[i].marcada, c.lista[i].second) << c.sel;
+        }
+    }
+    struct Aplicacion {
+        std::vector<EntradaCampo> lista;
+        const char *sel, *ordinal, *orden;
+    };
+    const Aplicacion casos[] = {
+        {{{"Codigo", true}, {"Fecha", false}, {"Descripcion", true}}, "[Codigo], [Descripcion], [ID]", "1|3|",
+         "[Codigo], [Fecha], [Descripcion], [ID]"},
+        {{{"Codigo", false}, {"Fecha", false}}, "", "", "[Codigo], [Fecha], [ID]"},
+    };
+    for (const Aplicacion& a : casos) {
+        FrmCampos f;
+        f.gCampos = "[Codigo]|[Fecha]|[Descripcion]|ID|";
+        QTimer::singleShot(0, &f, [&f] { f.ImgCancelar_Click(); });
+        f.Mostrar(); // loads the key, then closed
+        EXPECT_TRUE(f.Cancelar);
+        f.Aplicar(a.lista);
+        EXPECT_FALSE(f.Cancelar);
+        EXPECT_EQ(f.gCamposSel, QString::fromUtf8(a.sel));
+        EXPECT_EQ(f.gOrdinalSel, QString::fromUtf8(a.ordinal));
+        EXPECT_EQ(f.gCamposOrden, QString::fromUtf8(a.orden));
+    }
+}
+
+TEST(GrillaPaginadaPropiedades, SavedListKeepsNoPassword)
+{
+    EXPECT_EQ(GrillaPaginada::FormularioGuardado({"/opt/x/EntradaCuarteo", "@Server=(local);@DbName=demo;@Usuario=ana;@Password=secreta;"}),
+              "EntradaCuarteo@Server=(local);@DbName=demo;@Usuario=ana;@Password=;");
+    EXPECT_EQ(GrillaPaginada::FormularioGuardado({"prog", "@PASSWORD = x ; @Caja=2;"}), "prog@PASSWORD =; @Caja=2;");
+}
+
+TEST(GrillaPaginadaPropiedades, NewInstanceReadDefaultsAndSavedSet)
+{
+    struct Caso {
+        const char* cara;
+        std::function<std::unique_ptr<GrillaPaginada>()> crear;
+        bool ocultarLeido;
+    };
+    const Caso casos[] = {
+        {"CvDbGrid", [] { return std::make_unique<CvDbGrid>(); }, false},
+        {"CvDbGridUDB", [] { return std::make_unique<CvDbGridUDB>(); }, true},
+    };
+    for (const Caso& c : casos) {
+        auto nueva = c.crear();
+        nueva->InitProperties();
+        EXPECT_EQ(nueva->PageSize(), 4000) << c.cara;
+        EXPECT_FALSE(nueva->AnchoColFijo()) << c.cara;
+        nueva->setSql("SELECT * FROM T");
+        EXPECT_EQ(nueva->Sql(), "SELECT * FROM T ");
+        nueva->setOcultarOrdenar(true);
+        nueva->setFind(1);
+        const auto guardado = nueva->WriteProperties();
+        QMap<QString, QVariant> bolsa;
+        for (const auto& [clave, valor] : guardado)
+            bolsa.insert(clave, valor);
+        EXPECT_TRUE(bolsa.contains("Find")) << "1 differs from the default 2";
+        EXPECT_FALSE(bolsa.contains("Order")) << "the default is not kept";
+        bolsa.remove("PageSize");
+        bolsa.remove("AnchoColFijo");
+        auto leida = c.crear();
+        leida->ReadProperties(bolsa);
+        EXPECT_EQ(leida->Sql(), "SELECT * FROM T ") << "no second blank";
+        EXPECT_EQ(leida->PageSize(), 5) << c.cara;
+        EXPECT_TRUE(leida->AnchoColFijo()) << c.cara;
+        EXPECT_EQ(leida->Find(), 1);
+        EXPECT_EQ(leida->menuBuscar->actions()[0]->text(), "» Buscar en Página Actual");
+        EXPECT_EQ(leida->menuBuscar->actions()[1]->text(), "Buscar en todas las Páginas");
+        EXPECT_EQ(leida->OcultarOrdenar(), c.ocultarLeido) << c.cara;
+        // A menu entry already marked changes nothing; the other one moves the mark.
+        leida->ButtonMenuClick(leida->menuBuscar, 1);
+        EXPECT_EQ(leida->Find(), 1);
+        leida->ButtonMenuClick(leida->menuBuscar, 2);
+        EXPECT_EQ(leida->Find(), 2);
+        EXPECT_EQ(leida->menuBuscar->actions()[1]->text(), "» Buscar en todas las Páginas");
+        EXPECT_THROW(leida->setFind(3), std::exception);
+    }
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 // ID column, a column past AZ, cancel, an empty result and the preview.
 #include "GrillaDemo.h"
 #include "TestDialogs.h"
+#include "controls/CvDbGrid.h"
 #include "controls/GrillaFlex.h"
 #include "controls/ModExportarExcel.h"
 #include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -151,6 +154,32 @@ TEST_F(ExportacionTest, GridCellsAndPreview)
     EXPECT_EQ(valor(hoja, "C2").toDouble(), 45360.0); // 9 March 2024
     EXPECT_NEAR(valor(hoja, "D2").toDouble(), 45360.4375, 1e-9);
     QFile::remove(libro);
+}
+
+TEST_F(ExportacionTest, GridOwnExportWithProgressAndCancel)
+{
+    CvDbGrid g;
+    const QString ruta = dir.filePath("propia.xlsx");
+    g.ExportarExcelPorRsOSCX("SELECT ID, Codigo, Nombre, Importe FROM PRUEBA_GRILLA WHERE ID <= 2 ORDER BY ID", false, "Titulo",
+                             QString(), ruta, g.PicMsg, 0, "Importe");
+    QString hoja = parte(ruta, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(valor(hoja, "B1"), "Titulo");
+    EXPECT_FALSE(valor(hoja, "C1").isEmpty()); // the day, over the last caption
+    EXPECT_EQ(valor(hoja, "A2"), "Codigo");
+    EXPECT_EQ(valor(hoja, "A3"), "00001");
+    EXPECT_EQ(valor(hoja, "C5"), "SUM(C3:C4)");
+    EXPECT_TRUE(g.PicMsg->isHidden());
+    EXPECT_TRUE(abridor.abiertas.isEmpty());
+
+    // A cancel request still set stops the export at its first row: no data, no totals.
+    g.setEnabled(true);
+    g.cmdCancel->click();
+    g.ExportarExcelPorRsOSCX("SELECT ID, Codigo, Importe FROM PRUEBA_GRILLA ORDER BY ID", false, QString(), QString(), ruta,
+                             g.PicMsg, 0, "Importe");
+    hoja = parte(ruta, "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(valor(hoja, "A1"), "Codigo");
+    EXPECT_TRUE(celda(hoja, "A2").isEmpty());
+    EXPECT_FALSE(hoja.contains("SUM("));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "GrillaDemo.h"
 #include "TestDialogs.h"
 #include "controls/MotorGrilla.h"
+#include "controls/TablaPlanilla.h"
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -230,6 +231,45 @@ TEST_F(MotorGrillaTest, ChosenListFromSavedValue)
     m.mTotalRegistros = 0;
     ASSERT_TRUE(m.Contar());
     EXPECT_EQ(m.LeerPagina(1).titulos, (QStringList{"Codigo", "ID"}));
+}
+
+TEST_F(MotorGrillaTest, APageRefusedForAColumnNameShowsTheWholeStatement)
+{
+    MotorGrilla m(db, CaraGrilla{});
+    m.mSql = "SELECT * FROM PRUEBA_GRILLA WHERE ID <= 30 ";
+    m.mPrimaryKey = "NoExiste";
+    m.Preparar();
+    m.CargarCampos();
+    ASSERT_TRUE(m.Contar());
+    dialogos.expectMessage(3); // the connection object's box for the page statement
+    const PaginaGrilla p = m.LeerPagina(1);
+    EXPECT_TRUE(p.ok);
+    EXPECT_TRUE(p.completa);
+    EXPECT_EQ(p.filas.size(), 30u);
+}
+
+TEST_F(MotorGrillaTest, DataSheetTableFromTheCommandLine)
+{
+    db.EjecutaConsultaSQL("CREATE TABLE PRUEBA_DOBLE (A INT, B INT, C VARCHAR(5), PRIMARY KEY (A, B))");
+    db.EjecutaConsultaSQL("CREATE TABLE PRUEBA_CLAVE (Codigo VARCHAR(5) PRIMARY KEY, C VARCHAR(5))");
+    struct Caso {
+        const char* parametro;
+        const char* tabla;
+        const char* clave;
+    };
+    const Caso casos[] = {
+        {"", "V_MV_TROPA_CUARTEODESP", "ID"},
+        {" prueba_grilla ", "PRUEBA_GRILLA", "ID"},
+        {"PRUEBA_CLAVE", "PRUEBA_CLAVE", "Codigo"},
+        {"PRUEBA_DOBLE", "PRUEBA_DOBLE", "ID"},
+        {"PRUEBA_GRILLA; DROP TABLE PRUEBA_GRILLA", "", ""},
+    };
+    for (const Caso& c : casos) {
+        const TablaPlanilla t = ElegirTablaPlanilla(db, QString::fromUtf8(c.parametro));
+        EXPECT_EQ(t.tabla, QString::fromUtf8(c.tabla)) << c.parametro;
+        if (!t.tabla.isEmpty())
+            EXPECT_EQ(t.clave, QString::fromUtf8(c.clave)) << c.parametro;
+    }
 }
 
 TEST_F(MotorGrillaTest, JoinsAndGroupingsRunWholeAndAreCutHere)

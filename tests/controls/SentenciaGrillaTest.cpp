@@ -128,3 +128,42 @@ TEST(SentenciaGrilla, SavedListCodec)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SentenciaGrilla, PageStatementsOfBothDialects)
+{
+    struct Caso {
+        const char* proveedor;
+        int pagina;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"SQLOLEDB", 1,
+         "SELECT TOP 20 [A], [B], A AS [PagOrden1], ID AS [PagOrden2] FROM T1 WHERE (B > 0) ORDER BY [PagOrden1] ASC, "
+         "[PagOrden2] ASC"},
+        {"SQLOLEDB", 5,
+         "SELECT TOP 20 [A], [B], A AS [PagOrden1], ID AS [PagOrden2] FROM T1 WHERE (B > 0) ORDER BY [PagOrden1] DESC, "
+         "[PagOrden2] DESC"},
+        {"OraOLEDB.Oracle.1", 1,
+         "SELECT * FROM (SELECT [A], [B], A AS [PagOrden1], ID AS [PagOrden2] FROM T1 WHERE (B > 0) ORDER BY [PagOrden1] ASC "
+         "NULLS FIRST, [PagOrden2] ASC NULLS FIRST) WHERE ROWNUM <= 20"},
+        {"oraoledb.oracle.1", 5,
+         "SELECT * FROM (SELECT [A], [B], A AS [PagOrden1], ID AS [PagOrden2] FROM T1 WHERE (B > 0) ORDER BY [PagOrden1] DESC "
+         "NULLS LAST, [PagOrden2] DESC NULLS LAST) WHERE ROWNUM <= 20"},
+    };
+    for (const Caso& c : casos) {
+        DB_Dll db;
+        db.gProveedor = QString::fromLatin1(c.proveedor);
+        MotorGrilla m(db, CaraGrilla{});
+        m.mSql = "SELECT A, B FROM T1 WHERE B > 0 ORDER BY A  ";
+        m.Preparar();
+        m.mCampos = "[A], [B]";
+        m.mPageSize = 20;
+        m.mTotalRegistros = 100;
+        m.ArmarOrden(QString());
+        EXPECT_EQ(m.SentenciaPagina(c.pagina), QString::fromLatin1(c.esperado)) << c.proveedor << " " << c.pagina;
+    }
+}
+
+} // namespace

@@ -5,6 +5,9 @@
 #include "customers/CuentasClienteProveedor.h"
 #include "startup/Configuracion.h"
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -193,6 +196,28 @@ TEST_F(Cuentas, ARefusalLeavesNothingWrittenAndNamesWhy)
     EXPECT_EQ(agotado.codigo, "");
     EXPECT_TRUE(agotado.mensaje.contains("1102020011000")) << agotado.mensaje.toStdString();
     EXPECT_EQ(Cuentas_(), cuentasAntes + 1);
+}
+
+TEST_F(Cuentas, ACodeIsReadUnderTheWriteLockSoTwoCreationsGetTwoCodes)
+{
+    // Another station holds its transaction open with the next code written.
+    std::atomic<bool> escrita{false};
+    std::thread otra([&] {
+        ado::Connection cn = conexion.base.open();
+        cn.BeginTrans();
+        cn.Execute("INSERT INTO MA_CUENTAS (Codigo, Descripcion, TIPOVISTA) VALUES ('110202001001', 'OTRA ESTACION', 'CL')");
+        escrita = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        cn.CommitTrans();
+    });
+    while (!escrita)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const ResultadoCuenta r = cuentas.AgregarCliente({.CONTACTO = "ESTA ESTACION"}, false);
+    otra.join();
+    EXPECT_TRUE(r.creada) << r.mensaje.toStdString();
+    EXPECT_EQ(r.codigo, "110202001002");
+    EXPECT_EQ(conexion.Columna("SELECT Descripcion FROM MA_CUENTAS WHERE Codigo LIKE '110202001%' ORDER BY Codigo"),
+              (QStringList{"CLIENTES", "OTRA ESTACION", "ESTA ESTACION"}));
 }
 
 } // namespace

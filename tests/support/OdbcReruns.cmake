@@ -28,6 +28,9 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_romaneo_base"
   "test_app_acciones"
   "test_articles_grabacion"
+  "test_comun_marcas"
+  "test_empaque_pantalla"
+  "test_empaque_impresion"
   "test_articles_codigos"
   "test_articles_replicacion"
   "test_lookup"
@@ -37,6 +40,8 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_controls_motor"
   "test_controls_grilla"
   "test_customers_cuentas"
+  "test_customers_pantalla"
+  "test_customers_padron"
 )
 
 function(station_odbc_reruns)

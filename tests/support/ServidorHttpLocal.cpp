@@ -43,6 +43,11 @@ QString ServidorHttpLocal::base() const
 
 void ServidorHttpLocal::responder(const QByteArray& ruta, const Respuesta& respuesta) { m_respuestas.insert(ruta, respuesta); }
 
+void ServidorHttpLocal::responderCon(const QByteArray& ruta, std::function<Respuesta(const Pedido&)> calcular)
+{
+    m_calculadas.insert(ruta, std::move(calcular));
+}
+
 QString ServidorHttpLocal::valorConsulta(const Pedido& pedido, const QString& clave)
 {
     const QUrlQuery q(QString::fromLatin1(pedido.consulta));
@@ -94,7 +99,8 @@ void ServidorHttpLocal::leer(QTcpSocket* socket)
         buffer.remove(0, finCabecera + 4 + largo);
         m_pedidos.append(p);
 
-        const Respuesta r = m_respuestas.value(p.ruta, m_porDefecto);
+        const auto calculada = m_calculadas.constFind(p.ruta);
+        const Respuesta r = calculada != m_calculadas.constEnd() ? (*calculada)(p) : m_respuestas.value(p.ruta, m_porDefecto);
         if (r.silencio)
             return;
         if (r.demoraMs > 0) {

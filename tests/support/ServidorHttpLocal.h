@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -53,6 +54,8 @@ public:
     // The answer for a path (without query), and the answer for paths nobody set.
     void responder(const QByteArray& ruta, const Respuesta& respuesta);
     void responderPorDefecto(const Respuesta& respuesta) { m_porDefecto = respuesta; }
+    // The answer for a path worked out from each request (it takes precedence).
+    void responderCon(const QByteArray& ruta, std::function<Respuesta(const Pedido&)> calcular);
 
     const QList<Pedido>& pedidos() const { return m_pedidos; }
     // The query value of a request, percent-decoded ("" when missing).
@@ -67,6 +70,7 @@ private:
     std::unique_ptr<QTcpServer> m_servidor;
     bool m_tls = false;
     QHash<QByteArray, Respuesta> m_respuestas;
+    QHash<QByteArray, std::function<Respuesta(const Pedido&)>> m_calculadas;
     Respuesta m_porDefecto{404, "not found", "text/plain", {}};
     QList<Pedido> m_pedidos;
     QHash<QTcpSocket*, QByteArray> m_entrada;

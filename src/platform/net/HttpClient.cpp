@@ -2,6 +2,7 @@
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QTimer>
 
 namespace net {
@@ -47,6 +48,11 @@ HttpReply HttpClient::send(const HttpRequest& request)
     req.setMaximumRedirectsAllowed(5);
     for (const auto& [name, value] : request.headers)
         req.setRawHeader(name, value);
+    if (!request.caCertificates.isEmpty()) {
+        QSslConfiguration tls = req.sslConfiguration();
+        tls.addCaCertificates(request.caCertificates);
+        req.setSslConfiguration(tls);
+    }
 
     QNetworkReply* reply = request.body.isEmpty() && request.method == "GET"
         ? m_manager.get(req)

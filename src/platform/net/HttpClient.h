@@ -9,6 +9,7 @@
 #include <QList>
 #include <QNetworkAccessManager>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 #include <utility>
@@ -26,6 +27,9 @@ struct HttpRequest {
     QByteArray body;                                  // sent when not empty (POST)
     QList<std::pair<QByteArray, QByteArray>> headers;
     qint64 maxBytes = 2 * kMiB;                       // largest reply body accepted
+    // Authorities trusted besides the system's for this request (a service whose
+    // certificates come from its own authority); peer and host name still verified.
+    QList<QSslCertificate> caCertificates;
 };
 
 struct HttpReply {

@@ -1,5 +1,5 @@
 #include "CorreccionCuarteo.h"
-#include "RegistroPesada.h"
+#include "stations/comun/RegistroPesada.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"

@@ -7,8 +7,9 @@
 //
 // Each change returns nullopt when stored, else what to tell the operator. The
 // grid's rows are handed over as texts, the way the grid holds them.
-#include "AvisoOperador.h"
-#include "PreparacionCuarteo.h"
+#include "stations/comun/AvisoOperador.h"
+#include "stations/comun/PreparacionEstacion.h"
+#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -66,6 +67,6 @@ private:
     std::optional<AvisoOperador> rechazo(class TransaccionGuardada* transaccion = nullptr);
 
     DB_Dll& m_db;
-    PreparacionCuarteo m_preparacion;
+    PreparacionEstacion m_preparacion;
     std::function<QDateTime()> m_fechaServidor;
 };

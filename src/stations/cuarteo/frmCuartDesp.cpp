@@ -199,10 +199,7 @@ void frmCuartDesp::construirControles()
     lblDesc = escala.lblDesc;
     lblDesc->setGeometry(776, 508, 480, 20);
     escala.kilos = txtfields[2];
-    m_balanza = std::make_unique<Balanza>(
-        this, escala,
-        Balanza::Configuracion{[](const QString& clave) { return ModGlobal::Cfg(clave); },
-                               [](const QString& clave, const QString& valor) { ModGlobal::GrabaDfg(clave, Variant(valor)); }});
+    m_balanza = std::make_unique<Balanza>(this, escala, Balanza::Configuracion::DelPrograma());
     Timer1 = &m_balanza->Timer1;
     MSComm1 = &m_balanza->MSComm1;
 

@@ -18,16 +18,16 @@
 //
 // The rules without widgets are RegistroPesada (recording a piece and its
 // weight correction), CorreccionCuarteo (edit mode's other corrections) and
-// PreparacionCuarteo (the run's queries); the handlers hand them the
+// PreparacionEstacion (the run's queries); the handlers hand them the
 // fields' contents and show what they return. The shared plumbing (the action
 // guard, F5, button tables, key events, widget factories) is the form kit's
 // (platform/suite/widgets), the grid and its cell editor are in controls/.
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
+#include "stations/comun/PreparacionEstacion.h"
+#include "stations/comun/RegistroPesada.h"
 #include "stations/cuarteo/CorreccionCuarteo.h"
-#include "stations/cuarteo/PreparacionCuarteo.h"
-#include "stations/cuarteo/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
 #include <QMainWindow>
 #include <functional>
@@ -101,6 +101,9 @@ public:
     Variant cargarArticulos();
     short UltimaSecuencia();
     void AsignarDatos(long Identificacion = 0);
+    // The grid's weights added up into the elements of lblKGTot the screen has:
+    // the input piece's weight, the total and their difference.
+    void Totalizar();
 
     // --- handlers: the screen's procedures call each other as the buttons do -
     void CmdNueva_Click();
@@ -231,10 +234,32 @@ private:
     // The run field as a number; false when it holds none.
     bool numeroPreparacion(qint64* numero) const;
     bool preparacionReutilizable(qint64 numero);
-    std::optional<qint64> crearPreparacion();
+    // Writes the header of the next free run. With `esperada`, only when that is
+    // the next free number ("no existe" is shown otherwise).
+    std::optional<qint64> crearPreparacion(std::optional<qint64> esperada = std::nullopt);
+    // The run in the run field takes pieces: its header exists and is not
+    // finished; the next free number gets its header now. Refusals are shown.
+    bool preparacionAbierta();
+    // The run has no header and is not the next free number either.
+    bool preparacionInexistente();
     void mostrarPreparacion(qint64 numero);
     bool piezaEnLista(const QString& idStock) const;
     bool mismaTropa() const;
+    // The list line of the input piece the detail area shows; null when that
+    // piece is not in the run's list.
+    QTreeWidgetItem* lineaPiezaMostrada() const;
+
+    // The detail area of the input piece, kept so a refused key leaves it as it was.
+    struct DetallePieza {
+        std::vector<QString> textos;
+    };
+    DetallePieza detallePieza() const;
+    void restaurarDetalle(const DetallePieza& d);
+    std::vector<QWidget*> controlesDetalle() const;
+
+    bool m_unionRechazada = false; // the last "Agregr/Modif" refused the piece
+    bool m_reproduciendo = false;  // a run's pieces are being brought back
+    bool m_pesoCopiado = false;    // the weight field holds a weight copied from the grid
 
     std::unique_ptr<Balanza> m_balanza;
     QString m_mensaje;      // the pending refusal of a validation
@@ -317,7 +342,7 @@ private:
     // The recording rules and the run's queries on the program's connection,
     // with this screen's limits and the session user.
     RegistroPesada registroPesada() const;
-    PreparacionCuarteo preparacion() const;
+    PreparacionEstacion preparacion() const;
     CorreccionCuarteo correccion() const;
     // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
     bool pesoFueraDeLimites(Money peso);
@@ -328,6 +353,7 @@ private:
     bool grabarGrilla();
 
     bool m_confirmando = false;     // a confirmation is running: a second one does nothing
+    bool m_grillaModificada = false; // edit mode: the grid holds corrections not yet confirmed
     std::unique_ptr<EditorCelda> m_editorCelda; // txtEdit over MSFlexGrid5
     std::vector<qint64> m_filasQuitadas; // identities of rows removed from the grid since it was set up
 };

@@ -1,11 +1,13 @@
 // The entry fields' validation, keyed by data-field name, and the piece key: the
 // gate through which a half carcass of the slaughter list enters a run.
 #include "frmCuartDesp.h"
-#include "ClaveRomaneo.h"
+#include "stations/comun/ClaveRomaneo.h"
+#include "stations/comun/MarcasStock.h"
 #include "data/DB_Dll.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/RuntimeError.h"
 #include "platform/suite/ArregloControles.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
@@ -17,11 +19,6 @@ namespace {
 QString texto(const ado::Recordset& rs, const char* columna)
 {
     return OperatorText(rs.Fields(QString::fromLatin1(columna)).Value());
-}
-
-QString numeroPlano(double valor)
-{
-    return Money::fromDouble(valor).toPlainString();
 }
 
 } // namespace
@@ -112,9 +109,24 @@ void frmCuartDesp::validarPieza()
     QString tropa;
     QString planilla;
 
+    // A refused key leaves the detail area as it was: the next confirmation then
+    // still records from the piece that was shown.
+    const DetallePieza antes = detallePieza();
+    m_unionRechazada = false;
+    bool conservarDetalle = false;
+
     validar({
         [&] {
-            clave = ClaveRomaneo::leer(pieza->text());
+            // A mistyped key gets its own message, not a conversion error.
+            const QString escrita = pieza->text().trimmed();
+            if (escrita.isEmpty())
+                rechazar(QStringLiteral("debe informar la pieza"));
+            try {
+                clave = ClaveRomaneo::leer(escrita);
+            } catch (const RuntimeError&) {
+                rechazar(QStringLiteral("La identificacion de pieza '") + escrita
+                         + QStringLiteral("' no es valida: una letra (D o I) seguida del numero de la pieza"));
+            }
             gDB().AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where id = ") + clave.idTexto(), romaneo);
         },
         [&] {
@@ -162,15 +174,22 @@ void frmCuartDesp::validarPieza()
                 stock);
         },
         [&] {
+            // This refusal keeps the piece on show: its lot is the one whose
+            // slaughter list is still to be closed.
+            conservarDetalle = stock.EOF_();
             if (stock.EOF_())
                 rechazar(QStringLiteral("LA FAENA AUN NO ESTA FINALIZADA O NO EXISTE, DEBE FINALIZAR EL ROMANEO ANTES "
                                         "DE PROCESAR ESTA PIEZA"));
         },
         [&] {
-            const QString remito = texto(stock, "NROREMITO").trimmed();
+            // A piece is taken while free or already in this run; a packing
+            // order's mark, even under the same number, is someone else's.
+            const QString remito = texto(stock, "NROREMITO");
+            const QString tc = texto(stock, "TC");
             const QString preparacion = campo(QStringLiteral("IdPreparacion"))->text().trimmed();
-            if (!remito.isEmpty() && remito.compare(preparacion, Qt::CaseInsensitive) != 0)
-                rechazar(QStringLiteral("ESTA PIEZA FUE PROCESADA ") + remito);
+            if (!MarcasStock::EsLibre(remito)
+                && !MarcasStock::LaTiene(MarcasStock::Estacion::Cuarteo, remito, tc, preparacion))
+                rechazar(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(remito, tc)).texto);
         },
         [&] {
             lbltropa->setText(tropa.trimmed());
@@ -191,18 +210,42 @@ void frmCuartDesp::validarPieza()
             enfocar(pieza);
         },
     });
+    if ((CampoInvalido && !conservarDetalle) || m_unionRechazada)
+        restaurarDetalle(antes);
+}
+
+std::vector<QWidget*> frmCuartDesp::controlesDetalle() const
+{
+    return {lbltropa,  lblplanilla, lblLado,     lblSecuencia, lblKg,        lblCategoriaTropa, LblEspecie,
+            lblDetalle, LblFhFaena, lblIdSTock, lblKGTot[0], lblKGTot[1], txtfields[5],      txtfields[7]};
+}
+
+frmCuartDesp::DetallePieza frmCuartDesp::detallePieza() const
+{
+    DetallePieza d;
+    for (QWidget* w : controlesDetalle()) {
+        if (auto* l = qobject_cast<QLabel*>(w))
+            d.textos.push_back(l->text());
+        else if (auto* t = qobject_cast<QLineEdit*>(w))
+            d.textos.push_back(t->text());
+    }
+    return d;
+}
+
+void frmCuartDesp::restaurarDetalle(const DetallePieza& d)
+{
+    const std::vector<QWidget*> controles = controlesDetalle();
+    for (std::size_t i = 0; i < controles.size() && i < d.textos.size(); ++i) {
+        if (auto* l = qobject_cast<QLabel*>(controles[i]))
+            l->setText(d.textos[i]);
+        else if (auto* t = qobject_cast<QLineEdit*>(controles[i]))
+            t->setText(d.textos[i]);
+    }
 }
 
 QString frmCuartDesp::obtieneClaveRomaneo(double idtropa, double IdPLanilla, double secuencia, const QString& lado)
 {
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where idtropa = ") + numeroPlano(idtropa)
-                             + QStringLiteral(" and idplanilla = ") + numeroPlano(IdPLanilla)
-                             + QStringLiteral(" and secuencia = ") + numeroPlano(secuencia) + QStringLiteral(" "),
-                         rs);
-    if (rs.EOF_())
-        return QString();
-    return ClaveRomaneo::armar(lado, texto(rs, "ID"));
+    return ::obtieneClaveRomaneo(gDB(), idtropa, IdPLanilla, secuencia, lado);
 }
 
 void frmCuartDesp::Diferencia()

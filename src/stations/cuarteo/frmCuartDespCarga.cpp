@@ -5,6 +5,8 @@
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "stations/comun/MarcasStock.h"
 #include "platform/runtime/Format.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
@@ -84,10 +86,17 @@ void frmCuartDesp::CargarTropasPreparadas()
     if (Edita)
         return;
     ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_STOCK WHERE NROREMITO  = ")
-                             + gDB().SQLValue(Variant(campo(QStringLiteral("IdPreparacion"))->text().trimmed())),
-                         rs);
+    // Only the run's own pieces: a packing order of the same number holds others.
+    MarcasStock(gDB(), gUsuarioActual)
+        .AbrirTomadas(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock,
+                      campo(QStringLiteral("IdPreparacion"))->text().trimmed(), rs);
     QLineEdit* pieza = txtfields[0];
+    // The pieces come back into the run that already holds them.
+    struct Reproduccion {
+        bool& bandera;
+        explicit Reproduccion(bool& b) : bandera(b) { bandera = true; }
+        ~Reproduccion() { bandera = false; }
+    } reproduccion(m_reproduciendo);
     while (!rs.EOF_()) {
         const Variant tropa = rs.Fields(QStringLiteral("idtropa")).Value();
         const Variant planilla = rs.Fields(QStringLiteral("IdPLanilla")).Value();

@@ -32,7 +32,10 @@ void frmCuartDesp::cmdConfirmar_Click()
     if (!grabarGrilla())
         return;
     inicializaGrid();
-    ui::MsgBox(QStringLiteral("Finalizado correctamente!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"));
+    // Says what was stored: the run's output as the grid showed it.
+    ui::MsgBox(QStringLiteral("Finalizado correctamente!\nSe grabaron las piezas de la orden de produccion ")
+                   + campo(QStringLiteral("IdPreparacion"))->text().trimmed(),
+               ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"));
     ModificaFinalizacion();
     MensajeFinalizado();
     cmdConfirmar->setEnabled(false);

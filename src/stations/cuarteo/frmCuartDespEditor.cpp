@@ -138,6 +138,7 @@ void frmCuartDesp::conectarGrilla()
     connect(MSFlexGrid5->model(), &QAbstractItemModel::headerDataChanged, this, [this] {
         m_filasQuitadas.clear();
         cerrarEditor(0, 0, false);
+        m_grillaModificada = false;
     });
     conectarAtendidos({
         {CmdBorrarCuarteo, [this] { CmdBorrarCuarteo_Click(); }},
@@ -196,6 +197,7 @@ void frmCuartDesp::MsflexKey(GrillaFlex* MsFlexGrid, int KeyCode)
             MsFlexGrid->insertRow(fila); // table rows count from 0: this is grid row fila + 1
             for (int c = 0; c < MsFlexGrid->Cols(); ++c)
                 MsFlexGrid->setTextMatrix(fila + 1, c, QString());
+            m_grillaModificada = true;
             return;
         }
         if (MsFlexGrid->Rows() <= 2)
@@ -208,16 +210,21 @@ void frmCuartDesp::MsflexKey(GrillaFlex* MsFlexGrid, int KeyCode)
         if (idDeFila(fila, &id))
             m_filasQuitadas.push_back(id);
         MsFlexGrid->removeRow(fila - 1);
+        m_grillaModificada = true;
     }});
 }
 
 void frmCuartDesp::cerrarEditor(int fila, int columna, bool copiar)
 {
+    const bool celda = fila > 0 && fila < MSFlexGrid5->Rows();
+    const QString antes = celda ? MSFlexGrid5->TextMatrix(fila, columna) : QString();
     m_editorCelda->cerrar(fila, columna, copiar, [&] {
         TextPropiedades(txtEdit, columna);
         CampoValida(txtEdit);
         return !CampoInvalido;
     });
+    if (copiar && celda && fila < MSFlexGrid5->Rows() && MSFlexGrid5->TextMatrix(fila, columna) != antes)
+        m_grillaModificada = true;
 }
 
 void frmCuartDesp::MSFlexGrid5_DblClick()

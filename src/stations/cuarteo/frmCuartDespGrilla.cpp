@@ -48,7 +48,10 @@ void frmCuartDesp::AsignarDatos(long Identificacion)
     ado::Recordset rs;
     runSteps(ErrorMode::Skip, {}, {
         [&] { txtfields[1]->setText(QString::number(UltimaSecuencia())); },
-        [&] { txtfields[2]->clear(); },
+        [&] {
+            txtfields[2]->clear();
+            m_pesoCopiado = false;
+        },
         [&] { enfocar(txtfields[2]); },
         // After a run load only the fields are prepared; the grid stays as the
         // load wrote it.
@@ -144,6 +147,7 @@ void frmCuartDesp::MSFlexGrid5_Click()
     const int guion = articulo.indexOf(QLatin1Char('-'));
     campo(QStringLiteral("categoria"))->setText(guion < 0 ? articulo : articulo.left(guion));
     campo(QStringLiteral("kilos"))->setText(g->TextMatrix(r, 2));
+    m_pesoCopiado = true; // until the scale or the operator gives a weight
     campo(QStringLiteral("idtropa"))->setText(g->TextMatrix(r, 3));
     campo(QStringLiteral("fecha"))->setText(g->TextMatrix(r, 7));
     lblplanilla->setText(g->TextMatrix(r, 4));
@@ -170,4 +174,22 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
     }
     for (int c = 0; c < MSFlexGrid5->Cols(); ++c)
         MSFlexGrid5->setTextMatrix(r, c, QString());
+}
+
+void frmCuartDesp::Totalizar()
+{
+    Money total;
+    for (int fila = 1; fila < MSFlexGrid5->Rows(); ++fila)
+        total = total + gUtilidades().TextoAMoneda(MSFlexGrid5->TextMatrix(fila, 2));
+    const Money pieza = gUtilidades().TextoAMoneda(lblKg->text());
+    const Money diferencia = pieza - total;
+    const QString textos[] = {lblKg->text(), OperatorText(Variant(total)), OperatorText(Variant(diferencia))};
+    // The screen has fewer elements than totals: the missing ones are skipped.
+    for (std::size_t i = 0; i < 3 && i < lblKGTot.size(); ++i)
+        lblKGTot[i]->setText(textos[i]);
+    if (lblKGTot.size() > 2) {
+        const bool positiva = !(diferencia < Money());
+        lblKGTot[2]->setStyleSheet(positiva ? QStringLiteral("QLabel { color: #00ff00; background-color: #000000; }")
+                                            : QStringLiteral("QLabel { color: #ffffff; background-color: #ff0000; }"));
+    }
 }

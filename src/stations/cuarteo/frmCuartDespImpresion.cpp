@@ -133,6 +133,19 @@ void frmCuartDesp::cmdreimprimirsolo_Click()
 
 void frmCuartDesp::cmdReimprimirUno_Click()
 {
+    // The row's correction writes its weight, lot and sheet; another product in
+    // the product field would be silently dropped, so it is refused instead.
+    const int fila = MSFlexGrid5->Row();
+    const QString articulo = MSFlexGrid5->TextMatrix(fila, 1);
+    const QString codigoFila = articulo.left(articulo.indexOf(QStringLiteral(" - "))).trimmed();
+    const QString producto = campo(QStringLiteral("Categoria"))->text().trimmed();
+    if (idFilaActual() > 0 && !producto.isEmpty() && producto.compare(codigoFila, Qt::CaseInsensitive) != 0) {
+        ui::MsgBox(QStringLiteral("El producto de una pieza grabada no se cambia con Reimprimir/Modificar.\n"
+                                  "Para cambiarlo borre la pieza y vuelva a pesarla."),
+                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+        enfocar(campo(QStringLiteral("Categoria")));
+        return;
+    }
     qint32 id = 0;
     runSteps(ErrorMode::Skip, {}, {
         [&] { id = idFilaActual(); }, // before the row can change or go

@@ -89,6 +89,12 @@ void frmCuartDesp::Form_Load(const QString& parametros)
         [&] { enfocar(txtfields[0]); },
         [&] { CargarTropasPreparadas(); },
         [&] { cargaTropa(); },
+        // The banner and the working controls follow the run on show, also when
+        // it has no input pieces to bring back (the next free number among them).
+        [&] {
+            if (!Edita)
+                MensajeFinalizado();
+        },
         [&] { enviarUsuarioSesion(); },
     });
 }
@@ -98,9 +104,9 @@ void frmCuartDesp::enviarUsuarioSesion() const
     preparacion().EnviarUsuarioSesion();
 }
 
-PreparacionCuarteo frmCuartDesp::preparacion() const
+PreparacionEstacion frmCuartDesp::preparacion() const
 {
-    return PreparacionCuarteo(gDB(), gUsuarioActual);
+    return PreparacionEstacion(gDB(), gUsuarioActual);
 }
 
 CorreccionCuarteo frmCuartDesp::correccion() const
@@ -258,6 +264,9 @@ void frmCuartDesp::conectarEventos()
     connect(LstProductos, &QListWidget::itemClicked, this, [this] { atender([this] { LstProductos_Click(); }); });
     conectarImpresion();
     conectarGrilla();
+    // A weight the operator types or the scale reads is one to record.
+    connect(txtfields[2], &QLineEdit::textChanged, this, [this] { m_pesoCopiado = false; });
+    connect(m_balanza.get(), &Balanza::PesoLeido, this, [this] { m_pesoCopiado = false; });
 
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -291,13 +300,23 @@ void frmCuartDesp::colorearCampo(int Index, bool conFoco)
 
 void frmCuartDesp::txtfields_KeyPress(int Index, int& KeyAscii)
 {
-    if (Index != 2)
+    if (Index != 2) {
         gAyudanteCampos().FiltrarTecla(txtfields[std::size_t(Index)], KeyAscii);
+        return;
+    }
+    // The weight takes digits, a decimal separator and a sign; a letter is refused as typed.
+    const QChar c(KeyAscii);
+    const bool control = KeyAscii > 0 && KeyAscii < 32;
+    if (!control && !c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.') && c != QLatin1Char('-'))
+        KeyAscii = 0;
 }
 
 void frmCuartDesp::txtfields_KeyDown(int Index, int KeyCode, int Shift)
 {
     if (!gAyudanteCampos().EsTeclaConfirmar(KeyCode))
+        return;
+    // Confirming the weight records a labelled piece: only Enter does that.
+    if (Index == 2 && KeyCode != teclas::vbKeyReturn)
         return;
     atender([&] {
         CampoValida(txtfields[std::size_t(Index)]);

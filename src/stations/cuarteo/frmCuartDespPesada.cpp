@@ -1,6 +1,6 @@
 // Recording a weighed output piece of the run: "Confirma Pesada".
 #include "frmCuartDesp.h"
-#include "RegistroPesada.h"
+#include "stations/comun/RegistroPesada.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 RegistroPesada frmCuartDesp::registroPesada() const
 {
@@ -64,13 +65,39 @@ void frmCuartDesp::CmdAgregar_Click()
     std::vector<Step> pasos = {
         [&] { secuencia->setText(QString::number(UltimaSecuencia())); },
         [&] {
-            const RegistroPesada::Pesada pesada{campo(QStringLiteral("IdPreparacion"))->text(),
-                                                campo(QStringLiteral("Categoria"))->text(),
-                                                kilos->text(),
-                                                lbltropa->text(),
-                                                lblplanilla->text(),
-                                                campo(QStringLiteral("pieza"))->text()};
-            r = Edita ? registro.Validar(pesada) : registro.Registrar(pesada);
+            // A weight copied from a grid row was never weighed: it serves a
+            // reprint or a correction, not a new piece.
+            if (!Edita && m_pesoCopiado) {
+                ui::MsgBox(QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"),
+                           ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"));
+                enfocar(kilos);
+                throw LeaveProcedure{};
+            }
+        },
+        [&] {
+            RegistroPesada::Pesada pesada{campo(QStringLiteral("IdPreparacion"))->text(),
+                                          campo(QStringLiteral("Categoria"))->text(),
+                                          kilos->text(),
+                                          lbltropa->text(),
+                                          lblplanilla->text(),
+                                          campo(QStringLiteral("pieza"))->text()};
+            if (!Edita) {
+                // A new piece comes from an input piece of the run: its lot, sheet
+                // and key as its list line holds them.
+                const QTreeWidgetItem* linea = lineaPiezaMostrada();
+                pesada.tropa = linea ? linea->text(0) : QString();
+                pesada.planilla = linea ? linea->text(1) : QString();
+                pesada.pieza = linea ? linea->text(6) : QString();
+                // The run must exist and be open; its header is only written for
+                // a piece that passed every other check.
+                if (linea) {
+                    r = registro.Validar(pesada);
+                    if (r.avisos.empty() && !preparacionAbierta())
+                        throw LeaveProcedure{};
+                }
+            }
+            if (r.avisos.empty())
+                r = Edita ? registro.Validar(pesada) : registro.Registrar(pesada);
             // What the product field's own validation shows and leaves.
             if (!pesada.producto.trimmed().isEmpty()) {
                 CampoInvalido = !r.descripcionProducto;

@@ -69,6 +69,17 @@ bool frmCuartDesp::piezaEnLista(const QString& idStock) const
     return false;
 }
 
+QTreeWidgetItem* frmCuartDesp::lineaPiezaMostrada() const
+{
+    const QString idStock = lblIdSTock->text().trimmed();
+    if (idStock.isEmpty() || idStock == QLatin1String("0"))
+        return nullptr;
+    for (int i = 0; i < ListVTropas->topLevelItemCount(); ++i)
+        if (iguales(ListVTropas->topLevelItem(i)->text(kColIdStock), idStock))
+            return ListVTropas->topLevelItem(i);
+    return nullptr;
+}
+
 bool frmCuartDesp::mismaTropa() const
 {
     const QString lote = campo(QStringLiteral("IDTROPA"))->text().trimmed();
@@ -88,8 +99,15 @@ void frmCuartDesp::CmdOtro_Click()
             if (listada)
                 return;
             if (!mismaTropa()) {
+                m_unionRechazada = true;
                 ui::MsgBox(QStringLiteral("NO SE PERMITE MEZCLAR LAS TROPAS"), ui::vbOKOnly | ui::vbInformation,
                            QStringLiteral("ATENCION"));
+                return;
+            }
+            // A piece joins only a run that exists and is open; bringing back
+            // the pieces a run already holds needs no check.
+            if (!m_reproduciendo && !preparacionAbierta()) {
+                m_unionRechazada = true;
                 return;
             }
             // The line only appears once the stock row carries the run.
@@ -142,6 +160,12 @@ void frmCuartDesp::CmdBorrar_Click()
             aviso->Mostrar();
             return;
         }
+    }
+    // The piece taken off is no longer one to record from.
+    if (linea == lineaPiezaMostrada()) {
+        InicializaDetalle();
+        lblKGTot[0]->clear();
+        lblKGTot[1]->clear();
     }
     delete linea;
 }

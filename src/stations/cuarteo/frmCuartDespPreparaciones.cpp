@@ -7,6 +7,7 @@
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
+#include "stations/comun/MarcasStock.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/EntornoSistema.h"
@@ -38,10 +39,63 @@ bool frmCuartDesp::preparacionReutilizable(qint64 numero)
     if (rs.EOF_() || !rs.Fields(QStringLiteral("FECHA_FINALIZACION")).Value().isNull())
         return false;
     return !ModGlobal::BuscarRegistro(QStringLiteral("V_MV_TROPA_STOCK"), QString::number(numero), QStringLiteral("nroRemito"),
-                           nullptr, Variant(8), QString(), false);
+                           nullptr, Variant(8),
+                           MarcasStock::TomadaPor(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock,
+                                                  QString::number(numero)),
+                           false);
 }
 
-std::optional<qint64> frmCuartDesp::crearPreparacion()
+namespace {
+
+QString textoNoExiste(qint64 numero)
+{
+    return QStringLiteral("La orden de produccion ") + QString::number(numero)
+           + QStringLiteral(" no existe\nUse \"Nueva \" para iniciar una orden");
+}
+
+} // namespace
+
+bool frmCuartDesp::preparacionInexistente()
+{
+    qint64 numero = 0;
+    if (!numeroPreparacion(&numero))
+        return true;
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT IDPREPARACION FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = ")
+                             + QString::number(numero),
+                         rs);
+    if (!rs.EOF_())
+        return false;
+    // The next free number is shown without a header until its first piece.
+    return numero != gDB().BuscaMaximo(QStringLiteral("v_mv_tropa_cuarteo_cab"), QStringLiteral("idpreparacion"), Variant(3))
+                             .toLong() + 1;
+}
+
+bool frmCuartDesp::preparacionAbierta()
+{
+    qint64 numero = 0;
+    const QString texto = campo(QStringLiteral("IdPreparacion"))->text();
+    if (!numeroPreparacion(&numero) || numero <= 0) {
+        ui::MsgBox(QStringLiteral("La orden de produccion '") + texto + QStringLiteral("' no es un numero valido"),
+                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+        return false;
+    }
+    ado::Recordset rs;
+    gDB().AbrirRecordset(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = ")
+                             + QString::number(numero),
+                         rs);
+    if (!rs.EOF_()) {
+        if (rs.Fields(QStringLiteral("FECHA_FINALIZACION")).Value().isNull())
+            return true;
+        ui::MsgBox(QStringLiteral("La orden de produccion ") + QString::number(numero) + QStringLiteral(" esta finalizada"),
+                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+        return false;
+    }
+    // The next free number, shown without a header, gets it with its first piece.
+    return crearPreparacion(numero).has_value();
+}
+
+std::optional<qint64> frmCuartDesp::crearPreparacion(std::optional<qint64> esperada)
 {
     // The number is taken and written in one transaction, and the insert only
     // writes while nobody holds that number, so two stations pressing "Nueva " at
@@ -53,6 +107,11 @@ std::optional<qint64> frmCuartDesp::crearPreparacion()
         return std::nullopt;
     const qint64 numero =
         gDB().BuscaMaximo(QStringLiteral("v_mv_tropa_cuarteo_cab"), QStringLiteral("idpreparacion"), Variant(3)).toLong() + 1;
+    if (esperada && *esperada != numero) {
+        transaccion.Deshacer();
+        ui::MsgBox(textoNoExiste(*esperada), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atencion"));
+        return std::nullopt;
+    }
     const QString n = QString::number(numero);
     const QString sql =
         QStringLiteral(" INSERT INTO v_mv_tropa_cuarteo_cab (IDPREPARACION,FECHA_INICIO,USUARIO,CONTROLADOPOR,OBSERVACIONES,DEPOSITO) ")
@@ -108,6 +167,12 @@ void frmCuartDesp::CmdNueva_Click()
 
 void frmCuartDesp::CmdIniciar_Click()
 {
+    // Corrections not yet confirmed would go with the grid.
+    if (Edita && m_grillaModificada
+        && ui::MsgBox(QStringLiteral("La grilla tiene correcciones sin confirmar.\nDesea descartarlas? "),
+                      ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atencion"))
+               != ui::vbYes)
+        return;
     runSteps(ErrorMode::Skip, {}, {
         [&] { campo(QStringLiteral("IdTropa"))->clear(); },
         [&] { Inicializa(); },
@@ -115,6 +180,12 @@ void frmCuartDesp::CmdIniciar_Click()
         [&] { CargarTropasPreparadas(); },
         [&] { cargaTropa(); },
         [&] { MensajeFinalizado(); },
+        [&] {
+            // A typed number that is no run: said once, and nothing is entered into it.
+            qint64 numero = 0;
+            if (!Edita && numeroPreparacion(&numero) && preparacionInexistente())
+                ui::MsgBox(textoNoExiste(numero), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atencion"));
+        },
         [&] { enfocar(campo(QStringLiteral("PIEZA"))); },
     });
 }
@@ -159,6 +230,8 @@ void frmCuartDesp::CmdFinalizar_Click()
     ui::MsgBox(QStringLiteral("Finalizado correctamente!"), ui::vbInformation, QStringLiteral("Aviso"));
     CmdInicializa_Click();
     CmdNueva_Click();
+    // "Nueva " answered No leaves the finished run on show: nothing more is entered into it.
+    MensajeFinalizado();
 }
 
 void frmCuartDesp::MensajeFinalizado()
@@ -168,8 +241,14 @@ void frmCuartDesp::MensajeFinalizado()
                              + gDB().SQLValue(Variant(campo(QStringLiteral("IdPreparacion"))->text().trimmed()),
                                               QStringLiteral("@")),
                          rs);
-    if (rs.BOF() || rs.EOF_())
-        return; // a run without header keeps the banner and the buttons as they are
+    if (rs.BOF() || rs.EOF_()) {
+        // The next free number (shown without a header until its first piece)
+        // takes pieces; any other number without a header takes none.
+        LblFinalizada->setVisible(false);
+        LblFinalizada->clear();
+        DetalleOnOff(Edita || !preparacionInexistente());
+        return;
+    }
     const Variant fin = rs.Fields(QStringLiteral("FECHA_FINALIZACION")).Value();
     if (fin.isNull()) {
         LblFinalizada->setVisible(false);

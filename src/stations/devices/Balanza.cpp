@@ -5,6 +5,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
+#include "startup/Configuracion.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -91,6 +92,9 @@ Balanza::Balanza(QWidget* formulario, const ControlesBalanza& controles, Configu
     TimerReapertura.setInterval(kIntervaloReapertura);
     connect(&Timer1, &QTimer::timeout, this, &Balanza::Timer1_Timer);
     connect(&TimerReapertura, &QTimer::timeout, this, &Balanza::reintentarApertura);
+    TimerRespuesta.setSingleShot(true);
+    TimerRespuesta.setInterval(kEsperaRespuesta);
+    connect(&TimerRespuesta, &QTimer::timeout, this, &Balanza::sinRespuesta);
     connect(&MSComm1, &MSComm::OnComm, this, &Balanza::MSComm1_OnComm);
     connect(&MSComm1, &MSComm::PortLost, this, &Balanza::alPerderPuerto);
     connect(CMdPesar, &QPushButton::clicked, this, &Balanza::CMdPesar_Click);
@@ -262,7 +266,19 @@ void Balanza::CMdPesar_Click()
         MSComm1.setOutput(kSolicitud);
     } catch (const RuntimeError&) {
         // A closed port (scale not in use, or failed) simply gets no request.
+        return;
     }
+    // The wait runs from the first request still unanswered.
+    if (!TimerRespuesta.isActive())
+        TimerRespuesta.start();
+}
+
+void Balanza::sinRespuesta()
+{
+    m_respuesta.clear();
+    m_sinRespuesta = true;
+    estado(kSinRespuesta);
+    kilos->clear();
 }
 
 void Balanza::Timer1_Timer()
@@ -313,6 +329,12 @@ void Balanza::recibirRespuesta()
         return;
     const QString respuesta = m_respuesta.left(m_largoEsperado);
     m_respuesta.clear();
+    // The scale answered: the wait ends and a "no responde" line goes.
+    TimerRespuesta.stop();
+    if (m_sinRespuesta) {
+        m_sinRespuesta = false;
+        lblDesc->clear();
+    }
     try {
         MSComm1.setInBufferCount(0);
     } catch (const RuntimeError&) {
@@ -337,6 +359,7 @@ void Balanza::escribirPeso(const QString& respuesta)
     if (limpia.isEmpty() || !parseAmount(limpia, &decimas))
         return;
     kilos->setText(OperatorText(Variant(Money::fromScaled(decimas.scaled() / 10))));
+    emit PesoLeido();
 }
 
 void Balanza::alPerderPuerto(const RuntimeError& falla)
@@ -407,8 +430,20 @@ void Balanza::TxtSegundos_LostFocus()
 
 void Balanza::CmdConfig_Click()
 {
+    // The port is opened with the stored choice once the operator accepts it;
+    // "Cancelar" leaves the port as it was.
     MostrarPropiedades(false);
-    AbrirComm();
+    if (m_props)
+        connect(m_props.data(), &QDialog::accepted, this, &Balanza::abrirTrasAceptar, Qt::UniqueConnection);
+}
+
+void Balanza::abrirTrasAceptar()
+{
+    try {
+        if (!MSComm1.PortOpen() && !m_abrirPedido)
+            AbrirComm();
+    } catch (const RuntimeError&) {
+    }
 }
 
 bool Balanza::MostrarPropiedades(bool modal)
@@ -461,4 +496,10 @@ void Balanza::ponerIntervalo(qint64 milisegundos)
     Timer1.setInterval(int(milisegundos));
     // Period 0 means no ticks (a zero-interval QTimer would fire without pause).
     ponerTimer1(m_timer1Habilitado);
+}
+
+Balanza::Configuracion Balanza::Configuracion::DelPrograma()
+{
+    return {[](const QString& clave) { return ModGlobal::Cfg(clave); },
+            [](const QString& clave, const QString& valor) { ModGlobal::GrabaDfg(clave, Variant(valor)); }};
 }

@@ -35,6 +35,9 @@ public:
     struct Configuracion {
         std::function<QString(const QString& clave)> Cfg;
         std::function<void(const QString& clave, const QString& valor)> GrabaDfg;
+        // The program's own settings table (ModGlobal::Cfg and GrabaDfg), as both
+        // station screens use it.
+        static Configuracion DelPrograma();
     };
     static inline const QString kUsaBalanza = QStringLiteral("UsaBalanzaMenudencias");
     static inline const QString kAutomatica = QStringLiteral("UsaBalanzaMenudenciasAutomatica");
@@ -46,6 +49,9 @@ public:
     static constexpr int kIntervaloInicial = 5000;    // Timer1 until the settings are read
     static constexpr int kIntervaloMaximo = 65535;    // the longest period the timer is given
     static constexpr int kIntervaloReapertura = 3000; // between quiet attempts on a failed port
+    static constexpr int kEsperaRespuesta = 2000;     // a request unanswered this long: the scale is silent
+    // The status line's word for a scale that does not answer.
+    static inline const QString kSinRespuesta = QStringLiteral("La balanza no responde");
 
     // `formulario` is the screen: the parent of the port dialog. Every control and
     // both services are required.
@@ -55,6 +61,7 @@ public:
     MSComm MSComm1;
     QTimer Timer1;
     QTimer TimerReapertura;
+    QTimer TimerRespuesta; // runs from a request until a complete reply
 
     // The screen's load: applies the stored scale settings and opens the port
     // when the scale is in use.
@@ -88,6 +95,10 @@ public:
     // The port dialog while it is open.
     frmProps* propiedades() const { return m_props; }
 
+signals:
+    // A reading was written into the weight field.
+    void PesoLeido();
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -100,6 +111,10 @@ private:
     void escribirPeso(const QString& respuesta);
     void alPerderPuerto(const RuntimeError& falla);
     void reintentarApertura();
+    // No complete reply in time: the old weight goes, so it is never confirmed again.
+    void sinRespuesta();
+    // After "Aceptar" of the dialog "Conf. Balanza" opened: a closed port opens.
+    void abrirTrasAceptar();
     void avisar(const RuntimeError& falla);
     void estado(const QString& texto);
     void ponerTimer1(bool habilitado);
@@ -118,6 +133,7 @@ private:
     bool m_mostrandoError = false; // a port-event error box is on screen
     bool m_abriendo = false;
     bool m_lecturaInvalida = false; // the last reply was refused and the status line says so
+    bool m_sinRespuesta = false;    // the status line says the scale does not answer
 
     // The scale settings as the screen started with them: only what the operator
     // changed is stored, so one station does not overwrite another's choice.

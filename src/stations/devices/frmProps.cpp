@@ -53,6 +53,9 @@ void frmProps::crearControles()
     tabSettings->addTab(fraSettings, QStringLiteral("Propiedades"));
 
     cboPort = kit::Lista(fraSettings, "cboPort");
+    // A device path can be typed too (USB adapters, pseudo-terminals).
+    cboPort->setEditable(true);
+    cboPort->setInsertPolicy(QComboBox::NoInsert);
     auto* etiquetaPuerto = new QLabel(QStringLiteral("Puerto:"), fraSettings);
     etiquetaPuerto->setBuddy(cboPort);
 
@@ -207,7 +210,13 @@ QString frmProps::settingsElegidos() const
 
 QString frmProps::puertoElegido() const
 {
-    return cboPort->currentIndex() >= 0 ? cboPort->currentData().toString() : m_puertoAlmacenado;
+    const QString escrito = cboPort->currentText().trimmed();
+    if (escrito.startsWith(QLatin1Char('/')))
+        return escrito;
+    const int i = cboPort->findText(escrito, Qt::MatchFixedString);
+    if (i >= 0)
+        return cboPort->itemData(i).toString();
+    return m_puertoAlmacenado;
 }
 
 void frmProps::cmdOK_Click()

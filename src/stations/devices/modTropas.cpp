@@ -12,6 +12,16 @@ namespace {
 
 constexpr int kPesosPorFila = 10;
 
+// Where a sheet takes its weights: the rows of the run or order (`condicion` on
+// `tabla`), grouped by article alone or also by lot and sheet. A primary packing
+// sheet carries its order in `corral`, the others in `secuencia`.
+struct Hoja {
+    QString tabla;
+    QString condicion;
+    bool porLote = true;
+    bool enCorral = false;
+};
+
 struct Grupo {
     Variant articulo; // as stored: right-aligned, leading blanks kept
     Variant tropa;
@@ -39,10 +49,11 @@ public:
         m_total = m_total + gUtilidades().TextoAMoneda(kilos);
     }
 
-    QString insert(DB_Dll& db, qint32 idPreparacion, const Grupo& grupo, const QString& usuario) const
+    QString insert(DB_Dll& db, qint32 idPreparacion, const Grupo& grupo, const QString& usuario, bool enCorral) const
     {
-        return QStringLiteral("INSERT INTO V_MV_TROPA_AUX (secuencia,usuarioPlanilla,corral, IDTROPA,IDPLANILLA,USUARIO,"
-                              "IDARTICULO, COL13 ,BULTOS ")
+        return QStringLiteral("INSERT INTO V_MV_TROPA_AUX (")
+               + (enCorral ? QStringLiteral("corral,usuarioPlanilla,secuencia") : QStringLiteral("secuencia,usuarioPlanilla,corral"))
+               + QStringLiteral(", IDTROPA,IDPLANILLA,USUARIO,IDARTICULO, COL13 ,BULTOS ")
                + m_columnas + QStringLiteral(") VALUES (") + QString::number(idPreparacion) + QLatin1Char(',')
                + QStringLiteral("0") + QLatin1Char(',') + db.SQLValue(Variant(QString())) + QLatin1Char(',')
                + db.SQLValue(grupo.tropa, QStringLiteral("@")) + QLatin1Char(',')
@@ -60,17 +71,19 @@ private:
 };
 
 // The run's groups, read before any weight so that one query is open at a time.
-bool leerGrupos(DB_Dll& db, const QString& run, std::vector<Grupo>& grupos)
+bool leerGrupos(DB_Dll& db, const Hoja& hoja, std::vector<Grupo>& grupos)
 {
+    const QString columnas = hoja.porLote ? QStringLiteral("IDARTICULO,idTropa,idplanilla") : QStringLiteral("IDARTICULO");
     ado::Recordset rs;
-    db.AbrirRecordset(QStringLiteral("SELECT IDARTICULO,idTropa,idplanilla FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = ")
-                          + run + QStringLiteral(" GROUP BY IDARTICULO,idTropa,idplanilla"),
+    db.AbrirRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + hoja.tabla + QStringLiteral(" WHERE ")
+                          + hoja.condicion + QStringLiteral(" GROUP BY ") + columnas,
                       rs);
     if (rs.State() == 0)
         return false; // the connection object's dialog has told the operator
     for (; !rs.EOF_(); rs.MoveNext())
-        grupos.push_back({rs.Fields(QStringLiteral("IDARTICULO")).Value(), rs.Fields(QStringLiteral("idTropa")).Value(),
-                          rs.Fields(QStringLiteral("idplanilla")).Value()});
+        grupos.push_back({rs.Fields(QStringLiteral("IDARTICULO")).Value(),
+                          hoja.porLote ? rs.Fields(QStringLiteral("idTropa")).Value() : Variant::null(),
+                          hoja.porLote ? rs.Fields(QStringLiteral("idplanilla")).Value() : Variant::null()});
     db.CierraRecordset(rs);
     return true;
 }
@@ -78,14 +91,15 @@ bool leerGrupos(DB_Dll& db, const QString& run, std::vector<Grupo>& grupos)
 // The group's weights become its rows of the script. Only the group's own pieces
 // are read (its article as GROUP BY saw it, its lot and its sheet), so a weight
 // is never listed under two groups.
-bool agregarFilasGrupo(DB_Dll& db, qint32 idPreparacion, const Grupo& grupo, const QString& usuario, QStringList& script)
+bool agregarFilasGrupo(DB_Dll& db, qint32 idPreparacion, const Hoja& hoja, const Grupo& grupo, const QString& usuario,
+                       QStringList& script)
 {
     ado::Recordset rs;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDARTICULO")
-                          + igualA(db, grupo.articulo, QStringLiteral("'")) + QStringLiteral(" and  IDPREPARACION = ")
-                          + QString::number(idPreparacion) + QStringLiteral(" AND IDTROPA")
-                          + igualA(db, grupo.tropa, QStringLiteral("@")) + QStringLiteral(" AND IDPLANILLA")
-                          + igualA(db, grupo.planilla, QStringLiteral("@")),
+    const QString lote = hoja.porLote ? QStringLiteral(" AND IDTROPA") + igualA(db, grupo.tropa, QStringLiteral("@"))
+                                            + QStringLiteral(" AND IDPLANILLA") + igualA(db, grupo.planilla, QStringLiteral("@"))
+                                      : QString();
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + hoja.tabla + QStringLiteral(" WHERE IDARTICULO")
+                          + igualA(db, grupo.articulo, QStringLiteral("'")) + QStringLiteral(" and  ") + hoja.condicion + lote,
                       rs);
     if (rs.State() == 0)
         return false;
@@ -93,19 +107,17 @@ bool agregarFilasGrupo(DB_Dll& db, qint32 idPreparacion, const Grupo& grupo, con
     for (; !rs.EOF_(); rs.MoveNext()) {
         fila.agregar(db, gUtilidades().ValorATexto(rs.Fields(QStringLiteral("kg")).Value()));
         if (fila.llena()) {
-            script << fila.insert(db, idPreparacion, grupo, usuario);
+            script << fila.insert(db, idPreparacion, grupo, usuario, hoja.enCorral);
             fila = FilaPlanilla();
         }
     }
     if (!fila.vacia())
-        script << fila.insert(db, idPreparacion, grupo, usuario);
+        script << fila.insert(db, idPreparacion, grupo, usuario, hoja.enCorral);
     db.CierraRecordset(rs);
     return true;
 }
 
-} // namespace
-
-bool ArmarPlanillaCuarteo(qint32 idPreparacion)
+bool armarPlanilla(qint32 idPreparacion, const Hoja& hoja)
 {
     DB_Dll& db = gDB();
     const QString usuario = gSeccionIni + QStringLiteral("_X");
@@ -113,10 +125,10 @@ bool ArmarPlanillaCuarteo(qint32 idPreparacion)
     script << QStringLiteral("DELETE FROM V_MV_TROPA_AUX WHERE USUARIO=") + db.SQLValue(Variant(usuario));
 
     std::vector<Grupo> grupos;
-    if (!leerGrupos(db, QString::number(idPreparacion), grupos))
+    if (!leerGrupos(db, hoja, grupos))
         return false;
     for (const Grupo& grupo : grupos)
-        if (!agregarFilasGrupo(db, idPreparacion, grupo, usuario, script))
+        if (!agregarFilasGrupo(db, idPreparacion, hoja, grupo, usuario, script))
             return false;
 
     // Old rows out and new rows in as one change: another print never sees half a sheet.
@@ -129,6 +141,25 @@ bool ArmarPlanillaCuarteo(qint32 idPreparacion)
         return false;
     transaccion.Confirmar();
     return !Rechazada(db, nullptr, aviso);
+}
+
+} // namespace
+
+bool ArmarPlanillaCuarteo(qint32 idPreparacion)
+{
+    return armarPlanilla(idPreparacion, {QStringLiteral("V_MV_TROPA_CUARTEODESP"),
+                                         QStringLiteral("IDPREPARACION = ") + QString::number(idPreparacion)});
+}
+
+bool ArmarPlanillaEmpaque(qint32 idPreparacion, bool secundario)
+{
+    const QString n = QString::number(idPreparacion);
+    if (secundario)
+        return armarPlanilla(idPreparacion, {QStringLiteral("V_MV_TROPA_EMPAQUE"), QStringLiteral("IdPreparacion = ") + n});
+    // The quartering pieces the order holds (its number in IDCOMPROBANTE, TC 'EMP').
+    return armarPlanilla(idPreparacion, {QStringLiteral("V_MV_TROPA_CUARTEODESP"),
+                                         QStringLiteral("LTRIM(RTRIM(IDCOMPROBANTE)) = '") + n + QStringLiteral("' AND TC = 'EMP'"),
+                                         false, true});
 }
 
 } // namespace modTropas

@@ -14,4 +14,9 @@ namespace modTropas {
 // or written; the operator has been told, and the sheet must not be printed.
 bool ArmarPlanillaCuarteo(qint32 idPreparacion);
 
+// The same for a packing order: the secondary sheet lists the order's boxes by
+// article, lot and sheet (the order in `secuencia`); the primary one the
+// quartering pieces the order holds, by article alone (the order in `corral`).
+bool ArmarPlanillaEmpaque(qint32 idPreparacion, bool secundario);
+
 } // namespace modTropas

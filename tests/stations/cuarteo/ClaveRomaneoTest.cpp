@@ -1,4 +1,4 @@
-#include "stations/cuarteo/ClaveRomaneo.h"
+#include "stations/comun/ClaveRomaneo.h"
 #include "platform/runtime/RuntimeError.h"
 #include <gtest/gtest.h>
 

@@ -84,6 +84,7 @@ protected:
     void confirmar(const QString& producto, const QString& kilos)
     {
         campo(3)->setText(producto);
+        campo(2)->clear(); // typing replaces what the field held
         campo(2)->setText(kilos);
         pantalla->CmdAgregar->click();
     }

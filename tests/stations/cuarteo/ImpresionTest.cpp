@@ -201,6 +201,18 @@ TEST_F(ImpresionCuarteo, ReimprimirModificarGrabaLaFilaYLuegoImprimeSuEtiqueta)
     control<QPushButton>("cmdReimprimirUno")->click();
     EXPECT_EQ(pdfs().size(), 2);
     EXPECT_EQ(pantalla->etiquetasPedidas, (std::vector<qint32>{11, 11}));
+
+    // Another product is not written by the correction: refused, not dropped.
+    campo("Categoria")->setText(QStringLiteral("10120"));
+    campo("kilos")->setText(QStringLiteral("64"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("El producto de una pieza grabada no se cambia"));
+    control<QPushButton>("cmdReimprimirUno")->click();
+    EXPECT_DOUBLE_EQ(cn.Execute(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 11")).Fields(0).Value().toDouble(), 63.1);
+    EXPECT_EQ(pdfs().size(), 2);
+    // The row's own product, as a click copies it, passes.
+    campo("Categoria")->setText(QStringLiteral("                    10110 "));
+    control<QPushButton>("cmdReimprimirUno")->click();
+    EXPECT_EQ(pdfs().size(), 3);
 }
 
 TEST_F(ImpresionCuarteo, SinImprimirEtiquetaNoSeImprimeNada)

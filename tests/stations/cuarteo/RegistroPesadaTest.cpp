@@ -7,7 +7,7 @@
 #include "ConexionDemo.h"
 #include "TestDialogs.h"
 #include "platform/runtime/Regional.h"
-#include "stations/cuarteo/RegistroPesada.h"
+#include "stations/comun/RegistroPesada.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,7 +161,7 @@ TEST_F(Registro, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
 TEST_F(Registro, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
 {
     // Stock pieces 1 to 4 are in run 1; 5 and on are free.
-    const PreparacionCuarteo corrida(db, QStringLiteral("operador"));
+    const PreparacionEstacion corrida(db, QStringLiteral("operador"));
     struct Caso {
         qint64 idStock;
         const char* preparacion;

@@ -301,3 +301,38 @@ TEST_F(Edicion, ModificarUnoGuardaOBorraLaFilaActual)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Edicion, CargarConCorreccionesSinConfirmarPregunta)
+{
+    abrir(kEdita);
+    GrillaFlex* g = grilla();
+    // Nothing corrected: "Cargar" asks nothing.
+    control<QPushButton>("CmdIniciar")->click();
+    EXPECT_TRUE(dialogos.allConsumed());
+
+    editar(1, 2);
+    escribir(QStringLiteral("70"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    ASSERT_EQ(g->TextMatrix(1, 2), QStringLiteral("70"));
+    // No keeps the corrections on the grid; Yes loads the run as stored.
+    dialogos.expectMessage(ui::vbNo, QStringLiteral("correcciones sin confirmar"));
+    control<QPushButton>("CmdIniciar")->click();
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("70"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("correcciones sin confirmar"));
+    control<QPushButton>("CmdIniciar")->click();
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("62"));
+    EXPECT_EQ(kg(9), QStringLiteral("62"));
+
+    // A removed row counts as a correction too; confirming says what was stored.
+    clic(3);
+    QTest::keyClick(g, Qt::Key_Delete);
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Se grabaron las piezas de la orden de produccion 2"));
+    confirmarModificacion();
+    EXPECT_EQ(existe(11), 0);
+    control<QPushButton>("CmdIniciar")->click(); // the grid is stored: nothing asked
+    EXPECT_TRUE(dialogos.allConsumed());
+}
+
+} // namespace

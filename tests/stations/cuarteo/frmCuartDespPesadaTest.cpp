@@ -90,7 +90,7 @@ TEST_F(Pesada, ProductoEnBlancoDesconocidoYAlineado)
     }
     EXPECT_EQ(ultima("IDTROPA"), QStringLiteral("1002"));
     EXPECT_EQ(ultima("IDPLANILLA"), QStringLiteral("502"));
-    EXPECT_EQ(ultima("ClaveRomaneo"), QString()); // the key field is empty after a load
+    EXPECT_EQ(ultima("ClaveRomaneo"), QStringLiteral("D202")); // the key of the input piece on show
     EXPECT_EQ(ultima("ORDEN"), QStringLiteral("0"));
 }
 
@@ -109,11 +109,14 @@ TEST_F(Pesada, SecuenciaDeLaOrden)
     confirmar(QStringLiteral("10110"), QStringLiteral("20"));
     EXPECT_EQ(ultima("SECUENCIA"), QStringLiteral("6"));
 
-    // The first piece of a run.
-    campo(6)->setText(QStringLiteral("9"));
+    // The first piece of the next free run, which gets its header with it.
+    campo(6)->setText(QStringLiteral("3"));
     confirmar(QStringLiteral("10110"), QStringLiteral("20"));
-    EXPECT_EQ(valor(QStringLiteral("SELECT SECUENCIA FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 9")).toLong(), 1);
-    EXPECT_EQ(valor(QStringLiteral("SELECT IDPREPARACION FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(ultimoId())).toLong(), 9);
+    EXPECT_EQ(valor(QStringLiteral("SELECT SECUENCIA FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 3")).toLong(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT IDPREPARACION FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(ultimoId())).toLong(), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = 3 "
+                                    "AND FECHA_FINALIZACION IS NULL")),
+              1);
 }
 
 TEST_F(Pesada, LaFilaNuevaEnLaGrillaYTrasRecargar)
@@ -175,7 +178,7 @@ TEST_F(Pesada, UnaInsercionRechazadaNoDejaNada)
     EXPECT_EQ(gDB().gCnn.Execute(QStringLiteral("SELECT @@TRANCOUNT")).Fields(0).Value().toLong(), 0);
 
     // Without an input piece on show there is no lot to record the piece under.
-    pantalla->lbltropa->clear();
+    pantalla->InicializaDetalle();
     dialogos.expectMessage(ui::vbOK, QStringLiteral("debe informar la pieza"));
     confirmar(QStringLiteral("10110"), QStringLiteral("20"));
     EXPECT_EQ(gDB().gCnn.Execute(QStringLiteral("SELECT @@TRANCOUNT")).Fields(0).Value().toLong(), 0);

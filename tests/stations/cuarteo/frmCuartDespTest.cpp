@@ -279,13 +279,15 @@ TEST_F(PantallaCuarteo, ClavesDePieza)
         {"i204", "", 0, true, 5, 48, "2"}, // lower-case side: the left half
         {"D99999", "Pieza inexistente!", ui::vbOK, false, 5, 0, ""},
         {"C203", "LA FAENA AUN NO ESTA FINALIZADA", ui::vbOK, false, 5, 0, ""},
-        {"Dx1", "13", ui::vbAbort, false, 5, 0, ""}, // not a number: the error dialog
-        {"D", "13", ui::vbAbort, false, 5, 0, ""},
+        {"Dx1", "no es valida", ui::vbOK, false, 5, 0, ""}, // not a number: one clear message
+        {"D", "no es valida", ui::vbOK, false, 5, 0, ""},
+        {"DABC", "no es valida", ui::vbOK, false, 5, 0, ""},
+        {"  ", "debe informar la pieza", ui::vbOK, false, 5, 0, ""},
         {"D105", "NO SE PERMITE MEZCLAR LAS TROPAS", ui::vbOK, true, 5, 9, ""}, // a free half of lot 1001
         {"D101", "ESTA PIEZA FUE PROCESADA 1", ui::vbOK, false, 5, 1, "1"},    // in another run
-        {"D205'", "13", ui::vbAbort, false, 5, 49, ""},
+        {"D205'", "no es valida", ui::vbOK, false, 5, 49, ""},
         {"'205", "LA FAENA AUN NO ESTA FINALIZADA", ui::vbOK, false, 5, 49, ""},
-        {"D205;DELETE V_MV_TROPA", "13", ui::vbAbort, false, 5, 49, ""},
+        {"D205;DELETE V_MV_TROPA", "no es valida", ui::vbOK, false, 5, 49, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clave);

@@ -5,6 +5,7 @@
 #include "stations/devices/AlmacenPuerto.h"
 #include "stations/devices/frmProps.h"
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -90,6 +91,27 @@ TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
         a.responder("   000100");
         EXPECT_EQ(a.kilos->text(), "10");
     }
+}
+
+TEST_F(BalanzaAbierta, AnUnansweredRequestEmptiesTheWeightAndTheAnswerClearsTheStatusLine)
+{
+    a.kilos->setText(QStringLiteral("62"));
+    b.lblDesc->clear();
+    QElapsedTimer reloj;
+    reloj.start();
+    b.CMdPesar->click();
+    ASSERT_TRUE(a.esperar([&] { return a.kilos->text().isEmpty(); }, 4000));
+    EXPECT_GE(reloj.elapsed(), Balanza::kEsperaRespuesta - 100);
+    EXPECT_TRUE(b.lblDesc->text().contains(Balanza::kSinRespuesta));
+    a.solicitudes();
+
+    // A request answered in time keeps its weight and the line goes.
+    b.CMdPesar->click();
+    a.responder("   000150");
+    EXPECT_EQ(a.kilos->text(), QStringLiteral("15"));
+    EXPECT_EQ(b.lblDesc->text(), QString());
+    QTest::qWait(Balanza::kEsperaRespuesta + 200);
+    EXPECT_EQ(a.kilos->text(), QStringLiteral("15"));
 }
 
 TEST_F(BalanzaAbierta, ARefusedReadingIsToldOnTheStatusLineOncePerBurst)
@@ -375,11 +397,19 @@ TEST(BalanzaSinUso, TicksFailQuietlyUntilConfBalanzaOpensThePort)
     QTest::qWait(60);
     EXPECT_EQ(a.solicitudes(), 0);
 
-    b.CmdConfig->click();
-    ASSERT_NE(b.propiedades(), nullptr);
-    EXPECT_TRUE(b.propiedades()->isVisible()) << "the dialog does not hold the screen";
+    // "Cancelar" leaves the port as it was; "Aceptar" opens it with the choice.
+    for (const char* boton : {"cmdCancel", "cmdOK"}) {
+        SCOPED_TRACE(boton);
+        b.CmdConfig->click();
+        ASSERT_NE(b.propiedades(), nullptr);
+        EXPECT_TRUE(b.propiedades()->isVisible()) << "the dialog does not hold the screen";
+        EXPECT_FALSE(b.MSComm1.PortOpen());
+        auto* pulsar = b.propiedades()->findChild<QPushButton*>(QString::fromLatin1(boton));
+        ASSERT_NE(pulsar, nullptr);
+        pulsar->click();
+        QTest::qWait(60);
+    }
     EXPECT_TRUE(b.MSComm1.PortOpen());
     ASSERT_TRUE(a.esperar([&] { return a.balanzaSimulada.acumulado().size() >= 2; }));
     a.solicitudes();
-    b.propiedades()->close();
 }

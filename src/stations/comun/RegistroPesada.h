@@ -1,6 +1,7 @@
 #pragma once
-// Recording one weighed output piece of a production run, without widgets: the
-// rules of "Confirma Pesada". It validates what the operator entered, records
+// Recording one weighed row of a station's run, without widgets: the rules of
+// "Confirma Pesada" for a quartering output piece or a packing box (the tables
+// come with the settings). It validates what the operator entered, records
 // the piece inside a guarded transaction (the sequence is taken inside it, where
 // the database's write lock keeps two stations from sharing a number), reads the
 // new row's identity back in the insert's own batch and commits. Any way out
@@ -14,7 +15,7 @@
 //   RegistroPesada registro(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual});
 //   const RegistroPesada::Resultado r = registro.Registrar(pesada);
 #include "AvisoOperador.h"
-#include "PreparacionCuarteo.h"
+#include "PreparacionEstacion.h"
 #include "platform/runtime/Money.h"
 #include <QDateTime>
 #include <QString>
@@ -35,6 +36,7 @@ public:
     struct Ajustes {
         QString usuario;                      // the session user of the changes
         std::function<QDateTime()> fechaServidor; // the server's clock (empty: ModGlobal::FechaServidor)
+        TablasEstacion tablas = TablasEstacion::Cuarteo();
     };
 
     // What the operator entered, as the fields hold it.
@@ -45,10 +47,15 @@ public:
         QString tropa;       // the input piece's lot and sheet
         QString planilla;
         QString pieza;       // the input piece's key, stored with the output piece
+        // A packing box: the pieces in it (refused unless above 0) and its two
+        // marks. A box need not come from one lot: an empty lot or sheet is 0.
+        std::optional<double> bultos;
+        bool congelado = false;
+        bool alvacio = false;
     };
 
     // Where a refusal sends the operator.
-    enum class Campo { Ninguno, Producto, Kilos, Pieza };
+    enum class Campo { Ninguno, Producto, Kilos, Pieza, Bultos };
 
     struct Resultado {
         qint64 id = 0;        // the recorded row; 0 when refused
@@ -70,10 +77,11 @@ public:
     Resultado Validar(const Pesada& pesada);
     // Validates and records a new piece of the run.
     Resultado Registrar(const Pesada& pesada);
-    // Edit mode, once Validar accepted: stores `pesoTexto` as the weight of the
-    // recorded piece `id` while the packing station has not taken it; a piece
-    // taken meanwhile is refused with `empacada` as the message.
-    Resultado CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada);
+    // Edit mode, once Validar accepted: stores `pesoTexto` as the weight (and, for
+    // a box, `bultos` as its pieces) of the recorded row `id` while no later
+    // document has taken it; a row taken meanwhile is refused with `empacada`.
+    Resultado CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada,
+                           std::optional<double> bultos = std::nullopt);
 
     // The condition that keeps a change off rows the packing station took: the
     // statement itself refuses them, whatever a screen's copy of the mark says.
@@ -96,5 +104,5 @@ private:
     DB_Dll& m_db;
     Limites m_limites;
     Ajustes m_ajustes;
-    PreparacionCuarteo m_preparacion;
+    PreparacionEstacion m_preparacion;
 };

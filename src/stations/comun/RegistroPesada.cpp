@@ -1,4 +1,5 @@
 #include "RegistroPesada.h"
+#include "MarcasStock.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"
@@ -6,15 +7,17 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include <QRegularExpression>
 
 RegistroPesada::RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes)
-    : m_db(db), m_limites(limites), m_ajustes(std::move(ajustes)), m_preparacion(db, m_ajustes.usuario)
+    : m_db(db), m_limites(limites), m_ajustes(std::move(ajustes)), m_preparacion(db, m_ajustes.usuario, m_ajustes.tablas)
 {
 }
 
 QString RegistroPesada::CondicionSinEmpacar()
 {
-    return QStringLiteral(" AND (IdComprobante IS NULL OR LTRIM(RTRIM(IdComprobante)) = '')");
+    // Output pieces and boxes carry the document that took them in the same column.
+    return QStringLiteral(" AND ") + MarcasStock::Libre(MarcasStock::Tabla::Salida);
 }
 
 QString RegistroPesada::TextoPeso(Money peso)
@@ -49,6 +52,12 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         r.campo = Campo::Producto;
         return false;
     }
+    if (pesada.bultos && !(*pesada.bultos > 0)) {
+        r.avisos = {{QStringLiteral("Debe informar la cantidad de piezas para la caja!"), ui::vbOKOnly | ui::vbInformation,
+                     QStringLiteral("Aviso")}};
+        r.campo = Campo::Bultos;
+        return false;
+    }
     // An unknown product is refused as the product field refuses it, before
     // anything is written.
     ado::Recordset rs;
@@ -59,6 +68,16 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         return false;
     }
     r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("Descripcion")).Value());
+    // A weight that is no number is told as such, not as one below the minimum:
+    // digits with at most one decimal separator.
+    static const QRegularExpression numero(QStringLiteral(R"(^[-+]?[0-9]*([.,][0-9]+)?$)"));
+    const QString kilos = pesada.kilos.trimmed();
+    if (!kilos.isEmpty() && !numero.match(kilos).hasMatch()) {
+        r.avisos = {{QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
+                     QStringLiteral("Aviso")}};
+        r.campo = Campo::Kilos;
+        return false;
+    }
     const Money peso = gUtilidades().TextoAMoneda(pesada.kilos);
     r.avisos = AvisosLimites(peso);
     if (!r.avisos.empty()) {
@@ -94,14 +113,17 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
 
     // The run, the lot and the sheet go into the statement as numbers.
     qint64 preparacion = 0;
-    if (!parseWholeNumber(pesada.preparacion, &preparacion)) {
+    if (!parseWholeNumber(pesada.preparacion, &preparacion) || preparacion <= 0) {
         r.avisos = {{QStringLiteral("La orden de produccion '") + pesada.preparacion + QStringLiteral("' no es un numero valido"),
                      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")}};
         return r;
     }
     qint64 tropa = 0;
     qint64 planilla = 0;
-    if (!parseWholeNumber(pesada.tropa, &tropa) || !parseWholeNumber(pesada.planilla, &planilla)) {
+    auto numero = [&](const QString& texto, qint64* n) {
+        return (pesada.bultos && texto.trimmed().isEmpty()) || parseWholeNumber(texto, n);
+    };
+    if (!numero(pesada.tropa, &tropa) || !numero(pesada.planilla, &planilla)) {
         r.avisos = {{QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation, QString()}};
         r.campo = Campo::Pieza;
         return r;
@@ -114,19 +136,26 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
         return r;
     // Taken inside the transaction, which holds the database's write lock, so
     // two stations recording in one run never share a number.
-    r.secuencia = m_preparacion.UltimaSecuencia(pesada.preparacion, QStringLiteral("frmCuartDesp"));
+    r.secuencia = m_preparacion.UltimaSecuencia(pesada.preparacion, m_ajustes.tablas.fuente);
     m_preparacion.EnviarUsuarioSesion();
 
-    const QString insert =
-        QStringLiteral(" INSERT INTO V_MV_TROPA_CUARTEODESP (IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, "
-                       "FechaElaboracion, FechaAlta, ClaveRomaneo, idpreparacion) ")
-        + QStringLiteral(" VALUES (") + QString::number(planilla) + QStringLiteral(",") + QString::number(tropa)
-        + QStringLiteral(",0,") + m_db.SQLValue(Variant(*r.pesoTexto), QStringLiteral("@")) + QStringLiteral(",")
-        + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25)))) + QStringLiteral(",")
-        + m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")) + QStringLiteral(",")
-        + m_db.SQLValue(Variant(fechaElaboracion)) + QStringLiteral(",") + m_db.SQLValue(Variant(ahora()))
-        + QStringLiteral(",") + m_db.SQLValue(Variant(pesada.pieza)) + QStringLiteral(",")
-        + m_db.SQLValue(Variant(QString::number(preparacion))) + QStringLiteral(")");
+    QString columnas = QStringLiteral("IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, FechaElaboracion, FechaAlta, "
+                                      "ClaveRomaneo, idpreparacion");
+    QString valores = QString::number(planilla) + QStringLiteral(",") + QString::number(tropa) + QStringLiteral(",0,")
+                      + m_db.SQLValue(Variant(*r.pesoTexto), QStringLiteral("@")) + QStringLiteral(",")
+                      + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25))))
+                      + QStringLiteral(",") + m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")) + QStringLiteral(",")
+                      + m_db.SQLValue(Variant(fechaElaboracion)) + QStringLiteral(",") + m_db.SQLValue(Variant(ahora()))
+                      + QStringLiteral(",") + m_db.SQLValue(Variant(pesada.pieza)) + QStringLiteral(",")
+                      + m_db.SQLValue(Variant(QString::number(preparacion)));
+    if (pesada.bultos) {
+        columnas += QStringLiteral(", Bultos, congelado, alvacio");
+        valores += QStringLiteral(",") + m_db.SQLValue(Variant(*pesada.bultos), QStringLiteral("@"))
+                   + QStringLiteral(",") + QString::number(int(pesada.congelado)) + QStringLiteral(",")
+                   + QString::number(int(pesada.alvacio));
+    }
+    const QString insert = QStringLiteral(" INSERT INTO ") + m_ajustes.tablas.piezas + QStringLiteral(" (") + columnas
+                           + QStringLiteral(") ") + QStringLiteral(" VALUES (") + valores + QStringLiteral(")");
     // The identity is asked in the insert's own batch: a server answers
     // SCOPE_IDENTITY() only for the batch that inserted the row.
     ado::Recordset respuesta;
@@ -151,7 +180,8 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     return r;
 }
 
-RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada)
+RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada,
+                                                       std::optional<double> bultos)
 {
     Resultado r;
     r.pesoTexto = pesoTexto;
@@ -161,8 +191,10 @@ RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString&
         return r;
     m_preparacion.EnviarUsuarioSesion();
     long afectadas = 0;
-    m_db.EjecutaConsultaSQL(QStringLiteral(" update V_MV_TROPA_CUARTEODESP set kg = ")
-                                + m_db.SQLValue(Variant(pesoTexto), QStringLiteral("@")) + QStringLiteral(" where id = ")
+    const QString piezas = bultos ? QStringLiteral(",  BULTOS = ") + m_db.SQLValue(Variant(*bultos), QStringLiteral("@"))
+                                  : QString();
+    m_db.EjecutaConsultaSQL(QStringLiteral(" update ") + m_ajustes.tablas.piezas + QStringLiteral(" set kg = ")
+                                + m_db.SQLValue(Variant(pesoTexto), QStringLiteral("@")) + piezas + QStringLiteral(" where id = ")
                                 + QString::number(id) + CondicionSinEmpacar(),
                             &afectadas);
     if (negada(transaccion, r))

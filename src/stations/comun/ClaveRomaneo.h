@@ -1,15 +1,19 @@
 #pragma once
 // The piece key of a half carcass: a side letter followed by the identity of its
-// slaughter-list row ("D123" is the right half of row 123, "I123" the left one).
-// The packing station also writes keys that begin with "C" (an output row of this
-// station); here any letter other than "D" reads as the left half.
+// slaughter-list row ("D123" is the right half of row 123, "I123" the left one),
+// or "C" followed by the identity of a quartering output row (a piece the packing
+// station takes). For a half any letter other than "D" reads as the left one.
 #include <QString>
+
+class DB_Dll;
 
 struct ClaveRomaneo {
     QString lado; // the side character exactly as typed (the stock test compares it so)
     qint64 id = 0;
 
     bool esDerecho() const { return lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0; }
+    // A quartering output row rather than a half of the slaughter list.
+    bool esSalida() const { return lado.compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0; }
     // The identity as the slaughter-list query takes it: plain decimal text.
     QString idTexto() const { return QString::number(id); }
 
@@ -20,3 +24,8 @@ struct ClaveRomaneo {
     // Builds the key of a slaughter-list row: side letter, then the identity.
     static QString armar(const QString& lado, const QString& idRomaneo);
 };
+
+// The key of the half carcass of lot `idtropa`, sheet `IdPLanilla` and animal
+// `secuencia`: `lado` followed by the identity of its slaughter-list row (the
+// first the database returns); empty when the list has no such row.
+QString obtieneClaveRomaneo(DB_Dll& db, double idtropa, double IdPLanilla, double secuencia, const QString& lado);

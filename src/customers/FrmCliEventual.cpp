@@ -1,0 +1,395 @@
+#include "FrmCliEventual.h"
+#include "CodProvincia.h"
+#include "ModCuitAFIP.h"
+#include "data/CarpetaPrograma.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "lookup/BusquedaCodigo.h"
+#include "platform/suite/ArregloControles.h"
+#include "platform/suite/CodigosTecla.h"
+#include "platform/suite/widgets/TeclasClasicas.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/FabricaControles.h"
+#include "platform/ui/Dialogs.h"
+#include "startup/ConfiguracionGlobal.h"
+#include "startup/Configuracion.h"
+#include "startup/DocumentoCUIT.h"
+#include "startup/widgets/PreparacionPantalla.h"
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The entry fields in screen (and Tab) order.
+struct DefinicionCampo {
+    int indice;
+    const char* campo;
+    const char* titulo;
+    int largo;
+    const char* tag;
+    const char* ayuda;
+};
+
+const DefinicionCampo kCampos[] = {
+    {4, "NUMERO_DOCUMENTO", "CUIT / DNI", 13, "", "Número de Documento"},
+    {0, "CONTACTO", "Nombre", 150, "", ""},
+    {7, "FANTASIA", "Fantasia", 150, "", ""},
+    {1, "CALLE", "Domicilio", 150, "", "Calle"},
+    {2, "LOCALIDAD", "Localidad", 150, "", "Localidad"},
+    {8, "CPOSTAL", "CP", 4, "ta_codigospostales", ""},
+    {6, "PROVINCIA", "Codigo Prov.", 4, "TA_ESTADOS", ""},
+    {3, "IVA", "Cond. de IVA:", 4, "TA_CONDIVA", "Condición de I.V.A."},
+    {5, "DOCUMENTOTIPO", "Tipo Doc.", 4, "TA_TIPODOCUMENTO", ""},
+    {9, "MAIL", "E - MAIL.........:", 150, "", "EMAIL"},
+    {10, "FAX", "Tel / Celular..:", 150, "", "Celular"},
+};
+
+// Detail label beside a code field: its index in lblDetalle.
+int detalleDe(const QString& campo)
+{
+    if (campo.compare(QStringLiteral("PROVINCIA"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (campo.compare(QStringLiteral("IVA"), Qt::CaseInsensitive) == 0)
+        return 3;
+    if (campo.compare(QStringLiteral("DOCUMENTOTIPO"), Qt::CaseInsensitive) == 0)
+        return 0;
+    return -1;
+}
+
+constexpr int kAltoFila = 26;
+constexpr int kIzquierda = 12;
+constexpr int kXCampo = 130;
+
+} // namespace
+
+const QStringList FrmCliEventual::kProgramasVenta = {};
+
+FrmCliEventual::FrmCliEventual(QWidget* parent) : QDialog(parent), FormularioKit(static_cast<QWidget&>(*this))
+{
+    construir();
+}
+
+void FrmCliEventual::construir()
+{
+    setObjectName(QStringLiteral("FrmCliEventual"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Cliente | Cliente Eventual"));
+    txtfields.assign(std::size(kCampos), nullptr);
+    m_pendiente.assign(std::size(kCampos), false);
+    int y = 12;
+    QWidget* anterior = nullptr;
+    for (const DefinicionCampo& d : kCampos) {
+        QLabel* titulo = kit::Etiqueta(this, "lblLabels", QString::fromUtf8(d.titulo), QRect(kIzquierda, y + 3, 115, 20));
+        titulo->setProperty(arreglo::kIndice, d.indice);
+        lblLabels.push_back(titulo);
+        const bool codigo = d.largo == 4;
+        QLineEdit* t = kit::Caja(this, "txtfields", QRect(kXCampo, y, codigo ? 70 : 330, 22));
+        t->setProperty(arreglo::kIndice, d.indice);
+        t->setProperty(arreglo::kCampoDatos, QString::fromLatin1(d.campo));
+        t->setProperty("Tag", QString::fromLatin1(d.tag));
+        t->setMaxLength(d.largo);
+        if (*d.ayuda)
+            t->setToolTip(QString::fromUtf8(d.ayuda));
+        txtfields[std::size_t(d.indice)] = t;
+        if (anterior)
+            setTabOrder(anterior, t);
+        anterior = t;
+        const int detalle = detalleDe(QString::fromLatin1(d.campo));
+        if (detalle >= 0) {
+            QLabel* l = kit::Dato(this, "lblDetalle", QRect(kXCampo + 80, y, 250, 22));
+            l->setProperty(arreglo::kIndice, detalle);
+            l->setProperty("Tag", QString::fromLatin1(d.tag));
+            l->setText(QStringLiteral("..."));
+            lblDetalle[std::size_t(detalle)] = l;
+        }
+        y += kAltoFila;
+    }
+    y += 8;
+    CmdEventual = kit::Boton(this, "CmdEventual", QStringLiteral("[F3] Cliente Eventual"), QRect(kIzquierda, y, 150, 30));
+    CmdAceptar = kit::Boton(this, "CmdAceptar", QStringLiteral("[F2] Cliente Habitual"), QRect(kIzquierda + 155, y, 150, 30));
+    cmdConsultar = kit::Boton(this, "cmdConsultar", QStringLiteral("[F5]  Consultar"), QRect(kIzquierda + 310, y, 100, 30));
+    CmdCancelar = kit::Boton(this, "CmdCancelar", QStringLiteral("[ESC] &Cancelar"), QRect(kIzquierda + 415, y, 100, 30));
+    y += 36;
+    LblProceso = kit::Etiqueta(this, "LblProceso", QStringLiteral("..."), QRect(kIzquierda, y, 515, 22));
+    LblProceso->setAlignment(Qt::AlignCenter);
+    y += 28;
+    CmdValidaCuit = kit::Boton(this, "CmdValidaCuit", QStringLiteral("[F7] &Obtener Datos AFIP"), QRect(kIzquierda, y, 200, 28));
+    CmdConstancia = kit::Boton(this, "CmdConstancia", QStringLiteral("Descargar constancia inscripcion"),
+                               QRect(kIzquierda + 210, y, 305, 28));
+    setTabOrder(anterior, CmdEventual);
+    setTabOrder(CmdEventual, CmdAceptar);
+    setTabOrder(CmdAceptar, CmdCancelar);
+    setTabOrder(CmdCancelar, CmdValidaCuit);
+    setTabOrder(CmdValidaCuit, cmdConsultar);
+    setTabOrder(cmdConsultar, CmdConstancia);
+    setFixedSize(540, y + 40);
+
+    BusquedaCodigo1 = new BusquedaCodigo(this);
+    connect(BusquedaCodigo1, &BusquedaCodigo::Elegido, this, [this] { BusquedaCodigo1_Elegido(); });
+    connect(BusquedaCodigo1, &BusquedaCodigo::TextoBuscado, this, [this](const QString& t) {
+        if (m_actual >= 0)
+            txtfields[std::size_t(m_actual)]->setText(t);
+    });
+    connect(BusquedaCodigo1, &BusquedaCodigo::Cerrado, this, [this] {
+        if (m_actual >= 0)
+            txtfields[std::size_t(m_actual)]->setFocus();
+    });
+
+    conectarAtendidos({
+        {CmdAceptar, [this] { CmdAceptar_Click(); }},
+        {CmdEventual, [this] { CmdEventual_Click(); }},
+        {CmdValidaCuit, [this] { CmdValidaCuit_Click(); }},
+        {cmdConsultar, [this] { Consultar(); }},
+        {CmdConstancia, [this] { CmdConstancia_Click(); }},
+    });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+QLineEdit* FrmCliEventual::Campo(const QString& nombre) const
+{
+    const int i = gAyudanteCampos().CampoPorNombre(nombre, txtfields);
+    return i < 0 ? nullptr : txtfields[std::size_t(i)];
+}
+
+QWidget* FrmCliEventual::campoActivo() const
+{
+    return m_actual >= 0 ? txtfields[std::size_t(m_actual)] : nullptr;
+}
+
+void FrmCliEventual::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (!m_cargado) {
+        m_cargado = true;
+        Form_Load();
+    }
+}
+
+void FrmCliEventual::Form_Load()
+{
+    gUtilidades().PrepararFormulario(this, 0);
+    ModGlobal::AsignarIconoYEstilo(this);
+    QLineEdit* iva = Campo(QStringLiteral("IVA"));
+    iva->setText(QStringLiteral("1"));
+    CampoValida(iva);
+    BusquedaCodigo1->hide();
+    if (EsDesdeMaestro) {
+        setWindowTitle(QStringLiteral("Cliente | Cliente Eventual"));
+        CmdEventual->setText(QStringLiteral("[F3] Cliente Eventual"));
+        CmdAceptar->setText(QStringLiteral("[F2] Aceptar"));
+        CmdEventual->setEnabled(false);
+        CmdEventual->hide();
+        return;
+    }
+    if (esCliente) {
+        setWindowTitle(QStringLiteral("Cliente | Cliente Eventual"));
+        CmdEventual->setText(QStringLiteral("[F3] Cliente Eventual"));
+        CmdAceptar->setText(QStringLiteral("[F2] Cliente Habitual"));
+    } else {
+        setWindowTitle(QStringLiteral("Carga de Datos de Proveedores"));
+        CmdEventual->setText(QStringLiteral("[F3] Proveedor Eventual"));
+        CmdAceptar->setText(QStringLiteral("[F2] Proveedor Habitual"));
+    }
+    CmdEventual->setVisible(true);
+    CmdEventual->setEnabled(true);
+    if (esCliente)
+        SoloEventuales();
+    if (kProgramasVenta.contains(NombreEjecutable(), Qt::CaseInsensitive))
+        CmdAceptar->setEnabled(false);
+}
+
+void FrmCliEventual::SoloEventuales()
+{
+    if (ModGlobal::Cfg(QStringLiteral("AltaClientesSoloEventuales")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0) {
+        CmdAceptar->setEnabled(false);
+        LblProceso->setText(QStringLiteral("segun configuracion NO PERMITIDO ALTA DE CLIENTE HABITUAL"));
+    }
+}
+
+void FrmCliEventual::changeEvent(QEvent* evento)
+{
+    QDialog::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_cargado && esCliente && !EsDesdeMaestro)
+        SoloEventuales();
+}
+
+void FrmCliEventual::mostrarProceso(const QString& texto)
+{
+    LblProceso->setText(texto);
+    LblProceso->repaint();
+}
+
+DatosCuenta FrmCliEventual::datosTipeados() const
+{
+    const auto v = [this](const char* n) { return Campo(QLatin1String(n))->text(); };
+    return {v("CONTACTO"), v("FANTASIA"), v("CALLE"),         v("CPOSTAL"),          v("LOCALIDAD"), v("PROVINCIA"),
+            v("IVA"),      v("DOCUMENTOTIPO"), v("NUMERO_DOCUMENTO"), v("FAX"), v("MAIL")};
+}
+
+bool FrmCliEventual::datosValidos()
+{
+    const auto rechazar = [this](QLineEdit* campo, const QString& texto) {
+        mostrarProceso(texto);
+        enfocar(campo);
+        return false;
+    };
+    QLineEdit* contacto = Campo(QStringLiteral("CONTACTO"));
+    if (contacto->text().trimmed().isEmpty())
+        return rechazar(contacto, QStringLiteral("Debe ingresar el nombre"));
+    for (const char* nombre : {"PROVINCIA", "IVA", "DOCUMENTOTIPO"}) {
+        QLineEdit* c = Campo(QLatin1String(nombre));
+        CampoValida(c);
+        if (m_fallo) {
+            enfocar(c);
+            return false;
+        }
+    }
+    QLineEdit* numero = Campo(QStringLiteral("NUMERO_DOCUMENTO"));
+    if (!ModGlobal::ValidarCUIT(numero->text(), Campo(QStringLiteral("DOCUMENTOTIPO"))->text().trimmed()))
+        return rechazar(numero, QStringLiteral("El Cuit Informado no es válido!"));
+    return true;
+}
+
+void FrmCliEventual::CmdAceptar_Click()
+{
+    if (!CmdAceptar->isEnabled())
+        return;
+    if (!EsDesdeMaestro) {
+        if (!datosValidos())
+            return;
+        // A refused or failed creation keeps the screen open for a correction.
+        if (!(esCliente ? AgregarCliente(false) : AgregarProveedor(false)))
+            return;
+    }
+    Aceptar = true;
+    hide();
+}
+
+void FrmCliEventual::CmdEventual_Click()
+{
+    if (!CmdEventual->isEnabled() || !CmdEventual->isVisible())
+        return;
+    const QString clave = esCliente ? QStringLiteral("CUENTACONSUMIDORFINAL") : QStringLiteral("CUENTAPROVEEDORESVARIOS");
+    if (ModGlobal::Cfg(clave).trimmed().isEmpty()) {
+        // Stored only once the account is committed (or found by the typed tax id).
+        if (!(esCliente ? AgregarCliente(true) : AgregarProveedor(true)))
+            return;
+        ModGlobal::GrabaDfg(clave, Variant(gCodigo), QString(), false, QStringLiteral("DATOS"), true, false);
+        gCodigo.clear();
+    }
+    Aceptar = true;
+    hide();
+}
+
+void FrmCliEventual::CmdCancelar_Click()
+{
+    Aceptar = false;
+    done(QDialog::Rejected);
+    close();
+}
+
+void FrmCliEventual::reject()
+{
+    // Esc while the registry is asked: the request stops first.
+    ModCuitAFIP::Cancelar();
+    CmdCancelar_Click();
+}
+
+bool FrmCliEventual::agregar(bool proveedor, bool automatico)
+{
+    CuentasClienteProveedor cuentas(gDB(), gTituloClientes, gTituloProveedores);
+    const ResultadoCuenta r = proveedor ? cuentas.AgregarProveedor(datosTipeados(), automatico)
+                                        : cuentas.AgregarCliente(datosTipeados(), automatico);
+    if (!r.mensaje.isEmpty())
+        ui::MsgBox(r.mensaje, ui::vbOKOnly);
+    if (r.codigo.isEmpty())
+        return false;
+    gCodigo = r.codigo;
+    return true;
+}
+
+bool FrmCliEventual::AgregarCliente(bool ConsFinal)
+{
+    return agregar(false, ConsFinal);
+}
+
+bool FrmCliEventual::AgregarProveedor(bool ProveedoresVarios)
+{
+    return agregar(true, ProveedoresVarios);
+}
+
+QString FrmCliEventual::UltimoClienteProveedor(const QString& Titulo, bool EsProveedor)
+{
+    return CuentasClienteProveedor(gDB(), gTituloClientes, gTituloProveedores).UltimoClienteProveedor(Titulo, EsProveedor);
+}
+
+QString FrmCliEventual::CodProvincia(const QString& prov)
+{
+    return ModCuitAFIP::CodProvincia(gDB(), prov);
+}
+
+bool FrmCliEventual::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress && objeto == (QApplication::focusWidget() ? QApplication::focusWidget() : this)) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        // The screen sees these keys first; the focused control still gets them.
+        switch (tecla->key()) {
+        case Qt::Key_F2: atender([this] { CmdAceptar_Click(); }); break;
+        case Qt::Key_F3: atender([this] { CmdEventual_Click(); }); break;
+        case Qt::Key_F5:
+            atender([this] {
+                if (BusquedaCodigo1->isVisible() && m_actual >= 0)
+                    txtfields[std::size_t(m_actual)]->setText(BusquedaCodigo1->CodigoActual());
+                Consultar();
+            });
+            return true;
+        case Qt::Key_F7: atender([this] { CmdValidaCuit_Click(); }); break;
+        default: break;
+        }
+    }
+    const auto it = std::find(txtfields.begin(), txtfields.end(), qobject_cast<QLineEdit*>(objeto));
+    if (it == txtfields.end())
+        return QDialog::eventFilter(objeto, evento);
+    const int indice = int(it - txtfields.begin());
+    QLineEdit* t = *it;
+    switch (evento->type()) {
+    case QEvent::FocusIn:
+        if (kit::FocoDelOperador(evento))
+            txtfields_GotFocus(indice);
+        break;
+    case QEvent::FocusOut:
+        if (kit::FocoDelOperador(evento)) {
+            // Into the field's own list is not leaving the field.
+            QWidget* foco = QApplication::focusWidget();
+            if (!(foco && BusquedaCodigo1->isAncestorOf(foco)))
+                txtfields_Validate(indice);
+            txtfields_LostFocus(indice);
+        }
+        break;
+    case QEvent::KeyPress:
+        // Esc belongs to the cancel button.
+        if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
+            break;
+        if (kit::EntregarTecla(static_cast<QKeyEvent*>(evento), t,
+                               [&](int codigo, int shift) { txtfields_KeyDown(indice, codigo, shift); },
+                               [&](int& caracter) { txtfields_KeyPress(indice, caracter); }))
+            return true;
+        break;
+    case QEvent::KeyRelease: {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (!tecla->isAutoRepeat())
+            txtfields_KeyUp(indice, teclas::desdeQt(tecla->key()), kit::ShiftDe(tecla));
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}

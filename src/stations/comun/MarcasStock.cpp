@@ -1,0 +1,127 @@
+#include "MarcasStock.h"
+#include "PreparacionEstacion.h"
+#include "data/DB_Dll.h"
+#include "data/SentenciaRechazada.h"
+#include "platform/suite/UtilidadesComunes.h"
+
+namespace {
+
+const QString kEmp = QStringLiteral("EMP");
+
+std::optional<AvisoOperador> rechazo(const DB_Dll& db)
+{
+    if (const std::optional<ado::Error> error = PrimerError(db))
+        return AvisoOperador{error->Description(), ui::vbOKOnly, QString()};
+    return std::nullopt;
+}
+
+QString recortada(const QString& columna)
+{
+    return QStringLiteral("LTRIM(RTRIM(") + columna + QStringLiteral("))");
+}
+
+} // namespace
+
+MarcasStock::MarcasStock(DB_Dll& db, QString usuario) : m_db(db), m_usuario(std::move(usuario)) {}
+
+QString MarcasStock::NombreTabla(Tabla t)
+{
+    return t == Tabla::Stock ? QStringLiteral("V_MV_TROPA_STOCK") : QStringLiteral("V_MV_TROPA_CUARTEODESP");
+}
+
+QString MarcasStock::ColumnaMarca(Tabla t)
+{
+    return t == Tabla::Stock ? QStringLiteral("NROREMITO") : QStringLiteral("IDCOMPROBANTE");
+}
+
+QString MarcasStock::Libre(Tabla t)
+{
+    const QString m = ColumnaMarca(t);
+    return QStringLiteral("(") + m + QStringLiteral(" IS NULL OR ") + recortada(m) + QStringLiteral(" = '')");
+}
+
+QString MarcasStock::TomadaPor(Estacion e, Tabla t, const QString& numero)
+{
+    // The number is quoted with its quotes doubled: it is compared as text.
+    QString literal = numero.trimmed();
+    literal = QStringLiteral("'") + literal.replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'");
+    const QString marca = recortada(ColumnaMarca(t)) + QStringLiteral(" = ") + literal;
+    if (e == Estacion::Empaque)
+        return QStringLiteral("(") + marca + QStringLiteral(" AND TC = 'EMP')");
+    return QStringLiteral("(") + marca + QStringLiteral(" AND (TC IS NULL OR TC <> 'EMP'))");
+}
+
+bool MarcasStock::EsLibre(const QString& marca)
+{
+    return marca.trimmed().isEmpty();
+}
+
+bool MarcasStock::LaTiene(Estacion e, const QString& marca, const QString& tc, const QString& numero)
+{
+    if (EsLibre(marca) || marca.trimmed().compare(numero.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    const bool empaque = tc.trimmed().compare(kEmp, Qt::CaseInsensitive) == 0;
+    return empaque == (e == Estacion::Empaque);
+}
+
+QString MarcasStock::Tenedor(const QString& marca, const QString& tc)
+{
+    if (EsLibre(marca))
+        return QString();
+    if (tc.trimmed().compare(kEmp, Qt::CaseInsensitive) == 0)
+        return marca.trimmed() + QStringLiteral(" (EMPAQUE)");
+    return marca.trimmed();
+}
+
+AvisoOperador MarcasStock::AvisoProcesada(const QString& tenedor)
+{
+    return {QStringLiteral("ESTA PIEZA FUE PROCESADA ") + tenedor, ui::vbOKOnly | ui::vbInformation,
+            QStringLiteral("Aviso al operador...")};
+}
+
+std::optional<AvisoOperador> MarcasStock::Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const
+{
+    const QString n = QString::number(id);
+    const QString marca = ColumnaMarca(t);
+    QString set = marca + QStringLiteral(" = ") + m_db.SQLValue(Variant(numero.trimmed()));
+    // Packing writes its TC; a quartering run clears a packing TC left on a row
+    // that was freed, so the row reads as the run's.
+    set += e == Estacion::Empaque ? QStringLiteral(", TC = 'EMP'")
+                                  : QStringLiteral(", TC = CASE WHEN TC = 'EMP' THEN NULL ELSE TC END");
+    set += (t == Tabla::Stock ? QStringLiteral(", KgCuarteoIngreso = ") : QStringLiteral(", Kg = ")) + kilos.toPlainString();
+    PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
+    long afectadas = 0;
+    m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + set
+                                + QStringLiteral(" WHERE ID = ") + n + QStringLiteral(" AND (") + Libre(t)
+                                + QStringLiteral(" OR ") + TomadaPor(e, t, numero) + QStringLiteral(")"),
+                            &afectadas);
+    if (std::optional<AvisoOperador> negado = rechazo(m_db))
+        return negado;
+    if (afectadas > 0)
+        return std::nullopt;
+    ado::Recordset rs;
+    m_db.AbrirRecordset(QStringLiteral("SELECT ") + marca + QStringLiteral(", TC FROM ") + NombreTabla(t)
+                            + QStringLiteral(" WHERE ID = ") + n,
+                        rs);
+    if (rs.EOF_())
+        return AvisoOperador{QStringLiteral("Pieza inexistente!"), ui::vbOKOnly | ui::vbInformation,
+                             QStringLiteral("Aviso al operador...")};
+    return AvisoProcesada(Tenedor(gUtilidades().ValorATexto(rs.Fields(marca).Value()),
+                                  gUtilidades().ValorATexto(rs.Fields(QStringLiteral("TC")).Value())));
+}
+
+std::optional<AvisoOperador> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const
+{
+    PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
+    // A packing release also clears its TC, so the row is as free as it was.
+    const QString tc = e == Estacion::Empaque ? QStringLiteral(", TC = NULL") : QString();
+    m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + ColumnaMarca(t)
+                            + QStringLiteral(" = ''") + tc + QStringLiteral(" WHERE ID = ") + QString::number(id)
+                            + QStringLiteral(" AND ") + TomadaPor(e, t, numero));
+    return rechazo(m_db);
+}
+
+void MarcasStock::AbrirTomadas(Estacion e, Tabla t, const QString& numero, ado::Recordset& rs) const
+{
+    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + NombreTabla(t) + QStringLiteral(" WHERE ") + TomadaPor(e, t, numero), rs);
+}

@@ -1,0 +1,89 @@
+#include "PreparacionEstacion.h"
+#include "MarcasStock.h"
+#include "data/DB_Dll.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/suite/UtilidadesComunes.h"
+
+TablasEstacion TablasEstacion::Cuarteo()
+{
+    return {QStringLiteral("V_MV_TROPA_CUARTEODESP"), QStringLiteral("V_MV_TROPA_CUARTEO_CAB"), QStringLiteral("frmCuartDesp")};
+}
+
+TablasEstacion TablasEstacion::Empaque()
+{
+    return {QStringLiteral("V_MV_TROPA_EMPAQUE"), QStringLiteral("V_MV_TROPA_EMPAQUE_CAB"), QStringLiteral("frmEmpaque2024")};
+}
+
+PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas)
+    : m_db(db), m_usuario(std::move(usuario)), m_tablas(std::move(tablas))
+{
+}
+
+short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente) const
+{
+    ado::Recordset rs;
+    m_db.AbrirRecordset(QStringLiteral("Select max(secuencia) as secuencia from ") + m_tablas.piezas
+                            + QStringLiteral(" where IDPREPARACION = ")
+                            + m_db.SQLValue(Variant(preparacion), QStringLiteral("@")) + QStringLiteral(" "),
+                        rs);
+    qint64 siguiente = 1;
+    if (!rs.EOF_()) {
+        const Variant mayor = rs.Fields(QStringLiteral("secuencia")).Value();
+        if (!mayor.isNull())
+            siguiente = mayor.toLong() + 1;
+    }
+    m_db.CierraRecordset(rs);
+    if (siguiente > kSecuenciaMaxima)
+        throw RuntimeError(6, QStringLiteral("Desbordamiento: la orden de produccion ya tiene ")
+                                  + QString::number(kSecuenciaMaxima) + QStringLiteral(" piezas"),
+                           fuente);
+    return short(siguiente);
+}
+
+void PreparacionEstacion::AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const
+{
+    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + m_tablas.piezas + QStringLiteral(" WHERE IDPREPARACION = ")
+                            + QString::number(preparacion) + QStringLiteral(" ORDER BY SECUENCIA"),
+                        rs);
+}
+
+long PreparacionEstacion::UltimoIngresoAbierto() const
+{
+    ado::Recordset rs;
+    m_db.AbrirRecordset(QStringLiteral("select max(idpreparacion) as idpreparacion from ") + m_tablas.cabecera
+                            + QStringLiteral(" where [FECHA_FINALIZACION] IS NULL "),
+                        rs);
+    if (!rs.EOF_()) {
+        const Variant abierta = rs.Fields(QStringLiteral("idpreparacion")).Value();
+        if (!abierta.isNull())
+            return long(abierta.toLong());
+    }
+    m_db.AbrirRecordset(QStringLiteral("select max(idpreparacion) as idpreparacion from ") + m_tablas.cabecera
+                            + QStringLiteral(" "),
+                        rs);
+    if (rs.EOF_())
+        return 2;
+    return long(Val(gUtilidades().ValorATexto(rs.Fields(QStringLiteral("idpreparacion")).Value()))) + 1;
+}
+
+void PreparacionEstacion::EnviarUsuarioSesion(DB_Dll& db, const QString& usuario)
+{
+    db.EjecutaConsultaSQL(QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ") + db.SQLValue(Variant(usuario)));
+}
+
+void PreparacionEstacion::EnviarUsuarioSesion() const
+{
+    EnviarUsuarioSesion(m_db, m_usuario);
+}
+
+std::optional<AvisoOperador> PreparacionEstacion::MarcarStock(qint64 idStock, const QString& preparacion, Money kilos) const
+{
+    return MarcasStock(m_db, m_usuario)
+        .Marcar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, idStock, preparacion, kilos);
+}
+
+std::optional<AvisoOperador> PreparacionEstacion::QuitarMarca(qint64 idStock, const QString& preparacion) const
+{
+    return MarcasStock(m_db, m_usuario)
+        .Liberar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, idStock, preparacion);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The queries of one run of a weighing station, without widgets: a quartering run
+// (output pieces in V_MV_TROPA_CUARTEODESP, headers in V_MV_TROPA_CUARTEO_CAB) or a
+// packing order (boxes in V_MV_TROPA_EMPAQUE, headers in V_MV_TROPA_EMPAQUE_CAB).
+// Its next sequence, its recorded rows, the run shown at start-up, the session
+// user sent before every change, and the quartering run's stock marks (MarcasStock
+// holds the rule of who holds a piece).
+#include "AvisoOperador.h"
+#include "platform/ado/Recordset.h"
+#include "platform/runtime/Money.h"
+#include <QString>
+#include <optional>
+
+class DB_Dll;
+
+// The tables a station records into.
+struct TablasEstacion {
+    QString piezas;   // the weighed rows
+    QString cabecera; // the run headers
+    QString fuente;   // the source named by a run-time error
+
+    static TablasEstacion Cuarteo();
+    static TablasEstacion Empaque();
+};
+
+class PreparacionEstacion {
+public:
+    // The sequence is a 16-bit number.
+    static constexpr short kSecuenciaMaxima = 32767;
+
+    // `usuario` is the session user the changes are made for.
+    PreparacionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas = TablasEstacion::Cuarteo());
+
+    // The run's next sequence: 1 for a run without rows. `preparacion` is the run
+    // field's text (written as a number). A run full to the last number throws
+    // RuntimeError 6 (`fuente` its source) rather than wrapping round to negative
+    // sequences.
+    short UltimaSecuencia(const QString& preparacion, const QString& fuente) const;
+
+    // The run's recorded rows in sequence order, opened into `rs`.
+    void AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const;
+
+    // The run shown at start-up: the highest one still open, else the one after
+    // the highest (2 for an empty table).
+    long UltimoIngresoAbierto() const;
+
+    // Names the operator in the session, so the database's audit sees who changed what.
+    void EnviarUsuarioSesion() const;
+    static void EnviarUsuarioSesion(DB_Dll& db, const QString& usuario);
+
+    // Quartering: marks the input piece `idStock` with the run and its entry
+    // weight (MarcasStock::Marcar), or frees it while the run holds it.
+    std::optional<AvisoOperador> MarcarStock(qint64 idStock, const QString& preparacion, Money kilos) const;
+    std::optional<AvisoOperador> QuitarMarca(qint64 idStock, const QString& preparacion) const;
+
+    const TablasEstacion& Tablas() const { return m_tablas; }
+
+private:
+    DB_Dll& m_db;
+    QString m_usuario;
+    TablasEstacion m_tablas;
+};

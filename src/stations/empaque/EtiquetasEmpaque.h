@@ -1,0 +1,50 @@
+#pragma once
+// The primary label run of a packing order, without widgets: what the run writes
+// before anything is printed. In one transaction it closes the order with its cut
+// (creating a missing header first), marks the quartering pieces of a bovine
+// order as packed (frozen, vacuum, packing date, the label items printed), and
+// for an ordinary cut writes one label row per piece. Nothing is printed unless
+// it committed.
+#include "stations/comun/AvisoOperador.h"
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class DB_Dll;
+
+class EtiquetasEmpaque {
+public:
+    struct Corrida {
+        qint64 orden = 0;
+        std::optional<qint64> tropa; // the lot field; required by an ordinary cut's label rows
+        QString corte;               // the cut entry (CortesEmpaque.h form)
+        bool ovino = false;
+        bool finalizada = false;     // the order shows finished: its header is left alone
+        bool congelado = false;
+        bool alvacio = false;
+        QDate fecha;                 // the date field's day
+        int piezas = 0;              // the pieces listed for the order
+        QString maquina;             // the workstation's machine name
+    };
+
+    EtiquetasEmpaque(DB_Dll& db, QString usuario);
+
+    // The cut's code: "6C", "3C", an article code, or "*" for a typed text.
+    static bool Corte6(const QString& codigo) { return codigo.compare(QStringLiteral("6C"), Qt::CaseInsensitive) == 0; }
+    static bool Corte3(const QString& codigo) { return codigo.compare(QStringLiteral("3C"), Qt::CaseInsensitive) == 0; }
+    // A typed cut in the entry form: the article whose description it is, else "*".
+    QString EntradaDeTexto(const QString& texto) const;
+    // The list of label items with `item` added unless it is already there.
+    static QString AgregarItem(const QString& lista, const QString& item);
+
+    // The writes of the run; nullopt when committed, else the refusal (rolled back).
+    std::optional<AvisoOperador> Grabar(const Corrida& c) const;
+
+    // The label text of an ordinary cut: the article's short text, after its "/"
+    // when vacuum-packed; its supplier code when frozen.
+    QString TextoEtiqueta(const QString& articulo, bool congelado, bool alvacio) const;
+
+private:
+    DB_Dll& m_db;
+    QString m_usuario;
+};

@@ -1,0 +1,243 @@
+#pragma once
+// The packing station screen ("EMPAQUE"): a packing order on show, the pieces it
+// took from stock (half carcasses for an ovine order, quartering output pieces
+// for a bovine one), the weighing frame and the grid of recorded boxes. Three
+// modes, fixed at load by "@ParametroAdicional": "S" secondary packing, "Edita"
+// edit mode, anything else primary packing.
+//
+// The procedures are spread over files named after what they handle: layout
+// (frmEmpaque2024.cpp), start-up, reset and keys (frmEmpaque2024Inicio.cpp),
+// orders (frmEmpaque2024Ordenes.cpp), the entry fields' validation
+// (frmEmpaque2024Campos.cpp), pieces of the order (frmEmpaque2024Piezas.cpp),
+// recording and changing boxes (frmEmpaque2024Cajas.cpp), cuts and articles
+// (frmEmpaque2024Cortes.cpp), F5 (frmEmpaque2024Consulta.cpp) and printing
+// (frmEmpaque2024Impresion.cpp). The rules without widgets are in OrdenEmpaque
+// and EtiquetasEmpaque, and in stations/comun for what the quartering screen
+// shares.
+#include "platform/runtime/ErrorRunner.h"
+#include "platform/suite/widgets/FormularioKit.h"
+#include "stations/comun/MarcasStock.h"
+#include "stations/comun/RegistroPesada.h"
+#include "stations/devices/Reporte.h"
+#include <QMainWindow>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Balanza;
+class EditorCelda;
+class GrillaFlex;
+class QKeyEvent;
+class MSComm;
+class OrdenEmpaque;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frmEmpaque2024 : public QMainWindow, public FormularioKit {
+    Q_OBJECT
+public:
+    explicit frmEmpaque2024(QWidget* parent = nullptr);
+    ~frmEmpaque2024() override;
+
+    // The load event: the start-up routine with `parametros` (empty: the command
+    // line), the mode, the settings and the order to work on.
+    void Form_Load(const QString& parametros = QString());
+
+    // --- public state -------------------------------------------------------
+    bool pAceptar = false;
+    bool Edita = false;
+    short prevRow = 0;
+    bool EmpaqueSecundario = false;
+
+    // --- screen state --------------------------------------------------------
+    bool EsOvino = false;
+    QString CorteActual;
+    bool ModificandoCaja = false;
+    double PesoMinimo = 0;
+    double PesoMaximo = 0;
+    QLineEdit* CampoActivo = nullptr;
+    int IndiceCampoActivo = -1;
+    bool ErrorValidacion = false;
+    bool PesadaValida = false;
+
+    // --- procedures ----------------------------------------------------------
+    void Inicializa();
+    void InicializaDetalle();
+    void DetalleOnOff(bool OnOff);
+    void DetalleOnOffEempaqueSec();
+    void pintarColor(quint32 Color);
+    long UltimoIngresoAbierto();
+    void SeleccionaEspecie();
+    void Nuevo();
+    void MensajeFinalizado();
+    void CampoValida(QLineEdit* Texto);
+    void InicializaListV();
+    void CargarTropasPreparadas();
+    QString obtieneClaveRomaneo(double idtropa, double IdPLanilla, double secuencia, const QString& lado);
+    void MarcaTropaStock();
+    void Diferencia();
+    short UltimaSecuencia();
+    void AsignarDatos(long Identificacion = 0);
+    void inicializaGrid();
+    void cargaTropa();
+    void ModificarUno();
+    void CargarProductos();
+    QVariant cargarArticulos();
+    void Imprimir(qint32 ElId);
+    // The slaughter-list closing of the lot in the piece field, and the close-date
+    // stamp of the FECHA day (stations/romaneo).
+    void FinalizaRomaneo();
+    void ModificaFinalizacion();
+
+    // --- handlers -------------------------------------------------------------
+    void CmdNueva_Click();
+    void CmdIniciar_Click();
+    void CmdInicializa_Click();
+    void CmdFinalizar_Click();
+    void CmdCancelar_Click();
+    void CmdCargar_Click();
+    void CmdOtro_Click();
+    void CmdBorrar_Click();
+    void CmdColector_Click();
+    void ListVTropas_ItemClick(QTreeWidgetItem* Item);
+    void CmdAgregar_Click();
+    void MSFlexGrid5_Click();
+    void CmdBorrarCuarteo_Click();
+    void cmdConfirmar_Click();
+    void cmbCortes_Change();
+    void cmbCortes_Click();
+    void LstProductos_Click();
+    void CmdPrimario_Click();
+    void cmdReimprimirUno_Click();
+    void cmdImprimirRomaneoInterno_Click();
+    void txtfields_GotFocus(int Index);
+    void txtfields_LostFocus(int Index);
+    void txtfields_KeyDown(int Index, int KeyCode, int Shift);
+    void ConsultarCampo() override;
+
+    // The entry field whose data field is `nombre` (any letter case).
+    QLineEdit* campo(const QString& nombre) const;
+    Balanza& balanza();
+
+    // --- controls, by frame -----------------------------------------------------
+    std::vector<QLineEdit*> txtfields; // 0 PIEZA .. 8 Piezas
+    QLabel* lblTitulo = nullptr;
+    QLabel* LblFinalizada = nullptr;
+    // The order's buttons: "Nueva ", "Cargar", "Cancelar", "Finalizar", "Consultar", "Salir".
+    QPushButton *CmdNueva = nullptr, *CmdIniciar = nullptr, *CmdInicializa = nullptr, *CmdFinalizar = nullptr,
+                *CmdConsulta = nullptr, *CmdCancelar = nullptr;
+
+    QGroupBox* FrmTropas = nullptr;
+    QComboBox* cmbCortes = nullptr;
+    QTreeWidget* ListVTropas = nullptr;
+
+    QGroupBox* FrmFaena = nullptr;
+    QPushButton* CmdCargar = nullptr;
+    QPushButton* CmdOtro = nullptr;
+    QPushButton* CmdBorrar = nullptr;
+    QPushButton* CmdColector = nullptr;
+    QLineEdit* TxtTotal = nullptr;
+    // The piece's detail: lot, sheet, side, sequence, weight, category, species,
+    // description, slaughter date and the identity of its row.
+    QLabel *lbltropa = nullptr, *lblplanilla = nullptr, *lblLado = nullptr, *lblSecuencia = nullptr, *lblKg = nullptr,
+           *lblCategoriaTropa = nullptr, *LblEspecie = nullptr, *lblDetalle = nullptr, *LblFhFaena = nullptr,
+           *lblIdSTock = nullptr;
+    std::vector<QLabel*> lblKGTot;
+    QLabel* LblCantidad = nullptr;
+
+    QGroupBox* FrmBalanza = nullptr;
+    QPushButton* CMdPesar = nullptr;
+    QPushButton* CmdAgregar = nullptr;
+    QLabel* lblCategoria = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblMinimo = nullptr;
+    QLabel* lblMaximo = nullptr;
+
+    QListWidget* LstProductos = nullptr;
+    QLabel* lblArticulos = nullptr;
+    GrillaFlex* MSFlexGrid5 = nullptr;
+    QLineEdit* txtEdit = nullptr; // the grid's cell editor (edit mode)
+    // Opens the editor on the current cell (edit mode, columns 2, 10 and 11, a
+    // box no document took); per-column setup of the editor.
+    void MsflexGridEdt(int KeyAscii);
+    void TextPropiedades(QLineEdit* Texto, int Columna);
+    QPushButton* CmdBorrarCuarteo = nullptr;
+    QPushButton* cmdReimprimirUno = nullptr;
+    QPushButton* cmdConfirmar = nullptr;
+    QPushButton* CmdPrimario = nullptr;
+    QPushButton* cmdImprimirRomaneoInterno = nullptr;
+    QCheckBox* ChkImprimir = nullptr;
+    QCheckBox* chkPantalla = nullptr;
+    QCheckBox* CHKCONGELADO = nullptr;
+    QCheckBox* CHKALVACIO = nullptr;
+    QLineEdit* TxtCopias = nullptr;
+
+    QCheckBox* ChkBalanza = nullptr;
+    QCheckBox* Chkautomatica = nullptr;
+    QLineEdit* TxtSegundos = nullptr;
+    QTimer* Timer1 = nullptr;
+    MSComm* MSComm1 = nullptr;
+    QPushButton* CmdConfig = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+
+    report::ReportControl CrystalReport1;
+    // The launcher on this screen's report control (Reporte.h).
+    void Reporte(const QString& NombreRep, const std::vector<QString>& orden, const QString& Formula,
+                 const QString& gConnString, const TextoOpcional& TituloParametro = std::nullopt,
+                 const TextoOpcional& TituloParametro1 = std::nullopt, const TextoOpcional& TituloParametro2 = std::nullopt,
+                 const TextoOpcional& TituloParametro3 = std::nullopt, const TextoOpcional& TituloParametro4 = std::nullopt,
+                 const QString& SR1 = QString(), const QString& SR2 = QString(), const QString& SR3 = QString());
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* campoActivo() const override;
+
+private:
+    void construirControles();
+    void conectarEventos();
+    void Form_Unload();
+    void colorear(int Index, bool conFoco);
+
+    // Validation frame: a refusal's message and the field it returns to.
+    void rechazar(const QString& mensaje);
+    void validarPieza();
+    void validarPeso(QLineEdit* Texto);
+    void validarCategoria(QLineEdit* Texto);
+
+    // The order field as a whole number above 0; shows why not and returns
+    // nullopt otherwise (`avisar` false: silently).
+    std::optional<qint64> numeroOrden(bool avisar = true) const;
+    OrdenEmpaque orden() const;
+    MarcasStock marcas() const;
+    // The species of the order on show, from its stamps; nullopt without any.
+    std::optional<bool> especieDeLaOrden() const;
+    // The table the piece of the detail lives in (by its key) and the line's.
+    MarcasStock::Tabla tablaDe(const QString& clave) const;
+    QTreeWidgetItem* lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const;
+    RegistroPesada registro() const;
+    void ResaltarFila(int fila);
+    void DesmarcarFila(int fila);
+    void llenarFila(int fila, const class ado::Recordset& rs);
+
+    // The editor's keys: Enter, Up and Down commit a valid cell, Esc drops it.
+    bool teclaEditor(QObject* objeto, QKeyEvent* tecla);
+    bool celdaValida(int columna);
+
+    std::unique_ptr<Balanza> m_balanza;
+    std::unique_ptr<EditorCelda> m_editorCelda;
+    QString m_mensaje;
+    bool m_marcaRechazada = false;  // the last stamp was refused: the piece is not listed
+    std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
+};

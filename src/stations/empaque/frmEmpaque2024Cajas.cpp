@@ -1,0 +1,391 @@
+// Boxes of the order: recording one ("Confirma Pesada") through the shared
+// recording rules, the grid of the order's boxes, selecting a box to change it,
+// deleting and rewriting one, and the edit mode's write-back.
+#include "frmEmpaque2024.h"
+#include "OrdenEmpaque.h"
+#include "controls/ColorVB.h"
+#include "controls/GrillaFlex.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "data/SentenciaRechazada.h"
+#include "data/TransaccionGuardada.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
+#include "stations/romaneo/FinalizacionTropas.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The grid's columns and the box row's column each shows.
+constexpr std::pair<const char*, const char*> kColumnas[] = {
+    {"Sec", "secuencia"},         {"Articulo", "IdArticulo"},       {"Kg", "kg"},
+    {"IDTROPA", "idtropa"},       {"idPlanilla", "IdPLanilla"},     {"TC", "TC"},
+    {"IdComprobante", "IdComprobante"}, {"FechaElaboracion", "FechaElaboracion"}, {"fechaalta", "fechaalta"},
+    {"id", "ID"},                 {"Observaciones", "observaciones"}, {"", "bultos"},
+};
+constexpr int kAnchos[] = {500, 3000, 1000, 600, 600, 600, 2000, 1200, 1200, 1200, 3200, 1200};
+constexpr int kColId = 9;
+
+const AvisoOperador kCajaTomada{QStringLiteral("La caja ya fue tomada por otro comprobante: no se puede cambiar"),
+                                ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Caja no disponible")};
+
+QString descripcionArticulo(const QString& codigo)
+{
+    return gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), codigo, QStringLiteral("Descripcion"), QStringLiteral("IDARTICULO")).toString();
+}
+
+bool idDe(const GrillaFlex* g, int fila, qint64* id)
+{
+    return fila > 0 && fila < g->Rows() && parseWholeNumber(g->TextMatrix(fila, kColId), id) && *id > 0;
+}
+
+} // namespace
+
+RegistroPesada frmEmpaque2024::registro() const
+{
+    RegistroPesada::Ajustes ajustes{gUsuarioActual, {}, TablasEstacion::Empaque()};
+    return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, ajustes);
+}
+
+short frmEmpaque2024::UltimaSecuencia()
+{
+    return PreparacionEstacion(gDB(), gUsuarioActual, TablasEstacion::Empaque())
+        .UltimaSecuencia(campo(QStringLiteral("IdPreparacion"))->text(), objectName());
+}
+
+void frmEmpaque2024::inicializaGrid()
+{
+    MSFlexGrid5->Clear();
+    MSFlexGrid5->setCols(12);
+    MSFlexGrid5->setRows(2);
+    MSFlexGrid5->Clear();
+    for (int c = 0; c < 12; ++c) {
+        MSFlexGrid5->setTextMatrix(0, c, QString::fromLatin1(kColumnas[c].first));
+        MSFlexGrid5->setColWidth(c, kAnchos[c]);
+    }
+}
+
+void frmEmpaque2024::llenarFila(int fila, const ado::Recordset& rs)
+{
+    for (int c = 0; c < 12; ++c)
+        MSFlexGrid5->setTextMatrix(fila, c, gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(kColumnas[c].second)).Value()));
+    const QString codigo = MSFlexGrid5->TextMatrix(fila, 1).trimmed();
+    MSFlexGrid5->setTextMatrix(fila, 1, codigo + QStringLiteral(" - ") + descripcionArticulo(codigo));
+}
+
+void frmEmpaque2024::ResaltarFila(int fila)
+{
+    for (int c = 0; c < MSFlexGrid5->Cols(); ++c) {
+        MSFlexGrid5->setCol(c);
+        MSFlexGrid5->setCellBackColor(0xFFFF);
+    }
+    const QString articulo = MSFlexGrid5->TextMatrix(fila, 1);
+    const qsizetype guion = articulo.indexOf(QLatin1Char('-'));
+    lblCategoria->setText(guion < 0 ? QString() : articulo.mid(guion + 1).trimmed());
+}
+
+void frmEmpaque2024::DesmarcarFila(int fila)
+{
+    if (fila <= 0 || fila >= MSFlexGrid5->Rows())
+        return;
+    const int actual = MSFlexGrid5->Row();
+    MSFlexGrid5->setRow(fila);
+    for (int c = 0; c < MSFlexGrid5->Cols(); ++c) {
+        MSFlexGrid5->setCol(c);
+        MSFlexGrid5->setCellBackColor(kBlanco);
+    }
+    MSFlexGrid5->setRow(actual);
+}
+
+void frmEmpaque2024::AsignarDatos(long Identificacion)
+{
+    runSteps(ErrorMode::Skip, {}, {
+        [&] { campo(QStringLiteral("secuencia"))->setText(QString::number(UltimaSecuencia())); },
+        [&] {
+            txtfields[2]->clear();
+            enfocar(txtfields[2]);
+        },
+        [&] {
+            if (!PesadaValida || Identificacion <= 0)
+                throw LeaveProcedure{};
+            ado::Recordset rs;
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_EMPAQUE WHERE id  = ") + QString::number(Identificacion), rs);
+            if (rs.EOF_())
+                throw LeaveProcedure{};
+            const int fila = MSFlexGrid5->Rows() - 1;
+            llenarFila(fila, rs);
+            MSFlexGrid5->setRow(fila);
+            MSFlexGrid5->setCol(1);
+            MSFlexGrid5->setCellAlignment(1);
+            MSFlexGrid5->setRows(fila + 2);
+            if (MSFlexGrid5->CeldaActualCortada())
+                MSFlexGrid5->setTopRow(MSFlexGrid5->TopRow() + 1);
+            DesmarcarFila(prevRow);
+            ResaltarFila(fila);
+            prevRow = short(fila);
+        },
+    });
+}
+
+void frmEmpaque2024::cargaTropa()
+{
+    runSteps(ErrorMode::Dialog, &frmEmpaque2024::dialogoError, {
+        [&] { PesadaValida = false; },
+        [&] { inicializaGrid(); },
+        [&] { CargarProductos(); },
+        [&] {
+            const std::optional<qint64> n = numeroOrden(false);
+            if (!n)
+                return;
+            ado::Recordset rs;
+            PreparacionEstacion(gDB(), gUsuarioActual, TablasEstacion::Empaque()).AbrirPiezas(*n, rs);
+            GrillaFlex::Llenado llenado(*MSFlexGrid5);
+            int fila = 0;
+            for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext()) {
+                const Variant fecha = rs.Fields(QStringLiteral("FechaElaboracion")).Value();
+                if (!fecha.isNull())
+                    campo(QStringLiteral("FECHA"))->setText(Format(fecha, QStringLiteral("dd/mm/yyyy")));
+                if (gUtilidades().ValorATexto(rs.Fields(QStringLiteral("IdArticulo")).Value()).trimmed().isEmpty())
+                    continue;
+                llenarFila(++fila, rs);
+                MSFlexGrid5->setRow(fila);
+                // A box another document took shows red.
+                const bool tomada = !MSFlexGrid5->TextMatrix(fila, 6).trimmed().isEmpty();
+                for (int c = 0; c < 12; ++c) {
+                    MSFlexGrid5->setCol(c);
+                    if (tomada)
+                        MSFlexGrid5->setCellBackColor(kRojo);
+                }
+                MSFlexGrid5->setCol(1);
+                MSFlexGrid5->setCellAlignment(1);
+                MSFlexGrid5->setRows(fila + 2);
+            }
+        },
+        [&] { LblCantidad->setText(QStringLiteral("0")); },
+        [&] {
+            m_cajasQuitadas.clear();
+            if (Edita)
+                return;
+            ListVTropas->setEnabled(true);
+            FrmFaena->setEnabled(!EmpaqueSecundario);
+            FrmBalanza->setEnabled(true);
+            AsignarDatos();
+        },
+        [&] {
+            if (cmbCortes->count() == 0)
+                CargarProductos();
+        },
+    });
+}
+
+void frmEmpaque2024::CmdAgregar_Click()
+{
+    RegistroPesada::Pesada pesada;
+    pesada.preparacion = campo(QStringLiteral("IdPreparacion"))->text();
+    pesada.producto = campo(QStringLiteral("Categoria"))->text();
+    pesada.kilos = txtfields[2]->text();
+    pesada.tropa = lbltropa->text();
+    pesada.planilla = lblplanilla->text();
+    pesada.pieza = campo(QStringLiteral("PIEZA"))->text();
+    pesada.bultos = Val(campo(QStringLiteral("Piezas"))->text());
+    pesada.congelado = CHKCONGELADO->isChecked();
+    pesada.alvacio = CHKALVACIO->isChecked();
+    if (!numeroOrden())
+        return;
+    runSteps(ErrorMode::Skip, {}, {[&] { txtfields[1]->setText(QString::number(UltimaSecuencia())); }});
+
+    RegistroPesada reglas = registro();
+    qint64 id = 0;
+    const bool modificar = ModificandoCaja && idDe(MSFlexGrid5, MSFlexGrid5->Row(), &id);
+    RegistroPesada::Resultado r = reglas.Validar(pesada);
+    if (r.pesoTexto) {
+        PesadaValida = true;
+        r = modificar ? reglas.CorregirPeso(id, *r.pesoTexto, kCajaTomada, pesada.bultos) : reglas.Registrar(pesada);
+    }
+    // A recording, refused or not, ends the change of a selected box.
+    ModificandoCaja = false;
+    for (const AvisoOperador& aviso : r.avisos)
+        aviso.Mostrar();
+    if (!r.registrada()) {
+        using Campo = RegistroPesada::Campo;
+        QLineEdit* destino = r.campo == Campo::Producto ? txtfields[3] : r.campo == Campo::Bultos ? txtfields[8] : txtfields[2];
+        enfocar(destino);
+        return;
+    }
+    if (modificar) {
+        MSFlexGrid5->setTextMatrix(MSFlexGrid5->Row(), 2, *r.pesoTexto);
+        MSFlexGrid5->setTextMatrix(MSFlexGrid5->Row(), 11, QString::number(qint64(*pesada.bultos)));
+    } else {
+        AsignarDatos(long(r.id));
+    }
+    runSteps(ErrorMode::Skip, {}, {[&] { Imprimir(qint32(r.id)); }});
+    enfocar(txtfields[2]);
+}
+
+void frmEmpaque2024::MSFlexGrid5_Click()
+{
+    runSteps(ErrorMode::Skip, {}, {
+        [&] { ModificandoCaja = true; },
+        [&] {
+            const int fila = MSFlexGrid5->Row(), columna = MSFlexGrid5->Col();
+            DesmarcarFila(prevRow);
+            ResaltarFila(fila);
+            prevRow = short(fila);
+            MSFlexGrid5->setCol(columna); // the cell clicked stays current, for the editor
+            const QString articulo = MSFlexGrid5->TextMatrix(fila, 1);
+            const qsizetype guion = articulo.indexOf(QLatin1Char('-'));
+            campo(QStringLiteral("Categoria"))->setText(guion < 0 ? articulo : articulo.left(guion));
+            campo(QStringLiteral("kilos"))->setText(MSFlexGrid5->TextMatrix(fila, 2));
+            campo(QStringLiteral("IdTropa"))->setText(MSFlexGrid5->TextMatrix(fila, 3));
+            campo(QStringLiteral("FECHA"))->setText(MSFlexGrid5->TextMatrix(fila, 7));
+            campo(QStringLiteral("Piezas"))->setText(MSFlexGrid5->TextMatrix(fila, 11));
+            lblplanilla->setText(MSFlexGrid5->TextMatrix(fila, 4));
+        },
+    });
+}
+
+void frmEmpaque2024::CmdBorrarCuarteo_Click()
+{
+    qint64 id = 0;
+    const int fila = MSFlexGrid5->Row();
+    const std::optional<qint64> n = numeroOrden();
+    if (!n || !idDe(MSFlexGrid5, fila, &id) || !ConfirmarBorrado())
+        return;
+    PreparacionEstacion::EnviarUsuarioSesion(gDB(), gUsuarioActual);
+    long afectadas = 0;
+    gDB().EjecutaConsultaSQL(QStringLiteral("\r\n delete   V_MV_TROPA_EMPAQUE    where id = ") + QString::number(id)
+                                 + QStringLiteral(" AND IDPREPARACION = ") + QString::number(*n)
+                                 + RegistroPesada::CondicionSinEmpacar(),
+                             &afectadas);
+    if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
+        return;
+    if (afectadas < 1) {
+        kCajaTomada.Mostrar();
+        return;
+    }
+    for (int c = 0; c < MSFlexGrid5->Cols(); ++c)
+        MSFlexGrid5->setTextMatrix(fila, c, QString());
+}
+
+void frmEmpaque2024::ModificarUno()
+{
+    const int fila = MSFlexGrid5->Row();
+    qint64 id = 0;
+    if (!idDe(MSFlexGrid5, fila, &id))
+        return;
+    // An empty or mistyped weight only reprints; deleting takes an explicit 0.
+    Money peso;
+    if (!parseAmount(campo(QStringLiteral("kilos"))->text().trimmed(), &peso))
+        return;
+    const std::optional<qint64> n = numeroOrden();
+    if (!n)
+        return;
+    const QString condicion = QStringLiteral("  where id = ") + QString::number(id) + QStringLiteral(" AND IDPREPARACION = ")
+                              + QString::number(*n) + RegistroPesada::CondicionSinEmpacar();
+    QString sentencia;
+    if (peso == Money()) {
+        if (!ConfirmarBorrado())
+            return;
+        sentencia = QStringLiteral("\r\n delete   V_MV_TROPA_EMPAQUE  ") + condicion;
+    } else {
+        RegistroPesada reglas = registro();
+        const std::vector<AvisoOperador> avisos = reglas.AvisosLimites(peso);
+        for (const AvisoOperador& a : avisos)
+            a.Mostrar();
+        if (!avisos.empty())
+            return;
+        const QString articulo = MSFlexGrid5->TextMatrix(fila, 1).section(QStringLiteral(" - "), 0, 0).trimmed();
+        sentencia = QStringLiteral("\r\n update   V_MV_TROPA_EMPAQUE set   KG = ") + gDB().SQLValue(Variant(peso), QStringLiteral("@"))
+                    + QStringLiteral(" , IDARTICULO = ") + gDB().SQLValue(Variant(gUtilidades().AlinearDerecha(articulo, Variant(25))))
+                    + condicion;
+    }
+    PreparacionEstacion::EnviarUsuarioSesion(gDB(), gUsuarioActual);
+    long afectadas = 0;
+    gDB().EjecutaConsultaSQL(sentencia, &afectadas);
+    if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
+        return;
+    if (afectadas < 1) {
+        kCajaTomada.Mostrar();
+        return;
+    }
+    if (peso == Money()) {
+        MSFlexGrid5->setTextMatrix(fila, kColId, QStringLiteral("0"));
+        MSFlexGrid5->setTextMatrix(fila, 1, QString());
+    }
+    MSFlexGrid5->setTextMatrix(fila, 2, RegistroPesada::TextoPeso(peso));
+}
+
+void frmEmpaque2024::cmdConfirmar_Click()
+{
+    if (!Edita) {
+        close();
+        return;
+    }
+    const std::optional<qint64> n = numeroOrden();
+    if (!n)
+        return;
+    // The grid's boxes go back by identity, in one transaction, and only the
+    // columns the grid carries; a box of another order or taken by a document is
+    // never touched.
+    TransaccionGuardada transaccion(gDB());
+    transaccion.Iniciar();
+    bool negada = Rechazada(gDB(), &transaccion, AvisoRechazo::Critico());
+    if (!negada)
+        PreparacionEstacion::EnviarUsuarioSesion(gDB(), gUsuarioActual);
+    for (int fila = 1; !negada && fila < MSFlexGrid5->Rows(); ++fila) {
+        qint64 id = 0;
+        if (!idDe(MSFlexGrid5, fila, &id))
+            continue;
+        const QString articulo = MSFlexGrid5->TextMatrix(fila, 1).section(QStringLiteral(" - "), 0, 0).trimmed();
+        Money peso;
+        const bool valida = !MSFlexGrid5->TextMatrix(fila, 0).trimmed().isEmpty() && !articulo.isEmpty()
+                            && parseAmount(MSFlexGrid5->TextMatrix(fila, 2), &peso) && peso > Money();
+        const QString donde = QStringLiteral(" WHERE ID = ") + QString::number(id) + QStringLiteral(" AND IDPREPARACION = ")
+                              + QString::number(*n) + RegistroPesada::CondicionSinEmpacar();
+        auto numero = [&](int c) { return gDB().SQLValue(Variant(QString::number(Val(MSFlexGrid5->TextMatrix(fila, c)))), QStringLiteral("@")); };
+        gDB().EjecutaConsultaSQL(
+            valida ? QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = ") + gDB().SQLValue(Variant(peso), QStringLiteral("@"))
+                         + QStringLiteral(", IDARTICULO = ") + gDB().SQLValue(Variant(gUtilidades().AlinearDerecha(articulo, Variant(25))))
+                         + QStringLiteral(", IDTROPA = ") + numero(3) + QStringLiteral(", IDPLANILLA = ") + numero(4)
+                         + QStringLiteral(", BULTOS = ") + numero(11) + QStringLiteral(", OBSERVACIONES = ")
+                         + gDB().SQLValue(Variant(MSFlexGrid5->TextMatrix(fila, 10))) + donde
+                   : QStringLiteral("DELETE FROM V_MV_TROPA_EMPAQUE") + donde);
+        negada = Rechazada(gDB(), &transaccion, AvisoRechazo::Critico());
+    }
+    for (qint64 id : m_cajasQuitadas) {
+        if (negada)
+            break;
+        gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MV_TROPA_EMPAQUE WHERE ID = ") + QString::number(id)
+                                 + QStringLiteral(" AND IDPREPARACION = ") + QString::number(*n)
+                                 + RegistroPesada::CondicionSinEmpacar());
+        negada = Rechazada(gDB(), &transaccion, AvisoRechazo::Critico());
+    }
+    if (!negada) {
+        transaccion.Confirmar();
+        negada = Rechazada(gDB(), nullptr, AvisoRechazo::Critico());
+    }
+    if (!negada) {
+        inicializaGrid();
+        m_cajasQuitadas.clear();
+        ui::MsgBox(QStringLiteral("Finalizado correctamente!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"));
+        ModificaFinalizacion();
+    }
+    MensajeFinalizado();
+    cmdConfirmar->setEnabled(false);
+    Inicializa();
+}
+
+void frmEmpaque2024::ModificaFinalizacion()
+{
+    QDateTime fecha;
+    parseDate(campo(QStringLiteral("FECHA"))->text(), &fecha);
+    FinalizacionTropas(gDB()).ModificaFinalizacion(fecha.date());
+}

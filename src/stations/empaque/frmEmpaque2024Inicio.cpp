@@ -1,0 +1,299 @@
+// The packing screen's start-up by mode, its resets, the enabling of the order's
+// work, the entry fields' keys and focus, resizing and closing.
+#include "frmEmpaque2024.h"
+#include "OrdenEmpaque.h"
+#include "controls/ColorVB.h"
+#include "controls/EditorCelda.h"
+#include "controls/GrillaFlex.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "data/ModGlobal_Datos.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/TeclasClasicas.h"
+#include "startup/ConfiguracionGlobal.h"
+#include "startup/Configuracion.h"
+#include "startup/IniciarAplicacion.h"
+#include "startup/widgets/PreparacionPantalla.h"
+#include "stations/devices/Balanza.h"
+#include "stations/devices/frmProps.h" // Balanza.h converts its dialog pointer inline
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+bool es(const QString& valor, const char* texto)
+{
+    return valor.compare(QLatin1String(texto), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void frmEmpaque2024::Form_Load(const QString& parametros)
+{
+    runSteps(ErrorMode::Skip, {}, {
+        [&] { ModGlobal::IniciarAplicacion(false, parametros); },
+        [&] { gUtilidades().PrepararFormulario(this, Variant(0)); },
+        [&] { ModGlobal::CargarBarraEstado(sbStatusBar, QString()); },
+        [&] { ModGlobal::AplicarSkin(this); },
+        [&] {
+            Edita = es(gParametroAdicional, "Edita");
+            EmpaqueSecundario = es(gParametroAdicional, "S");
+            const QString titulo = EmpaqueSecundario ? QStringLiteral("EMPAQUE SECUNDARIO") : QStringLiteral("EMPAQUE PRIMARIO");
+            setWindowTitle(titulo);
+            lblTitulo->setText(titulo);
+            CmdPrimario->setText(EmpaqueSecundario ? QStringLiteral("Imprimir Etiqueta Secundaria(Externa)")
+                                                   : QStringLiteral("Imprimir Etiqueta primaria(interna)"));
+            // The piece frame narrows to the cut list's right in secondary packing.
+            FrmTropas->setGeometry(EmpaqueSecundario ? QRect(728, 2, 353, 170) : QRect(336, 2, 745, 170));
+            ListVTropas->resize(FrmTropas->width() - 16, ListVTropas->height());
+            cmbCortes->resize(FrmTropas->width() - 24, cmbCortes->height());
+            FrmFaena->setEnabled(!EmpaqueSecundario);
+        },
+        [&] { campo(QStringLiteral("IdPreparacion"))->setText(QString::number(UltimoIngresoAbierto())); },
+        [&] {
+            // The menu only for an order that has no stamps to tell its species.
+            if (EmpaqueSecundario || Edita)
+                return;
+            if (const std::optional<bool> especie = especieDeLaOrden())
+                EsOvino = *especie;
+            else
+                SeleccionaEspecie();
+        },
+        [&] { Inicializa(); },
+        [&] {
+            cmdConfirmar->setVisible(Edita);
+            MSFlexGrid5->setEnabled(true);
+            LstProductos->setEnabled(!Edita);
+            if (Edita)
+                for (QWidget* w : std::initializer_list<QWidget*>{FrmBalanza, FrmFaena, ListVTropas})
+                    w->setEnabled(false);
+        },
+        [&] { m_balanza->IniciarBalanza(); },
+        [&] { chkPantalla->setChecked(false); },
+        [&] {
+            QLineEdit* fecha = campo(QStringLiteral("FECHA"));
+            fecha->setText(Format(Variant(ModGlobal::FechaServidor()), QStringLiteral("dd/mm/yyyy")));
+            fecha->setEnabled(false);
+        },
+        [&] { CargarTropasPreparadas(); },
+        [&] { cargaTropa(); },
+        [&] {
+            const double copias = Val(ModGlobal::Cfg(QStringLiteral("CopiasEmpaquePrimario")));
+            TxtCopias->setText(copias == 0 ? QStringLiteral("1") : ModGlobal::Cfg(QStringLiteral("CopiasEmpaquePrimario")).trimmed());
+        },
+        [&] {
+            if (!EmpaqueSecundario)
+                setTabOrder(txtfields[0], txtfields[5]);
+        },
+        [&] { PreparacionEstacion::EnviarUsuarioSesion(gDB(), gUsuarioActual); },
+    });
+}
+
+void frmEmpaque2024::Inicializa()
+{
+    FrmFaena->setEnabled(!EmpaqueSecundario);
+    ListVTropas->setEnabled(true);
+    FrmBalanza->setEnabled(false);
+    cmdConfirmar->setEnabled(false);
+    pintarColor(kCaraBoton);
+    PesoMinimo = Val(ModGlobal::Cfg(QStringLiteral("Romaneo_PesoMinimoValido")));
+    PesoMaximo = Val(ModGlobal::Cfg(QStringLiteral("Romaneo_PesoMaximoValido")));
+    PesoMinimo = PesoMinimo == 0 ? 5 : PesoMinimo;
+    PesoMaximo = PesoMaximo == 0 ? 600 : PesoMaximo;
+    lblMinimo->setText(QStringLiteral("Minimo Permitido : %1 kg").arg(PesoMinimo, 0, 'g', 15));
+    lblMaximo->setText(QStringLiteral("Maximo Permitido : %1 kg").arg(PesoMaximo, 0, 'g', 15));
+    LstProductos->clear();
+    inicializaGrid();
+    lblCategoria->clear();
+    campo(QStringLiteral("Categoria"))->clear();
+    campo(QStringLiteral("secuencia"))->clear();
+    if (Edita)
+        lblTitulo->setText(QStringLiteral("EDICION DE EMPAQUE"));
+    ModificandoCaja = false;
+    InicializaDetalle();
+}
+
+void frmEmpaque2024::InicializaDetalle()
+{
+    for (QLabel* l : {lbltropa, lblplanilla, lblLado, lblSecuencia, lblKg, lblCategoriaTropa, LblEspecie, lblDetalle,
+                      LblFhFaena, lblIdSTock})
+        l->clear();
+    campo(QStringLiteral("KilosAnimal"))->clear();
+}
+
+void frmEmpaque2024::DetalleOnOff(bool OnOff)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdCargar, CmdBorrar, CmdOtro, CmdBorrarCuarteo, cmdReimprimirUno,
+                                                     CmdFinalizar, CmdColector})
+        w->setEnabled(OnOff);
+    cmbCortes->setEnabled(true);
+    DetalleOnOffEempaqueSec();
+}
+
+void frmEmpaque2024::DetalleOnOffEempaqueSec()
+{
+    FrmFaena->setEnabled(!EmpaqueSecundario);
+}
+
+void frmEmpaque2024::pintarColor(quint32 Color)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{FrmBalanza, Label6, Label2}) {
+        QPalette p = w->palette();
+        p.setColor(w->backgroundRole(), colorVB(Color));
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+}
+
+QLineEdit* frmEmpaque2024::campo(const QString& nombre) const
+{
+    const int i = gAyudanteCampos().CampoPorNombre(nombre, txtfields);
+    if (i < 0)
+        throw RuntimeError(340, QStringLiteral("No existe el elemento de la matriz de controles: ") + nombre, objectName());
+    return txtfields[std::size_t(i)];
+}
+
+void frmEmpaque2024::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The article list and its heading keep to the left of the box grid.
+    const int ancho = std::min(centralWidget()->width() - (lblTitulo->width() + 7), MSFlexGrid5->x() - 10);
+    if (ancho > 0) {
+        lblArticulos->resize(ancho, lblArticulos->height());
+        LstProductos->resize(ancho, LstProductos->height());
+    }
+}
+
+void frmEmpaque2024::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void frmEmpaque2024::CmdCancelar_Click()
+{
+    close();
+}
+
+void frmEmpaque2024::Form_Unload()
+{
+    ModGlobal::GrabaDfg(QStringLiteral("CopiasEmpaquePrimario"), Variant(QString::number(qint64(Val(TxtCopias->text())))),
+                        QString(), false, QStringLiteral("DATOS"), true, false);
+    m_balanza->GrabaBalanza();
+}
+
+void frmEmpaque2024::conectarEventos()
+{
+    // Every button runs its handler once at a time; "Salir" always answers.
+    conectarAtendidos({
+        {CmdConsulta, [this] { ConsultarCampo(); }},
+        {CmdNueva, [this] { CmdNueva_Click(); }},
+        {CmdFinalizar, [this] { CmdFinalizar_Click(); }},
+        {CmdIniciar, [this] { CmdIniciar_Click(); }},
+        {CmdInicializa, [this] { CmdInicializa_Click(); }},
+        {CmdCargar, [this] { CmdCargar_Click(); }},
+        {CmdOtro, [this] { CmdOtro_Click(); }},
+        {CmdBorrar, [this] { CmdBorrar_Click(); }},
+        {CmdColector, [this] { CmdColector_Click(); }},
+        {CmdAgregar, [this] { CmdAgregar_Click(); }},
+        {CmdBorrarCuarteo, [this] { CmdBorrarCuarteo_Click(); }},
+        {cmdReimprimirUno, [this] { cmdReimprimirUno_Click(); }},
+        {cmdConfirmar, [this] { cmdConfirmar_Click(); }},
+        {CmdPrimario, [this] { CmdPrimario_Click(); }},
+        {cmdImprimirRomaneoInterno, [this] { cmdImprimirRomaneoInterno_Click(); }},
+    });
+    connect(cmbCortes, &QComboBox::editTextChanged, this, [this] { cmbCortes_Change(); });
+    connect(LstProductos, &QListWidget::itemClicked, this, [this] { atender([this] { LstProductos_Click(); }); });
+    connect(ListVTropas, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { atender([this, item] { ListVTropas_ItemClick(item); }); });
+    connect(CmdCancelar, &QPushButton::clicked, this, &frmEmpaque2024::CmdCancelar_Click);
+    connect(cmbCortes, &QComboBox::activated, this, [this] { atender([this] { cmbCortes_Click(); }); });
+    connect(MSFlexGrid5, &GrillaFlex::Click, this, [this] {
+        if (!txtEdit->isVisible())
+            MSFlexGrid5_Click();
+    });
+    connect(MSFlexGrid5, &GrillaFlex::cellDoubleClicked, this, [this] { MsflexGridEdt(32); });
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+bool frmEmpaque2024::eventFilter(QObject* watched, QEvent* event)
+{
+    if (teclaConsulta(event))
+        return true;
+    if ((watched == MSFlexGrid5 || watched == txtEdit) && event->type() == QEvent::KeyPress)
+        return teclaEditor(watched, static_cast<QKeyEvent*>(event)) || QMainWindow::eventFilter(watched, event);
+    auto* caja = qobject_cast<QLineEdit*>(watched);
+    const auto donde = std::find(txtfields.begin(), txtfields.end(), caja);
+    if (!caja || donde == txtfields.end())
+        return QMainWindow::eventFilter(watched, event);
+    const int i = int(donde - txtfields.begin());
+    if (event->type() == QEvent::FocusIn && kit::FocoDelOperador(event))
+        txtfields_GotFocus(i);
+    else if (event->type() == QEvent::FocusOut && kit::FocoDelOperador(event))
+        txtfields_LostFocus(i);
+    else if (event->type() == QEvent::KeyPress
+             && kit::EntregarTecla(static_cast<QKeyEvent*>(event), caja,
+                                   [&](int codigo, int shift) { txtfields_KeyDown(i, codigo, shift); },
+                                   [&](int& caracter) {
+                                       // Enter in the piece weight goes back to the piece key.
+                                       if (caracter == 13 && i == 5)
+                                           enfocar(txtfields[0]);
+                                       else if (i != 2)
+                                           gAyudanteCampos().FiltrarTecla(caja, caracter);
+                                   }))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmEmpaque2024::txtfields_GotFocus(int Index)
+{
+    IndiceCampoActivo = Index;
+    CampoActivo = txtfields[std::size_t(Index)];
+    // The text is selected from its start, as long as it is without blanks.
+    CampoActivo->setSelection(0, int(CampoActivo->text().trimmed().size()));
+    colorear(Index, true);
+}
+
+void frmEmpaque2024::txtfields_LostFocus(int Index)
+{
+    colorear(Index, false);
+    if (Index == 5) // the piece's weight: its difference follows it
+        Diferencia();
+}
+
+void frmEmpaque2024::colorear(int Index, bool conFoco)
+{
+    // The box weight reads green on black from across the room; the piece weight
+    // rests on light yellow.
+    QString estilo;
+    if (Index == 2)
+        estilo = QStringLiteral("QLineEdit { background-color: black; color: #00ff00; }");
+    else if (conFoco)
+        estilo = QStringLiteral("QLineEdit { background-color: %1; }").arg(colorVB(quint32(gColorFondo)).name());
+    else if (Index == 5)
+        estilo = QStringLiteral("QLineEdit { background-color: %1; }").arg(colorVB(0xC0FFFF).name());
+    txtfields[std::size_t(Index)]->setStyleSheet(estilo);
+}
+
+void frmEmpaque2024::txtfields_KeyDown(int Index, int KeyCode, int Shift)
+{
+    if (!gAyudanteCampos().EsTeclaConfirmar(KeyCode))
+        return;
+    atender([&] {
+        CampoValida(txtfields[std::size_t(Index)]);
+        if (!ErrorValidacion && Index > 0 && Index != 2)
+            gAyudanteCampos().SiguienteCampo(Variant(KeyCode));
+    });
+}

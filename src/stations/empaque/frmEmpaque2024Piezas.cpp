@@ -1,0 +1,222 @@
+// Pieces of the order: a piece joins by its stamp (MarcasStock), the list on the
+// screen mirrors the stamps and is rebuilt from them, a line's release frees its
+// piece. Each line keeps the table its piece lives in.
+#include "frmEmpaque2024.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "platform/runtime/Money.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "platform/ui/Dialogs.h"
+#include "stations/comun/ClaveRomaneo.h"
+#include "stations/comun/ColectorCodigos.h"
+#include "stations/romaneo/CabezasTropa.h"
+#include "stations/romaneo/CierreRomaneo.h"
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kColClave = 6;
+constexpr int kColIdStock = 7;
+constexpr int kRolTabla = Qt::UserRole;
+
+} // namespace
+
+MarcasStock::Tabla frmEmpaque2024::tablaDe(const QString& clave) const
+{
+    return clave.trimmed().startsWith(QLatin1Char('C'), Qt::CaseInsensitive) ? MarcasStock::Tabla::Salida
+                                                                             : MarcasStock::Tabla::Stock;
+}
+
+QTreeWidgetItem* frmEmpaque2024::lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const
+{
+    if (idStock == QLatin1String("0"))
+        return nullptr;
+    for (int i = 0; i < ListVTropas->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* l = ListVTropas->topLevelItem(i);
+        if (l->text(kColIdStock).compare(idStock, Qt::CaseInsensitive) == 0 && l->data(0, kRolTabla).toInt() == int(tabla))
+            return l;
+    }
+    return nullptr;
+}
+
+void frmEmpaque2024::InicializaListV()
+{
+    ListVTropas->clear();
+    const std::pair<const char*, int> columnas[] = {{"Tropa", 1000}, {"Planilla", 800}, {"Garron", 500},
+                                                    {"Lado", 0}, {"KG", 1000}, {"Fecha Faena", 2800},
+                                                    {"Identificacion", 1500}, {"ID Stock", 0}, {"Descripcion", 2500}};
+    QStringList titulos;
+    for (const auto& c : columnas)
+        titulos << QString::fromLatin1(c.first);
+    ListVTropas->setHeaderLabels(titulos);
+    for (int c = 0; c < int(std::size(columnas)); ++c) {
+        ListVTropas->setColumnWidth(c, columnas[c].second / 15);
+        ListVTropas->setColumnHidden(c, columnas[c].second == 0);
+    }
+    ListVTropas->setRootIsDecorated(false);
+    ListVTropas->setAllColumnsShowFocus(true);
+    ListVTropas->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+QString frmEmpaque2024::obtieneClaveRomaneo(double idtropa, double IdPLanilla, double secuencia, const QString& lado)
+{
+    return ::obtieneClaveRomaneo(gDB(), idtropa, IdPLanilla, secuencia, lado);
+}
+
+void frmEmpaque2024::CargarTropasPreparadas()
+{
+    InicializaListV();
+    const std::optional<qint64> n = numeroOrden(false);
+    if (Edita || !n)
+        return;
+    const MarcasStock::Tabla tabla = EsOvino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida;
+    // The keys are read first: replaying a piece stamps its row again.
+    std::vector<QString> claves;
+    ado::Recordset rs;
+    marcas().AbrirTomadas(MarcasStock::Estacion::Empaque, tabla, QString::number(*n), rs);
+    for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext()) {
+        auto valor = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
+        if (tabla == MarcasStock::Tabla::Salida)
+            claves.push_back(QStringLiteral("C") + gUtilidades().ValorATexto(valor("ID")).trimmed());
+        else
+            claves.push_back(obtieneClaveRomaneo(valor("idtropa").toDouble(), valor("IdPLanilla").toDouble(),
+                                                 valor("secuencia").toDouble(), gUtilidades().ValorATexto(valor("lado"))));
+    }
+    rs.Close();
+    for (const QString& clave : claves) {
+        txtfields[0]->setText(clave);
+        CmdCargar_Click();
+        ui::DoEvents();
+    }
+}
+
+void frmEmpaque2024::CmdCargar_Click()
+{
+    runSteps(ErrorMode::Skip, {}, {
+        [&] {
+            if (txtfields[0]->text().trimmed().isEmpty()) {
+                ui::MsgBox(QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation);
+                throw LeaveProcedure{};
+            }
+        },
+        [&] { CampoValida(txtfields[0]); },
+        // Edit mode confirms the order's boxes instead of weighing new ones.
+        [&] { cmdConfirmar->setEnabled(Edita); },
+        [&] { FrmBalanza->setEnabled(!Edita); },
+        [&] { enfocar(txtfields[0]); },
+        [&] { MensajeFinalizado(); },
+    });
+}
+
+void frmEmpaque2024::MarcaTropaStock()
+{
+    m_marcaRechazada = true;
+    qint64 id = 0;
+    if (!parseWholeNumber(lblIdSTock->text(), &id) || id <= 0)
+        return;
+    const Money kilos = gUtilidades().TextoAMoneda(txtfields[5]->text());
+    if (!(kilos > Money())) {
+        ui::MsgBox(QStringLiteral("Debe informar los kilos de la pieza!"), ui::vbOKOnly | ui::vbInformation,
+                   QStringLiteral("Aviso al operador..."));
+        return;
+    }
+    const std::optional<qint64> n = numeroOrden();
+    if (!n)
+        return;
+    const MarcasStock::Tabla tabla = lblLado->text().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0
+                                         ? MarcasStock::Tabla::Salida
+                                         : MarcasStock::Tabla::Stock;
+    if (const std::optional<AvisoOperador> aviso =
+            marcas().Marcar(MarcasStock::Estacion::Empaque, tabla, id, QString::number(*n), kilos)) {
+        aviso->Mostrar();
+        return;
+    }
+    m_marcaRechazada = false;
+}
+
+void frmEmpaque2024::CmdOtro_Click()
+{
+    runSteps(ErrorMode::Skip, {}, {
+        [&] { MarcaTropaStock(); },
+        [&] {
+            // Only a piece the order now holds is listed.
+            if (m_marcaRechazada)
+                return;
+            const MarcasStock::Tabla tabla = lblLado->text().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0
+                                                 ? MarcasStock::Tabla::Salida
+                                                 : MarcasStock::Tabla::Stock;
+            if (lineaDe(lblIdSTock->text().trimmed(), tabla))
+                return;
+            auto* linea = new QTreeWidgetItem(ListVTropas);
+            const QString textos[] = {lbltropa->text(), lblplanilla->text(), lblSecuencia->text(), lblLado->text(),
+                                      lblKg->text(),   LblFhFaena->text(),  txtfields[0]->text(), lblIdSTock->text(),
+                                      lblDetalle->text()};
+            for (int c = 0; c < 9; ++c)
+                linea->setText(c, textos[c].trimmed());
+            linea->setData(0, kRolTabla, int(tabla));
+        },
+        [&] { TxtTotal->setText(QString::number(ListVTropas->topLevelItemCount())); },
+        [&] {
+            if (LstProductos->count() == 0)
+                cargarArticulos();
+        },
+    });
+}
+
+void frmEmpaque2024::CmdBorrar_Click()
+{
+    const QList<QTreeWidgetItem*> seleccion = ListVTropas->selectedItems();
+    if (seleccion.isEmpty()) {
+        ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
+        return;
+    }
+    QTreeWidgetItem* linea = seleccion.first();
+    const std::optional<qint64> n = numeroOrden();
+    qint64 id = 0;
+    if (!n)
+        return;
+    // The piece freed is the selected line's, and only while this order holds it.
+    if (parseWholeNumber(linea->text(kColIdStock), &id) && id > 0) {
+        const auto tabla = MarcasStock::Tabla(linea->data(0, kRolTabla).toInt());
+        if (const std::optional<AvisoOperador> aviso =
+                marcas().Liberar(MarcasStock::Estacion::Empaque, tabla, id, QString::number(*n))) {
+            aviso->Mostrar();
+            return;
+        }
+    }
+    delete linea;
+    TxtTotal->setText(QString::number(ListVTropas->topLevelItemCount()));
+}
+
+void frmEmpaque2024::CmdColector_Click()
+{
+    ImportarCodigosColector(gDB(), [&](const QString& codigo) { txtfields[0]->setText(codigo), CmdCargar_Click(); });
+}
+
+void frmEmpaque2024::ListVTropas_ItemClick(QTreeWidgetItem* Item)
+{
+    const QString clave = Item->text(kColClave);
+    txtfields[0]->setText(clave);
+    CampoValida(txtfields[0]);
+    txtfields[0]->setText(clave);
+}
+
+void frmEmpaque2024::Diferencia()
+{
+    const Money pieza = gUtilidades().TextoAMoneda(lblKGTot[0]->text());
+    const Money actual = gUtilidades().TextoAMoneda(txtfields[5]->text());
+    lblKGTot[1]->setText((pieza - actual).toPlainString());
+}
+
+void frmEmpaque2024::FinalizaRomaneo()
+{
+    const QString tropa = txtfields[0]->text().trimmed();
+    const ResultadoCierre r = CierreRomaneo(gDB()).FinalizaRomaneo(tropa, int(Val(LblCantidad->text())));
+    ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), QStringLiteral("Aviso"));
+}

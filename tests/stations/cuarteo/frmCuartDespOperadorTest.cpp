@@ -1,0 +1,178 @@
+// The station as the operator works it: what a refused key, a run that does not
+// take pieces, the weight field's keys and a copied weight leave in the database.
+//
+// The demo: run 2 (lot 1002) open, its pieces D201, I201 and D202 listed and D202
+// on show after start-up; run 1 (lot 1001) finished.
+#include "EstacionEnPrueba.h"
+#include <QGroupBox>
+#include <QTreeWidget>
+
+namespace {
+
+class Operador : public EstacionEnPrueba {
+protected:
+    void confirmarPieza(const QString& clave)
+    {
+        campo(0)->setText(clave);
+        QTest::keyClick(campo(0), Qt::Key_Return);
+    }
+    QString ultima(const char* columna)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM V_MV_TROPA_CUARTEODESP ORDER BY ID DESC").arg(QString::fromLatin1(columna)))
+            .toString();
+    }
+    long piezas() { return cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP")); }
+    bool entradaHabilitada() const
+    {
+        return control("FrmFaena")->isEnabled() && control("FrmBalanza")->isEnabled();
+    }
+};
+
+TEST_F(Operador, UnaClaveRechazadaNoCambiaLaPiezaConLaQueSeGraba)
+{
+    frmCuartDesp& p = abrir();
+    ASSERT_EQ(p.lblIdSTock->text(), QStringLiteral("43"));
+    struct Caso {
+        const char* clave;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"D105", "NO SE PERMITE MEZCLAR LAS TROPAS"}, // a free half of lot 1001
+        {"D101", "ESTA PIEZA FUE PROCESADA 1"},
+        {"D99999", "Pieza inexistente!"},
+        {"DABC", "no es valida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave);
+        dialogos.expectMessage(ui::vbOK, QString::fromLatin1(c.mensaje));
+        confirmarPieza(QString::fromLatin1(c.clave));
+        EXPECT_TRUE(dialogos.allConsumed());
+        EXPECT_EQ(p.lbltropa->text(), QStringLiteral("1002"));
+        EXPECT_EQ(p.lblplanilla->text(), QStringLiteral("502"));
+        EXPECT_EQ(p.lblIdSTock->text(), QStringLiteral("43"));
+        EXPECT_EQ(campo(7)->text(), QStringLiteral("1002"));
+
+        confirmar(QStringLiteral("10110"), QStringLiteral("20"));
+        EXPECT_EQ(ultima("IDTROPA"), QStringLiteral("1002"));
+        EXPECT_EQ(ultima("IDPLANILLA"), QStringLiteral("502"));
+        EXPECT_EQ(ultima("ClaveRomaneo"), QStringLiteral("D202")); // the last key accepted
+        EXPECT_EQ(ultima("IDPREPARACION"), QStringLiteral("2"));
+    }
+
+    // The piece on show taken off the run is no longer one to record from.
+    auto* lista = control<QTreeWidget>("ListVTropas");
+    lista->setCurrentItem(lista->topLevelItem(2));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("Desea quitar la pieza"));
+    control<QPushButton>("CmdBorrar")->click();
+    EXPECT_EQ(p.lblIdSTock->text(), QString());
+    EXPECT_EQ(p.lbltropa->text(), QString());
+    const long antes = piezas();
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("debe informar la pieza"));
+    confirmar(QStringLiteral("10110"), QStringLiteral("20"));
+    EXPECT_EQ(piezas(), antes);
+}
+
+TEST_F(Operador, SoloUnaOrdenExistenteYAbiertaTomaPiezas)
+{
+    abrir();
+    // A typed number that is no run.
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("La orden de produccion 999 no existe"));
+    campo(6)->setText(QStringLiteral("999"));
+    QTest::keyClick(campo(6), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_FALSE(entradaHabilitada());
+    EXPECT_FALSE(control("LblFinalizada")->isVisible());
+
+    // Back to run 2, then finished; "Nueva " answered No leaves it closed to entry.
+    campo(6)->setText(QStringLiteral("2"));
+    control<QPushButton>("CmdIniciar")->click();
+    EXPECT_TRUE(entradaHabilitada());
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("marca como finalizado"))
+        .expectMessage(ui::vbOK, QStringLiteral("Finalizado correctamente!"))
+        .expectMessage(ui::vbNo, QStringLiteral("Inicia un nuevo proceso"));
+    control<QPushButton>("CmdFinalizar")->click();
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(campo(6)->text(), QStringLiteral("2"));
+    EXPECT_FALSE(entradaHabilitada());
+    EXPECT_TRUE(control("LblFinalizada")->isVisible());
+
+    // Loaded again with its pieces on show, and even asked directly, a finished
+    // run records nothing.
+    control<QPushButton>("CmdIniciar")->click();
+    EXPECT_FALSE(entradaHabilitada());
+    const long antes = piezas();
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("La orden de produccion 2 esta finalizada"));
+    campo(3)->setText(QStringLiteral("10110"));
+    campo(2)->setText(QStringLiteral("20"));
+    pantalla->CmdAgregar_Click();
+    EXPECT_EQ(piezas(), antes);
+}
+
+TEST_F(Operador, SinOrdenAbiertaLaPrimeraPiezaCreaLaCabecera)
+{
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = NULL WHERE NROREMITO = '2'"));
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEO_CAB SET FECHA_FINALIZACION = '2025-03-06 12:00:00'"));
+    abrir();
+    EXPECT_EQ(campo(6)->text(), QStringLiteral("3"));
+    EXPECT_FALSE(control("LblFinalizada")->isVisible());
+    EXPECT_TRUE(control("FrmFaena")->isEnabled());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = 3")), 0);
+
+    confirmarPieza(QStringLiteral("D203"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = 3 "
+                                    "AND FECHA_FINALIZACION IS NULL AND CONTROLADOPOR = 'CUARTEO'")),
+              1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 45")).toString(), QStringLiteral("3"));
+    confirmar(QStringLiteral("10110"), QStringLiteral("20"));
+    EXPECT_EQ(ultima("IDPREPARACION"), QStringLiteral("3"));
+    EXPECT_EQ(ultima("ClaveRomaneo"), QStringLiteral("D203"));
+}
+
+TEST_F(Operador, SoloEnterEnElPesoGraba)
+{
+    frmCuartDesp& p = abrir();
+    campo(3)->setText(QStringLiteral("10110"));
+    const long antes = piezas();
+    for (Qt::Key tecla : {Qt::Key_Escape, Qt::Key_Up, Qt::Key_Down}) {
+        SCOPED_TRACE(int(tecla));
+        campo(2)->setText(QStringLiteral("20"));
+        QTest::keyClick(campo(2), tecla);
+        EXPECT_EQ(piezas(), antes);
+    }
+    EXPECT_TRUE(p.etiquetasPedidas.empty());
+
+    // Letters are refused as typed; a weight that is no number is said so.
+    campo(2)->clear();
+    QTest::keyClicks(campo(2), QStringLiteral("2x0"));
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("20"));
+    campo(2)->setText(QStringLiteral("1,2,3"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("El peso ingresado no es un numero valido!"));
+    QTest::keyClick(campo(2), Qt::Key_Return);
+    EXPECT_EQ(piezas(), antes);
+
+    campo(2)->setText(QStringLiteral("20"));
+    QTest::keyClick(campo(2), Qt::Key_Return);
+    EXPECT_EQ(piezas(), antes + 1);
+    EXPECT_EQ(p.etiquetasPedidas.size(), 1u);
+}
+
+TEST_F(Operador, UnPesoCopiadoDeLaGrillaNoGrabaUnaPiezaNueva)
+{
+    frmCuartDesp& p = abrir();
+    const long antes = piezas();
+    clic(1, 1);
+    ASSERT_EQ(campo(2)->text(), QStringLiteral("62"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("El peso fue copiado de la grilla"));
+    QTest::keyClick(campo(2), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(piezas(), antes);
+    EXPECT_TRUE(p.etiquetasPedidas.empty());
+
+    // Typed after the copy, it is a weight to record.
+    campo(2)->clear();
+    QTest::keyClicks(campo(2), QStringLiteral("62"));
+    QTest::keyClick(campo(2), Qt::Key_Return);
+    EXPECT_EQ(piezas(), antes + 1);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+// Packing labels and sheets as printed: without a printer every print becomes a
+// PDF, read back with pdftotext and zbarimg.
+#include "EmpaqueEnPrueba.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+
+namespace {
+
+class ImpresionEmpaque : public EmpaqueEnPrueba {
+protected:
+    // Picks the cut entry whose code is `codigo`.
+    void elegirCorte(const QString& codigo)
+    {
+        QComboBox* c = pantalla->cmbCortes;
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemText(i).endsWith(codigo))
+                c->setCurrentIndex(i);
+        ASSERT_TRUE(c->currentText().endsWith(codigo)) << codigo.toStdString();
+    }
+    QStringList textos()
+    {
+        QStringList t;
+        for (int i = 0; i < pdfs().size(); ++i)
+            t << textoPdf(pdf(i));
+        return t;
+    }
+    // An ovine order 12 holding the two halves of animal 1 and one of animal 2 of lot 1003.
+    void ordenOvina()
+    {
+        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE_CAB (IDPREPARACION, FECHA_INICIO, USUARIO, CONTROLADOPOR) "
+                                "VALUES (12, '2025-03-06 08:00:00', 'operador', 'EMPAQUE')"));
+        ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP' WHERE ID IN (81, 82, 83)"));
+    }
+};
+
+TEST_F(ImpresionEmpaque, ABoxLabelShowsItsArticleWeightOrderAndIdentity)
+{
+    frmEmpaque2024& p = abrir();
+    campo(3)->setText(QStringLiteral("20108"));
+    campo(8)->setText(QStringLiteral("3"));
+    campo(2)->setText(QStringLiteral("12,5"));
+    p.CmdAgregar->click();
+    const QString id = texto(QStringLiteral("SELECT MAX(ID) FROM V_MV_TROPA_EMPAQUE"));
+    ASSERT_EQ(pdfs().size(), 1);
+    const QString etiqueta = textoPdf(pdf(0));
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("LOMO"))) << etiqueta.toStdString();
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("12,500 kg"))) << etiqueta.toStdString();
+    EXPECT_TRUE(etiqueta.contains(QStringLiteral("Orden de empaque")));
+    EXPECT_EQ(codigoBarras(pdf(0)), id);
+
+    // Reprint with an empty weight: the box stays as it is, its label comes again.
+    p.MSFlexGrid5->setRow(1);
+    campo(2)->clear();
+    p.cmdReimprimirUno->click();
+    EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("18.4"));
+    ASSERT_EQ(pdfs().size(), 2);
+    EXPECT_EQ(codigoBarras(pdf(1)), QStringLiteral("1"));
+}
+
+TEST_F(ImpresionEmpaque, TheOvinePrimaryRunClosesTheOrderAndPrintsByCut)
+{
+    ordenOvina();
+    frmEmpaque2024& p = abrir();
+    ASSERT_TRUE(p.EsOvino); // told by its stamps
+    ASSERT_EQ(p.TxtTotal->text(), QStringLiteral("3"));
+
+    // Answered No: nothing changes, nothing prints.
+    elegirCorte(QStringLiteral("3C"));
+    dialogos.expectMessage(ui::vbNo, QStringLiteral("Recuerde que al imprimir las etiquetas se cierra la produccion"));
+    p.CmdPrimario->click();
+    EXPECT_TRUE(valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 12")).isNull());
+    EXPECT_TRUE(pdfs().isEmpty());
+
+    // 3C: the order is closed with its cut, and the three quarters print in order.
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("-CONFIRMA ? "));
+    p.CmdPrimario->click();
+    EXPECT_EQ(fila(QStringLiteral("SELECT CONTROLADOPOR, CASE WHEN FECHA_FINALIZACION IS NULL THEN 0 ELSE 1 END "
+                                  "FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 12")),
+              QStringLiteral("3C/1"));
+    EXPECT_TRUE(p.LblFinalizada->isVisible());
+    const QStringList tres = textos();
+    ASSERT_EQ(tres.size(), 3);
+    EXPECT_TRUE(tres[0].contains(QStringLiteral("CUARTO CENTRAL OVINO")));
+    EXPECT_TRUE(tres[1].contains(QStringLiteral("CUARTO DELANTERO OVINO")));
+    EXPECT_TRUE(tres[2].contains(QStringLiteral("CUARTO TRASERO OVINO")));
+    EXPECT_EQ(tres[0].count(QStringLiteral("Etiqueta 1 de 1")), 2); // two carcasses
+
+    // 6C on the now finished order: six labels per carcass, the header left alone.
+    elegirCorte(QStringLiteral("6C"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("-CONFIRMA ? "));
+    p.CmdPrimario->click();
+    EXPECT_EQ(texto(QStringLiteral("SELECT CONTROLADOPOR FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 12")), QStringLiteral("3C"));
+    EXPECT_EQ(p.TxtCopias->text(), QStringLiteral("6"));
+    ASSERT_EQ(pdfs().size(), 4);
+    const QString seis = textoPdf(pdf(3));
+    EXPECT_EQ(seis.count(QStringLiteral("CARCASA OVINA EN 6 CORTES")), 12);
+    EXPECT_EQ(seis.count(QStringLiteral("Etiqueta 6 de 6")), 2);
+}
+
+TEST_F(ImpresionEmpaque, AnOrdinaryCutWritesOneRowPerPieceAndMarksThePieces)
+{
+    ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET DescripAbrev = 'NALGA D''ORO/NALGA AL VACIO' WHERE LTRIM(IDARTICULO) = '20101'"));
+    frmEmpaque2024& p = abrir();
+    ASSERT_EQ(p.TxtTotal->text(), QStringLiteral("2"));
+    elegirCorte(QStringLiteral("20101"));
+    for (int corrida = 0; corrida < 2; ++corrida) {
+        dialogos.expectMessage(ui::vbYes, QStringLiteral("-CONFIRMA ? "));
+        p.CmdPrimario->click();
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_AUX WHERE Tipo = 'EMPAQUE PRIMARIA' AND clasif4 = '1' "
+                                    "AND IDTROPA = 1001")),
+              2);
+    // The item goes into the pieces' list once, however many runs print it.
+    EXPECT_EQ(texto(QStringLiteral("SELECT Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ID = 2")), QStringLiteral("20101"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT CONTROLADOPOR FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 1")), QStringLiteral("20101"));
+    ASSERT_EQ(pdfs().size(), 2);
+    const QString etiquetas = textoPdf(pdf(1));
+    EXPECT_EQ(etiquetas.count(QStringLiteral("NALGA D'ORO")), 2) << etiquetas.toStdString();
+}
+
+TEST_F(ImpresionEmpaque, BothSheetsListTheirWeightsInRowsOfTen)
+{
+    // Order 1 holds eleven pieces of article 10120 and eleven boxes of article 20101.
+    for (int i = 0; i < 9; ++i)
+        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, SECUENCIA, IDARTICULO, KG, TC, "
+                                "IdComprobante) VALUES (2, 1002, 502, %1, '                    10120', 50, 'EMP', '1')")
+                     .arg(20 + i));
+    for (int i = 0; i < 10; ++i)
+        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE (IDPREPARACION, IDTROPA, IDPLANILLA, SECUENCIA, IDARTICULO, KG, BULTOS, "
+                                "FechaElaboracion) VALUES (1, 1001, 501, %1, '                    20101', 10, 2, '2025-03-05 00:00:00')")
+                     .arg(3 + i));
+    struct Caso {
+        const char* modo;
+        const char* columna; // where the row carries the order
+        const char* titulo;
+    };
+    const Caso casos[] = {{"", "corral", "PLANILLA DE EMPAQUE PRIMARIO"}, {"S", "secuencia", "PLANILLA DE EMPAQUE SECUNDARIO"}};
+    int impresas = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.modo);
+        frmEmpaque2024& p = abrir(QString::fromLatin1(c.modo));
+        cargarOrden(QStringLiteral("1"));
+        p.cmdImprimirRomaneoInterno->click();
+        EXPECT_EQ(fila(QStringLiteral("SELECT COUNT(*), MAX(COL13), MIN(COL13) FROM V_MV_TROPA_AUX WHERE %1 = '1' AND "
+                                      "IDARTICULO LIKE '%10120' OR (%1 = '1' AND IDARTICULO LIKE '%20101')")
+                          .arg(QString::fromLatin1(c.columna))),
+                  QStringLiteral("2/10/1"));
+        ASSERT_EQ(pdfs().size(), ++impresas);
+        EXPECT_TRUE(textoPdf(pdf(impresas - 1)).contains(QString::fromLatin1(c.titulo)));
+        pantalla.reset();
+        LiberarGDB();
+    }
+}
+
+} // namespace
