@@ -411,9 +411,9 @@ bool FrmArtAlta::eventFilter(QObject* objeto, QEvent* evento)
     const int indice = int(it - txtfields.begin());
     switch (evento->type()) {
     case QEvent::FocusIn:
+        CampoActual = indice; // also when the window gives the field its focus back
         if (!kit::FocoDelOperador(evento))
             break;
-        CampoActual = indice;
         Colores(campo, QColor(0x00, 0xFF, 0xFF)); // &HFFFF00: cyan
         campo->selectAll();
         m_pendiente[indice] = true;

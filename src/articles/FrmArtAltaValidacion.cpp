@@ -244,7 +244,8 @@ void FrmArtAlta::ConsultarCampo()
                               TxtDesc[i]->setText(lblDesc[i]->text());
                           ArticuloNuevo = false;
                           ArticuloExiste = true;
-                          actual->setText(barra.trimmed());
+                          if (!actual->isReadOnly()) // the article's own code is never overwritten
+                              actual->setText(barra.trimmed());
                           seguir = false;
                           return;
                       }

@@ -4,10 +4,16 @@
 #include "TestDialogs.h"
 #include "articles/FrmArtAlta.h"
 #include "articles/ServiciosDelPrograma.h"
+#include "lookup/DialogosConsulta.h"
+#include "data/CarpetaPrograma.h"
 #include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "startup/ConfiguracionGlobal.h"
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +252,91 @@ TEST_F(ArticuloEnPantalla, WebSearchIsEncodedAndTheLinkOpensOnlyWebPages)
     QTest::mouseDClick(p.ListView1->viewport(), Qt::LeftButton, {}, p.ListView1->visualItemRect(web).center());
     ASSERT_EQ(navegador.abiertas.size(), 2);
     EXPECT_EQ(navegador.abiertas[1], QStringLiteral("https://tienda.example/x"));
+}
+
+// The lookup list answers with the given code and records what it was asked.
+class ListaElegida {
+public:
+    explicit ListaElegida(const QString& codigo)
+    {
+        InstalarDialogosConsulta(
+            [this, codigo](ConsultaLista& c) {
+                ++mostradas;
+                c.ValorDevuelto = codigo;
+                c.Valores = QStringList{codigo};
+            },
+            nullptr);
+    }
+    ~ListaElegida() { InstalarDialogosConsulta(nullptr, nullptr); }
+    int mostradas = 0;
+};
+
+TEST_F(ArticuloEnPantalla, F5InTheBarCodeLoadsTheChosenArticleUnlessTheSearchNeedsAKey)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
+             + QStringLiteral("' WHERE IDARTICULO = '") + A25(QStringLiteral("NO")) + QStringLiteral("'"));
+    FrmArtAlta& p = Abrir();
+    {
+        ListaElegida lista(A25(QStringLiteral("NO")));
+        Campo("Codigo")->setFocus();
+        Tecla(Campo("Codigo"), Qt::Key_F5);
+        EXPECT_EQ(lista.mostradas, 1);
+    }
+    EXPECT_EQ(Campo("Codigo")->text(), QStringLiteral("7791234567890"));
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
+    EXPECT_EQ(p.TxtDesc[0]->text(), QStringLiteral("BOVINOS"));
+    EXPECT_TRUE(p.ArticuloExiste);
+    EXPECT_FALSE(p.ArticuloNuevo);
+
+    gExigeClaveConsultaLike = true; // "EXIGECLAVECONSULTALIKEARTICULOS" "SI", as the start-up reads it
+    struct Restaurar {
+        ~Restaurar() { gExigeClaveConsultaLike = false; }
+    } restaurar;
+    ListaElegida otra(A25(QStringLiteral("NT")));
+    dlg.expectMessage(1, QStringLiteral("al menos parte de la clave"));
+    Tecla(Campo("Codigo"), Qt::Key_F5);
+    EXPECT_EQ(otra.mostradas, 0);
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
+}
+
+TEST_F(ArticuloEnPantalla, F5InTheRubroWritesTheChosenCodeAndValidatesIt)
+{
+    FrmArtAlta& p = Abrir();
+    ListaElegida lista(QStringLiteral("   B"));
+    Campo("IdRubro")->setFocus();
+    Tecla(Campo("IdRubro"), Qt::Key_F5);
+    EXPECT_EQ(Campo("IdRubro")->text(), QStringLiteral("B"));
+    EXPECT_EQ(p.TxtDesc[0]->text(), QStringLiteral("BOVINOS"));
+}
+
+TEST_F(ArticuloEnPantalla, FocusModes)
+{
+    FrmArtAlta& p = Abrir();
+    p.ChkOrdenDP->setChecked(true);
+    Campo("Descripcion")->setFocus();
+    Campo("Descripcion")->setText(QStringLiteral("ASADO"));
+    Tecla(Campo("Descripcion"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), Campo("Precio"));
+
+    p.ChkControlPrecios->setChecked(true);
+    QTest::mouseClick(Campo("Costo"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), Campo("Codigo"));
+}
+
+TEST_F(ArticuloEnPantalla, PastedPictureIsAJpegNamedForThisScreen)
+{
+    FrmArtAlta& p = Abrir();
+    QImage imagen(40, 30, QImage::Format_RGB32);
+    imagen.fill(Qt::blue);
+    QApplication::clipboard()->setImage(imagen);
+    p.CmdPegar->click();
+    const QString ruta = Campo("RutaImagen")->text();
+    EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith(QStringLiteral("TMP_")));
+    EXPECT_NE(QFileInfo(ruta).fileName(), QStringLiteral("TMP_.jpg"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    EXPECT_TRUE(f.read(3).startsWith("\xFF\xD8\xFF")) << "a JPEG file";
+    EXPECT_FALSE(p.PicLogo->pixmap().isNull());
 }
 
 } // namespace
