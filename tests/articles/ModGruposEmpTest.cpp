@@ -4,6 +4,7 @@
 #include "ConexionDemo.h"
 #include "TestDialogs.h"
 #include "articles/ModGruposEmp.h"
+#include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <QDir>
 #include <QFile>
@@ -181,6 +182,37 @@ TEST(ReplicacionCondicion, KeysAndFilter)
     EXPECT_EQ(Replicacion::Condicion("V_MA_ARTICULOS", {"'1'"}, "x = 1"), " WHERE x = 1 AND IDARTICULO = '1'");
     EXPECT_EQ(Replicacion::Condicion("V_MA_ARTICULOS", {}, " where x = 1"), " where x = 1");
     EXPECT_EQ(Replicacion::Condicion("V_MA_ARTICULOS", {"", ""}, QString()), "");
+}
+
+TEST(ReplicacionLiteral, ValuesAsASqlServerOrOracleTargetGetsThem)
+{
+    Regional::set(Regional::spanish()); // a decimal comma on the station never reaches SQL
+    DB_Dll servidor; // a SQL Server target (not opened: only its literals are asked)
+    const QDateTime fecha(QDate(2025, 1, 31), QTime(10, 20, 30));
+    const struct {
+        const char* caso;
+        Variant valor;
+        long tipo;
+        QString literal;
+    } casos[] = {
+        {"null", Variant::null(), 200, "NULL"},
+        {"quote doubled", Variant("O'HARA"), 200, "'O''HARA'"},
+        {"the word Null is text", Variant("Null"), 200, "'Null'"},
+        {"empty text", Variant(""), 200, "''"},
+        {"decimal", Variant(12.5), 5, "12.5"},
+        {"money", Variant(Money::fromDouble(1234.25)), 6, "1234.25"},
+        {"integer", Variant(qint64(7)), 3, "7"},
+        {"flag false", Variant(false), 11, "0"},
+        {"flag true", Variant(true), 11, "1"},
+        {"date", Variant(fecha), 135, "'31/01/2025 10:20:30'"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ModGruposEmp::Replicacion::Literal(servidor, c.valor, c.tipo), c.literal) << c.caso;
+    DB_Dll oracle;
+    oracle.gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=X");
+    EXPECT_EQ(ModGruposEmp::Replicacion::Literal(oracle, Variant(fecha), 135),
+              "TO_DATE('2025-01-31 10:20:30', 'YYYY-MM-DD HH24:MI:SS')");
+    Regional::set(Regional::english());
 }
 
 } // namespace
