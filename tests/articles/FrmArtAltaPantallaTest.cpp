@@ -142,6 +142,57 @@ TEST_F(ArticuloEnPantalla, F2SavesAndHidesUnlessOpenedFromALookup)
     }
 }
 
+TEST_F(ArticuloEnPantalla, AFailedSaveKeepsTheScreenAndTheTypedData)
+{
+    // This database refuses a second article of the same description.
+    Ejecutar(QStringLiteral("CREATE UNIQUE INDEX UQ_Descripcion ON V_MA_ARTICULOS (Descripcion)"));
+    FrmArtAlta& p = Abrir();
+    Campo("Descripcion")->setText(QStringLiteral("NOVILLO"));
+    Campo("IdRubro")->setText(QStringLiteral("B"));
+    Campo("IdUnidad")->setText(QStringLiteral("KG"));
+    Campo("Costo")->setText(QStringLiteral("100"));
+    dlg.expectMessage(1);
+    p.CmdAlta->click();
+    dlg.verify();
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_FALSE(p.pAceptar);
+    EXPECT_FALSE(p.Grabando);
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'NOVILLO'")),
+              QStringList{QStringLiteral("1")});
+    // Prices recompute again on the next cost.
+    Campo("Utl_P1")->setText(QStringLiteral("50"));
+    Campo("Precio")->clear();
+    Campo("Costo")->setText(QStringLiteral("200"));
+    p.CampoValida(Campo("Costo"));
+    EXPECT_FALSE(Campo("Precio")->text().isEmpty());
+}
+
+TEST_F(ArticuloEnPantalla, F7ReadsTheBarCodeAgainOnAClearedScreen)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
+             + QStringLiteral("' WHERE IDARTICULO = '") + A25(QStringLiteral("NO")) + QStringLiteral("'"));
+    FrmArtAlta& p = Abrir();
+    Campo("Codigo")->setText(QStringLiteral("7791234567890"));
+    Campo("Descripcion")->setText(QStringLiteral("ESCRITO A MANO"));
+    Campo("Codigo")->setFocus();
+    Tecla(Campo("Codigo"), Qt::Key_F7);
+    EXPECT_EQ(Campo("Codigo")->text().trimmed(), QStringLiteral("7791234567890"));
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
+    EXPECT_TRUE(p.ArticuloExiste);
+}
+
+TEST_F(ArticuloEnPantalla, KeepValuesBoxComesBackFromTheIniFile)
+{
+    Abrir().ChkLimpiar->click();
+    ASSERT_TRUE(pantalla->ChkLimpiar->isChecked());
+    pantalla.reset();
+    EXPECT_TRUE(Abrir().ChkLimpiar->isChecked());
+    pantalla->ChkLimpiar->click();
+    pantalla.reset();
+    EXPECT_FALSE(Abrir().ChkLimpiar->isChecked());
+}
+
 TEST_F(ArticuloEnPantalla, EscClosesWithoutAccepting)
 {
     FrmArtAlta& p = Abrir();
