@@ -173,6 +173,30 @@ TEST_F(Replicacion, SettingsReachEveryActivePointOfSale)
         EXPECT_TRUE(En(base, sql).isEmpty()) << base;
 }
 
+TEST_F(Replicacion, WhichTablesTheGroupCompanyTakes)
+{
+    const struct {
+        const char* deshabilitado;
+        const char* tablas;
+        const char* tabla;
+        bool replica;
+    } casos[] = {
+        {"0", "V_MA_ARTICULOS|V_TA_RUBROS", "V_TA_RUBROS", true}, // the missing last "|" is supplied
+        {"0", "|V_MA_ARTICULOS|", "@ADMIN_v_ma_articulos", true},
+        {"0", "V_MA_ARTICULOS|", "V_MA_ARTICULOSX", false},
+        {"0", "", "V_MA_ARTICULOS", false},
+        {"0", "X|", "V_MV_CPTE_OBSERV", true},
+        {"0", "", "ma_contactos_cuentas", true},
+        {"1", "V_MA_ARTICULOS|", "V_MA_ARTICULOS", false},
+        {"", "V_MA_ARTICULOS|", "V_MA_ARTICULOS", false},
+    };
+    for (const auto& c : casos) {
+        ajustes[QStringLiteral("GRP_Deshabilitado")] = QString::fromLatin1(c.deshabilitado);
+        ajustes[QStringLiteral("GRP_Tablas")] = QString::fromLatin1(c.tablas);
+        EXPECT_EQ(Nueva().ReplicaTabla(QString::fromLatin1(c.tabla)), c.replica) << c.tabla << " " << c.tablas;
+    }
+}
+
 TEST(ReplicacionCondicion, KeysAndFilter)
 {
     using ModGruposEmp::Replicacion;
