@@ -12,9 +12,8 @@ ServiciosArticulo ServiciosDelPrograma()
         QString copia = codigo; // the resolution writes the code it found back
         return ResolucionArticulo(gDB()).ExisteArticulo(copia);
     };
-    s.ElCodigo = [](const QString& tabla, const QString& descripcion) {
-        QString limpia = descripcion;
-        return CodigosClasificacion(gDB()).ElCodigo(tabla, limpia);
+    s.ElCodigo = [](const QString& tabla, QString& descripcion) {
+        return CodigosClasificacion(gDB()).ElCodigo(tabla, descripcion);
     };
     s.ActualizaGEmpresas = [](const QString& tabla, int tipo, const QString& clave) {
         ModGruposEmp::ActualizaGEmpresas(tabla, tipo, clave);

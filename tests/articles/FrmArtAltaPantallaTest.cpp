@@ -193,6 +193,20 @@ TEST_F(ArticuloEnPantalla, KeepValuesBoxComesBackFromTheIniFile)
     EXPECT_FALSE(Abrir().ChkLimpiar->isChecked());
 }
 
+TEST_F(ArticuloEnPantalla, ARubroTypedAsADescriptionGetsItsCodeAndIsStoredCleaned)
+{
+    FrmArtAlta& p = Abrir();
+    p.DesdeConsulta = true;
+    Campo("Descripcion")->setText(QStringLiteral("BONDIOLA"));
+    p.TxtDesc[0]->setText(QStringLiteral("CERDO'S, \"PREMIUM\""));
+    Campo("IdUnidad")->setText(QStringLiteral("KG"));
+    p.CmdAlta->click();
+    EXPECT_TRUE(p.pAceptar);
+    const QStringList rubro = Columna(QStringLiteral("SELECT IDRUBRO FROM V_TA_Rubros WHERE Descripcion = 'CERDOS PREMIUM'"));
+    ASSERT_EQ(rubro.size(), 1);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT IDRUBRO FROM V_MA_ARTICULOS WHERE Descripcion = 'BONDIOLA'")), rubro);
+}
+
 TEST_F(ArticuloEnPantalla, EscClosesWithoutAccepting)
 {
     FrmArtAlta& p = Abrir();
