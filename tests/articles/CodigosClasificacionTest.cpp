@@ -3,7 +3,9 @@
 #include "ConexionDemo.h"
 #include "TestDialogs.h"
 #include "articles/CodigosClasificacion.h"
+#include <QSet>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -118,6 +120,35 @@ TEST_F(ElCodigo, ColoursAreSettingsRowsNumberedInTwentyFive)
     EXPECT_EQ(codigos.ElCodigo(QStringLiteral("Talle"), talle), QStringLiteral("1").rightJustified(25, QLatin1Char(' ')));
     QString vacio = QStringLiteral("  ");
     EXPECT_EQ(codigos.ElCodigo(QStringLiteral("Color"), vacio), QString());
+}
+
+TEST_F(ElCodigo, TwoStationsCreatingAtOnceGetDistinctCodes)
+{
+    constexpr int kPorEstacion = 15;
+    QStringList codigos[2];
+    const auto estacion = [&](int n) {
+        DB_Dll otra;
+        otra.gServidor = QStringLiteral("(local)");
+        otra.gDBName = otra.gUsuario = otra.gUserPassWord = demo.base.name();
+        otra.OpenServerADODB(false, 3, QString(), true, false);
+        CodigosClasificacion c(otra);
+        for (int i = 0; i < kPorEstacion; ++i) {
+            QString d = QStringLiteral("ESTACION %1 RUBRO %2").arg(n).arg(i);
+            codigos[n] << c.ElCodigo(QStringLiteral("v_ta_rubros"), d);
+        }
+    };
+    std::thread primera(estacion, 0), segunda(estacion, 1);
+    primera.join();
+    segunda.join();
+    QSet<QString> distintos;
+    for (const QStringList& l : codigos)
+        for (const QString& c : l) {
+            EXPECT_FALSE(c.isEmpty());
+            distintos.insert(c);
+        }
+    EXPECT_EQ(distintos.size(), 2 * kPorEstacion);
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT COUNT(*) FROM V_TA_Rubros WHERE Descripcion LIKE 'ESTACION %'")),
+              QStringList{QString::number(2 * kPorEstacion)});
 }
 
 TEST(ElCodigoSexo, LettersOfTheSynonymTable)
