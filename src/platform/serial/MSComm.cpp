@@ -1,4 +1,5 @@
 #include "MSComm.h"
+#include <QDebug>
 #include <QSerialPortInfo>
 #include <termios.h>
 
@@ -9,6 +10,26 @@ const QString kOrigen = QStringLiteral("MSComm");
 [[noreturn]] void fallar(long numero, const QString& descripcion)
 {
     throw RuntimeError(numero, descripcion, kOrigen);
+}
+
+// The operator reads the port's failure in Spanish; the system's own words go
+// to the log for whoever looks after the workstation.
+QString motivo(const QSerialPort& puerto)
+{
+    const QSerialPort::SerialPortError error = puerto.error();
+    qWarning().noquote() << "MSComm" << puerto.portName() << int(error) << puerto.errorString();
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError: return QStringLiteral("el dispositivo no existe");
+    case QSerialPort::PermissionError: return QStringLiteral("está en uso o no hay permiso");
+    case QSerialPort::OpenError: return QStringLiteral("ya está abierto");
+    case QSerialPort::NotOpenError: return QStringLiteral("no está abierto");
+    case QSerialPort::WriteError: return QStringLiteral("error al escribir");
+    case QSerialPort::ReadError: return QStringLiteral("error al leer");
+    case QSerialPort::ResourceError: return QStringLiteral("el dispositivo fue desconectado");
+    case QSerialPort::UnsupportedOperationError: return QStringLiteral("operación no admitida por el dispositivo");
+    case QSerialPort::TimeoutError: return QStringLiteral("tiempo de espera agotado");
+    default: return QStringLiteral("error del sistema %1").arg(int(error));
+    }
 }
 
 [[noreturn]] void valorNoValido()
@@ -150,14 +171,14 @@ void MSComm::aplicarParametros(const ParametrosPuerto& p)
     if (!ok)
         fallar(kConfiguracionRechazada,
                QStringLiteral("El puerto %1 no admite la configuración %2: %3")
-                   .arg(m_puerto.portName(), p.texto(), m_puerto.errorString()));
+                   .arg(m_puerto.portName(), p.texto(), motivo(m_puerto)));
 }
 
 void MSComm::aplicarFlujo()
 {
     if (!m_puerto.setFlowControl(flujoDe(m_handshaking)))
         fallar(kConfiguracionRechazada,
-               QStringLiteral("El puerto %1 no admite el control de flujo: %2").arg(m_puerto.portName(), m_puerto.errorString()));
+               QStringLiteral("El puerto %1 no admite el control de flujo: %2").arg(m_puerto.portName(), motivo(m_puerto)));
     if (m_handshaking != comRTSXOnXOff)
         return;
     // QSerialPort offers one kind of flow control at a time; the line discipline takes both.
@@ -194,7 +215,7 @@ void MSComm::setPortOpen(bool abrir)
     m_puerto.setFlowControl(flujoDe(m_handshaking));
     if (!m_puerto.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError error = m_puerto.error();
-        const QString detalle = m_puerto.errorString();
+        const QString detalle = motivo(m_puerto);
         m_puerto.clearError();
         if (error == QSerialPort::DeviceNotFoundError)
             fallar(kPuertoNoValido, QStringLiteral("No existe el puerto %1").arg(dispositivo));
@@ -251,7 +272,7 @@ void MSComm::setBreak(bool activo)
     exigirAbierto("Break");
     if (!m_puerto.setBreakEnabled(activo))
         fallar(kConfiguracionRechazada,
-               QStringLiteral("El puerto %1 no admite la señal de parada: %2").arg(m_puerto.portName(), m_puerto.errorString()));
+               QStringLiteral("El puerto %1 no admite la señal de parada: %2").arg(m_puerto.portName(), motivo(m_puerto)));
     m_break = activo;
 }
 
@@ -316,7 +337,7 @@ void MSComm::alFallar(QSerialPort::SerialPortError error)
     // loop while it stays open: close it at the first one.
     const RuntimeError falla(kPuertoPerdido,
                              QStringLiteral("Se perdió la comunicación con el puerto %1: %2")
-                                 .arg(Dispositivo(), m_puerto.errorString()),
+                                 .arg(Dispositivo(), motivo(m_puerto)),
                              kOrigen);
     setPortOpen(false);
     m_puerto.clearError();

@@ -11,6 +11,9 @@
 #include "stations/devices/Balanza.h"
 #include "stations/devices/frmProps.h" // Balanza.h converts its dialog pointer inline
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -34,7 +37,11 @@ frmCuartDesp::frmCuartDesp(QWidget* parent)
     conectarEventos();
     for (int i = 0; i < int(txtfields.size()); ++i)
         colorearCampo(i, false);
-    resize(1264, 900);
+    // The design size, or the screen's room when that is smaller.
+    QSize tamano(kAnchoDiseno, kAltoDiseno + 30);
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        tamano = tamano.boundedTo(pantalla->availableGeometry().size());
+    resize(tamano);
 }
 
 frmCuartDesp::~frmCuartDesp()
@@ -58,9 +65,20 @@ Balanza& frmCuartDesp::balanza()
 
 void frmCuartDesp::construirControles()
 {
-    auto* w = new QWidget(this);
+    // The controls sit on a surface of the design size inside a scrolling area:
+    // on a smaller screen every control stays reachable and the status bar
+    // covers none; a larger window gives its extra room to the grid.
+    auto* desplazable = new QScrollArea(this);
+    desplazable->setObjectName(QStringLiteral("DesplazamientoPantalla"));
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidgetResizable(true);
+    desplazable->setFocusPolicy(Qt::NoFocus); // the window opens in the piece field
+    auto* w = new QWidget;
     w->setObjectName(QStringLiteral("Pantalla"));
-    setCentralWidget(w);
+    w->setMinimumSize(kAnchoDiseno, kAltoDiseno);
+    desplazable->setWidget(w);
+    setCentralWidget(desplazable);
+    m_superficie = w;
 
     // Entry fields: index, data field, lookup tag and maximum length.
     struct DefCampo { const char* campo; const char* tag; int largo; };
@@ -231,12 +249,7 @@ void frmCuartDesp::construirControles()
     txtRuta = kit::Caja(w, "txtRuta", {150, 856, 560, 26});
     cmdBuscarRuta = kit::Boton(w, "cmdBuscarRuta", QStringLiteral(".."), {716, 855, 40, 28});
 
-    sbStatusBar = new QStatusBar(this);
-    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    setStatusBar(sbStatusBar);
-    ModGlobal::AgregarPanelesBarraEstado(sbStatusBar, {QStringLiteral("MENSAJE"), QStringLiteral("SERVER"),
-                                                       QStringLiteral("USUARIO"), QStringLiteral("BASEDEDATOS"),
-                                                       QStringLiteral("CAJA"), QStringLiteral("VERSION")});
+    sbStatusBar = ModGlobal::BarraEstadoEstacion(this);
 }
 
 void frmCuartDesp::fijarOrdenTabulacion()

@@ -126,6 +126,11 @@ public:
     void txtfields_KeyDown(int Index, int KeyCode, int Shift);
     void txtfields_KeyPress(int Index, int& KeyAscii);
 
+    // The size the controls were placed for: the scrolling surface is never
+    // smaller, and a larger window gives its extra room to the grid.
+    static constexpr int kAnchoDiseno = 1264;
+    static constexpr int kAltoDiseno = 890;
+
     // The entry field whose data field is `nombre` (any letter case).
     QLineEdit* campo(const QString& nombre) const;
 
@@ -212,6 +217,11 @@ private:
     // The name of the helper objects that hand a control's events to this
     // screen's handlers; the destructor takes them away first.
     static inline const QString kFiltroPantalla = QStringLiteral("FiltroPantalla");
+
+    QWidget* m_superficie = nullptr; // the surface the controls sit on
+    // A surface larger than the design gives its extra room to the grid, and
+    // moves the controls below it down.
+    void acomodar();
 
     void construirControles();
     void fijarOrdenTabulacion();

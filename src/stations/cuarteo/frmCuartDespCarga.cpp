@@ -2,6 +2,7 @@
 // steps the operator uses to bring a piece in, then the recorded output pieces
 // fill the grid.
 #include "frmCuartDesp.h"
+#include <QFontMetrics>
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
@@ -74,9 +75,17 @@ void frmCuartDesp::inicializaGrid()
     MSFlexGrid5->setCols(11);
     MSFlexGrid5->setRows(2);
     MSFlexGrid5->Clear(); // the cells of rows kept from before
+    // The design widths, widened where the heading or a date and time would
+    // not be readable at the screen's font.
+    const QFontMetrics letras(MSFlexGrid5->font());
+    const int fechaHora = letras.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00"));
     for (int c = 0; c < 11; ++c) {
-        MSFlexGrid5->setTextMatrix(0, c, QString::fromLatin1(kColumnas[c].titulo));
-        MSFlexGrid5->setColWidth(c, kColumnas[c].twips);
+        const QString titulo = QString::fromLatin1(kColumnas[c].titulo);
+        MSFlexGrid5->setTextMatrix(0, c, titulo);
+        int pixeles = std::max(kColumnas[c].twips / GrillaFlex::kTwipsPorPixel, letras.horizontalAdvance(titulo) + 16);
+        if (c == 7 || c == 8)
+            pixeles = std::max(pixeles, fechaHora + 12);
+        MSFlexGrid5->setColWidth(c, pixeles * GrillaFlex::kTwipsPorPixel);
     }
 }
 

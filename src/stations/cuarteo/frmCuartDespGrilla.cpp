@@ -73,7 +73,8 @@ void frmCuartDesp::AsignarDatos(long Identificacion)
             auto texto = [&](const char* columna) { return OperatorText(rs.Fields(QString::fromLatin1(columna)).Value()); };
             while (!rs.EOF_()) {
                 short r = short(g->Rows() - 1); // the empty last row
-                const QString codigo = texto("IdArticulo");
+                // Trimmed as a reload writes it, so appended rows look alike.
+                const QString codigo = texto("IdArticulo").trimmed();
                 g->setTextMatrix(r, 0, texto("secuencia"));
                 g->setTextMatrix(r, 2, texto("kg"));
                 g->setTextMatrix(r, 1, codigo + QStringLiteral(" - ")
@@ -172,8 +173,12 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
         aviso->Mostrar();
         return;
     }
-    for (int c = 0; c < MSFlexGrid5->Cols(); ++c)
-        MSFlexGrid5->setTextMatrix(r, c, QString());
+    // The row goes, leaving no blank line; the highlight follows the rows that move up.
+    if (prevRow == r)
+        prevRow = -1;
+    else if (prevRow > r)
+        --prevRow;
+    MSFlexGrid5->removeRow(r - 1);
 }
 
 void frmCuartDesp::Totalizar()

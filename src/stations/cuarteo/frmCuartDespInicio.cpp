@@ -178,12 +178,36 @@ QLineEdit* frmCuartDesp::campo(const QString& nombre) const
 void frmCuartDesp::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    acomodar();
+}
+
+void frmCuartDesp::acomodar()
+{
     constexpr int kMargen = 100 / GrillaFlex::kTwipsPorPixel; // 100 twips
-    const int ancho = centralWidget()->width() - (lblTitulo->width() + kMargen);
-    if (ancho <= 0)
-        return; // a very narrow window keeps the previous widths
-    lblArticulos->resize(ancho, lblArticulos->height());
-    LstProductos->resize(lblArticulos->width(), LstProductos->height());
+    const int anchoSuperficie = m_superficie->width();
+    const int ancho = anchoSuperficie - (lblTitulo->width() + kMargen);
+    if (ancho > 0) { // a very narrow window keeps the previous widths
+        lblArticulos->resize(ancho, lblArticulos->height());
+        LstProductos->resize(lblArticulos->width(), LstProductos->height());
+    }
+    // The grid takes the room beyond the design size; what lies below it moves down.
+    const int extraAncho = std::max(0, anchoSuperficie - kAnchoDiseno);
+    const int extraAlto = std::max(0, m_superficie->height() - kAltoDiseno);
+    constexpr int kArribaGrilla = 562;
+    constexpr int kAltoGrilla = 250;
+    MSFlexGrid5->setGeometry(8, kArribaGrilla, 1248 + extraAncho, kAltoGrilla + extraAlto);
+    const int debajo = kArribaGrilla + kAltoGrilla;
+    for (QWidget* c : m_superficie->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (c == MSFlexGrid5)
+            continue;
+        int y = c->property("ArribaDiseno").isValid() ? c->property("ArribaDiseno").toInt() : c->y();
+        if (!c->property("ArribaDiseno").isValid()) {
+            if (y < debajo)
+                continue;
+            c->setProperty("ArribaDiseno", y);
+        }
+        c->move(c->x(), y + extraAlto);
+    }
 }
 
 void frmCuartDesp::CmdCancelar_Click()
@@ -214,6 +238,8 @@ QWidget* frmCuartDesp::campoActivo() const
 
 bool frmCuartDesp::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_superficie && event->type() == QEvent::Resize)
+        acomodar();
     if (teclaConsulta(event))
         return true;
     auto* t = qobject_cast<QLineEdit*>(watched);

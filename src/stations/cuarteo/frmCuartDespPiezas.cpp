@@ -10,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "stations/romaneo/CabezasTropa.h"
 #include "stations/romaneo/CierreRomaneo.h"
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,8 +186,14 @@ void frmCuartDesp::InicializaListV()
     for (const ColumnaLista& c : kColumnasLista)
         titulos << QString::fromLatin1(c.titulo);
     ListVTropas->setHeaderLabels(titulos);
+    // The design widths, widened where the heading or the slaughter date and
+    // time would not be readable at the list's font.
+    const QFontMetrics letras(ListVTropas->font());
     for (int c = 0; c < 8; ++c) {
-        ListVTropas->setColumnWidth(c, kColumnasLista[c].twips / 15);
+        int ancho = std::max(kColumnasLista[c].twips / 15, letras.horizontalAdvance(titulos[c]) + 16);
+        if (c == 5)
+            ancho = std::max(ancho, letras.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 12);
+        ListVTropas->setColumnWidth(c, ancho);
         ListVTropas->setColumnHidden(c, kColumnasLista[c].twips == 0);
     }
     ListVTropas->setRootIsDecorated(false);

@@ -144,6 +144,10 @@ void frmCuartDesp::mostrarPreparacion(qint64 numero)
     campo(QStringLiteral("FECHA"))->setText(Format(Variant(ModGlobal::FechaServidor()), QStringLiteral("dd/mm/yyyy")));
     campo(QStringLiteral("PIEZA"))->clear();
     campo(QStringLiteral("IdTropa"))->clear();
+    // Nothing of the previous run's weighing stays on show.
+    campo(QStringLiteral("kilos"))->clear();
+    for (QLabel* total : lblKGTot)
+        total->clear();
     CmdIniciar_Click();
 }
 

@@ -19,6 +19,7 @@
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 #include <optional>
@@ -223,7 +224,8 @@ private:
     MarcasStock marcas() const;
     // The species of the order on show, from its stamps; nullopt without any.
     std::optional<bool> especieDeLaOrden() const;
-    // The table the piece of the detail lives in (by its key) and the line's.
+    // The table a piece lives in, by its key or side ("C": quartering output);
+    // the list's line of a piece of that table.
     MarcasStock::Tabla tablaDe(const QString& clave) const;
     QTreeWidgetItem* lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const;
     RegistroPesada registro() const;
@@ -240,4 +242,6 @@ private:
     QString m_mensaje;
     bool m_marcaRechazada = false;  // the last stamp was refused: the piece is not listed
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
+    std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
+    QHash<QString, QString> m_descripciones; // article descriptions read for the grid, by code
 };

@@ -59,6 +59,9 @@ void frmEmpaque2024::Form_Load(const QString& parametros)
             ListVTropas->resize(FrmTropas->width() - 16, ListVTropas->height());
             cmbCortes->resize(FrmTropas->width() - 24, cmbCortes->height());
             FrmFaena->setEnabled(!EmpaqueSecundario);
+            // The primary labels and their cut belong to primary packing.
+            CmdPrimario->setEnabled(!EmpaqueSecundario);
+            cmbCortes->setEnabled(!EmpaqueSecundario);
         },
         [&] { campo(QStringLiteral("IdPreparacion"))->setText(QString::number(UltimoIngresoAbierto())); },
         [&] {

@@ -5,6 +5,9 @@
 // on show after start-up; run 1 (lot 1001) finished.
 #include "EstacionEnPrueba.h"
 #include <QGroupBox>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 namespace {
@@ -128,6 +131,24 @@ TEST_F(Operador, SinOrdenAbiertaLaPrimeraPiezaCreaLaCabecera)
     EXPECT_EQ(ultima("ClaveRomaneo"), QStringLiteral("D203"));
 }
 
+TEST_F(Operador, NuevaNoDejaValoresDeLaOrdenAnterior)
+{
+    frmCuartDesp& p = abrir();
+    campo(3)->setText(QStringLiteral("10110"));
+    QTest::keyClick(campo(3), Qt::Key_Return);
+    campo(2)->setText(QStringLiteral("33"));
+    ASSERT_FALSE(p.lblCategoria->text().isEmpty());
+    ASSERT_FALSE(p.lblKGTot[1]->text().isEmpty());
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("Inicia un nuevo proceso"));
+    control<QPushButton>("CmdNueva")->click();
+    ASSERT_EQ(campo(6)->text(), QStringLiteral("3"));
+    for (QLabel* l : {p.lblCategoria, p.lblKGTot[0], p.lblKGTot[1], p.lbltropa})
+        EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
+    EXPECT_EQ(campo(2)->text(), QString());
+    EXPECT_EQ(campo(3)->text(), QString());
+    EXPECT_GT(control<QListWidget>("LstProductos")->count(), 0);
+}
+
 TEST_F(Operador, SoloEnterEnElPesoGraba)
 {
     frmCuartDesp& p = abrir();
@@ -173,6 +194,30 @@ TEST_F(Operador, UnPesoCopiadoDeLaGrillaNoGrabaUnaPiezaNueva)
     QTest::keyClicks(campo(2), QStringLiteral("62"));
     QTest::keyClick(campo(2), Qt::Key_Return);
     EXPECT_EQ(piezas(), antes + 1);
+}
+
+TEST_F(Operador, LaPantallaEntraEnPantallasChicasYDaElEspacioALaGrilla)
+{
+    frmCuartDesp& p = abrir();
+    auto* area = control<QScrollArea>("DesplazamientoPantalla");
+    for (const QSize tamano : {QSize(1024, 768), QSize(1280, 1024), QSize(1600, 1200)}) {
+        SCOPED_TRACE(tamano.width());
+        p.resize(tamano);
+        QApplication::processEvents();
+        // The status bar lies below the controls' area, never over it.
+        EXPECT_LE(area->geometry().bottom(), p.statusBar()->geometry().top());
+        // Every control lies on the scrolling surface, inside it.
+        const QRect superficie = area->widget()->rect();
+        for (QWidget* c : area->widget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!c->isVisible())
+                continue;
+            EXPECT_TRUE(superficie.contains(c->geometry())) << c->objectName().toStdString();
+        }
+        // The grid takes the room the window has beyond the design; the buttons stay below it.
+        const int extra = std::max(0, area->viewport()->height() - frmCuartDesp::kAltoDiseno);
+        EXPECT_EQ(grilla()->height(), 250 + extra);
+        EXPECT_GT(control("CmdBorrarCuarteo")->y(), grilla()->geometry().bottom());
+    }
 }
 
 } // namespace

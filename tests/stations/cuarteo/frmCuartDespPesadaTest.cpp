@@ -128,7 +128,7 @@ TEST_F(Pesada, LaFilaNuevaEnLaGrillaYTrasRecargar)
     GrillaFlex* g = grilla();
     ASSERT_EQ(g->Rows(), 9); // heading, seven pieces, the empty row
     EXPECT_EQ(g->TextMatrix(7, 0), QStringLiteral("7"));
-    EXPECT_EQ(g->TextMatrix(7, 1), QString(20, u' ') + QStringLiteral("10120 - CUARTO TRASERO"));
+    EXPECT_EQ(g->TextMatrix(7, 1), QStringLiteral("10120 - CUARTO TRASERO")); // trimmed, as a reload shows it
     EXPECT_EQ(g->TextMatrix(7, 9), QString::number(id));
     EXPECT_EQ(g->TextMatrix(8, 0), QString());
     EXPECT_EQ(pantalla->prevRow, 7);
@@ -248,7 +248,8 @@ TEST_F(Pesada, ClicCopiaLaFilaYElegidaSeResalta)
 TEST_F(Pesada, BorrarUnaPiezaYPiezasEmpacadas)
 {
     abrir();
-    // Row 2 (id 10): No sends nothing, Yes deletes it and leaves an empty row.
+    // Row 2 (id 10): No sends nothing, Yes deletes it and the rows below move up.
+    const int filas = grilla()->Rows();
     clic(2);
     dialogos.expectMessage(ui::vbNo, QStringLiteral("Esta seguro de borrar el registro seleccionado?"));
     control<QPushButton>("CmdBorrarCuarteo")->click();
@@ -256,14 +257,16 @@ TEST_F(Pesada, BorrarUnaPiezaYPiezasEmpacadas)
     dialogos.expectMessage(ui::vbYes, QStringLiteral("Esta seguro"));
     control<QPushButton>("CmdBorrarCuarteo")->click();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE ID = 10")), 0);
-    for (int c = 0; c < 11; ++c)
-        EXPECT_EQ(grilla()->TextMatrix(2, c), QString());
+    EXPECT_EQ(grilla()->Rows(), filas - 1);
+    EXPECT_EQ(grilla()->TextMatrix(2, 9), QStringLiteral("11"));
+    EXPECT_EQ(grilla()->TextMatrix(grilla()->Rows() - 1, 9), QString()); // the one empty row, at the end
+    clic(grilla()->Rows() - 1);
     dialogos.expectMessage(ui::vbOK, QStringLiteral("No hay ningún registro seleccionado"));
     control<QPushButton>("CmdBorrarCuarteo")->click();
 
     // Taken by the packing station after the grid was loaded: the statement refuses it.
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET TC = 'EMP', IdComprobante = '7' WHERE ID = 11"));
-    clic(3);
+    clic(2);
     dialogos.expectMessage(ui::vbYes, QStringLiteral("Esta seguro"))
         .expectMessage(ui::vbOK, QStringLiteral("La pieza '10110 - CUARTO DELANTERO' ya no está en stock. No se puede eliminar."));
     control<QPushButton>("CmdBorrarCuarteo")->click();

@@ -141,6 +141,32 @@ TEST_F(PantallaEmpaque, AnOvineOrderTakesOnlyFreeHalvesAndReloadsOnlyItsOwn)
               QStringLiteral("/-"));
 }
 
+TEST_F(PantallaEmpaque, F5WritesThePieceKeyOfTheOrdersSpeciesAndTheOvineCut)
+{
+    auto f5 = [&](int i) {
+        campo(i)->setFocus();
+        QTest::keyClick(campo(i), Qt::Key_F5);
+    };
+    abrir();
+    respuestas = {QStringLiteral("11"), QString()}; // a free output row, then a cancelled lookup
+    f5(0);
+    f5(0);
+    EXPECT_EQ(lista().last(), QStringLiteral("C11"));
+    EXPECT_TRUE(consultas[0].contains(QStringLiteral("FROM V_MV_TROPA_CUARTEODESP WHERE (IDCOMPROBANTE IS NULL")));
+    pantalla.reset();
+    LiberarGDB();
+
+    ordenOvina();
+    respuestas = {QStringLiteral("OVINO"), QStringLiteral("82"), QStringLiteral("CUARTO CENTRAL")};
+    frmEmpaque2024& p = abrir();
+    f5(0); // stock half 82 comes back as its side and slaughter-list row
+    EXPECT_EQ(lista(), QStringList{QStringLiteral("I301")});
+    f5(3);
+    EXPECT_EQ(campo(3)->text(), QStringLiteral("COC"));
+    EXPECT_TRUE(p.lblCategoria->text().startsWith(QStringLiteral("CUARTO CENTRAL OVINO")));
+    EXPECT_TRUE(p.cmbCortes->currentText().endsWith(QStringLiteral("COC")));
+}
+
 TEST_F(PantallaEmpaque, AnOrderNumberThatIsNoNumberChangesNothing)
 {
     abrir();
