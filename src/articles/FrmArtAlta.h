@@ -201,6 +201,7 @@ private:
     void CmdGoogle_Click();
     void ListView1_DblClick();
     bool m_cargada = false;
+    QString m_tokenPegado; // names this screen's pasted pictures of a new article
     // Fields got the focus since their last validation.
     std::vector<bool> m_pendiente;
     DatosArticulo Leer() const;

@@ -309,7 +309,8 @@ void FrmArtAlta::CmdPegar_Click()
 {
     // A new article has no code yet: a token of this screen keeps two screens'
     // pasted pictures apart.
-    static const QString kToken = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    if (m_tokenPegado.isEmpty())
+        m_tokenPegado = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QImage imagen;
     QString archivo;
     runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("CmdPegar_Click")),
@@ -324,7 +325,7 @@ void FrmArtAlta::CmdPegar_Click()
                   QDir().mkpath(carpeta);
                   archivo = QDir(carpeta).filePath(
                       QStringLiteral("TMP_")
-                      + (codigo.isEmpty() ? kToken : Rt_ImgThumbs::NormalizarNombreImagen(codigo))
+                      + (codigo.isEmpty() ? m_tokenPegado : Rt_ImgThumbs::NormalizarNombreImagen(codigo))
                       + QStringLiteral(".jpg"));
               },
               [&] {
