@@ -143,7 +143,8 @@ REQUIRED = {
     "AUX_ERR": "Proceso fecha Error Descripcion Sql PC Usuario",
     "TA_CONFIG_FORM": "id FORMULARIO USUARIO TIPOOBJETO NOMBRE PROPIEDAD DATAFIELD VALOR",
     "V_TA_TPV": "CODIGO CONECTADO ULTIMA_DETECCION PEND_CLIENTES PEND_PROVEEDORES PEND_TABLAS "
-                "PEND_ARTICULOS PEND_PRECIOS",
+                "PEND_ARTICULOS PEND_PRECIOS Descripcion Server Dbname INTERNET BAJA OL_ExceptoArticulos "
+                "OL_ExceptoPrecios OL_ExceptoCuentas OL_ExceptoTablas",
     "V_TA_Cajas": "IdCajas Descripcion",
     "SS_V_TA_CAJAS": "IdCajas Descripcion",
     "v_ta_unidadNegocio": "codigo Descripcion razon_social Cuit PDV",

@@ -645,3 +645,5 @@ INSERT INTO V_MA_ARTICULOS (IDARTICULO, Descripcion, DescripAbrev, IDTIPO, IDRUB
 INSERT INTO V_MV_TROPA_EMPAQUE (ID, IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, IDARTICULO, KG, BULTOS, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante, OBSERVACIONES, CONGELADO, ALVACIO) VALUES
     (1, 1, 1001, 501, 0, 1, '                    20101', 18.4, 4, '2025-03-05 00:00:00', '2025-03-05 11:20:00', '', NULL, NULL, NULL, 0, 1),
     (2, 1, 1001, 501, 0, 2, '                    20108', 9.75, 3, '2025-03-05 00:00:00', '2025-03-05 11:26:00', '', NULL, NULL, NULL, 0, 1);
+-- Article screen: bovine and ovine articles are weighed by the scale.
+UPDATE V_TA_Rubros SET pesable = 1;

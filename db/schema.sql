@@ -212,9 +212,15 @@ CREATE TABLE v_ta_unidadNegocio (
 CREATE TABLE V_TA_TPV (
     CODIGO           CHAR(4) COLLATE SQLSRV NOT NULL,  -- right-aligned in 4
     DESCRIPCION      VARCHAR(50) COLLATE SQLSRV,
-    SERVIDOR         VARCHAR(100) COLLATE SQLSRV,
-    BASE             VARCHAR(50) COLLATE SQLSRV,
+    Server           VARCHAR(100) COLLATE SQLSRV,      -- server text, its host part is used
+    Dbname           VARCHAR(50) COLLATE SQLSRV,       -- database (also its login)
     PUERTO           VARCHAR(10) COLLATE SQLSRV,
+    INTERNET         BIT NOT NULL DEFAULT 0,           -- served another way: no replication
+    BAJA             BIT NOT NULL DEFAULT 0,           -- closed
+    OL_ExceptoArticulos BIT,                           -- receives no article changes
+    OL_ExceptoPrecios   BIT,
+    OL_ExceptoCuentas   BIT,
+    OL_ExceptoTablas    BIT,
     CONECTADO        BIT NOT NULL DEFAULT 0,
     ULTIMA_DETECCION DATETIME,
     PEND_CLIENTES    BIT NOT NULL DEFAULT 0,
@@ -225,8 +231,8 @@ CREATE TABLE V_TA_TPV (
     CONSTRAINT PK_V_TA_TPV PRIMARY KEY (CODIGO),
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 4),
     CONSTRAINT len_DESCRIPCION CHECK (length(DESCRIPCION) <= 50),
-    CONSTRAINT len_SERVIDOR CHECK (length(SERVIDOR) <= 100),
-    CONSTRAINT len_BASE CHECK (length(BASE) <= 50),
+    CONSTRAINT len_Server CHECK (length(Server) <= 100),
+    CONSTRAINT len_Dbname CHECK (length(Dbname) <= 50),
     CONSTRAINT len_PUERTO CHECK (length(PUERTO) <= 10)
 );
 
@@ -415,6 +421,7 @@ CREATE TABLE V_TA_TIPOARTICULO (
 CREATE TABLE V_TA_Rubros (
     IDRUBRO     CHAR(4) COLLATE SQLSRV NOT NULL,  -- right-aligned in 4
     Descripcion VARCHAR(50) COLLATE SQLSRV,
+    pesable     BIT,                              -- its articles are weighed by a scale
     CONSTRAINT PK_V_TA_Rubros PRIMARY KEY (IDRUBRO),
     CONSTRAINT len_IDRUBRO CHECK (length(IDRUBRO) <= 4),
     CONSTRAINT len_Descripcion CHECK (length(Descripcion) <= 50)

@@ -1,6 +1,7 @@
 #include "Pantallas.h"
 #include "PantallaClientes.h"
 #include "stations/empaque/frmEmpaque2024.h"
+#include "articles/FrmArtAlta.h"
 #include "controls/TablaPlanilla.h"
 #include "controls/frmPlanillaDatos.h"
 #include "data/DB_Dll.h"
@@ -40,6 +41,17 @@ int AbrirPlanilla(const LineaComandos& linea)
     return QApplication::exec();
 }
 
+// The article screen as its own program: it stays open for the next article
+// after each save; Esc ends it.
+int AbrirArticulos(const LineaComandos& linea)
+{
+    ModGlobal::IniciarAplicacion(false, linea.parametros);
+    FrmArtAlta articulos;
+    articulos.DesdeConsulta = true;
+    articulos.show();
+    return QApplication::exec();
+}
+
 // One row per screen or action; the function lives beside the screen's layer
 // include above. Keep the names lower-case.
 constexpr Pantalla kPantallas[] = {
@@ -48,6 +60,7 @@ constexpr Pantalla kPantallas[] = {
     {"planilla", AbrirPlanilla},
     {"clientes", AbrirClientes},
     {"proveedores", AbrirProveedores},
+    {"articulos", AbrirArticulos},
 };
 
 } // namespace

@@ -61,6 +61,7 @@ FrmArtAlta::FrmArtAlta(ServiciosArticulo servicios, QWidget* parent)
     setWindowTitle(QStringLiteral("Articulos"));
     CrearControles();
     CrearControlesWeb();
+    CrearPantalla();
 }
 
 GrabacionArticulo& FrmArtAlta::Grabacion()

@@ -30,6 +30,7 @@ class QLabel;
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QPushButton;
 
 class FrmArtAlta : public QWidget, public FormularioKit {
     Q_OBJECT
@@ -84,6 +85,9 @@ public:
     Variant PonerCodigo();
 
     // Adapters over the rules.
+    // The code of a classification typed as a description (CodigosClasificacion);
+    // Descripcion comes back cleaned.
+    QString ElCodigo(const QString& Tabla, QString& Descripcion);
     void CalcularPrecios(QString Campo, const QString& Valor, bool Recalcular);
     void BuscarCodigoLibre(QString& CodigoNuevo);
     Variant AltaArticulos();
@@ -146,12 +150,60 @@ public:
     QLineEdit* Descripcion(const QString& dataField) const;
     QCheckBox* Casilla(const QString& dataField) const;
 
+    // ---- The screen: layout, keys, commands, option boxes (FrmArtAltaPantalla.cpp) ------
+    QPushButton* CmdAlta = nullptr;       // "[F2] Grabar"
+    QPushButton* CmdCancelar = nullptr;   // "[ESC] Cancelar"
+    QPushButton* cmdConsultar = nullptr;  // "[F5] Consultar"
+    QPushButton* CmdMaestro = nullptr;    // "[F7] Obtener de Base Maestra"
+    QPushButton* Command1 = nullptr;      // full product lookup of the bar code
+    QPushButton* CmdBuscar1 = nullptr;    // picture from a file
+    QPushButton* CmdPegar = nullptr;      // picture from the clipboard
+    QPushButton* CmdQuitar1 = nullptr;    // no picture
+    QPushButton* CmdGoogle = nullptr;     // web search of the description
+    QCheckBox* ChkControlPrecios = nullptr;
+    QCheckBox* ChkOrdenDP = nullptr;
+    QCheckBox* ChkBuscarImagen = nullptr;
+    QLabel* Label1 = nullptr;
+    int CampoActual = 0;
+
+    void CmdAlta_Click();
+    void CmdCancelar_Click();
+    void CmdMaestro_Click();
+    void txtfields_KeyDown(int Index, int KeyCode, int Shift);
+
+    // ---- Validation and lookups (FrmArtAltaValidacion.cpp) ------------------------------
+    ado::Recordset rsTabla; // the row of the last classification looked up
+    // Validates one entry field and acts on it; HayError true when it is invalid
+    // (the operator has seen why).
+    void CampoValida(QLineEdit* Texto);
+    // The description labels of the code fields from their tables.
+    void VerRelacion();
+    void EnfocaProveedor();
+    // F5: the lookup of the field that last had the focus.
+    void ConsultarCampo() override;
+    // The web search's host (the path "/search?q=" follows).
+    static const QString kSitioBusqueda;
+
 protected:
-    // Closing the screen first aborts a web request that is still waiting.
+    // Closing the screen first aborts a web request that is still waiting, then
+    // keeps the option boxes.
     void closeEvent(QCloseEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void CrearControles();
+    void CrearPantalla();
+    void Cargar();
+    void GuardarOpciones(QCheckBox* casilla);
+    void CmdPegar_Click();
+    void CmdBuscar1_Click();
+    void CmdGoogle_Click();
+    void ListView1_DblClick();
+    bool m_cargada = false;
+    QString m_tokenPegado; // names this screen's pasted pictures of a new article
+    // Fields got the focus since their last validation.
+    std::vector<bool> m_pendiente;
     DatosArticulo Leer() const;
     void Escribir(const DatosArticulo& d, const ResultadoGrabacion& r);
     void BuscarFoto();

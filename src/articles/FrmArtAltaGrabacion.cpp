@@ -1,6 +1,8 @@
 // The article screen's save and code search: the screen's values go to the save
 // service and what it settled comes back into the fields.
 #include "FrmArtAlta.h"
+#include "CodigosClasificacion.h"
+#include "data/DB_Dll.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,4 +79,9 @@ void FrmArtAlta::ActualizarDatos()
     if (r.EnCurso)
         return;
     Escribir(d, r);
+}
+
+QString FrmArtAlta::ElCodigo(const QString& Tabla, QString& Descripcion)
+{
+    return CodigosClasificacion(gDB()).ElCodigo(Tabla, Descripcion);
 }

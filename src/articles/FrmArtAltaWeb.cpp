@@ -46,5 +46,6 @@ void FrmArtAlta::PerformSearch(const QString&) {}
 void FrmArtAlta::closeEvent(QCloseEvent* evento)
 {
     m_http.abort();
+    GuardarOpciones(nullptr);
     QWidget::closeEvent(evento);
 }

@@ -12,8 +12,9 @@ struct ServiciosArticulo {
     std::function<bool(const QString& codigo)> ExisteArticulo;
     // The code of the classification row of the table ("v_ta_rubros",
     // "V_TA_TipoArticulo", "v_ta_unidad") whose description is the one given,
-    // creating the row when there is none; "" when it cannot give one.
-    std::function<QString(const QString& tabla, const QString& descripcion)> ElCodigo;
+    // creating the row when there is none; "" when it cannot give one. The
+    // description comes back cleaned, as it is stored.
+    std::function<QString(const QString& tabla, QString& descripcion)> ElCodigo;
     // Copies the rows of the table selected by the key value to the other
     // companies of the group.
     std::function<void(const QString& tabla, int tipo, const QString& clave)> ActualizaGEmpresas;
@@ -29,7 +30,7 @@ struct ServiciosArticulo {
     std::function<void(const QString& carpeta, const QString& codigo, int numero)> BorrarImagenes;
 
     bool existeArticulo(const QString& codigo) const { return ExisteArticulo && ExisteArticulo(codigo); }
-    QString elCodigo(const QString& tabla, const QString& descripcion) const
+    QString elCodigo(const QString& tabla, QString& descripcion) const
     {
         return ElCodigo ? ElCodigo(tabla, descripcion) : QString();
     }

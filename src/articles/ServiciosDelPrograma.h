@@ -4,6 +4,7 @@
 #include "ServiciosArticulo.h"
 
 // ExisteArticulo resolves codes on the main connection as it is at the time of the
-// call; the picture entries store and find the article pictures. ElCodigo and
-// ActualizaGEmpresas stay empty.
+// call; ElCodigo finds or makes classification codes there; the picture entries
+// store and find the article pictures; ActualizaGEmpresas passes the saved article
+// on to the points of sale and the group company.
 ServiciosArticulo ServiciosDelPrograma();

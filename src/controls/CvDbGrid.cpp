@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "startup/UtilidadesCompartidas.h"
 #include "startup/widgets/DibujarPorcentaje.h"
+#include "startup/widgets/PreparacionPantalla.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
@@ -44,6 +45,8 @@ QStringList& CvDbGrid::ProgramasExportacionPropia()
 CvDbGrid::CvDbGrid(QWidget* parent, DB_Dll* db) : GrillaPaginada(parent)
 {
     setObjectName(QStringLiteral("CvDbGrid"));
+    // The mark that lets CargarSkin give the control its sheet.
+    (new QObject(this))->setObjectName(QStringLiteral("SkinFramework1"));
     m_motor = std::make_unique<MotorGrilla>(db ? *db : gDB(), CaraGrilla{true, true});
     LblTotalReg = new QLabel(QStringLiteral("Total Reg: "), FrmComandos);
     LblTotalReg->setObjectName(QStringLiteral("LblTotalReg"));
@@ -61,6 +64,19 @@ void CvDbGrid::setConString(const QString& texto)
 {
     if (!m().db().gOpenFlag)
         m().db().OpenServerADODB(false, 3, texto, true, true);
+}
+
+void CvDbGrid::Inicializa()
+{
+    GrillaPaginada::Inicializa();
+    CargarSkin(this);
+}
+
+void CvDbGrid::CargarSkin(QWidget* formulario)
+{
+    ModGlobal::LeerNroSkin();
+    if (formulario && formulario->findChild<QObject*>(QStringLiteral("SkinFramework1"), Qt::FindDirectChildrenOnly))
+        ModGlobal::AplicarHojaSkin(formulario);
 }
 
 void CvDbGrid::LoadCvDBGrid()

@@ -34,6 +34,12 @@ public:
 
     void setConString(const QString& texto) override;
     void LoadCvDBGrid() override;
+    // Blanks the control and gives it the configured skin.
+    void Inicializa() override;
+    // Reads the skin number of the workstation and database into gNroSkin and
+    // gives `formulario` its sheet when the window holds a child named
+    // "SkinFramework1" (the grid holds one); a window without it keeps its look.
+    void CargarSkin(QWidget* formulario);
     void AsignarOrdinal() override;
     void TotalizadorFinal();
     static int IndexColGrid(const QString& Titulo, const GrillaFlex& Grid);

@@ -88,7 +88,7 @@ public:
     // ---- Methods ----
     virtual void LoadCvDBGrid() = 0;
     QString EquiCampo(const QString& Campo, bool Equivalencia) const { return m().EquiCampo(Campo, Equivalencia); }
-    void Inicializa();
+    virtual void Inicializa();
     void LeerCampos();
     void GrabaCampos();
     void ImgOrdenAsc_Click();

@@ -97,7 +97,7 @@ TEST_F(ServicioConsulta, SentenciasSegunLoPedido)
         {"V_TA_TAREAS", "", "SELECT TOP 1000 Descripcion,IdTarea FROM V_TA_Tareas  with(nolock)  ORDER BY Descripcion"},
         {"V_TA_Unidad", "", "SELECT TOP 1000 Descripcion,IdUnidad FROM V_TA_Unidad  ORDER BY IdUnidad"},
         {"V_TA_Rubros", "select X from Y", "select X from Y"},
-        {"V_TA_Rubros", "", "SELECT TOP 1000 Descripcion,IDRUBRO FROM V_TA_Rubros  ORDER BY Descripcion"},
+        {"V_TA_Rubros", "", "SELECT TOP 1000 pesable,Descripcion,IDRUBRO FROM V_TA_Rubros  ORDER BY Descripcion"},
         {"select idArticulo from v_ma_articulos order by 1", "", "select idArticulo from VT_MA_ARTICULOS order by 1"},
     };
     for (const Caso& c : casos) {
@@ -177,7 +177,7 @@ TEST_F(ServicioConsulta, MascaraSinConfigurarYArchivoAusente)
     QFile::remove(ajustes.gRutaMascaraConsultas);
     consulta->ConsultaSearch("v_ta_rubros");
     ASSERT_EQ(mostradas.size(), 1u);
-    EXPECT_EQ(mostradas[0].Sql, "SELECT TOP 1000 Descripcion,IDRUBRO FROM v_ta_rubros  ORDER BY Descripcion");
+    EXPECT_EQ(mostradas[0].Sql, "SELECT TOP 1000 pesable,Descripcion,IDRUBRO FROM v_ta_rubros  ORDER BY Descripcion");
 }
 
 TEST_F(ServicioConsulta, ArbolPedido)

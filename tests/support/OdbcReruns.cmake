@@ -31,6 +31,8 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_comun_marcas"
   "test_empaque_pantalla"
   "test_empaque_impresion"
+  "test_articles_codigos"
+  "test_articles_replicacion"
   "test_lookup"
   "test_lookup_dialogos"
   "test_cuarteo_consulta"

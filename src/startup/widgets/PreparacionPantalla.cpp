@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPixmap>
 #include <QStatusBar>
@@ -55,6 +56,16 @@ void AgregarPanelesBarraEstado(QStatusBar* barra, const QStringList& claves)
         etiqueta->setProperty("Panel", ++posicion);
         barra->addWidget(etiqueta);
     }
+}
+
+QStatusBar* BarraEstadoEstacion(QMainWindow* ventana)
+{
+    auto* barra = new QStatusBar(ventana);
+    barra->setObjectName(QStringLiteral("sbStatusBar"));
+    ventana->setStatusBar(barra);
+    AgregarPanelesBarraEstado(barra, {QStringLiteral("MENSAJE"), QStringLiteral("SERVER"), QStringLiteral("USUARIO"),
+                                      QStringLiteral("BASEDEDATOS"), QStringLiteral("CAJA"), QStringLiteral("VERSION")});
+    return barra;
 }
 
 void CargarBarraEstado(QStatusBar* barra, const QString& mensaje)
@@ -132,7 +143,7 @@ QString HojaEstiloSkin(int numero)
     return QString::fromUtf8(archivo.readAll());
 }
 
-void AplicarSkin(QWidget* formulario)
+int LeerNroSkin()
 {
     QString identidad;
     runSteps(
@@ -149,8 +160,19 @@ void AplicarSkin(QWidget* formulario)
                     throw RuntimeError(6, QStringLiteral("Desbordamiento"), QStringLiteral("AplicarSkin"));
                 gNroSkin = qint16(numero);
             },
-            [&] { formulario->setStyleSheet(HojaEstiloSkin(gNroSkin)); },
         });
+    return gNroSkin;
+}
+
+void AplicarHojaSkin(QWidget* formulario)
+{
+    runSteps(ErrorMode::Skip, nullptr, {[&] { formulario->setStyleSheet(HojaEstiloSkin(gNroSkin)); }});
+}
+
+void AplicarSkin(QWidget* formulario)
+{
+    LeerNroSkin();
+    AplicarHojaSkin(formulario);
 }
 
 QIcon IconoPrograma()

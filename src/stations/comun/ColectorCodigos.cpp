@@ -1,4 +1,5 @@
 #include "ColectorCodigos.h"
+#include "PreparacionEstacion.h"
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -6,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-void ImportarCodigosColector(DB_Dll& db, const std::function<void(const QString&)>& cargar)
+void ImportarCodigosColector(DB_Dll& db, const QString& usuario, const std::function<void(const QString&)>& cargar)
 {
     ado::Recordset rs;
     db.AbrirRecordset(QStringLiteral("select * from MV_TransmisionesCodigos where zona = 'C' and procesado = 0"), rs);
@@ -23,6 +24,7 @@ void ImportarCodigosColector(DB_Dll& db, const std::function<void(const QString&
     for (const auto& [id, codigo] : codigos) {
         ui::DoEvents();
         long afectadas = 0;
+        PreparacionEstacion::EnviarUsuarioSesion(db, usuario);
         db.EjecutaConsultaSQL(QStringLiteral("update MV_TransmisionesCodigos SET PROCESADO = 1 WHERE ID = ")
                                   + QString::number(id) + QStringLiteral(" AND PROCESADO = 0"),
                               &afectadas);

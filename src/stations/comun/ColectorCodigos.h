@@ -10,5 +10,6 @@ class DB_Dll;
 // Claims each pending code in the database's order and calls `cargar` with its
 // trimmed text. A code is claimed only while nobody else has claimed it, so two
 // imports never replay the same code; a claim the database refuses leaves the
-// code pending for the next import. Pending window events run before each code.
-void ImportarCodigosColector(DB_Dll& db, const std::function<void(const QString&)>& cargar);
+// code pending for the next import. Pending window events run before each code;
+// each claim is made for the session user `usuario`.
+void ImportarCodigosColector(DB_Dll& db, const QString& usuario, const std::function<void(const QString&)>& cargar);

@@ -249,12 +249,7 @@ void frmCuartDesp::construirControles()
     txtRuta = kit::Caja(w, "txtRuta", {150, 856, 560, 26});
     cmdBuscarRuta = kit::Boton(w, "cmdBuscarRuta", QStringLiteral(".."), {716, 855, 40, 28});
 
-    sbStatusBar = new QStatusBar(this);
-    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    setStatusBar(sbStatusBar);
-    ModGlobal::AgregarPanelesBarraEstado(sbStatusBar, {QStringLiteral("MENSAJE"), QStringLiteral("SERVER"),
-                                                       QStringLiteral("USUARIO"), QStringLiteral("BASEDEDATOS"),
-                                                       QStringLiteral("CAJA"), QStringLiteral("VERSION")});
+    sbStatusBar = ModGlobal::BarraEstadoEstacion(this);
 }
 
 void frmCuartDesp::fijarOrdenTabulacion()

@@ -79,7 +79,7 @@ QString OrdenEmpaque::insertCabecera(qint64 numero) const
     const QString n = QString::number(numero);
     return QStringLiteral(" INSERT INTO V_MV_TROPA_EMPAQUE_CAB (IDPREPARACION,FECHA_INICIO,USUARIO,CONTROLADOPOR,"
                           "OBSERVACIONES,DEPOSITO) SELECT ")
-           + n + QStringLiteral(",") + m_db.SQLValue(Variant(ModGlobal::FechaServidor())) + QStringLiteral(",")
+           + n + QStringLiteral(",") + m_db.SQLFecha(ModGlobal::FechaServidor()) + QStringLiteral(",")
            + m_db.SQLValue(Variant(m_usuario)) + QStringLiteral(",") + m_db.SQLValue(Variant(QStringLiteral("EMPAQUE")))
            + QStringLiteral(",") + m_db.SQLValue(Variant(gEntorno().NombreMaquina())) + QStringLiteral(",''")
            + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = ") + n
@@ -123,7 +123,7 @@ std::optional<AvisoOperador> OrdenEmpaque::Finalizar(qint64 numero) const
     PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
     long afectadas = 0;
     m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE_CAB SET FECHA_FINALIZACION = ")
-                                + m_db.SQLValue(Variant(ModGlobal::FechaServidor()))
+                                + m_db.SQLFecha(ModGlobal::FechaServidor())
                                 + QStringLiteral(" where idpreparacion = ") + QString::number(numero),
                             &afectadas);
     if (std::optional<AvisoOperador> negado = rechazo(m_db))

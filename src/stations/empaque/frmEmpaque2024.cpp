@@ -97,8 +97,8 @@ void frmEmpaque2024::construirControles()
     cmbCortes->setEditable(true);
     cmbCortes->setGeometry(8, 10, 681, 24);
     ListVTropas = new QTreeWidget(FrmTropas);
-    ListVTropas->setObjectName(QStringLiteral("ListVTropas"));
     ListVTropas->setGeometry(8, 38, 697, 126);
+    ListVTropas->setObjectName(QStringLiteral("ListVTropas"));
 
     // Detail of the piece.
     FrmFaena = marco("FrmFaena", QString(), {6, 176, 520, 150});
@@ -172,14 +172,15 @@ void frmEmpaque2024::construirControles()
 
     // Articles and boxes.
     lblArticulos = kit::Etiqueta(v, "lblArticulos", QString(), {6, 330, 520, 20});
-    LstProductos = new QListWidget(v);
-    LstProductos->setObjectName(QStringLiteral("LstProductos"));
-    LstProductos->setGeometry(6, 352, 330, 186);
-    MSFlexGrid5 = new GrillaFlex(v);
-    MSFlexGrid5->setObjectName(QStringLiteral("MSFlexGrid5"));
-    MSFlexGrid5->setGeometry(340, 352, 741, 186);
-    txtEdit = new QLineEdit(MSFlexGrid5->viewport());
-    txtEdit->setObjectName(QStringLiteral("txtEdit"));
+    auto control = [](auto* c, const char* nombre, QRect lugar) {
+        c->setObjectName(QString::fromLatin1(nombre));
+        c->setGeometry(lugar);
+        return c;
+    };
+    LstProductos = control(new QListWidget(v), "LstProductos", {6, 352, 330, 186});
+    MSFlexGrid5 = control(new GrillaFlex(v), "MSFlexGrid5", {340, 352, 741, 186});
+    // The cell editor lies over the grid's cells, hidden until a cell is edited.
+    txtEdit = control(new QLineEdit(MSFlexGrid5->viewport()), "txtEdit", {});
     txtEdit->hide();
     m_editorCelda = std::make_unique<EditorCelda>(*MSFlexGrid5, *txtEdit);
     struct Boton { QPushButton** destino; const char* nombre; const char* texto; int ancho; };
@@ -207,12 +208,7 @@ void frmEmpaque2024::construirControles()
     TxtCopias->setToolTip(QStringLiteral("Copias para etiqueta primario"));
     TxtCopias->hide();
 
-    sbStatusBar = new QStatusBar(this);
-    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    setStatusBar(sbStatusBar);
-    ModGlobal::AgregarPanelesBarraEstado(sbStatusBar, {QStringLiteral("MENSAJE"), QStringLiteral("SERVER"),
-                                                       QStringLiteral("USUARIO"), QStringLiteral("BASEDEDATOS"),
-                                                       QStringLiteral("CAJA"), QStringLiteral("VERSION")});
+    sbStatusBar = ModGlobal::BarraEstadoEstacion(this);
 }
 
 Balanza& frmEmpaque2024::balanza()

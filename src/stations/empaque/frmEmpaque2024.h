@@ -19,6 +19,7 @@
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
+#include <QHash>
 #include <QMainWindow>
 #include <memory>
 #include <optional>
@@ -105,6 +106,10 @@ public:
     void CmdFinalizar_Click();
     void CmdCancelar_Click();
     void CmdCargar_Click();
+    // The focus reaching "Cargar  >" with no key goes back to the key field.
+    void CmdCargar_GotFocus();
+    // Any key on "Confirma Pesada" sends the focus to the weight.
+    void CmdAgregar_KeyPress(int KeyAscii);
     void CmdOtro_Click();
     void CmdBorrar_Click();
     void CmdColector_Click();
@@ -223,7 +228,8 @@ private:
     MarcasStock marcas() const;
     // The species of the order on show, from its stamps; nullopt without any.
     std::optional<bool> especieDeLaOrden() const;
-    // The table the piece of the detail lives in (by its key) and the line's.
+    // The table a piece lives in, by its key or side ("C": quartering output);
+    // the list's line of a piece of that table.
     MarcasStock::Tabla tablaDe(const QString& clave) const;
     QTreeWidgetItem* lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const;
     RegistroPesada registro() const;
@@ -240,4 +246,6 @@ private:
     QString m_mensaje;
     bool m_marcaRechazada = false;  // the last stamp was refused: the piece is not listed
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
+    std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
+    QHash<QString, QString> m_descripciones; // article descriptions read for the grid, by code
 };

@@ -37,11 +37,6 @@ constexpr int kColId = 9;
 const AvisoOperador kCajaTomada{QStringLiteral("La caja ya fue tomada por otro comprobante: no se puede cambiar"),
                                 ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Caja no disponible")};
 
-QString descripcionArticulo(const QString& codigo)
-{
-    return gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), codigo, QStringLiteral("Descripcion"), QStringLiteral("IDARTICULO")).toString();
-}
-
 bool idDe(const GrillaFlex* g, int fila, qint64* id)
 {
     return fila > 0 && fila < g->Rows() && parseWholeNumber(g->TextMatrix(fila, kColId), id) && *id > 0;
@@ -78,7 +73,11 @@ void frmEmpaque2024::llenarFila(int fila, const ado::Recordset& rs)
     for (int c = 0; c < 12; ++c)
         MSFlexGrid5->setTextMatrix(fila, c, gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(kColumnas[c].second)).Value()));
     const QString codigo = MSFlexGrid5->TextMatrix(fila, 1).trimmed();
-    MSFlexGrid5->setTextMatrix(fila, 1, codigo + QStringLiteral(" - ") + descripcionArticulo(codigo));
+    // One lookup per article, not per box.
+    if (!m_descripciones.contains(codigo))
+        m_descripciones.insert(codigo, gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), codigo, QStringLiteral("Descripcion"),
+                                                        QStringLiteral("IDARTICULO")).toString());
+    MSFlexGrid5->setTextMatrix(fila, 1, codigo + QStringLiteral(" - ") + m_descripciones.value(codigo));
 }
 
 void frmEmpaque2024::ResaltarFila(int fila)
@@ -108,7 +107,12 @@ void frmEmpaque2024::DesmarcarFila(int fila)
 void frmEmpaque2024::AsignarDatos(long Identificacion)
 {
     runSteps(ErrorMode::Skip, {}, {
-        [&] { campo(QStringLiteral("secuencia"))->setText(QString::number(UltimaSecuencia())); },
+        [&] {
+            // After a recording the next number is known; otherwise it is asked.
+            const short siguiente = m_secuenciaGrabada ? short(*m_secuenciaGrabada + 1) : UltimaSecuencia();
+            m_secuenciaGrabada.reset();
+            campo(QStringLiteral("secuencia"))->setText(QString::number(siguiente));
+        },
         [&] {
             txtfields[2]->clear();
             enfocar(txtfields[2]);
@@ -139,6 +143,7 @@ void frmEmpaque2024::cargaTropa()
 {
     runSteps(ErrorMode::Dialog, &frmEmpaque2024::dialogoError, {
         [&] { PesadaValida = false; },
+        [&] { m_descripciones.clear(); },
         [&] { inicializaGrid(); },
         [&] { CargarProductos(); },
         [&] {
@@ -205,11 +210,12 @@ void frmEmpaque2024::CmdAgregar_Click()
     RegistroPesada reglas = registro();
     qint64 id = 0;
     const bool modificar = ModificandoCaja && idDe(MSFlexGrid5, MSFlexGrid5->Row(), &id);
-    RegistroPesada::Resultado r = reglas.Validar(pesada);
-    if (r.pesoTexto) {
+    // A new box is validated inside its recording; a selected one before its change.
+    RegistroPesada::Resultado r = modificar ? reglas.Validar(pesada) : reglas.Registrar(pesada);
+    if (modificar && r.pesoTexto)
+        r = reglas.CorregirPeso(id, *r.pesoTexto, kCajaTomada, pesada.bultos);
+    if (r.pesoTexto)
         PesadaValida = true;
-        r = modificar ? reglas.CorregirPeso(id, *r.pesoTexto, kCajaTomada, pesada.bultos) : reglas.Registrar(pesada);
-    }
     // A recording, refused or not, ends the change of a selected box.
     ModificandoCaja = false;
     for (const AvisoOperador& aviso : r.avisos)
@@ -224,9 +230,16 @@ void frmEmpaque2024::CmdAgregar_Click()
         MSFlexGrid5->setTextMatrix(MSFlexGrid5->Row(), 2, *r.pesoTexto);
         MSFlexGrid5->setTextMatrix(MSFlexGrid5->Row(), 11, QString::number(qint64(*pesada.bultos)));
     } else {
+        m_secuenciaGrabada = r.secuencia;
         AsignarDatos(long(r.id));
     }
     runSteps(ErrorMode::Skip, {}, {[&] { Imprimir(qint32(r.id)); }});
+    enfocar(txtfields[2]);
+}
+
+void frmEmpaque2024::CmdAgregar_KeyPress(int KeyAscii)
+{
+    (void)KeyAscii;
     enfocar(txtfields[2]);
 }
 

@@ -61,6 +61,20 @@ bool frmEmpaque2024::celdaValida(int columna)
 
 bool frmEmpaque2024::teclaEditor(QObject* objeto, QKeyEvent* tecla)
 {
+    if (objeto == MSFlexGrid5 && Edita && (tecla->key() == Qt::Key_Insert || tecla->key() == Qt::Key_Delete)) {
+        // Edit mode: Insert adds an empty row below; Delete takes a box off the
+        // grid (deleted by the write-back), never a box a document took.
+        const int fila = MSFlexGrid5->Row();
+        if (tecla->key() == Qt::Key_Insert) {
+            MSFlexGrid5->insertRow(fila);
+        } else if (MSFlexGrid5->Rows() > 2 && fila >= 1 && MSFlexGrid5->TextMatrix(fila, 6).trimmed().isEmpty()) {
+            qint64 id = 0;
+            if (parseWholeNumber(MSFlexGrid5->TextMatrix(fila, 9), &id) && id > 0)
+                m_cajasQuitadas.push_back(id);
+            MSFlexGrid5->removeRow(fila - 1);
+        }
+        return true;
+    }
     if (objeto == MSFlexGrid5) {
         // A typed character or Enter opens the editor on the current cell.
         const int caracter = kit::CaracterDe(tecla);

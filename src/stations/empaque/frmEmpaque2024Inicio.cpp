@@ -59,6 +59,9 @@ void frmEmpaque2024::Form_Load(const QString& parametros)
             ListVTropas->resize(FrmTropas->width() - 16, ListVTropas->height());
             cmbCortes->resize(FrmTropas->width() - 24, cmbCortes->height());
             FrmFaena->setEnabled(!EmpaqueSecundario);
+            // The primary labels and their cut belong to primary packing.
+            CmdPrimario->setEnabled(!EmpaqueSecundario);
+            cmbCortes->setEnabled(!EmpaqueSecundario);
         },
         [&] { campo(QStringLiteral("IdPreparacion"))->setText(QString::number(UltimoIngresoAbierto())); },
         [&] {
@@ -232,6 +235,13 @@ bool frmEmpaque2024::eventFilter(QObject* watched, QEvent* event)
 {
     if (teclaConsulta(event))
         return true;
+    if (watched == CmdCargar && event->type() == QEvent::FocusIn)
+        CmdCargar_GotFocus();
+    if (watched == CmdAgregar && event->type() == QEvent::KeyPress && kit::CaracterDe(static_cast<QKeyEvent*>(event)) > 0
+        && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Tab) {
+        CmdAgregar_KeyPress(kit::CaracterDe(static_cast<QKeyEvent*>(event)));
+        return true;
+    }
     if ((watched == MSFlexGrid5 || watched == txtEdit) && event->type() == QEvent::KeyPress)
         return teclaEditor(watched, static_cast<QKeyEvent*>(event)) || QMainWindow::eventFilter(watched, event);
     auto* caja = qobject_cast<QLineEdit*>(watched);

@@ -114,6 +114,12 @@ void frmEmpaque2024::CmdCargar_Click()
     });
 }
 
+void frmEmpaque2024::CmdCargar_GotFocus()
+{
+    if (txtfields[0]->text().isEmpty())
+        enfocar(txtfields[0]);
+}
+
 void frmEmpaque2024::MarcaTropaStock()
 {
     m_marcaRechazada = true;
@@ -129,11 +135,8 @@ void frmEmpaque2024::MarcaTropaStock()
     const std::optional<qint64> n = numeroOrden();
     if (!n)
         return;
-    const MarcasStock::Tabla tabla = lblLado->text().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0
-                                         ? MarcasStock::Tabla::Salida
-                                         : MarcasStock::Tabla::Stock;
     if (const std::optional<AvisoOperador> aviso =
-            marcas().Marcar(MarcasStock::Estacion::Empaque, tabla, id, QString::number(*n), kilos)) {
+            marcas().Marcar(MarcasStock::Estacion::Empaque, tablaDe(lblLado->text()), id, QString::number(*n), kilos)) {
         aviso->Mostrar();
         return;
     }
@@ -148,9 +151,7 @@ void frmEmpaque2024::CmdOtro_Click()
             // Only a piece the order now holds is listed.
             if (m_marcaRechazada)
                 return;
-            const MarcasStock::Tabla tabla = lblLado->text().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0
-                                                 ? MarcasStock::Tabla::Salida
-                                                 : MarcasStock::Tabla::Stock;
+            const MarcasStock::Tabla tabla = tablaDe(lblLado->text());
             if (lineaDe(lblIdSTock->text().trimmed(), tabla))
                 return;
             auto* linea = new QTreeWidgetItem(ListVTropas);
@@ -196,7 +197,7 @@ void frmEmpaque2024::CmdBorrar_Click()
 
 void frmEmpaque2024::CmdColector_Click()
 {
-    ImportarCodigosColector(gDB(), [&](const QString& codigo) { txtfields[0]->setText(codigo), CmdCargar_Click(); });
+    ImportarCodigosColector(gDB(), gUsuarioActual, [&](const QString& codigo) { txtfields[0]->setText(codigo), CmdCargar_Click(); });
 }
 
 void frmEmpaque2024::ListVTropas_ItemClick(QTreeWidgetItem* Item)

@@ -141,6 +141,32 @@ TEST_F(PantallaEmpaque, AnOvineOrderTakesOnlyFreeHalvesAndReloadsOnlyItsOwn)
               QStringLiteral("/-"));
 }
 
+TEST_F(PantallaEmpaque, F5WritesThePieceKeyOfTheOrdersSpeciesAndTheOvineCut)
+{
+    auto f5 = [&](int i) {
+        campo(i)->setFocus();
+        QTest::keyClick(campo(i), Qt::Key_F5);
+    };
+    abrir();
+    respuestas = {QStringLiteral("11"), QString()}; // a free output row, then a cancelled lookup
+    f5(0);
+    f5(0);
+    EXPECT_EQ(lista().last(), QStringLiteral("C11"));
+    EXPECT_TRUE(consultas[0].contains(QStringLiteral("FROM V_MV_TROPA_CUARTEODESP WHERE (IDCOMPROBANTE IS NULL")));
+    pantalla.reset();
+    LiberarGDB();
+
+    ordenOvina();
+    respuestas = {QStringLiteral("OVINO"), QStringLiteral("82"), QStringLiteral("CUARTO CENTRAL")};
+    frmEmpaque2024& p = abrir();
+    f5(0); // stock half 82 comes back as its side and slaughter-list row
+    EXPECT_EQ(lista(), QStringList{QStringLiteral("I301")});
+    f5(3);
+    EXPECT_EQ(campo(3)->text(), QStringLiteral("COC"));
+    EXPECT_TRUE(p.lblCategoria->text().startsWith(QStringLiteral("CUARTO CENTRAL OVINO")));
+    EXPECT_TRUE(p.cmbCortes->currentText().endsWith(QStringLiteral("COC")));
+}
+
 TEST_F(PantallaEmpaque, AnOrderNumberThatIsNoNumberChangesNothing)
 {
     abrir();
@@ -304,13 +330,23 @@ TEST_F(PantallaEmpaque, EditModeWritesBackOnlyTheOrdersBoxes)
         EXPECT_FALSE(p.txtEdit->isVisible());
         EXPECT_EQ(grilla()->TextMatrix(c.fila, c.columna), QString::fromLatin1(c.celda));
     }
+    // A box taken off the grid with Delete is deleted by the write-back.
+    ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE (ID, IDPREPARACION, SECUENCIA, IDARTICULO, KG, BULTOS, FechaElaboracion) "
+                            "VALUES (51, 1, 3, '                    20101', 7, 1, '2025-03-05 00:00:00')"));
+    cargarOrden(QStringLiteral("1"));
+    ASSERT_EQ(grilla()->TextMatrix(3, 9), QStringLiteral("51"));
+    grilla()->setTextMatrix(1, 2, QStringLiteral("18,9"));
+    grilla()->setTextMatrix(1, 10, QStringLiteral("golpeada"));
+    clic(3);
+    QTest::keyClick(grilla(), Qt::Key_Delete);
+    EXPECT_EQ(grilla()->Rows(), 4);
     grilla()->setTextMatrix(2, 2, QStringLiteral("0")); // drops out: deleted
     dialogos.expectMessage(ui::vbOK, QStringLiteral("Finalizado correctamente!"));
     p.cmdConfirmar->setEnabled(true);
     p.cmdConfirmar->click();
     EXPECT_EQ(fila(QStringLiteral("SELECT KG, CONGELADO, ClaveRomaneo, BULTOS, OBSERVACIONES FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")),
               QStringLiteral("18.9/True/C2/4/golpeada"));
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE ID = 2")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE ID IN (2, 51)")), 0);
     EXPECT_EQ(fila(QStringLiteral("SELECT KG, CONGELADO FROM V_MV_TROPA_EMPAQUE WHERE ID = 50")), QStringLiteral("15/True"));
 }
 

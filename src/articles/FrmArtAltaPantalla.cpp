@@ -1,0 +1,445 @@
+// The article screen as the operator sees it: layout, loading, the keys and the
+// commands, the option boxes and where they are kept, the picture commands, the
+// web search and the reference-price link, and the entry fields' events.
+#include "FrmArtAlta.h"
+#include "articles/web/Rt_ImgThumbs.h"
+#include "data/CarpetaPrograma.h"
+#include "data/DB_Dll.h"
+#include "data/GlobalesSesion.h"
+#include "data/TratarError.h"
+#include "platform/runtime/ErrorRunner.h"
+#include "platform/suite/ArchivoIni.h"
+#include "platform/suite/DialogoArchivos.h"
+#include "platform/suite/EntornoSistema.h"
+#include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/TeclasClasicas.h"
+#include "platform/ui/Dialogs.h"
+#include "startup/Configuracion.h"
+#include "startup/GlobalesInicio.h"
+#include "startup/widgets/ConfigForm.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QUuid>
+#include <QVBoxLayout>
+
+const QString FrmArtAlta::kSitioBusqueda = QStringLiteral("https://duckduckgo.com");
+
+namespace {
+
+const QString kIni = QStringLiteral("LANZADOR.INI");
+QString SeccionLimpiar() { return gSeccionIni + QStringLiteral("LimpiarPantallaDeArticulos"); }
+
+QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QCheckBox* NuevaCasilla(QWidget* padre, const char* nombre, const QString& texto)
+{
+    auto* c = new QCheckBox(texto, padre);
+    c->setObjectName(QString::fromLatin1(nombre));
+    return c;
+}
+
+void Colores(QLineEdit* campo, const QColor& fondo)
+{
+    QPalette p = campo->palette();
+    p.setColor(QPalette::Base, fondo);
+    p.setColor(QPalette::Text, Qt::black);
+    campo->setPalette(p);
+}
+
+} // namespace
+
+void FrmArtAlta::CrearPantalla()
+{
+    CmdAlta = Boton(this, "CmdAlta", QStringLiteral("[F2] Grabar"));
+    cmdConsultar = Boton(this, "cmdConsultar", QStringLiteral("[F5] Consultar"));
+    CmdCancelar = Boton(this, "CmdCancelar", QStringLiteral("[ESC] Cancelar"));
+    CmdMaestro = Boton(this, "CmdMaestro", QStringLiteral("[F7] Obtener de Base Maestra"));
+    Command1 = Boton(this, "Command1", QStringLiteral("Command1"));
+    CmdBuscar1 = Boton(this, "CmdBuscar1", QStringLiteral("Buscar"));
+    CmdPegar = Boton(this, "CmdPegar", QStringLiteral("PEGAR"));
+    CmdQuitar1 = Boton(this, "CmdQuitar1", QStringLiteral("Quitar"));
+    CmdGoogle = Boton(this, "CmdGoogle", QStringLiteral("Google"));
+    ChkControlPrecios = NuevaCasilla(this, "ChkControlPrecios", QStringLiteral("Modo control de precio. "));
+    ChkControlPrecios->setToolTip(QStringLiteral("solo pide codigo de barra"));
+    ChkOrdenDP = NuevaCasilla(this, "ChkOrdenDP", QStringLiteral("Descripcion y precio"));
+    ChkBuscarImagen = NuevaCasilla(this, "ChkBuscarImagen", QStringLiteral("Descargar imagen "));
+    Label1 = new QLabel(QStringLiteral("Articulo inexistente...! - Opcion Alta Directa por Codigo de Barra"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    auto* label2 = new QLabel(
+        QStringLiteral("Puede obtener los datos desde la base de codigos de barra (F7) o completar los datos y pulsar F2 "
+                       "para dar de alta el producto desde esta misma pantalla. El Rubro unidad y Marca pueden ser "
+                       "cambiados."),
+        this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setWordWrap(true);
+    auto* label3 = new QLabel(QStringLiteral("Pulse ESC para cerrar esta pantalla. "), this);
+    label3->setObjectName(QStringLiteral("Label3"));
+    auto* label5 = new QLabel(QStringLiteral("PRECIOS DE REFERENCIA"), this);
+    label5->setObjectName(QStringLiteral("Label5"));
+    auto* pista = new QLabel(QStringLiteral("<Haga doble click en un item para abrir la oferta>"), this);
+    pista->setTextFormat(Qt::PlainText);
+    LblProceso->setText(QStringLiteral("..."));
+    PicLogo->setMinimumSize(220, 180);
+    PicLogo->setFrameShape(QFrame::Box);
+    PicLogo->setAlignment(Qt::AlignCenter);
+    imglogo->hide();
+    ListView1->setMinimumHeight(120);
+
+    // Entry fields with their captions, in the screen's reading order.
+    auto* grilla = new QGridLayout;
+    int fila = 0;
+    const auto agregar = [&](const char* campo, QWidget* junto = nullptr, QWidget* despues = nullptr) {
+        QLineEdit* t = Campo(QString::fromLatin1(campo));
+        auto* titulo = new QLabel(t->accessibleName(), this);
+        titulo->setBuddy(t);
+        grilla->addWidget(titulo, fila, 0);
+        // The description is as wide as the code fields with their descriptions.
+        grilla->addWidget(t, fila, 1, 1, QLatin1String(campo) == QLatin1String("Descripcion") ? 3 : 1);
+        if (junto)
+            grilla->addWidget(junto, fila, 2);
+        if (despues)
+            grilla->addWidget(despues, fila, 3);
+        ++fila;
+    };
+    agregar("Codigo");
+    agregar("IdArticulo");
+    agregar("Descripcion");
+    agregar("TasaIVA", new QLabel(QStringLiteral("%"), this), ChkFields[0]);
+    agregar("Costo");
+    agregar("Utl_P1", new QLabel(QStringLiteral("%"), this));
+    agregar("Precio", lblPreciosIva);
+    agregar("IdUnidad", Descripcion(QStringLiteral("IdUnidad")));
+    agregar("IdRubro", Descripcion(QStringLiteral("IdRubro")), ChkFields[1]);
+    agregar("IdTipo", Descripcion(QStringLiteral("idTipo")));
+    agregar("CuentaProveedor", lblDesc[4]);
+    agregar("CodigoArtProveedor");
+    Label9->hide(); // the caption "Codigo de Barras" is the bar code's own
+    Campo(QStringLiteral("IdArticulo"))->setReadOnly(true);
+    for (const char* oculto : {"IdFamilia", "RutaImagen"}) {
+        Campo(QString::fromLatin1(oculto))->setEnabled(QLatin1String(oculto) != QLatin1String("IdFamilia"));
+        Campo(QString::fromLatin1(oculto))->hide();
+    }
+    TxtDesc[3]->hide();
+    for (int i = 0; i < 4; ++i)
+        lblDesc[i]->hide();
+    lblDesc[3]->setEnabled(false);
+    lblDesc[4]->setEnabled(false);
+    lbRubro[0]->hide(); // "Utilidad" is written beside its field
+
+    auto* opciones = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{ChkLimpiar, ChkControlPrecios, ChkOrdenDP, ChkBuscarImagen,
+                                                      ChkBaseMaestra})
+        opciones->addWidget(w);
+    auto* imagen = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdBuscar1, CmdPegar, CmdQuitar1, CmdGoogle, Command1})
+        imagen->addWidget(w);
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(LblLista);
+    derecha->addWidget(PicLogo, 1);
+    derecha->addLayout(imagen);
+    derecha->addLayout(opciones);
+    auto* arriba = new QHBoxLayout;
+    arriba->addLayout(grilla, 3);
+    arriba->addLayout(derecha, 2);
+    auto* comandos = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{CmdAlta, cmdConsultar, CmdCancelar, CmdMaestro})
+        comandos->addWidget(w);
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(Label1);
+    todo->addWidget(label2);
+    todo->addLayout(arriba);
+    todo->addLayout(comandos);
+    todo->addWidget(label5);
+    todo->addWidget(ListView1);
+    todo->addWidget(pista);
+    todo->addWidget(lblMensaje);
+    todo->addWidget(label3);
+    todo->addWidget(LblProceso);
+
+    // Tab order: bar code, description, VAT, cost, margin, price, unit, rubro,
+    // brand (each with its description), supplier, then the commands.
+    QWidget* orden[] = {Campo(QStringLiteral("Codigo")),    Campo(QStringLiteral("Descripcion")),
+                        Campo(QStringLiteral("TasaIVA")),   Campo(QStringLiteral("Costo")),
+                        Campo(QStringLiteral("Utl_P1")),    Campo(QStringLiteral("Precio")),
+                        Campo(QStringLiteral("IdUnidad")),  Descripcion(QStringLiteral("IdUnidad")),
+                        Campo(QStringLiteral("IdRubro")),   Descripcion(QStringLiteral("IdRubro")),
+                        Campo(QStringLiteral("IdTipo")),    Descripcion(QStringLiteral("idTipo")),
+                        Campo(QStringLiteral("CuentaProveedor")), Campo(QStringLiteral("CodigoArtProveedor")),
+                        Campo(QStringLiteral("IdFamilia")), CmdAlta, cmdConsultar, CmdCancelar, CmdMaestro};
+    for (int i = 1; i < int(std::size(orden)); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
+
+    m_pendiente.assign(txtfields.size(), false);
+    for (QLineEdit* t : txtfields)
+        t->installEventFilter(this);
+    for (QLineEdit* t : TxtDesc)
+        t->installEventFilter(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->focusPolicy() != Qt::NoFocus)
+            w->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
+
+    conectarAtendidos({{CmdAlta, [this] { CmdAlta_Click(); }},
+                       {CmdCancelar, [this] { CmdCancelar_Click(); }},
+                       {cmdConsultar, [this] { ConsultarCampo(); }},
+                       {CmdMaestro, [this] { CmdMaestro_Click(); }},
+                       {Command1, [this] { ObtenerDescMaestra2025(Campo(QStringLiteral("Codigo"))->text()); }},
+                       {CmdBuscar1, [this] { CmdBuscar1_Click(); }},
+                       {CmdPegar, [this] { CmdPegar_Click(); }},
+                       {CmdQuitar1,
+                        [this] {
+                            imglogo->clear();
+                            PicLogo->clear();
+                            Campo(QStringLiteral("RutaImagen"))->clear();
+                        }},
+                       {CmdGoogle, [this] { CmdGoogle_Click(); }}});
+    for (QCheckBox* c : {ChkBaseMaestra, ChkBuscarImagen, ChkControlPrecios, ChkOrdenDP, ChkLimpiar})
+        connect(c, &QCheckBox::clicked, this, [this, c] { GuardarOpciones(c); });
+}
+
+void FrmArtAlta::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    if (!m_cargada) {
+        m_cargada = true;
+        Cargar();
+    }
+    // Each user's option boxes; a stored row wins over the defaults of the load.
+    for (const char* c : {"ChkBuscarImagen", "ChkBaseMaestra", "ChkOrdenDP", "ChkControlPrecios"})
+        runSteps(ErrorMode::Skip, {}, {[this, c] { ModGlobal::LeerConfigForm(this, QString(), QString::fromLatin1(c)); }});
+}
+
+void FrmArtAlta::Cargar()
+{
+    if (DesdeConsulta)
+        Label1->hide();
+    Inicializa();
+    CarpetaImagenes = ModGlobal::Cfg(QStringLiteral("RutaImagenes")).trimmed();
+    ChkBaseMaestra->setChecked(!ModGlobal::Cfg(QStringLiteral("WSArticulos")).trimmed().isEmpty());
+    ChkLimpiar->setChecked(
+        gArchivoIni().LeerValor(kIni, SeccionLimpiar(), QStringLiteral("Valor"), Variant(0)).trimmed().toInt() != 0);
+    const int c = int(ModGlobal::Cfg(QStringLiteral("TIPOEAN")).trimmed().count(QLatin1Char('C'), Qt::CaseInsensitive));
+    LongitudCodigo = c == 0 ? 5 : c;
+}
+
+void FrmArtAlta::GuardarOpciones(QCheckBox* casilla)
+{
+    if (casilla != ChkLimpiar)
+        ModGlobal::GrabarConfigForm(this, QString(), casilla ? casilla->objectName() : QString());
+    if (!casilla || casilla == ChkLimpiar)
+        gArchivoIni().EscribirValor(kIni, SeccionLimpiar(), QStringLiteral("Valor"),
+                                    Variant(QString::number(int(ChkLimpiar->checkState()) == 2 ? 1 : 0)));
+}
+
+void FrmArtAlta::CmdAlta_Click()
+{
+    Grabando = true;
+    if (Campo(QStringLiteral("Descripcion"))->text().trimmed().isEmpty()) {
+        ui::MsgBox(QStringLiteral("Ingrese la descripcion del articulo."), ui::vbOKOnly | ui::vbExclamation,
+                   QStringLiteral("Aviso al operador..."));
+        enfocar(Campo(QStringLiteral("Descripcion")));
+        return;
+    }
+    AltaArticulos();
+    if (HayError) {
+        // The typed data stay for a second try; prices recompute again.
+        Grabando = false;
+        pAceptar = false;
+        return;
+    }
+    pAceptar = true;
+    Inicializa();
+    Estado(QStringLiteral("Se ha grabado correctamente el articulo ") + CodArtNuevo, Qt::white);
+    CodArtNuevo = Label9->property("Tag").toString().trimmed();
+    if (!DesdeConsulta)
+        hide();
+}
+
+void FrmArtAlta::CmdCancelar_Click()
+{
+    pAceptar = false;
+    close();
+}
+
+void FrmArtAlta::CmdMaestro_Click()
+{
+    QString codigo;
+    runSteps(ErrorMode::Skip, {},
+             {[&] { codigo = txtfields[8]->text(); }, [&] { Inicializa(); }, [&] { txtfields[8]->setText(codigo); },
+              [&] { CampoValida(txtfields[8]); }});
+}
+
+void FrmArtAlta::CmdBuscar1_Click()
+{
+    try {
+        static DialogoArchivos* dialogo = nullptr;
+        if (!dialogo)
+            dialogo = new DialogoArchivos;
+        dialogo->Filtro = QStringLiteral("Archivos de Imagenes|*.Bmp;*.Wmf;*.Jpg;*.Gif;*.ico");
+        dialogo->TituloDialogo = QStringLiteral("Buscar Archivos");
+        dialogo->IndiceFiltro = 1;
+        dialogo->ArchivoDebeExistir = true;
+        dialogo->MostrarAbrir();
+        if (!dialogo->NombreArchivo.isEmpty()) {
+            Campo(QStringLiteral("RutaImagen"))->setText(dialogo->NombreArchivo.trimmed());
+            AsignarFoto(dialogo->NombreArchivo);
+        }
+    } catch (const RuntimeError&) {
+    }
+}
+
+void FrmArtAlta::CmdPegar_Click()
+{
+    // A new article has no code yet: a token of this screen keeps two screens'
+    // pasted pictures apart.
+    if (m_tokenPegado.isEmpty())
+        m_tokenPegado = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QImage imagen;
+    QString archivo;
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("CmdPegar_Click")),
+             {[&] {
+                  imagen = QApplication::clipboard()->image();
+                  if (imagen.isNull())
+                      throw RuntimeError(481, QStringLiteral("No hay una imagen en el portapapeles."));
+              },
+              [&] {
+                  const QString codigo = Campo(QStringLiteral("IdArticulo"))->text().trimmed();
+                  const QString carpeta = QDir(CarpetaPrograma()).filePath(CarpetaImagenes);
+                  QDir().mkpath(carpeta);
+                  archivo = QDir(carpeta).filePath(
+                      QStringLiteral("TMP_")
+                      + (codigo.isEmpty() ? m_tokenPegado : Rt_ImgThumbs::NormalizarNombreImagen(codigo))
+                      + QStringLiteral(".jpg"));
+              },
+              [&] {
+                  if (!imagen.save(archivo, "JPG"))
+                      throw RuntimeError(75, QStringLiteral("No se pudo grabar ") + archivo);
+              },
+              [&] { Campo(QStringLiteral("Rutaimagen"))->setText(archivo); },
+              [&] {
+                  const QImage guardada(archivo);
+                  imglogo->setPixmap(QPixmap::fromImage(guardada));
+                  Escalar_Imagen(guardada, PicLogo);
+              }});
+}
+
+void FrmArtAlta::CmdGoogle_Click()
+{
+    QByteArray consulta = QUrl::toPercentEncoding(Campo(QStringLiteral("Descripcion"))->text().trimmed(), " ");
+    consulta.replace(' ', '+');
+    gEntorno().EjecutarDocumento(long(winId()), QStringLiteral("open"),
+                                 kSitioBusqueda + QStringLiteral("/search?q=") + QString::fromLatin1(consulta),
+                                 QString(), QString(), 0);
+}
+
+void FrmArtAlta::ListView1_DblClick()
+{
+    QTreeWidgetItem* fila = ListView1->currentItem();
+    if (!fila || !fila->isSelected()) {
+        ui::MsgBox(QStringLiteral("Debe seleccionar un item para abrir. Verifiquelo y vuelva a intentarlo"),
+                   ui::vbCritical, QStringLiteral("Aviso al operador"));
+        return;
+    }
+    const QUrl url(fila->text(5).trimmed());
+    const QString esquema = url.scheme().toLower();
+    if (esquema != QLatin1String("http") && esquema != QLatin1String("https"))
+        return; // only web pages are opened from a reply's link
+    gEntorno().EjecutarDocumento(long(winId()), QStringLiteral("open"), url.toString(), QString(), QString(), 0);
+}
+
+void FrmArtAlta::txtfields_KeyDown(int Index, int KeyCode, int)
+{
+    if (!gAyudanteCampos().EsTeclaConfirmar(KeyCode))
+        return;
+    CampoValida(txtfields[Index]);
+    m_pendiente[Index] = false;
+    if (HayError)
+        return;
+    if (Index == 1 && ChkOrdenDP->isChecked())
+        enfocar(txtfields[2]);
+    else
+        gAyudanteCampos().SiguienteCampo(KeyCode);
+}
+
+bool FrmArtAlta::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == ListView1->viewport()) {
+        if (evento->type() == QEvent::MouseButtonDblClick) {
+            atender([this] { ListView1_DblClick(); });
+            return true;
+        }
+        return false;
+    }
+    // The screen sees every key before its controls.
+    if (evento->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(evento)->key()) {
+        case Qt::Key_F2:
+            atender([this] { CmdAlta_Click(); });
+            return true;
+        case Qt::Key_Escape:
+            atender([this] { CmdCancelar_Click(); });
+            return true; // the screen is closed: nothing further
+        case Qt::Key_F7:
+            atender([this] { CmdMaestro_Click(); });
+            return true;
+        default:
+            break;
+        }
+        if (teclaConsulta(evento))
+            return true;
+    }
+    auto* campo = qobject_cast<QLineEdit*>(objeto);
+    const auto it = std::find(txtfields.begin(), txtfields.end(), campo);
+    if (!campo || it == txtfields.end())
+        return QWidget::eventFilter(objeto, evento);
+    const int indice = int(it - txtfields.begin());
+    switch (evento->type()) {
+    case QEvent::FocusIn:
+        CampoActual = indice; // also when the window gives the field its focus back
+        if (!kit::FocoDelOperador(evento))
+            break;
+        Colores(campo, QColor(0x00, 0xFF, 0xFF)); // &HFFFF00: cyan
+        campo->selectAll();
+        m_pendiente[indice] = true;
+        if (ChkControlPrecios->isChecked() && indice != 8)
+            enfocar(txtfields[8]);
+        break;
+    case QEvent::FocusOut:
+        if (!kit::FocoDelOperador(evento))
+            break;
+        Colores(campo, Qt::white);
+        // Leaving a field validates it, except the description.
+        if (m_pendiente[indice] && indice != 1) {
+            m_pendiente[indice] = false;
+            atender([this, campo] { CampoValida(campo); });
+        }
+        break;
+    case QEvent::KeyPress:
+        return kit::EntregarTecla(
+            static_cast<QKeyEvent*>(evento), campo,
+            [this, indice](int codigo, int shift) { atender([=, this] { txtfields_KeyDown(indice, codigo, shift); }); },
+            [campo](int& caracter) {
+                runSteps(ErrorMode::Skip, {}, {[&] { gAyudanteCampos().FiltrarTecla(campo, caracter); }});
+            });
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}

@@ -1,0 +1,409 @@
+// The article screen shown offscreen on a fresh demo database: loading, the keys
+// and commands, the option boxes, the field validation and the web links.
+#include "ConexionDemo.h"
+#include "TestDialogs.h"
+#include "articles/FrmArtAlta.h"
+#include "articles/ServiciosDelPrograma.h"
+#include "lookup/DialogosConsulta.h"
+#include "data/CarpetaPrograma.h"
+#include "platform/runtime/Regional.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include "startup/ConfiguracionGlobal.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString A25(const QString& t) { return gUtilidades().AlinearDerecha(t, Variant(qint64(25))); }
+
+// Catches what the screen opens in the browser.
+class Navegador : public QObject {
+    Q_OBJECT
+public:
+    Navegador()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "abrir");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "abrir");
+    }
+    ~Navegador() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+    QStringList abiertas;
+public slots:
+    void abrir(const QUrl& url) { abiertas << url.toString(QUrl::FullyEncoded); }
+};
+
+class ArticuloEnPantalla : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Regional::set(Regional::english());
+        gCantidadDecimales = QStringLiteral("2");
+    }
+    void Ejecutar(const QString& sql)
+    {
+        db.EjecutaConsultaSQL(sql);
+        ASSERT_EQ(db.gCnn.Errors().Count(), 0) << sql.toStdString();
+    }
+    void Ajuste(const QString& clave, const QString& valor)
+    {
+        Ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '") + clave + QStringLiteral("'"));
+        Ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '") + clave
+                 + QStringLiteral("', '") + valor + QStringLiteral("')"));
+    }
+    FrmArtAlta& Abrir()
+    {
+        pantalla = std::make_unique<FrmArtAlta>(ServiciosDelPrograma());
+        pantalla->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
+        return *pantalla;
+    }
+    QLineEdit* Campo(const char* c) const { return pantalla->Campo(QString::fromLatin1(c)); }
+    void Tecla(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
+    QStringList Columna(const QString& sql) const { return demo.Columna(sql); }
+
+    ConexionDemo demo;
+    TestDialogs dlg;
+    DB_Dll& db = gDB();
+    std::unique_ptr<FrmArtAlta> pantalla;
+};
+
+TEST_F(ArticuloEnPantalla, CodeLengthFromTheLabelMask)
+{
+    const struct {
+        const char* mascara;
+        int largo;
+    } casos[] = {{"2CCCCCPPPPPD", 5}, {"2cccPPPPPPPD", 3}, {"", 5}, {"2PPPPPD", 5}};
+    for (const auto& c : casos) {
+        Ajuste(QStringLiteral("TIPOEAN"), QString::fromLatin1(c.mascara));
+        EXPECT_EQ(Abrir().LongitudCodigo, c.largo) << c.mascara;
+    }
+}
+
+TEST_F(ArticuloEnPantalla, MasterCatalogueBoxFollowsTheSettingUntilTheUserStoresIt)
+{
+    Ajuste(QStringLiteral("WSArticulos"), QStringLiteral("http://127.0.0.1:1/"));
+    EXPECT_TRUE(Abrir().ChkBaseMaestra->isChecked());
+    pantalla->ChkBaseMaestra->click(); // stored unticked for this user
+    pantalla.reset();
+    EXPECT_FALSE(Abrir().ChkBaseMaestra->isChecked());
+    Ajuste(QStringLiteral("WSArticulos"), QString());
+    Ejecutar(QStringLiteral("DELETE FROM TA_CONFIG_FORM"));
+    EXPECT_FALSE(Abrir().ChkBaseMaestra->isChecked());
+}
+
+TEST_F(ArticuloEnPantalla, F2WithoutDescriptionSavesNothingAndKeepsTheScreen)
+{
+    FrmArtAlta& p = Abrir();
+    const QStringList antes = Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS"));
+    Campo("Costo")->setFocus();
+    dlg.expectMessage(1, QStringLiteral("descripcion"));
+    Tecla(Campo("Costo"), Qt::Key_F2);
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_FALSE(p.pAceptar);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")), antes);
+}
+
+TEST_F(ArticuloEnPantalla, F2SavesAndHidesUnlessOpenedFromALookup)
+{
+    for (const bool desdeConsulta : {false, true}) {
+        SCOPED_TRACE(desdeConsulta);
+        pantalla = std::make_unique<FrmArtAlta>(ServiciosDelPrograma());
+        pantalla->DesdeConsulta = desdeConsulta;
+        pantalla->show();
+        const QString descripcion = desdeConsulta ? QStringLiteral("PRUEBA B") : QStringLiteral("PRUEBA A");
+        Campo("Descripcion")->setText(descripcion);
+        Campo("IdRubro")->setText(QStringLiteral("B"));
+        Campo("IdUnidad")->setText(QStringLiteral("KG"));
+        Campo("Precio")->setText(QStringLiteral("10"));
+        pantalla->CmdAlta->click();
+        EXPECT_TRUE(pantalla->pAceptar);
+        EXPECT_EQ(pantalla->isVisible(), desdeConsulta);
+        EXPECT_EQ(pantalla->Label1->isVisible(), false);
+        EXPECT_TRUE(pantalla->LblProceso->text().startsWith(QStringLiteral("Se ha grabado correctamente el articulo ")));
+        EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = '") + descripcion
+                          + QStringLiteral("'")),
+                  QStringList{QStringLiteral("1")});
+    }
+}
+
+TEST_F(ArticuloEnPantalla, AFailedSaveKeepsTheScreenAndTheTypedData)
+{
+    // This database refuses a second article of the same description.
+    Ejecutar(QStringLiteral("CREATE UNIQUE INDEX UQ_Descripcion ON V_MA_ARTICULOS (Descripcion)"));
+    FrmArtAlta& p = Abrir();
+    Campo("Descripcion")->setText(QStringLiteral("NOVILLO"));
+    Campo("IdRubro")->setText(QStringLiteral("B"));
+    Campo("IdUnidad")->setText(QStringLiteral("KG"));
+    Campo("Costo")->setText(QStringLiteral("100"));
+    dlg.expectMessage(1);
+    p.CmdAlta->click();
+    dlg.verify();
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_FALSE(p.pAceptar);
+    EXPECT_FALSE(p.Grabando);
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'NOVILLO'")),
+              QStringList{QStringLiteral("1")});
+    // Prices recompute again on the next cost.
+    Campo("Utl_P1")->setText(QStringLiteral("50"));
+    Campo("Precio")->clear();
+    Campo("Costo")->setText(QStringLiteral("200"));
+    p.CampoValida(Campo("Costo"));
+    EXPECT_FALSE(Campo("Precio")->text().isEmpty());
+}
+
+TEST_F(ArticuloEnPantalla, F7ReadsTheBarCodeAgainOnAClearedScreen)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
+             + QStringLiteral("' WHERE IDARTICULO = '") + A25(QStringLiteral("NO")) + QStringLiteral("'"));
+    FrmArtAlta& p = Abrir();
+    Campo("Codigo")->setText(QStringLiteral("7791234567890"));
+    Campo("Descripcion")->setText(QStringLiteral("ESCRITO A MANO"));
+    Campo("Codigo")->setFocus();
+    Tecla(Campo("Codigo"), Qt::Key_F7);
+    EXPECT_EQ(Campo("Codigo")->text().trimmed(), QStringLiteral("7791234567890"));
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
+    EXPECT_TRUE(p.ArticuloExiste);
+}
+
+TEST_F(ArticuloEnPantalla, KeepValuesBoxComesBackFromTheIniFile)
+{
+    Abrir().ChkLimpiar->click();
+    ASSERT_TRUE(pantalla->ChkLimpiar->isChecked());
+    pantalla.reset();
+    EXPECT_TRUE(Abrir().ChkLimpiar->isChecked());
+    pantalla->ChkLimpiar->click();
+    pantalla.reset();
+    EXPECT_FALSE(Abrir().ChkLimpiar->isChecked());
+}
+
+TEST_F(ArticuloEnPantalla, ARubroTypedAsADescriptionGetsItsCodeAndIsStoredCleaned)
+{
+    FrmArtAlta& p = Abrir();
+    p.DesdeConsulta = true;
+    Campo("Descripcion")->setText(QStringLiteral("BONDIOLA"));
+    p.TxtDesc[0]->setText(QStringLiteral("CERDO'S, \"PREMIUM\""));
+    Campo("IdUnidad")->setText(QStringLiteral("KG"));
+    p.CmdAlta->click();
+    EXPECT_TRUE(p.pAceptar);
+    const QStringList rubro = Columna(QStringLiteral("SELECT IDRUBRO FROM V_TA_Rubros WHERE Descripcion = 'CERDOS PREMIUM'"));
+    ASSERT_EQ(rubro.size(), 1);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT IDRUBRO FROM V_MA_ARTICULOS WHERE Descripcion = 'BONDIOLA'")), rubro);
+}
+
+TEST_F(ArticuloEnPantalla, EscClosesWithoutAccepting)
+{
+    FrmArtAlta& p = Abrir();
+    Campo("Descripcion")->setFocus();
+    Tecla(Campo("Descripcion"), Qt::Key_Escape);
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_FALSE(p.pAceptar);
+}
+
+TEST_F(ArticuloEnPantalla, VatRateChecks)
+{
+    FrmArtAlta& p = Abrir();
+    const struct {
+        const char* texto;
+        const char* mensaje; // "" valid
+    } casos[] = {{"", ""},
+                 {"0", ""},
+                 {"21", ""},
+                 {"101", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"},
+                 {"-1", "Alicuota de IVA debe ser Mayor o Igual a 0 y menor o igual a 100"},
+                 {"100", "Alicuota de IVA no habilitada en configuración"},
+                 {"7", "Alicuota de IVA no habilitada en configuración"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Campo("TasaIVA")->setText(QString::fromLatin1(c.texto));
+        if (*c.mensaje)
+            dlg.expectMessage(1, QString::fromUtf8(c.mensaje));
+        p.CampoValida(Campo("TasaIVA"));
+        EXPECT_EQ(p.HayError, *c.mensaje != 0);
+    }
+}
+
+TEST_F(ArticuloEnPantalla, CostLongerThanTenCharactersIsAnErrorButStillRecomputes)
+{
+    FrmArtAlta& p = Abrir();
+    Campo("Utl_P1")->setText(QStringLiteral("10"));
+    Campo("Costo")->setText(QStringLiteral("00000000100"));
+    dlg.expectMessage(1, QStringLiteral("Verifique el campo COSTO, limite 10 caracteres"));
+    p.CampoValida(Campo("Costo"));
+    EXPECT_TRUE(p.HayError);
+    EXPECT_FALSE(Campo("Precio")->text().isEmpty());
+}
+
+TEST_F(ArticuloEnPantalla, BarCodeFindsTheArticleAndAQuoteChangesNothing)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
+             + QStringLiteral("' WHERE IDARTICULO = '") + A25(QStringLiteral("NO")) + QStringLiteral("'"));
+    FrmArtAlta& p = Abrir();
+    Campo("Codigo")->setText(QStringLiteral(" 7791234567890 "));
+    p.CampoValida(Campo("Codigo"));
+    EXPECT_FALSE(p.HayError);
+    EXPECT_TRUE(p.ArticuloExiste);
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
+    EXPECT_EQ(p.TxtDesc[0]->text(), QStringLiteral("BOVINOS"));
+
+    const QStringList antes = Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS"));
+    Campo("Codigo")->setText(QStringLiteral("1' OR '1'='1"));
+    p.CampoValida(Campo("Codigo"));
+    EXPECT_FALSE(p.HayError);
+    EXPECT_FALSE(p.ArticuloExiste);
+    EXPECT_TRUE(Campo("Descripcion")->text().isEmpty());
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")), antes);
+}
+
+TEST_F(ArticuloEnPantalla, ClassificationCodesShowTheirDescriptionOrAskForOne)
+{
+    FrmArtAlta& p = Abrir();
+    Campo("IdRubro")->setText(QStringLiteral("B"));
+    p.CampoValida(Campo("IdRubro"));
+    EXPECT_FALSE(p.HayError);
+    EXPECT_EQ(p.TxtDesc[0]->text(), QStringLiteral("BOVINOS"));
+    EXPECT_TRUE(p.Casilla(QStringLiteral("Pesable"))->isChecked()) << "the rubro's articles are weighed";
+    Campo("IdRubro")->setText(QStringLiteral("ZZ"));
+    p.CampoValida(Campo("IdRubro"));
+    EXPECT_FALSE(p.HayError);
+    EXPECT_EQ(QApplication::focusWidget(), p.TxtDesc[0]);
+}
+
+TEST_F(ArticuloEnPantalla, SupplierAccountMustBeASupplier)
+{
+    FrmArtAlta& p = Abrir();
+    Campo("CuentaProveedor")->setText(QStringLiteral("NOEXISTE"));
+    dlg.expectMessage(1, QStringLiteral("El Codigo Ingresado es inexistente!!!"));
+    p.CampoValida(Campo("CuentaProveedor"));
+    EXPECT_TRUE(p.HayError);
+    Campo("CuentaProveedor")->setText(QStringLiteral("CAJA")); // an optional code, not a supplier
+    dlg.expectMessage(1, QStringLiteral("no Corresponde a un Proveedor"));
+    p.CampoValida(Campo("CuentaProveedor"));
+    EXPECT_TRUE(p.HayError);
+    EXPECT_EQ(Campo("CuentaProveedor")->text(), QStringLiteral("110101001001"));
+}
+
+TEST_F(ArticuloEnPantalla, WebSearchIsEncodedAndTheLinkOpensOnlyWebPages)
+{
+    Navegador navegador;
+    FrmArtAlta& p = Abrir();
+    Campo("Descripcion")->setText(QStringLiteral("  ASADO & VACIO 1/2  "));
+    p.CmdGoogle->click();
+    ASSERT_EQ(navegador.abiertas.size(), 1);
+    EXPECT_EQ(navegador.abiertas[0], FrmArtAlta::kSitioBusqueda + QStringLiteral("/search?q=ASADO+%26+VACIO+1%2F2"));
+
+    auto* fila = new QTreeWidgetItem(p.ListView1, QStringList{"a", "b", "c", "d", "e", "file:///etc/passwd"});
+    auto* web = new QTreeWidgetItem(p.ListView1, QStringList{"a", "b", "c", "d", "e", "https://tienda.example/x"});
+    p.ListView1->setCurrentItem(fila);
+    QTest::mouseDClick(p.ListView1->viewport(), Qt::LeftButton, {}, p.ListView1->visualItemRect(fila).center());
+    EXPECT_EQ(navegador.abiertas.size(), 1);
+    p.ListView1->setCurrentItem(web);
+    QTest::mouseDClick(p.ListView1->viewport(), Qt::LeftButton, {}, p.ListView1->visualItemRect(web).center());
+    ASSERT_EQ(navegador.abiertas.size(), 2);
+    EXPECT_EQ(navegador.abiertas[1], QStringLiteral("https://tienda.example/x"));
+}
+
+// The lookup list answers with the given code and records what it was asked.
+class ListaElegida {
+public:
+    explicit ListaElegida(const QString& codigo)
+    {
+        InstalarDialogosConsulta(
+            [this, codigo](ConsultaLista& c) {
+                ++mostradas;
+                c.ValorDevuelto = codigo;
+                c.Valores = QStringList{codigo};
+            },
+            nullptr);
+    }
+    ~ListaElegida() { InstalarDialogosConsulta(nullptr, nullptr); }
+    int mostradas = 0;
+};
+
+TEST_F(ArticuloEnPantalla, F5InTheBarCodeLoadsTheChosenArticleUnlessTheSearchNeedsAKey)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
+             + QStringLiteral("' WHERE IDARTICULO = '") + A25(QStringLiteral("NO")) + QStringLiteral("'"));
+    FrmArtAlta& p = Abrir();
+    {
+        ListaElegida lista(A25(QStringLiteral("NO")));
+        Campo("Codigo")->setFocus();
+        Tecla(Campo("Codigo"), Qt::Key_F5);
+        EXPECT_EQ(lista.mostradas, 1);
+    }
+    EXPECT_EQ(Campo("Codigo")->text(), QStringLiteral("7791234567890"));
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
+    EXPECT_EQ(p.TxtDesc[0]->text(), QStringLiteral("BOVINOS"));
+    EXPECT_TRUE(p.ArticuloExiste);
+    EXPECT_FALSE(p.ArticuloNuevo);
+
+    gExigeClaveConsultaLike = true; // "EXIGECLAVECONSULTALIKEARTICULOS" "SI", as the start-up reads it
+    struct Restaurar {
+        ~Restaurar() { gExigeClaveConsultaLike = false; }
+    } restaurar;
+    ListaElegida otra(A25(QStringLiteral("NT")));
+    dlg.expectMessage(1, QStringLiteral("al menos parte de la clave"));
+    Tecla(Campo("Codigo"), Qt::Key_F5);
+    EXPECT_EQ(otra.mostradas, 0);
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
+}
+
+TEST_F(ArticuloEnPantalla, F5InTheRubroWritesTheChosenCodeAndValidatesIt)
+{
+    FrmArtAlta& p = Abrir();
+    ListaElegida lista(QStringLiteral("   B"));
+    Campo("IdRubro")->setFocus();
+    Tecla(Campo("IdRubro"), Qt::Key_F5);
+    EXPECT_EQ(Campo("IdRubro")->text(), QStringLiteral("B"));
+    EXPECT_EQ(p.TxtDesc[0]->text(), QStringLiteral("BOVINOS"));
+}
+
+TEST_F(ArticuloEnPantalla, FocusModes)
+{
+    FrmArtAlta& p = Abrir();
+    p.ChkOrdenDP->setChecked(true);
+    Campo("Descripcion")->setFocus();
+    Campo("Descripcion")->setText(QStringLiteral("ASADO"));
+    Tecla(Campo("Descripcion"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), Campo("Precio"));
+
+    p.ChkControlPrecios->setChecked(true);
+    QTest::mouseClick(Campo("Costo"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), Campo("Codigo"));
+}
+
+TEST_F(ArticuloEnPantalla, PastedPictureIsAJpegNamedForThisScreen)
+{
+    FrmArtAlta& p = Abrir();
+    QImage imagen(40, 30, QImage::Format_RGB32);
+    imagen.fill(Qt::blue);
+    QApplication::clipboard()->setImage(imagen);
+    p.CmdPegar->click();
+    const QString ruta = Campo("RutaImagen")->text();
+    EXPECT_TRUE(QFileInfo(ruta).fileName().startsWith(QStringLiteral("TMP_")));
+    EXPECT_NE(QFileInfo(ruta).fileName(), QStringLiteral("TMP_.jpg"));
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+    EXPECT_TRUE(f.read(3).startsWith("\xFF\xD8\xFF")) << "a JPEG file";
+    EXPECT_FALSE(p.PicLogo->pixmap().isNull());
+}
+
+} // namespace
+
+#include "FrmArtAltaPantallaTest.moc"
