@@ -1,7 +1,8 @@
 // Loading a run into the output grid: a run of 5,000 output pieces brought into
 // the station screen's grid (offscreen), against a raw sqlite3 select of the same
-// rows reading every column, in one run. Prints both times and the ratio (goal:
-// at most 3). Never fails on time.
+// rows reading every column, in one run, and again for a run of 30,000 pieces.
+// Prints the times (the first reload of the process apart) and the ratio (goal:
+// at most 1.6). Never fails on time.
 //
 //   bench_cuarteo_carga [pieces] [folder]   (default 5000, a temporary folder)
 #include "platform/runtime/TimeZone.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kPreparacion = 77;
 constexpr int kRondas = 5; // the best of each side counts
+constexpr int kPiezasLargas = 30000;
 
 // The run's pieces, written once: one production date, a piece recorded every
 // 20 seconds (so every row has its own time stamp, as on the floor), every tenth
@@ -105,14 +107,25 @@ double cargaGrilla(frmCuartDesp& p, int piezas)
 
 } // namespace
 
+// One run of `piezas` pieces: the three loads side by side, printed.
+void medir(int piezas, const QString& plantilla);
+
 int main(int argc, char** argv)
 {
     pinLocalTimeZone();
     bench::sinPantalla();
     QApplication app(argc, argv);
     const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 5000, 32000);
-    const int piezas = args.piezas;
-    QTemporaryDir temp(args.plantillaTemporal);
+    medir(args.piezas, args.plantillaTemporal);
+    // A long run of the plant, measured alike.
+    if (args.piezas != kPiezasLargas)
+        medir(kPiezasLargas, args.plantillaTemporal);
+    return 0;
+}
+
+void medir(int piezas, const QString& plantilla)
+{
+    QTemporaryDir temp(plantilla);
     const QString archivo = bench::crearBaseDemo(temp.path(), QStringLiteral("demo"));
     llenarPreparacion(archivo, piezas);
 
@@ -121,17 +134,20 @@ int main(int argc, char** argv)
     sqlite3_stmt* select = c.preparar("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 77 ORDER BY SECUENCIA");
     bench::Estacion e(temp.path());
     e.pantalla->txtfields[6]->setText(QString::number(kPreparacion));
-    double raw = 1e9, lectura = 1e9, pantalla = 1e9;
+    double raw = 1e9, lectura = 1e9, pantalla = 1e9, primera = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         raw = std::min(raw, crudo(select, piezas));
         lectura = std::min(lectura, conexion(piezas));
-        pantalla = std::min(pantalla, cargaGrilla(*e.pantalla, piezas));
+        const double carga = cargaGrilla(*e.pantalla, piezas);
+        if (ronda == 0)
+            primera = carga; // the first reload of the process
+        pantalla = std::min(pantalla, carga);
     }
     sqlite3_finalize(select);
     std::printf("loading a run of %d output pieces, best of %d, folder %s\n", piezas, kRondas, qPrintable(temp.path()));
     std::printf("  raw sqlite3 select of the rows:   %8.1f ms\n", raw * 1000);
     std::printf("  the rows through the connection:  %8.1f ms (values as text, no grid)\n", lectura * 1000);
-    std::printf("  grid load (cargaTropa):           %8.1f ms\n", pantalla * 1000);
-    std::printf("  ratio grid / raw: %.2f (goal: at most 3)\n", pantalla / raw);
-    return 0;
+    std::printf("  grid load (cargaTropa), first:    %8.1f ms\n", primera * 1000);
+    std::printf("  grid load (cargaTropa), later:    %8.1f ms\n", pantalla * 1000);
+    std::printf("  ratio grid / raw: %.2f (goal: at most 1.6)\n", pantalla / raw);
 }

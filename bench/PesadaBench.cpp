@@ -1,7 +1,9 @@
 // Recording weighed pieces: 1,000 confirmations through "Confirma Pesada" on the
 // station screen (offscreen, labels off), against the same inserts committed one
 // by one through raw sqlite3 prepared statements, in one run and on the same
-// disk. Prints ms per piece and the ratio (goal: at most 3). Never fails on time.
+// disk, then again on a memory file system where fsync costs nothing (the CPU-only
+// ratio). Prints ms per piece and the ratios (goals: at most 2 on disk, 3.5 CPU-only).
+// Never fails on time.
 //
 //   bench_cuarteo_pesada [pieces] [folder]   (default 1000, a temporary folder)
 #include "platform/runtime/TimeZone.h"
