@@ -185,7 +185,10 @@ void CeldasGrilla::setFilas(int nuevas)
     if (nuevas == filas())
         return;
     if (nuevas > filas() && llenando()) {
-        m_filas.reserve(size_t(nuevas));
+        // Rows come one at a time while a grid fills: the room grows by doubling,
+        // so a long run is not copied over once per row.
+        if (m_filas.capacity() < size_t(nuevas))
+            m_filas.reserve(std::max(size_t(nuevas), m_filas.capacity() * 2));
         while (filas() < nuevas)
             m_filas.push_back(filaVacia());
         return;
