@@ -378,10 +378,12 @@ QString literalValue(const Token& token, DateKind place)
     if (!token.is(Tok::String))
         return token.text.toString();
     QString value = token.content();
-    QDateTime date;
-    if (place == DateKind::None || !dayFirst(value, &date))
+    // Straight from the text's parts to the engine's ISO text.
+    QDate day;
+    QTime time;
+    if (place == DateKind::None || value.isEmpty() || !value[0].isDigit() || !parseDayFirst(value, &day, &time, true))
         return value;
-    return place == DateKind::Date ? isoDate(date.date()) : isoDateTime(date);
+    return place == DateKind::Date ? isoDate(day) : isoDate(day) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 const std::vector<DateKind>& DateContexts::of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion)

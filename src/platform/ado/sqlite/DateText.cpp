@@ -80,6 +80,16 @@ bool finish(const QDate& date, QStringView s, qsizetype i, QDateTime* out)
 
 bool parseDayFirst(QStringView s, QDateTime* out, bool fourDigitYear)
 {
+    QDate day;
+    QTime time;
+    if (!parseDayFirst(s, &day, &time, fourDigitYear))
+        return false;
+    *out = QDateTime(day, time);
+    return true;
+}
+
+bool parseDayFirst(QStringView s, QDate* day, QTime* time, bool fourDigitYear)
+{
     qsizetype i = 0;
     skipBlanks(s, &i);
     int d, m, y;
@@ -99,7 +109,11 @@ bool parseDayFirst(QStringView s, QDateTime* out, bool fourDigitYear)
         y += y < 50 ? 2000 : 1900;
     if (i < s.size() && s[i] != u' ')
         return false;
-    return finish(QDate(y, m, d), s, i, out);
+    const QDate fecha(y, m, d);
+    if (!fecha.isValid() || !readTime(s, i, time))
+        return false;
+    *day = fecha;
+    return true;
 }
 
 bool parseIso(QStringView s, QDateTime* out)

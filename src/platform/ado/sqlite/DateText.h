@@ -16,6 +16,9 @@ enum class DateKind : unsigned char { None, DateTime, Date };
 // 'h:mm[:ss[.fff]]' and AM/PM. Two-digit years are 20yy below 50, else 19yy
 // (unless fourDigitYear asks for four digits).
 bool parseDayFirst(QStringView text, QDateTime* out, bool fourDigitYear = false);
+// The same read into its day and time of day, with no date-time object of the
+// local zone: a literal on its way to the engine needs only its parts.
+bool parseDayFirst(QStringView text, QDate* day, QTime* time, bool fourDigitYear = false);
 // 'yyyy-mm-dd', optionally followed by ' hh:mm[:ss[.fff]]' (or 'T' between).
 bool parseIso(QStringView text, QDateTime* out);
 // Either form, ISO first.
