@@ -162,6 +162,15 @@ TEST_F(Operador, UnaFilaAgregadaSeVeComoRecargada)
         EXPECT_EQ(grilla()->TextMatrix(fila, c), agregada[c]) << c;
 }
 
+TEST_F(Operador, TotalizarLlenaLosTotalesQueLaPantallaTiene)
+{
+    frmCuartDesp& p = abrir();
+    ASSERT_EQ(p.lblKGTot.size(), 2u); // the third total has no label here: skipped
+    p.Totalizar();
+    EXPECT_EQ(p.lblKGTot[0]->text(), p.lblKg->text());
+    EXPECT_EQ(p.lblKGTot[1]->text(), QStringLiteral("307,6")); // 62 + 58,2 + 62,8 + 58,8 + 65,8
+}
+
 TEST_F(Operador, SoloEnterEnElPesoGraba)
 {
     frmCuartDesp& p = abrir();
