@@ -1,7 +1,9 @@
 // Single-row inserts, each in its own transaction, as the station records pieces:
 // written in the SQL Server dialect through ado::Connection, against the same
 // rows through raw sqlite3 prepared statements on an identical database, in one
-// run. Prints the ratio (goal: at most 1.5) and the translator's own rate.
+// run, on disk and again on a memory file system where fsync costs nothing (the
+// CPU-only ratio). Prints the ratios (goals: at most 1.5, 1.3 CPU-only) and the
+// translator's own rate.
 //
 //   bench_ado_inserts [rows] [folder]     (default 2000 rows, a temporary folder)
 #include "platform/ado/Connection.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -132,14 +135,11 @@ double translatorRate()
     return steps / seconds;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Both sides in fresh files under a new folder made from `plantilla` (QTemporaryDir's
+// template; "" the system's temporary folder); prints the times and returns the ratio.
+double medir(const QString& plantilla, int rows, const char* title)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int rows = args.size() > 1 ? std::max(args[1].toInt(), 10) : 2000;
-    QTemporaryDir temp(args.size() > 2 ? QDir(args[2]).filePath(QStringLiteral("bench-XXXXXX")) : QString());
+    QTemporaryDir temp(plantilla);
     const QString folder = temp.path();
     QFile schema(QDir(folder).filePath(QStringLiteral("schema.sql")));
     schema.open(QIODevice::WriteOnly);
@@ -159,10 +159,28 @@ int main(int argc, char** argv)
         raw = std::min(raw, rawRun(r, rows));
         dialect = std::min(dialect, dialectRun(folder, rows));
     }
-    std::printf("single-row inserts, one transaction each, %d rows, folder %s\n", rows, qPrintable(folder));
+    std::printf("single-row inserts, one transaction each, %d rows, %s, folder %s\n", rows, title, qPrintable(folder));
     std::printf("  raw sqlite3 prepared statements: %8.3f s  (%8.0f rows/s)\n", raw, rows / raw);
     std::printf("  dialect through ado::Connection: %8.3f s  (%8.0f rows/s)\n", dialect, rows / dialect);
-    std::printf("  ratio dialect / raw: %.2f (goal: at most 1.5)\n", dialect / raw);
+    return dialect / raw;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int rows = args.size() > 1 ? std::max(args[1].toInt(), 10) : 2000;
+    const QString plantilla = args.size() > 2 ? QDir(args[2]).filePath(QStringLiteral("bench-XXXXXX")) : QString();
+    const double disk = medir(plantilla, rows, "on disk");
+    std::printf("  ratio dialect / raw: %.2f (goal: at most 1.5)\n", disk);
+    // On a memory file system fsync costs nothing: what is left is the code's CPU.
+    const QString memory = QStringLiteral("/dev/shm");
+    if (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable()) {
+        const double cpu = medir(QDir(memory).filePath(QStringLiteral("bench-XXXXXX")), rows, "memory file system");
+        std::printf("  CPU-only ratio dialect / raw: %.2f (goal: at most 1.3)\n", cpu);
+    }
     std::printf("translator alone (tokenize + translate, no cache): %.0f statements/s\n", translatorRate());
     return 0;
 }

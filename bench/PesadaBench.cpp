@@ -22,7 +22,8 @@ constexpr int kPreparacion = 3;
 
 QString peso(int i) { return QString::number(10 + (i % 500) / 10.0).replace(QLatin1Char('.'), QLatin1Char(',')); }
 
-double estacion(const QString& carpeta, int piezas)
+// Seconds for the confirmations; `peticiones` receives the requests sent per piece.
+double estacion(const QString& carpeta, int piezas, double& peticiones)
 {
     bench::Estacion e(carpeta);
     frmCuartDesp& p = *e.pantalla;
@@ -30,6 +31,7 @@ double estacion(const QString& carpeta, int piezas)
     p.txtfields[3]->setText(QStringLiteral("10110"));
     p.lbltropa->setText(QStringLiteral("1002"));
     p.lblplanilla->setText(QStringLiteral("502"));
+    const long antes = gDB().gCnn.requestsSent();
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < piezas; ++i) {
@@ -37,6 +39,7 @@ double estacion(const QString& carpeta, int piezas)
         p.CmdAgregar_Click();
     }
     const double segundos = t.nsecsElapsed() / 1e9;
+    peticiones = double(gDB().gCnn.requestsSent() - antes) / piezas;
     const long grabadas = long(gDB().gCnn.Execute(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = %1")
                                                       .arg(kPreparacion))
                                    .Fields(0).Value().toLong());
@@ -74,10 +77,12 @@ double medir(const QString& plantilla, int piezas, const char* titulo)
     const QString archivoCrudo = bench::crearBaseDemo(QDir(temp.path()).filePath(QStringLiteral("crudo")), QStringLiteral("demo"));
 
     const double raw = crudo(archivoCrudo, piezas);
-    const double pantalla = estacion(carpetaEstacion, piezas);
+    double peticiones = 0;
+    const double pantalla = estacion(carpetaEstacion, piezas, peticiones);
     std::printf("recording %d weighed pieces, one transaction each, %s, folder %s\n", piezas, titulo, qPrintable(temp.path()));
     std::printf("  raw sqlite3 insert + commit:        %8.3f ms per piece\n", raw * 1000 / piezas);
     std::printf("  \"Confirma Pesada\" (CmdAgregar_Click): %8.3f ms per piece\n", pantalla * 1000 / piezas);
+    std::printf("  statements per confirmation:         %8.1f (goal: at most 6)\n", peticiones);
     return pantalla / raw;
 }
 

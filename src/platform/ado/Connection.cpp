@@ -80,6 +80,8 @@ void Connection::Close()
     s.lostLink = false;
 }
 
+long Connection::requestsSent() const { return m_state->requests; }
+
 long Connection::State() const { return m_state->open ? adStateOpen : adStateClosed; }
 
 Recordset Connection::Execute(const QString& commandText, long* recordsAffected, long options)

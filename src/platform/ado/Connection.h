@@ -95,6 +95,11 @@ public:
     // True when the embedded engine serves this connection.
     bool isEmbedded() const;
 
+    // Requests this connection has sent to the database (a statement or batch, a
+    // recordset open, a transaction call, a row change), counted so benchmarks can
+    // show how many round trips one operation costs.
+    long requestsSent() const;
+
     // --- Test switches -----------------------------------------------------------
     // Lost link: while set, every call that reaches the database fails as a broken
     // network link does (Number -2147467259, NativeError 11, SQLState "08S01"); an

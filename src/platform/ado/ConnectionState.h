@@ -25,6 +25,7 @@ struct ConnectionState {
     ado::Errors errors;
     bool lostLink = false;
     int failingOpens = 0;
+    long requests = 0; // calls that reached the database (see Connection::requestsSent)
 
     // Fills Errors and throws the first one as the RuntimeError ADO raises.
     [[noreturn]] void fail(std::vector<Error> list)
@@ -41,6 +42,7 @@ struct ConnectionState {
     decltype(auto) call(F&& f)
     {
         errors.Clear();
+        ++requests;
         if (!open || !backend)
             raise(adErrInvalidConnection, "ADODB.Connection");
         if (lostLink)
