@@ -2,6 +2,7 @@
 // the related codes.
 #include "FrmArtAlta.h"
 #include "data/DB_Dll.h"
+#include "data/EventosDiferidos.h"
 #include "data/ModGlobal_Datos.h"
 #include "data/TratarError.h"
 #include "lookup/Def_QConsulta.h"
@@ -31,6 +32,8 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
     HayError = false;
     QString mensaje;
     DB_Dll& db = gDB();
+    // One event pump for the field's lookups, not a repaint after each of them.
+    EventosDiferidos eventos(db);
     UtilidadesComunes& u = gUtilidades();
     const QString campo = Texto->property(arreglo::kCampoDatos).toString();
     const QString texto = Texto->text();

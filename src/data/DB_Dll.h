@@ -69,6 +69,11 @@ public:
     QString gLogErr;          // error log path of TratamientoErrores ("" = program folder)
     bool ParametrosSQL = false;
     short gCVTimeOut = 0;
+    // Open EventosDiferidos scopes; whether their first query pumped events, and
+    // whether a later one skipped its pump.
+    int eventosDiferidos = 0;
+    bool eventosBombeados = false;
+    bool eventosPendientes = false;
 
     // ---- Extreme values (throw RuntimeError on failure) -----------------------
     // Highest value; text when Tipo is 7, else a number (0 for an empty table).

@@ -44,7 +44,14 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const a
             fuente = (ConvOracle && CadenaOracle(gCnn.ConnectionString())) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
         },
         [&] { LRCS.Open(fuente, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options); },
-        [&] { ui::DoEvents(); },
+        [&] {
+            if (eventosDiferidos > 0 && eventosBombeados) {
+                eventosPendientes = true; // the EventosDiferidos scope pumps them once more at its end
+            } else {
+                ui::DoEvents();
+                eventosBombeados = eventosDiferidos > 0;
+            }
+        },
     };
     runSteps(ErrorMode::Dialog, [&](const RuntimeError& e) -> int {
         const bool perdida = e.Number() == ado::hresult::Fail || e.Number() == ado::adErrInvalidConnection;

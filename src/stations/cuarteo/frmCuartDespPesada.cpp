@@ -3,6 +3,7 @@
 #include "stations/comun/RegistroPesada.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
+#include "data/EventosDiferidos.h"
 #include "data/GlobalesSesion.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
@@ -39,6 +40,9 @@ void frmCuartDesp::CmdAgregar_Click()
     ui::ReentryGuard guardia(m_confirmando);
     if (!guardia.entered())
         return;
+    // Events run once, at the end, while the guard above still turns a second
+    // confirmation away.
+    EventosDiferidos eventos(gDB());
 
     QLineEdit* secuencia = txtfields[1];
     QLineEdit* kilos = txtfields[2];
