@@ -250,7 +250,7 @@ void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv)
 // The server's largest size of a text (4000 for the national types).
 constexpr qint64 kMaxTextSize = 8000;
 
-// `what`: "the convert specification 'char'", "the STR function".
+// `what`: "the type 'char'", "the STR function".
 void tooLong(sqlite3_context* ctx, qint64 size, const QString& what, qint64 max)
 {
     fail(ctx, 131, QStringLiteral("The size (%1) given to %2 exceeds the maximum allowed for any data type (%3).")
@@ -709,7 +709,7 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
         const qint64 size = isNull(argv[1]) ? 30 : sqlite3_value_int64(argv[1]);
         const qint64 max = type.startsWith(u'n') ? kMaxTextSize / 2 : kMaxTextSize;
         if (size > max && type != u"text" && type != u"ntext")
-            return tooLong(ctx, size, QStringLiteral("the convert specification '%1'").arg(type), max);
+            return tooLong(ctx, size, QStringLiteral("the type '%1'").arg(type), max);
         if (size >= 0 && s.size() > size)
             s.truncate(size);
         if (target == Target::FixedText && size > 0)
