@@ -211,8 +211,6 @@ private:
 
     void CrearControlesWeb();
     void AddGetPriceListItem(const PriceInfo& precio);
-    // The classification code of a description when a row has it; "" otherwise.
-    QString CodigoExistente(const QString& tabla, const QString& columna, const QString& descripcion) const;
     void Estado(const QString& texto, const QColor& fondo);
 
     net::HttpClient m_http;

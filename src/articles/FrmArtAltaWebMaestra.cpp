@@ -2,6 +2,7 @@
 // codes, new ones left in their description boxes for the save to create) and the
 // picture by bar code from the picture host.
 #include "FrmArtAlta.h"
+#include "CodigosClasificacion.h"
 #include "articles/web/ClienteBaseMaestra.h"
 #include "articles/web/Rt_ImgThumbs.h"
 #include "data/CarpetaPrograma.h"
@@ -24,20 +25,6 @@ const QColor kAmarillo(255, 255, 0);
 const QColor kVerde(0, 255, 0);
 const QString kNoExiste = QStringLiteral("Actualmente el codigo informado no existe en la base maestra");
 } // namespace
-
-QString FrmArtAlta::CodigoExistente(const QString& tabla, const QString& columna, const QString& descripcion) const
-{
-    DB_Dll& db = gDB();
-    ado::Recordset rs;
-    db.AbrirRecordset(QStringLiteral("SELECT TOP 1 ") + columna + QStringLiteral(" FROM ") + tabla
-                          + QStringLiteral(" with(nolock) WHERE Descripcion = ") + db.SQLValue(Variant(descripcion)),
-                      rs);
-    QString codigo;
-    if (rs.State() != ado::adStateClosed && !rs.EOF_())
-        codigo = gUtilidades().ValorATexto(rs.Fields(0).Value()).trimmed();
-    db.CierraRecordset(rs);
-    return codigo;
-}
 
 QString FrmArtAlta::ObtenerDescMaestra(const QString& Codigo)
 {
@@ -82,11 +69,11 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString& Codigo, bool& pError, QStr
 
     // Existing codes only: a description the table does not have stays in its box
     // with an empty code, and the save creates its row.
-    struct Clasificacion { const char* tabla; const char* columna; const char* campo; QString descripcion; };
+    struct Clasificacion { const char* tabla; const char* campo; QString descripcion; };
     const Clasificacion clases[] = {
-        {"v_ta_rubros", "IdRubro", "IdRubro", r.descRubro},
-        {"V_TA_TipoArticulo", "IdTipo", "idTipo", r.descMarca},
-        {"v_ta_unidad", "IdUnidad", "IdUnidad", r.descUnidad},
+        {"v_ta_rubros", "IdRubro", r.descRubro},
+        {"V_TA_TipoArticulo", "idTipo", r.descMarca},
+        {"v_ta_unidad", "IdUnidad", r.descUnidad},
     };
     const std::vector<Step> pasos = {[&] {
         for (const Clasificacion& c : clases) {
@@ -95,7 +82,10 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString& Codigo, bool& pError, QStr
             const QString campo = QString::fromLatin1(c.campo);
             const QString codigo = descripcion.trimmed().isEmpty()
                 ? QString()
-                : CodigoExistente(QString::fromLatin1(c.tabla), QString::fromLatin1(c.columna), descripcion.trimmed());
+                : CodigosClasificacion(gDB())
+                      .CodigoExistente(QString::fromLatin1(c.tabla), descripcion.trimmed())
+                      .value_or(QString())
+                      .trimmed();
             Campo(campo)->setText(codigo);
             Descripcion(campo)->setText(descripcion);
             const int i = gAyudanteCampos().CampoPorNombre(campo, lblDesc);
