@@ -2,7 +2,6 @@
 // steps the operator uses to bring a piece in, then the recorded output pieces
 // fill the grid.
 #include "frmCuartDesp.h"
-#include <QFontMetrics>
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
@@ -41,6 +40,15 @@ constexpr int kColumnaIdComprobante = 6;
 constexpr int kColumnaFechaElaboracion = 7;
 constexpr int kFilasMaximas = 32767; // the row counter is a 16-bit number
 
+// The select list of a reload: the shown columns, which are all it reads.
+QString columnasLeidas()
+{
+    QString lista;
+    for (const ColumnaGrilla& c : kColumnas)
+        lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(c.campo);
+    return lista;
+}
+
 // Dates print the same when their date and time of day are the same.
 bool mismaFecha(const Variant& a, const Variant& b)
 {
@@ -71,18 +79,17 @@ private:
 
 void frmCuartDesp::inicializaGrid()
 {
-    MSFlexGrid5->Clear();
+    // The rows kept from before go first, so only the row that stays is cleared.
     MSFlexGrid5->setCols(11);
     MSFlexGrid5->setRows(2);
-    MSFlexGrid5->Clear(); // the cells of rows kept from before
+    MSFlexGrid5->Clear();
     // The design widths, widened where the heading or a date and time would
     // not be readable at the screen's font.
-    const QFontMetrics letras(MSFlexGrid5->font());
-    const int fechaHora = letras.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00"));
+    const int fechaHora = MSFlexGrid5->AnchoTexto(QStringLiteral("00/00/0000 00:00:00"));
     for (int c = 0; c < 11; ++c) {
         const QString titulo = QString::fromLatin1(kColumnas[c].titulo);
         MSFlexGrid5->setTextMatrix(0, c, titulo);
-        int pixeles = std::max(kColumnas[c].twips / GrillaFlex::kTwipsPorPixel, letras.horizontalAdvance(titulo) + 16);
+        int pixeles = std::max(kColumnas[c].twips / GrillaFlex::kTwipsPorPixel, MSFlexGrid5->AnchoTexto(titulo) + 16);
         if (c == 7 || c == 8)
             pixeles = std::max(pixeles, fechaHora + 12);
         MSFlexGrid5->setColWidth(c, pixeles * GrillaFlex::kTwipsPorPixel);
@@ -205,7 +212,8 @@ void frmCuartDesp::cargaTropa()
                                            + campo(QStringLiteral("IdPreparacion"))->text()
                                            + QStringLiteral("' no es un numero"),
                                    objectName());
-            preparacion().AbrirPiezas(numero, rs);
+            static const QString columnas = columnasLeidas();
+            preparacion().AbrirPiezas(numero, rs, columnas);
             campos = {};
         },
         [&] { hayFilas = !rs.EOF_(); },
