@@ -2,6 +2,68 @@
 #include "ColorVB.h"
 #include <QFont>
 #include <algorithm>
+#include <numeric>
+
+namespace {
+
+// The per-cell arrays hold filas * columnas values, row after row. The optional
+// ones (colours, bold faces) are empty while every cell has the standard value.
+
+// Rows [desde, desde + cuantas) of `columnas` cells inserted with the standard value.
+template <typename T>
+void insertarFilas(std::vector<T>& celdas, bool siempre, int columnas, int desde, int cuantas)
+{
+    if (!siempre && celdas.empty())
+        return;
+    celdas.insert(celdas.begin() + std::ptrdiff_t(desde) * columnas, size_t(cuantas) * size_t(columnas), T());
+}
+
+template <typename T>
+void quitarFilas(std::vector<T>& celdas, int columnas, int desde, int cuantas)
+{
+    if (celdas.empty())
+        return;
+    const auto inicio = celdas.begin() + std::ptrdiff_t(desde) * columnas;
+    celdas.erase(inicio, inicio + std::ptrdiff_t(cuantas) * columnas);
+}
+
+// The rows of `filas` cells each at `antes` columns, made `nuevas` columns wide.
+template <typename T>
+void cambiarColumnas(std::vector<T>& celdas, bool siempre, int filas, int antes, int nuevas)
+{
+    if (!siempre && celdas.empty())
+        return;
+    std::vector<T> otras(size_t(filas) * size_t(nuevas));
+    const int comunes = std::min(antes, nuevas);
+    for (int f = 0; f < filas; ++f)
+        for (int c = 0; c < comunes; ++c)
+            otras[size_t(f) * size_t(nuevas) + size_t(c)] = std::move(celdas[size_t(f) * size_t(antes) + size_t(c)]);
+    celdas = std::move(otras);
+}
+
+// The rows put in the order `orden` gives (orden[i]: the row that goes to place i).
+template <typename T>
+void ordenar(std::vector<T>& celdas, int columnas, const std::vector<int>& orden)
+{
+    if (celdas.empty())
+        return;
+    std::vector<T> otras(celdas.size());
+    for (size_t i = 0; i < orden.size(); ++i)
+        std::move(celdas.begin() + std::ptrdiff_t(orden[i]) * columnas,
+                  celdas.begin() + std::ptrdiff_t(orden[i] + 1) * columnas, otras.begin() + std::ptrdiff_t(i) * columnas);
+    celdas = std::move(otras);
+}
+
+// An optional array made whole (every cell standard) before a cell gets its own value.
+template <typename T>
+std::vector<T>& completa(std::vector<T>& celdas, size_t tamano)
+{
+    if (celdas.size() != tamano)
+        celdas.assign(tamano, T());
+    return celdas;
+}
+
+} // namespace
 
 CeldasGrilla::CeldasGrilla(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -21,7 +83,7 @@ QVariant CeldasGrilla::data(const QModelIndex& indice, int rol) const
             return fila.marcada ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::ForegroundRole: {
-        const quint32 letra = fila.letra.empty() ? 0 : fila.letra[size_t(c)];
+        const quint32 letra = colorLetra(indice.row(), c);
         if (letra != 0)
             return QBrush(colorVB(letra));
         if (fila.colorTexto)
@@ -29,7 +91,7 @@ QVariant CeldasGrilla::data(const QModelIndex& indice, int rol) const
         return {};
     }
     case Qt::FontRole:
-        if (fila.negrita || (!fila.negritas.empty() && fila.negritas[size_t(c)])) {
+        if (fila.negrita || negritaCelda(indice.row(), c)) {
             QFont f;
             f.setBold(true);
             return f;
@@ -41,7 +103,7 @@ QVariant CeldasGrilla::data(const QModelIndex& indice, int rol) const
         return {};
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return m_filas[size_t(indice.row())].texto[size_t(c)];
+        return m_textos[celda(indice.row(), c)];
     case kRolColor:
         return propio;
     case Qt::BackgroundRole:
@@ -88,10 +150,17 @@ void CeldasGrilla::sort(int columna, Qt::SortOrder orden)
         return;
     publicar();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::stable_sort(m_filas.begin(), m_filas.end(), [&](const Fila& a, const Fila& b) {
-        const int r = a.texto[size_t(columna)].compare(b.texto[size_t(columna)], Qt::CaseInsensitive);
+    std::vector<int> lugares(static_cast<size_t>(filas()));
+    std::iota(lugares.begin(), lugares.end(), 0);
+    std::stable_sort(lugares.begin(), lugares.end(), [&](int a, int b) {
+        const int r = m_textos[celda(a, columna)].compare(m_textos[celda(b, columna)], Qt::CaseInsensitive);
         return orden == Qt::AscendingOrder ? r < 0 : r > 0;
     });
+    ordenar(m_textos, m_columnas, lugares);
+    ordenar(m_colores, m_columnas, lugares);
+    ordenar(m_letras, m_columnas, lugares);
+    ordenar(m_negritas, m_columnas, lugares);
+    ordenar(m_filas, 1, lugares);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -154,23 +223,14 @@ void CeldasGrilla::setIconoFila(int fila, const QIcon& icono)
 
 quint32 CeldasGrilla::colorLetra(int fila, int columna) const
 {
-    if (!valida(fila, columna))
-        return 0;
-    const std::vector<quint32>& letra = m_filas[size_t(fila)].letra;
-    return letra.empty() ? 0 : letra[size_t(columna)];
+    return valida(fila, columna) && !m_letras.empty() ? m_letras[celda(fila, columna)] : 0;
 }
 
 void CeldasGrilla::setColorLetra(int fila, int columna, quint32 color)
 {
-    if (!valida(fila, columna))
+    if (!valida(fila, columna) || (m_letras.empty() && color == 0))
         return;
-    std::vector<quint32>& letra = m_filas[size_t(fila)].letra;
-    if (letra.empty()) {
-        if (color == 0)
-            return;
-        letra.assign(size_t(m_columnas), 0);
-    }
-    letra[size_t(columna)] = color;
+    completa(m_letras, m_textos.size())[celda(fila, columna)] = color;
     celdaCambiada(fila, columna, {Qt::ForegroundRole});
 }
 
@@ -179,30 +239,45 @@ bool CeldasGrilla::valida(int fila, int columna) const
     return fila >= 0 && fila < filas() && columna >= 0 && columna < m_columnas;
 }
 
+void CeldasGrilla::cambiarFilas(int desde, int cuantas)
+{
+    // A negative count takes rows out. Rows come one at a time while a grid
+    // fills: the arrays grow by doubling, so a long run is not copied over once
+    // per row, and keep their room when rows go, for the next load.
+    if (cuantas > 0) {
+        insertarFilas(m_textos, true, m_columnas, desde, cuantas);
+        insertarFilas(m_colores, false, m_columnas, desde, cuantas);
+        insertarFilas(m_letras, false, m_columnas, desde, cuantas);
+        insertarFilas(m_negritas, false, m_columnas, desde, cuantas);
+        m_filas.insert(m_filas.begin() + desde, size_t(cuantas), Fila());
+    } else {
+        quitarFilas(m_textos, m_columnas, desde, -cuantas);
+        quitarFilas(m_colores, m_columnas, desde, -cuantas);
+        quitarFilas(m_letras, m_columnas, desde, -cuantas);
+        quitarFilas(m_negritas, m_columnas, desde, -cuantas);
+        m_filas.erase(m_filas.begin() + desde, m_filas.begin() + desde - cuantas);
+    }
+}
+
 void CeldasGrilla::setFilas(int nuevas)
 {
     nuevas = qMax(0, nuevas);
     if (nuevas == filas())
         return;
     if (nuevas > filas() && llenando()) {
-        // Rows come one at a time while a grid fills: the room grows by doubling,
-        // so a long run is not copied over once per row.
-        if (m_filas.capacity() < size_t(nuevas))
-            m_filas.reserve(std::max(size_t(nuevas), m_filas.capacity() * 2));
-        while (filas() < nuevas)
-            m_filas.push_back(filaVacia());
+        cambiarFilas(filas(), nuevas - filas());
         return;
     }
     publicar();
-    if (nuevas > filas()) {
-        beginInsertRows({}, filas(), nuevas - 1);
-        while (filas() < nuevas)
-            m_filas.push_back(filaVacia());
+    const int antes = filas();
+    if (nuevas > antes) {
+        beginInsertRows({}, antes, nuevas - 1);
+        cambiarFilas(antes, nuevas - antes);
         m_publicadas = filas();
         endInsertRows();
     } else {
-        beginRemoveRows({}, nuevas, filas() - 1);
-        m_filas.resize(size_t(nuevas));
+        beginRemoveRows({}, nuevas, antes - 1);
+        cambiarFilas(nuevas, nuevas - antes);
         m_publicadas = filas();
         endRemoveRows();
     }
@@ -216,17 +291,12 @@ void CeldasGrilla::setColumnas(int nuevas)
     publicar();
     const int antes = m_columnas;
     const auto ajustar = [&] {
+        cambiarColumnas(m_textos, true, filas(), antes, nuevas);
+        cambiarColumnas(m_colores, false, filas(), antes, nuevas);
+        cambiarColumnas(m_letras, false, filas(), antes, nuevas);
+        cambiarColumnas(m_negritas, false, filas(), antes, nuevas);
         m_columnas = nuevas;
         m_titulos.resize(size_t(nuevas));
-        for (Fila& f : m_filas) {
-            f.texto.resize(size_t(nuevas));
-            if (!f.color.empty())
-                f.color.resize(size_t(nuevas), 0);
-            if (!f.letra.empty())
-                f.letra.resize(size_t(nuevas), 0);
-            if (!f.negritas.empty())
-                f.negritas.resize(size_t(nuevas), false);
-        }
         if (m_coloresTitulo.size() > size_t(nuevas))
             m_coloresTitulo.resize(size_t(nuevas));
     };
@@ -249,7 +319,7 @@ void CeldasGrilla::insertarFila(int fila)
         return;
     publicar();
     beginInsertRows({}, fila, fila);
-    m_filas.insert(m_filas.begin() + fila, filaVacia());
+    cambiarFilas(fila, 1);
     m_publicadas = filas();
     endInsertRows();
 }
@@ -260,7 +330,7 @@ void CeldasGrilla::quitarFila(int fila)
         return;
     publicar();
     beginRemoveRows({}, fila, fila);
-    m_filas.erase(m_filas.begin() + fila);
+    cambiarFilas(fila, -1);
     m_publicadas = filas();
     endRemoveRows();
 }
@@ -280,26 +350,36 @@ void CeldasGrilla::setTitulo(int columna, const QString& texto)
 
 QString CeldasGrilla::texto(int fila, int columna) const
 {
-    return valida(fila, columna) ? m_filas[size_t(fila)].texto[size_t(columna)] : QString();
+    return valida(fila, columna) ? m_textos[celda(fila, columna)] : QString();
 }
 
 void CeldasGrilla::setTexto(int fila, int columna, const QString& texto)
 {
     if (!valida(fila, columna))
         return;
-    QString& celda = m_filas[size_t(fila)].texto[size_t(columna)];
-    if (celda == texto)
+    QString& actual = m_textos[celda(fila, columna)];
+    if (actual == texto)
         return;
-    celda = texto;
+    actual = texto;
     celdaCambiada(fila, columna, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void CeldasGrilla::setTextosFila(int fila, std::vector<QString>&& textos)
 {
+    textos.resize(size_t(m_columnas));
+    setTextosFila(fila, textos.data(), m_columnas);
+}
+
+void CeldasGrilla::setTextosFila(int fila, QString* textos, int cuantas)
+{
     if (fila < 0 || fila >= filas())
         return;
-    textos.resize(size_t(m_columnas));
-    m_filas[size_t(fila)].texto = std::move(textos);
+    cuantas = std::clamp(cuantas, 0, m_columnas);
+    QString* celdas = m_textos.data() + celda(fila, 0);
+    for (int c = 0; c < cuantas; ++c)
+        celdas[c] = std::move(textos[c]);
+    for (int c = cuantas; c < m_columnas; ++c)
+        celdas[c] = QString();
     if (m_columnas > 0 && fila < m_publicadas) {
         if (llenando())
             m_pendiente = true;
@@ -310,25 +390,17 @@ void CeldasGrilla::setTextosFila(int fila, std::vector<QString>&& textos)
 
 quint32 CeldasGrilla::color(int fila, int columna) const
 {
-    if (!valida(fila, columna))
-        return 0;
-    const std::vector<quint32>& colores = m_filas[size_t(fila)].color;
-    return colores.empty() ? 0 : colores[size_t(columna)];
+    return valida(fila, columna) && !m_colores.empty() ? m_colores[celda(fila, columna)] : 0;
 }
 
 void CeldasGrilla::setColor(int fila, int columna, quint32 color)
 {
-    if (!valida(fila, columna))
+    if (!valida(fila, columna) || (m_colores.empty() && color == 0))
         return;
-    std::vector<quint32>& colores = m_filas[size_t(fila)].color;
-    if (colores.empty()) {
-        if (color == 0)
-            return;
-        colores.assign(size_t(m_columnas), 0);
-    }
-    if (colores[size_t(columna)] == color)
+    quint32& actual = completa(m_colores, m_textos.size())[celda(fila, columna)];
+    if (actual == color)
         return;
-    colores[size_t(columna)] = color;
+    actual = color;
     celdaCambiada(fila, columna, {Qt::BackgroundRole, kRolColor});
 }
 
@@ -344,12 +416,12 @@ void CeldasGrilla::limpiar()
     m_coloresTitulo.clear();
     if (titulos)
         emit headerDataChanged(Qt::Horizontal, 0, m_columnas - 1);
+    for (QString& t : m_textos)
+        t.clear();
+    m_colores.clear();
+    m_letras.clear();
+    m_negritas.clear();
     for (Fila& f : m_filas) {
-        for (QString& t : f.texto)
-            t.clear();
-        f.color.clear();
-        f.letra.clear();
-        f.negritas.clear();
         f.colorTexto.reset();
         f.negrita = false;
         f.marcada = false;
@@ -394,20 +466,14 @@ void CeldasGrilla::publicar()
 
 bool CeldasGrilla::negritaCelda(int fila, int columna) const
 {
-    if (!valida(fila, columna))
-        return false;
-    const Fila& f = m_filas[size_t(fila)];
-    return !f.negritas.empty() && f.negritas[size_t(columna)];
+    return valida(fila, columna) && !m_negritas.empty() && m_negritas[celda(fila, columna)];
 }
 
 void CeldasGrilla::setNegritaCelda(int fila, int columna, bool negrita)
 {
     if (!valida(fila, columna) || negritaCelda(fila, columna) == negrita)
         return;
-    Fila& f = m_filas[size_t(fila)];
-    if (f.negritas.size() != size_t(m_columnas))
-        f.negritas.resize(size_t(m_columnas), false);
-    f.negritas[size_t(columna)] = negrita;
+    completa(m_negritas, m_textos.size())[celda(fila, columna)] = negrita;
     celdaCambiada(fila, columna, {Qt::FontRole});
 }
 

@@ -2,6 +2,7 @@
 // steps the operator uses to bring a piece in, then the recorded output pieces
 // fill the grid.
 #include "frmCuartDesp.h"
+#include "controls/CeldasGrilla.h"
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
@@ -58,12 +59,26 @@ bool mismaFecha(const Variant& a, const Variant& b)
     return x.date() == y.date() && x.time() == y.time();
 }
 
-// A column's text, kept for the next row when the value is a date it repeats.
+// Values that print the same text: equal whole numbers, amounts or dates.
+bool mismoTexto(const Variant& a, const Variant& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Variant::Long: return a.toLong() == b.toLong();
+    case Variant::Currency: return a.toMoney().scaled() == b.toMoney().scaled();
+    case Variant::Date: return mismaFecha(a, b);
+    default: return false;
+    }
+}
+
+// A column's text, kept for the next row when its value repeats (the run's lot,
+// sheet and production date do on every row).
 class TextoRepetido {
 public:
     QString de(const Variant& v)
     {
-        if (!mismaFecha(v, m_valor)) {
+        if (!mismoTexto(v, m_valor)) {
             m_texto = OperatorText(v);
             m_valor = v;
         }
@@ -73,6 +88,12 @@ public:
 private:
     Variant m_valor;
     QString m_texto;
+};
+
+// An article's grid cell, "code - description", made once per code as stored.
+struct CeldaArticulo {
+    QString codigo; // trimmed; empty for a row without article
+    QString celda;
 };
 
 } // namespace
@@ -135,8 +156,8 @@ void frmCuartDesp::cargaTropa()
 {
     int filas = 0;
     ado::Recordset rs;
-    QHash<QString, QString> descripciones; // one lookup per article, not per row
-    QString articulo;
+    QHash<QString, CeldaArticulo> articulos; // by the code as stored: one lookup per article, not per row
+    CeldaArticulo* articulo = nullptr; // the row's, in `articulos`
     bool hayFilas = false;
 
     // A run holds thousands of pieces: each column of the rows is looked up by
@@ -151,6 +172,7 @@ void frmCuartDesp::cargaTropa()
         return f->Value();
     };
     auto texto = [&](int columna) { return textos[size_t(columna)].de(valor(columna)); };
+    std::array<QString, kNumColumnas> celdas; // a row's texts on their way to the grid
     QLineEdit* fechaCampo = nullptr;
     Variant fechaEscrita; // the production date this load last wrote to the date field
 
@@ -166,28 +188,37 @@ void frmCuartDesp::cargaTropa()
                 fechaCampo->setText(Format(fecha, QStringLiteral("dd/mm/yyyy")));
                 fechaEscrita = fecha;
             },
-            [&] { articulo = texto(1).trimmed(); },
             [&] {
-                if (articulo.isEmpty())
+                const QString guardado = texto(1);
+                auto hit = articulos.find(guardado);
+                if (hit == articulos.end())
+                    hit = articulos.insert(guardado, CeldaArticulo{guardado.trimmed(), QString()});
+                articulo = &*hit;
+            },
+            [&] {
+                if (articulo->codigo.isEmpty())
                     return; // a row without article takes no grid row
                 if (filas >= kFilasMaximas)
                     throw RuntimeError(6, QStringLiteral("Desbordamiento"), objectName());
                 const int n = ++filas;
-                MSFlexGrid5->setTextMatrix(n, 0, texto(0));
+                celdas[0] = texto(0);
                 MSFlexGrid5->setRow(n);
                 MSFlexGrid5->setCol(1);
                 MSFlexGrid5->setCellAlignment(1);
-                if (!descripciones.contains(articulo))
-                    descripciones.insert(articulo, gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
-                                                                    QStringLiteral("Descripcion"),
-                                                                    QStringLiteral("idArticulo"))
-                                                       .toString());
-                MSFlexGrid5->setTextMatrix(n, 1, articulo + QStringLiteral(" - ") + descripciones.value(articulo));
+                if (articulo->celda.isNull())
+                    articulo->celda = articulo->codigo + QStringLiteral(" - ")
+                                      + gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo->codigo,
+                                                         QStringLiteral("Descripcion"), QStringLiteral("idArticulo"))
+                                            .toString();
+                celdas[1] = articulo->celda;
                 for (int c = 2; c < kNumColumnas; ++c)
-                    MSFlexGrid5->setTextMatrix(n, c, texto(c));
+                    celdas[size_t(c)] = texto(c);
+                const bool tomada = !celdas[kColumnaIdComprobante].trimmed().isEmpty();
+                // The row's texts go into the grid in one pass.
+                MSFlexGrid5->celdas().setTextosFila(n - 1, celdas.data(), kNumColumnas);
                 // A piece the packing station took shows red; the last cell ends
                 // white, as it always has.
-                if (!MSFlexGrid5->TextMatrix(n, kColumnaIdComprobante).trimmed().isEmpty()) {
+                if (tomada) {
                     for (int c = 0; c < MSFlexGrid5->Cols(); ++c) {
                         MSFlexGrid5->setCol(c);
                         MSFlexGrid5->setCellBackColor(kRojo);
