@@ -18,6 +18,10 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
 #include <optional>
 
 namespace {
@@ -59,25 +63,44 @@ bool mismaFecha(const Variant& a, const Variant& b)
     return x.date() == y.date() && x.time() == y.time();
 }
 
-// Values that print the same text: equal whole numbers, amounts or dates.
+// Values that print the same text: equal whole numbers or dates.
 bool mismoTexto(const Variant& a, const Variant& b)
 {
     if (a.type() != b.type())
         return false;
     switch (a.type()) {
     case Variant::Long: return a.toLong() == b.toLong();
-    case Variant::Currency: return a.toMoney().scaled() == b.toMoney().scaled();
     case Variant::Date: return mismaFecha(a, b);
     default: return false;
     }
 }
 
-// A column's text, kept for the next row when its value repeats (the run's lot,
-// sheet and production date do on every row).
-class TextoRepetido {
+// A column's texts during one reload. A value that repeats the previous row's
+// (the run's lot, sheet and production date do on every row) keeps its text,
+// and a weight printed before is not printed again: a scale gives a few
+// thousand different weights at most, and printing one costs more than the rest
+// of its row.
+class TextosColumna {
 public:
     QString de(const Variant& v)
     {
+        if (v.type() == Variant::Double || v.type() == Variant::Currency) {
+            quint64 clave = 0;
+            if (v.type() == Variant::Double) {
+                const double d = v.toDouble();
+                std::memcpy(&clave, &d, sizeof clave);
+            } else {
+                clave = quint64(v.toMoney().scaled());
+            }
+            QHash<quint64, QString>& vistos = v.type() == Variant::Double ? m_reales : m_importes;
+            auto hit = vistos.constFind(clave);
+            if (hit != vistos.cend())
+                return *hit;
+            const QString texto = OperatorText(v);
+            if (vistos.size() < kPesosGuardados)
+                vistos.insert(clave, texto);
+            return texto;
+        }
         if (!mismoTexto(v, m_valor)) {
             m_texto = OperatorText(v);
             m_valor = v;
@@ -86,14 +109,47 @@ public:
     }
 
 private:
+    static constexpr qsizetype kPesosGuardados = 8192;
     Variant m_valor;
     QString m_texto;
+    QHash<quint64, QString> m_reales;   // by the number's bits
+    QHash<quint64, QString> m_importes; // by the scaled amount
 };
 
 // An article's grid cell, "code - description", made once per code as stored.
 struct CeldaArticulo {
-    QString codigo; // trimmed; empty for a row without article
-    QString celda;
+    QString guardado; // the code as stored (right-aligned)
+    QString codigo;   // trimmed; empty for a row without article
+    QString celda;    // null until the description was read
+};
+
+// The article cells of one reload, found by the stored code. A run names a few
+// dozen articles over thousands of rows; the code's own hash and compare cost
+// more than the row's other cells, so the key is a plain one over its characters.
+class CeldasArticulo {
+public:
+    CeldaArticulo& de(const QString& guardado)
+    {
+        const auto hit = m_porCodigo.find(QStringView(guardado));
+        if (hit != m_porCodigo.end())
+            return *hit->second;
+        CeldaArticulo& nueva = m_celdas.emplace_back(CeldaArticulo{guardado, guardado.trimmed(), QString()});
+        m_porCodigo.emplace(QStringView(nueva.guardado), &nueva);
+        return nueva;
+    }
+
+private:
+    struct Dispersion {
+        size_t operator()(QStringView texto) const noexcept
+        {
+            std::uint64_t h = 14695981039346656037ULL; // FNV-1a
+            for (const QChar c : texto)
+                h = (h ^ c.unicode()) * 1099511628211ULL;
+            return size_t(h);
+        }
+    };
+    std::deque<CeldaArticulo> m_celdas; // stays in place as it grows: the keys look into it
+    std::unordered_map<QStringView, CeldaArticulo*, Dispersion> m_porCodigo;
 };
 
 } // namespace
@@ -156,7 +212,7 @@ void frmCuartDesp::cargaTropa()
 {
     int filas = 0;
     ado::Recordset rs;
-    QHash<QString, CeldaArticulo> articulos; // by the code as stored: one lookup per article, not per row
+    CeldasArticulo articulos; // one description lookup per article, not per row
     CeldaArticulo* articulo = nullptr; // the row's, in `articulos`
     bool hayFilas = false;
 
@@ -164,7 +220,7 @@ void frmCuartDesp::cargaTropa()
     // name once per load, and a date that repeats the previous row's (the run's
     // production date) is not formatted again.
     std::array<std::optional<ado::Field>, kNumColumnas> campos;
-    std::array<TextoRepetido, kNumColumnas> textos;
+    std::array<TextosColumna, kNumColumnas> textos;
     auto valor = [&](int columna) {
         std::optional<ado::Field>& f = campos[size_t(columna)];
         if (!f)
@@ -189,11 +245,7 @@ void frmCuartDesp::cargaTropa()
                 fechaEscrita = fecha;
             },
             [&] {
-                const QString guardado = texto(1);
-                auto hit = articulos.find(guardado);
-                if (hit == articulos.end())
-                    hit = articulos.insert(guardado, CeldaArticulo{guardado.trimmed(), QString()});
-                articulo = &*hit;
+                articulo = &articulos.de(texto(1));
             },
             [&] {
                 if (articulo->codigo.isEmpty())
