@@ -98,8 +98,8 @@ QVariant CeldasGrilla::data(const QModelIndex& indice, int rol) const
         }
         return {};
     case Qt::DecorationRole:
-        if (c == 0 && !fila.icono.isNull())
-            return fila.icono;
+        if (c == 0 && !m_iconos.empty() && !m_iconos[size_t(indice.row())].isNull())
+            return m_iconos[size_t(indice.row())];
         return {};
     case Qt::DisplayRole:
     case Qt::EditRole:
@@ -161,6 +161,7 @@ void CeldasGrilla::sort(int columna, Qt::SortOrder orden)
     ordenar(m_letras, m_columnas, lugares);
     ordenar(m_negritas, m_columnas, lugares);
     ordenar(m_filas, 1, lugares);
+    ordenar(m_iconos, 1, lugares);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -216,7 +217,9 @@ void CeldasGrilla::setIconoFila(int fila, const QIcon& icono)
 {
     if (fila < 0 || fila >= filas())
         return;
-    m_filas[size_t(fila)].icono = icono;
+    if (m_iconos.empty() && icono.isNull())
+        return;
+    completa(m_iconos, size_t(filas()))[size_t(fila)] = icono;
     if (m_columnas > 0)
         celdaCambiada(fila, 0, {Qt::DecorationRole});
 }
@@ -250,12 +253,14 @@ void CeldasGrilla::cambiarFilas(int desde, int cuantas)
         insertarFilas(m_letras, false, m_columnas, desde, cuantas);
         insertarFilas(m_negritas, false, m_columnas, desde, cuantas);
         m_filas.insert(m_filas.begin() + desde, size_t(cuantas), Fila());
+        insertarFilas(m_iconos, false, 1, desde, cuantas);
     } else {
         quitarFilas(m_textos, m_columnas, desde, -cuantas);
         quitarFilas(m_colores, m_columnas, desde, -cuantas);
         quitarFilas(m_letras, m_columnas, desde, -cuantas);
         quitarFilas(m_negritas, m_columnas, desde, -cuantas);
         m_filas.erase(m_filas.begin() + desde, m_filas.begin() + desde - cuantas);
+        quitarFilas(m_iconos, 1, desde, -cuantas);
     }
 }
 
@@ -421,11 +426,11 @@ void CeldasGrilla::limpiar()
     m_colores.clear();
     m_letras.clear();
     m_negritas.clear();
+    m_iconos.clear();
     for (Fila& f : m_filas) {
         f.colorTexto.reset();
         f.negrita = false;
         f.marcada = false;
-        f.icono = QIcon();
     }
     if (filas() > 0 && m_columnas > 0)
         emit dataChanged(index(0, 0), index(filas() - 1, m_columnas - 1));

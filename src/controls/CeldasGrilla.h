@@ -87,12 +87,11 @@ public:
     bool llenando() const { return m_llenando > 0; }
 
 private:
-    // What a row has besides its cells.
+    // What a row has besides its cells (nothing to free: rows go by the thousand).
     struct Fila {
         std::optional<quint32> colorTexto;
         bool negrita = false;
         bool marcada = false;
-        QIcon icono;
     };
 
     bool valida(int fila, int columna) const;
@@ -106,6 +105,7 @@ private:
     std::vector<quint32> m_colores;  // the same, or empty while every cell has the standard colour
     std::vector<quint32> m_letras;   // the cells' text colours, empty while standard
     std::vector<char> m_negritas;    // the cells' own bold faces, empty while none
+    std::vector<QIcon> m_iconos;     // one per row, or empty while no row has one
     std::vector<QString> m_titulos;
     std::vector<quint32> m_coloresTitulo; // empty while every heading has the standard colour
     int m_columnas = 0;

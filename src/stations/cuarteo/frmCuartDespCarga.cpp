@@ -101,6 +101,8 @@ public:
                 vistos.insert(clave, texto);
             return texto;
         }
+        if (v.type() != Variant::Long && v.type() != Variant::Date)
+            return OperatorText(v); // text is the value itself
         if (!mismoTexto(v, m_valor)) {
             m_texto = OperatorText(v);
             m_valor = v;
@@ -265,7 +267,7 @@ void frmCuartDesp::cargaTropa()
                 celdas[1] = articulo->celda;
                 for (int c = 2; c < kNumColumnas; ++c)
                     celdas[size_t(c)] = texto(c);
-                const bool tomada = !celdas[kColumnaIdComprobante].trimmed().isEmpty();
+                const bool tomada = !QStringView(celdas[kColumnaIdComprobante]).trimmed().isEmpty();
                 // The row's texts go into the grid in one pass.
                 MSFlexGrid5->celdas().setTextosFila(n - 1, celdas.data(), kNumColumnas);
                 // A piece the packing station took shows red; the last cell ends
@@ -304,8 +306,9 @@ void frmCuartDesp::cargaTropa()
             // The grid is redrawn once, when the rows are in.
             GrillaFlex::Llenado llenado(*MSFlexGrid5);
             const std::vector<Step> pasos = fila();
+            const ErrorHandler dialogo = &frmCuartDesp::dialogoError;
             while (hayFilas && !rs.EOF_())
-                if (!runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, pasos).completed)
+                if (!runSteps(ErrorMode::Dialog, dialogo, pasos).completed)
                     throw LeaveProcedure{};
         },
         [&] { LblCantidad->setText(QStringLiteral("0")); },
