@@ -15,7 +15,11 @@ void insertarFilas(std::vector<T>& celdas, bool siempre, int columnas, int desde
 {
     if (!siempre && celdas.empty())
         return;
-    celdas.insert(celdas.begin() + std::ptrdiff_t(desde) * columnas, size_t(cuantas) * size_t(columnas), T());
+    const size_t nuevas = size_t(cuantas) * size_t(columnas);
+    if (size_t(desde) * size_t(columnas) == celdas.size())
+        celdas.resize(celdas.size() + nuevas); // rows added at the end, the common case
+    else
+        celdas.insert(celdas.begin() + std::ptrdiff_t(desde) * columnas, nuevas, T());
 }
 
 template <typename T>
@@ -103,7 +107,7 @@ QVariant CeldasGrilla::data(const QModelIndex& indice, int rol) const
         return {};
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return m_textos[celda(indice.row(), c)];
+        return texto(indice.row(), c);
     case kRolColor:
         return propio;
     case Qt::BackgroundRole:
@@ -153,10 +157,11 @@ void CeldasGrilla::sort(int columna, Qt::SortOrder orden)
     std::vector<int> lugares(static_cast<size_t>(filas()));
     std::iota(lugares.begin(), lugares.end(), 0);
     std::stable_sort(lugares.begin(), lugares.end(), [&](int a, int b) {
-        const int r = m_textos[celda(a, columna)].compare(m_textos[celda(b, columna)], Qt::CaseInsensitive);
+        const int r = vista(a, columna).compare(vista(b, columna), Qt::CaseInsensitive);
         return orden == Qt::AscendingOrder ? r < 0 : r > 0;
     });
-    ordenar(m_textos, m_columnas, lugares);
+    ordenar(m_fines, m_columnas, lugares);
+    ordenar(m_textosFila, 1, lugares);
     ordenar(m_colores, m_columnas, lugares);
     ordenar(m_letras, m_columnas, lugares);
     ordenar(m_negritas, m_columnas, lugares);
@@ -233,7 +238,7 @@ void CeldasGrilla::setColorLetra(int fila, int columna, quint32 color)
 {
     if (!valida(fila, columna) || (m_letras.empty() && color == 0))
         return;
-    completa(m_letras, m_textos.size())[celda(fila, columna)] = color;
+    completa(m_letras, m_fines.size())[celda(fila, columna)] = color;
     celdaCambiada(fila, columna, {Qt::ForegroundRole});
 }
 
@@ -248,14 +253,16 @@ void CeldasGrilla::cambiarFilas(int desde, int cuantas)
     // fills: the arrays grow by doubling, so a long run is not copied over once
     // per row, and keep their room when rows go, for the next load.
     if (cuantas > 0) {
-        insertarFilas(m_textos, true, m_columnas, desde, cuantas);
+        insertarFilas(m_fines, true, m_columnas, desde, cuantas); // empty rows: every cell ends at 0
+        insertarFilas(m_textosFila, true, 1, desde, cuantas);
         insertarFilas(m_colores, false, m_columnas, desde, cuantas);
         insertarFilas(m_letras, false, m_columnas, desde, cuantas);
         insertarFilas(m_negritas, false, m_columnas, desde, cuantas);
-        m_filas.insert(m_filas.begin() + desde, size_t(cuantas), Fila());
+        insertarFilas(m_filas, true, 1, desde, cuantas);
         insertarFilas(m_iconos, false, 1, desde, cuantas);
     } else {
-        quitarFilas(m_textos, m_columnas, desde, -cuantas);
+        quitarFilas(m_fines, m_columnas, desde, -cuantas);
+        quitarFilas(m_textosFila, 1, desde, -cuantas);
         quitarFilas(m_colores, m_columnas, desde, -cuantas);
         quitarFilas(m_letras, m_columnas, desde, -cuantas);
         quitarFilas(m_negritas, m_columnas, desde, -cuantas);
@@ -296,7 +303,7 @@ void CeldasGrilla::setColumnas(int nuevas)
     publicar();
     const int antes = m_columnas;
     const auto ajustar = [&] {
-        cambiarColumnas(m_textos, true, filas(), antes, nuevas);
+        cambiarColumnasTexto(antes, nuevas);
         cambiarColumnas(m_colores, false, filas(), antes, nuevas);
         cambiarColumnas(m_letras, false, filas(), antes, nuevas);
         cambiarColumnas(m_negritas, false, filas(), antes, nuevas);
@@ -355,42 +362,89 @@ void CeldasGrilla::setTitulo(int columna, const QString& texto)
 
 QString CeldasGrilla::texto(int fila, int columna) const
 {
-    return valida(fila, columna) ? m_textos[celda(fila, columna)] : QString();
+    if (!valida(fila, columna))
+        return QString();
+    const QStringView v = vista(fila, columna);
+    return v.isEmpty() ? QString() : v.toString();
 }
 
 void CeldasGrilla::setTexto(int fila, int columna, const QString& texto)
 {
     if (!valida(fila, columna))
         return;
-    QString& actual = m_textos[celda(fila, columna)];
-    if (actual == texto)
+    const QStringView actual = vista(fila, columna);
+    if (actual == QStringView(texto))
         return;
-    actual = texto;
+    const int inicio = columna == 0 ? 0 : m_fines[celda(fila, columna) - 1];
+    const int cambio = int(texto.size() - actual.size());
+    m_textosFila[size_t(fila)].replace(inicio, actual.size(), texto);
+    for (int c = columna; c < m_columnas; ++c)
+        m_fines[celda(fila, c)] += cambio;
     celdaCambiada(fila, columna, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void CeldasGrilla::setTextosFila(int fila, std::vector<QString>&& textos)
 {
-    textos.resize(size_t(m_columnas));
-    setTextosFila(fila, textos.data(), m_columnas);
+    std::vector<QStringView> vistas(textos.begin(), textos.end());
+    setTextosFila(fila, vistas.data(), int(vistas.size()));
 }
 
-void CeldasGrilla::setTextosFila(int fila, QString* textos, int cuantas)
+void CeldasGrilla::setTextosFila(int fila, const QStringView* textos, int cuantas)
 {
     if (fila < 0 || fila >= filas())
         return;
     cuantas = std::clamp(cuantas, 0, m_columnas);
-    QString* celdas = m_textos.data() + celda(fila, 0);
+    qsizetype largo = 0;
     for (int c = 0; c < cuantas; ++c)
-        celdas[c] = std::move(textos[c]);
-    for (int c = cuantas; c < m_columnas; ++c)
-        celdas[c] = QString();
+        largo += textos[c].size();
+    QString fila_;
+    if (largo > 0) {
+        fila_ = QString(largo, Qt::Uninitialized);
+        QChar* destino = fila_.data();
+        for (int c = 0; c < cuantas; ++c) {
+            // Cells are a few characters: a plain loop costs less than a copy call each.
+            const QChar* origen = textos[c].data();
+            for (qsizetype i = 0, n = textos[c].size(); i < n; ++i)
+                *destino++ = origen[i];
+        }
+    }
+    int fin = 0;
+    int* fines = m_fines.data() + celda(fila, 0);
+    for (int c = 0; c < m_columnas; ++c) {
+        if (c < cuantas)
+            fin += int(textos[c].size());
+        fines[c] = fin;
+    }
+    m_textosFila[size_t(fila)] = std::move(fila_);
     if (m_columnas > 0 && fila < m_publicadas) {
         if (llenando())
             m_pendiente = true;
         else
             emit dataChanged(index(fila, 0), index(fila, m_columnas - 1), {Qt::DisplayRole, Qt::EditRole});
     }
+}
+
+QStringView CeldasGrilla::vista(int fila, int columna) const
+{
+    const size_t i = celda(fila, columna);
+    const int inicio = columna == 0 ? 0 : m_fines[i - 1];
+    return QStringView(m_textosFila[size_t(fila)]).mid(inicio, m_fines[i] - inicio);
+}
+
+void CeldasGrilla::cambiarColumnasTexto(int antes, int nuevas)
+{
+    // Cells that stay keep where they end; new ones are empty, at the row's end;
+    // the texts of cells that go are cut off.
+    std::vector<int> fines(size_t(filas()) * size_t(nuevas));
+    for (int f = 0; f < filas(); ++f) {
+        const int largo = antes > 0 ? m_fines[size_t(f) * size_t(antes) + size_t(antes) - 1] : 0;
+        for (int c = 0; c < nuevas; ++c)
+            fines[size_t(f) * size_t(nuevas) + size_t(c)] = c < antes ? m_fines[size_t(f) * size_t(antes) + size_t(c)] : largo;
+        const int queda = nuevas == 0 ? 0 : fines[size_t(f) * size_t(nuevas) + size_t(nuevas) - 1];
+        if (queda < largo)
+            m_textosFila[size_t(f)].truncate(queda);
+    }
+    m_fines = std::move(fines);
 }
 
 quint32 CeldasGrilla::color(int fila, int columna) const
@@ -402,7 +456,7 @@ void CeldasGrilla::setColor(int fila, int columna, quint32 color)
 {
     if (!valida(fila, columna) || (m_colores.empty() && color == 0))
         return;
-    quint32& actual = completa(m_colores, m_textos.size())[celda(fila, columna)];
+    quint32& actual = completa(m_colores, m_fines.size())[celda(fila, columna)];
     if (actual == color)
         return;
     actual = color;
@@ -421,8 +475,9 @@ void CeldasGrilla::limpiar()
     m_coloresTitulo.clear();
     if (titulos)
         emit headerDataChanged(Qt::Horizontal, 0, m_columnas - 1);
-    for (QString& t : m_textos)
+    for (QString& t : m_textosFila)
         t.clear();
+    std::fill(m_fines.begin(), m_fines.end(), 0);
     m_colores.clear();
     m_letras.clear();
     m_negritas.clear();
@@ -478,7 +533,7 @@ void CeldasGrilla::setNegritaCelda(int fila, int columna, bool negrita)
 {
     if (!valida(fila, columna) || negritaCelda(fila, columna) == negrita)
         return;
-    completa(m_negritas, m_textos.size())[celda(fila, columna)] = negrita;
+    completa(m_negritas, m_fines.size())[celda(fila, columna)] = negrita;
     celdaCambiada(fila, columna, {Qt::FontRole});
 }
 

@@ -79,10 +79,10 @@ bool mismoTexto(const Variant& a, const Variant& b)
 // (the run's lot, sheet and production date do on every row) keeps its text,
 // and a weight printed before is not printed again: a scale gives a few
 // thousand different weights at most, and printing one costs more than the rest
-// of its row.
+// of its row. The text is lent until the column's next value.
 class TextosColumna {
 public:
-    QString de(const Variant& v)
+    QStringView de(const Variant& v)
     {
         if (v.type() == Variant::Double || v.type() == Variant::Currency) {
             quint64 clave = 0;
@@ -94,15 +94,19 @@ public:
             }
             QHash<quint64, QString>& vistos = v.type() == Variant::Double ? m_reales : m_importes;
             auto hit = vistos.constFind(clave);
+            if (hit == vistos.cend() && vistos.size() < kPesosGuardados)
+                hit = vistos.insert(clave, OperatorText(v));
             if (hit != vistos.cend())
                 return *hit;
-            const QString texto = OperatorText(v);
-            if (vistos.size() < kPesosGuardados)
-                vistos.insert(clave, texto);
-            return texto;
+            m_valor = Variant();
+            m_texto = OperatorText(v);
+            return m_texto;
         }
-        if (v.type() != Variant::Long && v.type() != Variant::Date)
-            return OperatorText(v); // text is the value itself
+        if (v.type() != Variant::Long && v.type() != Variant::Date) {
+            m_valor = Variant();
+            m_texto = OperatorText(v); // text is the value itself
+            return m_texto;
+        }
         if (!mismoTexto(v, m_valor)) {
             m_texto = OperatorText(v);
             m_valor = v;
@@ -230,7 +234,7 @@ void frmCuartDesp::cargaTropa()
         return f->Value();
     };
     auto texto = [&](int columna) { return textos[size_t(columna)].de(valor(columna)); };
-    std::array<QString, kNumColumnas> celdas; // a row's texts on their way to the grid
+    std::array<QStringView, kNumColumnas> celdas; // a row's texts on their way to the grid
     QLineEdit* fechaCampo = nullptr;
     Variant fechaEscrita; // the production date this load last wrote to the date field
 
@@ -247,7 +251,7 @@ void frmCuartDesp::cargaTropa()
                 fechaEscrita = fecha;
             },
             [&] {
-                articulo = &articulos.de(texto(1));
+                articulo = &articulos.de(OperatorText(valor(1)));
             },
             [&] {
                 if (articulo->codigo.isEmpty())
