@@ -45,15 +45,6 @@ constexpr int kColumnaIdComprobante = 6;
 constexpr int kColumnaFechaElaboracion = 7;
 constexpr int kFilasMaximas = 32767; // the row counter is a 16-bit number
 
-// The select list of a reload: the shown columns, which are all it reads.
-QString columnasLeidas()
-{
-    QString lista;
-    for (const ColumnaGrilla& c : kColumnas)
-        lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(c.campo);
-    return lista;
-}
-
 // Dates print the same when their date and time of day are the same.
 bool mismaFecha(const Variant& a, const Variant& b)
 {
@@ -159,6 +150,15 @@ private:
 };
 
 } // namespace
+
+QString frmCuartDesp::ColumnasGrilla()
+{
+    // The shown columns are all a reload reads.
+    QString lista;
+    for (const ColumnaGrilla& c : kColumnas)
+        lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(c.campo);
+    return lista;
+}
 
 void frmCuartDesp::inicializaGrid()
 {
@@ -301,7 +301,7 @@ void frmCuartDesp::cargaTropa()
                                            + campo(QStringLiteral("IdPreparacion"))->text()
                                            + QStringLiteral("' no es un numero"),
                                    objectName());
-            static const QString columnas = columnasLeidas();
+            static const QString columnas = ColumnasGrilla();
             preparacion().AbrirPiezas(numero, rs, columnas);
             campos = {};
         },
