@@ -42,6 +42,42 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// Binds text as UTF-8 (the engine copies it). Most literals are ASCII: those
+// are narrowed on the stack instead of through an encoded copy on the heap.
+void bindText(sqlite3_stmt* stmt, int index, QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n <= 512) {
+        char buffer[512];
+        const char16_t* in = text.utf16();
+        qsizetype i = 0;
+        for (; i < n && in[i] < 0x80; ++i)
+            buffer[i] = char(in[i]);
+        if (i == n) {
+            sqlite3_bind_text(stmt, index, buffer, int(n), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QByteArray u = text.toUtf8();
+    sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+// Plain digits that fit a whole number for certain (up to 18 of them), read
+// without the general number parser.
+bool smallWholeNumber(QStringView text, qint64* value)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    qint64 v = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *value = v;
+    return true;
+}
+
 bool matches(const Variant& restriction, const QString& value)
 {
     if (restriction.isEmpty() || restriction.isNull())
@@ -282,12 +318,22 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, cons
         const int index = int(k) + 1;
         if (t.is(Tok::String)) {
             const DateKind place = run.dates ? (*run.dates)[size_t(step.params[k])] : DateKind::None;
-            const QByteArray u = literalValue(t, place).toUtf8();
-            sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            char iso[kIsoLength];
+            if (const int n = isoLiteral(t, place, iso))
+                sqlite3_bind_text(stmt, index, iso, n, SQLITE_TRANSIENT);
+            else if (!t.doubled)
+                bindText(stmt, index, t.text); // the text as written, with no copy on the way
+            else
+                bindText(stmt, index, t.content());
+            continue;
+        }
+        qint64 i = 0;
+        if (smallWholeNumber(t.text, &i)) {
+            sqlite3_bind_int64(stmt, index, i);
             continue;
         }
         bool ok = false;
-        const qint64 i = t.text.toLongLong(&ok);
+        i = t.text.toLongLong(&ok);
         if (ok)
             sqlite3_bind_int64(stmt, index, i);
         else

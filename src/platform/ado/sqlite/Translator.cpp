@@ -2,6 +2,7 @@
 #include "DateText.h"
 #include "SqlText.h"
 #include <QSet>
+#include <QVarLengthArray>
 
 namespace ado::sqlite {
 
@@ -867,19 +868,24 @@ CompiledBatch translateBatch(const std::vector<Token>& tokens)
 // differ in literal values alone.
 QString shapeKey(const std::vector<Token>& tokens)
 {
-    QString key;
-    key.reserve(int(tokens.size()) * 8);
+    // Every statement sent builds its key: it is written into one buffer and
+    // copied into the string once.
+    QVarLengthArray<char16_t, 1024> key;
     for (const Token& k : tokens) {
-        key += QChar(u'A' + int(k.kind));
+        key.append(char16_t(u'A' + int(k.kind)));
         if (k.is(Tok::String) || k.is(Tok::Number))
             continue;
         if (k.is(Tok::QuotedName))
-            key += QChar(k.close);
-        key += QString::number(k.text.size());
-        key += u':';
-        key += k.text;
+            key.append(k.close);
+        char16_t digits[20]; // the length in decimal
+        int d = 20;
+        for (qsizetype size = k.text.size(); d == 20 || size > 0; size /= 10)
+            digits[--d] = char16_t(u'0' + size % 10);
+        key.append(digits + d, 20 - d);
+        key.append(u':');
+        key.append(k.text.utf16(), k.text.size());
     }
-    return key;
+    return QString(reinterpret_cast<const QChar*>(key.constData()), key.size());
 }
 
 QString literalText(const Token& token)
