@@ -388,13 +388,14 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
         failStep(stmt, Verb::Select);
     const ResultColumns& described = resultColumns(stmt, step.columns);
     rows->columns = described.columns;
+    rows->names = described.names;
     const int n = int(described.readers.size());
     std::vector<ColumnReader> values(described.readers.begin(), described.readers.end());
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
-        Row row(n);
+        Row& row = rows->rows.emplace_back();
+        row.reserve(size_t(n));
         for (int c = 0; c < n; ++c)
-            row[c] = values[c].read(stmt, c);
-        rows->rows.push_back(std::move(row));
+            row.push_back(values[c].read(stmt, c));
     }
     if (rc != SQLITE_DONE)
         failStep(stmt, Verb::Select);
