@@ -379,11 +379,11 @@ int isoLiteral(const Token& token, DateKind place, char* out)
 {
     if (place == DateKind::None || !token.is(Tok::String) || token.text.isEmpty() || !token.text[0].isDigit())
         return 0;
-    // Straight from the text's parts to the engine's ISO text.
-    const QString undoubled = token.doubled ? token.content() : QString();
+    // Straight from the text's parts to the engine's ISO text. A doubled quote
+    // never belongs to a date: such a text is no date either way.
     QDate day;
     QTime time;
-    if (!parseDayFirst(token.doubled ? QStringView(undoubled) : token.text, &day, &time, true))
+    if (token.doubled || !parseDayFirst(token.text, &day, &time, true))
         return 0;
     return writeIso(out, day, place == DateKind::Date ? nullptr : &time);
 }

@@ -2,7 +2,7 @@
 #include "DateText.h"
 #include "SqlText.h"
 #include <QSet>
-#include <QVarLengthArray>
+#include <algorithm>
 
 namespace ado::sqlite {
 
@@ -868,24 +868,39 @@ CompiledBatch translateBatch(const std::vector<Token>& tokens)
 // differ in literal values alone.
 QString shapeKey(const std::vector<Token>& tokens)
 {
-    // Every statement sent builds its key: it is written into one buffer and
-    // copied into the string once.
-    QVarLengthArray<char16_t, 1024> key;
+    // Every statement sent builds its key: its length is counted first and the
+    // key written straight into the string.
+    const auto digitCount = [](qsizetype size) {
+        int d = 1;
+        for (; size >= 10; size /= 10)
+            ++d;
+        return d;
+    };
+    qsizetype length = 0;
     for (const Token& k : tokens) {
-        key.append(char16_t(u'A' + int(k.kind)));
+        ++length;
+        if (k.is(Tok::String) || k.is(Tok::Number))
+            continue;
+        length += (k.is(Tok::QuotedName) ? 1 : 0) + digitCount(k.text.size()) + 1 + k.text.size();
+    }
+    QString key(length, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    for (const Token& k : tokens) {
+        *out++ = char16_t(u'A' + int(k.kind));
         if (k.is(Tok::String) || k.is(Tok::Number))
             continue;
         if (k.is(Tok::QuotedName))
-            key.append(k.close);
-        char16_t digits[20]; // the length in decimal
-        int d = 20;
-        for (qsizetype size = k.text.size(); d == 20 || size > 0; size /= 10)
-            digits[--d] = char16_t(u'0' + size % 10);
-        key.append(digits + d, 20 - d);
-        key.append(u':');
-        key.append(k.text.utf16(), k.text.size());
+            *out++ = k.close;
+        const int digits = digitCount(k.text.size()); // the length in decimal
+        qsizetype size = k.text.size();
+        for (int d = digits - 1; d >= 0; --d, size /= 10)
+            out[d] = char16_t(u'0' + size % 10);
+        out += digits;
+        *out++ = u':';
+        std::copy_n(k.text.utf16(), k.text.size(), out);
+        out += k.text.size();
     }
-    return QString(reinterpret_cast<const QChar*>(key.constData()), key.size());
+    return key;
 }
 
 QString literalText(const Token& token)
