@@ -59,6 +59,7 @@ struct ResultColumns {
     std::vector<Reader> readers;
     std::shared_ptr<const detail::ColumnNames> names; // the recordsets' name look-up
     int preparation = -1; // the statement's re-preparation count they describe
+    size_t lastRows = 0;  // rows the statement gave last time: room made for as many
 };
 
 // The result columns of `stmt`, from `kept` when it still describes the statement.

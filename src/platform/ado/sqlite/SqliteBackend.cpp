@@ -389,6 +389,7 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
     const ResultColumns& described = resultColumns(stmt, step.columns);
     rows->columns = described.columns;
     rows->names = described.names;
+    rows->rows.reserve(std::min<size_t>(step.columns.lastRows, 1 << 16));
     const int n = int(described.readers.size());
     std::vector<ColumnReader> values(described.readers.begin(), described.readers.end());
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
@@ -399,6 +400,7 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
     }
     if (rc != SQLITE_DONE)
         failStep(stmt, Verb::Select);
+    step.columns.lastRows = rows->rows.size();
     for (int c = 0; c < n; ++c)
         if (described.readers[c] == Reader::Computed)
             settleComputedType(rows->columns[c], rows->rows, c);
