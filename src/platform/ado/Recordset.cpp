@@ -259,6 +259,16 @@ ado::Field Recordset::Fields(int index) const
     return ado::Field(m_state, index);
 }
 
+const Variant& Recordset::ValueAt(int index) const
+{
+    const RecordsetState& s = *m_state;
+    if (!s.open)
+        raise(adErrObjectClosed, kSource);
+    if (index < 0 || index >= long(s.data.columns.size()))
+        raise(adErrItemNotFound, "ADODB.Fields");
+    return s.currentRow()[size_t(index)];
+}
+
 ado::Field Recordset::Fields(const QString& name) const
 {
     const RecordsetState& s = *m_state;
