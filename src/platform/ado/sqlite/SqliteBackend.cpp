@@ -341,11 +341,28 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, cons
     }
 }
 
+namespace {
+
+// Leaves a kept statement ready for its next run on every way out, a value that
+// cannot be read half-way through its rows included: a statement left part-way
+// would go on from there the next time, with its old values.
+struct ResetAfterRun {
+    sqlite3_stmt* stmt;
+    ~ResetAfterRun()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+} // namespace
+
 void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt) // text without a statement (a comment): nothing to run
         return;
+    const ResetAfterRun reset{stmt};
     bindLiterals(stmt, step, run);
     const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
     if (wantRows) {
@@ -361,8 +378,6 @@ void SqliteBackend::runSql(BatchStep& step, Run& run)
     if (step.verb == Verb::Insert || step.verb == Verb::Update || step.verb == Verb::Delete) {
         run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + sqlite3_changes(m_db);
     }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
 }
 
 bool SqliteBackend::runCondition(BatchStep& step, Run& run)
@@ -370,14 +385,12 @@ bool SqliteBackend::runCondition(BatchStep& step, Run& run)
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt)
         return false;
+    const ResetAfterRun reset{stmt};
     bindLiterals(stmt, step, run);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW)
         failStep(stmt, Verb::Select);
-    const bool result = sqlite3_column_int(stmt, 0) != 0;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return result;
+    return sqlite3_column_int(stmt, 0) != 0;
 }
 
 void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
