@@ -40,9 +40,9 @@ short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QSt
     return short(siguiente);
 }
 
-void PreparacionEstacion::AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const
+void PreparacionEstacion::AbrirPiezas(qint64 preparacion, ado::Recordset& rs, const QString& columnas) const
 {
-    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + m_tablas.piezas + QStringLiteral(" WHERE IDPREPARACION = ")
+    m_db.AbrirRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + m_tablas.piezas + QStringLiteral(" WHERE IDPREPARACION = ")
                             + QString::number(preparacion) + QStringLiteral(" ORDER BY SECUENCIA"),
                         rs);
 }

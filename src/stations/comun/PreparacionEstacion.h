@@ -37,8 +37,11 @@ public:
     // sequences.
     short UltimaSecuencia(const QString& preparacion, const QString& fuente) const;
 
-    // The run's recorded rows in sequence order, opened into `rs`.
-    void AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const;
+    // The run's recorded rows in sequence order, opened into `rs`: the columns
+    // `columnas` lists (a select list of the table's own column names), all of
+    // them by default. A run holds thousands of rows, and every column read is a
+    // value per row.
+    void AbrirPiezas(qint64 preparacion, ado::Recordset& rs, const QString& columnas = QStringLiteral("*")) const;
 
     // The run shown at start-up: the highest one still open, else the one after
     // the highest (2 for an empty table).
