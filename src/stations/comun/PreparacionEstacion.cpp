@@ -66,9 +66,19 @@ long PreparacionEstacion::UltimoIngresoAbierto() const
     return long(Val(gUtilidades().ValorATexto(rs.Fields(QStringLiteral("idpreparacion")).Value()))) + 1;
 }
 
+QString PreparacionEstacion::SentenciaUsuarioSesion(DB_Dll& db, const QString& usuario)
+{
+    return QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ") + db.SQLValue(Variant(usuario));
+}
+
+QString PreparacionEstacion::SentenciaUsuarioSesion() const
+{
+    return SentenciaUsuarioSesion(m_db, m_usuario);
+}
+
 void PreparacionEstacion::EnviarUsuarioSesion(DB_Dll& db, const QString& usuario)
 {
-    db.EjecutaConsultaSQL(QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ") + db.SQLValue(Variant(usuario)));
+    db.EjecutaConsultaSQL(SentenciaUsuarioSesion(db, usuario));
 }
 
 void PreparacionEstacion::EnviarUsuarioSesion() const

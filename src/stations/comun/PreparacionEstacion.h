@@ -47,6 +47,9 @@ public:
     // Names the operator in the session, so the database's audit sees who changed what.
     void EnviarUsuarioSesion() const;
     static void EnviarUsuarioSesion(DB_Dll& db, const QString& usuario);
+    // Its statement, for a batch that sends it ahead of a change.
+    QString SentenciaUsuarioSesion() const;
+    static QString SentenciaUsuarioSesion(DB_Dll& db, const QString& usuario);
 
     // Quartering: marks the input piece `idStock` with the run and its entry
     // weight (MarcasStock::Marcar), or frees it while the run holds it.

@@ -62,6 +62,7 @@ TEST_F(Planes, CadaSentenciaDeLaEstacionUsaUnIndice)
     const char* sentencias[] = {
         // the product of a confirmation, and its description
         "SELECT * FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(idarticulo)) ='10110'",
+        "SELECT TOP 1 getDate() AS fecha, Descripcion FROM V_MA_ARTICULOS with(nolock) WHERE LTRIM(RTRIM(idarticulo)) ='10110'",
         "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(IDARTICULO)) ='10110'",
         // the sequence and the new row
         "Select max(secuencia) as secuencia from V_MV_TROPA_CUARTEODESP where IDPREPARACION = 2 ",
