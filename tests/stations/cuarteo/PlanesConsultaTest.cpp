@@ -2,6 +2,7 @@
 // station sends them, on a plant-sized article table: each finds its rows through
 // an index, never by reading a large table whole.
 #include "DemoDatabase.h"
+#include "platform/ado/sqlite/Functions.h"
 #include "platform/ado/sqlite/TextFold.h"
 #include "platform/ado/sqlite/Translator.h"
 #include <QFile>
@@ -43,6 +44,8 @@ protected:
         EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(base->file()).constData(), &archivo, SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
         ado::sqlite::registerCollation(archivo);
+        ado::sqlite::SessionState sesion;
+        ado::sqlite::registerFunctions(archivo, &sesion);
         QStringList pasos;
         sqlite3_stmt* st = nullptr;
         const QByteArray texto = (QStringLiteral("EXPLAIN QUERY PLAN ") + lote.steps.front().sql).toUtf8();
