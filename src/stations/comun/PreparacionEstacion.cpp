@@ -19,25 +19,34 @@ PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, TablasEsta
 {
 }
 
-short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente) const
+QString PreparacionEstacion::SentenciaUltimaSecuencia(const QString& preparacion) const
 {
-    ado::Recordset rs;
-    m_db.AbrirRecordset(QStringLiteral("Select max(secuencia) as secuencia from ") + m_tablas.piezas
-                            + QStringLiteral(" where IDPREPARACION = ")
-                            + m_db.SQLValue(Variant(preparacion), QStringLiteral("@")) + QStringLiteral(" "),
-                        rs);
+    return QStringLiteral("Select max(secuencia) as secuencia from ") + m_tablas.piezas + QStringLiteral(" where IDPREPARACION = ")
+           + m_db.SQLValue(Variant(preparacion), QStringLiteral("@")) + QStringLiteral(" ");
+}
+
+short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString& fuente)
+{
     qint64 siguiente = 1;
     if (!rs.EOF_()) {
-        const Variant mayor = rs.Fields(QStringLiteral("secuencia")).Value();
+        const Variant mayor = rs.Fields(0).Value();
         if (!mayor.isNull())
             siguiente = mayor.toLong() + 1;
     }
-    m_db.CierraRecordset(rs);
     if (siguiente > kSecuenciaMaxima)
         throw RuntimeError(6, QStringLiteral("Desbordamiento: la orden de produccion ya tiene ")
                                   + QString::number(kSecuenciaMaxima) + QStringLiteral(" piezas"),
                            fuente);
     return short(siguiente);
+}
+
+short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente) const
+{
+    ado::Recordset rs;
+    m_db.AbrirRecordset(SentenciaUltimaSecuencia(preparacion), rs);
+    const short siguiente = SiguienteSecuencia(rs, fuente);
+    m_db.CierraRecordset(rs);
+    return siguiente;
 }
 
 void PreparacionEstacion::AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const

@@ -36,6 +36,10 @@ public:
     // RuntimeError 6 (`fuente` its source) rather than wrapping round to negative
     // sequences.
     short UltimaSecuencia(const QString& preparacion, const QString& fuente) const;
+    // The same read as a statement, for a batch that sends it with others, and the
+    // next sequence from the row it gave (no row: 1).
+    QString SentenciaUltimaSecuencia(const QString& preparacion) const;
+    static short SiguienteSecuencia(ado::Recordset& rs, const QString& fuente);
 
     // The run's recorded rows in sequence order, opened into `rs`.
     void AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const;

@@ -143,12 +143,17 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
 
     // Every way out that did not commit rolls back.
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
+    // The sequence is taken inside the transaction, which holds the database's
+    // write lock, so two stations recording in one run never share a number: the
+    // batch that opens it reads the run's highest one.
+    transaccion.MarcarAbierta();
+    ado::Recordset mayor;
+    m_db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION\r\n")
+                                + m_preparacion.SentenciaUltimaSecuencia(pesada.preparacion),
+                            nullptr, &mayor);
     if (negada(transaccion, r))
         return r;
-    // Taken inside the transaction, which holds the database's write lock, so
-    // two stations recording in one run never share a number.
-    r.secuencia = m_preparacion.UltimaSecuencia(pesada.preparacion, m_ajustes.tablas.fuente);
+    r.secuencia = PreparacionEstacion::SiguienteSecuencia(mayor, m_ajustes.tablas.fuente);
 
     QString columnas = QStringLiteral("IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, FechaElaboracion, FechaAlta, "
                                       "ClaveRomaneo, idpreparacion");
