@@ -155,30 +155,37 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
         return r;
     r.secuencia = PreparacionEstacion::SiguienteSecuencia(mayor, m_ajustes.tablas.fuente);
 
-    QString columnas = QStringLiteral("IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, FechaElaboracion, FechaAlta, "
-                                      "ClaveRomaneo, idpreparacion");
-    QString valores = QString::number(planilla) + QStringLiteral(",") + QString::number(tropa) + QStringLiteral(",0,")
-                      + m_db.SQLValue(Variant(*r.pesoTexto), QStringLiteral("@")) + QStringLiteral(",")
-                      + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25))))
-                      + QStringLiteral(",") + m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")) + QStringLiteral(",")
-                      + m_db.SQLValue(Variant(fechaElaboracion)) + QStringLiteral(",") + m_db.SQLValue(Variant(r.fechaAlta))
-                      + QStringLiteral(",") + m_db.SQLValue(Variant(pesada.pieza)) + QStringLiteral(",")
-                      + m_db.SQLValue(Variant(QString::number(preparacion)));
-    if (pesada.bultos) {
-        columnas += QStringLiteral(", Bultos, congelado, alvacio");
-        valores += QStringLiteral(",") + m_db.SQLValue(Variant(*pesada.bultos), QStringLiteral("@"))
-                   + QStringLiteral(",") + QString::number(int(pesada.congelado)) + QStringLiteral(",")
-                   + QString::number(int(pesada.alvacio));
-    }
-    const QString insert = QStringLiteral(" INSERT INTO ") + m_ajustes.tablas.piezas + QStringLiteral(" (") + columnas
-                           + QStringLiteral(") ") + QStringLiteral(" VALUES (") + valores + QStringLiteral(")");
-    // The identity is asked in the insert's own batch: a server answers
-    // SCOPE_IDENTITY() only for the batch that inserted the row. The session user
-    // the database's audit records goes ahead of the insert in the same batch.
+    // One batch, written into one buffer: the session user the database's audit
+    // records, the insert, and its identity (a server answers SCOPE_IDENTITY()
+    // only for the batch that inserted the row).
+    QString lote;
+    lote.reserve(640);
+    lote += m_preparacion.SentenciaUsuarioSesion();
+    lote += QStringLiteral("\r\n INSERT INTO ");
+    lote += m_ajustes.tablas.piezas;
+    lote += QStringLiteral(" (IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, FechaElaboracion, FechaAlta, ClaveRomaneo, "
+                           "idpreparacion");
+    if (pesada.bultos)
+        lote += QStringLiteral(", Bultos, congelado, alvacio");
+    lote += QStringLiteral(")  VALUES (");
+    lote += QString::number(planilla);
+    auto valores = [&](std::initializer_list<QString> lista) {
+        for (const QString& valor : lista) {
+            lote += QLatin1Char(',');
+            lote += valor;
+        }
+    };
+    valores({QString::number(tropa), QStringLiteral("0"), m_db.SQLValue(Variant(*r.pesoTexto), QStringLiteral("@")),
+             m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25)))),
+             m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")), m_db.SQLValue(Variant(fechaElaboracion)),
+             m_db.SQLValue(Variant(r.fechaAlta)), m_db.SQLValue(Variant(pesada.pieza)),
+             m_db.SQLValue(Variant(QString::number(preparacion)))});
+    if (pesada.bultos)
+        valores({m_db.SQLValue(Variant(*pesada.bultos), QStringLiteral("@")), QString::number(int(pesada.congelado)),
+                 QString::number(int(pesada.alvacio))});
+    lote += QStringLiteral(")\r\nSELECT SCOPE_IDENTITY()");
     ado::Recordset respuesta;
-    m_db.EjecutaConsultaSQL(m_preparacion.SentenciaUsuarioSesion() + QStringLiteral("\r\n") + insert
-                                + QStringLiteral("\r\nSELECT SCOPE_IDENTITY()"),
-                            nullptr, &respuesta);
+    m_db.EjecutaConsultaSQL(lote, nullptr, &respuesta);
     if (negada(transaccion, r))
         return r;
 
