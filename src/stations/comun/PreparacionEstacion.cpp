@@ -19,6 +19,15 @@ PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, TablasEsta
 {
 }
 
+short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente) const
+{
+    ado::Recordset rs;
+    m_db.AbrirRecordset(SentenciaUltimaSecuencia(preparacion), rs);
+    const qint64 siguiente = SiguienteSecuencia(rs, fuente);
+    m_db.CierraRecordset(rs);
+    return short(siguiente);
+}
+
 QString PreparacionEstacion::SentenciaUltimaSecuencia(const QString& preparacion) const
 {
     return QStringLiteral("Select max(secuencia) as secuencia from ") + m_tablas.piezas + QStringLiteral(" where IDPREPARACION = ")
@@ -38,15 +47,6 @@ short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString&
                                   + QString::number(kSecuenciaMaxima) + QStringLiteral(" piezas"),
                            fuente);
     return short(siguiente);
-}
-
-short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente) const
-{
-    ado::Recordset rs;
-    m_db.AbrirRecordset(SentenciaUltimaSecuencia(preparacion), rs);
-    const short siguiente = SiguienteSecuencia(rs, fuente);
-    m_db.CierraRecordset(rs);
-    return siguiente;
 }
 
 void PreparacionEstacion::AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const

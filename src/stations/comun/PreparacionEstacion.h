@@ -31,15 +31,16 @@ public:
     // `usuario` is the session user the changes are made for.
     PreparacionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas = TablasEstacion::Cuarteo());
 
+    // UltimaSecuencia's read as a statement, for a batch that sends it with
+    // others, and the next sequence from the row it gave (no row: 1).
+    QString SentenciaUltimaSecuencia(const QString& preparacion) const;
+    static short SiguienteSecuencia(ado::Recordset& rs, const QString& fuente);
+
     // The run's next sequence: 1 for a run without rows. `preparacion` is the run
     // field's text (written as a number). A run full to the last number throws
     // RuntimeError 6 (`fuente` its source) rather than wrapping round to negative
     // sequences.
     short UltimaSecuencia(const QString& preparacion, const QString& fuente) const;
-    // The same read as a statement, for a batch that sends it with others, and the
-    // next sequence from the row it gave (no row: 1).
-    QString SentenciaUltimaSecuencia(const QString& preparacion) const;
-    static short SiguienteSecuencia(ado::Recordset& rs, const QString& fuente);
 
     // The run's recorded rows in sequence order, opened into `rs`.
     void AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const;
