@@ -211,7 +211,9 @@ private:
 
     void CrearControlesWeb();
     void AddGetPriceListItem(const PriceInfo& precio);
-    void Estado(const QString& texto, const QColor& fondo);
+    // Shows a status; painted at once (`pintarYa`) when a slow step follows, else
+    // with the next window events.
+    void Estado(const QString& texto, const QColor& fondo, bool pintarYa = true);
 
     net::HttpClient m_http;
     ClienteInfoProducto m_infoProducto{m_http};

@@ -76,8 +76,9 @@ void FrmArtAlta::AsignarDatos()
             }
         },
         [&] {
+            // Painted by the window events at the end of the validation; the product
+            // lookup that follows paints its own status before a request.
             LblProceso->setText(QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
-            LblProceso->repaint();
         },
         [&] { CodArtNuevo = Campo(QStringLiteral("IdArticulo"))->text(); },
         [&] { pIdLista = ModGlobal::Cfg(QStringLiteral("Duve_ListaPR")); },

@@ -23,13 +23,14 @@ void FrmArtAlta::CrearControlesWeb()
     lblMensaje->setTextFormat(Qt::PlainText);
 }
 
-void FrmArtAlta::Estado(const QString& texto, const QColor& fondo)
+void FrmArtAlta::Estado(const QString& texto, const QColor& fondo, bool pintarYa)
 {
     QPalette p = LblProceso->palette();
     p.setColor(QPalette::Window, fondo);
     LblProceso->setPalette(p);
     LblProceso->setText(texto);
-    LblProceso->repaint();
+    if (pintarYa)
+        LblProceso->repaint();
 }
 
 // Rows carry no icon, although the shops' icons are loaded into ImageList1.

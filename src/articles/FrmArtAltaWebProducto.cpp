@@ -46,7 +46,9 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
             pDescriptionUnitOfMeasurement.clear();
             pImageLinkToDownload.clear();
             pImageName.clear();
-            Estado(QStringLiteral("Consultando Base Maestra..."), kAmarillo);
+            // Painted at once only before a request: without the service's address
+            // or key nothing waits, and the next window events paint it.
+            Estado(QStringLiteral("Consultando Base Maestra..."), kAmarillo, m_infoProducto.Configurado());
         },
         [&] {
             if (GetProductInfo(Codigo))

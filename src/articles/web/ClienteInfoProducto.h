@@ -55,6 +55,12 @@ public:
     // The prices of the last successful reply, in reply order (empty for none).
     std::vector<PriceInfo> Prices;
 
+    // True when the address and the key are set (a request can be sent).
+    bool Configurado() const
+    {
+        QString error;
+        return configurado(error);
+    }
     bool GetProductInfo(const QString& EAN);
     // Writes the file only for status 200 with a body that decodes as a picture.
     // `conFormato` asks the service for JPEG (ICO for icons).
