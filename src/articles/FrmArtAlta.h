@@ -205,6 +205,13 @@ private:
     // Fields got the focus since their last validation.
     std::vector<bool> m_pendiente;
     DatosArticulo Leer() const;
+    // setText and clear that leave a control already in the state they would give
+    // untouched, so filling the screen with an article repaints and lays out only
+    // what shows something new. For an entry: the same text, the cursor at its end,
+    // nothing selected, no edit history.
+    static bool MuestraYa(const QLineEdit* campo, const QString& texto);
+    static void PonerTexto(QLineEdit* campo, const QString& texto);
+    static void Vaciar(QLabel* etiqueta);
     void Escribir(const DatosArticulo& d, const ResultadoGrabacion& r);
     void BuscarFoto();
     GrabacionArticulo& Grabacion();

@@ -13,6 +13,7 @@
 #include "startup/Configuracion.h"
 #include "startup/UtilidadesCompartidas.h"
 #include <QCheckBox>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,24 @@ bool ClaseDePrecioValida(const QString& clase)
 
 } // namespace
 
+bool FrmArtAlta::MuestraYa(const QLineEdit* campo, const QString& texto)
+{
+    return campo->text() == texto && campo->cursorPosition() == texto.size() && !campo->hasSelectedText()
+           && !campo->isModified() && !campo->isUndoAvailable() && !campo->isRedoAvailable();
+}
+
+void FrmArtAlta::PonerTexto(QLineEdit* campo, const QString& texto)
+{
+    if (!MuestraYa(campo, texto))
+        campo->setText(texto);
+}
+
+void FrmArtAlta::Vaciar(QLabel* etiqueta)
+{
+    if (!etiqueta->text().isEmpty() || !etiqueta->pixmap().isNull())
+        etiqueta->clear();
+}
+
 void FrmArtAlta::AsignarDatos()
 {
     UtilidadesComunes& u = gUtilidades();
@@ -62,13 +81,24 @@ void FrmArtAlta::AsignarDatos()
         },
         [&] { ArticuloExiste = true; },
         [&] {
+            // A column whose field shows it already (as setText would leave it) is
+            // left out, so that field is not repainted.
+            QHash<QString, const QLineEdit*> porDato;
+            for (const QLineEdit* campo : txtfields)
+                porDato.insert(campo->property(arreglo::kCampoDatos).toString().trimmed().toUpper(), campo);
             AyudanteCampos::FilaCampos fila;
             const ado::Fields campos = lrcsArticulo.Fields();
-            for (int i = 0; i < campos.Count(); ++i)
-                fila.emplace_back(lrcsArticulo.Fields(i).Name(), lrcsArticulo.Fields(i).Value());
+            for (int i = 0; i < campos.Count(); ++i) {
+                const QString nombre = lrcsArticulo.Fields(i).Name();
+                const Variant valor = lrcsArticulo.Fields(i).Value();
+                const QLineEdit* campo = porDato.value(nombre.trimmed().toUpper());
+                if (campo && MuestraYa(campo, u.ValorATexto(valor)))
+                    continue;
+                fila.emplace_back(nombre, valor);
+            }
             gAyudanteCampos().CargarCampos(txtfields, fila);
         },
-        [&] { Campo(QStringLiteral("Descripcion"))->setText(u.ValorATexto(columna(QStringLiteral("Descripcion")))); },
+        [&] { PonerTexto(Campo(QStringLiteral("Descripcion")), u.ValorATexto(columna(QStringLiteral("Descripcion")))); },
         [&] {
             for (QCheckBox* c : ChkFields) {
                 const Variant v = lrcsArticulo.Fields(c->property(arreglo::kCampoDatos).toString()).Value();
@@ -88,7 +118,7 @@ void FrmArtAlta::AsignarDatos()
                 return;
             QLineEdit* precio = Campo(QStringLiteral("Precio"));
             if (pIdLista.isEmpty()) {
-                precio->setText(u.ValorATexto(columna(QStringLiteral("precio") + ClasePrecio)));
+                PonerTexto(precio, u.ValorATexto(columna(QStringLiteral("precio") + ClasePrecio)));
                 return;
             }
             DB_Dll& db = gDB();
@@ -100,13 +130,13 @@ void FrmArtAlta::AsignarDatos()
                                   + db.SQLValue(Variant(Articulos::Alinear25(CodArtNuevo))),
                               rs);
             if (rs.State() != ado::adStateClosed && !rs.EOF_())
-                precio->setText(u.ValorATexto(rs.Fields(0).Value()));
+                PonerTexto(precio, u.ValorATexto(rs.Fields(0).Value()));
             db.CierraRecordset(rs);
         },
         [&] {
             const Money tasa = u.TextoAMoneda(Campo(QStringLiteral("TasaIVA"))->text());
             AlicuotaIva = tasa == Money() ? u.TextoAMoneda(ModGlobal::Cfg(QStringLiteral("PIVA"))) : tasa;
-            Campo(QStringLiteral("TasaIVA"))->setText(TextoMoneda(AlicuotaIva));
+            PonerTexto(Campo(QStringLiteral("TasaIVA")), TextoMoneda(AlicuotaIva));
         },
         [&] {
             Money m;
@@ -129,8 +159,8 @@ void FrmArtAlta::BuscarFoto()
     UtilidadesComunes& u = gUtilidades();
     const QString codigo = u.ValorATexto(lrcsArticulo.Fields(QStringLiteral("IdArticulo")).Value()).trimmed();
     auto vaciar = [this] {
-        imglogo->clear();
-        PicLogo->clear();
+        Vaciar(imglogo);
+        Vaciar(PicLogo);
     };
     if (!Articulos::CodigoSirveParaImagen(codigo)) {
         vaciar();
@@ -146,7 +176,7 @@ void FrmArtAlta::BuscarFoto()
             }
         }
     } else {
-        imglogo->clear();
+        Vaciar(imglogo);
     }
     const QString archivo = u.CarpetaConBarra(carpeta) + codigo;
     for (const char* ext : {".bmp", ".jpg"}) {
@@ -276,11 +306,11 @@ void FrmArtAlta::CalcularPrecios(QString Campo_, const QString&, bool Recalcular
         e.Piva = u.TextoAMoneda(ModGlobal::Cfg(QStringLiteral("PIVA")));
     const Articulos::ResultadoPrecios r = Articulos::CalcularPrecios(e, Fmt);
     if (r.TextoPrecio)
-        Campo(QStringLiteral("Precio"))->setText(*r.TextoPrecio);
+        PonerTexto(Campo(QStringLiteral("Precio")), *r.TextoPrecio);
     if (r.PrecioActual)
         PrecioActual = *r.PrecioActual;
     if (r.TextoUtilidad)
-        Campo(QStringLiteral("Utl_P1"))->setText(*r.TextoUtilidad);
+        PonerTexto(Campo(QStringLiteral("Utl_P1")), *r.TextoUtilidad);
     if (r.UtilidadActual)
         UtilidadActual = *r.UtilidadActual;
 }

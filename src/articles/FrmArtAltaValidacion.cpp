@@ -55,7 +55,7 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
                          AsignarDatos();
                          VerRelacion();
                          for (int i = 0; i < 3; ++i)
-                             TxtDesc[i]->setText(lblDesc[i]->text());
+                             PonerTexto(TxtDesc[i], lblDesc[i]->text());
                          ArticuloNuevo = false;
                          ArticuloExiste = true;
                          return;
@@ -244,7 +244,7 @@ void FrmArtAlta::ConsultarCampo()
                           AsignarDatos();
                           VerRelacion();
                           for (int i = 0; i < 3; ++i)
-                              TxtDesc[i]->setText(lblDesc[i]->text());
+                              PonerTexto(TxtDesc[i], lblDesc[i]->text());
                           ArticuloNuevo = false;
                           ArticuloExiste = true;
                           if (!actual->isReadOnly()) // the article's own code is never overwritten

@@ -39,7 +39,8 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
             API_KEY() = clave.isEmpty() ? predeterminada.clave : clave;
         },
         [&] {
-            ListView1->clear();
+            if (ListView1->topLevelItemCount() > 0) // an empty list is not reset (nor repainted)
+                ListView1->clear();
             LblProceso->clear();
             pDescription.clear();
             pDescriptionBrand.clear();
