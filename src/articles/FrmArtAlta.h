@@ -13,6 +13,7 @@
 #include "articles/web/ClienteInfoProducto.h"
 #include "platform/net/HttpClient.h"
 #include <QIcon>
+#include <QHash>
 #include <QMap>
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
@@ -215,6 +216,46 @@ private:
     void Escribir(const DatosArticulo& d, const ResultadoGrabacion& r);
     void BuscarFoto();
     GrabacionArticulo& Grabacion();
+
+    // ---- An existing article's related data read together (FrmArtAltaLectura.cpp) -----
+    // While a LecturaConjunta lives (an existing article is being put on the screen),
+    // AsignarDatos reads the settings it and the product lookup use and the
+    // descriptions of the article's codes in one statement; Ajuste and VerRelacion
+    // take those answers. Outside one, or when that statement fails, each value is
+    // read on its own as before, with its own error handling.
+    class LecturaConjunta {
+    public:
+        explicit LecturaConjunta(FrmArtAlta& pantalla);
+        ~LecturaConjunta();
+        LecturaConjunta(const LecturaConjunta&) = delete;
+        LecturaConjunta& operator=(const LecturaConjunta&) = delete;
+
+    private:
+        FrmArtAlta& m_pantalla;
+    };
+    // A description label and the code field it describes: the table, column and
+    // key it is read from, and the field's trimmed text (empty: the label shows "...").
+    struct RelacionCampo {
+        QLabel* etiqueta;
+        QString tabla;
+        QString columna;
+        QString clave;
+        QString valor;
+        QLineEdit* campo;
+        QString dato; // the field's data field
+    };
+    // With `fila`, the value is what the field will show once filled from that row.
+    std::vector<RelacionCampo> RelacionesCampos(const ado::Recordset* fila = nullptr) const;
+    // The pairs, from the controls' data fields and tags (set once, as the controls
+    // are created), found on first use.
+    mutable std::vector<RelacionCampo> m_relaciones;
+    mutable bool m_relacionesHalladas = false;
+    QString DescripcionRelacionada(const RelacionCampo& r);
+    // A setting (ModGlobal::Cfg), from the joint reading when it holds it.
+    QString Ajuste(const QString& clave);
+    void LeerJuntos();
+    int m_lecturasConjuntas = 0;
+    QHash<QString, QString> m_leido; // answers of the joint reading, by kind and key
 
     void CrearControlesWeb();
     void AddGetPriceListItem(const PriceInfo& precio);

@@ -74,8 +74,11 @@ void FrmArtAlta::AsignarDatos()
     UtilidadesComunes& u = gUtilidades();
     const auto columna = [this](const QString& nombre) { return lrcsArticulo.Fields(nombre).Value(); };
     const std::vector<Step> pasos = {
+        // The descriptions of the row's codes and the settings below in one
+        // statement, when the caller reads them together.
+        [&] { LeerJuntos(); },
         [&] {
-            ClasePrecio = ModGlobal::Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
+            ClasePrecio = Ajuste(QStringLiteral("ClasePrecioVenta")).trimmed();
             if (ClasePrecio.isEmpty())
                 ClasePrecio = QStringLiteral("1");
         },
@@ -111,7 +114,7 @@ void FrmArtAlta::AsignarDatos()
             LblProceso->setText(QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
         },
         [&] { CodArtNuevo = Campo(QStringLiteral("IdArticulo"))->text(); },
-        [&] { pIdLista = ModGlobal::Cfg(QStringLiteral("Duve_ListaPR")); },
+        [&] { pIdLista = Ajuste(QStringLiteral("Duve_ListaPR")); },
         [&] {
             // The class names a column: anything but one or two digits shows no price.
             if (!ClaseDePrecioValida(ClasePrecio))
@@ -135,7 +138,7 @@ void FrmArtAlta::AsignarDatos()
         },
         [&] {
             const Money tasa = u.TextoAMoneda(Campo(QStringLiteral("TasaIVA"))->text());
-            AlicuotaIva = tasa == Money() ? u.TextoAMoneda(ModGlobal::Cfg(QStringLiteral("PIVA"))) : tasa;
+            AlicuotaIva = tasa == Money() ? u.TextoAMoneda(Ajuste(QStringLiteral("PIVA"))) : tasa;
             PonerTexto(Campo(QStringLiteral("TasaIVA")), TextoMoneda(AlicuotaIva));
         },
         [&] {
@@ -303,7 +306,7 @@ void FrmArtAlta::CalcularPrecios(QString Campo_, const QString&, bool Recalcular
     e.Exento = Casilla(QStringLiteral("Exento"))->checkState() != Qt::Unchecked;
     e.PreciosConIva = PreciosConIva;
     if (e.TasaIva == Money())
-        e.Piva = u.TextoAMoneda(ModGlobal::Cfg(QStringLiteral("PIVA")));
+        e.Piva = u.TextoAMoneda(Ajuste(QStringLiteral("PIVA")));
     const Articulos::ResultadoPrecios r = Articulos::CalcularPrecios(e, Fmt);
     if (r.TextoPrecio)
         PonerTexto(Campo(QStringLiteral("Precio")), *r.TextoPrecio);

@@ -50,6 +50,7 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
                          ArticuloExiste = false;
                          return;
                      }
+                     LecturaConjunta juntos(*this);
                      if (db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), Alinear(texto, 25),
                                           QStringLiteral("codigobarra"), &lrcsArticulo, Variant(8), QString(), true)) {
                          AsignarDatos();
@@ -188,28 +189,14 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
 
 void FrmArtAlta::VerRelacion()
 {
-    DB_Dll& db = gDB();
-    for (QLabel* etiqueta : lblDesc) {
-        const QString dato = etiqueta->property(arreglo::kCampoDatos).toString().trimmed();
-        for (QLineEdit* campo : txtfields) {
-            const QString tag = campo->property("Tag").toString().trimmed();
-            if (tag.isEmpty() || Es(tag, "FECHA") || dato.compare(campo->property(arreglo::kCampoDatos).toString().trimmed(),
-                                                                  Qt::CaseInsensitive) != 0)
-                continue;
-            if (campo->text().trimmed().isEmpty()) {
-                etiqueta->setText(QStringLiteral("..."));
-                continue;
-            }
-            const bool proveedor = Es(tag, "VT_PROVEEDORES");
-            const QString clave = Es(dato, "CUENTAPROVEEDOR") ? QStringLiteral("CODIGO") : dato;
-            const QString valor =
-                db.DatosTabla(proveedor ? QStringLiteral("MA_CUENTAS") : tag, campo->text().trimmed(),
-                              proveedor ? QStringLiteral("DESCRIPCION") : etiqueta->property("Tag").toString(), clave,
-                              Variant(8), QString(), true, false)
-                    .toString();
-            etiqueta->setText(valor);
-            etiqueta->setToolTip(valor);
+    for (const RelacionCampo& r : RelacionesCampos()) {
+        if (r.valor.isEmpty()) {
+            r.etiqueta->setText(QStringLiteral("..."));
+            continue;
         }
+        const QString valor = DescripcionRelacionada(r);
+        r.etiqueta->setText(valor);
+        r.etiqueta->setToolTip(valor);
     }
 }
 
@@ -235,6 +222,7 @@ void FrmArtAlta::ConsultarCampo()
                       QString texto;
                       ModGlobal::SubConsultaLike(entidad, texto, valor);
                       valor = valor.trimmed();
+                      LecturaConjunta juntos(*this);
                       if (!valor.isEmpty()
                           && gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), Alinear(valor, 25),
                                                  QStringLiteral("IDARTICULO"), &lrcsArticulo, Variant(8), QString(), true)) {

@@ -33,8 +33,8 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
         [&] {
             // The settings table first; the suite INI file's keys when it names none.
             const ConfiguracionInfoProducto predeterminada = ConfiguracionInfoProducto::Predeterminada();
-            const QString url = ModGlobal::Cfg(QStringLiteral("WS_PRODUCTINFO_URL")).trimmed();
-            const QString clave = ModGlobal::Cfg(QStringLiteral("WS_PRODUCTINFO_API_KEY")).trimmed();
+            const QString url = Ajuste(QStringLiteral("WS_PRODUCTINFO_URL")).trimmed();
+            const QString clave = Ajuste(QStringLiteral("WS_PRODUCTINFO_API_KEY")).trimmed();
             URL_SERVICE() = url.isEmpty() ? predeterminada.url : url;
             API_KEY() = clave.isEmpty() ? predeterminada.clave : clave;
         },
