@@ -21,6 +21,7 @@
 #include "platform/suite/widgets/FormularioKit.h"
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DB_Dll;
@@ -256,6 +257,12 @@ private:
     void LeerJuntos();
     int m_lecturasConjuntas = 0;
     QHash<QString, QString> m_leido; // answers of the joint reading, by kind and key
+    // The status line's text. During a joint reading only the last one is shown,
+    // as it ends, unless a slow step paints it at once (Estado): each change of
+    // its text lays the whole screen out anew.
+    void Proceso(const QString& texto);
+    void MostrarProcesoPendiente();
+    std::optional<QString> m_procesoPendiente;
 
     void CrearControlesWeb();
     void AddGetPriceListItem(const PriceInfo& precio);

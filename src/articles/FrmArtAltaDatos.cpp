@@ -111,7 +111,7 @@ void FrmArtAlta::AsignarDatos()
         [&] {
             // Painted by the window events at the end of the validation; the product
             // lookup that follows paints its own status before a request.
-            LblProceso->setText(QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
+            Proceso(QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
         },
         [&] { CodArtNuevo = Campo(QStringLiteral("IdArticulo"))->text(); },
         [&] { pIdLista = Ajuste(QStringLiteral("Duve_ListaPR")); },
@@ -281,7 +281,7 @@ void FrmArtAlta::Inicializa()
             QPalette p = LblProceso->palette();
             p.setColor(QPalette::Window, Qt::white);
             LblProceso->setPalette(p);
-            LblProceso->clear();
+            Proceso(QString());
             Grabando = false;
         },
         [&] {

@@ -41,8 +41,26 @@ FrmArtAlta::LecturaConjunta::LecturaConjunta(FrmArtAlta& pantalla) : m_pantalla(
 
 FrmArtAlta::LecturaConjunta::~LecturaConjunta()
 {
-    if (--m_pantalla.m_lecturasConjuntas == 0)
-        m_pantalla.m_leido.clear();
+    if (--m_pantalla.m_lecturasConjuntas > 0)
+        return;
+    m_pantalla.m_leido.clear();
+    m_pantalla.MostrarProcesoPendiente();
+}
+
+void FrmArtAlta::Proceso(const QString& texto)
+{
+    if (m_lecturasConjuntas > 0)
+        m_procesoPendiente = texto;
+    else
+        LblProceso->setText(texto);
+}
+
+void FrmArtAlta::MostrarProcesoPendiente()
+{
+    if (!m_procesoPendiente)
+        return;
+    LblProceso->setText(*m_procesoPendiente);
+    m_procesoPendiente.reset();
 }
 
 std::vector<FrmArtAlta::RelacionCampo> FrmArtAlta::RelacionesCampos(const ado::Recordset* fila) const

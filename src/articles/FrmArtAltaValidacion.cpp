@@ -50,9 +50,9 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
                          ArticuloExiste = false;
                          return;
                      }
-                     LecturaConjunta juntos(*this);
                      if (db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), Alinear(texto, 25),
                                           QStringLiteral("codigobarra"), &lrcsArticulo, Variant(8), QString(), true)) {
+                         LecturaConjunta juntos(*this);
                          AsignarDatos();
                          VerRelacion();
                          for (int i = 0; i < 3; ++i)
@@ -222,10 +222,10 @@ void FrmArtAlta::ConsultarCampo()
                       QString texto;
                       ModGlobal::SubConsultaLike(entidad, texto, valor);
                       valor = valor.trimmed();
-                      LecturaConjunta juntos(*this);
                       if (!valor.isEmpty()
                           && gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), Alinear(valor, 25),
                                                  QStringLiteral("IDARTICULO"), &lrcsArticulo, Variant(8), QString(), true)) {
+                          LecturaConjunta juntos(*this);
                           const QString barra =
                               gUtilidades().ValorATexto(lrcsArticulo.Fields(QStringLiteral("codigobarra")).Value());
                           Campo(QStringLiteral("Codigo"))->setText(barra);

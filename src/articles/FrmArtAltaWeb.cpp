@@ -28,9 +28,11 @@ void FrmArtAlta::Estado(const QString& texto, const QColor& fondo, bool pintarYa
     QPalette p = LblProceso->palette();
     p.setColor(QPalette::Window, fondo);
     LblProceso->setPalette(p);
-    LblProceso->setText(texto);
-    if (pintarYa)
-        LblProceso->repaint();
+    Proceso(texto);
+    if (!pintarYa)
+        return;
+    MostrarProcesoPendiente();
+    LblProceso->repaint();
 }
 
 // Rows carry no icon, although the shops' icons are loaded into ImageList1.

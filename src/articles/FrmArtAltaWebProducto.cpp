@@ -41,7 +41,7 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
         [&] {
             if (ListView1->topLevelItemCount() > 0) // an empty list is not reset (nor repainted)
                 ListView1->clear();
-            LblProceso->clear();
+            Proceso(QString());
             pDescription.clear();
             pDescriptionBrand.clear();
             pDescriptionUnitOfMeasurement.clear();
@@ -55,9 +55,9 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
             if (GetProductInfo(Codigo))
                 return;
             LblProceso->setVisible(true);
-            LblProceso->setText(QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el "
-                                               "siguiente error: \r\n\r\n")
-                                + ErrMessage());
+            Proceso(QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el "
+                                   "siguiente error: \r\n\r\n")
+                    + ErrMessage());
             fallo = true;
             throw LeaveProcedure();
         },
