@@ -148,8 +148,19 @@ void FrmArtAlta::CrearControles()
 
 QLineEdit* FrmArtAlta::Campo(const QString& dataField) const
 {
-    const int i = gAyudanteCampos().CampoPorNombre(dataField, txtfields);
-    return i < 0 ? nullptr : txtfields[i];
+    // Asked many times per operation: the fields' data fields, set as they are
+    // created, are looked up once.
+    if (m_camposPorDato.isEmpty() || m_camposHallados != txtfields.size()) {
+        m_camposPorDato.clear();
+        m_camposHallados = txtfields.size();
+        for (const QLineEdit* t : txtfields) {
+            const QString dato = t->property(arreglo::kCampoDatos).toString();
+            const int i = gAyudanteCampos().CampoPorNombre(dato, txtfields);
+            if (i >= 0)
+                m_camposPorDato.insert(dato.trimmed().toUpper(), txtfields[i]);
+        }
+    }
+    return m_camposPorDato.value(dataField.trimmed().toUpper());
 }
 
 QLineEdit* FrmArtAlta::Descripcion(const QString& dataField) const

@@ -73,6 +73,8 @@ void FrmArtAlta::AsignarDatos()
 {
     UtilidadesComunes& u = gUtilidades();
     const auto columna = [this](const QString& nombre) { return lrcsArticulo.Fields(nombre).Value(); };
+    // The row's VAT rate: the rate step below writes the field once from it.
+    std::optional<QString> tasaFila;
     const std::vector<Step> pasos = {
         // The descriptions of the row's codes and the settings below in one
         // statement, when the caller reads them together.
@@ -84,22 +86,29 @@ void FrmArtAlta::AsignarDatos()
         },
         [&] { ArticuloExiste = true; },
         [&] {
-            // A column whose field shows it already (as setText would leave it) is
-            // left out, so that field is not repainted.
+            // Only the columns of fields that do not show them yet (as setText would
+            // leave them) go to the fill, so no other field is repainted; the VAT
+            // rate is left to the rate step, which writes it.
             QHash<QString, const QLineEdit*> porDato;
             for (const QLineEdit* campo : txtfields)
                 porDato.insert(campo->property(arreglo::kCampoDatos).toString().trimmed().toUpper(), campo);
+            const QLineEdit* tasa = Campo(QStringLiteral("TasaIVA"));
             AyudanteCampos::FilaCampos fila;
             const ado::Fields campos = lrcsArticulo.Fields();
             for (int i = 0; i < campos.Count(); ++i) {
                 const QString nombre = lrcsArticulo.Fields(i).Name();
                 const Variant valor = lrcsArticulo.Fields(i).Value();
                 const QLineEdit* campo = porDato.value(nombre.trimmed().toUpper());
-                if (campo && MuestraYa(campo, u.ValorATexto(valor)))
+                if (campo && campo == tasa) {
+                    tasaFila = u.ValorATexto(valor);
+                    continue;
+                }
+                if (!campo || MuestraYa(campo, u.ValorATexto(valor)))
                     continue;
                 fila.emplace_back(nombre, valor);
             }
-            gAyudanteCampos().CargarCampos(txtfields, fila);
+            if (!fila.empty())
+                gAyudanteCampos().CargarCampos(txtfields, fila);
         },
         [&] { PonerTexto(Campo(QStringLiteral("Descripcion")), u.ValorATexto(columna(QStringLiteral("Descripcion")))); },
         [&] {
@@ -137,7 +146,7 @@ void FrmArtAlta::AsignarDatos()
             db.CierraRecordset(rs);
         },
         [&] {
-            const Money tasa = u.TextoAMoneda(Campo(QStringLiteral("TasaIVA"))->text());
+            const Money tasa = u.TextoAMoneda(tasaFila ? *tasaFila : Campo(QStringLiteral("TasaIVA"))->text());
             AlicuotaIva = tasa == Money() ? u.TextoAMoneda(Ajuste(QStringLiteral("PIVA"))) : tasa;
             PonerTexto(Campo(QStringLiteral("TasaIVA")), TextoMoneda(AlicuotaIva));
         },

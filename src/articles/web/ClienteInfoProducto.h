@@ -31,6 +31,9 @@ struct ConfiguracionInfoProducto {
     QString clave;         // "ClaveProductInfo": the key, in the suite's stored form in the file
     QString urlImagenes;   // "URLImagenesUPC": the host of pictures by bar code
     static ConfiguracionInfoProducto Predeterminada();
+    // One key each, for a caller that needs only that one (each read opens the file).
+    static QString UrlPredeterminada();
+    static QString ClavePredeterminada();
 };
 
 class ClienteInfoProducto {
