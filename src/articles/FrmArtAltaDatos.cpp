@@ -89,23 +89,19 @@ void FrmArtAlta::AsignarDatos()
             // Only the columns of fields that do not show them yet (as setText would
             // leave them) go to the fill, so no other field is repainted; the VAT
             // rate is left to the rate step, which writes it.
-            QHash<QString, const QLineEdit*> porDato;
-            for (const QLineEdit* campo : txtfields)
-                porDato.insert(campo->property(arreglo::kCampoDatos).toString().trimmed().toUpper(), campo);
             const QLineEdit* tasa = Campo(QStringLiteral("TasaIVA"));
+            const std::vector<QString>& datos = DatosCampos();
+            const ado::Fields columnas = lrcsArticulo.Fields();
             AyudanteCampos::FilaCampos fila;
-            const ado::Fields campos = lrcsArticulo.Fields();
-            for (int i = 0; i < campos.Count(); ++i) {
-                const QString nombre = lrcsArticulo.Fields(i).Name();
-                const Variant valor = lrcsArticulo.Fields(i).Value();
-                const QLineEdit* campo = porDato.value(nombre.trimmed().toUpper());
-                if (campo && campo == tasa) {
+            for (size_t i = 0; i < txtfields.size(); ++i) {
+                if (datos[i].isEmpty() || !columnas.contains(datos[i]))
+                    continue;
+                const ado::Field columna = columnas.Item(datos[i]);
+                const Variant valor = columna.Value();
+                if (txtfields[i] == tasa)
                     tasaFila = u.ValorATexto(valor);
-                    continue;
-                }
-                if (!campo || MuestraYa(campo, u.ValorATexto(valor)))
-                    continue;
-                fila.emplace_back(nombre, valor);
+                else if (!MuestraYa(txtfields[i], u.ValorATexto(valor)))
+                    fila.emplace_back(columna.Name(), valor);
             }
             if (!fila.empty())
                 gAyudanteCampos().CargarCampos(txtfields, fila);
