@@ -250,12 +250,12 @@ private:
     // The pairs, from the controls' data fields and tags (set once, as the controls
     // are created), found on first use.
     mutable std::vector<RelacionCampo> m_relaciones;
+    mutable bool m_relacionesHalladas = false;
     // The entry fields' data fields (trimmed), in order, and Campo's answers by
-    // data field in capitals.
+    // data field in capitals, read once.
     const std::vector<QString>& DatosCampos() const;
     mutable std::vector<QString> m_datosCampos;
     mutable QHash<QString, QLineEdit*> m_camposPorDato;
-    mutable bool m_relacionesHalladas = false;
     QString DescripcionRelacionada(const RelacionCampo& r);
     // A setting (ModGlobal::Cfg), from the joint reading when it holds it.
     QString Ajuste(const QString& clave);
