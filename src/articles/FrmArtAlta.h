@@ -259,6 +259,11 @@ private:
     QString DescripcionRelacionada(const RelacionCampo& r);
     // A setting (ModGlobal::Cfg), from the joint reading when it holds it.
     QString Ajuste(const QString& clave);
+    // True when the joint reading holds the sale price of that class, list and
+    // article (the ones the last article used: they seldom change); `precio` is
+    // empty when the list has no row for the article.
+    bool PrecioLeido(const QString& clase, const QString& lista, const QString& codigo,
+                     std::optional<QString>& precio) const;
     void LeerJuntos();
     int m_lecturasConjuntas = 0;
     QHash<QString, QString> m_leido; // answers of the joint reading, by kind and key

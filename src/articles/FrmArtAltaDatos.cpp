@@ -44,11 +44,6 @@ QString Fmt(const QString& texto)
     return ModGlobal::FmtMoneda(texto, decimales, miles, ancho).toString();
 }
 
-bool ClaseDePrecioValida(const QString& clase)
-{
-    return (clase.size() == 1 || clase.size() == 2) && Articulos::EsCodigoNumerico(clase);
-}
-
 } // namespace
 
 bool FrmArtAlta::MuestraYa(const QLineEdit* campo, const QString& texto)
@@ -122,11 +117,17 @@ void FrmArtAlta::AsignarDatos()
         [&] { pIdLista = Ajuste(QStringLiteral("Duve_ListaPR")); },
         [&] {
             // The class names a column: anything but one or two digits shows no price.
-            if (!ClaseDePrecioValida(ClasePrecio))
+            if (!Articulos::ClaseDePrecioValida(ClasePrecio))
                 return;
             QLineEdit* precio = Campo(QStringLiteral("Precio"));
             if (pIdLista.isEmpty()) {
                 PonerTexto(precio, u.ValorATexto(columna(QStringLiteral("precio") + ClasePrecio)));
+                return;
+            }
+            std::optional<QString> leido;
+            if (PrecioLeido(ClasePrecio, pIdLista, CodArtNuevo, leido)) {
+                if (leido)
+                    PonerTexto(precio, *leido);
                 return;
             }
             DB_Dll& db = gDB();

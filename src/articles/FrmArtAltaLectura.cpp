@@ -3,6 +3,7 @@
 // descriptions of the article's codes. Each answer is what its own read gives: a
 // setting the first row's value or " " when it has none, a description the first
 // row's column or "" (see ModGlobal::Cfg and DB_Dll::DatosTabla).
+#include "CodigosArticulo.h"
 #include "FrmArtAlta.h"
 #include "data/Busqueda.h"
 #include "data/DB_Dll.h"
@@ -24,6 +25,13 @@ constexpr const char* kAjustes[] = {"ClasePrecioVenta", "Duve_ListaPR", "PIVA", 
                                     "WS_PRODUCTINFO_API_KEY"};
 
 QString ClaveAjuste(const QString& clave) { return QLatin1Char('C') + clave.trimmed().toUpper(); }
+
+// A price's key: class, list and article code as the price step aligns them.
+QString ClavePrecio(const QString& clase, const QString& lista, const QString& codigo)
+{
+    const QChar s(0x1f);
+    return QLatin1Char('P') + clase + s + Articulos::Alinear4(lista) + s + Articulos::Alinear25(codigo);
+}
 
 // A description's key: table, column, key column and value.
 QString ClaveRelacion(const QString& tabla, const QString& columna, const QString& clave, const QString& valor)
@@ -101,6 +109,18 @@ QString FrmArtAlta::DescripcionRelacionada(const RelacionCampo& r)
     return gDB().DatosTabla(r.tabla, r.valor, r.columna, r.clave, Variant(8), QString(), true, false).toString();
 }
 
+bool FrmArtAlta::PrecioLeido(const QString& clase, const QString& lista, const QString& codigo,
+                             std::optional<QString>& precio) const
+{
+    const auto leido = m_leido.constFind(ClavePrecio(clase, lista, codigo));
+    if (leido == m_leido.cend())
+        return false;
+    precio.reset();
+    if (leido->startsWith(QLatin1Char('1')))
+        precio = leido->mid(1);
+    return true;
+}
+
 QString FrmArtAlta::Ajuste(const QString& clave)
 {
     const auto leido = m_leido.constFind(ClaveAjuste(clave));
@@ -134,10 +154,27 @@ void FrmArtAlta::LeerJuntos()
                 + QStringLiteral(" with(nolock) WHERE LTRIM(RTRIM(") + r.clave + QStringLiteral(")) =")
                 + Busqueda::Texto(r.valor) + QLatin1Char(')'));
     UtilidadesComunes& u = gUtilidades();
+    // The sale price of the class and list the last article used, for the code the
+    // row puts on the screen: a row of the list joined to one row, its own column
+    // (an amount, read as the price step reads it).
+    QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "));
+    QString clavePrecio;
+    if (Articulos::ClaseDePrecioValida(ClasePrecio) && !pIdLista.isEmpty()) {
+        QLineEdit* campoCodigo = Campo(QStringLiteral("IdArticulo"));
+        const QString codigo = lrcsArticulo.Fields().contains(QStringLiteral("IdArticulo"))
+                                   ? u.ValorATexto(lrcsArticulo.Fields(QStringLiteral("IdArticulo")).Value())
+                                         .left(campoCodigo->maxLength())
+                                   : campoCodigo->text();
+        clavePrecio = ClavePrecio(ClasePrecio, pIdLista, codigo);
+        sql += QStringLiteral(", p.precio") + ClasePrecio + QStringLiteral(" AS p0, p.idarticulo AS p1")
+               + QStringLiteral(" FROM (SELECT 1 AS uno) AS f LEFT JOIN v_ma_precios p with(nolock) ON p.tipolista = 'V'"
+                                " AND p.idlista = ")
+               + db.SQLValue(Variant(Articulos::Alinear4(pIdLista))) + QStringLiteral(" AND p.idarticulo = ")
+               + db.SQLValue(Variant(Articulos::Alinear25(codigo)));
+    }
     try {
         ado::Recordset rs;
-        rs.Open(db.SS_TSinonimos(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "))), db.gCnn,
-                ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
+        rs.Open(db.SS_TSinonimos(sql), db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdText);
         EventosDiferidos::TrasConsulta(db);
         if (rs.EOF_())
             return;
@@ -149,6 +186,10 @@ void FrmArtAlta::LeerJuntos()
         }
         for (const RelacionCampo& r : relaciones)
             m_leido.insert(ClaveRelacion(r.tabla, r.columna, r.clave, r.valor), u.ValorATexto(rs.Fields(c++).Value()));
+        if (!clavePrecio.isEmpty())
+            m_leido.insert(clavePrecio, rs.Fields(c + 1).Value().isNull()
+                                            ? QStringLiteral("0")
+                                            : QLatin1Char('1') + u.ValorATexto(rs.Fields(c).Value()));
     } catch (const std::exception&) {
         // A table or column a label names may be missing: its own read says so.
         m_leido.clear();

@@ -271,10 +271,11 @@ TEST_F(ArticuloEnPantalla, BarCodeFindsTheArticleAndAQuoteChangesNothing)
     EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")), antes);
 }
 
-// A scanned bar code reads the article's settings and descriptions in one
-// statement; the screen ends as the single reads leave it (an absent setting is
-// " ", a Null one "", an unknown code's description "", codes in any letter case;
-// the cases build on each other).
+// A scanned bar code reads the article's settings, descriptions and (for the price
+// class and list the last article used) its sale price in one statement; the
+// screen ends as the single reads leave it (an absent setting is " ", a Null one
+// "", an unknown code's description "", codes in any letter case, the list's price
+// an amount; the cases build on each other).
 TEST_F(ArticuloEnPantalla, BarCodeShowsWhatTheSingleReadsShowInFewStatements)
 {
     const struct {
@@ -307,12 +308,14 @@ TEST_F(ArticuloEnPantalla, BarCodeShowsWhatTheSingleReadsShowInFewStatements)
         for (const QString& sql : QString::fromLatin1(c.cambios).split(u';', Qt::SkipEmptyParts))
             Ejecutar(sql);
         FrmArtAlta& p = Abrir();
-        Campo("Codigo")->setText(QStringLiteral("7791234567890"));
-        const long antes = db.gCnn.requestsSent();
-        p.CampoValida(Campo("Codigo"));
-        EXPECT_LE(db.gCnn.requestsSent() - antes, 3) << "article, settings with descriptions, price";
-        EXPECT_FALSE(p.HayError);
-        ASSERT_TRUE(p.ArticuloExiste);
+        for (const long sentencias : {3, 2}) { // the second time the price comes with the settings
+            Campo("Codigo")->setText(QStringLiteral("7791234567890"));
+            const long antes = db.gCnn.requestsSent();
+            p.CampoValida(Campo("Codigo"));
+            EXPECT_LE(db.gCnn.requestsSent() - antes, sentencias);
+            EXPECT_FALSE(p.HayError);
+            ASSERT_TRUE(p.ArticuloExiste);
+        }
         const QStringList juntas = estado(p);
 
         // The same row through the single reads: no joint reading outside a validation.
