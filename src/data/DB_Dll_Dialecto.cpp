@@ -7,6 +7,7 @@
 #include "GlobalesSesion.h"
 #include "MarcadorAdmin.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +29,17 @@ bool ContieneEnLista(const QStringList& lista, const QString& nombre)
 
 QString DB_Dll::SS_TSinonimos(const QString& Sql)
 {
+    // Most statements name none of the restricted objects and carry no marker:
+    // a plain search settles that before any rewriting. Every step below leaves
+    // such a statement exactly as it is (each redirect needs its name, the marker
+    // steps need the marker), so the answer is the same, only sooner.
+    static const QString kRestringidos[] = {QStringLiteral("MA_CUENTAS"), QStringLiteral("V_TA_DEPOSITO"),
+                                            QStringLiteral("MV_ASIENTOS"), QStringLiteral("V_TA_FAMILIAS"),
+                                            QStringLiteral("V_TA_CAJAS"), QStringLiteral("AC_CUENTASDIARIO")};
+    if (!MarcadorAdmin::Contiene(Sql)
+        && std::none_of(std::begin(kRestringidos), std::end(kRestringidos),
+                        [&](const QString& nombre) { return Sql.contains(nombre, CI); }))
+        return Sql;
     if (gEsAdmin)
         return MarcadorAdmin::Quitar(Sql);
     if (!gConfidencialidad && Sql.contains(QStringLiteral("MV_ASIENTOS"), CI))

@@ -50,6 +50,10 @@ TEST(SS_TSinonimos, RedirectsConfidentialTablesForUsersWhoAreNotAdministrators)
          "SELECT * FROM SS_MA_CUENTAS WHERE Nombre = '@Admin_MA_CUENTAS'"},
         {false, false, "SELECT * FROM @Admin_V_TA_CAJAS c WHERE c.Obs = 'it''s SS_MA_CUENTAS @admin_'",
          "SELECT * FROM V_TA_CAJAS c WHERE c.Obs = 'it''s SS_MA_CUENTAS @admin_'"},
+        // Statements naming no restricted object: only a marker outside literals goes.
+        {false, true, "SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE Obs = 'x@Admin_'",
+         "SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE Obs = 'x@Admin_'"},
+        {false, false, "SELECT * FROM @Admin_V_MA_ARTICULOS", "SELECT * FROM V_MA_ARTICULOS"},
     };
     DB_Dll db;
     for (const CasoSinonimo& c : casos) {

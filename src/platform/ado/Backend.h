@@ -6,6 +6,7 @@
 #include "ConnectionString.h"
 #include "Error.h"
 #include "platform/runtime/Variant.h"
+#include <QHash>
 #include <QString>
 #include <exception>
 #include <memory>
@@ -35,9 +36,37 @@ struct ColumnInfo {
 
 using Row = std::vector<Variant>;
 
+// Where a recordset finds a field by name: by the name as the query spells it,
+// else by the trimmed name in lower case (the first column of that name).
+// Worked out once per result shape and shared by every recordset of it.
+struct ColumnNames {
+    QHash<QString, int> folded;  // lower-case name -> first column of that name
+    QHash<QString, int> spelled; // each column's name as read -> what indexOf gives for it
+
+    explicit ColumnNames(const std::vector<ColumnInfo>& columns)
+    {
+        for (int i = int(columns.size()) - 1; i >= 0; --i)
+            folded.insert(columns[size_t(i)].name.toLower(), i);
+        for (const auto& c : columns)
+            if (const int i = folded.value(c.name.trimmed().toLower(), -1); i >= 0)
+                spelled.insert(c.name, i);
+    }
+
+    int indexOf(const QString& name) const
+    {
+        // Callers mostly spell a name as the query does: that is found without
+        // folding the name's case.
+        const auto hit = spelled.constFind(name);
+        return hit != spelled.cend() ? *hit : folded.value(name.trimmed().toLower(), -1);
+    }
+};
+
 struct RowSet {
     std::vector<ColumnInfo> columns;
     std::vector<Row> rows;
+    // The columns' names, when the backend keeps them with the statement; else
+    // the recordset works them out when it loads the rows.
+    std::shared_ptr<const ColumnNames> names;
 };
 
 struct ExecResult {

@@ -13,9 +13,31 @@ namespace {
 constexpr long kFetchBackward = -2147217884;
 constexpr const char* kSource = "ADODB.Recordset";
 
+// Whether the source is surely a statement: a word followed by something that
+// can neither be a dot nor start a comment, so no tokenizing is needed. Every
+// query opened passes here.
+bool surelyStatement(const QString& source)
+{
+    const qsizetype n = source.size();
+    qsizetype i = 0;
+    while (i < n && source[i].isSpace())
+        ++i;
+    if (i == n || !(source[i].isLetter() || source[i] == u'_'))
+        return false;
+    while (i < n && (source[i].isLetterOrNumber() || source[i] == u'_' || source[i] == u'#' || source[i] == u'$'))
+        ++i;
+    if (i == n || !source[i].isSpace())
+        return false;
+    while (i < n && source[i].isSpace())
+        ++i;
+    return i < n && (source[i].isLetterOrNumber() || source[i] == u'*' || source[i] == u'(' || source[i] == u',');
+}
+
 // A source that is only a (qualified) name opens the whole table.
 bool isTableName(const QString& source)
 {
+    if (surelyStatement(source))
+        return false;
     try {
         const auto tokens = sqlite::tokenize(source);
         if (tokens.empty())
@@ -55,13 +77,7 @@ void Recordset::load(detail::RowSet&& rows)
     RecordsetState& s = *m_state;
     s.data = std::move(rows);
     s.deleted.assign(s.data.rows.size(), false);
-    s.names.clear();
-    for (int i = int(s.data.columns.size()) - 1; i >= 0; --i)
-        s.names.insert(s.data.columns[size_t(i)].name.toLower(), i);
-    s.spelled.clear();
-    for (const auto& c : s.data.columns)
-        if (const int i = s.names.value(c.name.trimmed().toLower(), -1); i >= 0)
-            s.spelled.insert(c.name, i);
+    s.names = s.data.names ? s.data.names : std::make_shared<const detail::ColumnNames>(s.data.columns);
     s.baseTable.clear();
     for (const auto& c : s.data.columns) {
         if (!c.baseTable.isEmpty()) {
@@ -114,8 +130,7 @@ void Recordset::Close()
     s.open = false;
     s.data = detail::RowSet();
     s.deleted.clear();
-    s.names.clear();
-    s.spelled.clear();
+    s.names.reset();
 }
 
 long Recordset::State() const { return m_state->open ? adStateOpen : adStateClosed; }
@@ -232,8 +247,38 @@ ado::Fields Recordset::Fields() const
     return ado::Fields(m_state);
 }
 
-ado::Field Recordset::Fields(int index) const { return Fields().Item(index); }
-ado::Field Recordset::Fields(const QString& name) const { return Fields().Item(name); }
+// Straight to the field, without a Fields collection on the way: rows are read
+// value by value through these.
+ado::Field Recordset::Fields(int index) const
+{
+    const RecordsetState& s = *m_state;
+    if (!s.open)
+        raise(adErrObjectClosed, kSource);
+    if (index < 0 || index >= long(s.data.columns.size()))
+        raise(adErrItemNotFound, "ADODB.Fields");
+    return ado::Field(m_state, index);
+}
+
+const Variant& Recordset::ValueAt(int index) const
+{
+    const RecordsetState& s = *m_state;
+    if (!s.open)
+        raise(adErrObjectClosed, kSource);
+    if (index < 0 || index >= long(s.data.columns.size()))
+        raise(adErrItemNotFound, "ADODB.Fields");
+    return s.currentRow()[size_t(index)];
+}
+
+ado::Field Recordset::Fields(const QString& name) const
+{
+    const RecordsetState& s = *m_state;
+    if (!s.open)
+        raise(adErrObjectClosed, kSource);
+    const int index = s.indexOf(name);
+    if (index < 0)
+        raise(adErrItemNotFound, "ADODB.Fields");
+    return ado::Field(m_state, index);
+}
 
 void Recordset::requireUpdatable() const
 {

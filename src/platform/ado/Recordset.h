@@ -60,6 +60,11 @@ public:
     ado::Field Fields(int index) const;
     ado::Field Fields(const QString& name) const;
     ado::Field Fields(const char* name) const { return Fields(QString::fromUtf8(name)); }
+    // The current record's value of column `index` (from 0), read in place: no
+    // Field and no copy on the way, for loops that read every value of many rows.
+    // The reference holds until the recordset moves, changes or closes. Fails as
+    // Fields(index).Value() does.
+    const Variant& ValueAt(int index) const;
 
     // Updatable recordsets. Moving with an edit pending saves it first, as ADO does.
     void AddNew();

@@ -3,7 +3,6 @@
 #include "Backend.h"
 #include "ConnectionState.h"
 #include "Enums.h"
-#include <QHash>
 #include <memory>
 
 namespace ado::detail {
@@ -20,8 +19,7 @@ struct RecordsetState {
 
     RowSet data;
     std::vector<bool> deleted;
-    QHash<QString, int> names;   // lower-case name -> first column of that name
-    QHash<QString, int> spelled; // each column's name as read -> what indexOf gives for it
+    std::shared_ptr<const ColumnNames> names; // set while open
     QString baseTable;         // the table updates go to; empty when not updatable
     long cur = 0;              // row index; -1 before the first, rows.size() after the last
 
@@ -46,13 +44,7 @@ struct RecordsetState {
         return data.rows[size_t(cur)];
     }
 
-    // Callers mostly spell a name as the query does: that is found without
-    // folding the name's case.
-    int indexOf(const QString& name) const
-    {
-        const auto hit = spelled.constFind(name);
-        return hit != spelled.cend() ? *hit : names.value(name.trimmed().toLower(), -1);
-    }
+    int indexOf(const QString& name) const { return names ? names->indexOf(name) : -1; }
 };
 
 } // namespace ado::detail

@@ -31,6 +31,11 @@ public:
     // `usuario` is the session user the changes are made for.
     PreparacionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas = TablasEstacion::Cuarteo());
 
+    // UltimaSecuencia's read as a statement, for a batch that sends it with
+    // others, and the next sequence from the row it gave (no row: 1).
+    QString SentenciaUltimaSecuencia(const QString& preparacion) const;
+    static short SiguienteSecuencia(ado::Recordset& rs, const QString& fuente);
+
     // The run's next sequence: 1 for a run without rows. `preparacion` is the run
     // field's text (written as a number). A run full to the last number throws
     // RuntimeError 6 (`fuente` its source) rather than wrapping round to negative
@@ -50,6 +55,9 @@ public:
     // Names the operator in the session, so the database's audit sees who changed what.
     void EnviarUsuarioSesion() const;
     static void EnviarUsuarioSesion(DB_Dll& db, const QString& usuario);
+    // Its statement, for a batch that sends it ahead of a change.
+    QString SentenciaUsuarioSesion() const;
+    static QString SentenciaUsuarioSesion(DB_Dll& db, const QString& usuario);
 
     // Quartering: marks the input piece `idStock` with the run and its entry
     // weight (MarcasStock::Marcar), or frees it while the run holds it.

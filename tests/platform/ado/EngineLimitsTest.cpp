@@ -124,3 +124,23 @@ TEST_F(EngineTest, QuotedNamesOfEachKindKeepTheirOwnTranslation)
 }
 
 } // namespace
+
+TEST_F(EngineTest, ARowThatCannotBeReadFailsItsQueryEveryTimeItRuns)
+{
+    // A stored amount beyond the money range stops the read at its row; the same
+    // query run again starts from its first row again, and stops there again.
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET IMPORTE = 922337203685478 WHERE ID = 2"));
+    const QString query = QStringLiteral("SELECT ID, IMPORTE FROM PERSONAS ORDER BY ID");
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        failure(query);
+        ASSERT_GT(cn.Errors().Count(), 0);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), 8115);
+    }
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET IMPORTE = 1 WHERE ID = 2"));
+    ado::Recordset rs = cn.Execute(query);
+    int rows = 0;
+    for (; !rs.EOF_(); rs.MoveNext())
+        ++rows;
+    EXPECT_EQ(rows, 3);
+}

@@ -52,6 +52,28 @@ TEST_F(EngineTest, FieldsByNameInAnyCaseOrByIndexAndNulls)
     EXPECT_EQ(money.Fields(0).Value().toMoney(), Money::fromScaled(125000));
 }
 
+TEST_F(EngineTest, ValuesReadInPlaceMatchTheFieldsAndFailAsTheyDo)
+{
+    Recordset rs = cn.Execute(QStringLiteral("SELECT * FROM PERSONAS ORDER BY ID"));
+    int rows = 0;
+    for (; !rs.EOF_(); rs.MoveNext(), ++rows)
+        for (int c = 0; c < rs.Fields().Count(); ++c)
+            EXPECT_EQ(rs.ValueAt(c), rs.Fields(c).Value()) << "row " << rows << ", column " << c;
+    EXPECT_EQ(rows, 3);
+    const auto number = [](auto&& read) {
+        try {
+            read();
+        } catch (const RuntimeError& e) {
+            return e.Number();
+        }
+        return 0L;
+    };
+    EXPECT_EQ(number([&] { rs.ValueAt(0); }), adErrNoCurrentRecord) << "at EOF";
+    EXPECT_EQ(number([&] { rs.ValueAt(99); }), adErrItemNotFound);
+    rs.Close();
+    EXPECT_EQ(number([&] { rs.ValueAt(0); }), adErrObjectClosed);
+}
+
 TEST_F(EngineTest, ForwardOnlyAndClientCursors)
 {
     Recordset forward;

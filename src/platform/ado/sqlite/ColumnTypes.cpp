@@ -4,6 +4,7 @@
 #include "platform/ado/Enums.h"
 #include <QHash>
 #include <cmath>
+#include <cstring>
 
 namespace ado::sqlite {
 
@@ -193,9 +194,11 @@ Variant ColumnReader::read(sqlite3_stmt* s, int c)
         return readValue(s, c, m_reader);
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
     const int size = sqlite3_column_bytes(s, c);
-    if (m_date.isEmpty() || QByteArrayView(text, size) != m_text) {
+    if (m_date.isEmpty() || QByteArrayView(text, size) != QByteArrayView(m_text.constData(), m_text.size())) {
         m_date = readValue(s, c, m_reader);
-        m_text = QByteArray(text, size);
+        m_text.resize(size);
+        if (size > 0)
+            std::memcpy(m_text.data(), text, size_t(size));
     }
     return m_date;
 }
@@ -270,6 +273,7 @@ const ResultColumns& resultColumns(sqlite3_stmt* stmt, ResultColumns& kept)
             }
         }
     }
+    kept.names = std::make_shared<const detail::ColumnNames>(kept.columns);
     kept.preparation = preparation;
     return kept;
 }

@@ -5,6 +5,7 @@
 #include "platform/ado/Backend.h"
 #include "platform/runtime/Variant.h"
 #include <QByteArray>
+#include <QVarLengthArray>
 #include <QStringView>
 #include <sqlite3.h>
 
@@ -44,8 +45,8 @@ public:
 
 private:
     Reader m_reader;
-    QByteArray m_text; // the stored text of the last date read
-    Variant m_date;    // and what it was read as
+    QVarLengthArray<char, 32> m_text; // the stored text of the last date read
+    Variant m_date;                   // and what it was read as
 };
 void settleComputedType(detail::ColumnInfo& column, const std::vector<detail::Row>& rows, int index);
 
@@ -56,7 +57,9 @@ void settleComputedType(detail::ColumnInfo& column, const std::vector<detail::Ro
 struct ResultColumns {
     std::vector<detail::ColumnInfo> columns; // computed columns not yet settled
     std::vector<Reader> readers;
+    std::shared_ptr<const detail::ColumnNames> names; // the recordsets' name look-up
     int preparation = -1; // the statement's re-preparation count they describe
+    size_t lastRows = 0;  // rows the statement gave last time: room made for as many
 };
 
 // The result columns of `stmt`, from `kept` when it still describes the statement.

@@ -351,10 +351,12 @@ private:
     }
 };
 
-bool dayFirst(const QString& value, QDateTime* date)
+bool dayFirst(QStringView value)
 {
     // Only four-digit years: the program writes its dates so.
-    return !value.isEmpty() && value[0].isDigit() && parseDayFirst(value, date, true);
+    QDate day;
+    QTime time;
+    return !value.isEmpty() && value[0].isDigit() && parseDayFirst(value, &day, &time, true);
 }
 
 } // namespace
@@ -366,24 +368,34 @@ std::vector<DateKind> dateLiterals(const std::vector<Token>& tokens, const Table
 
 bool hasDayFirstLiteral(const std::vector<Token>& tokens)
 {
-    QDateTime date;
     for (const Token& k : tokens)
-        if (k.is(Tok::String) && !k.text.isEmpty() && k.text[0].isDigit() && dayFirst(k.content(), &date))
+        if (k.is(Tok::String) && !k.text.isEmpty() && k.text[0].isDigit()
+            && (k.doubled ? dayFirst(k.content()) : dayFirst(k.text)))
             return true;
     return false;
+}
+
+int isoLiteral(const Token& token, DateKind place, char* out)
+{
+    if (place == DateKind::None || !token.is(Tok::String) || token.text.isEmpty() || !token.text[0].isDigit())
+        return 0;
+    // Straight from the text's parts to the engine's ISO text. A doubled quote
+    // never belongs to a date: such a text is no date either way.
+    QDate day;
+    QTime time;
+    if (token.doubled || !parseDayFirst(token.text, &day, &time, true))
+        return 0;
+    return writeIso(out, day, place == DateKind::Date ? nullptr : &time);
 }
 
 QString literalValue(const Token& token, DateKind place)
 {
     if (!token.is(Tok::String))
         return token.text.toString();
-    QString value = token.content();
-    // Straight from the text's parts to the engine's ISO text.
-    QDate day;
-    QTime time;
-    if (place == DateKind::None || value.isEmpty() || !value[0].isDigit() || !parseDayFirst(value, &day, &time, true))
-        return value;
-    return place == DateKind::Date ? isoDate(day) : isoDate(day) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    char iso[kIsoLength];
+    if (const int n = isoLiteral(token, place, iso))
+        return QString::fromLatin1(iso, n);
+    return token.content();
 }
 
 const std::vector<DateKind>& DateContexts::of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion)

@@ -41,6 +41,9 @@ bool hasDayFirstLiteral(const std::vector<Token>& tokens);
 // The value a literal is bound with: a text without its quotes (a day-first date
 // in the engine's form of `place`), a number as written.
 QString literalValue(const Token& token, DateKind place);
+// The same for a day-first text in a date place, written into `out` (room for
+// kIsoLength characters); returns its length, 0 for any other literal.
+int isoLiteral(const Token& token, DateKind place, char* out);
 
 // The places of a backend's batches, with the column facts they need kept per
 // table. Both are worked out again when the schema version has moved.

@@ -8,8 +8,14 @@ namespace {
 bool digits(QStringView s, qsizetype* i, int minDigits, int maxDigits, int* value)
 {
     int v = 0, count = 0;
-    while (*i < s.size() && count < maxDigits && s[*i].isDigit()) {
-        v = v * 10 + s[*i].digitValue();
+    while (*i < s.size() && count < maxDigits) {
+        const char16_t c = s[*i].unicode();
+        if (c >= u'0' && c <= u'9')
+            v = v * 10 + (c - u'0');
+        else if (c >= 0x80 && s[*i].isDigit()) // digits of other scripts count too
+            v = v * 10 + s[*i].digitValue();
+        else
+            break;
         ++*i;
         ++count;
     }
@@ -141,12 +147,64 @@ bool parseAnyDate(QStringView text, QDateTime* out)
     return parseIso(text, out) || parseDayFirst(text, out);
 }
 
-QString isoDateTime(const QDateTime& v)
+namespace {
+
+void putDigits(char*& out, int value, int width)
 {
-    return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (int k = width - 1; k >= 0; --k) {
+        out[k] = char('0' + value % 10);
+        value /= 10;
+    }
+    out += width;
 }
 
-QString isoDate(const QDate& v) { return v.toString(QStringLiteral("yyyy-MM-dd")); }
+} // namespace
+
+int writeIso(char* out, const QDate& day, const QTime* time)
+{
+    // Written digit by digit: the calendar's general formatter costs more than
+    // the statement it serves.
+    int y, m, d;
+    day.getDate(&y, &m, &d);
+    if (!day.isValid() || y < 1 || y > 9999 || (time && !time->isValid()))
+        return 0;
+    char* p = out;
+    putDigits(p, y, 4);
+    *p++ = '-';
+    putDigits(p, m, 2);
+    *p++ = '-';
+    putDigits(p, d, 2);
+    if (time) {
+        *p++ = ' ';
+        putDigits(p, time->hour(), 2);
+        *p++ = ':';
+        putDigits(p, time->minute(), 2);
+        *p++ = ':';
+        putDigits(p, time->second(), 2);
+    }
+    return int(p - out);
+}
+
+QString isoDate(const QDate& v)
+{
+    char text[kIsoLength];
+    const int n = writeIso(text, v, nullptr);
+    return n ? QString::fromLatin1(text, n) : v.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString isoDateTime(const QDate& day, const QTime& time)
+{
+    char text[kIsoLength];
+    const int n = writeIso(text, day, &time);
+    return n ? QString::fromLatin1(text, n) : QDateTime(day, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString isoDateTime(const QDateTime& v)
+{
+    if (!v.isValid())
+        return QString();
+    return isoDateTime(v.date(), v.time());
+}
 
 bool isStoredDate(QStringView t)
 {

@@ -25,7 +25,13 @@ bool parseIso(QStringView text, QDateTime* out);
 bool parseAnyDate(QStringView text, QDateTime* out);
 
 QString isoDateTime(const QDateTime& value); // 'yyyy-mm-dd hh:mm:ss'
+QString isoDateTime(const QDate& day, const QTime& time); // the same from its parts
 QString isoDate(const QDate& value);         // 'yyyy-mm-dd'
+// The same written into `out` (room for kIsoLength characters): the date, and
+// the time of day when `time` is given; returns the length, 0 (nothing written
+// in full) for a year outside 1..9999 or an invalid date or time.
+inline constexpr int kIsoLength = 19;
+int writeIso(char* out, const QDate& day, const QTime* time);
 
 // The two shapes the engine itself produces: 19 characters date and time, or a
 // 10-character date.

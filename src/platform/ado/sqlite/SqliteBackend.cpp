@@ -42,6 +42,42 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// Binds text as UTF-8 (the engine copies it). Most literals are ASCII: those
+// are narrowed on the stack instead of through an encoded copy on the heap.
+void bindText(sqlite3_stmt* stmt, int index, QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n <= 512) {
+        char buffer[512];
+        const char16_t* in = text.utf16();
+        qsizetype i = 0;
+        for (; i < n && in[i] < 0x80; ++i)
+            buffer[i] = char(in[i]);
+        if (i == n) {
+            sqlite3_bind_text(stmt, index, buffer, int(n), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QByteArray u = text.toUtf8();
+    sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
+// Plain digits that fit a whole number for certain (up to 18 of them), read
+// without the general number parser.
+bool smallWholeNumber(QStringView text, qint64* value)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return false;
+    qint64 v = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    *value = v;
+    return true;
+}
+
 bool matches(const Variant& restriction, const QString& value)
 {
     if (restriction.isEmpty() || restriction.isNull())
@@ -282,12 +318,22 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, cons
         const int index = int(k) + 1;
         if (t.is(Tok::String)) {
             const DateKind place = run.dates ? (*run.dates)[size_t(step.params[k])] : DateKind::None;
-            const QByteArray u = literalValue(t, place).toUtf8();
-            sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+            char iso[kIsoLength];
+            if (const int n = isoLiteral(t, place, iso))
+                sqlite3_bind_text(stmt, index, iso, n, SQLITE_TRANSIENT);
+            else if (!t.doubled)
+                bindText(stmt, index, t.text); // the text as written, with no copy on the way
+            else
+                bindText(stmt, index, t.content());
+            continue;
+        }
+        qint64 i = 0;
+        if (smallWholeNumber(t.text, &i)) {
+            sqlite3_bind_int64(stmt, index, i);
             continue;
         }
         bool ok = false;
-        const qint64 i = t.text.toLongLong(&ok);
+        i = t.text.toLongLong(&ok);
         if (ok)
             sqlite3_bind_int64(stmt, index, i);
         else
@@ -295,11 +341,28 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, cons
     }
 }
 
+namespace {
+
+// Leaves a kept statement ready for its next run on every way out, a value that
+// cannot be read half-way through its rows included: a statement left part-way
+// would go on from there the next time, with its old values.
+struct ResetAfterRun {
+    sqlite3_stmt* stmt;
+    ~ResetAfterRun()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+};
+
+} // namespace
+
 void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt) // text without a statement (a comment): nothing to run
         return;
+    const ResetAfterRun reset{stmt};
     bindLiterals(stmt, step, run);
     const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
     if (wantRows) {
@@ -315,8 +378,6 @@ void SqliteBackend::runSql(BatchStep& step, Run& run)
     if (step.verb == Verb::Insert || step.verb == Verb::Update || step.verb == Verb::Delete) {
         run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + sqlite3_changes(m_db);
     }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
 }
 
 bool SqliteBackend::runCondition(BatchStep& step, Run& run)
@@ -324,14 +385,12 @@ bool SqliteBackend::runCondition(BatchStep& step, Run& run)
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt)
         return false;
+    const ResetAfterRun reset{stmt};
     bindLiterals(stmt, step, run);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_ROW)
         failStep(stmt, Verb::Select);
-    const bool result = sqlite3_column_int(stmt, 0) != 0;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    return result;
+    return sqlite3_column_int(stmt, 0) != 0;
 }
 
 void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
@@ -342,16 +401,19 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
         failStep(stmt, Verb::Select);
     const ResultColumns& described = resultColumns(stmt, step.columns);
     rows->columns = described.columns;
+    rows->names = described.names;
+    rows->rows.reserve(std::min<size_t>(step.columns.lastRows, 1 << 16));
     const int n = int(described.readers.size());
     std::vector<ColumnReader> values(described.readers.begin(), described.readers.end());
     for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
-        Row row(n);
+        Row& row = rows->rows.emplace_back();
+        row.reserve(size_t(n));
         for (int c = 0; c < n; ++c)
-            row[c] = values[c].read(stmt, c);
-        rows->rows.push_back(std::move(row));
+            row.push_back(values[c].read(stmt, c));
     }
     if (rc != SQLITE_DONE)
         failStep(stmt, Verb::Select);
+    step.columns.lastRows = rows->rows.size();
     for (int c = 0; c < n; ++c)
         if (described.readers[c] == Reader::Computed)
             settleComputedType(rows->columns[c], rows->rows, c);

@@ -2,6 +2,7 @@
 #include "DateText.h"
 #include "SqlText.h"
 #include <QSet>
+#include <algorithm>
 
 namespace ado::sqlite {
 
@@ -867,17 +868,37 @@ CompiledBatch translateBatch(const std::vector<Token>& tokens)
 // differ in literal values alone.
 QString shapeKey(const std::vector<Token>& tokens)
 {
-    QString key;
-    key.reserve(int(tokens.size()) * 8);
+    // Every statement sent builds its key: its length is counted first and the
+    // key written straight into the string.
+    const auto digitCount = [](qsizetype size) {
+        int d = 1;
+        for (; size >= 10; size /= 10)
+            ++d;
+        return d;
+    };
+    qsizetype length = 0;
     for (const Token& k : tokens) {
-        key += QChar(u'A' + int(k.kind));
+        ++length;
+        if (k.is(Tok::String) || k.is(Tok::Number))
+            continue;
+        length += (k.is(Tok::QuotedName) ? 1 : 0) + digitCount(k.text.size()) + 1 + k.text.size();
+    }
+    QString key(length, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    for (const Token& k : tokens) {
+        *out++ = char16_t(u'A' + int(k.kind));
         if (k.is(Tok::String) || k.is(Tok::Number))
             continue;
         if (k.is(Tok::QuotedName))
-            key += QChar(k.close);
-        key += QString::number(k.text.size());
-        key += u':';
-        key += k.text;
+            *out++ = k.close;
+        const int digits = digitCount(k.text.size()); // the length in decimal
+        qsizetype size = k.text.size();
+        for (int d = digits - 1; d >= 0; --d, size /= 10)
+            out[d] = char16_t(u'0' + size % 10);
+        out += digits;
+        *out++ = u':';
+        std::copy_n(k.text.utf16(), k.text.size(), out);
+        out += k.text.size();
     }
     return key;
 }
