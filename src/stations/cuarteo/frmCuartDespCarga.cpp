@@ -22,7 +22,6 @@
 #include <cstring>
 #include <deque>
 #include <unordered_map>
-#include <optional>
 
 namespace {
 
@@ -222,17 +221,11 @@ void frmCuartDesp::cargaTropa()
     CeldaArticulo* articulo = nullptr; // the row's, in `articulos`
     bool hayFilas = false;
 
-    // A run holds thousands of pieces: each column of the rows is looked up by
-    // name once per load, and a date that repeats the previous row's (the run's
-    // production date) is not formatted again.
-    std::array<std::optional<ado::Field>, kNumColumnas> campos;
+    // A run holds thousands of pieces: the values are read in place, by their
+    // place in the select list (the grid's columns, in order), and a value that
+    // repeats the previous row's is not printed again.
     std::array<TextosColumna, kNumColumnas> textos;
-    auto valor = [&](int columna) {
-        std::optional<ado::Field>& f = campos[size_t(columna)];
-        if (!f)
-            f = rs.Fields(QString::fromLatin1(kColumnas[columna].campo));
-        return f->Value();
-    };
+    auto valor = [&](int columna) -> const Variant& { return rs.ValueAt(columna); };
     auto texto = [&](int columna) { return textos[size_t(columna)].de(valor(columna)); };
     std::array<QStringView, kNumColumnas> celdas; // a row's texts on their way to the grid
     QLineEdit* fechaCampo = nullptr;
@@ -241,7 +234,7 @@ void frmCuartDesp::cargaTropa()
     auto fila = [&]() -> std::vector<Step> {
         return {
             [&] {
-                const Variant fecha = valor(kColumnaFechaElaboracion);
+                const Variant& fecha = valor(kColumnaFechaElaboracion);
                 // A row without production date leaves the date field as it is.
                 if (fecha.isNull() || (fechaCampo && mismaFecha(fecha, fechaEscrita)))
                     return;
@@ -303,7 +296,6 @@ void frmCuartDesp::cargaTropa()
                                    objectName());
             static const QString columnas = ColumnasGrilla();
             preparacion().AbrirPiezas(numero, rs, columnas);
-            campos = {};
         },
         [&] { hayFilas = !rs.EOF_(); },
         [&] {
