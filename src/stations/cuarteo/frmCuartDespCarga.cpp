@@ -44,12 +44,15 @@ constexpr int kColumnaIdComprobante = 6;
 constexpr int kColumnaFechaElaboracion = 7;
 constexpr int kFilasMaximas = 32767; // the row counter is a 16-bit number
 
-// Dates print the same when their date and time of day are the same.
+// Dates print the same when their date and time of day are the same. Two local
+// times of the same instant are: compared so without working out their dates.
 bool mismaFecha(const Variant& a, const Variant& b)
 {
     if (a.type() != Variant::Date || b.type() != Variant::Date)
         return false;
     const QDateTime x = a.toDateTime(), y = b.toDateTime();
+    if (x.timeSpec() == Qt::LocalTime && y.timeSpec() == Qt::LocalTime && x == y)
+        return true;
     return x.date() == y.date() && x.time() == y.time();
 }
 
