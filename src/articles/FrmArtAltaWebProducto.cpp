@@ -34,8 +34,8 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
             // The settings table first; the suite INI file's key when it names none.
             const QString url = Ajuste(QStringLiteral("WS_PRODUCTINFO_URL")).trimmed();
             const QString clave = Ajuste(QStringLiteral("WS_PRODUCTINFO_API_KEY")).trimmed();
-            URL_SERVICE() = url.isEmpty() ? ConfiguracionInfoProducto::UrlPredeterminada() : url;
-            API_KEY() = clave.isEmpty() ? ConfiguracionInfoProducto::ClavePredeterminada() : clave;
+            URL_SERVICE() = url.isEmpty() ? m_predeterminados.Leer().url : url;
+            API_KEY() = clave.isEmpty() ? m_predeterminados.Leer().clave : clave;
         },
         [&] {
             if (ListView1->topLevelItemCount() > 0) // an empty list is not reset (nor repainted)
