@@ -1,6 +1,7 @@
 #include "GrillaFlex.h"
 #include "CeldasGrilla.h"
 #include <QEvent>
+#include <algorithm>
 #include <QHeaderView>
 
 namespace {
@@ -116,6 +117,13 @@ void GrillaFlex::setCol(int columna)
     mostrarCeldaActual();
 }
 
+void GrillaFlex::setCeldaActual(int fila, int columna)
+{
+    m_fila = fila;
+    m_columna = columna;
+    mostrarCeldaActual();
+}
+
 quint32 GrillaFlex::CellBackColor() const
 {
     return m_fila < 1 ? 0 : m_celdas->color(m_fila - 1, m_columna);
@@ -126,6 +134,20 @@ void GrillaFlex::setCellBackColor(quint32 color)
     if (m_fila < 1)
         return; // the heading row keeps the control's own colours
     m_celdas->setColor(m_fila - 1, m_columna, color);
+}
+
+void GrillaFlex::setColorFila(int fila, quint32 color)
+{
+    if (fila >= 1)
+        m_celdas->setColorFila(fila - 1, color);
+}
+
+void GrillaFlex::RecorrerFila(int fila)
+{
+    const int ultima = Cols() - 1;
+    if (ultima > 0 && hasAutoScroll() && isVisible())
+        setCeldaActual(fila, 0);
+    setCeldaActual(fila, std::max(ultima, 0));
 }
 
 quint32 GrillaFlex::CellForeColor() const

@@ -101,8 +101,8 @@ void frmCuartDesp::agregarFila(const std::array<QString, 11>& celdas)
     g->setTextMatrix(r, 1, celdas[1]);
     for (int c = 3; c < 11; ++c)
         g->setTextMatrix(r, c, celdas[std::size_t(c)]);
-    g->setRow(r);
-    g->setCol(1);
+    // One move of the current cell to the new row's article.
+    g->setCeldaActual(r, 1);
     g->setCellAlignment(1);
     g->setRows(g->Rows() + 1);
     g->MostrarCeldaCortada();
@@ -141,12 +141,11 @@ void frmCuartDesp::mostrarRegistrada(const RegistroPesada::Resultado& r, const R
 
 void frmCuartDesp::ResaltarFila(short& row)
 {
+    // The whole row painted at once; the current cell ends on its last cell, as
+    // when each cell was painted through it.
     GrillaFlex* g = MSFlexGrid5;
-    g->setRow(row);
-    for (int c = 0; c < g->Cols(); ++c) {
-        g->setCol(c);
-        g->setCellBackColor(kColorResaltado);
-    }
+    g->setColorFila(row, kColorResaltado);
+    g->RecorrerFila(row);
     // The highlighted row's article description, once the row is painted.
     if (g->Cols() > 0) {
         const QString articulo = g->TextMatrix(g->Row(), 1);
@@ -159,11 +158,8 @@ void frmCuartDesp::DesmarcarFila(short& row)
 {
     GrillaFlex* g = MSFlexGrid5;
     runSteps(ErrorMode::Skip, {}, {[&] {
-        g->setRow(row);
-        for (int c = 0; c < g->Cols(); ++c) {
-            g->setCol(c);
-            g->setCellBackColor(ColorFilaNormal);
-        }
+        g->setColorFila(row, ColorFilaNormal);
+        g->RecorrerFila(row);
     }});
 }
 
