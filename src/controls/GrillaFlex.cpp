@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <algorithm>
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace {
 
@@ -33,6 +34,48 @@ protected:
     }
 };
 
+// The grid's layout asks its scroll bars for their size hint a dozen times per
+// row appended (each placing of the scroll bars asks both, twice), and each
+// answer builds a style option and asks the style again. The answer changes only
+// with the orientation, the style, the font and the polish: it is kept until one
+// of them changes.
+class BarraGrilla : public QScrollBar {
+public:
+    BarraGrilla(Qt::Orientation orientacion, QWidget* padre) : QScrollBar(orientacion, padre) {}
+
+    QSize sizeHint() const override
+    {
+        if (!m_medida.isValid() || m_orientacion != orientation()) {
+            m_medida = QScrollBar::sizeHint();
+            m_orientacion = orientation();
+        }
+        return m_medida;
+    }
+
+protected:
+    bool event(QEvent* evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::Polish:
+        case QEvent::PolishRequest:
+        case QEvent::DynamicPropertyChange:
+        case QEvent::EnabledChange:
+            m_medida = QSize();
+            break;
+        default:
+            break;
+        }
+        return QScrollBar::event(evento);
+    }
+
+private:
+    mutable QSize m_medida;
+    mutable Qt::Orientation m_orientacion = Qt::Vertical;
+};
+
 } // namespace
 
 GrillaFlex::GrillaFlex(QWidget* parent)
@@ -43,6 +86,13 @@ GrillaFlex::GrillaFlex(QWidget* parent)
     auto* cabecera = new CabeceraGrilla(Qt::Horizontal, this);
     cabecera->setSectionsClickable(true); // as the table's own header
     setHorizontalHeader(cabecera);
+    // The headers are scroll areas too, laid out with the grid (the hidden row
+    // header on every row appended).
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(this), static_cast<QAbstractScrollArea*>(cabecera),
+                                      static_cast<QAbstractScrollArea*>(verticalHeader())}) {
+        area->setHorizontalScrollBar(new BarraGrilla(Qt::Horizontal, area));
+        area->setVerticalScrollBar(new BarraGrilla(Qt::Vertical, area));
+    }
     setModel(m_celdas);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
