@@ -1,7 +1,9 @@
 // Bar-code validation on the article screen: n existing articles confirmed one by
 // one through CampoValida (the article loaded into the screen, web services off)
 // against raw sqlite3 selects of the same rows, in one run. Prints both times and
-// the ratio (goal: at most 5), also with the screen hidden. Never fails on time.
+// the ratio (goal: at most 5), also with the screen hidden, and the statements
+// sent per validation; the data layer's read of the row alone is the floor of any
+// validation. Never fails on time.
 //
 //   bench_validacion_articulo [articles] [folder]   (default 1000, a temporary folder)
 #include "EstacionBench.h"
@@ -56,8 +58,10 @@ double crudo(sqlite3_stmt* select, int n)
     return t.nsecsElapsed() / 1e9;
 }
 
-double validar(FrmArtAlta& p, int n)
+// Seconds for the validations; `peticiones` receives the requests sent per validation.
+double validar(FrmArtAlta& p, int n, double& peticiones)
 {
+    const long antes = gDB().gCnn.requestsSent();
     QElapsedTimer t;
     t.start();
     QLineEdit* barra = p.Campo(QStringLiteral("Codigo"));
@@ -68,9 +72,24 @@ double validar(FrmArtAlta& p, int n)
         halladas += p.ArticuloExiste ? 1 : 0;
     }
     const double segundos = t.nsecsElapsed() / 1e9;
+    peticiones = double(gDB().gCnn.requestsSent() - antes) / n;
     if (halladas != n)
         std::fprintf(stderr, "the screen found %d articles of %d\n", halladas, n);
     return segundos;
+}
+
+// The floor of any validation through the data layer: the same rows read by
+// ExisteEnTabla alone (one statement, the whole row loaded), nothing shown.
+double soloFila(int n)
+{
+    DB_Dll& db = gDB();
+    ado::Recordset rs;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i)
+        db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QString::fromLatin1(Barra(i)), QStringLiteral("codigobarra"),
+                         &rs, Variant(8), QString(), true);
+    return t.nsecsElapsed() / 1e9;
 }
 
 } // namespace
@@ -103,21 +122,25 @@ int main(int argc, char** argv)
 
     bench::Crudo c(archivo);
     sqlite3_stmt* select = c.preparar("SELECT * FROM V_MA_ARTICULOS WHERE codigobarra = ?");
-    double raw = 1e9, screen = 1e9, hidden = 1e9;
+    double raw = 1e9, screen = 1e9, hidden = 1e9, fila = 1e9, peticiones = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         raw = std::min(raw, crudo(select, n));
-        screen = std::min(screen, validar(pantalla, n));
+        screen = std::min(screen, validar(pantalla, n, peticiones));
     }
     // The same work without drawing: what the status line's forced repaints cost.
     pantalla.hide();
-    for (int ronda = 0; ronda < kRondas; ++ronda)
-        hidden = std::min(hidden, validar(pantalla, n));
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        hidden = std::min(hidden, validar(pantalla, n, peticiones));
+        fila = std::min(fila, soloFila(n));
+    }
     sqlite3_finalize(select);
     std::printf("bar-code validation of %d existing articles, best of %d, folder %s\n", n, kRondas,
                 qPrintable(temp.path()));
     std::printf("  raw sqlite3 selects of the rows:  %8.1f ms\n", raw * 1000);
     std::printf("  CampoValida on the screen:        %8.1f ms\n", screen * 1000);
     std::printf("  CampoValida, screen hidden:       %8.1f ms\n", hidden * 1000);
+    std::printf("  the row alone (ExisteEnTabla):    %8.1f ms (ratio %.2f)\n", fila * 1000, fila / raw);
+    std::printf("  statements per validation:        %8.1f (raw: 1)\n", peticiones);
     std::printf("  ratio screen / raw: %.2f, hidden / raw: %.2f (goal: at most 5)\n", screen / raw, hidden / raw);
     return 0;
 }

@@ -13,6 +13,11 @@ QString Alinear4(const QString& texto)
     return gUtilidades().AlinearDerecha(texto.trimmed(), Variant(qint64(4)));
 }
 
+bool ClaseDePrecioValida(const QString& clase)
+{
+    return (clase.size() == 1 || clase.size() == 2) && EsCodigoNumerico(clase);
+}
+
 bool EsCodigoNumerico(const QString& codigo)
 {
     const QString t = codigo.trimmed();

@@ -23,6 +23,9 @@ bool MismoNumero(const QString& a, const QString& b);
 // A scale bar code: the numeric code with at least `longitud` digits, zeros on the
 // left; a code that is not a number is left as it is.
 QString CodigoBalanza(const QString& codigo, int longitud);
+// A sale price class: it names a price column ("precio" + class), so only one or
+// two digits are one.
+bool ClaseDePrecioValida(const QString& clase);
 // No picture is looked for or stored under a code that could leave the pictures folder.
 bool CodigoSirveParaImagen(const QString& codigo);
 

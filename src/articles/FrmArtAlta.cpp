@@ -146,10 +146,28 @@ void FrmArtAlta::CrearControles()
     PicLogo = kit::Etiqueta(this, "PicLogo", QString());
 }
 
+const std::vector<QString>& FrmArtAlta::DatosCampos() const
+{
+    // Asked many times per operation: the fields' data fields, set as they are
+    // created, are read once.
+    if (m_datosCampos.size() != txtfields.size()) {
+        m_datosCampos.clear();
+        m_camposPorDato.clear();
+        for (const QLineEdit* t : txtfields) {
+            const QString dato = t->property(arreglo::kCampoDatos).toString().trimmed();
+            m_datosCampos.push_back(dato);
+            const int i = gAyudanteCampos().CampoPorNombre(dato, txtfields);
+            if (i >= 0 && !m_camposPorDato.contains(dato.toUpper()))
+                m_camposPorDato.insert(dato.toUpper(), txtfields[i]);
+        }
+    }
+    return m_datosCampos;
+}
+
 QLineEdit* FrmArtAlta::Campo(const QString& dataField) const
 {
-    const int i = gAyudanteCampos().CampoPorNombre(dataField, txtfields);
-    return i < 0 ? nullptr : txtfields[i];
+    DatosCampos();
+    return m_camposPorDato.value(dataField.trimmed().toUpper());
 }
 
 QLineEdit* FrmArtAlta::Descripcion(const QString& dataField) const

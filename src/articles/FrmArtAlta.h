@@ -13,6 +13,7 @@
 #include "articles/web/ClienteInfoProducto.h"
 #include "platform/net/HttpClient.h"
 #include <QIcon>
+#include <QHash>
 #include <QMap>
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
@@ -20,6 +21,7 @@
 #include "platform/suite/widgets/FormularioKit.h"
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DB_Dll;
@@ -205,13 +207,78 @@ private:
     // Fields got the focus since their last validation.
     std::vector<bool> m_pendiente;
     DatosArticulo Leer() const;
+    // setText and clear that leave a control already in the state they would give
+    // untouched, so filling the screen with an article repaints and lays out only
+    // what shows something new. For an entry: the same text, the cursor at its end,
+    // nothing selected, no edit history.
+    static bool MuestraYa(const QLineEdit* campo, const QString& texto);
+    static void PonerTexto(QLineEdit* campo, const QString& texto);
+    static void Vaciar(QLabel* etiqueta);
     void Escribir(const DatosArticulo& d, const ResultadoGrabacion& r);
     void BuscarFoto();
     GrabacionArticulo& Grabacion();
 
+    // ---- An existing article's related data read together (FrmArtAltaLectura.cpp) -----
+    // While a LecturaConjunta lives (an existing article is being put on the screen),
+    // AsignarDatos reads the settings it and the product lookup use and the
+    // descriptions of the article's codes in one statement; Ajuste and VerRelacion
+    // take those answers. Outside one, or when that statement fails, each value is
+    // read on its own as before, with its own error handling.
+    class LecturaConjunta {
+    public:
+        explicit LecturaConjunta(FrmArtAlta& pantalla);
+        ~LecturaConjunta();
+        LecturaConjunta(const LecturaConjunta&) = delete;
+        LecturaConjunta& operator=(const LecturaConjunta&) = delete;
+
+    private:
+        FrmArtAlta& m_pantalla;
+    };
+    // A description label and the code field it describes: the table, column and
+    // key it is read from, and the field's trimmed text (empty: the label shows "...").
+    struct RelacionCampo {
+        QLabel* etiqueta;
+        QString tabla;
+        QString columna;
+        QString clave;
+        QString valor;
+        QLineEdit* campo;
+        QString dato; // the field's data field
+    };
+    // With `fila`, the value is what the field will show once filled from that row.
+    std::vector<RelacionCampo> RelacionesCampos(const ado::Recordset* fila = nullptr) const;
+    // The pairs, from the controls' data fields and tags (set once, as the controls
+    // are created), found on first use.
+    mutable std::vector<RelacionCampo> m_relaciones;
+    mutable bool m_relacionesHalladas = false;
+    // The entry fields' data fields (trimmed), in order, and Campo's answers by
+    // data field in capitals, read once.
+    const std::vector<QString>& DatosCampos() const;
+    mutable std::vector<QString> m_datosCampos;
+    mutable QHash<QString, QLineEdit*> m_camposPorDato;
+    QString DescripcionRelacionada(const RelacionCampo& r);
+    // A setting (ModGlobal::Cfg), from the joint reading when it holds it.
+    QString Ajuste(const QString& clave);
+    // True when the joint reading holds the sale price of that class, list and
+    // article (the ones the last article used: they seldom change); `precio` is
+    // empty when the list has no row for the article.
+    bool PrecioLeido(const QString& clase, const QString& lista, const QString& codigo,
+                     std::optional<QString>& precio) const;
+    void LeerJuntos();
+    int m_lecturasConjuntas = 0;
+    QHash<QString, QString> m_leido; // answers of the joint reading, by kind and key
+    // The status line's text. During a joint reading only the last one is shown,
+    // as it ends, unless a slow step paints it at once (Estado): each change of
+    // its text lays the whole screen out anew.
+    void Proceso(const QString& texto);
+    void MostrarProcesoPendiente();
+    std::optional<QString> m_procesoPendiente;
+
     void CrearControlesWeb();
     void AddGetPriceListItem(const PriceInfo& precio);
-    void Estado(const QString& texto, const QColor& fondo);
+    // Shows a status; painted at once (`pintarYa`) when a slow step follows, else
+    // with the next window events.
+    void Estado(const QString& texto, const QColor& fondo, bool pintarYa = true);
 
     net::HttpClient m_http;
     ClienteInfoProducto m_infoProducto{m_http};

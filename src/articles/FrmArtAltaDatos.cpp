@@ -13,6 +13,7 @@
 #include "startup/Configuracion.h"
 #include "startup/UtilidadesCompartidas.h"
 #include <QCheckBox>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,32 +44,64 @@ QString Fmt(const QString& texto)
     return ModGlobal::FmtMoneda(texto, decimales, miles, ancho).toString();
 }
 
-bool ClaseDePrecioValida(const QString& clase)
+} // namespace
+
+bool FrmArtAlta::MuestraYa(const QLineEdit* campo, const QString& texto)
 {
-    return (clase.size() == 1 || clase.size() == 2) && Articulos::EsCodigoNumerico(clase);
+    return campo->text() == texto && campo->cursorPosition() == texto.size() && !campo->hasSelectedText()
+           && !campo->isModified() && !campo->isUndoAvailable() && !campo->isRedoAvailable();
 }
 
-} // namespace
+void FrmArtAlta::PonerTexto(QLineEdit* campo, const QString& texto)
+{
+    if (!MuestraYa(campo, texto))
+        campo->setText(texto);
+}
+
+void FrmArtAlta::Vaciar(QLabel* etiqueta)
+{
+    if (!etiqueta->text().isEmpty() || !etiqueta->pixmap().isNull())
+        etiqueta->clear();
+}
 
 void FrmArtAlta::AsignarDatos()
 {
     UtilidadesComunes& u = gUtilidades();
     const auto columna = [this](const QString& nombre) { return lrcsArticulo.Fields(nombre).Value(); };
+    // The row's VAT rate: the rate step below writes the field once from it.
+    std::optional<QString> tasaFila;
     const std::vector<Step> pasos = {
+        // The descriptions of the row's codes and the settings below in one
+        // statement, when the caller reads them together.
+        [&] { LeerJuntos(); },
         [&] {
-            ClasePrecio = ModGlobal::Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
+            ClasePrecio = Ajuste(QStringLiteral("ClasePrecioVenta")).trimmed();
             if (ClasePrecio.isEmpty())
                 ClasePrecio = QStringLiteral("1");
         },
         [&] { ArticuloExiste = true; },
         [&] {
+            // Only the columns of fields that do not show them yet (as setText would
+            // leave them) go to the fill, so no other field is repainted; the VAT
+            // rate is left to the rate step, which writes it.
+            const QLineEdit* tasa = Campo(QStringLiteral("TasaIVA"));
+            const std::vector<QString>& datos = DatosCampos();
+            const ado::Fields columnas = lrcsArticulo.Fields();
             AyudanteCampos::FilaCampos fila;
-            const ado::Fields campos = lrcsArticulo.Fields();
-            for (int i = 0; i < campos.Count(); ++i)
-                fila.emplace_back(lrcsArticulo.Fields(i).Name(), lrcsArticulo.Fields(i).Value());
-            gAyudanteCampos().CargarCampos(txtfields, fila);
+            for (size_t i = 0; i < txtfields.size(); ++i) {
+                if (datos[i].isEmpty() || !columnas.contains(datos[i]))
+                    continue;
+                const ado::Field columna = columnas.Item(datos[i]);
+                const Variant valor = columna.Value();
+                if (txtfields[i] == tasa)
+                    tasaFila = u.ValorATexto(valor);
+                else if (!MuestraYa(txtfields[i], u.ValorATexto(valor)))
+                    fila.emplace_back(columna.Name(), valor);
+            }
+            if (!fila.empty())
+                gAyudanteCampos().CargarCampos(txtfields, fila);
         },
-        [&] { Campo(QStringLiteral("Descripcion"))->setText(u.ValorATexto(columna(QStringLiteral("Descripcion")))); },
+        [&] { PonerTexto(Campo(QStringLiteral("Descripcion")), u.ValorATexto(columna(QStringLiteral("Descripcion")))); },
         [&] {
             for (QCheckBox* c : ChkFields) {
                 const Variant v = lrcsArticulo.Fields(c->property(arreglo::kCampoDatos).toString()).Value();
@@ -76,18 +109,25 @@ void FrmArtAlta::AsignarDatos()
             }
         },
         [&] {
-            LblProceso->setText(QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
-            LblProceso->repaint();
+            // Painted by the window events at the end of the validation; the product
+            // lookup that follows paints its own status before a request.
+            Proceso(QStringLiteral("EL PRODUCTO YA EXISTE EN LA BASE DE DATOS"));
         },
         [&] { CodArtNuevo = Campo(QStringLiteral("IdArticulo"))->text(); },
-        [&] { pIdLista = ModGlobal::Cfg(QStringLiteral("Duve_ListaPR")); },
+        [&] { pIdLista = Ajuste(QStringLiteral("Duve_ListaPR")); },
         [&] {
             // The class names a column: anything but one or two digits shows no price.
-            if (!ClaseDePrecioValida(ClasePrecio))
+            if (!Articulos::ClaseDePrecioValida(ClasePrecio))
                 return;
             QLineEdit* precio = Campo(QStringLiteral("Precio"));
             if (pIdLista.isEmpty()) {
-                precio->setText(u.ValorATexto(columna(QStringLiteral("precio") + ClasePrecio)));
+                PonerTexto(precio, u.ValorATexto(columna(QStringLiteral("precio") + ClasePrecio)));
+                return;
+            }
+            std::optional<QString> leido;
+            if (PrecioLeido(ClasePrecio, pIdLista, CodArtNuevo, leido)) {
+                if (leido)
+                    PonerTexto(precio, *leido);
                 return;
             }
             DB_Dll& db = gDB();
@@ -99,13 +139,13 @@ void FrmArtAlta::AsignarDatos()
                                   + db.SQLValue(Variant(Articulos::Alinear25(CodArtNuevo))),
                               rs);
             if (rs.State() != ado::adStateClosed && !rs.EOF_())
-                precio->setText(u.ValorATexto(rs.Fields(0).Value()));
+                PonerTexto(precio, u.ValorATexto(rs.Fields(0).Value()));
             db.CierraRecordset(rs);
         },
         [&] {
-            const Money tasa = u.TextoAMoneda(Campo(QStringLiteral("TasaIVA"))->text());
-            AlicuotaIva = tasa == Money() ? u.TextoAMoneda(ModGlobal::Cfg(QStringLiteral("PIVA"))) : tasa;
-            Campo(QStringLiteral("TasaIVA"))->setText(TextoMoneda(AlicuotaIva));
+            const Money tasa = u.TextoAMoneda(tasaFila ? *tasaFila : Campo(QStringLiteral("TasaIVA"))->text());
+            AlicuotaIva = tasa == Money() ? u.TextoAMoneda(Ajuste(QStringLiteral("PIVA"))) : tasa;
+            PonerTexto(Campo(QStringLiteral("TasaIVA")), TextoMoneda(AlicuotaIva));
         },
         [&] {
             Money m;
@@ -128,8 +168,8 @@ void FrmArtAlta::BuscarFoto()
     UtilidadesComunes& u = gUtilidades();
     const QString codigo = u.ValorATexto(lrcsArticulo.Fields(QStringLiteral("IdArticulo")).Value()).trimmed();
     auto vaciar = [this] {
-        imglogo->clear();
-        PicLogo->clear();
+        Vaciar(imglogo);
+        Vaciar(PicLogo);
     };
     if (!Articulos::CodigoSirveParaImagen(codigo)) {
         vaciar();
@@ -145,7 +185,7 @@ void FrmArtAlta::BuscarFoto()
             }
         }
     } else {
-        imglogo->clear();
+        Vaciar(imglogo);
     }
     const QString archivo = u.CarpetaConBarra(carpeta) + codigo;
     for (const char* ext : {".bmp", ".jpg"}) {
@@ -247,7 +287,7 @@ void FrmArtAlta::Inicializa()
             QPalette p = LblProceso->palette();
             p.setColor(QPalette::Window, Qt::white);
             LblProceso->setPalette(p);
-            LblProceso->clear();
+            Proceso(QString());
             Grabando = false;
         },
         [&] {
@@ -272,14 +312,14 @@ void FrmArtAlta::CalcularPrecios(QString Campo_, const QString&, bool Recalcular
     e.Exento = Casilla(QStringLiteral("Exento"))->checkState() != Qt::Unchecked;
     e.PreciosConIva = PreciosConIva;
     if (e.TasaIva == Money())
-        e.Piva = u.TextoAMoneda(ModGlobal::Cfg(QStringLiteral("PIVA")));
+        e.Piva = u.TextoAMoneda(Ajuste(QStringLiteral("PIVA")));
     const Articulos::ResultadoPrecios r = Articulos::CalcularPrecios(e, Fmt);
     if (r.TextoPrecio)
-        Campo(QStringLiteral("Precio"))->setText(*r.TextoPrecio);
+        PonerTexto(Campo(QStringLiteral("Precio")), *r.TextoPrecio);
     if (r.PrecioActual)
         PrecioActual = *r.PrecioActual;
     if (r.TextoUtilidad)
-        Campo(QStringLiteral("Utl_P1"))->setText(*r.TextoUtilidad);
+        PonerTexto(Campo(QStringLiteral("Utl_P1")), *r.TextoUtilidad);
     if (r.UtilidadActual)
         UtilidadActual = *r.UtilidadActual;
 }

@@ -52,10 +52,11 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
                      }
                      if (db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), Alinear(texto, 25),
                                           QStringLiteral("codigobarra"), &lrcsArticulo, Variant(8), QString(), true)) {
+                         LecturaConjunta juntos(*this);
                          AsignarDatos();
                          VerRelacion();
                          for (int i = 0; i < 3; ++i)
-                             TxtDesc[i]->setText(lblDesc[i]->text());
+                             PonerTexto(TxtDesc[i], lblDesc[i]->text());
                          ArticuloNuevo = false;
                          ArticuloExiste = true;
                          return;
@@ -188,28 +189,14 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
 
 void FrmArtAlta::VerRelacion()
 {
-    DB_Dll& db = gDB();
-    for (QLabel* etiqueta : lblDesc) {
-        const QString dato = etiqueta->property(arreglo::kCampoDatos).toString().trimmed();
-        for (QLineEdit* campo : txtfields) {
-            const QString tag = campo->property("Tag").toString().trimmed();
-            if (tag.isEmpty() || Es(tag, "FECHA") || dato.compare(campo->property(arreglo::kCampoDatos).toString().trimmed(),
-                                                                  Qt::CaseInsensitive) != 0)
-                continue;
-            if (campo->text().trimmed().isEmpty()) {
-                etiqueta->setText(QStringLiteral("..."));
-                continue;
-            }
-            const bool proveedor = Es(tag, "VT_PROVEEDORES");
-            const QString clave = Es(dato, "CUENTAPROVEEDOR") ? QStringLiteral("CODIGO") : dato;
-            const QString valor =
-                db.DatosTabla(proveedor ? QStringLiteral("MA_CUENTAS") : tag, campo->text().trimmed(),
-                              proveedor ? QStringLiteral("DESCRIPCION") : etiqueta->property("Tag").toString(), clave,
-                              Variant(8), QString(), true, false)
-                    .toString();
-            etiqueta->setText(valor);
-            etiqueta->setToolTip(valor);
+    for (const RelacionCampo& r : RelacionesCampos()) {
+        if (r.valor.isEmpty()) {
+            r.etiqueta->setText(QStringLiteral("..."));
+            continue;
         }
+        const QString valor = DescripcionRelacionada(r);
+        r.etiqueta->setText(valor);
+        r.etiqueta->setToolTip(valor);
     }
 }
 
@@ -238,13 +225,14 @@ void FrmArtAlta::ConsultarCampo()
                       if (!valor.isEmpty()
                           && gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), Alinear(valor, 25),
                                                  QStringLiteral("IDARTICULO"), &lrcsArticulo, Variant(8), QString(), true)) {
+                          LecturaConjunta juntos(*this);
                           const QString barra =
                               gUtilidades().ValorATexto(lrcsArticulo.Fields(QStringLiteral("codigobarra")).Value());
                           Campo(QStringLiteral("Codigo"))->setText(barra);
                           AsignarDatos();
                           VerRelacion();
                           for (int i = 0; i < 3; ++i)
-                              TxtDesc[i]->setText(lblDesc[i]->text());
+                              PonerTexto(TxtDesc[i], lblDesc[i]->text());
                           ArticuloNuevo = false;
                           ArticuloExiste = true;
                           if (!actual->isReadOnly()) // the article's own code is never overwritten

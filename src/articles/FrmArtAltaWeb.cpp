@@ -23,12 +23,15 @@ void FrmArtAlta::CrearControlesWeb()
     lblMensaje->setTextFormat(Qt::PlainText);
 }
 
-void FrmArtAlta::Estado(const QString& texto, const QColor& fondo)
+void FrmArtAlta::Estado(const QString& texto, const QColor& fondo, bool pintarYa)
 {
     QPalette p = LblProceso->palette();
     p.setColor(QPalette::Window, fondo);
     LblProceso->setPalette(p);
-    LblProceso->setText(texto);
+    Proceso(texto);
+    if (!pintarYa)
+        return;
+    MostrarProcesoPendiente();
     LblProceso->repaint();
 }
 

@@ -43,7 +43,7 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString& Codigo, bool& pError, QStr
     Estado(QStringLiteral("Consultando Base Maestra..."), kAmarillo);
     const QString prefijo = ModGlobal::Cfg(QStringLiteral("WSArticulos")).trimmed();
     if (prefijo.isEmpty()) {
-        LblProceso->setText(QStringLiteral("NO ESTA CONFIGURADO EL WEB SERVICE DE ARTICULOS,  Vaya a Utilidades, "
+        Proceso(QStringLiteral("NO ESTA CONFIGURADO EL WEB SERVICE DE ARTICULOS,  Vaya a Utilidades, "
                                            "Configuracion del Sistema, Solapa Articulos"));
         pError = false;
         return QString();
@@ -55,7 +55,7 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString& Codigo, bool& pError, QStr
         pError = true;
         return QString();
     }
-    LblProceso->setText(QStringLiteral("NO SE PUDO CONECTAR AL WEB SERVICE DE ARTICULOS"));
+    Proceso(QStringLiteral("NO SE PUDO CONECTAR AL WEB SERVICE DE ARTICULOS"));
     const RespuestaBaseMaestra r = ClienteBaseMaestra(m_http, prefijo).Consultar(Codigo);
     if (r.estado == RespuestaBaseMaestra::Recurrir)
         return ObtenerDescMaestra2025(Codigo, false, QString(), false);

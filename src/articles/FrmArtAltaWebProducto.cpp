@@ -31,30 +31,32 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
         },
         [&] { Label9->setProperty("Tag", Codigo); },
         [&] {
-            // The settings table first; the suite INI file's keys when it names none.
-            const ConfiguracionInfoProducto predeterminada = ConfiguracionInfoProducto::Predeterminada();
-            const QString url = ModGlobal::Cfg(QStringLiteral("WS_PRODUCTINFO_URL")).trimmed();
-            const QString clave = ModGlobal::Cfg(QStringLiteral("WS_PRODUCTINFO_API_KEY")).trimmed();
-            URL_SERVICE() = url.isEmpty() ? predeterminada.url : url;
-            API_KEY() = clave.isEmpty() ? predeterminada.clave : clave;
+            // The settings table first; the suite INI file's key when it names none.
+            const QString url = Ajuste(QStringLiteral("WS_PRODUCTINFO_URL")).trimmed();
+            const QString clave = Ajuste(QStringLiteral("WS_PRODUCTINFO_API_KEY")).trimmed();
+            URL_SERVICE() = url.isEmpty() ? ConfiguracionInfoProducto::UrlPredeterminada() : url;
+            API_KEY() = clave.isEmpty() ? ConfiguracionInfoProducto::ClavePredeterminada() : clave;
         },
         [&] {
-            ListView1->clear();
-            LblProceso->clear();
+            if (ListView1->topLevelItemCount() > 0) // an empty list is not reset (nor repainted)
+                ListView1->clear();
+            Proceso(QString());
             pDescription.clear();
             pDescriptionBrand.clear();
             pDescriptionUnitOfMeasurement.clear();
             pImageLinkToDownload.clear();
             pImageName.clear();
-            Estado(QStringLiteral("Consultando Base Maestra..."), kAmarillo);
+            // Painted at once only before a request: without the service's address
+            // or key nothing waits, and the next window events paint it.
+            Estado(QStringLiteral("Consultando Base Maestra..."), kAmarillo, m_infoProducto.Configurado());
         },
         [&] {
             if (GetProductInfo(Codigo))
                 return;
             LblProceso->setVisible(true);
-            LblProceso->setText(QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el "
-                                               "siguiente error: \r\n\r\n")
-                                + ErrMessage());
+            Proceso(QStringLiteral("No se ha podido consultar el EAN en el webservice, ha ocurrido el "
+                                   "siguiente error: \r\n\r\n")
+                    + ErrMessage());
             fallo = true;
             throw LeaveProcedure();
         },

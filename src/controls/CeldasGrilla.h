@@ -1,8 +1,10 @@
 #pragma once
 // What the output grid shows: the heading texts and, per data row, the cells'
 // texts and the colours the screen's code gave them. A run holds thousands of
-// pieces, so a cell is a string in a row, not an object of its own, and a row
-// without colours keeps none.
+// pieces, so a cell is not an object of its own: a row keeps its cells' texts
+// one after another in one string, and where each ends in one array of all the
+// cells (row after row); colours, text colours and bold faces are arrays of the
+// same shape, kept only once some cell has one.
 //
 // Rows here count from 0 (the grid's row 1). While a fill is open (iniciarLlenado
 // .. terminarLlenado) texts, colours and added rows are stored without telling
@@ -47,6 +49,9 @@ public:
     // A row's texts at once (a long list loads row by row); the list is made as long
     // as the columns.
     void setTextosFila(int fila, std::vector<QString>&& textos);
+    // The same from `cuantas` texts (at most the columns; the others empty),
+    // written into the row's storage in one pass: a fill writes each row so.
+    void setTextosFila(int fila, const QStringView* textos, int cuantas);
     quint32 color(int fila, int columna) const;
     void setColor(int fila, int columna, quint32 color);
     // Every heading, text, colour, tick and icon cleared; rows and columns stay.
@@ -83,23 +88,28 @@ public:
     bool llenando() const { return m_llenando > 0; }
 
 private:
+    // What a row has besides its cells (nothing to free: rows go by the thousand).
     struct Fila {
-        std::vector<QString> texto;
-        std::vector<quint32> color; // empty while every cell has the standard colour
-        std::vector<quint32> letra; // the cells' text colours, empty while standard
-        std::vector<bool> negritas; // the cells' own bold faces, empty while none
         std::optional<quint32> colorTexto;
         bool negrita = false;
         bool marcada = false;
-        QIcon icono;
     };
 
     bool valida(int fila, int columna) const;
-    Fila filaVacia() const { return Fila{std::vector<QString>(size_t(m_columnas)), {}}; }
+    void cambiarFilas(int desde, int cuantas); // every array; cuantas < 0 takes rows out
+    void cambiarColumnasTexto(int antes, int nuevas);
+    size_t celda(int fila, int columna) const { return size_t(fila) * size_t(m_columnas) + size_t(columna); }
+    QStringView vista(int fila, int columna) const; // a valid cell's text, in its row's string
     void celdaCambiada(int fila, int columna, std::initializer_list<int> roles);
     void publicar(); // tells the views what a fill left pending
 
     std::vector<Fila> m_filas;
+    std::vector<QString> m_textosFila; // per row, its cells' texts one after another
+    std::vector<int> m_fines;        // filas() * m_columnas: where each cell's text ends in its row's
+    std::vector<quint32> m_colores;  // the same, or empty while every cell has the standard colour
+    std::vector<quint32> m_letras;   // the cells' text colours, empty while standard
+    std::vector<char> m_negritas;    // the cells' own bold faces, empty while none
+    std::vector<QIcon> m_iconos;     // one per row, or empty while no row has one
     std::vector<QString> m_titulos;
     std::vector<quint32> m_coloresTitulo; // empty while every heading has the standard colour
     int m_columnas = 0;

@@ -1,5 +1,6 @@
 #include "GrillaFlex.h"
 #include "CeldasGrilla.h"
+#include <QEvent>
 #include <QHeaderView>
 
 namespace {
@@ -142,6 +143,21 @@ void GrillaFlex::setCellForeColor(quint32 color)
 void GrillaFlex::setCellAlignment(int alineacion)
 {
     (void)alineacion; // every cell is drawn left and vertically centred
+}
+
+int GrillaFlex::AnchoTexto(const QString& texto) const
+{
+    auto hit = m_anchos.constFind(texto);
+    if (hit == m_anchos.cend())
+        hit = m_anchos.insert(texto, fontMetrics().horizontalAdvance(texto));
+    return *hit;
+}
+
+void GrillaFlex::changeEvent(QEvent* evento)
+{
+    if (evento->type() == QEvent::FontChange)
+        m_anchos.clear();
+    QTableView::changeEvent(evento);
 }
 
 void GrillaFlex::setColWidth(int columna, int twips)

@@ -13,6 +13,7 @@
 // Extending it: a grid with more behaviour (the paged database grid) derives from
 // it or holds one; new cell state belongs in CeldasGrilla, so a fill (Llenado)
 // keeps covering it.
+#include <QHash>
 #include <QTableView>
 
 class CeldasGrilla;
@@ -63,6 +64,11 @@ public:
     // The cells and colours, for views and tests that read them as a model.
     CeldasGrilla& celdas() const { return *m_celdas; }
 
+    // The width in pixels of `texto` at the grid's font. Shaping a text costs more
+    // than loading a row, and the screens size columns on every reload: each text
+    // is measured once per font.
+    int AnchoTexto(const QString& texto) const;
+
     void setColWidth(int columna, int twips);
     int ColWidthTwips(int columna) const;
 
@@ -100,10 +106,14 @@ signals:
     void cellDoubleClicked(int fila, int columna);
     void currentCellChanged(int fila, int columna, int filaAnterior, int columnaAnterior);
 
+protected:
+    void changeEvent(QEvent* evento) override;
+
 private:
     void mostrarCeldaActual();
 
     CeldasGrilla* m_celdas = nullptr;
+    mutable QHash<QString, int> m_anchos; // AnchoTexto's measures at the current font
     int m_fila = 0;
     int m_columna = 0;
 };

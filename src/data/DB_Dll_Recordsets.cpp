@@ -1,5 +1,6 @@
 // Opening and closing recordsets, running action statements.
 #include "DB_Dll.h"
+#include "EventosDiferidos.h"
 #include "MarcadorAdmin.h"
 #include "RegistroErrores.h"
 #include "platform/ado/Enums.h"
@@ -44,14 +45,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const a
             fuente = (ConvOracle && CadenaOracle(gCnn.ConnectionString())) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
         },
         [&] { LRCS.Open(fuente, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options); },
-        [&] {
-            if (eventosDiferidos > 0 && eventosBombeados) {
-                eventosPendientes = true; // the EventosDiferidos scope pumps them once more at its end
-            } else {
-                ui::DoEvents();
-                eventosBombeados = eventosDiferidos > 0;
-            }
-        },
+        [&] { EventosDiferidos::TrasConsulta(*this); },
     };
     runSteps(ErrorMode::Dialog, [&](const RuntimeError& e) -> int {
         const bool perdida = e.Number() == ado::hresult::Fail || e.Number() == ado::adErrInvalidConnection;

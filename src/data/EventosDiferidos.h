@@ -11,6 +11,9 @@ class EventosDiferidos {
 public:
     explicit EventosDiferidos(DB_Dll& db);
     ~EventosDiferidos();
+    // The step after a query: pumps window events unless a scope's first query
+    // did already, in which case the scope's end pumps them.
+    static void TrasConsulta(DB_Dll& db);
     EventosDiferidos(const EventosDiferidos&) = delete;
     EventosDiferidos& operator=(const EventosDiferidos&) = delete;
 

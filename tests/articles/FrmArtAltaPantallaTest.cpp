@@ -271,6 +271,67 @@ TEST_F(ArticuloEnPantalla, BarCodeFindsTheArticleAndAQuoteChangesNothing)
     EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS")), antes);
 }
 
+// A scanned bar code reads the article's settings, descriptions and (for the price
+// class and list the last article used) its sale price in one statement; the
+// screen ends as the single reads leave it (an absent setting is " ", a Null one
+// "", an unknown code's description "", codes in any letter case, the list's price
+// an amount; the cases build on each other).
+TEST_F(ArticuloEnPantalla, BarCodeShowsWhatTheSingleReadsShowInFewStatements)
+{
+    const struct {
+        const char* caso;
+        const char* cambios;
+    } casos[] = {
+        {"demo settings", ""},
+        {"absent and Null settings", "DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('PIVA', 'Duve_ListaPR');"
+                                     "UPDATE TA_CONFIGURACION SET VALOR = NULL WHERE CLAVE = 'ClasePrecioVenta'"},
+        {"codes in other letter case, unknown unit, supplier",
+         "UPDATE V_MA_ARTICULOS SET IDRUBRO = '   b', IdUnidad = 'XX', CuentaProveedor = 'p0001' "
+         "WHERE IDARTICULO = '                    20108'"},
+    };
+    Ajuste(QStringLiteral("Duve_ListaPR"), QStringLiteral("1"));
+    Ajuste(QStringLiteral("ClasePrecioVenta"), QStringLiteral("1"));
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
+             + QStringLiteral("' WHERE IDARTICULO = '") + A25(QStringLiteral("20108")) + QStringLiteral("'"));
+    const auto estado = [](FrmArtAlta& p) {
+        QStringList s;
+        for (QLineEdit* e : p.txtfields)
+            s << e->text();
+        for (QLineEdit* e : p.TxtDesc)
+            s << e->text();
+        for (QLabel* l : p.lblDesc)
+            s << l->text();
+        return s << p.LblProceso->text() << p.pIdLista << p.ClasePrecio << p.AlicuotaIva.toPlainString();
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        for (const QString& sql : QString::fromLatin1(c.cambios).split(u';', Qt::SkipEmptyParts))
+            Ejecutar(sql);
+        FrmArtAlta& p = Abrir();
+        for (const long sentencias : {3, 2}) { // the second time the price comes with the settings
+            Campo("Codigo")->setText(QStringLiteral("7791234567890"));
+            const long antes = db.gCnn.requestsSent();
+            p.CampoValida(Campo("Codigo"));
+            EXPECT_LE(db.gCnn.requestsSent() - antes, sentencias);
+            EXPECT_FALSE(p.HayError);
+            ASSERT_TRUE(p.ArticuloExiste);
+        }
+        const QStringList juntas = estado(p);
+
+        // The same row through the single reads: no joint reading outside a validation.
+        FrmArtAlta& q = Abrir();
+        Campo("Codigo")->setText(QStringLiteral("7791234567890"));
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + A25(QStringLiteral("20108"))
+                              + QStringLiteral("'"),
+                          q.lrcsArticulo);
+        q.AsignarDatos();
+        q.VerRelacion();
+        for (int i = 0; i < 3; ++i)
+            q.TxtDesc[i]->setText(q.lblDesc[i]->text());
+        EXPECT_EQ(juntas, estado(q));
+    }
+}
+
 TEST_F(ArticuloEnPantalla, ClassificationCodesShowTheirDescriptionOrAskForOne)
 {
     FrmArtAlta& p = Abrir();

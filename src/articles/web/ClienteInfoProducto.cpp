@@ -110,16 +110,27 @@ QString textoDeRespuesta(const QByteArray& cuerpo)
 
 } // namespace
 
+namespace {
+QString leerPredeterminado(const char* clave)
+{
+    return gArchivoIni().LeerValor(Credenciales::kAlmacen, Credenciales::kSeccion, QString::fromLatin1(clave), QString()).trimmed();
+}
+} // namespace
+
+QString ConfiguracionInfoProducto::UrlPredeterminada() { return leerPredeterminado("URLProductInfo"); }
+
+QString ConfiguracionInfoProducto::ClavePredeterminada()
+{
+    const QString almacenada = leerPredeterminado("ClaveProductInfo");
+    return almacenada.isEmpty() ? QString() : gUtilidades().DecodificarClave(almacenada);
+}
+
 ConfiguracionInfoProducto ConfiguracionInfoProducto::Predeterminada()
 {
-    auto leer = [](const char* clave) {
-        return gArchivoIni().LeerValor(Credenciales::kAlmacen, Credenciales::kSeccion, QString::fromLatin1(clave), QString()).trimmed();
-    };
     ConfiguracionInfoProducto c;
-    c.url = leer("URLProductInfo");
-    const QString almacenada = leer("ClaveProductInfo");
-    c.clave = almacenada.isEmpty() ? QString() : gUtilidades().DecodificarClave(almacenada);
-    c.urlImagenes = leer("URLImagenesUPC");
+    c.url = UrlPredeterminada();
+    c.clave = ClavePredeterminada();
+    c.urlImagenes = leerPredeterminado("URLImagenesUPC");
     return c;
 }
 

@@ -31,6 +31,9 @@ struct ConfiguracionInfoProducto {
     QString clave;         // "ClaveProductInfo": the key, in the suite's stored form in the file
     QString urlImagenes;   // "URLImagenesUPC": the host of pictures by bar code
     static ConfiguracionInfoProducto Predeterminada();
+    // One key each, for a caller that needs only that one (each read opens the file).
+    static QString UrlPredeterminada();
+    static QString ClavePredeterminada();
 };
 
 class ClienteInfoProducto {
@@ -55,6 +58,12 @@ public:
     // The prices of the last successful reply, in reply order (empty for none).
     std::vector<PriceInfo> Prices;
 
+    // True when the address and the key are set (a request can be sent).
+    bool Configurado() const
+    {
+        QString error;
+        return configurado(error);
+    }
     bool GetProductInfo(const QString& EAN);
     // Writes the file only for status 200 with a body that decodes as a picture.
     // `conFormato` asks the service for JPEG (ICO for icons).

@@ -3,6 +3,7 @@
 #include "Numbers.h"
 #include "Regional.h"
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -17,7 +18,9 @@ QString dateText(const QDateTime& dt)
     const QTime t = dt.time();
     const bool midnight = t == QTime(0, 0);
     const char16_t sep = r.dateSeparator.unicode();
-    if (!dt.isValid() || d.year() < 1 || d.year() > 9999 || (sep != u'/' && sep != u'-' && sep != u'.')) {
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day); // one calendar conversion for the three
+    if (!dt.isValid() || year < 1 || year > 9999 || (sep != u'/' && sep != u'-' && sep != u'.')) {
         const QString pattern = r.shortDatePattern();
         return midnight ? dt.toString(pattern) : dt.toString(pattern + QStringLiteral(" HH:mm:ss"));
     }
@@ -27,12 +30,12 @@ QString dateText(const QDateTime& dt)
         text[n++] = char16_t(u'0' + v / 10);
         text[n++] = char16_t(u'0' + v % 10);
     };
-    two(r.dayFirst ? d.day() : d.month());
+    two(r.dayFirst ? day : month);
     text[n++] = sep;
-    two(r.dayFirst ? d.month() : d.day());
+    two(r.dayFirst ? month : day);
     text[n++] = sep;
-    two(d.year() / 100);
-    two(d.year() % 100);
+    two(year / 100);
+    two(year % 100);
     if (!midnight) {
         text[n++] = u' ';
         two(t.hour());
@@ -42,6 +45,24 @@ QString dateText(const QDateTime& dt)
         two(t.second());
     }
     return QString(reinterpret_cast<const QChar*>(text), n);
+}
+
+// A whole number in plain digits, as QString::number writes it, without the
+// locale machinery that costs several times the digits (a reload prints two
+// per row).
+QString wholeText(qint64 value)
+{
+    char16_t text[20];
+    int n = 20;
+    // Unsigned, so the most negative number prints too.
+    std::uint64_t a = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    do {
+        text[--n] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (value < 0)
+        text[--n] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + n), 20 - n);
 }
 
 } // namespace
@@ -74,11 +95,11 @@ QString Variant::toString() const
     switch (type()) {
     case Empty: case Null: return QString();
     case Boolean: return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
-    case Long: return QString::number(std::get<qint64>(m_value));
+    case Long: return wholeText(std::get<qint64>(m_value));
     case Double: {
         const double d = std::get<double>(m_value);
         if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(qint64(d));
+            return wholeText(qint64(d));
         return QString::number(d, 'g', 15);
     }
     case Currency: return std::get<Money>(m_value).toPlainString();

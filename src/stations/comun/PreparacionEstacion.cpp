@@ -22,17 +22,26 @@ PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, TablasEsta
 short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente) const
 {
     ado::Recordset rs;
-    m_db.AbrirRecordset(QStringLiteral("Select max(secuencia) as secuencia from ") + m_tablas.piezas
-                            + QStringLiteral(" where IDPREPARACION = ")
-                            + m_db.SQLValue(Variant(preparacion), QStringLiteral("@")) + QStringLiteral(" "),
-                        rs);
+    m_db.AbrirRecordset(SentenciaUltimaSecuencia(preparacion), rs);
+    const qint64 siguiente = SiguienteSecuencia(rs, fuente);
+    m_db.CierraRecordset(rs);
+    return short(siguiente);
+}
+
+QString PreparacionEstacion::SentenciaUltimaSecuencia(const QString& preparacion) const
+{
+    return QStringLiteral("Select max(secuencia) as secuencia from ") + m_tablas.piezas + QStringLiteral(" where IDPREPARACION = ")
+           + m_db.SQLValue(Variant(preparacion), QStringLiteral("@")) + QStringLiteral(" ");
+}
+
+short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString& fuente)
+{
     qint64 siguiente = 1;
     if (!rs.EOF_()) {
-        const Variant mayor = rs.Fields(QStringLiteral("secuencia")).Value();
+        const Variant mayor = rs.Fields(0).Value();
         if (!mayor.isNull())
             siguiente = mayor.toLong() + 1;
     }
-    m_db.CierraRecordset(rs);
     if (siguiente > kSecuenciaMaxima)
         throw RuntimeError(6, QStringLiteral("Desbordamiento: la orden de produccion ya tiene ")
                                   + QString::number(kSecuenciaMaxima) + QStringLiteral(" piezas"),
@@ -40,9 +49,9 @@ short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QSt
     return short(siguiente);
 }
 
-void PreparacionEstacion::AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const
+void PreparacionEstacion::AbrirPiezas(qint64 preparacion, ado::Recordset& rs, const QString& columnas) const
 {
-    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + m_tablas.piezas + QStringLiteral(" WHERE IDPREPARACION = ")
+    m_db.AbrirRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + m_tablas.piezas + QStringLiteral(" WHERE IDPREPARACION = ")
                             + QString::number(preparacion) + QStringLiteral(" ORDER BY SECUENCIA"),
                         rs);
 }
@@ -66,9 +75,19 @@ long PreparacionEstacion::UltimoIngresoAbierto() const
     return long(Val(gUtilidades().ValorATexto(rs.Fields(QStringLiteral("idpreparacion")).Value()))) + 1;
 }
 
+QString PreparacionEstacion::SentenciaUsuarioSesion(DB_Dll& db, const QString& usuario)
+{
+    return QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ") + db.SQLValue(Variant(usuario));
+}
+
+QString PreparacionEstacion::SentenciaUsuarioSesion() const
+{
+    return SentenciaUsuarioSesion(m_db, m_usuario);
+}
+
 void PreparacionEstacion::EnviarUsuarioSesion(DB_Dll& db, const QString& usuario)
 {
-    db.EjecutaConsultaSQL(QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ") + db.SQLValue(Variant(usuario)));
+    db.EjecutaConsultaSQL(SentenciaUsuarioSesion(db, usuario));
 }
 
 void PreparacionEstacion::EnviarUsuarioSesion() const

@@ -31,14 +31,22 @@ public:
     // `usuario` is the session user the changes are made for.
     PreparacionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas = TablasEstacion::Cuarteo());
 
+    // UltimaSecuencia's read as a statement, for a batch that sends it with
+    // others, and the next sequence from the row it gave (no row: 1).
+    QString SentenciaUltimaSecuencia(const QString& preparacion) const;
+    static short SiguienteSecuencia(ado::Recordset& rs, const QString& fuente);
+
     // The run's next sequence: 1 for a run without rows. `preparacion` is the run
     // field's text (written as a number). A run full to the last number throws
     // RuntimeError 6 (`fuente` its source) rather than wrapping round to negative
     // sequences.
     short UltimaSecuencia(const QString& preparacion, const QString& fuente) const;
 
-    // The run's recorded rows in sequence order, opened into `rs`.
-    void AbrirPiezas(qint64 preparacion, ado::Recordset& rs) const;
+    // The run's recorded rows in sequence order, opened into `rs`: the columns
+    // `columnas` lists (a select list of the table's own column names), all of
+    // them by default. A run holds thousands of rows, and every column read is a
+    // value per row.
+    void AbrirPiezas(qint64 preparacion, ado::Recordset& rs, const QString& columnas = QStringLiteral("*")) const;
 
     // The run shown at start-up: the highest one still open, else the one after
     // the highest (2 for an empty table).
@@ -47,6 +55,9 @@ public:
     // Names the operator in the session, so the database's audit sees who changed what.
     void EnviarUsuarioSesion() const;
     static void EnviarUsuarioSesion(DB_Dll& db, const QString& usuario);
+    // Its statement, for a batch that sends it ahead of a change.
+    QString SentenciaUsuarioSesion() const;
+    static QString SentenciaUsuarioSesion(DB_Dll& db, const QString& usuario);
 
     // Quartering: marks the input piece `idStock` with the run and its entry
     // weight (MarcasStock::Marcar), or frees it while the run holds it.

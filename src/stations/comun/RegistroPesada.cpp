@@ -1,5 +1,6 @@
 #include "RegistroPesada.h"
 #include "MarcasStock.h"
+#include "data/Busqueda.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"
@@ -38,17 +39,19 @@ std::vector<AvisoOperador> RegistroPesada::AvisosLimites(Money peso) const
     return avisos;
 }
 
-QDateTime RegistroPesada::ahora() const
+QDateTime RegistroPesada::ahora(const Variant& leida) const
 {
-    return m_ajustes.fechaServidor ? m_ajustes.fechaServidor() : ModGlobal::FechaServidor();
+    if (m_ajustes.fechaServidor)
+        return m_ajustes.fechaServidor();
+    // The server's own value, to the whole second; without one, the clock's own
+    // fallbacks.
+    const QDateTime valor = leida.toDateTime();
+    return valor.isValid() ? valor.addMSecs(-valor.time().msec()) : ModGlobal::FechaServidor();
 }
 
 bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion)
 {
     const QString& codigo = pesada.producto;
-    // The server's clock is read once per confirmation.
-    r.fechaAlta = ahora();
-    fechaElaboracion = Format(Variant(r.fechaAlta), QStringLiteral("dd/mm/yyyy"));
     if (codigo.trimmed().isEmpty()) {
         r.avisos = {{QStringLiteral("Debe informar el articulo!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso")}};
         r.campo = Campo::Producto;
@@ -61,15 +64,22 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         return false;
     }
     // An unknown product is refused as the product field refuses it, before
-    // anything is written.
+    // anything is written. The same read brings the server's clock (read once per
+    // confirmation) and only the column shown.
     ado::Recordset rs;
-    if (!m_db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), codigo.trimmed(), QStringLiteral("idarticulo"), &rs, Variant(8))) {
+    m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 getDate() AS fecha, Descripcion FROM V_MA_ARTICULOS with(nolock) "
+                                       "WHERE LTRIM(RTRIM(idarticulo)) =")
+                            + Busqueda::Texto(codigo.trimmed()),
+                        rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true);
+    if (rs.State() == ado::adStateClosed || rs.EOF_()) {
         r.avisos = {{QStringLiteral("El articulo ingresado no existe!"), ui::vbOKOnly | ui::vbInformation,
                      QStringLiteral("Aviso al operador...")}};
         r.campo = Campo::Producto;
         return false;
     }
-    r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("Descripcion")).Value());
+    r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(1).Value());
+    r.fechaAlta = ahora(rs.Fields(0).Value());
+    fechaElaboracion = Format(Variant(r.fechaAlta), QStringLiteral("dd/mm/yyyy"));
     // A weight that is no number is told as such, not as one below the minimum:
     // digits with at most one decimal separator.
     static const QRegularExpression numero(QStringLiteral(R"(^[-+]?[0-9]*([.,][0-9]+)?$)"));
@@ -133,35 +143,49 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
 
     // Every way out that did not commit rolls back.
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
+    // The sequence is taken inside the transaction, which holds the database's
+    // write lock, so two stations recording in one run never share a number: the
+    // batch that opens it reads the run's highest one.
+    transaccion.MarcarAbierta();
+    ado::Recordset mayor;
+    m_db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION\r\n")
+                                + m_preparacion.SentenciaUltimaSecuencia(pesada.preparacion),
+                            nullptr, &mayor);
     if (negada(transaccion, r))
         return r;
-    // Taken inside the transaction, which holds the database's write lock, so
-    // two stations recording in one run never share a number.
-    r.secuencia = m_preparacion.UltimaSecuencia(pesada.preparacion, m_ajustes.tablas.fuente);
-    m_preparacion.EnviarUsuarioSesion();
+    r.secuencia = PreparacionEstacion::SiguienteSecuencia(mayor, m_ajustes.tablas.fuente);
 
-    QString columnas = QStringLiteral("IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, FechaElaboracion, FechaAlta, "
-                                      "ClaveRomaneo, idpreparacion");
-    QString valores = QString::number(planilla) + QStringLiteral(",") + QString::number(tropa) + QStringLiteral(",0,")
-                      + m_db.SQLValue(Variant(*r.pesoTexto), QStringLiteral("@")) + QStringLiteral(",")
-                      + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25))))
-                      + QStringLiteral(",") + m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")) + QStringLiteral(",")
-                      + m_db.SQLValue(Variant(fechaElaboracion)) + QStringLiteral(",") + m_db.SQLValue(Variant(r.fechaAlta))
-                      + QStringLiteral(",") + m_db.SQLValue(Variant(pesada.pieza)) + QStringLiteral(",")
-                      + m_db.SQLValue(Variant(QString::number(preparacion)));
-    if (pesada.bultos) {
-        columnas += QStringLiteral(", Bultos, congelado, alvacio");
-        valores += QStringLiteral(",") + m_db.SQLValue(Variant(*pesada.bultos), QStringLiteral("@"))
-                   + QStringLiteral(",") + QString::number(int(pesada.congelado)) + QStringLiteral(",")
-                   + QString::number(int(pesada.alvacio));
-    }
-    const QString insert = QStringLiteral(" INSERT INTO ") + m_ajustes.tablas.piezas + QStringLiteral(" (") + columnas
-                           + QStringLiteral(") ") + QStringLiteral(" VALUES (") + valores + QStringLiteral(")");
-    // The identity is asked in the insert's own batch: a server answers
-    // SCOPE_IDENTITY() only for the batch that inserted the row.
+    // One batch, written into one buffer: the session user the database's audit
+    // records, the insert, and its identity (a server answers SCOPE_IDENTITY()
+    // only for the batch that inserted the row).
+    QString lote;
+    lote.reserve(640);
+    lote += m_preparacion.SentenciaUsuarioSesion();
+    lote += QStringLiteral("\r\n INSERT INTO ");
+    lote += m_ajustes.tablas.piezas;
+    lote += QStringLiteral(" (IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, FechaElaboracion, FechaAlta, ClaveRomaneo, "
+                           "idpreparacion");
+    if (pesada.bultos)
+        lote += QStringLiteral(", Bultos, congelado, alvacio");
+    lote += QStringLiteral(")  VALUES (");
+    lote += QString::number(planilla);
+    auto valores = [&](std::initializer_list<QString> lista) {
+        for (const QString& valor : lista) {
+            lote += QLatin1Char(',');
+            lote += valor;
+        }
+    };
+    valores({QString::number(tropa), QStringLiteral("0"), m_db.SQLValue(Variant(*r.pesoTexto), QStringLiteral("@")),
+             m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25)))),
+             m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")), m_db.SQLValue(Variant(fechaElaboracion)),
+             m_db.SQLValue(Variant(r.fechaAlta)), m_db.SQLValue(Variant(pesada.pieza)),
+             m_db.SQLValue(Variant(QString::number(preparacion)))});
+    if (pesada.bultos)
+        valores({m_db.SQLValue(Variant(*pesada.bultos), QStringLiteral("@")), QString::number(int(pesada.congelado)),
+                 QString::number(int(pesada.alvacio))});
+    lote += QStringLiteral(")\r\nSELECT SCOPE_IDENTITY()");
     ado::Recordset respuesta;
-    m_db.EjecutaConsultaSQL(insert + QStringLiteral("\r\nSELECT SCOPE_IDENTITY()"), nullptr, &respuesta);
+    m_db.EjecutaConsultaSQL(lote, nullptr, &respuesta);
     if (negada(transaccion, r))
         return r;
 

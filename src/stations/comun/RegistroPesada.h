@@ -17,6 +17,7 @@
 #include "AvisoOperador.h"
 #include "PreparacionEstacion.h"
 #include "platform/runtime/Money.h"
+#include "platform/runtime/Variant.h"
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -102,7 +103,9 @@ private:
     // After a statement inside `transaccion`: when refused, rolled back and the
     // refusal put in `r`; true then.
     bool negada(TransaccionGuardada& transaccion, Resultado& r);
-    QDateTime ahora() const;
+    // The time of the recording: the settings' clock when they give one, else the
+    // server's value `leida` (read along with the product).
+    QDateTime ahora(const Variant& leida) const;
 
     DB_Dll& m_db;
     Limites m_limites;

@@ -29,6 +29,7 @@
 #include "stations/comun/RegistroPesada.h"
 #include "stations/cuarteo/CorreccionCuarteo.h"
 #include "stations/devices/Reporte.h"
+#include <QHash>
 #include <QMainWindow>
 #include <array>
 #include <functional>
@@ -373,4 +374,7 @@ private:
     bool m_grillaModificada = false; // edit mode: the grid holds corrections not yet confirmed
     std::unique_ptr<EditorCelda> m_editorCelda; // txtEdit over MSFlexGrid5
     std::vector<qint64> m_filasQuitadas; // identities of rows removed from the grid since it was set up
+    // campo(): each name's entry field, found once (the data fields are set when
+    // the screen is built and never change).
+    mutable QHash<QString, int> m_indiceCampo;
 };

@@ -2,7 +2,7 @@
 // steps the operator uses to bring a piece in, then the recorded output pieces
 // fill the grid.
 #include "frmCuartDesp.h"
-#include <QFontMetrics>
+#include "controls/CeldasGrilla.h"
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
@@ -18,6 +18,10 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
 #include <optional>
 
 namespace {
@@ -41,6 +45,15 @@ constexpr int kColumnaIdComprobante = 6;
 constexpr int kColumnaFechaElaboracion = 7;
 constexpr int kFilasMaximas = 32767; // the row counter is a 16-bit number
 
+// The select list of a reload: the shown columns, which are all it reads.
+QString columnasLeidas()
+{
+    QString lista;
+    for (const ColumnaGrilla& c : kColumnas)
+        lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(c.campo);
+    return lista;
+}
+
 // Dates print the same when their date and time of day are the same.
 bool mismaFecha(const Variant& a, const Variant& b)
 {
@@ -50,12 +63,51 @@ bool mismaFecha(const Variant& a, const Variant& b)
     return x.date() == y.date() && x.time() == y.time();
 }
 
-// A column's text, kept for the next row when the value is a date it repeats.
-class TextoRepetido {
+// Values that print the same text: equal whole numbers or dates.
+bool mismoTexto(const Variant& a, const Variant& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Variant::Long: return a.toLong() == b.toLong();
+    case Variant::Date: return mismaFecha(a, b);
+    default: return false;
+    }
+}
+
+// A column's texts during one reload. A value that repeats the previous row's
+// (the run's lot, sheet and production date do on every row) keeps its text,
+// and a weight printed before is not printed again: a scale gives a few
+// thousand different weights at most, and printing one costs more than the rest
+// of its row. The text is lent until the column's next value.
+class TextosColumna {
 public:
-    QString de(const Variant& v)
+    QStringView de(const Variant& v)
     {
-        if (!mismaFecha(v, m_valor)) {
+        if (v.type() == Variant::Double || v.type() == Variant::Currency) {
+            quint64 clave = 0;
+            if (v.type() == Variant::Double) {
+                const double d = v.toDouble();
+                std::memcpy(&clave, &d, sizeof clave);
+            } else {
+                clave = quint64(v.toMoney().scaled());
+            }
+            QHash<quint64, QString>& vistos = v.type() == Variant::Double ? m_reales : m_importes;
+            auto hit = vistos.constFind(clave);
+            if (hit == vistos.cend() && vistos.size() < kPesosGuardados)
+                hit = vistos.insert(clave, OperatorText(v));
+            if (hit != vistos.cend())
+                return *hit;
+            m_valor = Variant();
+            m_texto = OperatorText(v);
+            return m_texto;
+        }
+        if (v.type() != Variant::Long && v.type() != Variant::Date) {
+            m_valor = Variant();
+            m_texto = OperatorText(v); // text is the value itself
+            return m_texto;
+        }
+        if (!mismoTexto(v, m_valor)) {
             m_texto = OperatorText(v);
             m_valor = v;
         }
@@ -63,26 +115,64 @@ public:
     }
 
 private:
+    static constexpr qsizetype kPesosGuardados = 8192;
     Variant m_valor;
     QString m_texto;
+    QHash<quint64, QString> m_reales;   // by the number's bits
+    QHash<quint64, QString> m_importes; // by the scaled amount
+};
+
+// An article's grid cell, "code - description", made once per code as stored.
+struct CeldaArticulo {
+    QString guardado; // the code as stored (right-aligned)
+    QString codigo;   // trimmed; empty for a row without article
+    QString celda;    // null until the description was read
+};
+
+// The article cells of one reload, found by the stored code. A run names a few
+// dozen articles over thousands of rows; the code's own hash and compare cost
+// more than the row's other cells, so the key is a plain one over its characters.
+class CeldasArticulo {
+public:
+    CeldaArticulo& de(const QString& guardado)
+    {
+        const auto hit = m_porCodigo.find(QStringView(guardado));
+        if (hit != m_porCodigo.end())
+            return *hit->second;
+        CeldaArticulo& nueva = m_celdas.emplace_back(CeldaArticulo{guardado, guardado.trimmed(), QString()});
+        m_porCodigo.emplace(QStringView(nueva.guardado), &nueva);
+        return nueva;
+    }
+
+private:
+    struct Dispersion {
+        size_t operator()(QStringView texto) const noexcept
+        {
+            std::uint64_t h = 14695981039346656037ULL; // FNV-1a
+            for (const QChar c : texto)
+                h = (h ^ c.unicode()) * 1099511628211ULL;
+            return size_t(h);
+        }
+    };
+    std::deque<CeldaArticulo> m_celdas; // stays in place as it grows: the keys look into it
+    std::unordered_map<QStringView, CeldaArticulo*, Dispersion> m_porCodigo;
 };
 
 } // namespace
 
 void frmCuartDesp::inicializaGrid()
 {
-    MSFlexGrid5->Clear();
+    // The rows kept from before go first, so only the row that stays is cleared.
     MSFlexGrid5->setCols(11);
     MSFlexGrid5->setRows(2);
-    MSFlexGrid5->Clear(); // the cells of rows kept from before
+    MSFlexGrid5->Clear();
     // The design widths, widened where the heading or a date and time would
     // not be readable at the screen's font.
-    const QFontMetrics letras(MSFlexGrid5->font());
-    const int fechaHora = letras.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00"));
+    const int fechaHora = MSFlexGrid5->AnchoTexto(QStringLiteral("00/00/0000 00:00:00"));
     for (int c = 0; c < 11; ++c) {
         const QString titulo = QString::fromLatin1(kColumnas[c].titulo);
         MSFlexGrid5->setTextMatrix(0, c, titulo);
-        int pixeles = std::max(kColumnas[c].twips / GrillaFlex::kTwipsPorPixel, letras.horizontalAdvance(titulo) + 16);
+        int pixeles = std::max(kColumnas[c].twips / GrillaFlex::kTwipsPorPixel, MSFlexGrid5->AnchoTexto(titulo) + 16);
         if (c == 7 || c == 8)
             pixeles = std::max(pixeles, fechaHora + 12);
         MSFlexGrid5->setColWidth(c, pixeles * GrillaFlex::kTwipsPorPixel);
@@ -128,15 +218,15 @@ void frmCuartDesp::cargaTropa()
 {
     int filas = 0;
     ado::Recordset rs;
-    QHash<QString, QString> descripciones; // one lookup per article, not per row
-    QString articulo;
+    CeldasArticulo articulos; // one description lookup per article, not per row
+    CeldaArticulo* articulo = nullptr; // the row's, in `articulos`
     bool hayFilas = false;
 
     // A run holds thousands of pieces: each column of the rows is looked up by
     // name once per load, and a date that repeats the previous row's (the run's
     // production date) is not formatted again.
     std::array<std::optional<ado::Field>, kNumColumnas> campos;
-    std::array<TextoRepetido, kNumColumnas> textos;
+    std::array<TextosColumna, kNumColumnas> textos;
     auto valor = [&](int columna) {
         std::optional<ado::Field>& f = campos[size_t(columna)];
         if (!f)
@@ -144,6 +234,7 @@ void frmCuartDesp::cargaTropa()
         return f->Value();
     };
     auto texto = [&](int columna) { return textos[size_t(columna)].de(valor(columna)); };
+    std::array<QStringView, kNumColumnas> celdas; // a row's texts on their way to the grid
     QLineEdit* fechaCampo = nullptr;
     Variant fechaEscrita; // the production date this load last wrote to the date field
 
@@ -159,28 +250,33 @@ void frmCuartDesp::cargaTropa()
                 fechaCampo->setText(Format(fecha, QStringLiteral("dd/mm/yyyy")));
                 fechaEscrita = fecha;
             },
-            [&] { articulo = texto(1).trimmed(); },
             [&] {
-                if (articulo.isEmpty())
+                articulo = &articulos.de(OperatorText(valor(1)));
+            },
+            [&] {
+                if (articulo->codigo.isEmpty())
                     return; // a row without article takes no grid row
                 if (filas >= kFilasMaximas)
                     throw RuntimeError(6, QStringLiteral("Desbordamiento"), objectName());
                 const int n = ++filas;
-                MSFlexGrid5->setTextMatrix(n, 0, texto(0));
+                celdas[0] = texto(0);
                 MSFlexGrid5->setRow(n);
                 MSFlexGrid5->setCol(1);
                 MSFlexGrid5->setCellAlignment(1);
-                if (!descripciones.contains(articulo))
-                    descripciones.insert(articulo, gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo,
-                                                                    QStringLiteral("Descripcion"),
-                                                                    QStringLiteral("idArticulo"))
-                                                       .toString());
-                MSFlexGrid5->setTextMatrix(n, 1, articulo + QStringLiteral(" - ") + descripciones.value(articulo));
+                if (articulo->celda.isNull())
+                    articulo->celda = articulo->codigo + QStringLiteral(" - ")
+                                      + gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), articulo->codigo,
+                                                         QStringLiteral("Descripcion"), QStringLiteral("idArticulo"))
+                                            .toString();
+                celdas[1] = articulo->celda;
                 for (int c = 2; c < kNumColumnas; ++c)
-                    MSFlexGrid5->setTextMatrix(n, c, texto(c));
+                    celdas[size_t(c)] = texto(c);
+                const bool tomada = !QStringView(celdas[kColumnaIdComprobante]).trimmed().isEmpty();
+                // The row's texts go into the grid in one pass.
+                MSFlexGrid5->celdas().setTextosFila(n - 1, celdas.data(), kNumColumnas);
                 // A piece the packing station took shows red; the last cell ends
                 // white, as it always has.
-                if (!MSFlexGrid5->TextMatrix(n, kColumnaIdComprobante).trimmed().isEmpty()) {
+                if (tomada) {
                     for (int c = 0; c < MSFlexGrid5->Cols(); ++c) {
                         MSFlexGrid5->setCol(c);
                         MSFlexGrid5->setCellBackColor(kRojo);
@@ -205,7 +301,8 @@ void frmCuartDesp::cargaTropa()
                                            + campo(QStringLiteral("IdPreparacion"))->text()
                                            + QStringLiteral("' no es un numero"),
                                    objectName());
-            preparacion().AbrirPiezas(numero, rs);
+            static const QString columnas = columnasLeidas();
+            preparacion().AbrirPiezas(numero, rs, columnas);
             campos = {};
         },
         [&] { hayFilas = !rs.EOF_(); },
@@ -213,8 +310,9 @@ void frmCuartDesp::cargaTropa()
             // The grid is redrawn once, when the rows are in.
             GrillaFlex::Llenado llenado(*MSFlexGrid5);
             const std::vector<Step> pasos = fila();
+            const ErrorHandler dialogo = &frmCuartDesp::dialogoError;
             while (hayFilas && !rs.EOF_())
-                if (!runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, pasos).completed)
+                if (!runSteps(ErrorMode::Dialog, dialogo, pasos).completed)
                     throw LeaveProcedure{};
         },
         [&] { LblCantidad->setText(QStringLiteral("0")); },

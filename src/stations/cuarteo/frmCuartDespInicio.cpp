@@ -168,7 +168,14 @@ void frmCuartDesp::DetalleOnOff(bool OnOff)
 
 QLineEdit* frmCuartDesp::campo(const QString& nombre) const
 {
-    const int i = gAyudanteCampos().CampoPorNombre(nombre, txtfields);
+    // Finding a field reads every field's data field property: a confirmation
+    // asks for several, so each name is looked up once.
+    int i = m_indiceCampo.value(nombre, -1);
+    if (i < 0) {
+        i = gAyudanteCampos().CampoPorNombre(nombre, txtfields);
+        if (i >= 0)
+            m_indiceCampo.insert(nombre, i);
+    }
     if (i < 0)
         throw RuntimeError(340, QStringLiteral("No existe el elemento de la matriz de controles: ") + nombre,
                            objectName());

@@ -123,9 +123,10 @@ void frmCuartDesp::CmdAgregar_Click()
             }
             if (r.pesoTexto)
                 PesadaRegistrada = true;
-            if (r.secuencia > 0)
+            // A recorded piece shows the next one's sequence (mostrarRegistrada).
+            if (!r.registrada() && r.secuencia > 0)
                 secuencia->setText(QString::number(r.secuencia));
-            else
+            else if (!r.registrada())
                 siguienteSecuencia();
             rechazo(r);
             identidad = r.id;

@@ -36,6 +36,16 @@ TEST(VariantTest, TypeCodesAndConversions)
     EXPECT_FALSE(Variant(QStringLiteral("abc")) == Variant(0));
 }
 
+TEST(VariantTest, WholeNumbersPrintTheirPlainDigits)
+{
+    const qint64 numeros[] = {0, 7, -7, 10, 99, 1002, -32768, 2147483647, -2147483648LL, 1000000000000000LL,
+                              std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()};
+    for (const qint64 n : numeros)
+        EXPECT_EQ(Variant(n).toString(), QString::number(n)) << n;
+    EXPECT_EQ(Variant(-3.0).toString(), QStringLiteral("-3"));
+    EXPECT_EQ(Variant(123456789012345.0).toString(), QStringLiteral("123456789012345"));
+}
+
 TEST(VariantTest, DatesPrintInTheRegionalShortFormWithTheTimeUnlessMidnight)
 {
     struct Case { QDateTime when; QChar separator; bool dayFirst; const char* text; };

@@ -2,6 +2,7 @@
 // station sends them, on a plant-sized article table: each finds its rows through
 // an index, never by reading a large table whole.
 #include "DemoDatabase.h"
+#include "platform/ado/sqlite/Functions.h"
 #include "platform/ado/sqlite/TextFold.h"
 #include "platform/ado/sqlite/Translator.h"
 #include <QFile>
@@ -43,6 +44,8 @@ protected:
         EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(base->file()).constData(), &archivo, SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
         ado::sqlite::registerCollation(archivo);
+        ado::sqlite::SessionState sesion;
+        ado::sqlite::registerFunctions(archivo, &sesion);
         QStringList pasos;
         sqlite3_stmt* st = nullptr;
         const QByteArray texto = (QStringLiteral("EXPLAIN QUERY PLAN ") + lote.steps.front().sql).toUtf8();
@@ -62,6 +65,7 @@ TEST_F(Planes, CadaSentenciaDeLaEstacionUsaUnIndice)
     const char* sentencias[] = {
         // the product of a confirmation, and its description
         "SELECT * FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(idarticulo)) ='10110'",
+        "SELECT TOP 1 getDate() AS fecha, Descripcion FROM V_MA_ARTICULOS with(nolock) WHERE LTRIM(RTRIM(idarticulo)) ='10110'",
         "SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(IDARTICULO)) ='10110'",
         // the sequence and the new row
         "Select max(secuencia) as secuencia from V_MV_TROPA_CUARTEODESP where IDPREPARACION = 2 ",

@@ -142,15 +142,21 @@ TEST_F(Pesada, LaFilaNuevaEnLaGrillaYTrasRecargar)
     EXPECT_EQ(pantalla->etiquetasPedidas, (std::vector<qint32>{qint32(id - 1), qint32(id)}));
     EXPECT_EQ(etiquetas, (std::vector<int>{1, 1})); // each label printed its piece
 
+    // The rows built from what was inserted (the lot, the sheet and both dates,
+    // read with the product, included) are what a reload shows.
+    auto fila = [&](int r, bool recortada) {
+        QString texto = g->TextMatrix(r, 0) + u'|' + (recortada ? g->TextMatrix(r, 1).trimmed() : g->TextMatrix(r, 1));
+        for (int c : {2, 3, 4, 7, 8, 9})
+            texto += u'|' + g->TextMatrix(r, c);
+        return texto;
+    };
     QStringList antes;
     for (int r = 1; r < g->Rows(); ++r)
-        antes << g->TextMatrix(r, 0) + u'|' + g->TextMatrix(r, 1).trimmed() + u'|' + g->TextMatrix(r, 2) + u'|'
-                     + g->TextMatrix(r, 9);
+        antes << fila(r, true);
     control<QPushButton>("CmdIniciar")->click();
     ASSERT_EQ(g->Rows(), 9);
     for (int r = 1; r < g->Rows(); ++r)
-        EXPECT_EQ(g->TextMatrix(r, 0) + u'|' + g->TextMatrix(r, 1) + u'|' + g->TextMatrix(r, 2) + u'|' + g->TextMatrix(r, 9),
-                  antes[r - 1]);
+        EXPECT_EQ(fila(r, false), antes[r - 1]);
     EXPECT_EQ(campo(1)->text(), QStringLiteral("8"));
 }
 

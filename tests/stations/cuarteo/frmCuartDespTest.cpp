@@ -5,6 +5,7 @@
 // stock 41-43 (keys D201, I201, D202) and five output pieces; collector codes D203
 // and I203 pending in zone C.
 #include "EstacionEnPrueba.h"
+#include "controls/CeldasGrilla.h"
 #include <QListWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -529,6 +530,55 @@ TEST_F(PantallaCuarteo, CadaCambioDePiezasLlevaElUsuarioDeLaSesion)
         EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM auditoria WHERE usuario IS NULL OR usuario <> 'operador'")), 0);
         ejecutar(QStringLiteral("DELETE FROM auditoria"));
     }
+}
+
+// A reload shows every recorded piece the same way, whatever it replaces: the
+// whole grid (texts, colours, the current cell) and the date field after a run
+// of eight pieces was shown and the open run, with rows of every kind, comes back.
+TEST_F(PantallaCuarteo, RecargarMuestraCadaCeldaYColorDeLaOrden)
+{
+    ejecutar(QStringLiteral(
+        "INSERT INTO V_MV_TROPA_CUARTEODESP (ID, IDPREPARACION, IDTROPA, IDPLANILLA, SECUENCIA, IDARTICULO, KG, "
+        "FechaElaboracion, FechaAlta, TC, IdComprobante, OBSERVACIONES) VALUES "
+        "(20, 2, 1002, 502, 6, '   10120', 12.3456, NULL, '2025-03-06 00:00:00', 'EMP', '  ', 'rota'), "
+        "(21, 2, 1002, 502, 7, NULL, 10, '2025-03-09 00:00:00', '2025-03-09 07:00:00', NULL, NULL, NULL), "
+        "(22, 2, 1002, 502, 8, '10110', NULL, '2025-03-07 00:00:00', '2025-03-07 07:00:05', 'EMP', '7', NULL), "
+        "(23, 2, 1002, 502, 9, '99999', 0.5, '2025-03-07 00:00:00', '2025-03-07 07:00:05', NULL, NULL, '')"));
+    abrir();
+    txtfields(6)->setText(QStringLiteral("1"));
+    QTest::keyClick(txtfields(6), Qt::Key_Return);
+    ASSERT_EQ(grilla()->Rows(), 10);
+    txtfields(6)->setText(QStringLiteral("2"));
+    QTest::keyClick(txtfields(6), Qt::Key_Return);
+
+    // Each cell's text, then "#" and its colour where the load gave it one.
+    const QStringList esperadas = {
+        "Sec|Articulo|Kg|IDTROPA|idPlanilla|TC|IdComprobante|FechaElaboracion|fechaalta|id|Observaciones",
+        "1|10110 - CUARTO DELANTERO#ffffff|62|1002|502|||06/03/2025|06/03/2025 06:24:00|9|",
+        "2|10120 - CUARTO TRASERO#ffffff|58,2|1002|502|||06/03/2025|06/03/2025 06:28:00|10|",
+        "3|10110 - CUARTO DELANTERO#ffffff|62,8|1002|502|||06/03/2025|06/03/2025 06:32:00|11|",
+        "4|10120 - CUARTO TRASERO#ffffff|58,8|1002|502|||06/03/2025|06/03/2025 06:36:00|12|",
+        "5|10110 - CUARTO DELANTERO#ffffff|65,8|1002|502|||06/03/2025|06/03/2025 06:40:00|13|",
+        "6|10120 - CUARTO TRASERO#ffffff|12,3456|1002|502|EMP|  ||06/03/2025|20|rota",
+        "8#ff|10110 - CUARTO DELANTERO#ff|#ff|1002#ff|502#ff|EMP#ff|7#ff|07/03/2025#ff|07/03/2025 07:00:05#ff|22#ff|#ffffff",
+        "9|99999 - #ffffff|0,5|1002|502|||07/03/2025|07/03/2025 07:00:05|23|",
+        "||||||||||",
+    };
+    ASSERT_EQ(grilla()->Rows(), esperadas.size());
+    ASSERT_EQ(grilla()->Cols(), 11);
+    for (int f = 0; f < grilla()->Rows(); ++f) {
+        QStringList celdas;
+        for (int c = 0; c < grilla()->Cols(); ++c) {
+            const quint32 color = f == 0 ? 0 : grilla()->celdas().color(f - 1, c);
+            celdas << grilla()->TextMatrix(f, c) + (color ? QStringLiteral("#%1").arg(color, 0, 16) : QString());
+        }
+        EXPECT_EQ(celdas.join(QLatin1Char('|')), esperadas[f]) << "row " << f;
+    }
+    EXPECT_EQ(grilla()->Row(), 8);
+    EXPECT_EQ(grilla()->Col(), 1);
+    EXPECT_EQ(grilla()->currentIndex(), grilla()->model()->index(7, 1));
+    EXPECT_EQ(txtfields(4)->text(), QStringLiteral("07/03/2025")); // the last production date read
+    EXPECT_EQ(QApplication::focusWidget(), txtfields(0)); // ready for the next input piece
 }
 
 } // namespace
