@@ -282,6 +282,7 @@ private:
 
     net::HttpClient m_http;
     ClienteInfoProducto m_infoProducto{m_http};
+    PredeterminadosInfoProducto m_predeterminados;
     std::unique_ptr<GrabacionArticulo> m_grabacion;
     const DB_Dll* m_conexionGrabacion = nullptr;
     ServiciosArticulo m_servicios;

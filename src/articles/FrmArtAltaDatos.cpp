@@ -13,7 +13,6 @@
 #include "startup/Configuracion.h"
 #include "startup/UtilidadesCompartidas.h"
 #include <QCheckBox>
-#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,25 +80,22 @@ void FrmArtAlta::AsignarDatos()
         },
         [&] { ArticuloExiste = true; },
         [&] {
-            // Only the columns of fields that do not show them yet (as setText would
-            // leave them) go to the fill, so no other field is repainted; the VAT
-            // rate is left to the rate step, which writes it.
+            // Each field shows its column of the row (Null as ""), as the kit's
+            // CargarCampos fills entry fields; a field that shows it already (as
+            // setText would leave it) is left alone, so it is not repainted, and the
+            // VAT rate is left to the rate step, which writes it.
             const QLineEdit* tasa = Campo(QStringLiteral("TasaIVA"));
             const std::vector<QString>& datos = DatosCampos();
             const ado::Fields columnas = lrcsArticulo.Fields();
-            AyudanteCampos::FilaCampos fila;
             for (size_t i = 0; i < txtfields.size(); ++i) {
                 if (datos[i].isEmpty() || !columnas.contains(datos[i]))
                     continue;
-                const ado::Field columna = columnas.Item(datos[i]);
-                const Variant valor = columna.Value();
+                const QString texto = u.ValorATexto(columnas.Item(datos[i]).Value());
                 if (txtfields[i] == tasa)
-                    tasaFila = u.ValorATexto(valor);
-                else if (!MuestraYa(txtfields[i], u.ValorATexto(valor)))
-                    fila.emplace_back(columna.Name(), valor);
+                    tasaFila = texto;
+                else
+                    PonerTexto(txtfields[i], texto);
             }
-            if (!fila.empty())
-                gAyudanteCampos().CargarCampos(txtfields, fila);
         },
         [&] { PonerTexto(Campo(QStringLiteral("Descripcion")), u.ValorATexto(columna(QStringLiteral("Descripcion")))); },
         [&] {

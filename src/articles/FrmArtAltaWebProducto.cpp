@@ -34,8 +34,14 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
             // The settings table first; the suite INI file's key when it names none.
             const QString url = Ajuste(QStringLiteral("WS_PRODUCTINFO_URL")).trimmed();
             const QString clave = Ajuste(QStringLiteral("WS_PRODUCTINFO_API_KEY")).trimmed();
-            URL_SERVICE() = url.isEmpty() ? ConfiguracionInfoProducto::UrlPredeterminada() : url;
-            API_KEY() = clave.isEmpty() ? ConfiguracionInfoProducto::ClavePredeterminada() : clave;
+            if (url.isEmpty() || clave.isEmpty()) {
+                const ConfiguracionInfoProducto& predeterminada = m_predeterminados.Leer();
+                URL_SERVICE() = url.isEmpty() ? predeterminada.url : url;
+                API_KEY() = clave.isEmpty() ? predeterminada.clave : clave;
+            } else {
+                URL_SERVICE() = url;
+                API_KEY() = clave;
+            }
         },
         [&] {
             if (ListView1->topLevelItemCount() > 0) // an empty list is not reset (nor repainted)

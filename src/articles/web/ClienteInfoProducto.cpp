@@ -6,6 +6,7 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include "startup/Credenciales.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <limits>
 
@@ -110,28 +111,36 @@ QString textoDeRespuesta(const QByteArray& cuerpo)
 
 } // namespace
 
-namespace {
-QString leerPredeterminado(const char* clave)
-{
-    return gArchivoIni().LeerValor(Credenciales::kAlmacen, Credenciales::kSeccion, QString::fromLatin1(clave), QString()).trimmed();
-}
-} // namespace
-
-QString ConfiguracionInfoProducto::UrlPredeterminada() { return leerPredeterminado("URLProductInfo"); }
-
-QString ConfiguracionInfoProducto::ClavePredeterminada()
-{
-    const QString almacenada = leerPredeterminado("ClaveProductInfo");
-    return almacenada.isEmpty() ? QString() : gUtilidades().DecodificarClave(almacenada);
-}
-
 ConfiguracionInfoProducto ConfiguracionInfoProducto::Predeterminada()
 {
+    auto leer = [](const char* clave) {
+        return gArchivoIni().LeerValor(Credenciales::kAlmacen, Credenciales::kSeccion, QString::fromLatin1(clave), QString()).trimmed();
+    };
     ConfiguracionInfoProducto c;
-    c.url = UrlPredeterminada();
-    c.clave = ClavePredeterminada();
-    c.urlImagenes = leerPredeterminado("URLImagenesUPC");
+    c.url = leer("URLProductInfo");
+    const QString almacenada = leer("ClaveProductInfo");
+    c.clave = almacenada.isEmpty() ? QString() : gUtilidades().DecodificarClave(almacenada);
+    c.urlImagenes = leer("URLImagenesUPC");
     return c;
+}
+
+PredeterminadosInfoProducto::Marca PredeterminadosInfoProducto::marca(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    return {ruta, info.exists(), info.lastModified(), info.exists() ? info.size() : -1};
+}
+
+const ConfiguracionInfoProducto& PredeterminadosInfoProducto::Leer()
+{
+    const QString carpeta = ArchivoIni::CarpetaConfiguracion();
+    if (m_leida && marca(carpeta) == m_carpeta && marca(m_archivo.ruta) == m_archivo)
+        return *m_leida;
+    // Marked before reading: a change made meanwhile is seen by the next call.
+    m_carpeta = marca(carpeta);
+    m_archivo = marca(gArchivoIni().RutaAlmacen(Credenciales::kAlmacen));
+    m_leida.reset();
+    m_leida = ConfiguracionInfoProducto::Predeterminada();
+    return *m_leida;
 }
 
 bool ClienteInfoProducto::configurado(QString& error) const

@@ -12,7 +12,9 @@
 #include "platform/net/HttpClient.h"
 #include "platform/runtime/Money.h"
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <optional>
 #include <vector>
 
 struct PriceInfo {
@@ -31,9 +33,28 @@ struct ConfiguracionInfoProducto {
     QString clave;         // "ClaveProductInfo": the key, in the suite's stored form in the file
     QString urlImagenes;   // "URLImagenesUPC": the host of pictures by bar code
     static ConfiguracionInfoProducto Predeterminada();
-    // One key each, for a caller that needs only that one (each read opens the file).
-    static QString UrlPredeterminada();
-    static QString ClavePredeterminada();
+};
+
+// The same keys for a caller that asks for them often (the product lookup of
+// every article put on the screen): read again only when the configuration
+// folder (a file added, removed or renamed) or the file (its time or size) has
+// changed since the last read.
+class PredeterminadosInfoProducto {
+public:
+    const ConfiguracionInfoProducto& Leer();
+
+private:
+    struct Marca {
+        QString ruta;
+        bool existe = false;
+        QDateTime cambio;
+        qint64 tamano = -1;
+        bool operator==(const Marca&) const = default;
+    };
+    static Marca marca(const QString& ruta);
+    std::optional<ConfiguracionInfoProducto> m_leida;
+    Marca m_carpeta;
+    Marca m_archivo;
 };
 
 class ClienteInfoProducto {

@@ -235,6 +235,29 @@ TEST_F(ProductInfo, ShopIconsAreFetchedOnceAndAnErrorPageIsAskedAgain)
     EXPECT_EQ(servidor.pedidos().size(), 3);
 }
 
+// Asked for every article put on the screen, the keys are read again only after
+// the file appears, disappears or changes.
+TEST(ProductInfoSettings, KeptKeysFollowTheFile)
+{
+    QTemporaryDir dir;
+    const QByteArray before = qgetenv("STATION_CONFIG_DIR");
+    qputenv("STATION_CONFIG_DIR", dir.path().toLocal8Bit());
+    PredeterminadosInfoProducto predeterminados;
+    EXPECT_TRUE(predeterminados.Leer().url.isEmpty());
+    const auto escribir = [](const QString& url) {
+        gArchivoIni().EscribirValor(QStringLiteral("LANZADOR.INI"), QStringLiteral("Credenciales"),
+                                    QStringLiteral("URLProductInfo"), url);
+    };
+    escribir(QStringLiteral("https://api.example/v1"));
+    EXPECT_EQ(predeterminados.Leer().url, QStringLiteral("https://api.example/v1"));
+    EXPECT_EQ(predeterminados.Leer().url, QStringLiteral("https://api.example/v1"));
+    escribir(QStringLiteral("https://api.example/v22"));
+    EXPECT_EQ(predeterminados.Leer().url, QStringLiteral("https://api.example/v22"));
+    ASSERT_TRUE(QFile::remove(gArchivoIni().RutaAlmacen(QStringLiteral("LANZADOR.INI"))));
+    EXPECT_TRUE(predeterminados.Leer().url.isEmpty());
+    qputenv("STATION_CONFIG_DIR", before);
+}
+
 TEST(ProductInfoSettings, EmptyUnlessThePlantSetsThemAndTheKeyIsKeptInStoredForm)
 {
     QTemporaryDir dir;
