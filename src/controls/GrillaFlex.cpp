@@ -76,6 +76,29 @@ private:
     mutable Qt::Orientation m_orientacion = Qt::Vertical;
 };
 
+// A scroll area lays its scroll bars and viewport out again (queued) after every
+// change of a scroll bar's range, and each row appended to a full grid changes
+// the vertical one. Only a range that becomes empty or stops being empty can show
+// or hide a bar, so the layout is asked for only then. Where the scroll area has
+// no such slot by that name, its own connection stays.
+void colocarBarrasSoloSiAparecen(QAbstractScrollArea& area)
+{
+    const char* const kColocar = "_q_showOrHideScrollBars";
+    if (area.metaObject()->indexOfSlot("_q_showOrHideScrollBars()") < 0)
+        return;
+    for (QScrollBar* barra : {area.horizontalScrollBar(), area.verticalScrollBar()}) {
+        if (!QObject::disconnect(barra, SIGNAL(rangeChanged(int, int)), &area, SLOT(_q_showOrHideScrollBars())))
+            continue;
+        QObject::connect(barra, &QScrollBar::rangeChanged, &area,
+                         [&area, kColocar, conRecorrido = barra->minimum() < barra->maximum()](int minimo, int maximo) mutable {
+                             if ((minimo < maximo) == conRecorrido)
+                                 return;
+                             conRecorrido = minimo < maximo;
+                             QMetaObject::invokeMethod(&area, kColocar, Qt::QueuedConnection);
+                         });
+    }
+}
+
 } // namespace
 
 GrillaFlex::GrillaFlex(QWidget* parent)
@@ -92,6 +115,7 @@ GrillaFlex::GrillaFlex(QWidget* parent)
                                       static_cast<QAbstractScrollArea*>(verticalHeader())}) {
         area->setHorizontalScrollBar(new BarraGrilla(Qt::Horizontal, area));
         area->setVerticalScrollBar(new BarraGrilla(Qt::Vertical, area));
+        colocarBarrasSoloSiAparecen(*area);
     }
     setModel(m_celdas);
     verticalHeader()->hide();

@@ -2,6 +2,7 @@
 // highlighted row, what a click copies into the entry fields, and deleting a
 // recorded piece.
 #include "frmCuartDesp.h"
+#include "controls/CeldasGrilla.h"
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
@@ -96,11 +97,16 @@ void frmCuartDesp::agregarFila(const std::array<QString, 11>& celdas)
 {
     GrillaFlex* g = MSFlexGrid5;
     short r = short(g->Rows() - 1); // the empty last row
-    g->setTextMatrix(r, 0, celdas[0]);
-    g->setTextMatrix(r, 2, celdas[2]);
-    g->setTextMatrix(r, 1, celdas[1]);
-    for (int c = 3; c < 11; ++c)
-        g->setTextMatrix(r, c, celdas[std::size_t(c)]);
+    if (r >= 1 && g->Cols() <= int(celdas.size())) {
+        // Every cell of the row written at once: the views hear of it once.
+        std::array<QStringView, 11> vistas;
+        for (std::size_t c = 0; c < celdas.size(); ++c)
+            vistas[c] = celdas[c];
+        g->celdas().setTextosFila(r - 1, vistas.data(), int(vistas.size()));
+    } else {
+        for (int c = 0; c < 11; ++c)
+            g->setTextMatrix(r, c, celdas[std::size_t(c)]);
+    }
     // One move of the current cell to the new row's article.
     g->setCeldaActual(r, 1);
     g->setCellAlignment(1);
