@@ -3,9 +3,9 @@
 // with Qt::CaseInsensitive answers, but cheaply: every statement sent is searched
 // for a few keywords and the marker, and Qt's search folds each character
 // through the Unicode tables. Statements are almost always ASCII: an ASCII text
-// and an ASCII word are compared folding A-Z only; the first character outside
-// ASCII met (some fold to ASCII letters) hands the search to Qt, so the answer is
-// always Qt's.
+// and an ASCII word are compared folding A-Z only; any other text (some of its
+// characters fold to ASCII letters) is searched by Qt, so the answer is always
+// Qt's.
 #include <QStringView>
 
 bool ContieneSinMayusculas(QStringView texto, QStringView buscado);
