@@ -279,6 +279,8 @@ private:
     // Shows a status; painted at once (`pintarYa`) when a slow step follows, else
     // with the next window events.
     void Estado(const QString& texto, const QColor& fondo, bool pintarYa = true);
+    // The status line's background colour, left alone when it shows that one already.
+    void FondoProceso(const QColor& fondo);
 
     net::HttpClient m_http;
     ClienteInfoProducto m_infoProducto{m_http};

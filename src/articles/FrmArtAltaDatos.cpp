@@ -280,9 +280,7 @@ void FrmArtAlta::Inicializa()
                 c->setChecked(false);
         },
         [&] {
-            QPalette p = LblProceso->palette();
-            p.setColor(QPalette::Window, Qt::white);
-            LblProceso->setPalette(p);
+            FondoProceso(Qt::white);
             Proceso(QString());
             Grabando = false;
         },
