@@ -256,6 +256,14 @@ private:
     const std::vector<QString>& DatosCampos() const;
     mutable std::vector<QString> m_datosCampos;
     mutable QHash<QString, QLineEdit*> m_camposPorDato;
+    mutable QHash<QString, QLineEdit*> m_camposPorNombre; // Campo's answers by the name as asked
+    // A column of `fila` by name in any letter case, or none when the row lacks it
+    // (as Fields().contains); ColumnaArticulo takes the current article row and,
+    // like Fields(nombre), throws for a missing column. The row's own spelling of
+    // each name asked is kept: the recordset finds it without folding case.
+    std::optional<Variant> Columna(const ado::Recordset& fila, const QString& nombre) const;
+    Variant ColumnaArticulo(const QString& nombre) const;
+    mutable QHash<QString, QString> m_grafiasColumnas;
     QString DescripcionRelacionada(const RelacionCampo& r);
     // A setting (ModGlobal::Cfg), from the joint reading when it holds it.
     QString Ajuste(const QString& clave);

@@ -93,10 +93,8 @@ std::vector<FrmArtAlta::RelacionCampo> FrmArtAlta::RelacionesCampos(const ado::R
     }
     std::vector<RelacionCampo> relaciones = m_relaciones;
     for (RelacionCampo& r : relaciones) {
-        if (fila && fila->Fields().contains(r.dato))
-            r.valor = gUtilidades().ValorATexto(fila->Fields(r.dato).Value()).left(r.campo->maxLength()).trimmed();
-        else
-            r.valor = r.campo->text().trimmed();
+        const std::optional<Variant> valor = fila ? Columna(*fila, r.dato) : std::nullopt;
+        r.valor = valor ? gUtilidades().ValorATexto(*valor).left(r.campo->maxLength()).trimmed() : r.campo->text().trimmed();
     }
     return relaciones;
 }
@@ -161,10 +159,8 @@ void FrmArtAlta::LeerJuntos()
     QString clavePrecio;
     if (Articulos::ClaseDePrecioValida(ClasePrecio) && !pIdLista.isEmpty()) {
         QLineEdit* campoCodigo = Campo(QStringLiteral("IdArticulo"));
-        const QString codigo = lrcsArticulo.Fields().contains(QStringLiteral("IdArticulo"))
-                                   ? u.ValorATexto(lrcsArticulo.Fields(QStringLiteral("IdArticulo")).Value())
-                                         .left(campoCodigo->maxLength())
-                                   : campoCodigo->text();
+        const std::optional<Variant> id = Columna(lrcsArticulo, QStringLiteral("IdArticulo"));
+        const QString codigo = id ? u.ValorATexto(*id).left(campoCodigo->maxLength()) : campoCodigo->text();
         clavePrecio = ClavePrecio(ClasePrecio, pIdLista, codigo);
         sql += QStringLiteral(", p.precio") + ClasePrecio + QStringLiteral(" AS p0, p.idarticulo AS p1")
                + QStringLiteral(" FROM (SELECT 1 AS uno) AS f LEFT JOIN v_ma_precios p with(nolock) ON p.tipolista = 'V'"
