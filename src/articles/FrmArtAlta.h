@@ -275,6 +275,8 @@ private:
     void LeerJuntos();
     int m_lecturasConjuntas = 0;
     QHash<QString, QString> m_leido; // answers of the joint reading, by kind and key
+    QString m_sqlAjustes;      // the joint reading's settings part, written for
+    QString m_sqlAjustesTabla; // this settings table
     // The status line's text. During a joint reading only the last one is shown,
     // as it ends, unless a slow step paints it at once (Estado): each change of
     // its text lays the whole screen out anew.

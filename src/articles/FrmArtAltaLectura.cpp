@@ -14,7 +14,7 @@
 #include "startup/Configuracion.h"
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringList>
+#include <QStringBuilder>
 
 namespace {
 
@@ -135,38 +135,48 @@ void FrmArtAlta::LeerJuntos()
         return;
     const QString tabla =
         gTablaConfiguracion.trimmed().isEmpty() ? QStringLiteral("TA_CONFIGURACION") : gTablaConfiguracion;
-    // Short names for the columns: a column is named after its expression otherwise.
-    QStringList columnas;
-    const auto agregar = [&](const QString& subconsulta) {
-        columnas << subconsulta + QStringLiteral(" AS c") + QString::number(columnas.size());
-    };
-    // A setting's value behind a mark, so that a row holding Null tells apart from none.
-    for (const char* clave : kAjustes)
-        agregar(QStringLiteral("(SELECT TOP 1 '#' + ISNULL(VALOR, '') FROM ") + tabla
-                + QStringLiteral(" with(nolock) WHERE CLAVE = ") + db.SQLValue(Variant(QString::fromLatin1(clave)))
-                + QLatin1Char(')'));
+    // The settings' part of the statement depends only on the table: written once
+    // per table. Columns get short names (c0, c1...): a column is named after its
+    // expression otherwise.
+    if (m_sqlAjustesTabla != tabla || m_sqlAjustes.isEmpty()) {
+        m_sqlAjustesTabla = tabla;
+        m_sqlAjustes = QStringLiteral("SELECT ");
+        int c = 0;
+        // A setting's value behind a mark, so that a row holding Null tells apart from none.
+        for (const char* clave : kAjustes) {
+            if (c > 0)
+                m_sqlAjustes += QStringLiteral(", ");
+            m_sqlAjustes += QStringLiteral("(SELECT TOP 1 '#' + ISNULL(VALOR, '') FROM ") % tabla
+                            % QStringLiteral(" with(nolock) WHERE CLAVE = ")
+                            % db.SQLValue(Variant(QString::fromLatin1(clave))) % QStringLiteral(") AS c")
+                            % QString::number(c++);
+        }
+    }
+    QString sql;
+    sql.reserve(m_sqlAjustes.size() + 512);
+    sql += m_sqlAjustes;
     std::vector<RelacionCampo> relaciones = RelacionesCampos(&lrcsArticulo);
     std::erase_if(relaciones, [](const RelacionCampo& r) { return r.valor.isEmpty(); });
+    int columna = int(std::size(kAjustes));
     for (const RelacionCampo& r : relaciones)
-        agregar(QStringLiteral("(SELECT TOP 1 ") + r.columna + QStringLiteral(" FROM ") + r.tabla
-                + QStringLiteral(" with(nolock) WHERE LTRIM(RTRIM(") + r.clave + QStringLiteral(")) =")
-                + Busqueda::Texto(r.valor) + QLatin1Char(')'));
+        sql += QStringLiteral(", (SELECT TOP 1 ") % r.columna % QStringLiteral(" FROM ") % r.tabla
+               % QStringLiteral(" with(nolock) WHERE LTRIM(RTRIM(") % r.clave % QStringLiteral(")) =")
+               % Busqueda::Texto(r.valor) % QStringLiteral(") AS c") % QString::number(columna++);
     UtilidadesComunes& u = gUtilidades();
     // The sale price of the class and list the last article used, for the code the
     // row puts on the screen: a row of the list joined to one row, its own column
     // (an amount, read as the price step reads it).
-    QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "));
     QString clavePrecio;
     if (Articulos::ClaseDePrecioValida(ClasePrecio) && !pIdLista.isEmpty()) {
         QLineEdit* campoCodigo = Campo(QStringLiteral("IdArticulo"));
         const std::optional<Variant> id = Columna(lrcsArticulo, QStringLiteral("IdArticulo"));
         const QString codigo = id ? u.ValorATexto(*id).left(campoCodigo->maxLength()) : campoCodigo->text();
         clavePrecio = ClavePrecio(ClasePrecio, pIdLista, codigo);
-        sql += QStringLiteral(", p.precio") + ClasePrecio + QStringLiteral(" AS p0, p.idarticulo AS p1")
-               + QStringLiteral(" FROM (SELECT 1 AS uno) AS f LEFT JOIN v_ma_precios p with(nolock) ON p.tipolista = 'V'"
+        sql += QStringLiteral(", p.precio") % ClasePrecio % QStringLiteral(" AS p0, p.idarticulo AS p1")
+               % QStringLiteral(" FROM (SELECT 1 AS uno) AS f LEFT JOIN v_ma_precios p with(nolock) ON p.tipolista = 'V'"
                                 " AND p.idlista = ")
-               + db.SQLValue(Variant(Articulos::Alinear4(pIdLista))) + QStringLiteral(" AND p.idarticulo = ")
-               + db.SQLValue(Variant(Articulos::Alinear25(codigo)));
+               % db.SQLValue(Variant(Articulos::Alinear4(pIdLista))) % QStringLiteral(" AND p.idarticulo = ")
+               % db.SQLValue(Variant(Articulos::Alinear25(codigo)));
     }
     try {
         ado::Recordset rs;
