@@ -2,13 +2,16 @@
 // the station screen's grid (offscreen), against a raw sqlite3 select of the same
 // rows reading every column, in one run, and again for a run of 30,000 pieces.
 // Prints the times (the first reload of the process apart) and the ratio (goal:
-// at most 1.6). Never fails on time.
+// at most 1.6). Never fails on time. For reference it also prints a raw select of
+// only the columns the grid shows and the connection opening those rows without
+// the grid: the data layer's share of a reload.
 //
 //   bench_cuarteo_carga [pieces] [folder]   (default 5000, a temporary folder)
 #include "platform/runtime/TimeZone.h"
 #include "EstacionBench.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "controls/GrillaFlex.h"
+#include "stations/comun/PreparacionEstacion.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -17,7 +20,7 @@
 namespace {
 
 constexpr int kPreparacion = 77;
-constexpr int kRondas = 5; // the best of each side counts
+constexpr int kRondas = 9; // the best of each side counts (a shared machine is noisy)
 constexpr int kPiezasLargas = 30000;
 
 // The run's pieces, written once: one production date, a piece recorded every
@@ -94,6 +97,20 @@ double conexion(int piezas)
     return segundos;
 }
 
+// The rows the grid reads opened through the connection, nothing more: where a
+// reload's own work starts.
+double abrirColumnasGrilla(int piezas)
+{
+    QElapsedTimer t;
+    t.start();
+    ado::Recordset rs;
+    PreparacionEstacion(gDB(), QString()).AbrirPiezas(kPreparacion, rs, frmCuartDesp::ColumnasGrilla());
+    const double segundos = t.nsecsElapsed() / 1e9;
+    if (rs.EOF_())
+        std::fprintf(stderr, "the connection opened no rows of %d\n", piezas);
+    return segundos;
+}
+
 double cargaGrilla(frmCuartDesp& p, int piezas)
 {
     QElapsedTimer t;
@@ -132,22 +149,33 @@ void medir(int piezas, const QString& plantilla)
     // The three are measured in turns, so a busy machine weighs on all alike.
     bench::Crudo c(archivo);
     sqlite3_stmt* select = c.preparar("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 77 ORDER BY SECUENCIA");
+    const QByteArray mostradas = ("SELECT " + frmCuartDesp::ColumnasGrilla()
+                                  + " FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 77 ORDER BY SECUENCIA")
+                                     .toUtf8();
+    sqlite3_stmt* selectMostradas = c.preparar(mostradas.constData());
     bench::Estacion e(temp.path());
     e.pantalla->txtfields[6]->setText(QString::number(kPreparacion));
-    double raw = 1e9, lectura = 1e9, pantalla = 1e9, primera = 0;
+    double raw = 1e9, rawMostradas = 1e9, lectura = 1e9, apertura = 1e9, pantalla = 1e9, primera = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         raw = std::min(raw, crudo(select, piezas));
+        rawMostradas = std::min(rawMostradas, crudo(selectMostradas, piezas));
         lectura = std::min(lectura, conexion(piezas));
+        apertura = std::min(apertura, abrirColumnasGrilla(piezas));
         const double carga = cargaGrilla(*e.pantalla, piezas);
         if (ronda == 0)
             primera = carga; // the first reload of the process
         pantalla = std::min(pantalla, carga);
     }
     sqlite3_finalize(select);
+    sqlite3_finalize(selectMostradas);
     std::printf("loading a run of %d output pieces, best of %d, folder %s\n", piezas, kRondas, qPrintable(temp.path()));
     std::printf("  raw sqlite3 select of the rows:   %8.1f ms\n", raw * 1000);
+    std::printf("  raw select of the shown columns:  %8.1f ms\n", rawMostradas * 1000);
     std::printf("  the rows through the connection:  %8.1f ms (values as text, no grid)\n", lectura * 1000);
+    std::printf("  the shown columns opened:         %8.1f ms (through the connection, no text, no grid)\n",
+                apertura * 1000);
     std::printf("  grid load (cargaTropa), first:    %8.1f ms\n", primera * 1000);
     std::printf("  grid load (cargaTropa), later:    %8.1f ms\n", pantalla * 1000);
-    std::printf("  ratio grid / raw: %.2f (goal: at most 1.6)\n", pantalla / raw);
+    std::printf("  ratio grid / raw: %.2f (goal: at most 1.6); opened / raw %.2f; grid / raw of the shown columns %.2f\n",
+                pantalla / raw, apertura / raw, pantalla / rawMostradas);
 }

@@ -1,6 +1,7 @@
 #include "CeldasGrilla.h"
 #include "ColorVB.h"
 #include <QFont>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <numeric>
 
@@ -385,7 +386,7 @@ void CeldasGrilla::setTexto(int fila, int columna, const QString& texto)
 
 void CeldasGrilla::setTextosFila(int fila, std::vector<QString>&& textos)
 {
-    std::vector<QStringView> vistas(textos.begin(), textos.end());
+    const QVarLengthArray<QStringView, 16> vistas(textos.begin(), textos.end());
     setTextosFila(fila, vistas.data(), int(vistas.size()));
 }
 

@@ -7,7 +7,6 @@
 #include "GlobalesSesion.h"
 #include "MarcadorAdmin.h"
 #include "platform/suite/UtilidadesComunes.h"
-#include <algorithm>
 
 namespace {
 
@@ -25,20 +24,51 @@ bool ContieneEnLista(const QStringList& lista, const QString& nombre)
     return lista.contains(nombre, CI);
 }
 
+// Whether `texto` may hold a restricted object's name or the marker, in any
+// letter case: each name holds "_" followed by one of these words, the marker
+// "@ADMIN_". Only ASCII is compared here; a text with other characters (whose
+// case folding could match too) is taken as maybe holding them.
+bool PuedeNombrarRestringidos(const QString& texto)
+{
+    static constexpr const char* kTrasGuion[] = {"CUENTAS", "DEPOSITO", "ASIENTOS", "FAMILIAS", "CAJAS"};
+    const char16_t* t = reinterpret_cast<const char16_t*>(texto.utf16());
+    const qsizetype n = texto.size();
+    const auto sigue = [&](qsizetype desde, const char* palabra) {
+        for (qsizetype k = 0; palabra[k]; ++k) {
+            if (desde + k >= n)
+                return false;
+            char16_t c = t[desde + k];
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - 32);
+            if (c != char16_t(palabra[k]))
+                return false;
+        }
+        return true;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = t[i];
+        if (c >= 0x80)
+            return true;
+        if (c == u'_') {
+            for (const char* palabra : kTrasGuion)
+                if (sigue(i + 1, palabra))
+                    return true;
+        } else if (c == u'@' && sigue(i + 1, "ADMIN_")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QString DB_Dll::SS_TSinonimos(const QString& Sql)
 {
     // Most statements name none of the restricted objects and carry no marker:
-    // a plain search settles that before any rewriting. Every step below leaves
-    // such a statement exactly as it is (each redirect needs its name, the marker
-    // steps need the marker), so the answer is the same, only sooner.
-    static const QString kRestringidos[] = {QStringLiteral("MA_CUENTAS"), QStringLiteral("V_TA_DEPOSITO"),
-                                            QStringLiteral("MV_ASIENTOS"), QStringLiteral("V_TA_FAMILIAS"),
-                                            QStringLiteral("V_TA_CAJAS"), QStringLiteral("AC_CUENTASDIARIO")};
-    if (!MarcadorAdmin::Contiene(Sql)
-        && std::none_of(std::begin(kRestringidos), std::end(kRestringidos),
-                        [&](const QString& nombre) { return Sql.contains(nombre, CI); }))
+    // one pass over the text settles that before any rewriting. Every step below
+    // leaves such a statement exactly as it is (each redirect needs its name, the
+    // marker steps need the marker), so the answer is the same, only sooner.
+    if (!PuedeNombrarRestringidos(Sql))
         return Sql;
     if (gEsAdmin)
         return MarcadorAdmin::Quitar(Sql);

@@ -54,6 +54,7 @@ TEST(SS_TSinonimos, RedirectsConfidentialTablesForUsersWhoAreNotAdministrators)
         {false, true, "SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE Obs = 'x@Admin_'",
          "SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE Obs = 'x@Admin_'"},
         {false, false, "SELECT * FROM @Admin_V_MA_ARTICULOS", "SELECT * FROM V_MA_ARTICULOS"},
+        {false, false, "SELECT * FROM v_ta_Cajas WHERE Nombre = 'José'", "SELECT * FROM SS_V_TA_CAJAS WHERE Nombre = 'José'"},
     };
     DB_Dll db;
     for (const CasoSinonimo& c : casos) {

@@ -95,6 +95,8 @@ public:
     void FinalizaRomaneo();
     long UltimoIngresoAbierto();
     void cargaTropa();
+    // The output rows' columns cargaTropa reads (the grid's, as a select list).
+    static QString ColumnasGrilla();
     void inicializaGrid();
     void CampoValida(QLineEdit* Texto);
     // True when the stock row now carries the run.

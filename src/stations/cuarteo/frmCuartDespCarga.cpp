@@ -22,7 +22,6 @@
 #include <cstring>
 #include <deque>
 #include <unordered_map>
-#include <optional>
 
 namespace {
 
@@ -45,21 +44,15 @@ constexpr int kColumnaIdComprobante = 6;
 constexpr int kColumnaFechaElaboracion = 7;
 constexpr int kFilasMaximas = 32767; // the row counter is a 16-bit number
 
-// The select list of a reload: the shown columns, which are all it reads.
-QString columnasLeidas()
-{
-    QString lista;
-    for (const ColumnaGrilla& c : kColumnas)
-        lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(c.campo);
-    return lista;
-}
-
-// Dates print the same when their date and time of day are the same.
+// Dates print the same when their date and time of day are the same. Two local
+// times of the same instant are: compared so without working out their dates.
 bool mismaFecha(const Variant& a, const Variant& b)
 {
     if (a.type() != Variant::Date || b.type() != Variant::Date)
         return false;
     const QDateTime x = a.toDateTime(), y = b.toDateTime();
+    if (x.timeSpec() == Qt::LocalTime && y.timeSpec() == Qt::LocalTime && x == y)
+        return true;
     return x.date() == y.date() && x.time() == y.time();
 }
 
@@ -160,6 +153,15 @@ private:
 
 } // namespace
 
+QString frmCuartDesp::ColumnasGrilla()
+{
+    // The shown columns are all a reload reads.
+    QString lista;
+    for (const ColumnaGrilla& c : kColumnas)
+        lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(c.campo);
+    return lista;
+}
+
 void frmCuartDesp::inicializaGrid()
 {
     // The rows kept from before go first, so only the row that stays is cleared.
@@ -222,17 +224,11 @@ void frmCuartDesp::cargaTropa()
     CeldaArticulo* articulo = nullptr; // the row's, in `articulos`
     bool hayFilas = false;
 
-    // A run holds thousands of pieces: each column of the rows is looked up by
-    // name once per load, and a date that repeats the previous row's (the run's
-    // production date) is not formatted again.
-    std::array<std::optional<ado::Field>, kNumColumnas> campos;
+    // A run holds thousands of pieces: the values are read in place, by their
+    // place in the select list (the grid's columns, in order), and a value that
+    // repeats the previous row's is not printed again.
     std::array<TextosColumna, kNumColumnas> textos;
-    auto valor = [&](int columna) {
-        std::optional<ado::Field>& f = campos[size_t(columna)];
-        if (!f)
-            f = rs.Fields(QString::fromLatin1(kColumnas[columna].campo));
-        return f->Value();
-    };
+    auto valor = [&](int columna) -> const Variant& { return rs.ValueAt(columna); };
     auto texto = [&](int columna) { return textos[size_t(columna)].de(valor(columna)); };
     std::array<QStringView, kNumColumnas> celdas; // a row's texts on their way to the grid
     QLineEdit* fechaCampo = nullptr;
@@ -241,7 +237,7 @@ void frmCuartDesp::cargaTropa()
     auto fila = [&]() -> std::vector<Step> {
         return {
             [&] {
-                const Variant fecha = valor(kColumnaFechaElaboracion);
+                const Variant& fecha = valor(kColumnaFechaElaboracion);
                 // A row without production date leaves the date field as it is.
                 if (fecha.isNull() || (fechaCampo && mismaFecha(fecha, fechaEscrita)))
                     return;
@@ -301,9 +297,8 @@ void frmCuartDesp::cargaTropa()
                                            + campo(QStringLiteral("IdPreparacion"))->text()
                                            + QStringLiteral("' no es un numero"),
                                    objectName());
-            static const QString columnas = columnasLeidas();
+            static const QString columnas = ColumnasGrilla();
             preparacion().AbrirPiezas(numero, rs, columnas);
-            campos = {};
         },
         [&] { hayFilas = !rs.EOF_(); },
         [&] {

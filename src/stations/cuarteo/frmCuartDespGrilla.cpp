@@ -146,6 +146,9 @@ void frmCuartDesp::ResaltarFila(short& row)
     for (int c = 0; c < g->Cols(); ++c) {
         g->setCol(c);
         g->setCellBackColor(kColorResaltado);
+    }
+    // The highlighted row's article description, once the row is painted.
+    if (g->Cols() > 0) {
         const QString articulo = g->TextMatrix(g->Row(), 1);
         const int guion = articulo.indexOf(QLatin1Char('-'));
         lblCategoria->setText(guion < 0 ? QString() : articulo.mid(guion + 1).trimmed());

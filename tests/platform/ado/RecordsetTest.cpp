@@ -74,6 +74,31 @@ TEST_F(EngineTest, ValuesReadInPlaceMatchTheFieldsAndFailAsTheyDo)
     EXPECT_EQ(number([&] { rs.ValueAt(0); }), adErrObjectClosed);
 }
 
+TEST_F(EngineTest, TextsThatComeBackInALongReadKeepTheirValues)
+{
+    // Past its first rows a read shares the strings of texts it has just read;
+    // every row must still give its own text, whatever its letters.
+    const QStringList nombres = {QStringLiteral("        20101"), QStringLiteral("        20102"), QStringLiteral("Peña"),
+                                 QStringLiteral(""), QStringLiteral("Pena"), QStringLiteral("        20111")};
+    cn.Execute(QStringLiteral("BEGIN TRANSACTION"));
+    for (int i = 0; i < 300; ++i) {
+        const QString nombre = i % 7 == 6 ? QStringLiteral("NULL") : u'\'' + nombres[i % 7 % nombres.size()] + u'\'';
+        cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO, NOMBRE) VALUES ('L%1', %2)").arg(i).arg(nombre));
+    }
+    cn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    Recordset rs = cn.Execute(QStringLiteral("SELECT CODIGO, NOMBRE FROM PERSONAS WHERE CODIGO LIKE 'L%' ORDER BY ID"));
+    int i = 0;
+    for (; !rs.EOF_(); rs.MoveNext(), ++i) {
+        const Variant nombre = rs.Fields(1).Value();
+        if (i % 7 == 6)
+            EXPECT_TRUE(nombre.isNull()) << i;
+        else
+            EXPECT_EQ(nombre, Variant(nombres[i % 7 % nombres.size()])) << i;
+        EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("L%1").arg(i));
+    }
+    EXPECT_EQ(i, 300);
+}
+
 TEST_F(EngineTest, ForwardOnlyAndClientCursors)
 {
     Recordset forward;

@@ -3,6 +3,7 @@
 #include "ErrorMap.h"
 #include "platform/ado/Enums.h"
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -187,8 +188,48 @@ Variant readValue(sqlite3_stmt* s, int c, Reader reader)
     return Variant::null();
 }
 
+Variant ColumnReader::readText(sqlite3_stmt* s, int c)
+{
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+    const int size = sqlite3_column_bytes(s, c);
+    if (size == 0 || size > 64)
+        return readValue(s, c, m_reader);
+    if (!m_recent)
+        m_recent = std::make_unique<std::array<RecentText, kRecentTexts>>();
+    // Codes differ at their ends mostly (right-aligned numbers): the last bytes
+    // and the first one pick the slot.
+    unsigned hash = unsigned(size) * 2654435761u + uchar(text[0]);
+    for (int i = std::max(0, size - 4); i < size; ++i)
+        hash = hash * 31u + uchar(text[i]);
+    RecentText& slot = (*m_recent)[hash % kRecentTexts];
+    // The stored bytes are ASCII exactly when they equal the kept text unit by unit.
+    if (slot.text.size() == size) {
+        const char16_t* kept = reinterpret_cast<const char16_t*>(slot.text.utf16());
+        int i = 0;
+        while (i < size && uchar(text[i]) < 0x80 && kept[i] == char16_t(uchar(text[i])))
+            ++i;
+        if (i == size)
+            return slot.value;
+    }
+    Variant value = readValue(s, c, m_reader);
+    if (std::all_of(text, text + size, [](char b) { return uchar(b) < 0x80; })) {
+        slot.text = value.toString();
+        slot.value = value;
+    }
+    return value;
+}
+
 Variant ColumnReader::read(sqlite3_stmt* s, int c)
 {
+    if (m_reader == Reader::Text) {
+        if (m_reads < kRowsBeforeRecent) {
+            ++m_reads;
+            return readValue(s, c, m_reader);
+        }
+        if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+            return readText(s, c);
+        return readValue(s, c, m_reader);
+    }
     const bool date = m_reader == Reader::DateTime || m_reader == Reader::Date || m_reader == Reader::Time;
     if (!date || sqlite3_column_type(s, c) != SQLITE_TEXT)
         return readValue(s, c, m_reader);

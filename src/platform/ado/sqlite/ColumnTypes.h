@@ -6,6 +6,8 @@
 #include "platform/runtime/Variant.h"
 #include <QByteArray>
 #include <QVarLengthArray>
+#include <array>
+#include <memory>
 #include <QStringView>
 #include <sqlite3.h>
 
@@ -44,9 +46,23 @@ public:
     Variant read(sqlite3_stmt* stmt, int column);
 
 private:
+    Variant readText(sqlite3_stmt* stmt, int column);
+
     Reader m_reader;
     QVarLengthArray<char, 32> m_text; // the stored text of the last date read
     Variant m_date;                   // and what it was read as
+    // Texts of a text column read lately (short ASCII ones), so a text that comes
+    // back (an article code, a document type) shares the string read before
+    // instead of being decoded and stored again. Made once a read has gone past
+    // a few rows, so short queries never pay for it.
+    struct RecentText {
+        QString text;
+        Variant value;
+    };
+    static constexpr int kRecentTexts = 64;
+    static constexpr int kRowsBeforeRecent = 32;
+    int m_reads = 0;
+    std::unique_ptr<std::array<RecentText, kRecentTexts>> m_recent;
 };
 void settleComputedType(detail::ColumnInfo& column, const std::vector<detail::Row>& rows, int index);
 

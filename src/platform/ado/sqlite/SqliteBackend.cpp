@@ -11,6 +11,8 @@
 #include "platform/ado/SchemaLists.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QVarLengthArray>
+#include <cstring>
 
 namespace ado::sqlite {
 
@@ -42,24 +44,20 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-// Binds text as UTF-8 (the engine copies it). Most literals are ASCII: those
-// are narrowed on the stack instead of through an encoded copy on the heap.
-void bindText(sqlite3_stmt* stmt, int index, QStringView text)
+// Writes text as UTF-8 into `out` (room for 3 bytes a UTF-16 unit); returns the
+// length. Most literals are ASCII: those are narrowed in place.
+int writeUtf8(char* out, QStringView text)
 {
     const qsizetype n = text.size();
-    if (n <= 512) {
-        char buffer[512];
-        const char16_t* in = text.utf16();
-        qsizetype i = 0;
-        for (; i < n && in[i] < 0x80; ++i)
-            buffer[i] = char(in[i]);
-        if (i == n) {
-            sqlite3_bind_text(stmt, index, buffer, int(n), SQLITE_TRANSIENT);
-            return;
-        }
-    }
+    const char16_t* in = text.utf16();
+    qsizetype i = 0;
+    for (; i < n && in[i] < 0x80; ++i)
+        out[i] = char(in[i]);
+    if (i == n)
+        return int(n);
     const QByteArray u = text.toUtf8();
-    sqlite3_bind_text(stmt, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    std::memcpy(out, u.constData(), size_t(u.size()));
+    return int(u.size());
 }
 
 // Plain digits that fit a whole number for certain (up to 18 of them), read
@@ -89,6 +87,7 @@ bool matches(const Variant& restriction, const QString& value)
 
 struct SqliteBackend::Run {
     std::vector<const Token*> literals;
+    QVarLengthArray<char, 1024> texts; // the bound texts of the statement being run
     const std::vector<DateKind>* dates = nullptr; // the literals that stand where a date is read
     detail::ExecResult result;
     bool changed = false;
@@ -311,20 +310,28 @@ sqlite3_stmt* SqliteBackend::prepared(BatchStep& step)
     return step.stmt;
 }
 
-void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, const Run& run)
+void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run& run)
 {
+    // Texts are bound from the run's buffer, without the engine's own copy: every
+    // run of a statement clears its bindings before it ends (ResetAfterRun), so
+    // the buffer is free again for the next statement. Room is made first, so
+    // nothing moves while texts are bound.
+    qsizetype room = 0;
+    for (const int p : step.params)
+        if (const Token& t = *run.literals[p]; t.is(Tok::String))
+            room += std::max<qsizetype>(t.text.size() * 3, kIsoLength); // UTF-8 takes at most 3 bytes a unit
+    run.texts.resize(room);
+    char* out = run.texts.data();
     for (size_t k = 0; k < step.params.size(); ++k) {
         const Token& t = *run.literals[step.params[k]];
         const int index = int(k) + 1;
         if (t.is(Tok::String)) {
             const DateKind place = run.dates ? (*run.dates)[size_t(step.params[k])] : DateKind::None;
-            char iso[kIsoLength];
-            if (const int n = isoLiteral(t, place, iso))
-                sqlite3_bind_text(stmt, index, iso, n, SQLITE_TRANSIENT);
-            else if (!t.doubled)
-                bindText(stmt, index, t.text); // the text as written, with no copy on the way
-            else
-                bindText(stmt, index, t.content());
+            int n = isoLiteral(t, place, out);
+            if (n == 0)
+                n = t.doubled ? writeUtf8(out, t.content()) : writeUtf8(out, t.text);
+            sqlite3_bind_text(stmt, index, out, n, SQLITE_STATIC);
+            out += n;
             continue;
         }
         qint64 i = 0;

@@ -48,7 +48,7 @@ private:
     void runSql(BatchStep& step, Run& run);
     bool runCondition(BatchStep& step, Run& run);
     sqlite3_stmt* prepared(BatchStep& step);
-    void bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, const Run& run);
+    void bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run& run);
     void readRows(BatchStep& step, detail::RowSet* rows);
     void execKept(sqlite3_stmt*& kept, const char* sql);
     qint64 schemaVersion();

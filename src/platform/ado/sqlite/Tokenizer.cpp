@@ -1,11 +1,26 @@
 #include "Tokenizer.h"
+#include <array>
 
 namespace ado::sqlite {
 
 namespace {
 
+// Which ASCII characters continue a word; others are asked of QChar. Every
+// character of every statement sent passes here.
+constexpr std::array<bool, 128> kWordPart = [] {
+    std::array<bool, 128> table{};
+    for (int c = 0; c < 128; ++c)
+        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+            || c == '#' || c == '$';
+    return table;
+}();
+
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+inline bool isWordPart(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 128 ? kWordPart[u] : c.isLetterOrNumber();
+}
 
 // Finds the end of a quoted run closed by `close`, where a doubled `close` stands
 // for one. Returns the position of the closing quote, or -1 when it never closes.
