@@ -274,7 +274,28 @@ private:
                      std::optional<QString>& precio) const;
     void LeerJuntos();
     int m_lecturasConjuntas = 0;
-    QHash<QString, QString> m_leido; // answers of the joint reading, by kind and key
+    // The answers of the joint reading, each kept with what it answers: the
+    // settings by their place in the list read (empty: none read), a description with its
+    // relation and value, the price with its class, list and code (aligned).
+    struct Leido {
+        struct Descripcion {
+            QString tabla, columna, clave, valor, texto;
+        };
+        struct Precio {
+            QString clase, lista, codigo;
+            std::optional<QString> precio; // none: the list has no row for the article
+        };
+        std::vector<QString> ajustes;
+        std::vector<Descripcion> descripciones;
+        std::optional<Precio> precio;
+        void clear()
+        {
+            ajustes.clear();
+            descripciones.clear();
+            precio.reset();
+        }
+    };
+    Leido m_leido;
     QString m_sqlAjustes;      // the joint reading's settings part, written for
     QString m_sqlAjustesTabla; // this settings table
     // The status line's text. During a joint reading only the last one is shown,
