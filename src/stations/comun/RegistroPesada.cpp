@@ -8,7 +8,6 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
-#include <QRegularExpression>
 
 namespace {
 
@@ -19,6 +18,29 @@ QString DiaDeElaboracion(const QDate& dia)
     const auto dosCifras = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
     return dosCifras(dia.day()) + QLatin1Char('/') + dosCifras(dia.month()) + QLatin1Char('/')
            + QString::number(dia.year()).rightJustified(4, QLatin1Char('0'));
+}
+
+// A sign, ASCII digits and at most one decimal separator with digits after it
+// (what ^[-+]?[0-9]*([.,][0-9]+)?$ accepts), read in one pass.
+bool EsNumero(const QString& texto)
+{
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    const auto digitos = [&] {
+        const qsizetype desde = i;
+        while (i < n && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9'))
+            ++i;
+        return i - desde;
+    };
+    if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+')))
+        ++i;
+    digitos();
+    if (i < n && (texto[i] == QLatin1Char('.') || texto[i] == QLatin1Char(','))) {
+        ++i;
+        if (digitos() == 0)
+            return false;
+    }
+    return i == n;
 }
 
 } // namespace
@@ -100,9 +122,8 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
                                              : Format(Variant(r.fechaAlta), QStringLiteral("dd/mm/yyyy"));
     // A weight that is no number is told as such, not as one below the minimum:
     // digits with at most one decimal separator.
-    static const QRegularExpression numero(QStringLiteral(R"(^[-+]?[0-9]*([.,][0-9]+)?$)"));
     const QString kilos = pesada.kilos.trimmed();
-    if (!kilos.isEmpty() && !numero.match(kilos).hasMatch()) {
+    if (!kilos.isEmpty() && !EsNumero(kilos)) {
         r.avisos = {{QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
                      QStringLiteral("Aviso")}};
         r.campo = Campo::Kilos;
