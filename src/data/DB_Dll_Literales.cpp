@@ -57,9 +57,17 @@ QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo)
     if (Valor.isNull())
         return QStringLiteral("NULL");
     QString cuerpo = Valor.toString();
-    if (Tipo == QLatin1String("'"))
-        return QLatin1Char('\'') + cuerpo.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    return cuerpo;
+    if (Tipo != QLatin1String("'"))
+        return cuerpo;
+    // One buffer for the quoted literal: a confirmation writes several of them.
+    if (cuerpo.contains(QLatin1Char('\'')))
+        cuerpo.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QString literal;
+    literal.reserve(cuerpo.size() + 2);
+    literal += QLatin1Char('\'');
+    literal += cuerpo;
+    literal += QLatin1Char('\'');
+    return literal;
 }
 
 QString DB_Dll::SQLLike(const QString& Texto)
