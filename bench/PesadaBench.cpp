@@ -6,7 +6,10 @@
 // machine falls on both; each side's best round gives its time, and the spread of
 // the rounds is printed beside it. Prints ms per piece, the statements per
 // confirmation and the ratios (goals: at most 2 on disk, 3.5 CPU-only).
-// Never fails on time.
+// A second raw side does a confirmation's whole work with statements prepared
+// once (the article's description by its indexed code, BEGIN, the run's highest
+// sequence, the insert, the new row's identity, COMMIT), in a file of its own;
+// its ratio is printed as an extra line. Never fails on time.
 //
 //   bench_cuarteo_pesada [pieces] [folder]   (default 1000, a temporary folder)
 #include "platform/runtime/TimeZone.h"
@@ -37,18 +40,73 @@ struct Rondas {
     double peor() const { return *std::max_element(ms.begin(), ms.end()); }
 };
 
+// A confirmation's whole work through raw sqlite3, `veces` times from piece
+// `primera`: the product checked by its description, the sequence taken inside
+// the transaction, the identity read back. Returns the seconds.
+double confirmarCrudo(bench::Crudo& c, int primera, int veces, const QByteArray& codigo, const QByteArray& articulo)
+{
+    sqlite3_stmt* producto = c.preparar("SELECT Descripcion FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(IDARTICULO)) = ?");
+    sqlite3_stmt* begin = c.preparar("BEGIN IMMEDIATE");
+    sqlite3_stmt* mayor = c.preparar("SELECT max(SECUENCIA) FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = ?");
+    sqlite3_stmt* insert = c.preparar("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPLANILLA,IDTROPA,ORDEN,KG,IDARTICULO,SECUENCIA,"
+                                      "FechaElaboracion,FechaAlta,ClaveRomaneo,IDPREPARACION) VALUES (502,1002,0,?,?,?,?,?,'',?)");
+    sqlite3_stmt* commit = c.preparar("COMMIT");
+    long leidas = 0;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < veces; ++i) {
+        sqlite3_bind_text(producto, 1, codigo.constData(), int(codigo.size()), SQLITE_STATIC);
+        if (sqlite3_step(producto) == SQLITE_ROW)
+            leidas += sqlite3_column_bytes(producto, 0) > 0;
+        sqlite3_reset(producto);
+        sqlite3_step(begin);
+        sqlite3_reset(begin);
+        sqlite3_bind_int(mayor, 1, kPreparacion);
+        const int secuencia = sqlite3_step(mayor) == SQLITE_ROW ? sqlite3_column_int(mayor, 0) + 1 : 1;
+        sqlite3_reset(mayor);
+        sqlite3_bind_double(insert, 1, 10 + ((primera + i) % 500) / 10.0);
+        sqlite3_bind_text(insert, 2, articulo.constData(), int(articulo.size()), SQLITE_STATIC);
+        sqlite3_bind_int(insert, 3, secuencia);
+        sqlite3_bind_text(insert, 4, "2026-03-05 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 5, "2026-03-05 10:15:00", -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert, 6, kPreparacion);
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            std::fprintf(stderr, "raw insert failed: %s\n", sqlite3_errmsg(c.db));
+        sqlite3_reset(insert);
+        if (sqlite3_last_insert_rowid(c.db) <= 0)
+            std::fprintf(stderr, "raw insert gave no identity\n");
+        sqlite3_step(commit);
+        sqlite3_reset(commit);
+    }
+    const double segundos = t.nsecsElapsed() / 1e9;
+    for (sqlite3_stmt* s : {producto, begin, mayor, insert, commit})
+        sqlite3_finalize(s);
+    if (leidas != veces)
+        std::fprintf(stderr, "the raw side found the product %ld times of %d\n", leidas, veces);
+    return segundos;
+}
+
+// The ratios of the station's best round against each raw side's.
+struct Cocientes {
+    double insercion = 0; // against the insert and commit alone (the headline)
+    double confirmacion = 0; // against the raw confirmation's whole work
+};
+
 // Both sides in fresh copies under `plantilla` (QTemporaryDir's template; "" the
-// system's temporary folder); prints the times and returns the ratio of the best rounds.
-double medir(const QString& plantilla, int piezas, const char* titulo)
+// system's temporary folder); prints the times and returns the ratios of the best rounds.
+Cocientes medir(const QString& plantilla, int piezas, const char* titulo)
 {
     QTemporaryDir temp(plantilla);
     QDir(temp.path()).mkpath(QStringLiteral("estacion"));
     QDir(temp.path()).mkpath(QStringLiteral("crudo"));
+    QDir(temp.path()).mkpath(QStringLiteral("confirmacion"));
     const QString carpetaEstacion = QDir(temp.path()).filePath(QStringLiteral("estacion"));
     bench::crearBaseDemo(carpetaEstacion, QStringLiteral("demo"));
     const QString archivoCrudo = bench::crearBaseDemo(QDir(temp.path()).filePath(QStringLiteral("crudo")), QStringLiteral("demo"));
 
     bench::Crudo c(archivoCrudo);
+    bench::Crudo cc(bench::crearBaseDemo(QDir(temp.path()).filePath(QStringLiteral("confirmacion")), QStringLiteral("demo")));
+    const QByteArray codigo("10110");
     const QByteArray articulo = gUtilidades().AlinearDerecha(QStringLiteral("10110"), Variant(25)).toUtf8();
     bench::Estacion e(carpetaEstacion);
     frmCuartDesp& p = *e.pantalla;
@@ -59,6 +117,7 @@ double medir(const QString& plantilla, int piezas, const char* titulo)
 
     const int porRonda = std::max(1, piezas / kRondas);
     Rondas crudo;
+    Rondas confirmacion;
     Rondas pantalla;
     long peticiones = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
@@ -75,6 +134,7 @@ double medir(const QString& plantilla, int piezas, const char* titulo)
                             sqlite3_bind_int(insert, 6, kPreparacion);
                         }),
                     porRonda);
+        confirmacion.sumar(confirmarCrudo(cc, primera, porRonda, codigo, articulo), porRonda);
         const long antes = gDB().gCnn.requestsSent();
         QElapsedTimer t;
         t.start();
@@ -97,7 +157,9 @@ double medir(const QString& plantilla, int piezas, const char* titulo)
     std::printf("  \"Confirma Pesada\" (CmdAgregar_Click): %8.3f ms per piece (rounds up to %.3f)\n", pantalla.mejor(),
                 pantalla.peor());
     std::printf("  statements per confirmation:           %8.1f (goal: at most 6)\n", double(peticiones) / (porRonda * kRondas));
-    return pantalla.mejor() / crudo.mejor();
+    std::printf("  extra: raw sqlite3 whole confirmation:  %8.3f ms per piece (rounds up to %.3f)\n", confirmacion.mejor(),
+                confirmacion.peor());
+    return {pantalla.mejor() / crudo.mejor(), pantalla.mejor() / confirmacion.mejor()};
 }
 
 } // namespace
@@ -108,13 +170,17 @@ int main(int argc, char** argv)
     bench::sinPantalla();
     QApplication app(argc, argv);
     const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 1000, 32000);
-    const double disco = medir(args.plantillaTemporal, args.piezas, "on disk");
-    std::printf("  ratio station / raw: %.2f (goal: at most 2)\n", disco);
+    const Cocientes disco = medir(args.plantillaTemporal, args.piezas, "on disk");
+    std::printf("  ratio station / raw: %.2f (goal: at most 2)\n", disco.insercion);
+    std::printf("  extra: ratio station / raw whole confirmation (lookup, BEGIN, max, insert, identity, COMMIT): %.2f\n",
+                disco.confirmacion);
     // On a memory file system fsync costs nothing: what is left is the code's CPU.
     const QString memoria = QStringLiteral("/dev/shm");
     if (QFileInfo(memoria).isDir() && QFileInfo(memoria).isWritable()) {
-        const double cpu = medir(QDir(memoria).filePath(QStringLiteral("bench-XXXXXX")), args.piezas, "memory file system");
-        std::printf("  CPU-only ratio station / raw: %.2f (goal: at most 3.5)\n", cpu);
+        const Cocientes cpu = medir(QDir(memoria).filePath(QStringLiteral("bench-XXXXXX")), args.piezas, "memory file system");
+        std::printf("  CPU-only ratio station / raw: %.2f (goal: at most 3.5)\n", cpu.insercion);
+        std::printf("  extra: CPU-only ratio station / raw whole confirmation (lookup, BEGIN, max, insert, identity, COMMIT): %.2f\n",
+                    cpu.confirmacion);
     }
     return 0;
 }
