@@ -130,7 +130,10 @@ void frmCuartDesp::mostrarRegistrada(const RegistroPesada::Resultado& r, const R
         },
         [&] { enfocar(txtfields[2]); },
         [&] {
-            const QDateTime alta = r.fechaAlta.addMSecs(-r.fechaAlta.time().msec());
+            // Moving a local time costs a time-zone lookup: only when there is a
+            // fraction (the server's time comes in whole seconds).
+            const int fraccion = r.fechaAlta.time().msec();
+            const QDateTime alta = fraccion == 0 ? r.fechaAlta : r.fechaAlta.addMSecs(-fraccion);
             std::array<QString, 11> celdas;
             celdas[0] = QString::number(r.secuencia);
             celdas[1] = pesada.producto.trimmed() + QStringLiteral(" - ") + r.descripcionProducto.value_or(QString());
