@@ -67,20 +67,6 @@ QString wholeText(qint64 value)
 
 } // namespace
 
-Variant::Type Variant::type() const
-{
-    switch (m_value.index()) {
-    case 0: return Empty;
-    case 1: return Null;
-    case 2: return Boolean;
-    case 3: return Long;
-    case 4: return Double;
-    case 5: return Currency;
-    case 6: return Date;
-    default: return String;
-    }
-}
-
 bool Variant::isNumeric() const
 {
     switch (type()) {
