@@ -37,6 +37,18 @@ Variant textOrDate(const QString& text)
     return Variant(text);
 }
 
+// The same from the engine's bytes. The forms the engine writes itself are read
+// straight from them: a run's rows each hold their own time stamp, and making a
+// text of each only to read it back costs a third of the date.
+Variant textOrDate(const unsigned char* p, int bytes)
+{
+    QDate day;
+    QTime time;
+    if (storedDateParts(reinterpret_cast<const char*>(p), bytes, &day, &time) && day.isValid() && time.isValid())
+        return Variant(QDateTime(day, time));
+    return textOrDate(utf8(p, bytes)); // other forms, and parts that are no date: as before
+}
+
 } // namespace
 
 Variant storedMoney(qint64 whole)
@@ -160,8 +172,10 @@ Variant readValue(sqlite3_stmt* s, int c, Reader reader)
     case Reader::DateTime:
     case Reader::Date:
     case Reader::Time:
-        if (storage == SQLITE_TEXT)
-            return textOrDate(columnText(s, c));
+        if (storage == SQLITE_TEXT) {
+            const unsigned char* text = sqlite3_column_text(s, c);
+            return textOrDate(text, sqlite3_column_bytes(s, c));
+        }
         return storedDateNumber(sqlite3_column_double(s, c));
     case Reader::Text:
         if (storage == SQLITE_INTEGER)
