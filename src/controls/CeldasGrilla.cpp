@@ -464,6 +464,29 @@ void CeldasGrilla::setColor(int fila, int columna, quint32 color)
     celdaCambiada(fila, columna, {Qt::BackgroundRole, kRolColor});
 }
 
+void CeldasGrilla::setColorFila(int fila, quint32 color)
+{
+    if (!valida(fila, 0) || (m_colores.empty() && color == 0))
+        return;
+    quint32* celdas = completa(m_colores, m_fines.size()).data() + celda(fila, 0);
+    int primera = m_columnas;
+    int ultima = -1;
+    for (int c = 0; c < m_columnas; ++c) {
+        if (celdas[c] != color) {
+            celdas[c] = color;
+            primera = std::min(primera, c);
+            ultima = c;
+        }
+    }
+    if (ultima < 0 || fila >= m_publicadas)
+        return; // nothing changed, or the views hear of the row when it is published
+    if (llenando()) {
+        m_pendiente = true;
+        return;
+    }
+    emit dataChanged(index(fila, primera), index(fila, ultima), {Qt::BackgroundRole, kRolColor});
+}
+
 void CeldasGrilla::limpiar()
 {
     publicar();

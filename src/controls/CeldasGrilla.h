@@ -54,6 +54,8 @@ public:
     void setTextosFila(int fila, const QStringView* textos, int cuantas);
     quint32 color(int fila, int columna) const;
     void setColor(int fila, int columna, quint32 color);
+    // Every cell of a row at once, as setColor on each: the views hear of it once.
+    void setColorFila(int fila, quint32 color);
     // Every heading, text, colour, tick and icon cleared; rows and columns stay.
     void limpiar();
 

@@ -1,7 +1,9 @@
 #include "GrillaFlex.h"
 #include "CeldasGrilla.h"
 #include <QEvent>
+#include <algorithm>
 #include <QHeaderView>
+#include <QScrollBar>
 
 namespace {
 
@@ -32,6 +34,71 @@ protected:
     }
 };
 
+// The grid's layout asks its scroll bars for their size hint a dozen times per
+// row appended (each placing of the scroll bars asks both, twice), and each
+// answer builds a style option and asks the style again. The answer changes only
+// with the orientation, the style, the font and the polish: it is kept until one
+// of them changes.
+class BarraGrilla : public QScrollBar {
+public:
+    BarraGrilla(Qt::Orientation orientacion, QWidget* padre) : QScrollBar(orientacion, padre) {}
+
+    QSize sizeHint() const override
+    {
+        if (!m_medida.isValid() || m_orientacion != orientation()) {
+            m_medida = QScrollBar::sizeHint();
+            m_orientacion = orientation();
+        }
+        return m_medida;
+    }
+
+protected:
+    bool event(QEvent* evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::Polish:
+        case QEvent::PolishRequest:
+        case QEvent::DynamicPropertyChange:
+        case QEvent::EnabledChange:
+            m_medida = QSize();
+            break;
+        default:
+            break;
+        }
+        return QScrollBar::event(evento);
+    }
+
+private:
+    mutable QSize m_medida;
+    mutable Qt::Orientation m_orientacion = Qt::Vertical;
+};
+
+// A scroll area lays its scroll bars and viewport out again (queued) after every
+// change of a scroll bar's range, and each row appended to a full grid changes
+// the vertical one. Only a range that becomes empty or stops being empty can show
+// or hide a bar, so the layout is asked for only then. Where the scroll area has
+// no such slot by that name, its own connection stays.
+void colocarBarrasSoloSiAparecen(QAbstractScrollArea& area)
+{
+    const char* const kColocar = "_q_showOrHideScrollBars";
+    if (area.metaObject()->indexOfSlot("_q_showOrHideScrollBars()") < 0)
+        return;
+    for (QScrollBar* barra : {area.horizontalScrollBar(), area.verticalScrollBar()}) {
+        if (!QObject::disconnect(barra, SIGNAL(rangeChanged(int, int)), &area, SLOT(_q_showOrHideScrollBars())))
+            continue;
+        QObject::connect(barra, &QScrollBar::rangeChanged, &area,
+                         [&area, kColocar, conRecorrido = barra->minimum() < barra->maximum()](int minimo, int maximo) mutable {
+                             if ((minimo < maximo) == conRecorrido)
+                                 return;
+                             conRecorrido = minimo < maximo;
+                             QMetaObject::invokeMethod(&area, kColocar, Qt::QueuedConnection);
+                         });
+    }
+}
+
 } // namespace
 
 GrillaFlex::GrillaFlex(QWidget* parent)
@@ -42,6 +109,14 @@ GrillaFlex::GrillaFlex(QWidget* parent)
     auto* cabecera = new CabeceraGrilla(Qt::Horizontal, this);
     cabecera->setSectionsClickable(true); // as the table's own header
     setHorizontalHeader(cabecera);
+    // The headers are scroll areas too, laid out with the grid (the hidden row
+    // header on every row appended).
+    for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(this), static_cast<QAbstractScrollArea*>(cabecera),
+                                      static_cast<QAbstractScrollArea*>(verticalHeader())}) {
+        area->setHorizontalScrollBar(new BarraGrilla(Qt::Horizontal, area));
+        area->setVerticalScrollBar(new BarraGrilla(Qt::Vertical, area));
+        colocarBarrasSoloSiAparecen(*area);
+    }
     setModel(m_celdas);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
@@ -116,6 +191,13 @@ void GrillaFlex::setCol(int columna)
     mostrarCeldaActual();
 }
 
+void GrillaFlex::setCeldaActual(int fila, int columna)
+{
+    m_fila = fila;
+    m_columna = columna;
+    mostrarCeldaActual();
+}
+
 quint32 GrillaFlex::CellBackColor() const
 {
     return m_fila < 1 ? 0 : m_celdas->color(m_fila - 1, m_columna);
@@ -126,6 +208,20 @@ void GrillaFlex::setCellBackColor(quint32 color)
     if (m_fila < 1)
         return; // the heading row keeps the control's own colours
     m_celdas->setColor(m_fila - 1, m_columna, color);
+}
+
+void GrillaFlex::setColorFila(int fila, quint32 color)
+{
+    if (fila >= 1)
+        m_celdas->setColorFila(fila - 1, color);
+}
+
+void GrillaFlex::RecorrerFila(int fila)
+{
+    const int ultima = Cols() - 1;
+    if (ultima > 0 && hasAutoScroll() && isVisible())
+        setCeldaActual(fila, 0);
+    setCeldaActual(fila, std::max(ultima, 0));
 }
 
 quint32 GrillaFlex::CellForeColor() const

@@ -42,9 +42,18 @@ public:
     void setRow(int fila);
     int Col() const { return m_columna; }
     void setCol(int columna);
+    // setRow and setCol in one move of the table's current cell.
+    void setCeldaActual(int fila, int columna);
 
     quint32 CellBackColor() const;
     void setCellBackColor(quint32 color);
+    // Every cell of data row `fila` gets the background `color`, as setCellBackColor
+    // on each, but the views hear of it once; the current cell does not move.
+    void setColorFila(int fila, quint32 color);
+    // The current cell goes along data row `fila` to its last cell, as code setting
+    // each cell's colour through Col walks it. Only the ends are visited: a shown
+    // grid scrolls to the row's first cell, then its last, as the walk scrolled it.
+    void RecorrerFila(int fila);
     // The current cell's text colour (0 the standard one).
     quint32 CellForeColor() const;
     void setCellForeColor(quint32 color);

@@ -2,6 +2,7 @@
 // highlighted row, what a click copies into the entry fields, and deleting a
 // recorded piece.
 #include "frmCuartDesp.h"
+#include "controls/CeldasGrilla.h"
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
@@ -96,13 +97,18 @@ void frmCuartDesp::agregarFila(const std::array<QString, 11>& celdas)
 {
     GrillaFlex* g = MSFlexGrid5;
     short r = short(g->Rows() - 1); // the empty last row
-    g->setTextMatrix(r, 0, celdas[0]);
-    g->setTextMatrix(r, 2, celdas[2]);
-    g->setTextMatrix(r, 1, celdas[1]);
-    for (int c = 3; c < 11; ++c)
-        g->setTextMatrix(r, c, celdas[std::size_t(c)]);
-    g->setRow(r);
-    g->setCol(1);
+    if (r >= 1 && g->Cols() <= int(celdas.size())) {
+        // Every cell of the row written at once: the views hear of it once.
+        std::array<QStringView, 11> vistas;
+        for (std::size_t c = 0; c < celdas.size(); ++c)
+            vistas[c] = celdas[c];
+        g->celdas().setTextosFila(r - 1, vistas.data(), int(vistas.size()));
+    } else {
+        for (int c = 0; c < 11; ++c)
+            g->setTextMatrix(r, c, celdas[std::size_t(c)]);
+    }
+    // One move of the current cell to the new row's article.
+    g->setCeldaActual(r, 1);
     g->setCellAlignment(1);
     g->setRows(g->Rows() + 1);
     g->MostrarCeldaCortada();
@@ -141,12 +147,11 @@ void frmCuartDesp::mostrarRegistrada(const RegistroPesada::Resultado& r, const R
 
 void frmCuartDesp::ResaltarFila(short& row)
 {
+    // The whole row painted at once; the current cell ends on its last cell, as
+    // when each cell was painted through it.
     GrillaFlex* g = MSFlexGrid5;
-    g->setRow(row);
-    for (int c = 0; c < g->Cols(); ++c) {
-        g->setCol(c);
-        g->setCellBackColor(kColorResaltado);
-    }
+    g->setColorFila(row, kColorResaltado);
+    g->RecorrerFila(row);
     // The highlighted row's article description, once the row is painted.
     if (g->Cols() > 0) {
         const QString articulo = g->TextMatrix(g->Row(), 1);
@@ -159,11 +164,8 @@ void frmCuartDesp::DesmarcarFila(short& row)
 {
     GrillaFlex* g = MSFlexGrid5;
     runSteps(ErrorMode::Skip, {}, {[&] {
-        g->setRow(row);
-        for (int c = 0; c < g->Cols(); ++c) {
-            g->setCol(c);
-            g->setCellBackColor(ColorFilaNormal);
-        }
+        g->setColorFila(row, ColorFilaNormal);
+        g->RecorrerFila(row);
     }});
 }
 

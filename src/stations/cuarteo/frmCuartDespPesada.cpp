@@ -61,6 +61,7 @@ void frmCuartDesp::CmdAgregar_Click()
         case RegistroPesada::Campo::Producto: enfocar(campo(QStringLiteral("Categoria"))); break;
         case RegistroPesada::Campo::Kilos: enfocar(kilos); break;
         case RegistroPesada::Campo::Pieza: enfocar(txtfields[0]); break;
+        case RegistroPesada::Campo::Bultos: // the packing screen's; this screen weighs no boxes
         case RegistroPesada::Campo::Ninguno: break;
         }
         throw LeaveProcedure{};
@@ -89,7 +90,8 @@ void frmCuartDesp::CmdAgregar_Click()
                       kilos->text(),
                       lbltropa->text(),
                       lblplanilla->text(),
-                      campo(QStringLiteral("pieza"))->text()};
+                      campo(QStringLiteral("pieza"))->text(),
+                      std::nullopt};
             if (!Edita) {
                 // A new piece comes from an input piece of the run: its lot, sheet
                 // and key as its list line holds them.

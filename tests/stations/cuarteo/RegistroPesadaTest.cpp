@@ -27,7 +27,7 @@ protected:
                                          const QString& pieza = QStringLiteral("D000123"))
     {
         return {QString::fromLatin1(preparacion), QString::fromLatin1(producto), QString::fromLatin1(kilos),
-                QString::fromLatin1(tropa), QString::fromLatin1(planilla), pieza};
+                QString::fromLatin1(tropa), QString::fromLatin1(planilla), pieza, std::nullopt};
     }
     long piezas()
     {
