@@ -1,12 +1,17 @@
-// Bar-code validation on the article screen: n existing articles confirmed one by
-// one through CampoValida (the article loaded into the screen, web services off)
-// against raw sqlite3 selects of the same rows, in one run. Prints both times and
-// the ratio (goal: at most 5), also with the screen hidden, and the statements
-// sent per validation; the data layer's read of the row alone is the floor of any
-// validation. Never fails on time.
+// Bar-code validation on the article screen: n existing articles (each with a
+// sale price) confirmed one by one through CampoValida (the article loaded into the
+// screen, web services off) against a hand-written program over raw sqlite3 that
+// reads the same rows, in one run: per bar code the article row, the settings rows,
+// the descriptions of the row's codes and the sale-price row, each through a
+// statement prepared once, every value read out as text. Prints both times and the
+// ratio (goal: at most 5), also with the screen hidden, the statements sent per
+// validation, and the earlier comparison against the article select alone; the
+// data layer's read of the row alone is the floor of any validation. Never fails
+// on time.
 //
 //   bench_validacion_articulo [articles] [folder]   (default 1000, a temporary folder)
 #include "EstacionBench.h"
+#include "articles/CodigosArticulo.h"
 #include "articles/FrmArtAlta.h"
 #include "articles/ServiciosDelPrograma.h"
 #include "data/GlobalesSesion.h"
@@ -20,7 +25,9 @@ constexpr int kRondas = 3; // the best of each side counts
 
 QByteArray Barra(int i) { return QByteArray::number(7790000000000LL + i).rightJustified(25, ' '); }
 
-// n articles with bar codes, beside the demo's.
+QByteArray CodigoArticulo(int i) { return QByteArray::number(100000 + i).rightJustified(25, ' '); }
+
+// n articles with bar codes and a price in the demo's sale list, beside the demo's.
 void llenarArticulos(const QString& archivo, int n)
 {
     bench::Crudo c(archivo);
@@ -28,35 +35,140 @@ void llenarArticulos(const QString& archivo, int n)
     sqlite3_stmt* insert = c.preparar(
         "INSERT INTO V_MA_ARTICULOS (IDARTICULO, Descripcion, codigobarra, IDRUBRO, IDTIPO, IdUnidad, UsaSerie, UsaLote, "
         "Exento, Suspendido) VALUES (?, 'ARTICULO DE PRUEBA', ?, '   B', '   1', 'KG', 0, 0, 0, 0)");
+    sqlite3_stmt* precio = c.preparar(
+        "INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, Costo, PRECIO, PRECIO1) VALUES ('   1', ?, 'V', 80, 80, 104)");
     for (int i = 0; i < n; ++i) {
-        const QByteArray codigo = QByteArray::number(100000 + i).rightJustified(25, ' ');
+        const QByteArray codigo = CodigoArticulo(i);
         const QByteArray barra = Barra(i);
         sqlite3_bind_text(insert, 1, codigo.constData(), int(codigo.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, barra.constData(), int(barra.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(insert) != SQLITE_DONE)
             std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(c.db));
         sqlite3_reset(insert);
+        sqlite3_bind_text(precio, 1, codigo.constData(), int(codigo.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(precio) != SQLITE_DONE)
+            std::fprintf(stderr, "price insert failed: %s\n", sqlite3_errmsg(c.db));
+        sqlite3_reset(precio);
     }
     sqlite3_finalize(insert);
+    sqlite3_finalize(precio);
     sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-double crudo(sqlite3_stmt* select, int n)
+// Steps `s` to its end reading every value as text; false when it found no row.
+bool leerTodo(sqlite3_stmt* s)
+{
+    bool fila = false;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        fila = true;
+        for (int c = 0; c < sqlite3_column_count(s); ++c)
+            (void)sqlite3_column_text(s, c);
+    }
+    return fila;
+}
+
+void enlazar(sqlite3_stmt* s, int i, const char* texto, int n = -1)
+{
+    sqlite3_bind_text(s, i, texto, n, SQLITE_TRANSIENT);
+}
+
+// The article select alone: the comparison this bench made first.
+double soloArticuloCrudo(sqlite3_stmt* select, int n)
 {
     QElapsedTimer t;
     t.start();
-    int filas = 0;
     for (int i = 0; i < n; ++i) {
         const QByteArray barra = Barra(i);
-        sqlite3_bind_text(select, 1, barra.constData(), int(barra.size()), SQLITE_TRANSIENT);
-        while (sqlite3_step(select) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(select); ++c)
-                (void)sqlite3_column_text(select, c);
-        ++filas;
+        enlazar(select, 1, barra.constData(), int(barra.size()));
+        leerTodo(select);
         sqlite3_reset(select);
     }
     return t.nsecsElapsed() / 1e9;
 }
+
+// What a hand-written program over the raw engine runs to show an article: the
+// statements are prepared once; per bar code the article row, then each setting
+// the validation reads, the descriptions of the row's type, rubro and unit (matched
+// trimmed, as the screen's lookups match them) and the sale price of the row's code
+// in the list. The screen's settings and list come from the first validation.
+class LecturaCruda {
+public:
+    LecturaCruda(bench::Crudo& c, const QString& clasePrecio, const QString& lista)
+        : m_lista(Articulos::Alinear4(lista).toLatin1())
+    {
+        m_articulo = c.preparar("SELECT * FROM V_MA_ARTICULOS WHERE codigobarra = ?");
+        m_ajuste = c.preparar("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ? LIMIT 1");
+        m_rubro = c.preparar("SELECT Descripcion FROM V_TA_Rubros WHERE LTRIM(RTRIM(IDRUBRO)) = ? LIMIT 1");
+        m_tipo = c.preparar("SELECT Descripcion FROM V_TA_TIPOARTICULO WHERE LTRIM(RTRIM(IDTIPO)) = ? LIMIT 1");
+        m_unidad = c.preparar("SELECT Descripcion FROM V_TA_Unidad WHERE LTRIM(RTRIM(IdUnidad)) = ? LIMIT 1");
+        const QByteArray precio = "SELECT PRECIO" + clasePrecio.toLatin1()
+                                  + " FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V' AND IDLISTA = ? AND IDARTICULO = ?";
+        m_precio = c.preparar(precio.constData());
+    }
+    ~LecturaCruda()
+    {
+        for (sqlite3_stmt* s : {m_articulo, m_ajuste, m_rubro, m_tipo, m_unidad, m_precio})
+            sqlite3_finalize(s);
+    }
+    sqlite3_stmt* articulo() const { return m_articulo; }
+
+    // Seconds for n bar codes; `completas` counts those that found every row.
+    double leer(int n, int& completas)
+    {
+        static constexpr const char* kAjustes[] = {"ClasePrecioVenta", "Duve_ListaPR", "PIVA", "WS_PRODUCTINFO_URL",
+                                                   "WS_PRODUCTINFO_API_KEY"};
+        completas = 0;
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < n; ++i) {
+            const QByteArray barra = Barra(i);
+            enlazar(m_articulo, 1, barra.constData(), int(barra.size()));
+            QByteArray idArticulo, rubro, tipo, unidad;
+            bool todas = false;
+            if (sqlite3_step(m_articulo) == SQLITE_ROW) {
+                todas = true;
+                for (int c = 0; c < sqlite3_column_count(m_articulo); ++c) {
+                    const char* valor = reinterpret_cast<const char*>(sqlite3_column_text(m_articulo, c));
+                    const char* nombre = sqlite3_column_name(m_articulo, c);
+                    if (sqlite3_stricmp(nombre, "IDARTICULO") == 0)
+                        idArticulo = valor;
+                    else if (sqlite3_stricmp(nombre, "IDRUBRO") == 0)
+                        rubro = QByteArray(valor).trimmed();
+                    else if (sqlite3_stricmp(nombre, "IDTIPO") == 0)
+                        tipo = QByteArray(valor).trimmed();
+                    else if (sqlite3_stricmp(nombre, "IdUnidad") == 0)
+                        unidad = QByteArray(valor).trimmed();
+                }
+            }
+            sqlite3_reset(m_articulo);
+            for (const char* clave : kAjustes) {
+                enlazar(m_ajuste, 1, clave);
+                leerTodo(m_ajuste);
+                sqlite3_reset(m_ajuste);
+            }
+            for (auto [s, valor] : {std::pair{m_rubro, &rubro}, {m_tipo, &tipo}, {m_unidad, &unidad}}) {
+                enlazar(s, 1, valor->constData(), int(valor->size()));
+                todas = leerTodo(s) && todas;
+                sqlite3_reset(s);
+            }
+            enlazar(m_precio, 1, m_lista.constData(), int(m_lista.size()));
+            enlazar(m_precio, 2, idArticulo.constData(), int(idArticulo.size()));
+            todas = leerTodo(m_precio) && todas;
+            sqlite3_reset(m_precio);
+            completas += todas ? 1 : 0;
+        }
+        return t.nsecsElapsed() / 1e9;
+    }
+
+private:
+    QByteArray m_lista;
+    sqlite3_stmt* m_articulo = nullptr;
+    sqlite3_stmt* m_ajuste = nullptr;
+    sqlite3_stmt* m_rubro = nullptr;
+    sqlite3_stmt* m_tipo = nullptr;
+    sqlite3_stmt* m_unidad = nullptr;
+    sqlite3_stmt* m_precio = nullptr;
+};
 
 // Seconds for the validations; `peticiones` receives the requests sent per validation.
 double validar(FrmArtAlta& p, int n, double& peticiones)
@@ -120,27 +232,38 @@ int main(int argc, char** argv)
     FrmArtAlta pantalla(ServiciosDelPrograma());
     pantalla.show();
 
+    // One validation first: it reads the settings the raw side binds, and no side
+    // pays the first reading of the file.
+    double peticiones = 0;
+    validar(pantalla, 1, peticiones);
     bench::Crudo c(archivo);
-    sqlite3_stmt* select = c.preparar("SELECT * FROM V_MA_ARTICULOS WHERE codigobarra = ?");
-    double raw = 1e9, screen = 1e9, hidden = 1e9, fila = 1e9, peticiones = 0;
+    LecturaCruda lectura(c, pantalla.ClasePrecio, pantalla.pIdLista);
+    double raw = 1e9, soloArticulo = 1e9, screen = 1e9, hidden = 1e9, fila = 1e9;
+    int completas = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
-        raw = std::min(raw, crudo(select, n));
+        raw = std::min(raw, lectura.leer(n, completas));
+        soloArticulo = std::min(soloArticulo, soloArticuloCrudo(lectura.articulo(), n));
         screen = std::min(screen, validar(pantalla, n, peticiones));
     }
+    if (completas != n)
+        std::fprintf(stderr, "the raw side found every row for %d articles of %d\n", completas, n);
     // The same work without drawing: what the status line's forced repaints cost.
     pantalla.hide();
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         hidden = std::min(hidden, validar(pantalla, n, peticiones));
         fila = std::min(fila, soloFila(n));
     }
-    sqlite3_finalize(select);
     std::printf("bar-code validation of %d existing articles, best of %d, folder %s\n", n, kRondas,
                 qPrintable(temp.path()));
-    std::printf("  raw sqlite3 selects of the rows:  %8.1f ms\n", raw * 1000);
-    std::printf("  CampoValida on the screen:        %8.1f ms\n", screen * 1000);
-    std::printf("  CampoValida, screen hidden:       %8.1f ms\n", hidden * 1000);
-    std::printf("  the row alone (ExisteEnTabla):    %8.1f ms (ratio %.2f)\n", fila * 1000, fila / raw);
-    std::printf("  statements per validation:        %8.1f (raw: 1)\n", peticiones);
+    std::printf("  raw sqlite3, the same rows:        %8.1f ms (article, 5 settings, 3 descriptions, price)\n",
+                raw * 1000);
+    std::printf("  CampoValida on the screen:         %8.1f ms\n", screen * 1000);
+    std::printf("  CampoValida, screen hidden:        %8.1f ms\n", hidden * 1000);
+    std::printf("  statements per validation:         %8.1f (raw: 10 steps of 6 prepared statements)\n", peticiones);
     std::printf("  ratio screen / raw: %.2f, hidden / raw: %.2f (goal: at most 5)\n", screen / raw, hidden / raw);
+    std::printf("earlier comparison, against the raw article select alone: %.1f ms\n", soloArticulo * 1000);
+    std::printf("  the row alone (ExisteEnTabla):     %8.1f ms (ratio %.2f)\n", fila * 1000, fila / soloArticulo);
+    std::printf("  ratio screen / article select: %.2f, hidden / article select: %.2f\n", screen / soloArticulo,
+                hidden / soloArticulo);
     return 0;
 }

@@ -153,6 +153,7 @@ const std::vector<QString>& FrmArtAlta::DatosCampos() const
     if (m_datosCampos.size() != txtfields.size()) {
         m_datosCampos.clear();
         m_camposPorDato.clear();
+        m_camposPorNombre.clear();
         for (const QLineEdit* t : txtfields) {
             const QString dato = t->property(arreglo::kCampoDatos).toString().trimmed();
             m_datosCampos.push_back(dato);
@@ -167,7 +168,34 @@ const std::vector<QString>& FrmArtAlta::DatosCampos() const
 QLineEdit* FrmArtAlta::Campo(const QString& dataField) const
 {
     DatosCampos();
-    return m_camposPorDato.value(dataField.trimmed().toUpper());
+    // Callers name a field by a literal: its answer is kept under that spelling,
+    // so a repeated name is neither trimmed nor put in capitals again.
+    const auto hallado = m_camposPorNombre.constFind(dataField);
+    if (hallado != m_camposPorNombre.cend())
+        return *hallado;
+    QLineEdit* campo = m_camposPorDato.value(dataField.trimmed().toUpper());
+    m_camposPorNombre.insert(dataField, campo);
+    return campo;
+}
+
+std::optional<Variant> FrmArtAlta::Columna(const ado::Recordset& fila, const QString& nombre) const
+{
+    const ado::Fields columnas = fila.Fields();
+    const auto grafia = m_grafiasColumnas.constFind(nombre);
+    const QString& buscado = grafia != m_grafiasColumnas.cend() ? *grafia : nombre;
+    if (!columnas.contains(buscado))
+        return std::nullopt;
+    const ado::Field columna = columnas.Item(buscado);
+    if (grafia == m_grafiasColumnas.cend())
+        m_grafiasColumnas.insert(nombre, columna.Name());
+    return columna.Value();
+}
+
+Variant FrmArtAlta::ColumnaArticulo(const QString& nombre) const
+{
+    if (std::optional<Variant> valor = Columna(lrcsArticulo, nombre))
+        return *std::move(valor);
+    return lrcsArticulo.Fields(nombre).Value(); // the missing column's error
 }
 
 QLineEdit* FrmArtAlta::Descripcion(const QString& dataField) const

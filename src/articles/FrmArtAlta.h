@@ -256,6 +256,14 @@ private:
     const std::vector<QString>& DatosCampos() const;
     mutable std::vector<QString> m_datosCampos;
     mutable QHash<QString, QLineEdit*> m_camposPorDato;
+    mutable QHash<QString, QLineEdit*> m_camposPorNombre; // Campo's answers by the name as asked
+    // A column of `fila` by name in any letter case, or none when the row lacks it
+    // (as Fields().contains); ColumnaArticulo takes the current article row and,
+    // like Fields(nombre), throws for a missing column. The row's own spelling of
+    // each name asked is kept: the recordset finds it without folding case.
+    std::optional<Variant> Columna(const ado::Recordset& fila, const QString& nombre) const;
+    Variant ColumnaArticulo(const QString& nombre) const;
+    mutable QHash<QString, QString> m_grafiasColumnas;
     QString DescripcionRelacionada(const RelacionCampo& r);
     // A setting (ModGlobal::Cfg), from the joint reading when it holds it.
     QString Ajuste(const QString& clave);
@@ -266,7 +274,30 @@ private:
                      std::optional<QString>& precio) const;
     void LeerJuntos();
     int m_lecturasConjuntas = 0;
-    QHash<QString, QString> m_leido; // answers of the joint reading, by kind and key
+    // The answers of the joint reading, each kept with what it answers: the
+    // settings by their place in the list read (empty: none read), a description with its
+    // relation and value, the price with its class, list and code (aligned).
+    struct Leido {
+        struct Descripcion {
+            QString tabla, columna, clave, valor, texto;
+        };
+        struct Precio {
+            QString clase, lista, codigo;
+            std::optional<QString> precio; // none: the list has no row for the article
+        };
+        std::vector<QString> ajustes;
+        std::vector<Descripcion> descripciones;
+        std::optional<Precio> precio;
+        void clear()
+        {
+            ajustes.clear();
+            descripciones.clear();
+            precio.reset();
+        }
+    };
+    Leido m_leido;
+    QString m_sqlAjustes;      // the joint reading's settings part, written for
+    QString m_sqlAjustesTabla; // this settings table
     // The status line's text. During a joint reading only the last one is shown,
     // as it ends, unless a slow step paints it at once (Estado): each change of
     // its text lays the whole screen out anew.
@@ -279,6 +310,8 @@ private:
     // Shows a status; painted at once (`pintarYa`) when a slow step follows, else
     // with the next window events.
     void Estado(const QString& texto, const QColor& fondo, bool pintarYa = true);
+    // The status line's background colour, left alone when it shows that one already.
+    void FondoProceso(const QColor& fondo);
 
     net::HttpClient m_http;
     ClienteInfoProducto m_infoProducto{m_http};

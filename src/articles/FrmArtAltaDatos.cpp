@@ -66,7 +66,7 @@ void FrmArtAlta::Vaciar(QLabel* etiqueta)
 void FrmArtAlta::AsignarDatos()
 {
     UtilidadesComunes& u = gUtilidades();
-    const auto columna = [this](const QString& nombre) { return lrcsArticulo.Fields(nombre).Value(); };
+    const auto columna = [this](const QString& nombre) { return ColumnaArticulo(nombre); };
     // The row's VAT rate: the rate step below writes the field once from it.
     std::optional<QString> tasaFila;
     const std::vector<Step> pasos = {
@@ -86,11 +86,11 @@ void FrmArtAlta::AsignarDatos()
             // VAT rate is left to the rate step, which writes it.
             const QLineEdit* tasa = Campo(QStringLiteral("TasaIVA"));
             const std::vector<QString>& datos = DatosCampos();
-            const ado::Fields columnas = lrcsArticulo.Fields();
             for (size_t i = 0; i < txtfields.size(); ++i) {
-                if (datos[i].isEmpty() || !columnas.contains(datos[i]))
+                const std::optional<Variant> valor = datos[i].isEmpty() ? std::nullopt : Columna(lrcsArticulo, datos[i]);
+                if (!valor)
                     continue;
-                const QString texto = u.ValorATexto(columnas.Item(datos[i]).Value());
+                const QString texto = u.ValorATexto(*valor);
                 if (txtfields[i] == tasa)
                     tasaFila = texto;
                 else
@@ -100,7 +100,7 @@ void FrmArtAlta::AsignarDatos()
         [&] { PonerTexto(Campo(QStringLiteral("Descripcion")), u.ValorATexto(columna(QStringLiteral("Descripcion")))); },
         [&] {
             for (QCheckBox* c : ChkFields) {
-                const Variant v = lrcsArticulo.Fields(c->property(arreglo::kCampoDatos).toString()).Value();
+                const Variant v = columna(c->property(arreglo::kCampoDatos).toString());
                 c->setChecked(v.type() == Variant::Boolean && v.toBool());
             }
         },
@@ -162,7 +162,7 @@ void FrmArtAlta::AsignarDatos()
 void FrmArtAlta::BuscarFoto()
 {
     UtilidadesComunes& u = gUtilidades();
-    const QString codigo = u.ValorATexto(lrcsArticulo.Fields(QStringLiteral("IdArticulo")).Value()).trimmed();
+    const QString codigo = u.ValorATexto(ColumnaArticulo(QStringLiteral("IdArticulo"))).trimmed();
     auto vaciar = [this] {
         Vaciar(imglogo);
         Vaciar(PicLogo);
@@ -172,7 +172,7 @@ void FrmArtAlta::BuscarFoto()
         return;
     }
     const QString carpeta = m_servicios.rutaCompleta(CarpetaImagenes);
-    if (!u.ValorATexto(lrcsArticulo.Fields(QStringLiteral("RutaImagen")).Value()).isEmpty()) {
+    if (!u.ValorATexto(ColumnaArticulo(QStringLiteral("RutaImagen"))).isEmpty()) {
         const QString miniatura = carpeta + QStringLiteral("thumbs4/") + codigo;
         for (const char* ext : {".bmp", ".jpg"}) {
             if (ModGlobal::ExisteArchivo(miniatura + QLatin1String(ext))) {
@@ -280,9 +280,7 @@ void FrmArtAlta::Inicializa()
                 c->setChecked(false);
         },
         [&] {
-            QPalette p = LblProceso->palette();
-            p.setColor(QPalette::Window, Qt::white);
-            LblProceso->setPalette(p);
+            FondoProceso(Qt::white);
             Proceso(QString());
             Grabando = false;
         },

@@ -14,7 +14,7 @@
 #include "startup/Configuracion.h"
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringList>
+#include <QStringBuilder>
 
 namespace {
 
@@ -24,20 +24,14 @@ constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 constexpr const char* kAjustes[] = {"ClasePrecioVenta", "Duve_ListaPR", "PIVA", "WS_PRODUCTINFO_URL",
                                     "WS_PRODUCTINFO_API_KEY"};
 
-QString ClaveAjuste(const QString& clave) { return QLatin1Char('C') + clave.trimmed().toUpper(); }
-
-// A price's key: class, list and article code as the price step aligns them.
-QString ClavePrecio(const QString& clase, const QString& lista, const QString& codigo)
+// The place of a setting in kAjustes, -1 when the joint reading does not read it.
+int LugarAjuste(const QString& clave)
 {
-    const QChar s(0x1f);
-    return QLatin1Char('P') + clase + s + Articulos::Alinear4(lista) + s + Articulos::Alinear25(codigo);
-}
-
-// A description's key: table, column, key column and value.
-QString ClaveRelacion(const QString& tabla, const QString& columna, const QString& clave, const QString& valor)
-{
-    const QChar s(0x1f);
-    return QLatin1Char('R') + tabla + s + columna + s + clave + s + valor;
+    const QStringView buscada = QStringView(clave).trimmed();
+    for (int i = 0; i < int(std::size(kAjustes)); ++i)
+        if (buscada.compare(QLatin1String(kAjustes[i]), CI) == 0)
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -93,38 +87,35 @@ std::vector<FrmArtAlta::RelacionCampo> FrmArtAlta::RelacionesCampos(const ado::R
     }
     std::vector<RelacionCampo> relaciones = m_relaciones;
     for (RelacionCampo& r : relaciones) {
-        if (fila && fila->Fields().contains(r.dato))
-            r.valor = gUtilidades().ValorATexto(fila->Fields(r.dato).Value()).left(r.campo->maxLength()).trimmed();
-        else
-            r.valor = r.campo->text().trimmed();
+        const std::optional<Variant> valor = fila ? Columna(*fila, r.dato) : std::nullopt;
+        r.valor = valor ? gUtilidades().ValorATexto(*valor).left(r.campo->maxLength()).trimmed() : r.campo->text().trimmed();
     }
     return relaciones;
 }
 
 QString FrmArtAlta::DescripcionRelacionada(const RelacionCampo& r)
 {
-    const auto leido = m_leido.constFind(ClaveRelacion(r.tabla, r.columna, r.clave, r.valor));
-    if (leido != m_leido.cend())
-        return *leido;
+    for (const Leido::Descripcion& d : m_leido.descripciones)
+        if (d.valor == r.valor && d.tabla == r.tabla && d.columna == r.columna && d.clave == r.clave)
+            return d.texto;
     return gDB().DatosTabla(r.tabla, r.valor, r.columna, r.clave, Variant(8), QString(), true, false).toString();
 }
 
 bool FrmArtAlta::PrecioLeido(const QString& clase, const QString& lista, const QString& codigo,
                              std::optional<QString>& precio) const
 {
-    const auto leido = m_leido.constFind(ClavePrecio(clase, lista, codigo));
-    if (leido == m_leido.cend())
+    const std::optional<Leido::Precio>& leido = m_leido.precio;
+    if (!leido || leido->clase != clase || leido->lista != Articulos::Alinear4(lista)
+        || leido->codigo != Articulos::Alinear25(codigo))
         return false;
-    precio.reset();
-    if (leido->startsWith(QLatin1Char('1')))
-        precio = leido->mid(1);
+    precio = leido->precio;
     return true;
 }
 
 QString FrmArtAlta::Ajuste(const QString& clave)
 {
-    const auto leido = m_leido.constFind(ClaveAjuste(clave));
-    return leido != m_leido.cend() ? *leido : ModGlobal::Cfg(clave);
+    const int i = m_leido.ajustes.empty() ? -1 : LugarAjuste(clave);
+    return i >= 0 ? m_leido.ajustes[size_t(i)] : ModGlobal::Cfg(clave);
 }
 
 void FrmArtAlta::LeerJuntos()
@@ -137,40 +128,48 @@ void FrmArtAlta::LeerJuntos()
         return;
     const QString tabla =
         gTablaConfiguracion.trimmed().isEmpty() ? QStringLiteral("TA_CONFIGURACION") : gTablaConfiguracion;
-    // Short names for the columns: a column is named after its expression otherwise.
-    QStringList columnas;
-    const auto agregar = [&](const QString& subconsulta) {
-        columnas << subconsulta + QStringLiteral(" AS c") + QString::number(columnas.size());
-    };
-    // A setting's value behind a mark, so that a row holding Null tells apart from none.
-    for (const char* clave : kAjustes)
-        agregar(QStringLiteral("(SELECT TOP 1 '#' + ISNULL(VALOR, '') FROM ") + tabla
-                + QStringLiteral(" with(nolock) WHERE CLAVE = ") + db.SQLValue(Variant(QString::fromLatin1(clave)))
-                + QLatin1Char(')'));
+    // The settings' part of the statement depends only on the table: written once
+    // per table. Columns get short names (c0, c1...): a column is named after its
+    // expression otherwise.
+    if (m_sqlAjustesTabla != tabla || m_sqlAjustes.isEmpty()) {
+        m_sqlAjustesTabla = tabla;
+        m_sqlAjustes = QStringLiteral("SELECT ");
+        int c = 0;
+        // A setting's value behind a mark, so that a row holding Null tells apart from none.
+        for (const char* clave : kAjustes) {
+            if (c > 0)
+                m_sqlAjustes += QStringLiteral(", ");
+            m_sqlAjustes += QStringLiteral("(SELECT TOP 1 '#' + ISNULL(VALOR, '') FROM ") % tabla
+                            % QStringLiteral(" with(nolock) WHERE CLAVE = ")
+                            % db.SQLValue(Variant(QString::fromLatin1(clave))) % QStringLiteral(") AS c")
+                            % QString::number(c++);
+        }
+    }
+    QString sql;
+    sql.reserve(m_sqlAjustes.size() + 512);
+    sql += m_sqlAjustes;
     std::vector<RelacionCampo> relaciones = RelacionesCampos(&lrcsArticulo);
     std::erase_if(relaciones, [](const RelacionCampo& r) { return r.valor.isEmpty(); });
+    int columna = int(std::size(kAjustes));
     for (const RelacionCampo& r : relaciones)
-        agregar(QStringLiteral("(SELECT TOP 1 ") + r.columna + QStringLiteral(" FROM ") + r.tabla
-                + QStringLiteral(" with(nolock) WHERE LTRIM(RTRIM(") + r.clave + QStringLiteral(")) =")
-                + Busqueda::Texto(r.valor) + QLatin1Char(')'));
+        sql += QStringLiteral(", (SELECT TOP 1 ") % r.columna % QStringLiteral(" FROM ") % r.tabla
+               % QStringLiteral(" with(nolock) WHERE LTRIM(RTRIM(") % r.clave % QStringLiteral(")) =")
+               % Busqueda::Texto(r.valor) % QStringLiteral(") AS c") % QString::number(columna++);
     UtilidadesComunes& u = gUtilidades();
     // The sale price of the class and list the last article used, for the code the
     // row puts on the screen: a row of the list joined to one row, its own column
     // (an amount, read as the price step reads it).
-    QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", "));
-    QString clavePrecio;
+    std::optional<Leido::Precio> precio;
     if (Articulos::ClaseDePrecioValida(ClasePrecio) && !pIdLista.isEmpty()) {
         QLineEdit* campoCodigo = Campo(QStringLiteral("IdArticulo"));
-        const QString codigo = lrcsArticulo.Fields().contains(QStringLiteral("IdArticulo"))
-                                   ? u.ValorATexto(lrcsArticulo.Fields(QStringLiteral("IdArticulo")).Value())
-                                         .left(campoCodigo->maxLength())
-                                   : campoCodigo->text();
-        clavePrecio = ClavePrecio(ClasePrecio, pIdLista, codigo);
-        sql += QStringLiteral(", p.precio") + ClasePrecio + QStringLiteral(" AS p0, p.idarticulo AS p1")
-               + QStringLiteral(" FROM (SELECT 1 AS uno) AS f LEFT JOIN v_ma_precios p with(nolock) ON p.tipolista = 'V'"
+        const std::optional<Variant> id = Columna(lrcsArticulo, QStringLiteral("IdArticulo"));
+        const QString codigo = id ? u.ValorATexto(*id).left(campoCodigo->maxLength()) : campoCodigo->text();
+        precio = Leido::Precio{ClasePrecio, Articulos::Alinear4(pIdLista), Articulos::Alinear25(codigo), std::nullopt};
+        sql += QStringLiteral(", p.precio") % ClasePrecio % QStringLiteral(" AS p0, p.idarticulo AS p1")
+               % QStringLiteral(" FROM (SELECT 1 AS uno) AS f LEFT JOIN v_ma_precios p with(nolock) ON p.tipolista = 'V'"
                                 " AND p.idlista = ")
-               + db.SQLValue(Variant(Articulos::Alinear4(pIdLista))) + QStringLiteral(" AND p.idarticulo = ")
-               + db.SQLValue(Variant(Articulos::Alinear25(codigo)));
+               % db.SQLValue(Variant(precio->lista)) % QStringLiteral(" AND p.idarticulo = ")
+               % db.SQLValue(Variant(precio->codigo));
     }
     try {
         ado::Recordset rs;
@@ -179,17 +178,17 @@ void FrmArtAlta::LeerJuntos()
         if (rs.EOF_())
             return;
         int c = 0;
-        for (const char* clave : kAjustes) {
+        for (size_t i = 0; i < std::size(kAjustes); ++i) {
             const Variant valor = rs.Fields(c++).Value();
-            m_leido.insert(ClaveAjuste(QString::fromLatin1(clave)),
-                           valor.isNull() ? QStringLiteral(" ") : u.ValorATexto(valor).mid(1));
+            m_leido.ajustes.push_back(valor.isNull() ? QStringLiteral(" ") : u.ValorATexto(valor).mid(1));
         }
         for (const RelacionCampo& r : relaciones)
-            m_leido.insert(ClaveRelacion(r.tabla, r.columna, r.clave, r.valor), u.ValorATexto(rs.Fields(c++).Value()));
-        if (!clavePrecio.isEmpty())
-            m_leido.insert(clavePrecio, rs.Fields(c + 1).Value().isNull()
-                                            ? QStringLiteral("0")
-                                            : QLatin1Char('1') + u.ValorATexto(rs.Fields(c).Value()));
+            m_leido.descripciones.push_back({r.tabla, r.columna, r.clave, r.valor, u.ValorATexto(rs.Fields(c++).Value())});
+        if (precio) {
+            if (!rs.Fields(c + 1).Value().isNull())
+                precio->precio = u.ValorATexto(rs.Fields(c).Value());
+            m_leido.precio = std::move(precio);
+        }
     } catch (const std::exception&) {
         // A table or column a label names may be missing: its own read says so.
         m_leido.clear();

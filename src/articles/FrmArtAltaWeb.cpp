@@ -25,14 +25,26 @@ void FrmArtAlta::CrearControlesWeb()
 
 void FrmArtAlta::Estado(const QString& texto, const QColor& fondo, bool pintarYa)
 {
-    QPalette p = LblProceso->palette();
-    p.setColor(QPalette::Window, fondo);
-    LblProceso->setPalette(p);
+    FondoProceso(fondo);
     Proceso(texto);
     if (!pintarYa)
         return;
     MostrarProcesoPendiente();
     LblProceso->repaint();
+}
+
+void FrmArtAlta::FondoProceso(const QColor& fondo)
+{
+    // Setting a palette the label holds already still resolves and propagates it.
+    QPalette p = LblProceso->palette();
+    const QBrush pincel(fondo);
+    bool igual = true;
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        igual = igual && p.isBrushSet(g, QPalette::Window) && p.brush(g, QPalette::Window) == pincel;
+    if (igual)
+        return;
+    p.setColor(QPalette::Window, fondo);
+    LblProceso->setPalette(p);
 }
 
 // Rows carry no icon, although the shops' icons are loaded into ImageList1.

@@ -29,7 +29,10 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
             Inicializa();
             Campo(QStringLiteral("Codigo"))->setText(Codigo);
         },
-        [&] { Label9->setProperty("Tag", Codigo); },
+        [&] {
+            if (Label9->property("Tag") != QVariant(Codigo))
+                Label9->setProperty("Tag", Codigo);
+        },
         [&] {
             // The settings table first; the suite INI file's key when it names none.
             const QString url = Ajuste(QStringLiteral("WS_PRODUCTINFO_URL")).trimmed();
@@ -64,8 +67,12 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
                                    "siguiente error: \r\n\r\n")
                     + ErrMessage());
             fallo = true;
-            throw LeaveProcedure();
         },
+    };
+    // What the service answered fills the screen. A failed lookup skips it by this
+    // split rather than by LeaveProcedure: unwinding is dear, and on a station
+    // without the service every validation of a bar code fails the lookup.
+    const std::vector<Step> respuesta = {
         [&] {
             if (!completa)
                 return;
@@ -132,10 +139,12 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
                 PaintListviewItem(ListView1->topLevelItem(mejor), kVerde.rgb(), true);
         },
     };
-    const StepsOutcome r = runSteps(ErrorMode::Dialog, [](const RuntimeError& e) {
+    const auto manejador = [](const RuntimeError& e) {
         return gUtilidades().DialogoError(e, Variant(), QStringLiteral("ObtenerDescMaestra2025"));
-    }, pasos);
-    if (!r.completed && !fallo)
+    };
+    if (!runSteps(ErrorMode::Dialog, manejador, pasos).completed)
+        return QString();
+    if (!fallo && !runSteps(ErrorMode::Dialog, manejador, respuesta).completed)
         return QString();
     return pDescription;
 }

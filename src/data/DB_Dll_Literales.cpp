@@ -3,6 +3,7 @@
 #include "platform/ado/Enums.h"
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -17,6 +18,30 @@ RuntimeError LlamadaInvalida(const QString& rutina)
     return RuntimeError(5, QStringLiteral("Invalid procedure call or argument"), rutina);
 }
 
+// A whole number's literal without the amount round trip below, which gives the
+// same digits back for these: a whole number of at most 14 digits (well inside
+// what an amount holds), or a text that is already such a number's plain form
+// (digits only, no leading zero). Every confirmation writes a few of them.
+std::optional<QString> EnteroLiteral(const Variant& valor)
+{
+    constexpr qint64 kLimite = 100000000000000; // 10^14
+    if (valor.type() == Variant::Long) {
+        const qint64 n = valor.toLong();
+        if (n > -kLimite && n < kLimite)
+            return QString::number(n);
+        return std::nullopt;
+    }
+    if (valor.type() != Variant::String)
+        return std::nullopt;
+    const QString texto = valor.toString();
+    if (texto.isEmpty() || texto.size() > 14 || (texto.size() > 1 && texto[0] == QLatin1Char('0')))
+        return std::nullopt;
+    for (const QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    return texto;
+}
+
 } // namespace
 
 QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo)
@@ -24,15 +49,25 @@ QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo)
     if (Tipo == QLatin1String("@")) {
         // Numbers always go in with "." and at most four decimals, whatever the
         // regional settings write.
+        if (std::optional<QString> entero = EnteroLiteral(Valor))
+            return *entero;
         const Variant numero = Valor.isNull() ? Variant(0) : Valor;
         return m_util.TextoAMoneda(numero.toString()).toPlainString();
     }
     if (Valor.isNull())
         return QStringLiteral("NULL");
     QString cuerpo = Valor.toString();
-    if (Tipo == QLatin1String("'"))
-        return QLatin1Char('\'') + cuerpo.replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
-    return cuerpo;
+    if (Tipo != QLatin1String("'"))
+        return cuerpo;
+    // One buffer for the quoted literal: a confirmation writes several of them.
+    if (cuerpo.contains(QLatin1Char('\'')))
+        cuerpo.replace(QLatin1Char('\''), QStringLiteral("''"));
+    QString literal;
+    literal.reserve(cuerpo.size() + 2);
+    literal += QLatin1Char('\'');
+    literal += cuerpo;
+    literal += QLatin1Char('\'');
+    return literal;
 }
 
 QString DB_Dll::SQLLike(const QString& Texto)

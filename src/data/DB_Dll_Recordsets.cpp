@@ -1,5 +1,6 @@
 // Opening and closing recordsets, running action statements.
 #include "DB_Dll.h"
+#include "BuscaSinMayusculas.h"
 #include "EventosDiferidos.h"
 #include "MarcadorAdmin.h"
 #include "RegistroErrores.h"
@@ -12,9 +13,8 @@
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
-bool Contiene(const QString& texto, const char* palabra) { return texto.contains(QLatin1String(palabra), CI); }
+bool Contiene(const QString& texto, QStringView palabra) { return ContieneSinMayusculas(texto, palabra); }
 
 // Asked before every statement; the connection string seldom changes, so the
 // answer for the last one is kept (comparing it is much cheaper than searching).
@@ -23,7 +23,7 @@ bool CadenaOracle(const QString& cadenaConexion)
     thread_local QString ultima;
     thread_local bool oracle = false;
     if (cadenaConexion != ultima || ultima.isNull()) {
-        oracle = Contiene(cadenaConexion, "ORACLE");
+        oracle = Contiene(cadenaConexion, u"ORACLE");
         ultima = cadenaConexion;
     }
     return oracle;
@@ -150,8 +150,8 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
         [&] {
             // Only a statement that both drops and creates objects is redirected to
             // the restricted views; every other one just loses its markers.
-            const bool creaYBorra = Contiene(SentenciaSQL, "CREATE") && Contiene(SentenciaSQL, "DROP");
-            if (creaYBorra && !Contiene(SentenciaSQL, "DELETE") && !MarcadorAdmin::Contiene(SentenciaSQL))
+            const bool creaYBorra = Contiene(SentenciaSQL, u"CREATE") && Contiene(SentenciaSQL, u"DROP");
+            if (creaYBorra && !Contiene(SentenciaSQL, u"DELETE") && !MarcadorAdmin::Contiene(SentenciaSQL))
                 SentenciaSQL = SS_TSinonimos(SentenciaSQL);
             else
                 SentenciaSQL = MarcadorAdmin::Quitar(SentenciaSQL);
@@ -161,7 +161,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
                 EjecutaScriptOracle(SentenciaSQL, afectadas);
                 return;
             }
-            if (Contiene(SentenciaSQL, "BEGIN TRAN"))
+            if (Contiene(SentenciaSQL, u"BEGIN TRAN"))
                 nivelAntes = NivelTransaccion();
             ado::Recordset devuelto = gCnn.Execute(SentenciaSQL, &afectadas, -1);
             if (LRCS)
@@ -178,7 +178,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             const ado::Errors& errores = gCnn.Errors();
             if (nivelAntes)
                 DeshacerTransaccionColgada(*nivelAntes);
-            if (errores.Count() == 0 || Contiene(SentenciaSQL, "TRANS"))
+            if (errores.Count() == 0 || Contiene(SentenciaSQL, u"TRANS"))
                 return Answer::Abort;
             if (errores[0].NativeError() != 11)
                 return Answer::Abort;
@@ -196,7 +196,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             static const long silenciosos[] = {ado::hresult::Fail, ado::hresult::IntegrityViolation,
                                                ado::hresult::NoSuchTable, ado::hresult::ErrorsInCommand};
             const bool callado = std::find(std::begin(silenciosos), std::end(silenciosos), e.Number()) != std::end(silenciosos);
-            if (!callado && !Contiene(SentenciaSQL, "TRANS"))
+            if (!callado && !Contiene(SentenciaSQL, u"TRANS"))
                 ui::MsgBox(RegistroErrores::OcultarClaves(e.Description()), ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
             return Answer::Abort;
         };

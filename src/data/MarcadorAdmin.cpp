@@ -1,4 +1,5 @@
 #include "MarcadorAdmin.h"
+#include "BuscaSinMayusculas.h"
 
 namespace MarcadorAdmin {
 
@@ -32,7 +33,7 @@ QString FueraDeLiterales(const QString& sentencia, F f)
 
 bool Contiene(const QString& sentencia)
 {
-    if (!sentencia.contains(kMarcador, Qt::CaseInsensitive))
+    if (!ContieneSinMayusculas(sentencia, kMarcador))
         return false;
     bool hallado = false;
     FueraDeLiterales(sentencia, [&](const QString& codigo) {
@@ -50,7 +51,7 @@ QString Quitar(const QString& sentencia)
 QString Reemplazar(const QString& sentencia, const QString& de, const QString& a)
 {
     // Every statement sent passes here: without the text there is nothing to do.
-    if (!sentencia.contains(de, Qt::CaseInsensitive))
+    if (!ContieneSinMayusculas(sentencia, de))
         return sentencia;
     return FueraDeLiterales(sentencia, [&](QString codigo) { return codigo.replace(de, a, Qt::CaseInsensitive); });
 }

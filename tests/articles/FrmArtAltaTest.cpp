@@ -94,10 +94,16 @@ TEST_F(PantallaArticulo, RateFromTheArticleOrPivaAndCarriedToTheNextNewArticle)
     Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET TasaIVA = 10.5 WHERE IDARTICULO = '") + A25("20101") + "'");
     Mostrar(QStringLiteral("20101"));
     EXPECT_EQ(Texto("TasaIVA"), QStringLiteral("10.5"));
+    // The lookup's status is yellow; the reset makes it white, and the next lookup yellow again.
+    const auto fondo = [&] { return pantalla->LblProceso->palette().color(QPalette::Window); };
+    EXPECT_EQ(fondo(), QColor(255, 255, 0));
     pantalla->Inicializa();
+    EXPECT_EQ(fondo(), QColor(Qt::white));
     EXPECT_EQ(Texto("TasaIVA"), QStringLiteral("10.5")) << "the last rate carries over";
     EXPECT_TRUE(Texto("Descripcion").isEmpty());
     EXPECT_EQ(pantalla->PrecioActual, Money());
+    Mostrar(QStringLiteral("20108"));
+    EXPECT_EQ(fondo(), QColor(255, 255, 0));
 }
 
 TEST_F(PantallaArticulo, SalePriceFromTheListOrTheArticleRow)

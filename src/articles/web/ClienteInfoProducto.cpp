@@ -6,7 +6,6 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include "startup/Credenciales.h"
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <limits>
 
@@ -126,8 +125,20 @@ ConfiguracionInfoProducto ConfiguracionInfoProducto::Predeterminada()
 
 PredeterminadosInfoProducto::Marca PredeterminadosInfoProducto::marca(const QString& ruta)
 {
-    const QFileInfo info(ruta);
-    return {ruta, info.exists(), info.lastModified(), info.exists() ? info.size() : -1};
+    // Asked for every article put on the screen: the file system's own time, not a
+    // local QDateTime (whose time-zone conversion cost more than the look itself).
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path camino(ruta.toStdU16String());
+    Marca m;
+    m.ruta = ruta;
+    const fs::file_status estado = fs::status(camino, error);
+    m.existe = fs::exists(estado);
+    if (m.existe) {
+        m.cambio = fs::last_write_time(camino, error);
+        m.tamano = fs::is_regular_file(estado) ? qint64(fs::file_size(camino, error)) : -1;
+    }
+    return m;
 }
 
 const ConfiguracionInfoProducto& PredeterminadosInfoProducto::Leer()

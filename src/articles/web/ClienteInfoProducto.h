@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -47,8 +48,8 @@ private:
     struct Marca {
         QString ruta;
         bool existe = false;
-        QDateTime cambio;
-        qint64 tamano = -1;
+        std::filesystem::file_time_type cambio; // as the file system gives it: no time-zone work
+        qint64 tamano = -1;                     // -1: not a regular file
         bool operator==(const Marca&) const = default;
     };
     static Marca marca(const QString& ruta);

@@ -8,7 +8,42 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
-#include <QRegularExpression>
+
+namespace {
+
+// The production date as Format(fecha, "dd/mm/yyyy") writes it, without reading
+// the mask on every confirmation.
+QString DiaDeElaboracion(const QDate& dia)
+{
+    const auto dosCifras = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+    return dosCifras(dia.day()) + QLatin1Char('/') + dosCifras(dia.month()) + QLatin1Char('/')
+           + QString::number(dia.year()).rightJustified(4, QLatin1Char('0'));
+}
+
+// A sign, ASCII digits and at most one decimal separator with digits after it
+// (what ^[-+]?[0-9]*([.,][0-9]+)?$ accepts), read in one pass.
+bool EsNumero(const QString& texto)
+{
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    const auto digitos = [&] {
+        const qsizetype desde = i;
+        while (i < n && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9'))
+            ++i;
+        return i - desde;
+    };
+    if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+')))
+        ++i;
+    digitos();
+    if (i < n && (texto[i] == QLatin1Char('.') || texto[i] == QLatin1Char(','))) {
+        ++i;
+        if (digitos() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+} // namespace
 
 RegistroPesada::RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes)
     : m_db(db), m_limites(limites), m_ajustes(std::move(ajustes)), m_preparacion(db, m_ajustes.usuario, m_ajustes.tablas)
@@ -46,7 +81,11 @@ QDateTime RegistroPesada::ahora(const Variant& leida) const
     // The server's own value, to the whole second; without one, the clock's own
     // fallbacks.
     const QDateTime valor = leida.toDateTime();
-    return valor.isValid() ? valor.addMSecs(-valor.time().msec()) : ModGlobal::FechaServidor();
+    if (!valor.isValid())
+        return ModGlobal::FechaServidor();
+    // Moving a local time costs a time-zone lookup: only when there is a fraction.
+    const int fraccion = valor.time().msec();
+    return fraccion == 0 ? valor : valor.addMSecs(-fraccion);
 }
 
 bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion)
@@ -79,12 +118,12 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
     }
     r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(1).Value());
     r.fechaAlta = ahora(rs.Fields(0).Value());
-    fechaElaboracion = Format(Variant(r.fechaAlta), QStringLiteral("dd/mm/yyyy"));
+    fechaElaboracion = r.fechaAlta.isValid() ? DiaDeElaboracion(r.fechaAlta.date())
+                                             : Format(Variant(r.fechaAlta), QStringLiteral("dd/mm/yyyy"));
     // A weight that is no number is told as such, not as one below the minimum:
     // digits with at most one decimal separator.
-    static const QRegularExpression numero(QStringLiteral(R"(^[-+]?[0-9]*([.,][0-9]+)?$)"));
     const QString kilos = pesada.kilos.trimmed();
-    if (!kilos.isEmpty() && !numero.match(kilos).hasMatch()) {
+    if (!kilos.isEmpty() && !EsNumero(kilos)) {
         r.avisos = {{QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
                      QStringLiteral("Aviso")}};
         r.campo = Campo::Kilos;
