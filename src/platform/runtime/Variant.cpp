@@ -2,6 +2,7 @@
 #include "Format.h"
 #include "Numbers.h"
 #include "Regional.h"
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -65,21 +66,31 @@ QString wholeText(qint64 value)
     return QString(reinterpret_cast<const QChar*>(text + n), 20 - n);
 }
 
-} // namespace
-
-Variant::Type Variant::type() const
+// A number with a fraction as QString::number(value, 'g', 15) writes it (15
+// significant digits, as the weights of a reload print), without the locale
+// machinery. Both round the exact binary value; they may differ only on an exact
+// tie, and a normal number whose shortest form has at most 15 digits has none
+// (its 15-digit neighbours are farther apart than its own rounding interval).
+// Every other number (ties, tiny numbers below the normal range, NaN and the
+// infinities) takes Qt's own.
+QString realText(double value)
 {
-    switch (m_value.index()) {
-    case 0: return Empty;
-    case 1: return Null;
-    case 2: return Boolean;
-    case 3: return Long;
-    case 4: return Double;
-    case 5: return Currency;
-    case 6: return Date;
-    default: return String;
+    char text[32];
+    if (std::isfinite(value) && std::fabs(value) >= 1e-300) {
+        const auto shortest = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+        int digits = 0;
+        for (const char* p = text; p < shortest.ptr && *p != 'e'; ++p)
+            digits += *p >= '0' && *p <= '9';
+        if (shortest.ec == std::errc() && digits <= 15) {
+            const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+            if (written.ec == std::errc())
+                return QString::fromLatin1(text, written.ptr - text);
+        }
     }
+    return QString::number(value, 'g', 15);
 }
+
+} // namespace
 
 bool Variant::isNumeric() const
 {
@@ -100,7 +111,7 @@ QString Variant::toString() const
         const double d = std::get<double>(m_value);
         if (d == std::floor(d) && std::fabs(d) < 1e15)
             return wholeText(qint64(d));
-        return QString::number(d, 'g', 15);
+        return realText(d);
     }
     case Currency: return std::get<Money>(m_value).toPlainString();
     case Date: return dateText(std::get<QDateTime>(m_value));

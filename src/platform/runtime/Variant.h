@@ -24,11 +24,25 @@ public:
     Variant(const QDateTime& v) : m_value(v) {}
     Variant(const QDate& v) : m_value(v.startOfDay()) {}
     Variant(const QString& v) : m_value(v) {}
+    Variant(QString&& v) : m_value(std::move(v)) {} // a text just read keeps its string
     Variant(const char* v) : m_value(QString::fromUtf8(v)) {}
 
     static Variant null() { Variant v; v.m_value = NullTag{}; return v; }
 
-    Type type() const;
+    // Inline: a reload asks it of every value it reads, several times.
+    Type type() const
+    {
+        switch (m_value.index()) {
+        case 0: return Empty;
+        case 1: return Null;
+        case 2: return Boolean;
+        case 3: return Long;
+        case 4: return Double;
+        case 5: return Currency;
+        case 6: return Date;
+        default: return String;
+        }
+    }
     bool isEmpty() const { return std::holds_alternative<std::monostate>(m_value); }
     bool isNull() const { return std::holds_alternative<NullTag>(m_value); }
     bool isNumeric() const;

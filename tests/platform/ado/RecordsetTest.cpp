@@ -1,6 +1,9 @@
 // Recordsets: field types and sizes, cursors, and adding, changing and deleting
 // rows through an updatable recordset; schema lists.
 #include "EngineFixture.h"
+#include "platform/ado/sqlite/TextFold.h"
+#include <QFile>
+#include <sqlite3.h>
 
 namespace {
 
@@ -97,6 +100,54 @@ TEST_F(EngineTest, TextsThatComeBackInALongReadKeepTheirValues)
         EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("L%1").arg(i));
     }
     EXPECT_EQ(i, 300);
+}
+
+TEST_F(EngineTest, DateTextsAsStoredReadAsDatesOnlyWhenTheyAreDates)
+{
+    // Written straight into the file, as another program may: the engine's own
+    // forms are read from its bytes, every other text as it always was.
+    struct Case { const char* stored; Variant expected; };
+    const Case cases[] = {
+        {"2026-03-05 06:00:20", QDateTime(QDate(2026, 3, 5), QTime(6, 0, 20))},
+        {"2026-03-05", QDateTime(QDate(2026, 3, 5), QTime(0, 0))},
+        {"0001-01-01 00:00:00", QDateTime(QDate(1, 1, 1), QTime(0, 0))},
+        {"2026-03-05T06:00:20", QDateTime(QDate(2026, 3, 5), QTime(6, 0, 20))},
+        {"2026-03-05 06:00:20.250", QDateTime(QDate(2026, 3, 5), QTime(6, 0, 20, 250))},
+        {"05/03/2026 06:00", QDateTime(QDate(2026, 3, 5), QTime(6, 0))},
+        {"2026-02-30 00:00:00", "2026-02-30 00:00:00"},
+        {"2026-03-05 24:00:00", "2026-03-05 24:00:00"},
+        {"0000-03-05", "0000-03-05"},
+        {"2026-03-05x06:00:20", "2026-03-05x06:00:20"},
+        {"2026-03-0a", "2026-03-0a"},
+        {"\xd9\xa2" "026-03-05", QDateTime(QDate(2026, 3, 5), QTime(0, 0))}, // a digit of another script
+    };
+    sqlite3* crudo = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(db->file()).constData(), &crudo), SQLITE_OK);
+    ado::sqlite::registerCollation(crudo); // the codes' unique index uses it
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(crudo, "INSERT INTO PERSONAS (CODIGO, FECHA) VALUES (?, ?)", -1, &insert, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(crudo);
+    // Enough rows of each for the long read's own path as well as the first rows'.
+    for (int i = 0; i < 40 * int(std::size(cases)); ++i) {
+        const QByteArray codigo = "D" + QByteArray::number(i);
+        sqlite3_bind_text(insert, 1, codigo.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, cases[i % std::size(cases)].stored, -1, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(crudo);
+    Recordset rs = cn.Execute(QStringLiteral("SELECT FECHA FROM PERSONAS WHERE CODIGO LIKE 'D%' ORDER BY ID"));
+    int i = 0;
+    for (; !rs.EOF_(); rs.MoveNext(), ++i) {
+        const Case& c = cases[i % std::size(cases)];
+        const Variant v = rs.Fields(0).Value();
+        EXPECT_EQ(v.type(), c.expected.type()) << c.stored;
+        EXPECT_EQ(v, c.expected) << c.stored;
+        if (v.type() == Variant::Date)
+            EXPECT_EQ(v.toDateTime().timeSpec(), Qt::LocalTime) << c.stored;
+    }
+    EXPECT_EQ(i, 40 * int(std::size(cases)));
 }
 
 TEST_F(EngineTest, ForwardOnlyAndClientCursors)

@@ -1,7 +1,9 @@
 #include "platform/runtime/Regional.h"
 #include "platform/runtime/Variant.h"
 #include <gtest/gtest.h>
+#include <cstring>
 #include <limits>
+#include <random>
 
 TEST(VariantTest, EmptyAndNullAreDistinctAndReadAsNothing)
 {
@@ -44,6 +46,30 @@ TEST(VariantTest, WholeNumbersPrintTheirPlainDigits)
         EXPECT_EQ(Variant(n).toString(), QString::number(n)) << n;
     EXPECT_EQ(Variant(-3.0).toString(), QStringLiteral("-3"));
     EXPECT_EQ(Variant(123456789012345.0).toString(), QStringLiteral("123456789012345"));
+}
+
+TEST(VariantTest, FractionsPrintFifteenSignificantDigitsAsQtWritesThem)
+{
+    // Exact ties at the 16th digit (Qt rounds them up), the edges of the plain
+    // and exponent forms, tiny and huge numbers, weights, and any bit pattern.
+    std::vector<double> values = {0.1, 10.1, -59.9, 1.000030517578125, 763287067388048.5, -616621507701774.5,
+                                  1e15, 1e16, 4259866475529305.0, 1e-5, 1e-4, 0.000123456789012345678,
+                                  123456789012345.6, 999999999999999.9, 5e-324, 2.2250738585072014e-308,
+                                  1e-300, 1.7976931348623157e308, std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        values.push_back(d);
+        values.push_back(double(std::int64_t(bits >> 20)) / 32768.0); // ties of small numbers
+        values.push_back(double(bits % 1000000) / 10.0);
+    }
+    for (const double d : values) {
+        const QString expected = d == std::floor(d) && std::fabs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+        ASSERT_EQ(Variant(d).toString().toStdString(), expected.toStdString()) << QString::number(d, 'g', 17).toStdString();
+    }
 }
 
 TEST(VariantTest, DatesPrintInTheRegionalShortFormWithTheTimeUnlessMidnight)

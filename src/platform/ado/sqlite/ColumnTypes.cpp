@@ -37,6 +37,18 @@ Variant textOrDate(const QString& text)
     return Variant(text);
 }
 
+// The same from the engine's bytes. The forms the engine writes itself are read
+// straight from them: a run's rows each hold their own time stamp, and making a
+// text of each only to read it back costs a third of the date.
+Variant textOrDate(const unsigned char* p, int bytes)
+{
+    QDate day;
+    QTime time;
+    if (storedDateParts(reinterpret_cast<const char*>(p), bytes, &day, &time) && day.isValid() && time.isValid())
+        return Variant(QDateTime(day, time));
+    return textOrDate(utf8(p, bytes)); // other forms, and parts that are no date: as before
+}
+
 } // namespace
 
 Variant storedMoney(qint64 whole)
@@ -130,9 +142,12 @@ DeclaredType declaredType(QStringView declaration)
     return t;
 }
 
-Variant readValue(sqlite3_stmt* s, int c, Reader reader)
+namespace {
+
+// readValue for a value whose storage class the caller has asked already (the
+// engine's column calls each cost a look-up of the column and an error check).
+Variant readStored(sqlite3_stmt* s, int c, Reader reader, int storage)
 {
-    const int storage = sqlite3_column_type(s, c);
     if (storage == SQLITE_NULL)
         return Variant::null();
     switch (reader) {
@@ -160,8 +175,10 @@ Variant readValue(sqlite3_stmt* s, int c, Reader reader)
     case Reader::DateTime:
     case Reader::Date:
     case Reader::Time:
-        if (storage == SQLITE_TEXT)
-            return textOrDate(columnText(s, c));
+        if (storage == SQLITE_TEXT) {
+            const unsigned char* text = sqlite3_column_text(s, c);
+            return textOrDate(text, sqlite3_column_bytes(s, c));
+        }
         return storedDateNumber(sqlite3_column_double(s, c));
     case Reader::Text:
         if (storage == SQLITE_INTEGER)
@@ -188,12 +205,19 @@ Variant readValue(sqlite3_stmt* s, int c, Reader reader)
     return Variant::null();
 }
 
+} // namespace
+
+Variant readValue(sqlite3_stmt* s, int c, Reader reader)
+{
+    return readStored(s, c, reader, sqlite3_column_type(s, c));
+}
+
 Variant ColumnReader::readText(sqlite3_stmt* s, int c)
 {
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
     const int size = sqlite3_column_bytes(s, c);
     if (size == 0 || size > 64)
-        return readValue(s, c, m_reader);
+        return readStored(s, c, m_reader, SQLITE_TEXT);
     if (!m_recent)
         m_recent = std::make_unique<std::array<RecentText, kRecentTexts>>();
     // Codes differ at their ends mostly (right-aligned numbers): the last bytes
@@ -211,7 +235,7 @@ Variant ColumnReader::readText(sqlite3_stmt* s, int c)
         if (i == size)
             return slot.value;
     }
-    Variant value = readValue(s, c, m_reader);
+    Variant value = readStored(s, c, m_reader, SQLITE_TEXT);
     if (std::all_of(text, text + size, [](char b) { return uchar(b) < 0x80; })) {
         slot.text = value.toString();
         slot.value = value;
@@ -221,22 +245,24 @@ Variant ColumnReader::readText(sqlite3_stmt* s, int c)
 
 Variant ColumnReader::read(sqlite3_stmt* s, int c)
 {
+    const int storage = sqlite3_column_type(s, c); // asked once per value
     if (m_reader == Reader::Text) {
         if (m_reads < kRowsBeforeRecent) {
             ++m_reads;
-            return readValue(s, c, m_reader);
+            return readStored(s, c, m_reader, storage);
         }
-        if (sqlite3_column_type(s, c) == SQLITE_TEXT)
+        if (storage == SQLITE_TEXT)
             return readText(s, c);
-        return readValue(s, c, m_reader);
+        return readStored(s, c, m_reader, storage);
     }
     const bool date = m_reader == Reader::DateTime || m_reader == Reader::Date || m_reader == Reader::Time;
-    if (!date || sqlite3_column_type(s, c) != SQLITE_TEXT)
-        return readValue(s, c, m_reader);
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+    if (!date || storage != SQLITE_TEXT)
+        return readStored(s, c, m_reader, storage);
+    const unsigned char* bytes = sqlite3_column_text(s, c);
+    const char* text = reinterpret_cast<const char*>(bytes);
     const int size = sqlite3_column_bytes(s, c);
     if (m_date.isEmpty() || QByteArrayView(text, size) != QByteArrayView(m_text.constData(), m_text.size())) {
-        m_date = readValue(s, c, m_reader);
+        m_date = textOrDate(bytes, size);
         m_text.resize(size);
         if (size > 0)
             std::memcpy(m_text.data(), text, size_t(size));

@@ -226,4 +226,29 @@ bool isStoredDateTime(QStringView t)
     return true;
 }
 
+bool storedDateParts(const char* b, int size, QDate* day, QTime* time)
+{
+    if (size != 10 && size != 19)
+        return false;
+    const auto number = [b](int from, int count, int* value) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (b[k] < '0' || b[k] > '9')
+                return false;
+            v = v * 10 + (b[k] - '0');
+        }
+        *value = v;
+        return true;
+    };
+    int y, m, d, h = 0, mi = 0, sec = 0;
+    if (!number(0, 4, &y) || b[4] != '-' || !number(5, 2, &m) || b[7] != '-' || !number(8, 2, &d))
+        return false;
+    if (size == 19
+        && (b[10] != ' ' || !number(11, 2, &h) || b[13] != ':' || !number(14, 2, &mi) || b[16] != ':' || !number(17, 2, &sec)))
+        return false;
+    *day = QDate(y, m, d);
+    *time = QTime(h, mi, sec);
+    return true;
+}
+
 } // namespace ado::sqlite

@@ -37,5 +37,10 @@ int writeIso(char* out, const QDate& day, const QTime* time);
 // 10-character date.
 bool isStoredDateTime(QStringView text);
 bool isStoredDate(QStringView text);
+// Either of them as the engine's own bytes, in ASCII digits, read into its day
+// and time of day (midnight for a date alone) with no text made on the way;
+// false for any other bytes. The parts are not checked: 2026-02-30 gives an
+// invalid day, as parseIso would refuse it.
+bool storedDateParts(const char* bytes, int size, QDate* day, QTime* time);
 
 } // namespace ado::sqlite
