@@ -296,7 +296,7 @@ private:
         }
     };
     Leido m_leido;
-    QString m_sqlAjustes;      // the joint reading's settings part, written for
+    QString m_sqlAjustes;      // the joint reading's settings section, written for
     QString m_sqlAjustesTabla; // this settings table
     // The status line's text. During a joint reading only the last one is shown,
     // as it ends, unless a slow step paints it at once (Estado): each change of

@@ -128,7 +128,7 @@ void FrmArtAlta::LeerJuntos()
         return;
     const QString tabla =
         gTablaConfiguracion.trimmed().isEmpty() ? QStringLiteral("TA_CONFIGURACION") : gTablaConfiguracion;
-    // The settings' part of the statement depends only on the table: written once
+    // The settings' section of the statement depends only on the table: written once
     // per table. Columns get short names (c0, c1...): a column is named after its
     // expression otherwise.
     if (m_sqlAjustesTabla != tabla || m_sqlAjustes.isEmpty()) {

@@ -46,7 +46,7 @@ Variant textOrDate(const unsigned char* p, int bytes)
     QTime time;
     if (storedDateParts(reinterpret_cast<const char*>(p), bytes, &day, &time) && day.isValid() && time.isValid())
         return Variant(QDateTime(day, time));
-    return textOrDate(utf8(p, bytes)); // other forms, and parts that are no date: as before
+    return textOrDate(utf8(p, bytes)); // other forms, and components that make no date: as before
 }
 
 } // namespace

@@ -379,7 +379,7 @@ int isoLiteral(const Token& token, DateKind place, char* out)
 {
     if (place == DateKind::None || !token.is(Tok::String) || token.text.isEmpty() || !token.text[0].isDigit())
         return 0;
-    // Straight from the text's parts to the engine's ISO text. A doubled quote
+    // Straight from the text's components to the engine's ISO text. A doubled quote
     // never belongs to a date: such a text is no date either way.
     QDate day;
     QTime time;

@@ -25,7 +25,7 @@ bool parseIso(QStringView text, QDateTime* out);
 bool parseAnyDate(QStringView text, QDateTime* out);
 
 QString isoDateTime(const QDateTime& value); // 'yyyy-mm-dd hh:mm:ss'
-QString isoDateTime(const QDate& day, const QTime& time); // the same from its parts
+QString isoDateTime(const QDate& day, const QTime& time); // the same from its components
 QString isoDate(const QDate& value);         // 'yyyy-mm-dd'
 // The same written into `out` (room for kIsoLength characters): the date, and
 // the time of day when `time` is given; returns the length, 0 (nothing written
@@ -39,7 +39,7 @@ bool isStoredDateTime(QStringView text);
 bool isStoredDate(QStringView text);
 // Either of them as the engine's own bytes, in ASCII digits, read into its day
 // and time of day (midnight for a date alone) with no text made on the way;
-// false for any other bytes. The parts are not checked: 2026-02-30 gives an
+// false for any other bytes. The components are not checked: 2026-02-30 gives an
 // invalid day, as parseIso would refuse it.
 bool storedDateParts(const char* bytes, int size, QDate* day, QTime* time);
 

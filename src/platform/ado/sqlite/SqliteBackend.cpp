@@ -351,7 +351,7 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run&
 namespace {
 
 // Leaves a kept statement ready for its next run on every way out, a value that
-// cannot be read half-way through its rows included: a statement left part-way
+// cannot be read half-way through its rows included: a statement left half-way
 // would go on from there the next time, with its old values.
 struct ResetAfterRun {
     sqlite3_stmt* stmt;
