@@ -59,25 +59,6 @@ void llenarPreparacion(const QString& archivo, int piezas)
     sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-// One read of the rows through sqlite3 itself, every column as text.
-double crudo(sqlite3_stmt* select, int piezas)
-{
-    QElapsedTimer t;
-    t.start();
-    int filas = 0;
-    qint64 largo = 0;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        ++filas;
-        for (int col = 0; col < sqlite3_column_count(select); ++col)
-            largo += sqlite3_column_bytes(select, col) + (sqlite3_column_text(select, col) != nullptr);
-    }
-    sqlite3_reset(select);
-    const double segundos = t.nsecsElapsed() / 1e9;
-    if (filas != piezas || largo == 0)
-        std::fprintf(stderr, "the raw select read %d rows of %d\n", filas, piezas);
-    return segundos;
-}
-
 // The same rows read through the connection object as the grid load reads them,
 // every value turned into its text, without the grid: the data layer's share.
 double conexion(int piezas)
@@ -157,8 +138,8 @@ void medir(int piezas, const QString& plantilla)
     e.pantalla->txtfields[6]->setText(QString::number(kPreparacion));
     double raw = 1e9, rawMostradas = 1e9, lectura = 1e9, apertura = 1e9, pantalla = 1e9, primera = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
-        raw = std::min(raw, crudo(select, piezas));
-        rawMostradas = std::min(rawMostradas, crudo(selectMostradas, piezas));
+        raw = std::min(raw, bench::leerFilas(select, piezas));
+        rawMostradas = std::min(rawMostradas, bench::leerFilas(selectMostradas, piezas));
         lectura = std::min(lectura, conexion(piezas));
         apertura = std::min(apertura, abrirColumnasGrilla(piezas));
         const double carga = cargaGrilla(*e.pantalla, piezas);

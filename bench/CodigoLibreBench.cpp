@@ -35,23 +35,6 @@ void llenarCodigos(const QString& archivo, int codigos)
     sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-double crudo(sqlite3_stmt* select, int codigos)
-{
-    QElapsedTimer t;
-    t.start();
-    int filas = 0;
-    qint64 largo = 0;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        ++filas;
-        largo += sqlite3_column_bytes(select, 0) + (sqlite3_column_text(select, 0) != nullptr);
-    }
-    sqlite3_reset(select);
-    const double segundos = t.nsecsElapsed() / 1e9;
-    if (filas != codigos || largo == 0)
-        std::fprintf(stderr, "the raw select read %d rows of %d\n", filas, codigos);
-    return segundos;
-}
-
 double busqueda(GrabacionArticulo& g, int codigos)
 {
     QElapsedTimer t;
@@ -93,7 +76,7 @@ int main(int argc, char** argv)
     sqlite3_stmt* select = c.preparar(kConsultaCruda);
     double raw = 1e9, walk = 1e9;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
-        raw = std::min(raw, crudo(select, codigos));
+        raw = std::min(raw, bench::leerFilas(select, codigos));
         walk = std::min(walk, busqueda(g, codigos));
     }
     sqlite3_finalize(select);

@@ -2,6 +2,7 @@
 // What the station benchmarks share: a fresh demo database in a temporary folder,
 // the station screen loaded on it offscreen as the program loads it, and a raw
 // sqlite3 handle on a database file set up as the engine sets its files up.
+#include "CrudoBench.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
@@ -96,56 +97,6 @@ struct DosBases {
     QTemporaryDir temp;
     QString carpeta;      // the program's data folder
     QString archivoCrudo; // the raw side's file
-};
-
-// A raw connection with the pragmas, collation and functions the engine gives its files.
-class Crudo {
-public:
-    explicit Crudo(const QString& archivo)
-    {
-        sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        ado::sqlite::registerCollation(db);
-        ado::sqlite::registerFunctions(db, &m_sesion);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-    }
-    ~Crudo() { sqlite3_close_v2(db); }
-    sqlite3_stmt* preparar(const char* sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "raw prepare failed: %s\n", sqlite3_errmsg(db));
-        return s;
-    }
-
-    // Runs `insertSql` `veces` times, each in a transaction of its own committed
-    // before the next, after `enlazar` bound row i's values; returns the seconds.
-    double insertarUnoPorUno(const char* insertSql, int veces, const std::function<void(sqlite3_stmt*, int)>& enlazar)
-    {
-        sqlite3_stmt* begin = preparar("BEGIN IMMEDIATE");
-        sqlite3_stmt* commit = preparar("COMMIT");
-        sqlite3_stmt* insert = preparar(insertSql);
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < veces; ++i) {
-            sqlite3_step(begin);
-            sqlite3_reset(begin);
-            enlazar(insert, i);
-            if (sqlite3_step(insert) != SQLITE_DONE)
-                std::fprintf(stderr, "raw insert failed: %s\n", sqlite3_errmsg(db));
-            sqlite3_reset(insert);
-            sqlite3_step(commit);
-            sqlite3_reset(commit);
-        }
-        const double segundos = t.nsecsElapsed() / 1e9;
-        for (sqlite3_stmt* s : {begin, commit, insert})
-            sqlite3_finalize(s);
-        return segundos;
-    }
-
-    sqlite3* db = nullptr;
-
-private:
-    ado::sqlite::SessionState m_sesion;
 };
 
 } // namespace bench

@@ -10,14 +10,13 @@
 // Prints times and ratios; never fails on time.
 //
 //   bench_grilla [large rows] [folder]   (default 1000000, a temporary folder)
+#include "CrudoBench.h"
 #include "controls/CvDbGrid.h"
 #include "controls/ModExportarExcel.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
-#include "platform/ado/sqlite/Functions.h"
-#include "platform/ado/sqlite/TextFold.h"
 #include "platform/runtime/TimeZone.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include <QApplication>
@@ -38,25 +37,7 @@ constexpr int kRondasPagina = 30; // a page costs a fraction of a millisecond: m
 constexpr long kPagina = 20;
 constexpr long kExportadas = 100000;
 
-struct Crudo {
-    explicit Crudo(const QString& archivo)
-    {
-        sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        ado::sqlite::registerCollation(db);
-        ado::sqlite::registerFunctions(db, &sesion);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    }
-    ~Crudo() { sqlite3_close_v2(db); }
-    sqlite3_stmt* preparar(const char* sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "raw prepare failed: %s\n", sqlite3_errmsg(db));
-        return s;
-    }
-    sqlite3* db = nullptr;
-    ado::sqlite::SessionState sesion;
-};
+using bench::Crudo;
 
 void crearBase(const QString& carpeta, const QString& nombre, long filas)
 {

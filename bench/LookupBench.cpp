@@ -57,24 +57,6 @@ void llenar(const QString& archivo, int filas)
     sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-double crudo(sqlite3_stmt* select, int esperadas)
-{
-    QElapsedTimer t;
-    t.start();
-    int filas = 0;
-    qint64 largo = 0;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-        ++filas;
-        for (int col = 0; col < sqlite3_column_count(select); ++col)
-            largo += sqlite3_column_bytes(select, col) + (sqlite3_column_text(select, col) != nullptr);
-    }
-    sqlite3_reset(select);
-    const double segundos = t.nsecsElapsed() / 1e9;
-    if (filas != esperadas || largo == 0)
-        std::fprintf(stderr, "the raw select read %d rows of %d\n", filas, esperadas);
-    return segundos;
-}
-
 void abrirConexion(const QString& carpeta)
 {
     qputenv("STATION_DATA_DIR", QFile::encodeName(carpeta));
@@ -126,7 +108,7 @@ int main(int argc, char** argv)
 
     double rawPiezas = 1e9, lookup = 1e9, rawF5 = 1e9, f5 = 1e9;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
-        rawPiezas = std::min(rawPiezas, crudo(crudoPiezas, filas));
+        rawPiezas = std::min(rawPiezas, bench::leerFilas(crudoPiezas, filas));
         dialogo.reset(); // the last round's dialog goes before the clock starts
         QElapsedTimer t;
         t.start();
@@ -136,7 +118,7 @@ int main(int argc, char** argv)
         if (!dialogo || dialogo->celdas()->filas() != filas)
             std::fprintf(stderr, "the dialog shows %d halves of %d\n", dialogo ? dialogo->celdas()->filas() : -1, filas);
 
-        rawF5 = std::min(rawF5, crudo(crudoF5, especiales));
+        rawF5 = std::min(rawF5, bench::leerFilas(crudoF5, especiales));
         Lib_FrmCons3 d;
         d.Sql = articulos;
         d.CfgUsaConsultaLIKE = true;

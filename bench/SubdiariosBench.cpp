@@ -7,13 +7,12 @@
 // fails on time.
 //
 //   bench_subdiarios [entries] [folder]   (default 24000, a temporary folder)
+#include "CrudoBench.h"
 #include "accounting/Lbc_Asiento.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
-#include "platform/ado/sqlite/Functions.h"
-#include "platform/ado/sqlite/TextFold.h"
 #include "platform/runtime/TimeZone.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include <QCoreApplication>
@@ -32,34 +31,7 @@ constexpr int kCuentas = 300;
 constexpr int kRondas = 3; // the best of each side counts
 const char* const kDiario = "BEN";
 
-// A raw connection set up as the engine sets up its files.
-struct Crudo {
-    explicit Crudo(const QString& archivo)
-    {
-        sqlite3_open_v2(QFile::encodeName(archivo).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-        ado::sqlite::registerCollation(db);
-        ado::sqlite::registerFunctions(db, &sesion);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    }
-    ~Crudo() { sqlite3_close_v2(db); }
-    sqlite3_stmt* preparar(const char* sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "raw prepare failed: %s\n", sqlite3_errmsg(db));
-        return s;
-    }
-    void ejecutar(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-    long uno(const char* sql)
-    {
-        sqlite3_stmt* s = preparar(sql);
-        const long v = sqlite3_step(s) == SQLITE_ROW ? long(sqlite3_column_int64(s, 0)) : -1;
-        sqlite3_finalize(s);
-        return v;
-    }
-    sqlite3* db = nullptr;
-    ado::sqlite::SessionState sesion;
-};
+using bench::Crudo;
 
 QByteArray cuenta(int i) { return "6" + QByteArray::number(10000000000LL + i); }
 
