@@ -82,6 +82,9 @@ public:
 
     // ---- Operations -------------------------------------------------------------------------
     void AsignarDatos();
+    // The article in lrcsArticulo on the screen: its data, the descriptions of its
+    // codes, and the screen's state for an existing article.
+    void MostrarArticuloExistente();
     void Inicializa();
     void AsignarFoto(const QString& Imagen);
     Variant PonerCodigo();

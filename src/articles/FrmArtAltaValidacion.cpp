@@ -53,12 +53,7 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
                      if (db.ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), Alinear(texto, 25),
                                           QStringLiteral("codigobarra"), &lrcsArticulo, Variant(8), QString(), true)) {
                          LecturaConjunta juntos(*this);
-                         AsignarDatos();
-                         VerRelacion();
-                         for (int i = 0; i < 3; ++i)
-                             PonerTexto(TxtDesc[i], lblDesc[i]->text());
-                         ArticuloNuevo = false;
-                         ArticuloExiste = true;
+                         MostrarArticuloExistente();
                          return;
                      }
                      const QString descripcion = ObtenerDescMaestra(texto);
@@ -187,6 +182,16 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
         ui::MsgBox(mensaje, ui::vbCritical, QStringLiteral("Aviso al operador..."));
 }
 
+void FrmArtAlta::MostrarArticuloExistente()
+{
+    AsignarDatos();
+    VerRelacion();
+    for (int i = 0; i < 3; ++i)
+        PonerTexto(TxtDesc[i], lblDesc[i]->text());
+    ArticuloNuevo = false;
+    ArticuloExiste = true;
+}
+
 void FrmArtAlta::VerRelacion()
 {
     for (const RelacionCampo& r : RelacionesCampos()) {
@@ -229,12 +234,7 @@ void FrmArtAlta::ConsultarCampo()
                           const QString barra =
                               gUtilidades().ValorATexto(lrcsArticulo.Fields(QStringLiteral("codigobarra")).Value());
                           Campo(QStringLiteral("Codigo"))->setText(barra);
-                          AsignarDatos();
-                          VerRelacion();
-                          for (int i = 0; i < 3; ++i)
-                              PonerTexto(TxtDesc[i], lblDesc[i]->text());
-                          ArticuloNuevo = false;
-                          ArticuloExiste = true;
+                          MostrarArticuloExistente();
                           if (!actual->isReadOnly()) // the article's own code is never overwritten
                               actual->setText(barra.trimmed());
                           seguir = false;
