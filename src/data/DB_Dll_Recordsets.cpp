@@ -1,6 +1,6 @@
 // Opening and closing recordsets, running action statements.
 #include "DB_Dll.h"
-#include "BuscaSinMayusculas.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include "EventosDiferidos.h"
 #include "MarcadorAdmin.h"
 #include "RegistroErrores.h"

@@ -1,5 +1,5 @@
 #include "MarcadorAdmin.h"
-#include "BuscaSinMayusculas.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace MarcadorAdmin {
 

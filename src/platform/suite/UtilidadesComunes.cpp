@@ -3,6 +3,7 @@
 #include "ArregloControles.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include "platform/ui/Dialogs.h"
 #include <QCursor>
 #include <QGuiApplication>
@@ -99,36 +100,6 @@ bool esCaracterDeNombre(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
         || c == QLatin1Char('$');
 }
-
-// Case folding as Qt's case-insensitive comparison does it, quick for ASCII.
-char32_t plegado(char16_t c)
-{
-    if (c < 128)
-        return c >= u'A' && c <= u'Z' ? char32_t(c + 32) : char32_t(c);
-    return QChar::toCaseFolded(char32_t(c));
-}
-
-// Where `nombre` next begins in `texto` from `desde`, regardless of case, or -1.
-// Table names are ASCII: Horspool's skips look at one character in about every
-// name length; what a skip lands on is confirmed by Qt's own comparison.
-qsizetype buscarSinMayusculas(QStringView texto, QStringView nombre, qsizetype desde)
-{
-    const qsizetype m = nombre.size(), n = texto.size();
-    if (!QtPrivate::isAscii(nombre))
-        return texto.indexOf(nombre, desde, Qt::CaseInsensitive);
-    std::array<qsizetype, 128> salto;
-    salto.fill(m);
-    for (qsizetype k = 0; k + 1 < m; ++k)
-        salto[plegado(nombre[k].unicode())] = m - 1 - k;
-    const char32_t ultima = plegado(nombre[m - 1].unicode());
-    for (qsizetype i = desde + m - 1; i < n;) {
-        const char32_t c = plegado(texto[i].unicode());
-        if (c == ultima && texto.mid(i - m + 1, m).compare(nombre, Qt::CaseInsensitive) == 0)
-            return i - m + 1;
-        i += c < 128 ? salto[c] : m;
-    }
-    return -1;
-}
 } // namespace
 
 QString UtilidadesComunes::ReemplazarTabla(const QString& sentencia, const QString& tablaVieja,
@@ -140,7 +111,7 @@ QString UtilidadesComunes::ReemplazarTabla(const QString& sentencia, const QStri
     if (tablaVieja.isEmpty() || tablaVieja.front() == QLatin1Char('\''))
         return sentencia;
     const qsizetype n = sentencia.size(), largo = tablaVieja.size();
-    qsizetype hallada = buscarSinMayusculas(sentencia, tablaVieja, 0);
+    qsizetype hallada = IndiceSinMayusculas(sentencia, tablaVieja, 0);
     if (hallada < 0)
         return sentencia;
     QString r;
@@ -160,9 +131,9 @@ QString UtilidadesComunes::ReemplazarTabla(const QString& sentencia, const QStri
             r += QStringView(sentencia).mid(copiado, hallada - copiado);
             r += tablaNueva;
             copiado = contado = fin; // quotes within the replaced name do not count
-            hallada = buscarSinMayusculas(sentencia, tablaVieja, fin);
+            hallada = IndiceSinMayusculas(sentencia, tablaVieja, fin);
         } else {
-            hallada = buscarSinMayusculas(sentencia, tablaVieja, hallada + 1);
+            hallada = IndiceSinMayusculas(sentencia, tablaVieja, hallada + 1);
         }
     }
     if (r.isNull())

@@ -1,12 +1,12 @@
-// The case-insensitive search of statement texts gives Qt's own answer, on ASCII
+// The case-insensitive search of texts gives Qt's own answer, on ASCII
 // texts and on texts whose other characters fold to ASCII letters.
-#include "data/BuscaSinMayusculas.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include <QString>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(ContieneSinMayusculas, AnswersAsQtCaseInsensitiveSearch)
+TEST(TextoSinMayusculas, AnswersAsQtCaseInsensitiveSearch)
 {
     const struct {
         const char16_t* texto;
@@ -37,6 +37,9 @@ TEST(ContieneSinMayusculas, AnswersAsQtCaseInsensitiveSearch)
         const QString buscado = QString::fromUtf16(c.buscado);
         EXPECT_EQ(ContieneSinMayusculas(texto, buscado), texto.contains(buscado, Qt::CaseInsensitive))
             << texto.toStdString() << " / " << buscado.toStdString();
+        for (qsizetype desde : {0, 1})
+            EXPECT_EQ(IndiceSinMayusculas(texto, buscado, desde), texto.indexOf(buscado, desde, Qt::CaseInsensitive))
+                << texto.toStdString() << " / " << buscado.toStdString() << " from " << desde;
     }
 }
 
