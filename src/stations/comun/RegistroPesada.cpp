@@ -11,15 +11,6 @@
 
 namespace {
 
-// The production date as Format(fecha, "dd/mm/yyyy") writes it, without reading
-// the mask on every confirmation.
-QString DiaDeElaboracion(const QDate& dia)
-{
-    const auto dosCifras = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
-    return dosCifras(dia.day()) + QLatin1Char('/') + dosCifras(dia.month()) + QLatin1Char('/')
-           + QString::number(dia.year()).rightJustified(4, QLatin1Char('0'));
-}
-
 // A sign, ASCII digits and at most one decimal separator with digits after it
 // (what ^[-+]?[0-9]*([.,][0-9]+)?$ accepts), read in one pass.
 bool EsNumero(const QString& texto)
@@ -118,8 +109,7 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
     }
     r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(1).Value());
     r.fechaAlta = ahora(rs.Fields(0).Value());
-    fechaElaboracion = r.fechaAlta.isValid() ? DiaDeElaboracion(r.fechaAlta.date())
-                                             : Format(Variant(r.fechaAlta), QStringLiteral("dd/mm/yyyy"));
+    fechaElaboracion = Format(Variant(r.fechaAlta), QStringLiteral("dd/mm/yyyy"));
     // A weight that is no number is told as such, not as one below the minimum:
     // digits with at most one decimal separator.
     const QString kilos = pesada.kilos.trimmed();
