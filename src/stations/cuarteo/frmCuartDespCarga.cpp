@@ -18,9 +18,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <array>
-#include <cstdint>
 #include <cstring>
-#include <deque>
 #include <unordered_map>
 
 namespace {
@@ -122,33 +120,20 @@ struct CeldaArticulo {
     QString celda;    // null until the description was read
 };
 
-// The article cells of one reload, found by the stored code. A run names a few
-// dozen articles over thousands of rows; the code's own hash and compare cost
-// more than the row's other cells, so the key is a plain one over its characters.
+// The article cells of one reload, found by the stored code: a run names a few
+// dozen articles over thousands of rows.
 class CeldasArticulo {
 public:
     CeldaArticulo& de(const QString& guardado)
     {
-        const auto hit = m_porCodigo.find(QStringView(guardado));
-        if (hit != m_porCodigo.end())
-            return *hit->second;
-        CeldaArticulo& nueva = m_celdas.emplace_back(CeldaArticulo{guardado, guardado.trimmed(), QString()});
-        m_porCodigo.emplace(QStringView(nueva.guardado), &nueva);
-        return nueva;
+        const auto [hit, nueva] = m_porCodigo.try_emplace(guardado);
+        if (nueva)
+            hit->second = CeldaArticulo{guardado, guardado.trimmed(), QString()};
+        return hit->second; // stays in place as the map grows
     }
 
 private:
-    struct Dispersion {
-        size_t operator()(QStringView texto) const noexcept
-        {
-            std::uint64_t h = 14695981039346656037ULL; // FNV-1a
-            for (const QChar c : texto)
-                h = (h ^ c.unicode()) * 1099511628211ULL;
-            return size_t(h);
-        }
-    };
-    std::deque<CeldaArticulo> m_celdas; // stays in place as it grows: the keys look into it
-    std::unordered_map<QStringView, CeldaArticulo*, Dispersion> m_porCodigo;
+    std::unordered_map<QString, CeldaArticulo> m_porCodigo;
 };
 
 } // namespace
