@@ -67,7 +67,8 @@ QString DB_Dll::SS_TSinonimos(const QString& Sql)
     // Most statements name none of the restricted objects and carry no marker:
     // one pass over the text settles that before any rewriting. Every step below
     // leaves such a statement exactly as it is (each redirect needs its name, the
-    // marker steps need the marker), so the answer is the same, only sooner.
+    // marker steps need the marker), so the answer is the same, only sooner. A
+    // name redirected below must end in a word PuedeNombrarRestringidos knows.
     if (!PuedeNombrarRestringidos(Sql))
         return Sql;
     if (gEsAdmin)
