@@ -4,6 +4,7 @@
 // the same disk. Prints ms per animal and the ratio. Never fails on time.
 //
 //   bench_romaneo_cierre [animals] [folder]   (default 400, a temporary folder)
+#include "ConexionDemo.h"
 #include "EstacionBench.h"
 #include "data/GlobalesSesion.h"
 #include "platform/runtime/TimeZone.h"
@@ -52,13 +53,10 @@ void prepararTropa(const QString& archivo, int animales)
 
 double servicio(const QString& carpeta, int animales)
 {
-    qputenv("STATION_DATA_DIR", QFile::encodeName(carpeta));
-    FijarCarpetaPrograma(carpeta);
+    bench::usarCarpeta(carpeta);
     gUsuarioActual = QStringLiteral("admin");
     DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("demo");
-    db.OpenServerADODB(false, 3, QString(), true, true);
+    bench::abrirDemo(db, QStringLiteral("demo"), true);
     QElapsedTimer t;
     t.start();
     const ResultadoCierre r = CierreRomaneo(db).FinalizaRomaneo(QString::number(kTropa), animales);

@@ -4,6 +4,7 @@
 // most 3). Never fails on time.
 //
 //   bench_codigo_libre [codes] [folder]   (default 100000, a temporary folder)
+#include "ConexionDemo.h"
 #include "EstacionBench.h"
 #include "articles/GrabacionArticulo.h"
 #include "data/DB_Dll.h"
@@ -58,14 +59,11 @@ int main(int argc, char** argv)
     const QString archivo = bench::crearBaseDemo(temp.path(), QStringLiteral("demo"));
     llenarCodigos(archivo, codigos);
 
-    qputenv("STATION_DATA_DIR", QFile::encodeName(temp.path()));
-    FijarCarpetaPrograma(temp.path());
+    bench::usarCarpeta(temp.path());
     ui::ScriptedDialogs dialogos;
     dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
     DB_Dll db;
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("demo");
-    db.OpenServerADODB(false, 3, QString(), true, false);
+    bench::abrirDemo(db, QStringLiteral("demo"), false);
     if (!db.gOpenFlag) {
         std::fprintf(stderr, "the demo database did not open\n");
         return 1;

@@ -2,6 +2,7 @@
 // What the station benchmarks share: a fresh demo database in a temporary folder,
 // the station screen loaded on it offscreen as the program loads it, and a raw
 // sqlite3 handle on a database file set up as the engine sets its files up.
+#include "ConexionDemo.h"
 #include "CrudoBench.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
@@ -62,8 +63,7 @@ class EstacionDe {
 public:
     explicit EstacionDe(const QString& carpeta)
     {
-        qputenv("STATION_DATA_DIR", QFile::encodeName(carpeta));
-        FijarCarpetaPrograma(carpeta);
+        usarCarpeta(carpeta);
         m_dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
         pantalla = std::make_unique<Pantalla>();
         pantalla->Form_Load(

@@ -10,6 +10,7 @@
 // Prints times and ratios; never fails on time.
 //
 //   bench_grilla [large rows] [folder]   (default 1000000, a temporary folder)
+#include "ConexionDemo.h"
 #include "CrudoBench.h"
 #include "controls/CvDbGrid.h"
 #include "controls/ModExportarExcel.h"
@@ -82,9 +83,7 @@ double medir(const std::function<void()>& f, int rondas = kRondas)
 
 void abrir(DB_Dll& db, const QString& nombre)
 {
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = db.gUsuario = db.gUserPassWord = nombre;
-    db.OpenServerADODB(false, 3, QString(), true, true);
+    bench::abrirDemo(db, nombre, true);
 }
 
 struct Tiempos {
@@ -191,8 +190,7 @@ int main(int argc, char** argv)
     std::printf("databases of 10000 and %ld rows built in %.1f s, folder %s\n", grandes, armado.nsecsElapsed() / 1e9,
                 qPrintable(temp.path()));
 
-    qputenv("STATION_DATA_DIR", QFile::encodeName(temp.path()));
-    FijarCarpetaPrograma(temp.path());
+    bench::usarCarpeta(temp.path());
     ui::ScriptedDialogs dialogos;
     dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
     gUsuarioActual = QStringLiteral("admin");

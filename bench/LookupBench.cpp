@@ -5,6 +5,7 @@
 // run raw. Prints the times and ratios (goal: at most 3 each). Never fails on time.
 //
 //   bench_lookup [rows] [folder]   (default 10000, a temporary folder)
+#include "ConexionDemo.h"
 #include "EstacionBench.h"
 #include "controls/CeldasGrilla.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -59,14 +60,8 @@ void llenar(const QString& archivo, int filas)
 
 void abrirConexion(const QString& carpeta)
 {
-    qputenv("STATION_DATA_DIR", QFile::encodeName(carpeta));
-    FijarCarpetaPrograma(carpeta);
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = QStringLiteral("demo");
-    db.gUsuario = QStringLiteral("demo");
-    db.gUserPassWord = QStringLiteral("demo");
-    db.OpenServerADODB(false, 3, QString(), true, false);
+    bench::usarCarpeta(carpeta);
+    bench::abrirDemo(gDB(), QStringLiteral("demo"), false);
 }
 
 } // namespace

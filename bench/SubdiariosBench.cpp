@@ -7,6 +7,7 @@
 // fails on time.
 //
 //   bench_subdiarios [entries] [folder]   (default 24000, a temporary folder)
+#include "ConexionDemo.h"
 #include "CrudoBench.h"
 #include "accounting/Lbc_Asiento.h"
 #include "data/CarpetaPrograma.h"
@@ -185,15 +186,12 @@ int main(int argc, char** argv)
     llenarDiario(archivo, asientos);
 
     // The class on the program's connection, as the administrator (the whole chart).
-    qputenv("STATION_DATA_DIR", QFile::encodeName(temp.path()));
-    FijarCarpetaPrograma(temp.path());
+    bench::usarCarpeta(temp.path());
     ui::ScriptedDialogs dialogos;
     dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
     gUsuarioActual = QStringLiteral("admin");
     DB_Dll& conexion = gDB();
-    conexion.gServidor = QStringLiteral("(local)");
-    conexion.gDBName = conexion.gUsuario = conexion.gUserPassWord = QStringLiteral("demo");
-    conexion.OpenServerADODB(false, 3, QString(), true, true);
+    bench::abrirDemo(conexion, QStringLiteral("demo"), true);
     Lbc_Asiento asiento(conexion);
 
     Crudo c(archivo);

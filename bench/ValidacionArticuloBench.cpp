@@ -10,6 +10,7 @@
 // on time.
 //
 //   bench_validacion_articulo [articles] [folder]   (default 1000, a temporary folder)
+#include "ConexionDemo.h"
 #include "EstacionBench.h"
 #include "articles/CodigosArticulo.h"
 #include "articles/FrmArtAlta.h"
@@ -216,15 +217,12 @@ int main(int argc, char** argv)
     const QString archivo = bench::crearBaseDemo(temp.path(), QStringLiteral("demo"));
     llenarArticulos(archivo, n);
 
-    qputenv("STATION_DATA_DIR", QFile::encodeName(temp.path()));
-    FijarCarpetaPrograma(temp.path());
+    bench::usarCarpeta(temp.path());
     ui::ScriptedDialogs dialogos;
     dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
     gUsuarioActual = QStringLiteral("admin");
     DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("demo");
-    db.OpenServerADODB(false, 3, QString(), true, false);
+    bench::abrirDemo(db, QStringLiteral("demo"), false);
     if (!db.gOpenFlag) {
         std::fprintf(stderr, "the demo database did not open\n");
         return 1;
