@@ -115,6 +115,9 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, long* RecordsAffected, a
 
 long DB_Dll::NivelTransaccion()
 {
+    // The embedded engine keeps the count itself: asking it costs no statement.
+    if (const std::optional<long> conocido = gCnn.knownTranCount())
+        return *conocido;
     ado::KeptErrors guardados(gCnn.Errors());
     long nivel = 0;
     try {

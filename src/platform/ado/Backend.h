@@ -114,6 +114,10 @@ public:
     virtual void commitTrans() = 0;
     virtual void rollbackTrans() = 0;
     virtual long transactionLevel() const = 0;
+    // What "SELECT @@TRANCOUNT" would answer, told without running it, when the
+    // backend itself keeps the nesting (0 where the query would fail); nullopt when
+    // only the server can tell.
+    virtual std::optional<long> knownTranCount() const { return std::nullopt; }
 
     virtual RowSet schema(long schema, const std::vector<Variant>& restrictions) = 0;
 

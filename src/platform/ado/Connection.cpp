@@ -202,6 +202,14 @@ void Connection::setIsolationLevel(long level) { m_state->isolationLevel = level
 
 bool Connection::isEmbedded() const { return m_state->open && m_state->embedded; }
 
+std::optional<long> Connection::knownTranCount() const
+{
+    const ConnectionState& s = *m_state;
+    if (!s.open || !s.backend || s.lostLink)
+        return 0L;
+    return s.backend->knownTranCount();
+}
+
 void Connection::simulateLostConnection(bool lost)
 {
     ConnectionState& s = *m_state;

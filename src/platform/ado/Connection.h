@@ -33,6 +33,7 @@
 #include "platform/runtime/Variant.h"
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ado {
@@ -94,6 +95,12 @@ public:
 
     // True when the embedded engine serves this connection.
     bool isEmbedded() const;
+
+    // The nesting level "SELECT @@TRANCOUNT" would give, without sending it, where
+    // that needs no server: the embedded engine keeps the count itself, and a closed
+    // connection or a lost link answers 0 (the query would fail). nullopt: only the
+    // query tells (ODBC). Errors and requestsSent are left as they are.
+    std::optional<long> knownTranCount() const;
 
     // Requests this connection has sent to the database (a statement or batch, a
     // recordset open, a transaction call, a row change), counted so benchmarks can

@@ -1,6 +1,7 @@
 // Opening connections: which database a connection string reaches, what a bad
 // one reports, a second program holding the database, and durability.
 #include "EngineFixture.h"
+#include "platform/ado/LockWait.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -112,6 +113,77 @@ TEST_F(EngineTest, ConnectionTransactionsNestWithTheBatchStatements)
     EXPECT_THROW(cn.CommitTrans(), RuntimeError);
 }
 
+// What "SELECT @@TRANCOUNT" answers, 0 when it fails, as the program reads it.
+long askedTranCount(ado::Connection& cn)
+{
+    try {
+        ado::Recordset rs = cn.Execute(QStringLiteral("SELECT @@TRANCOUNT"));
+        return rs.State() == adStateOpen && !rs.EOF_() ? rs.Fields(0).Value().toLong() : 0;
+    } catch (const RuntimeError&) {
+        return 0;
+    }
+}
+
+// The level told without a statement is the query's answer in every state, and
+// telling it touches neither the Errors collection nor the requests sent.
+TEST_F(EngineTest, TheTransactionLevelToldWithoutAQueryIsTheQuerysAnswer)
+{
+    const auto fails = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const RuntimeError&) {
+        }
+    };
+    const QString file = db->file();
+    const struct {
+        const char* caso;
+        std::function<void()> paso;
+        long nivel;
+    } casos[] = {
+        {"no transaction", [] {}, 0},
+        {"BEGIN in a batch", [&] { cn.Execute(QStringLiteral("BEGIN TRANSACTION")); }, 1},
+        {"nested through the connection", [&] { cn.BeginTrans(); }, 2},
+        {"inner COMMIT", [&] { cn.Execute(QStringLiteral("COMMIT TRANSACTION")); }, 1},
+        {"outer COMMIT", [&] { cn.CommitTrans(); }, 0},
+        {"a COMMIT without BEGIN failed",
+         [&] { fails([&] { cn.Execute(QStringLiteral("COMMIT TRANSACTION")); }); }, 0},
+        {"a batch failed after its BEGIN",
+         [&] { fails([&] { cn.Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('A1')")); }); }, 1},
+        {"ROLLBACK", [&] { cn.Execute(QStringLiteral("ROLLBACK TRANSACTION")); }, 0},
+        {"nested, then one ROLLBACK", [&] { cn.BeginTrans(); cn.Execute(QStringLiteral("BEGIN TRAN")); cn.RollbackTrans(); }, 0},
+        {"link lost inside a transaction", [&] { cn.BeginTrans(); cn.simulateLostConnection(); }, 0},
+        {"closed", [&] { cn.Close(); }, 0},
+        {"reopened inside a transaction", [&] { cn.Open(); cn.BeginTrans(); }, 1},
+        {"the file replaced, not yet noticed",
+         [&] {
+             const QString copia = file + QStringLiteral(".copia");
+             QFile::remove(copia);
+             ASSERT_TRUE(QFile::copy(file, copia));
+             ASSERT_TRUE(QFile::remove(file));
+             ASSERT_TRUE(QFile::rename(copia, file));
+         }, 1},
+        {"the file replaced, noticed at the commit", [&] { fails([&] { cn.CommitTrans(); }); }, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.paso();
+        const long errores = cn.Errors().Count();
+        const long peticiones = cn.requestsSent();
+        const std::optional<long> sabido = cn.knownTranCount();
+        EXPECT_EQ(cn.Errors().Count(), errores);
+        EXPECT_EQ(cn.requestsSent(), peticiones);
+        const long preguntado = askedTranCount(cn);
+        // Through ODBC only the query can tell while the link is up.
+        if (cn.isEmbedded() || cn.State() == adStateClosed) {
+            ASSERT_TRUE(sabido.has_value());
+            EXPECT_EQ(*sabido, preguntado);
+        }
+        if (cn.isEmbedded() || !QByteArray(c.caso).startsWith("the file")) {
+            EXPECT_EQ(preguntado, c.nivel);
+        }
+    }
+}
+
 class SecondProgram : public EngineTest {
 protected:
     void TearDown() override
@@ -178,6 +250,27 @@ TEST_F(SecondProgram, ADatabaseHeldByAnotherProgramFailsWithinTheTimeOut)
     child.kill();
     child.waitForFinished(5000);
     cn.Execute(QStringLiteral("UPDATE PERSONAS SET CANT = 5 WHERE ID = 1"));
+}
+
+// While a statement waits for another program's lock, every other statement is
+// refused: the level told without a query is then 0 too, as the query's failure reads.
+TEST_F(SecondProgram, TheTransactionLevelToldDuringALockWaitIsTheQuerysAnswer)
+{
+    start("lock", "locked");
+    cn.setCommandTimeout(1);
+    std::vector<std::pair<std::optional<long>, long>> vistos;
+    const LockWaitNotice antes = installLockWaitNotice({[&] {
+        if (vistos.empty())
+            vistos.emplace_back(cn.knownTranCount(), askedTranCount(cn));
+    }, {}});
+    failure(QStringLiteral("UPDATE PERSONAS SET CANT = 5 WHERE ID = 1"));
+    installLockWaitNotice(antes);
+    if (cn.isEmbedded()) {
+        ASSERT_EQ(vistos.size(), 1u);
+        EXPECT_EQ(vistos[0].first, std::optional<long>(0));
+        EXPECT_EQ(vistos[0].second, 0);
+        EXPECT_EQ(cn.knownTranCount(), std::optional<long>(askedTranCount(cn)));
+    }
 }
 
 } // namespace

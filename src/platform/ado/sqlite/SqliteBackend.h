@@ -33,6 +33,11 @@ public:
     void commitTrans() override;
     void rollbackTrans() override;
     long transactionLevel() const override { return m_session.tranCount; }
+    // The query reads m_session.tranCount; it fails only where every statement does.
+    std::optional<long> knownTranCount() const override
+    {
+        return (!m_db || m_moved || m_inLockWait) ? 0 : m_session.tranCount;
+    }
 
     detail::RowSet schema(long schema, const std::vector<Variant>& restrictions) override;
 
