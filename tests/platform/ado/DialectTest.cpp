@@ -1,6 +1,7 @@
 // The SQL Server dialect on the embedded engine: each construct the program writes
 // gives the result the plant's server gives.
 #include "EngineFixture.h"
+#include <cstring>
 
 namespace {
 
@@ -232,6 +233,37 @@ TEST_F(EngineTest, SameShapeWithOtherLiteralsReusesTheTranslationCorrectly)
     // "ORDER BY n" names a column: the same shape with another number sorts otherwise.
     EXPECT_EQ(scalar(QStringLiteral("SELECT CODIGO, NOMBRE FROM PERSONAS ORDER BY 2")).toString(), "C3");
     EXPECT_EQ(scalar(QStringLiteral("SELECT CODIGO, NOMBRE FROM PERSONAS ORDER BY 1")).toString(), "A1");
+}
+
+// A decimal literal reaches the engine as the number the general parser reads,
+// to the last bit, whatever its digits.
+TEST_F(EngineTest, DecimalLiteralsKeepEveryBitOfTheirValue)
+{
+    if (!cn.isEmbedded())
+        GTEST_SKIP() << "an ODBC driver reads the literal's text with its own parser";
+    QStringList textos = {QStringLiteral("10.5"), QStringLiteral("0.1"), QStringLiteral(".3"), QStringLiteral("7."),
+                          QStringLiteral("000123.4500"), QStringLiteral("999999999999999.0"), QStringLiteral("0.000000000000001"),
+                          QStringLiteral("123456789012345.6"), QStringLiteral("9007199254740993.5"), QStringLiteral("1.5e3")};
+    quint64 semilla = 12345;
+    auto siguiente = [&] { return (semilla = semilla * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
+    for (int i = 0; i < 300; ++i) {
+        const int cifras = 1 + int(siguiente() % 15);
+        QString numero;
+        for (int k = 0; k < cifras; ++k)
+            numero += QChar(u'0' + char16_t(siguiente() % 10));
+        numero.insert(int(siguiente() % (cifras + 1)), u'.');
+        textos << numero;
+    }
+    QString lista;
+    for (const QString& t : textos)
+        lista += (lista.isEmpty() ? QString() : QStringLiteral(", ")) + t;
+    ado::Recordset rs = cn.Execute(QStringLiteral("SELECT ") + lista);
+    ASSERT_EQ(rs.Fields().Count(), textos.size());
+    for (int i = 0; i < textos.size(); ++i) {
+        const double leido = rs.Fields(i).Value().toDouble();
+        const double esperado = textos[i].toDouble();
+        EXPECT_EQ(std::memcmp(&leido, &esperado, sizeof leido), 0) << qPrintable(textos[i]) << " " << leido;
+    }
 }
 
 } // namespace

@@ -76,6 +76,37 @@ bool smallWholeNumber(QStringView text, qint64* value)
     return true;
 }
 
+// A decimal with a point (digits, a point, digits) of at most 15 digits, read without the
+// general number parser. Both the digits as a whole number and the power of ten
+// are exact doubles, and one division rounds correctly: the value is the one the
+// general parser gives.
+bool shortDecimal(QStringView text, double* value)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (text.size() > 16)
+        return false;
+    qint64 digits = 0;
+    int count = 0;
+    int decimals = -1; // digits after the point, -1 before it
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (u < u'0' || u > u'9')
+            return false;
+        digits = digits * 10 + (u - u'0');
+        ++count;
+        if (decimals >= 0)
+            ++decimals;
+    }
+    if (count == 0 || count > 15 || decimals < 0)
+        return false;
+    *value = double(digits) / kPowers[decimals];
+    return true;
+}
+
 bool matches(const Variant& restriction, const QString& value)
 {
     if (restriction.isEmpty() || restriction.isNull())
@@ -86,7 +117,8 @@ bool matches(const Variant& restriction, const QString& value)
 } // namespace
 
 struct SqliteBackend::Run {
-    std::vector<const Token*> literals;
+    explicit Run(const std::vector<const Token*>& batchLiterals) : literals(batchLiterals) {}
+    const std::vector<const Token*>& literals;
     QVarLengthArray<char, 1024> texts; // the bound texts of the statement being run
     const std::vector<DateKind>* dates = nullptr; // the literals that stand where a date is read
     detail::ExecResult result;
@@ -167,6 +199,8 @@ void SqliteBackend::close()
 {
     m_moved = false;
     m_batches.clear();
+    m_seenTexts.clear();
+    m_oneOff.reset();
     m_dates.clear();
     for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback, &m_schemaVersion}) {
         sqlite3_finalize(*kept);
@@ -239,46 +273,75 @@ int SqliteBackend::waitForLock(int count)
 detail::ExecResult SqliteBackend::execute(const QString& sql)
 {
     failIfUnusable();
-    std::vector<Token> tokens;
+    CompiledBatch* batch = nullptr;
+    SeenText* seen = seenText(sql, &batch);
+    if (!batch)
+        batch = compiledBatch(*seen);
+    Run run(seen->literals);
+    if (seen->dayFirst)
+        run.dates = &m_dates.of(*batch, seen->tokens, schemaVersion());
+    runSteps(batch->steps, run);
+    return std::move(run.result);
+}
+
+SqliteBackend::SeenText* SqliteBackend::seenText(const QString& sql, CompiledBatch** batch)
+{
+    if (SeenText* seen = m_seenTexts.object(sql))
+        return seen;
+    auto seen = std::make_unique<SeenText>();
+    // The kept text must own its characters, as the tokens point into it: a
+    // literal's or raw data (no block of its own: capacity 0) is copied.
+    seen->text = sql.capacity() > 0 || sql.isEmpty() ? sql : QString(sql.constData(), sql.size());
     try {
-        tokens = tokenize(sql);
+        seen->tokens = tokenize(seen->text);
     } catch (const TokenizeError& e) {
         throw ProviderFailure(serverError(e.native, e.message));
     }
-    const QString shape = shapeKey(tokens);
-    CompiledBatch* batch = m_batches.object(shape);
-    if (batch && batch->valueDependent)
-        batch = m_batches.object(u'\x02' + sql);
-    if (!batch) {
-        CompiledBatch* compiled = nullptr;
-        try {
-            compiled = new CompiledBatch(translateBatch(tokens));
-        } catch (const TranslateError& e) {
-            throw ProviderFailure(serverError(e.native, e.message));
-        }
-        if (compiled->valueDependent) {
-            auto* marker = new CompiledBatch;
-            marker->valueDependent = true;
-            m_batches.insert(shape, marker);
-            m_batches.insert(u'\x02' + sql, compiled);
-        } else {
-            m_batches.insert(shape, compiled);
-        }
-        batch = compiled;
-    }
-    Run run;
     int literalCount = 0;
-    for (const Token& t : tokens)
+    for (const Token& t : seen->tokens)
         if (t.literal >= 0)
             ++literalCount;
-    run.literals.resize(literalCount);
-    for (const Token& t : tokens)
+    seen->literals.resize(size_t(literalCount));
+    for (const Token& t : seen->tokens)
         if (t.literal >= 0)
-            run.literals[t.literal] = &t;
-    if (hasDayFirstLiteral(tokens))
-        run.dates = &m_dates.of(*batch, tokens, schemaVersion());
-    runSteps(batch->steps, run);
-    return std::move(run.result);
+            seen->literals[size_t(t.literal)] = &t;
+    seen->dayFirst = hasDayFirstLiteral(seen->tokens);
+    const QString shape = shapeKey(seen->tokens);
+    CompiledBatch* shared = m_batches.object(shape);
+    // A translation that depends on literal values is kept under the full text.
+    seen->batchKey = shared && shared->valueDependent ? u'\x02' + seen->text : shape;
+    if (shared && !shared->valueDependent)
+        *batch = shared;
+    if (sql.size() > kSeenTextMax) {
+        m_oneOff = std::move(seen);
+        return m_oneOff.get();
+    }
+    SeenText* kept = seen.get();
+    const QString key = kept->text;
+    m_seenTexts.insert(key, seen.release());
+    return kept;
+}
+
+CompiledBatch* SqliteBackend::compiledBatch(SeenText& seen)
+{
+    if (CompiledBatch* batch = m_batches.object(seen.batchKey))
+        return batch;
+    std::unique_ptr<CompiledBatch> compiled;
+    try {
+        compiled = std::make_unique<CompiledBatch>(translateBatch(seen.tokens));
+    } catch (const TranslateError& e) {
+        throw ProviderFailure(serverError(e.native, e.message));
+    }
+    CompiledBatch* batch = compiled.get();
+    if (compiled->valueDependent && !seen.batchKey.startsWith(u'\x02')) {
+        // Every batch of this shape is then kept under its full text.
+        auto marker = new CompiledBatch;
+        marker->valueDependent = true;
+        m_batches.insert(seen.batchKey, marker);
+        seen.batchKey = u'\x02' + seen.text;
+    }
+    m_batches.insert(seen.batchKey, compiled.release());
+    return batch;
 }
 
 void SqliteBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
@@ -337,6 +400,11 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run&
         qint64 i = 0;
         if (smallWholeNumber(t.text, &i)) {
             sqlite3_bind_int64(stmt, index, i);
+            continue;
+        }
+        double d = 0;
+        if (shortDecimal(t.text, &d)) {
+            sqlite3_bind_double(stmt, index, d);
             continue;
         }
         bool ok = false;

@@ -12,6 +12,7 @@
 #include <QCache>
 #include <QElapsedTimer>
 #include <QString>
+#include <memory>
 #include <sqlite3.h>
 
 namespace ado::sqlite {
@@ -47,6 +48,23 @@ public:
 
 private:
     struct Run; // one execution of a batch
+    // A batch text run before, kept whole: its tokens point into `text`, and
+    // `batchKey` names its translation in m_batches. A station repeats many
+    // texts exactly (BEGIN and COMMIT, the same run's highest sequence, the same
+    // product's read): those skip tokenizing and working out their shape.
+    struct SeenText {
+        QString text;
+        std::vector<Token> tokens;
+        std::vector<const Token*> literals; // by Token::literal
+        QString batchKey;
+        bool dayFirst = false; // hasDayFirstLiteral(tokens)
+    };
+    // Texts longer than this are seldom sent twice (scripts, long lists): not kept.
+    static constexpr qsizetype kSeenTextMax = 2048;
+
+    // The text's tokens, and its translation when that is already at hand.
+    SeenText* seenText(const QString& sql, CompiledBatch** batch);
+    CompiledBatch* compiledBatch(SeenText& seen);
 
     void openFile(const QString& file, bool localFile, int timeoutSeconds);
     void runSteps(std::vector<BatchStep>& steps, Run& run);
@@ -87,6 +105,8 @@ private:
     bool m_inLockWait = false;  // the program is being told of a wait: no statement may run
     SessionState m_session;
     QCache<QString, CompiledBatch> m_batches{256};
+    QCache<QString, SeenText> m_seenTexts{64};
+    std::unique_ptr<SeenText> m_oneOff; // a text too long to keep, while it runs
     DateContexts m_dates{[this](const QString& table) { return tableColumns(table); }};
     // The transaction statements, prepared once per open database.
     sqlite3_stmt* m_begin = nullptr;

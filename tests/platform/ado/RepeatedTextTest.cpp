@@ -1,0 +1,157 @@
+// A batch text sent again gives what it gave the first time it was sent, and
+// what a connection that never saw it gives: whatever the connection keeps of
+// texts it has run changes no result, error or effect.
+#include "EngineFixture.h"
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace ado;
+
+class RepeatedText : public EngineTest {
+protected:
+    // Everything a caller can read of a statement's outcome: each column's name,
+    // type and values, the rows changed, or the error.
+    static QString outcome(Connection& c, const QString& sql)
+    {
+        QString out;
+        try {
+            long affected = -2;
+            Recordset rs = c.Execute(sql, &affected);
+            out += QStringLiteral("affected %1;").arg(affected);
+            if (rs.State() != adStateOpen)
+                return out + QStringLiteral("closed");
+            for (long i = 0; i < rs.Fields().Count(); ++i)
+                out += QStringLiteral("%1:%2 ").arg(rs.Fields(i).Name()).arg(rs.Fields(i).Type());
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                out += u'|';
+                for (long i = 0; i < rs.Fields().Count(); ++i) {
+                    const Variant v = rs.Fields(i).Value();
+                    out += v.isNull() ? QStringLiteral("NULL") : v.toString();
+                    out += u';';
+                }
+            }
+        } catch (const RuntimeError& e) {
+            out += QStringLiteral("error %1 %2 %3").arg(e.Number()).arg(c.Errors()[0].NativeError()).arg(e.Description());
+        }
+        return out;
+    }
+
+    // The text run twice on the fixture's connection and once on a new one.
+    void sameEveryTime(const QString& sql, const char* expected = nullptr)
+    {
+        SCOPED_TRACE(qPrintable(sql));
+        const QString first = outcome(cn, sql);
+        EXPECT_EQ(outcome(cn, QString(sql.constData(), sql.size())), first);
+        Connection fresh = db->open();
+        EXPECT_EQ(outcome(fresh, sql), first);
+        if (expected) {
+            EXPECT_TRUE(first.contains(QString::fromUtf8(expected))) << qPrintable(first);
+        }
+    }
+};
+
+TEST_F(RepeatedText, LiteralsOfEveryKindGiveTheSameRows)
+{
+    const char* casos[][2] = {
+        {"SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'a1 '", "|Juan;"},
+        {"SELECT N'ñandú', 'it''s', '', NULL, 'x' + NULL", "|ñandú;it's;;NULL;NULL;"},
+        {"SELECT 12, 12.5, -3, 1e3, .5, 0.1 + 0.2", "|12;12.5;-3;1000;0.5;"},
+        {"SELECT COUNT(*) FROM PERSONAS WHERE FECHA >= '05/03/2026' AND FECHA < '06/03/2026 00:00'", "|1;"},
+        {"SELECT '05/03/2026' AS texto", "|05/03/2026;"},
+        {"SELECT CODIGO FROM PERSONAS ORDER BY 1 DESC", "|C3;|B2;|A1;"},
+        {"SELECT TOP 100 PERCENT CODIGO AS 'otro nombre' FROM PERSONAS ORDER BY CODIGO", "otro nombre:"},
+        {"SELECT TOP 2 CODIGO FROM PERSONAS WHERE KG > 50.5 ORDER BY ID", "|A1;|B2;"},
+        {"EXEC sp_set_session_context 'usuario_logueado', N'ana'\r\nSELECT SESSION_CONTEXT(N'usuario_logueado')", "|ana;"},
+        {"UPDATE PERSONAS SET CANT = CANT + 1 WHERE CODIGO IN ('A1', 'B2')", "affected 2;"},
+    };
+    for (const auto& c : casos)
+        sameEveryTime(QString::fromUtf8(c[0]), c[1]);
+}
+
+TEST_F(RepeatedText, TextsOfOneShapeKeepTheirOwnValues)
+{
+    const QString a = QStringLiteral("SELECT NOMBRE, ID * 2 FROM PERSONAS WHERE CODIGO = 'A1' AND ID < 10");
+    const QString b = QStringLiteral("SELECT NOMBRE, ID * 2 FROM PERSONAS WHERE CODIGO = 'B2' AND ID < 10");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        EXPECT_EQ(outcome(cn, a).section(u'|', 1), "Juan;2;");
+        EXPECT_EQ(outcome(cn, b).section(u'|', 1), "Peña;4;");
+    }
+    // A text whose characters belong to the caller, who changes them and then
+    // frees them: the connection keeps its own copy.
+    auto buffer = std::make_unique<std::u16string>(u"SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'A1'");
+    {
+        const QString prestado = QString::fromRawData(reinterpret_cast<const QChar*>(buffer->data()), qsizetype(buffer->size()));
+        EXPECT_EQ(outcome(cn, prestado).section(u'|', 1), "Juan;");
+        buffer->replace(buffer->size() - 3, 2, u"B2");
+        EXPECT_EQ(outcome(cn, prestado).section(u'|', 1), "Peña;");
+    }
+    buffer.reset();
+    EXPECT_EQ(outcome(cn, QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'A1'")).section(u'|', 1), "Juan;");
+    EXPECT_EQ(outcome(cn, QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'B2'")).section(u'|', 1), "Peña;");
+}
+
+TEST_F(RepeatedText, ASchemaChangeIsSeenByTheSameText)
+{
+    const QString todo = QStringLiteral("SELECT * FROM PERSONAS WHERE ID = 1");
+    const QString antes = outcome(cn, todo);
+    cn.Execute(QStringLiteral("ALTER TABLE PERSONAS ADD EXTRA INT"));
+    const QString despues = outcome(cn, todo);
+    EXPECT_NE(despues, antes);
+    EXPECT_TRUE(despues.contains(QStringLiteral("EXTRA:"))) << qPrintable(despues);
+    sameEveryTime(todo);
+
+    // A day-first text compared with a text column stays text; once the column is
+    // a date, the same text compares as that day.
+    const QString dia = QStringLiteral("SELECT COUNT(*) FROM DIAS WHERE V = '05/03/2026'");
+    cn.Execute(QStringLiteral("CREATE TABLE DIAS (V VARCHAR(20))"));
+    cn.Execute(QStringLiteral("INSERT INTO DIAS (V) VALUES ('2026-03-05 00:00:00')"));
+    EXPECT_EQ(outcome(cn, dia).section(u'|', 1), "0;");
+    cn.Execute(QStringLiteral("DROP TABLE DIAS"));
+    cn.Execute(QStringLiteral("CREATE TABLE DIAS (V DATETIME)"));
+    cn.Execute(QStringLiteral("INSERT INTO DIAS (V) VALUES ('2026-03-05 00:00:00')"));
+    EXPECT_EQ(outcome(cn, dia).section(u'|', 1), "1;");
+    sameEveryTime(dia, "|1;");
+}
+
+TEST_F(RepeatedText, AFailedTextFailsAgainAndRunsOnceItCan)
+{
+    sameEveryTime(QStringLiteral("SELECT 'sin cerrar"), "error -2147217900 105");
+    sameEveryTime(QStringLiteral("SELECT TOP 50 PERCENT * FROM PERSONAS"), "error -2147217900 102");
+    sameEveryTime(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('A1')"), "2627");
+
+    const QString nueva = QStringLiteral("SELECT COUNT(*) FROM NUEVA WHERE N > 1");
+    EXPECT_TRUE(outcome(cn, nueva).contains(QStringLiteral(" 208 ")));
+    EXPECT_TRUE(outcome(cn, nueva).contains(QStringLiteral(" 208 ")));
+    cn.Execute(QStringLiteral("CREATE TABLE NUEVA (N INT)"));
+    cn.Execute(QStringLiteral("INSERT INTO NUEVA (N) VALUES (2)"));
+    EXPECT_EQ(outcome(cn, nueva).section(u'|', 1), "1;");
+
+    const QString alta = QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('Z9')");
+    EXPECT_EQ(outcome(cn, alta), "affected 1;closed");
+    EXPECT_TRUE(outcome(cn, alta).contains(QStringLiteral(" 2627 ")));
+}
+
+TEST_F(RepeatedText, TransactionTextsActOnEachRun)
+{
+    const QString begin = QStringLiteral("BEGIN TRANSACTION");
+    const QString nivel = QStringLiteral("SELECT @@TRANCOUNT");
+    const QString alta = QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('T1')");
+    const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'T1'");
+    EXPECT_EQ(outcome(cn, nivel).section(u'|', 1), "0;");
+    outcome(cn, begin);
+    EXPECT_EQ(outcome(cn, nivel).section(u'|', 1), "1;");
+    outcome(cn, begin);
+    EXPECT_EQ(outcome(cn, nivel).section(u'|', 1), "2;");
+    EXPECT_EQ(outcome(cn, alta), "affected 1;closed");
+    outcome(cn, QStringLiteral("ROLLBACK TRANSACTION"));
+    EXPECT_EQ(outcome(cn, nivel).section(u'|', 1), "0;");
+    EXPECT_EQ(outcome(cn, cuenta).section(u'|', 1), "0;");
+    EXPECT_EQ(outcome(cn, alta), "affected 1;closed");
+    EXPECT_EQ(outcome(cn, cuenta).section(u'|', 1), "1;");
+    EXPECT_TRUE(outcome(cn, QStringLiteral("COMMIT TRANSACTION")).contains(QStringLiteral(" 3902 ")));
+    EXPECT_TRUE(outcome(cn, QStringLiteral("COMMIT TRANSACTION")).contains(QStringLiteral(" 3902 ")));
+}
+
+} // namespace
