@@ -1,12 +1,41 @@
 #include "Tokenizer.h"
+#include <algorithm>
 #include <array>
 
 namespace ado::sqlite {
 
 namespace {
 
-// Which ASCII characters continue a word; others are asked of QChar. Every
-// character of every statement sent passes here.
+// What an ASCII character can begin. Every character of every statement sent
+// passes here: ASCII is told from this table, other characters are asked of QChar.
+enum Start : unsigned char { Other, Space, Word, Digit, Quote, Bracket, DoubleQuote, At, Minus, Slash, Dot, Nul, LParen,
+                             RParen, Comma, Semicolon };
+
+constexpr std::array<Start, 128> kStart = [] {
+    std::array<Start, 128> table{};
+    for (int c = 0; c < 128; ++c) {
+        Start k = Other;
+        if (c == ' ' || (c >= 9 && c <= 13)) k = Space;
+        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#') k = Word;
+        else if (c >= '0' && c <= '9') k = Digit;
+        else if (c == '\'') k = Quote;
+        else if (c == '[') k = Bracket;
+        else if (c == '"') k = DoubleQuote;
+        else if (c == '@') k = At;
+        else if (c == '-') k = Minus;
+        else if (c == '/') k = Slash;
+        else if (c == '.') k = Dot;
+        else if (c == 0) k = Nul;
+        else if (c == '(') k = LParen;
+        else if (c == ')') k = RParen;
+        else if (c == ',') k = Comma;
+        else if (c == ';') k = Semicolon;
+        table[size_t(c)] = k;
+    }
+    return table;
+}();
+
+// Which ASCII characters continue a word; others are asked of QChar.
 constexpr std::array<bool, 128> kWordPart = [] {
     std::array<bool, 128> table{};
     for (int c = 0; c < 128; ++c)
@@ -15,18 +44,13 @@ constexpr std::array<bool, 128> kWordPart = [] {
     return table;
 }();
 
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'#'; }
-inline bool isWordPart(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 128 ? kWordPart[u] : c.isLetterOrNumber();
-}
+inline bool isWordPart(char16_t u) { return u < 128 ? kWordPart[u] : QChar::isLetterOrNumber(u); }
+inline bool isDigit(char16_t u) { return u < 128 ? (u >= u'0' && u <= u'9') : QChar::isDigit(u); }
 
 // Finds the end of a quoted run closed by `close`, where a doubled `close` stands
 // for one. Returns the position of the closing quote, or -1 when it never closes.
-int closingQuote(const QString& s, int from, QChar close, bool* doubled)
+int closingQuote(const char16_t* s, int n, int from, char16_t close, bool* doubled)
 {
-    const int n = s.size();
     for (int i = from; i < n; ++i) {
         if (s[i] != close)
             continue;
@@ -69,104 +93,144 @@ QString Token::content() const
     return out;
 }
 
-std::vector<Token> tokenize(const QString& s)
+std::vector<Token> tokenize(const QString& sql)
 {
     std::vector<Token> out;
-    out.reserve(s.size() / 4 + 4);
+    out.reserve(size_t(sql.size() / 4 + 4));
     int literals = 0;
-    const int n = s.size();
-    const QStringView all(s);
+    const int n = int(sql.size());
+    const char16_t* s = reinterpret_cast<const char16_t*>(sql.constData());
+    const auto add = [&](Tok kind, int from, int length) -> Token& {
+        return out.emplace_back(Token{kind, QStringView(s + from, length), false, 0, -1});
+    };
     int i = 0;
     while (i < n) {
-        const QChar c = s[i];
-        if (c.isSpace()) { ++i; continue; }
-        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            while (i < n && s[i] != u'\n') ++i;
-            continue;
+        const char16_t c = s[i];
+        Start start = Other;
+        if (c < 128) {
+            start = kStart[c];
+        } else if (QChar::isSpace(c)) {
+            start = Space;
+        } else if (QChar::isDigit(c)) {
+            start = Digit;
+        } else if (QChar::isLetter(c)) {
+            start = Word;
         }
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            // Block comments nest in this dialect.
-            int depth = 0;
-            do {
-                if (s[i] == u'/' && i + 1 < n && s[i + 1] == u'*') { ++depth; i += 2; }
-                else if (s[i] == u'*' && i + 1 < n && s[i + 1] == u'/') { --depth; i += 2; }
-                else ++i;
-            } while (depth > 0 && i < n);
-            if (depth > 0)
-                throw TokenizeError{113, QStringLiteral("Missing end comment mark '*/'.")};
+        switch (start) {
+        case Space:
+            ++i;
             continue;
+        case Minus:
+            if (i + 1 < n && s[i + 1] == u'-') {
+                while (i < n && s[i] != u'\n') ++i;
+                continue;
+            }
+            break;
+        case Slash:
+            if (i + 1 < n && s[i + 1] == u'*') {
+                // Block comments nest in this dialect.
+                int depth = 0;
+                do {
+                    if (s[i] == u'/' && i + 1 < n && s[i + 1] == u'*') { ++depth; i += 2; }
+                    else if (s[i] == u'*' && i + 1 < n && s[i + 1] == u'/') { --depth; i += 2; }
+                    else ++i;
+                } while (depth > 0 && i < n);
+                if (depth > 0)
+                    throw TokenizeError{113, QStringLiteral("Missing end comment mark '*/'.")};
+                continue;
+            }
+            break;
+        case Word:
+            if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'') {
+                start = Quote;
+                break;
+            }
+            {
+                int j = i + 1;
+                while (j < n && isWordPart(s[j])) ++j;
+                add(Tok::Word, i, j - i);
+                i = j;
+            }
+            continue;
+        case Dot:
+            if (i + 1 < n && isDigit(s[i + 1]))
+                start = Digit;
+            break;
+        default:
+            break;
         }
-        Token t{Tok::Op, {}, false, 0, -1};
-        if (c == u'\'' || ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'')) {
-            const int start = (c == u'\'') ? i + 1 : i + 2;
-            const int end = closingQuote(s, start, u'\'', &t.doubled);
+        switch (start) {
+        case Quote: {
+            const int from = c == u'\'' ? i + 1 : i + 2;
+            bool doubled = false;
+            const int end = closingQuote(s, n, from, u'\'', &doubled);
             if (end < 0)
-                unclosed(s, start);
-            t.kind = Tok::String;
+                unclosed(sql, from);
+            Token& t = add(Tok::String, from, end - from);
+            t.doubled = doubled;
             t.close = u'\'';
-            t.text = all.mid(start, end - start);
             t.literal = literals++;
             i = end + 1;
-        } else if (c == u'[' || c == u'"') {
-            const int end = closingQuote(s, i + 1, c == u'[' ? u']' : u'"', &t.doubled);
+            break;
+        }
+        case Bracket:
+        case DoubleQuote: {
+            const char16_t close = c == u'[' ? u']' : u'"';
+            bool doubled = false;
+            const int end = closingQuote(s, n, i + 1, close, &doubled);
             if (end < 0)
-                unclosed(s, i + 1);
-            t.kind = Tok::QuotedName;
-            t.close = c == u'[' ? u']' : u'"';
-            t.text = all.mid(i + 1, end - i - 1);
-            if (t.text.contains(QChar(0)))
+                unclosed(sql, i + 1);
+            if (std::find(s + i + 1, s + end, char16_t(0)) != s + end)
                 nulCharacter();
+            Token& t = add(Tok::QuotedName, i + 1, end - i - 1);
+            t.doubled = doubled;
+            t.close = close;
             i = end + 1;
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && s[i + 1].isDigit())) {
+            break;
+        }
+        case Digit: {
             int j = i;
-            while (j < n && s[j].isDigit()) ++j;
-            if (j < n && s[j] == u'.') { ++j; while (j < n && s[j].isDigit()) ++j; }
+            while (j < n && isDigit(s[j])) ++j;
+            if (j < n && s[j] == u'.') { ++j; while (j < n && isDigit(s[j])) ++j; }
             if (j < n && (s[j] == u'e' || s[j] == u'E')) {
                 int k = j + 1;
                 if (k < n && (s[k] == u'+' || s[k] == u'-')) ++k;
-                if (k < n && s[k].isDigit()) {
+                if (k < n && isDigit(s[k])) {
                     j = k;
-                    while (j < n && s[j].isDigit()) ++j;
+                    while (j < n && isDigit(s[j])) ++j;
                 }
             }
-            t.kind = Tok::Number;
-            t.text = all.mid(i, j - i);
-            t.literal = literals++;
+            add(Tok::Number, i, j - i).literal = literals++;
             i = j;
-        } else if (isWordStart(c)) {
-            int j = i + 1;
-            while (j < n && isWordPart(s[j])) ++j;
-            t.kind = Tok::Word;
-            t.text = all.mid(i, j - i);
-            i = j;
-        } else if (c == u'@') {
+            break;
+        }
+        case At: {
             int j = i + 1;
             if (j < n && s[j] == u'@') ++j;
             while (j < n && isWordPart(s[j])) ++j;
-            t.kind = Tok::Variable;
-            t.text = all.mid(i, j - i);
+            add(Tok::Variable, i, j - i);
             i = j;
-        } else {
-            switch (c.unicode()) {
-            case 0: nulCharacter();
-            case u'(': t.kind = Tok::LParen; break;
-            case u')': t.kind = Tok::RParen; break;
-            case u',': t.kind = Tok::Comma; break;
-            case u';': t.kind = Tok::Semicolon; break;
-            case u'.': t.kind = Tok::Dot; break;
-            default: t.kind = Tok::Op; break;
-            }
-            int len = 1;
-            if (t.kind == Tok::Op && i + 1 < n) {
-                const QChar d = s[i + 1];
+            break;
+        }
+        case Nul: nulCharacter();
+        case LParen: add(Tok::LParen, i++, 1); break;
+        case RParen: add(Tok::RParen, i++, 1); break;
+        case Comma: add(Tok::Comma, i++, 1); break;
+        case Semicolon: add(Tok::Semicolon, i++, 1); break;
+        case Dot: add(Tok::Dot, i++, 1); break;
+        default: {
+            int length = 1;
+            if (i + 1 < n) {
+                const char16_t d = s[i + 1];
                 if ((c == u'<' && (d == u'=' || d == u'>')) || (c == u'>' && d == u'=')
                     || (c == u'!' && (d == u'=' || d == u'<' || d == u'>')))
-                    len = 2;
+                    length = 2;
             }
-            t.text = all.mid(i, len);
-            i += len;
+            add(Tok::Op, i, length);
+            i += length;
+            break;
         }
-        out.push_back(t);
+        }
     }
     return out;
 }

@@ -863,43 +863,47 @@ CompiledBatch translateBatch(const std::vector<Token>& tokens)
 
 // Each token gives its kind, and every token but a literal its length and text
 // as written (a quoted name with its closing quote, since "[a""b]" and "a""b"
-// name different things). No two token sequences give the same key, whatever
-// characters their texts hold, so two batches share a translation only when they
-// differ in literal values alone.
+// name different things). The length takes one unit (0xFFFF, then the length in
+// decimal and ':', when it does not fit one), so the key reads back one way only:
+// no two token sequences give the same key, whatever characters their texts
+// hold, and two batches share a translation only when they differ in literal
+// values alone.
 QString shapeKey(const std::vector<Token>& tokens)
 {
     // Every statement sent builds its key: its length is counted first and the
     // key written straight into the string.
-    const auto digitCount = [](qsizetype size) {
-        int d = 1;
-        for (; size >= 10; size /= 10)
-            ++d;
-        return d;
-    };
+    constexpr qsizetype kLong = 0xFFFF;
     qsizetype length = 0;
     for (const Token& k : tokens) {
         ++length;
         if (k.is(Tok::String) || k.is(Tok::Number))
             continue;
-        length += (k.is(Tok::QuotedName) ? 1 : 0) + digitCount(k.text.size()) + 1 + k.text.size();
+        length += (k.is(Tok::QuotedName) ? 1 : 0) + 1 + k.text.size() + (k.text.size() >= kLong ? 21 : 0);
     }
     QString key(length, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    char16_t* const begin = reinterpret_cast<char16_t*>(key.data());
+    char16_t* out = begin;
     for (const Token& k : tokens) {
         *out++ = char16_t(u'A' + int(k.kind));
         if (k.is(Tok::String) || k.is(Tok::Number))
             continue;
         if (k.is(Tok::QuotedName))
             *out++ = k.close;
-        const int digits = digitCount(k.text.size()); // the length in decimal
-        qsizetype size = k.text.size();
-        for (int d = digits - 1; d >= 0; --d, size /= 10)
-            out[d] = char16_t(u'0' + size % 10);
-        out += digits;
-        *out++ = u':';
-        std::copy_n(k.text.utf16(), k.text.size(), out);
-        out += k.text.size();
+        const qsizetype size = k.text.size();
+        if (size < kLong) {
+            *out++ = char16_t(size);
+        } else {
+            *out++ = char16_t(kLong);
+            for (const QChar d : QString::number(size))
+                *out++ = d.unicode();
+            *out++ = u':';
+        }
+        const char16_t* in = k.text.utf16();
+        for (qsizetype c = 0; c < size; ++c)
+            out[c] = in[c];
+        out += size;
     }
+    key.truncate(out - begin);
     return key;
 }
 
