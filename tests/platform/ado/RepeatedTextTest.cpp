@@ -38,12 +38,14 @@ protected:
         return out;
     }
 
-    // The text run twice on the fixture's connection and once on a new one.
+    // The text run three times on the fixture's connection (a text is kept from
+    // its second sending on) and once on a new one.
     void sameEveryTime(const QString& sql, const char* expected = nullptr)
     {
         SCOPED_TRACE(qPrintable(sql));
         const QString first = outcome(cn, sql);
-        EXPECT_EQ(outcome(cn, QString(sql.constData(), sql.size())), first);
+        for (int vez = 0; vez < 2; ++vez)
+            EXPECT_EQ(outcome(cn, QString(sql.constData(), sql.size())), first);
         Connection fresh = db->open();
         EXPECT_EQ(outcome(fresh, sql), first);
         if (expected) {
@@ -74,7 +76,7 @@ TEST_F(RepeatedText, TextsOfOneShapeKeepTheirOwnValues)
 {
     const QString a = QStringLiteral("SELECT NOMBRE, ID * 2 FROM PERSONAS WHERE CODIGO = 'A1' AND ID < 10");
     const QString b = QStringLiteral("SELECT NOMBRE, ID * 2 FROM PERSONAS WHERE CODIGO = 'B2' AND ID < 10");
-    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
         EXPECT_EQ(outcome(cn, a).section(u'|', 1), "Juan;2;");
         EXPECT_EQ(outcome(cn, b).section(u'|', 1), "Peña;4;");
     }
@@ -83,9 +85,11 @@ TEST_F(RepeatedText, TextsOfOneShapeKeepTheirOwnValues)
     auto buffer = std::make_unique<std::u16string>(u"SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'A1'");
     {
         const QString prestado = QString::fromRawData(reinterpret_cast<const QChar*>(buffer->data()), qsizetype(buffer->size()));
-        EXPECT_EQ(outcome(cn, prestado).section(u'|', 1), "Juan;");
+        for (int vez = 0; vez < 3; ++vez)
+            EXPECT_EQ(outcome(cn, prestado).section(u'|', 1), "Juan;");
         buffer->replace(buffer->size() - 3, 2, u"B2");
-        EXPECT_EQ(outcome(cn, prestado).section(u'|', 1), "Peña;");
+        for (int vez = 0; vez < 3; ++vez)
+            EXPECT_EQ(outcome(cn, prestado).section(u'|', 1), "Peña;");
     }
     buffer.reset();
     EXPECT_EQ(outcome(cn, QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'A1'")).section(u'|', 1), "Juan;");
@@ -144,6 +148,8 @@ TEST_F(RepeatedText, TransactionTextsActOnEachRun)
     EXPECT_EQ(outcome(cn, nivel).section(u'|', 1), "1;");
     outcome(cn, begin);
     EXPECT_EQ(outcome(cn, nivel).section(u'|', 1), "2;");
+    outcome(cn, begin);
+    EXPECT_EQ(outcome(cn, nivel).section(u'|', 1), "3;");
     EXPECT_EQ(outcome(cn, alta), "affected 1;closed");
     outcome(cn, QStringLiteral("ROLLBACK TRANSACTION"));
     EXPECT_EQ(outcome(cn, nivel).section(u'|', 1), "0;");

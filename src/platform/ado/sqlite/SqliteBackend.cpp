@@ -200,7 +200,8 @@ void SqliteBackend::close()
     m_moved = false;
     m_batches.clear();
     m_seenTexts.clear();
-    m_oneOff.reset();
+    m_scratch = SeenText();
+    m_sentOnce.fill(0);
     m_dates.clear();
     for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback, &m_schemaVersion}) {
         sqlite3_finalize(*kept);
@@ -288,12 +289,17 @@ SqliteBackend::SeenText* SqliteBackend::seenText(const QString& sql, CompiledBat
 {
     if (SeenText* seen = m_seenTexts.object(sql))
         return seen;
-    auto seen = std::make_unique<SeenText>();
-    // The kept text must own its characters, as the tokens point into it: a
-    // literal's or raw data (no block of its own: capacity 0) is copied.
+    const size_t hash = qHash(sql);
+    const bool again = sql.size() <= kSeenTextMax && std::find(m_sentOnce.begin(), m_sentOnce.end(), hash) != m_sentOnce.end();
+    std::unique_ptr<SeenText> kept = again ? std::make_unique<SeenText>() : nullptr;
+    SeenText* seen = again ? kept.get() : &m_scratch;
+    if (!again)
+        m_sentOnce[m_sentOnceNext++ % kSentOnce] = hash;
+    // The text must own its characters, as the tokens point into it: a literal's
+    // or raw data (no block of its own: capacity 0) is copied.
     seen->text = sql.capacity() > 0 || sql.isEmpty() ? sql : QString(sql.constData(), sql.size());
     try {
-        seen->tokens = tokenize(seen->text);
+        tokenize(seen->text, seen->tokens);
     } catch (const TokenizeError& e) {
         throw ProviderFailure(serverError(e.native, e.message));
     }
@@ -312,14 +318,11 @@ SqliteBackend::SeenText* SqliteBackend::seenText(const QString& sql, CompiledBat
     seen->batchKey = shared && shared->valueDependent ? u'\x02' + seen->text : shape;
     if (shared && !shared->valueDependent)
         *batch = shared;
-    if (sql.size() > kSeenTextMax) {
-        m_oneOff = std::move(seen);
-        return m_oneOff.get();
+    if (kept) {
+        const QString key = seen->text;
+        m_seenTexts.insert(key, kept.release());
     }
-    SeenText* kept = seen.get();
-    const QString key = kept->text;
-    m_seenTexts.insert(key, seen.release());
-    return kept;
+    return seen;
 }
 
 CompiledBatch* SqliteBackend::compiledBatch(SeenText& seen)

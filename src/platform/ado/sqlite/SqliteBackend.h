@@ -12,6 +12,7 @@
 #include <QCache>
 #include <QElapsedTimer>
 #include <QString>
+#include <array>
 #include <memory>
 #include <sqlite3.h>
 
@@ -61,6 +62,8 @@ private:
     };
     // Texts longer than this are seldom sent twice (scripts, long lists): not kept.
     static constexpr qsizetype kSeenTextMax = 2048;
+    // How many texts sent once are remembered (by their hash) to be kept when sent again.
+    static constexpr size_t kSentOnce = 32;
 
     // The text's tokens, and its translation when that is already at hand.
     SeenText* seenText(const QString& sql, CompiledBatch** batch);
@@ -106,7 +109,11 @@ private:
     SessionState m_session;
     QCache<QString, CompiledBatch> m_batches{256};
     QCache<QString, SeenText> m_seenTexts{64};
-    std::unique_ptr<SeenText> m_oneOff; // a text too long to keep, while it runs
+    // A text is kept from its second sending on: one sent once (an insert with its
+    // values, a long script) runs from this scratch entry, which keeps its room.
+    SeenText m_scratch;
+    std::array<size_t, kSentOnce> m_sentOnce{};
+    size_t m_sentOnceNext = 0;
     DateContexts m_dates{[this](const QString& table) { return tableColumns(table); }};
     // The transaction statements, prepared once per open database.
     sqlite3_stmt* m_begin = nullptr;

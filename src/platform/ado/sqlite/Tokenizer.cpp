@@ -96,6 +96,13 @@ QString Token::content() const
 std::vector<Token> tokenize(const QString& sql)
 {
     std::vector<Token> out;
+    tokenize(sql, out);
+    return out;
+}
+
+void tokenize(const QString& sql, std::vector<Token>& out)
+{
+    out.clear();
     out.reserve(size_t(sql.size() / 4 + 4));
     int literals = 0;
     const int n = int(sql.size());
@@ -232,7 +239,6 @@ std::vector<Token> tokenize(const QString& sql)
         }
         }
     }
-    return out;
 }
 
 } // namespace ado::sqlite

@@ -43,5 +43,7 @@ struct TokenizeError {
 
 // Throws TokenizeError for an unclosed quote or bracket.
 std::vector<Token> tokenize(const QString& sql);
+// The same into `out` (emptied first), keeping the room it already has.
+void tokenize(const QString& sql, std::vector<Token>& out);
 
 } // namespace ado::sqlite
