@@ -34,28 +34,37 @@ bool CadenaOracle(const QString& cadenaConexion)
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const ado::Connection* Conexionactiva,
                             long CursorType, long LockType, long Options, bool ConvOracle)
 {
-    // Starting at 2 means the first reconnection that works goes on to the error
-    // dialog instead of repeating the open at once; its Retry repeats it.
-    int contador = 2;
-    QString fuente;
+    // The steps and the handler reach the call's state through one reference, so
+    // each fits inside its std::function without an allocation of its own.
+    struct Estado {
+        QString& sentencia;
+        ado::Recordset& lrcs;
+        const ado::Connection& conexion;
+        long cursorType, lockType, options;
+        bool convOracle;
+        // Starting at 2 means the first reconnection that works goes on to the error
+        // dialog instead of repeating the open at once; its Retry repeats it.
+        int contador = 2;
+        QString fuente;
+    } c{SentenciaSQL, LRCS, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options, ConvOracle, 2, QString()};
     const std::vector<Step> pasos = {
-        [&] { CierraRecordset(LRCS); },
-        [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); },
-        [&] {
-            fuente = (ConvOracle && CadenaOracle(gCnn.ConnectionString())) ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+        [this, &c] { CierraRecordset(c.lrcs); },
+        [this, &c] { c.sentencia = SS_TSinonimos(c.sentencia); },
+        [this, &c] {
+            c.fuente = (c.convOracle && CadenaOracle(gCnn.ConnectionString())) ? ORACLE_Dicc(c.sentencia) : c.sentencia;
         },
-        [&] { LRCS.Open(fuente, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options); },
-        [&] { EventosDiferidos::TrasConsulta(*this); },
+        [&c] { c.lrcs.Open(c.fuente, c.conexion, c.cursorType, c.lockType, c.options); },
+        [this] { EventosDiferidos::TrasConsulta(*this); },
     };
-    runSteps(ErrorMode::Dialog, [&](const RuntimeError& e) -> int {
+    runSteps(ErrorMode::Dialog, [this, &c](const RuntimeError& e) -> int {
         const bool perdida = e.Number() == ado::hresult::Fail || e.Number() == ado::adErrInvalidConnection;
         if (perdida && gCnn.Errors().Count() > 0) {
             ReintentaConectar();
             if (!gOpenFlag) {
-                InsistirReconexion(contador, true);
+                InsistirReconexion(c.contador, true);
                 return Answer::Retry;
             }
-            if (++contador < 3)
+            if (++c.contador < 3)
                 return Answer::Retry;
         }
         return TratamientoErrores(e, RegistroErrores::kBotonesPredeterminados, QStringLiteral("AbrirRecordset"));
@@ -145,30 +154,36 @@ void DB_Dll::DeshacerTransaccionColgada(long nivelAntes)
 void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* LRCS, bool remota)
 {
     long sinUso = 0;
-    long& afectadas = RecordsAffected ? *RecordsAffected : sinUso;
-    int contador = 0;
-    std::optional<long> nivelAntes;
+    // The steps and the handler reach the call's state through one reference, so
+    // each fits inside its std::function without an allocation of its own.
+    struct Estado {
+        QString& sentencia;
+        long& afectadas;
+        ado::Recordset* lrcs;
+        int contador = 0;
+        std::optional<long> nivelAntes;
+    } c{SentenciaSQL, RecordsAffected ? *RecordsAffected : sinUso, LRCS, 0, std::nullopt};
 
     const std::vector<Step> pasos = {
-        [&] {
+        [this, &c] {
             // Only a statement that both drops and creates objects is redirected to
             // the restricted views; every other one just loses its markers.
-            const bool creaYBorra = Contiene(SentenciaSQL, u"CREATE") && Contiene(SentenciaSQL, u"DROP");
-            if (creaYBorra && !Contiene(SentenciaSQL, u"DELETE") && !MarcadorAdmin::Contiene(SentenciaSQL))
-                SentenciaSQL = SS_TSinonimos(SentenciaSQL);
+            const bool creaYBorra = Contiene(c.sentencia, u"CREATE") && Contiene(c.sentencia, u"DROP");
+            if (creaYBorra && !Contiene(c.sentencia, u"DELETE") && !MarcadorAdmin::Contiene(c.sentencia))
+                c.sentencia = SS_TSinonimos(c.sentencia);
             else
-                SentenciaSQL = MarcadorAdmin::Quitar(SentenciaSQL);
+                c.sentencia = MarcadorAdmin::Quitar(c.sentencia);
         },
-        [&] {
+        [this, &c] {
             if (CadenaOracle(gCnn.ConnectionString())) {
-                EjecutaScriptOracle(SentenciaSQL, afectadas);
+                EjecutaScriptOracle(c.sentencia, c.afectadas);
                 return;
             }
-            if (Contiene(SentenciaSQL, u"BEGIN TRAN"))
-                nivelAntes = NivelTransaccion();
-            ado::Recordset devuelto = gCnn.Execute(SentenciaSQL, &afectadas, -1);
-            if (LRCS)
-                *LRCS = devuelto;
+            if (Contiene(c.sentencia, u"BEGIN TRAN"))
+                c.nivelAntes = NivelTransaccion();
+            ado::Recordset devuelto = gCnn.Execute(c.sentencia, &c.afectadas, -1);
+            if (c.lrcs)
+                *c.lrcs = devuelto;
         },
     };
 
@@ -177,29 +192,29 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
     // written.
     ErrorHandler manejador;
     if (!remota) {
-        manejador = [&](const RuntimeError&) -> int {
+        manejador = [this, &c](const RuntimeError&) -> int {
             const ado::Errors& errores = gCnn.Errors();
-            if (nivelAntes)
-                DeshacerTransaccionColgada(*nivelAntes);
-            if (errores.Count() == 0 || Contiene(SentenciaSQL, u"TRANS"))
+            if (c.nivelAntes)
+                DeshacerTransaccionColgada(*c.nivelAntes);
+            if (errores.Count() == 0 || Contiene(c.sentencia, u"TRANS"))
                 return Answer::Abort;
             if (errores[0].NativeError() != 11)
                 return Answer::Abort;
             ReintentaConectar();
             if (!gOpenFlag) {
-                InsistirReconexion(contador, true);
+                InsistirReconexion(c.contador, true);
                 return Answer::Retry;
             }
-            return ++contador < 3 ? Answer::Retry : Answer::Abort;
+            return ++c.contador < 3 ? Answer::Retry : Answer::Abort;
         };
     } else {
-        manejador = [&](const RuntimeError& e) -> int {
-            if (nivelAntes)
-                DeshacerTransaccionColgada(*nivelAntes);
+        manejador = [this, &c](const RuntimeError& e) -> int {
+            if (c.nivelAntes)
+                DeshacerTransaccionColgada(*c.nivelAntes);
             static const long silenciosos[] = {ado::hresult::Fail, ado::hresult::IntegrityViolation,
                                                ado::hresult::NoSuchTable, ado::hresult::ErrorsInCommand};
             const bool callado = std::find(std::begin(silenciosos), std::end(silenciosos), e.Number()) != std::end(silenciosos);
-            if (!callado && !Contiene(SentenciaSQL, u"TRANS"))
+            if (!callado && !Contiene(c.sentencia, u"TRANS"))
                 ui::MsgBox(RegistroErrores::OcultarClaves(e.Description()), ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
             return Answer::Abort;
         };

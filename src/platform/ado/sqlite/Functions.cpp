@@ -424,7 +424,14 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
 {
-    resultText(ctx, isoDateTime(QDateTime::currentDateTime()));
+    // Read once or more in every recorded piece: written straight into the result.
+    const QDateTime now = QDateTime::currentDateTime();
+    char text[kIsoLength];
+    const QTime time = now.time();
+    if (const int n = writeIso(text, now.date(), &time))
+        sqlite3_result_text(ctx, text, n, SQLITE_TRANSIENT);
+    else
+        resultText(ctx, isoDateTime(now));
 }
 
 void fnGetUtcDate(sqlite3_context* ctx, int, sqlite3_value**)
