@@ -96,6 +96,64 @@ TEST_F(RepeatedText, TextsOfOneShapeKeepTheirOwnValues)
     EXPECT_EQ(outcome(cn, QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'B2'")).section(u'|', 1), "Peña;");
 }
 
+// Texts sent once each, one after the other, that begin alike and part anywhere
+// (inside a literal, a name, a number, an operator, a comment): each gives what
+// it gives on a connection that saw none of the others.
+TEST_F(RepeatedText, TextsSentOnceInARowGiveTheirOwnResults)
+{
+    const char* textos[] = {
+        "SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'A1'",
+        "SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'B2'",
+        "SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'B2' OR CODIGO = 'C3'",
+        "SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'A1'' OR ''x'' = ''x'",
+        "SELECT NOMBRE FROM PERSONAS WHERE CODIGO = N'A1'",
+        "SELECT NOMBRE FROM PERSONAS WHERE CODIGOX = 'A1'",
+        "SELECT 1e3 AS v",
+        "SELECT 1e+3 AS v",
+        "SELECT 1 AS v",
+        "SELECT 1.5 AS v",
+        "SELECT 1 AS [v w]",
+        "SELECT 1 AS [v w2]",
+        "SELECT CASE WHEN 2 < 3 THEN 1 ELSE 0 END",
+        "SELECT CASE WHEN 2 <= 3 THEN 1 ELSE 0 END",
+        "SELECT CASE WHEN 2 <> 3 THEN 1 ELSE 0 END",
+        "SELECT 'a' -- 'b'\r\n + 'c'",
+        "SELECT 'a' - 1",
+        "SELECT 'a' /* x */ + 'c'",
+        "SELECT 'a' / 1",
+        "SELECT CODIGO FROM PERSONAS ORDER BY 1",
+        "SELECT CODIGO FROM PERSONAS ORDER BY 1 DESC",
+        "SELECT CODIGO, NOMBRE FROM PERSONAS ORDER BY 2",
+        "SELECT 1 AS 'uno'",
+        "SELECT 1 AS 'dos'",
+        "SELECT COUNT(*) FROM PERSONAS WHERE FECHA >= '05/03/2026'",
+        "SELECT COUNT(*) FROM PERSONAS WHERE FECHA >= '06/03/2026'",
+        "SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE >= '06/03/2026'",
+        "INSERT INTO PERSONAS (CODIGO, KG) VALUES ('N1', 10.5)",
+        "INSERT INTO PERSONAS (CODIGO, KG) VALUES ('N2', 10.25)",
+        "INSERT INTO PERSONAS (CODIGO, KG) VALUES ('N3', 7)",
+        "INSERT INTO PERSONAS (CODIGO, KG) VALUES ('N3', 7)x",
+        "INSERT INTO PERSONAS (CODIGO, KG) VALUES ('N4', 7) SELECT SCOPE_IDENTITY()",
+        "SELECT 'sin cerrar",
+        "SELECT 'sin cerrar'",
+        "SELECT KG FROM PERSONAS WHERE CODIGO LIKE 'N%' ORDER BY KG",
+    };
+    // Each runs inside a transaction rolled back afterwards, so both connections
+    // find the same rows.
+    const auto deshecho = [](Connection& c, const QString& sql) {
+        c.BeginTrans();
+        const QString r = outcome(c, sql);
+        c.RollbackTrans();
+        return r;
+    };
+    for (const char* t : textos) {
+        const QString sql = QString::fromUtf8(t);
+        SCOPED_TRACE(t);
+        Connection fresh = db->open();
+        EXPECT_EQ(deshecho(cn, sql), deshecho(fresh, sql));
+    }
+}
+
 TEST_F(RepeatedText, ASchemaChangeIsSeenByTheSameText)
 {
     const QString todo = QStringLiteral("SELECT * FROM PERSONAS WHERE ID = 1");

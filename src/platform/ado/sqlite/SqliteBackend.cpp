@@ -200,7 +200,7 @@ void SqliteBackend::close()
     m_moved = false;
     m_batches.clear();
     m_seenTexts.clear();
-    m_scratch = SeenText();
+    m_scratch = {};
     m_sentOnce.fill(0);
     m_dates.clear();
     for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback, &m_schemaVersion}) {
@@ -291,38 +291,69 @@ SqliteBackend::SeenText* SqliteBackend::seenText(const QString& sql, CompiledBat
         return seen;
     const size_t hash = qHash(sql);
     const bool again = sql.size() <= kSeenTextMax && std::find(m_sentOnce.begin(), m_sentOnce.end(), hash) != m_sentOnce.end();
-    std::unique_ptr<SeenText> kept = again ? std::make_unique<SeenText>() : nullptr;
-    SeenText* seen = again ? kept.get() : &m_scratch;
-    if (!again)
-        m_sentOnce[m_sentOnceNext++ % kSentOnce] = hash;
     // The text must own its characters, as the tokens point into it: a literal's
     // or raw data (no block of its own: capacity 0) is copied.
-    seen->text = sql.capacity() > 0 || sql.isEmpty() ? sql : QString(sql.constData(), sql.size());
+    const QString text = sql.capacity() > 0 || sql.isEmpty() ? sql : QString(sql.constData(), sql.size());
+    if (!again) {
+        m_sentOnce[m_sentOnceNext++ % kSentOnce] = hash;
+        return readOnce(text, batch);
+    }
+    auto kept = std::make_unique<SeenText>();
+    kept->text = text;
+    readTokens(*kept, [&] { tokenize(kept->text, kept->tokens); });
+    settleBatchKey(*kept, batch);
+    SeenText* seen = kept.get();
+    m_seenTexts.insert(text, kept.release());
+    return seen;
+}
+
+SqliteBackend::SeenText* SqliteBackend::readOnce(const QString& text, CompiledBatch** batch)
+{
+    const SeenText& before = m_scratch[m_scratchLast];
+    m_scratchLast ^= 1;
+    SeenText& seen = m_scratch[m_scratchLast];
+    seen.batchKey.clear(); // until this text's tokens are read
+    size_t same = 0;
+    readTokens(seen, [&] { same = tokenizeAfter(before.text, before.tokens, text, seen.tokens); });
+    seen.text = text;
+    // A text that differs from the one before in literal values alone (the next
+    // piece's insert) has its shape.
+    if (!before.batchKey.isEmpty() && sameShape(before.tokens, seen.tokens, same)) {
+        seen.batchKey = before.batchKey.startsWith(u'\x02') ? u'\x02' + seen.text : before.batchKey;
+        return &seen;
+    }
+    settleBatchKey(seen, batch);
+    return &seen;
+}
+
+template<class Read>
+void SqliteBackend::readTokens(SeenText& seen, Read read)
+{
     try {
-        tokenize(seen->text, seen->tokens);
+        read();
     } catch (const TokenizeError& e) {
+        seen.tokens.clear();
         throw ProviderFailure(serverError(e.native, e.message));
     }
     int literalCount = 0;
-    for (const Token& t : seen->tokens)
+    for (const Token& t : seen.tokens)
         if (t.literal >= 0)
             ++literalCount;
-    seen->literals.resize(size_t(literalCount));
-    for (const Token& t : seen->tokens)
+    seen.literals.resize(size_t(literalCount));
+    for (const Token& t : seen.tokens)
         if (t.literal >= 0)
-            seen->literals[size_t(t.literal)] = &t;
-    seen->dayFirst = hasDayFirstLiteral(seen->tokens);
-    const QString shape = shapeKey(seen->tokens);
+            seen.literals[size_t(t.literal)] = &t;
+    seen.dayFirst = hasDayFirstLiteral(seen.tokens);
+}
+
+void SqliteBackend::settleBatchKey(SeenText& seen, CompiledBatch** batch)
+{
+    const QString shape = shapeKey(seen.tokens);
     CompiledBatch* shared = m_batches.object(shape);
     // A translation that depends on literal values is kept under the full text.
-    seen->batchKey = shared && shared->valueDependent ? u'\x02' + seen->text : shape;
+    seen.batchKey = shared && shared->valueDependent ? u'\x02' + seen.text : shape;
     if (shared && !shared->valueDependent)
         *batch = shared;
-    if (kept) {
-        const QString key = seen->text;
-        m_seenTexts.insert(key, kept.release());
-    }
-    return seen;
 }
 
 CompiledBatch* SqliteBackend::compiledBatch(SeenText& seen)

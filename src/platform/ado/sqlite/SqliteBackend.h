@@ -67,6 +67,13 @@ private:
 
     // The text's tokens, and its translation when that is already at hand.
     SeenText* seenText(const QString& sql, CompiledBatch** batch);
+    // A text sent once, into a scratch entry: what it shares with the one before
+    // is read again only where it differs.
+    SeenText* readOnce(const QString& text, CompiledBatch** batch);
+    // Reads the tokens (through `read`), then the literals and date flag.
+    template<class Read> void readTokens(SeenText& seen, Read read);
+    // The key of the text's translation from its shape.
+    void settleBatchKey(SeenText& seen, CompiledBatch** batch);
     CompiledBatch* compiledBatch(SeenText& seen);
 
     void openFile(const QString& file, bool localFile, int timeoutSeconds);
@@ -110,8 +117,10 @@ private:
     QCache<QString, CompiledBatch> m_batches{256};
     QCache<QString, SeenText> m_seenTexts{64};
     // A text is kept from its second sending on: one sent once (an insert with its
-    // values, a long script) runs from this scratch entry, which keeps its room.
-    SeenText m_scratch;
+    // values, a long script) runs from a scratch entry, which keeps its room. The
+    // two take turns, so the one before stays readable (see readOnce).
+    std::array<SeenText, 2> m_scratch;
+    size_t m_scratchLast = 0;
     std::array<size_t, kSentOnce> m_sentOnce{};
     size_t m_sentOnceNext = 0;
     DateContexts m_dates{[this](const QString& table) { return tableColumns(table); }};

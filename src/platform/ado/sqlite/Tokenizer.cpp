@@ -1,6 +1,8 @@
 #include "Tokenizer.h"
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace ado::sqlite {
 
@@ -79,6 +81,12 @@ int closingQuote(const char16_t* s, int n, int from, char16_t close, bool* doubl
 
 } // namespace
 
+int Token::end(const QString& text) const
+{
+    const int last = int(this->text.utf16() - reinterpret_cast<const char16_t*>(text.constData()) + this->text.size());
+    return kind == Tok::String || kind == Tok::QuotedName ? last + 1 : last; // past the closing quote
+}
+
 QString Token::content() const
 {
     if (!doubled)
@@ -103,14 +111,22 @@ std::vector<Token> tokenize(const QString& sql)
 void tokenize(const QString& sql, std::vector<Token>& out)
 {
     out.clear();
+    tokenizeFrom(sql, 0, out);
+}
+
+void tokenizeFrom(const QString& sql, int at, std::vector<Token>& out)
+{
     out.reserve(size_t(sql.size() / 4 + 4));
     int literals = 0;
+    for (const Token& t : out)
+        if (t.literal >= 0)
+            ++literals;
     const int n = int(sql.size());
     const char16_t* s = reinterpret_cast<const char16_t*>(sql.constData());
     const auto add = [&](Tok kind, int from, int length) -> Token& {
         return out.emplace_back(Token{kind, QStringView(s + from, length), false, 0, -1});
     };
-    int i = 0;
+    int i = at;
     while (i < n) {
         const char16_t c = s[i];
         Start start = Other;
@@ -239,6 +255,37 @@ void tokenize(const QString& sql, std::vector<Token>& out)
         }
         }
     }
+}
+
+size_t tokenizeAfter(const QString& beforeText, const std::vector<Token>& before, const QString& text,
+                     std::vector<Token>& out)
+{
+    out.clear();
+    const char16_t* was = reinterpret_cast<const char16_t*>(beforeText.constData());
+    const char16_t* now = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype limit = std::min(beforeText.size(), text.size());
+    qsizetype common = 0;
+    for (std::uint64_t a = 0, b = 0; common + 4 <= limit; common += 4) {
+        std::memcpy(&a, was + common, sizeof a);
+        std::memcpy(&b, now + common, sizeof b);
+        if (a != b)
+            break;
+    }
+    while (common < limit && was[common] == now[common])
+        ++common;
+    int at = 0;
+    size_t same = 0;
+    for (; same < before.size(); ++same) {
+        const Token& t = before[same];
+        const int end = t.end(beforeText);
+        if (end + 2 >= common)
+            break;
+        Token& copy = out.emplace_back(t);
+        copy.text = QStringView(now + (t.text.utf16() - was), t.text.size());
+        at = end;
+    }
+    tokenizeFrom(text, at, out);
+    return same;
 }
 
 } // namespace ado::sqlite

@@ -34,6 +34,8 @@ struct Token {
     bool isOp(QStringView op) const { return kind == Tok::Op && text == op; }
     // String / QuotedName content with doubled quotes made single.
     QString content() const;
+    // Where the token ends in `text`, the text it was read from (past a closing quote).
+    int end(const QString& text) const;
 };
 
 struct TokenizeError {
@@ -45,5 +47,14 @@ struct TokenizeError {
 std::vector<Token> tokenize(const QString& sql);
 // The same into `out` (emptied first), keeping the room it already has.
 void tokenize(const QString& sql, std::vector<Token>& out);
+// Goes on from `at`, a place between two tokens, after the tokens of the text
+// before it that `out` already holds.
+void tokenizeFrom(const QString& sql, int at, std::vector<Token>& out);
+// Tokenizes `text` into `out` (emptied first), taking over from `before`, the
+// tokens of `beforeText`, each token that lies wholly inside the beginning both
+// texts share: the tokenizer would read it again the same, as where a token ends
+// depends on at most the two characters after it. Returns how many it took over.
+size_t tokenizeAfter(const QString& beforeText, const std::vector<Token>& before, const QString& text,
+                     std::vector<Token>& out);
 
 } // namespace ado::sqlite

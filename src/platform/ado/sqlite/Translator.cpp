@@ -907,6 +907,23 @@ QString shapeKey(const std::vector<Token>& tokens)
     return key;
 }
 
+bool sameShape(const std::vector<Token>& a, const std::vector<Token>& b, size_t from)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = from; i < a.size(); ++i) {
+        const Token& x = a[i];
+        const Token& y = b[i];
+        if (x.kind != y.kind)
+            return false;
+        if (x.is(Tok::String) || x.is(Tok::Number))
+            continue;
+        if ((x.is(Tok::QuotedName) && x.close != y.close) || x.text != y.text)
+            return false;
+    }
+    return true;
+}
+
 QString literalText(const Token& token)
 {
     if (!token.is(Tok::String))

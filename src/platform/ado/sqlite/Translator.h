@@ -20,6 +20,9 @@ CompiledBatch translateBatch(const std::vector<Token>& tokens);
 
 // The batch's shape: its tokens with every literal replaced by a mark of its kind.
 QString shapeKey(const std::vector<Token>& tokens);
+// Whether two batches have one shape (one shapeKey), comparing their tokens from
+// `from` on: the ones before are known to be the same.
+bool sameShape(const std::vector<Token>& a, const std::vector<Token>& b, size_t from = 0);
 
 // The value a literal token is bound with: strings with doubled quotes undone and
 // day-first dates in ISO; numbers as written.
