@@ -7,6 +7,7 @@
 #include "GlobalesSesion.h"
 #include "MarcadorAdmin.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include <QStringAlgorithms>
 
 namespace {
 
@@ -31,7 +32,11 @@ bool ContieneEnLista(const QStringList& lista, const QString& nombre)
 bool PuedeNombrarRestringidos(const QString& texto)
 {
     static constexpr const char* kTrasGuion[] = {"CUENTAS", "DEPOSITO", "ASIENTOS", "FAMILIAS", "CAJAS"};
-    const char16_t* t = reinterpret_cast<const char16_t*>(texto.utf16());
+    // Every statement passes here: the quick searches for the few characters that
+    // matter settle most of them.
+    if (!QtPrivate::isAscii(texto))
+        return true;
+    const char16_t* t = reinterpret_cast<const char16_t*>(texto.constData());
     const qsizetype n = texto.size();
     const auto sigue = [&](qsizetype desde, const char* palabra) {
         for (qsizetype k = 0; palabra[k]; ++k) {
@@ -45,18 +50,13 @@ bool PuedeNombrarRestringidos(const QString& texto)
         }
         return true;
     };
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = t[i];
-        if (c >= 0x80)
+    for (qsizetype i = texto.indexOf(u'_'); i >= 0; i = texto.indexOf(u'_', i + 1))
+        for (const char* palabra : kTrasGuion)
+            if (sigue(i + 1, palabra))
+                return true;
+    for (qsizetype i = texto.indexOf(u'@'); i >= 0; i = texto.indexOf(u'@', i + 1))
+        if (sigue(i + 1, "ADMIN_"))
             return true;
-        if (c == u'_') {
-            for (const char* palabra : kTrasGuion)
-                if (sigue(i + 1, palabra))
-                    return true;
-        } else if (c == u'@' && sigue(i + 1, "ADMIN_")) {
-            return true;
-        }
-    }
     return false;
 }
 
