@@ -161,8 +161,17 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
         long& afectadas;
         ado::Recordset* lrcs;
         int contador = 0;
+        // The nesting before a batch that begins a transaction, so that one it
+        // leaves open on failure is undone. The embedded engine tells it without a
+        // statement: it is then taken before every batch, and the text is searched
+        // for the BEGIN only when the batch failed.
         std::optional<long> nivelAntes;
-    } c{SentenciaSQL, RecordsAffected ? *RecordsAffected : sinUso, LRCS, 0, std::nullopt};
+        bool nivelSinBuscar = false;
+        bool AbreTransaccion() const
+        {
+            return nivelAntes && (!nivelSinBuscar || Contiene(sentencia, u"BEGIN TRAN"));
+        }
+    } c{SentenciaSQL, RecordsAffected ? *RecordsAffected : sinUso, LRCS, 0, std::nullopt, false};
 
     const std::vector<Step> pasos = {
         [this, &c] {
@@ -179,8 +188,13 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
                 EjecutaScriptOracle(c.sentencia, c.afectadas);
                 return;
             }
-            if (Contiene(c.sentencia, u"BEGIN TRAN"))
+            c.nivelSinBuscar = false;
+            if (const std::optional<long> nivel = gCnn.knownTranCount()) {
+                c.nivelAntes = *nivel;
+                c.nivelSinBuscar = true;
+            } else if (Contiene(c.sentencia, u"BEGIN TRAN")) {
                 c.nivelAntes = NivelTransaccion();
+            }
             ado::Recordset devuelto = gCnn.Execute(c.sentencia, &c.afectadas, -1);
             if (c.lrcs)
                 *c.lrcs = devuelto;
@@ -194,7 +208,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
     if (!remota) {
         manejador = [this, &c](const RuntimeError&) -> int {
             const ado::Errors& errores = gCnn.Errors();
-            if (c.nivelAntes)
+            if (c.AbreTransaccion())
                 DeshacerTransaccionColgada(*c.nivelAntes);
             if (errores.Count() == 0 || Contiene(c.sentencia, u"TRANS"))
                 return Answer::Abort;
@@ -209,7 +223,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
         };
     } else {
         manejador = [this, &c](const RuntimeError& e) -> int {
-            if (c.nivelAntes)
+            if (c.AbreTransaccion())
                 DeshacerTransaccionColgada(*c.nivelAntes);
             static const long silenciosos[] = {ado::hresult::Fail, ado::hresult::IntegrityViolation,
                                                ado::hresult::NoSuchTable, ado::hresult::ErrorsInCommand};
