@@ -223,6 +223,9 @@ private:
     QString ConstruirCadenaConexion() const;
     bool EsOracle() const;
 
+    // Whether a statement may name a restricted object or carry the marker "@Admin_"
+    // (SS_TSinonimos and MarcadorAdmin::Quitar leave any other as it is).
+    static bool PuedeNombrarRestringidos(const QString& texto);
     QString EjecutaScriptOracle(QString& Sentencia, long& RecordsAffected);
     QString FiltraSentenciaOracle(QString& Sentencia);
     void EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* LRCS, bool remota);

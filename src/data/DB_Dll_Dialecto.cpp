@@ -25,42 +25,58 @@ bool ContieneEnLista(const QStringList& lista, const QString& nombre)
     return lista.contains(nombre, CI);
 }
 
+} // namespace
+
 // Whether `texto` may hold a restricted object's name or the marker, in any
-// letter case: each name holds "_" followed by one of these words, the marker
-// "@ADMIN_". Only ASCII is compared here; a text with other characters (whose
-// case folding could match too) is taken as maybe holding them.
-bool PuedeNombrarRestringidos(const QString& texto)
+// letter case: each name holds "_" followed by CUENTAS, CAJAS, DEPOSITO,
+// ASIENTOS or FAMILIAS, the marker is "@ADMIN_". Only ASCII is compared here; a
+// text with other characters (whose case folding could match too) is taken as
+// maybe holding them.
+bool DB_Dll::PuedeNombrarRestringidos(const QString& texto)
 {
-    static constexpr const char* kTrasGuion[] = {"CUENTAS", "DEPOSITO", "ASIENTOS", "FAMILIAS", "CAJAS"};
     // Every statement passes here: the quick searches for the few characters that
     // matter settle most of them.
     if (!QtPrivate::isAscii(texto))
         return true;
     const char16_t* t = reinterpret_cast<const char16_t*>(texto.constData());
     const qsizetype n = texto.size();
+    const auto mayuscula = [&](qsizetype i) {
+        const char16_t c = i < n ? t[i] : char16_t(0);
+        return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    };
     const auto sigue = [&](qsizetype desde, const char* palabra) {
-        for (qsizetype k = 0; palabra[k]; ++k) {
-            if (desde + k >= n)
+        for (qsizetype k = 0; palabra[k]; ++k)
+            if (mayuscula(desde + k) != char16_t(palabra[k]))
                 return false;
-            char16_t c = t[desde + k];
-            if (c >= u'a' && c <= u'z')
-                c = char16_t(c - 32);
-            if (c != char16_t(palabra[k]))
-                return false;
-        }
         return true;
     };
-    for (qsizetype i = texto.indexOf(u'_'); i >= 0; i = texto.indexOf(u'_', i + 1))
-        for (const char* palabra : kTrasGuion)
-            if (sigue(i + 1, palabra))
+    for (qsizetype i = texto.indexOf(u'_'); i >= 0; i = texto.indexOf(u'_', i + 1)) {
+        switch (mayuscula(i + 1)) {
+        case u'C':
+            if (sigue(i + 1, "CUENTAS") || sigue(i + 1, "CAJAS"))
                 return true;
+            break;
+        case u'D':
+            if (sigue(i + 1, "DEPOSITO"))
+                return true;
+            break;
+        case u'A':
+            if (sigue(i + 1, "ASIENTOS"))
+                return true;
+            break;
+        case u'F':
+            if (sigue(i + 1, "FAMILIAS"))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
     for (qsizetype i = texto.indexOf(u'@'); i >= 0; i = texto.indexOf(u'@', i + 1))
         if (sigue(i + 1, "ADMIN_"))
             return true;
     return false;
 }
-
-} // namespace
 
 QString DB_Dll::SS_TSinonimos(const QString& Sql)
 {

@@ -175,6 +175,10 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
 
     const std::vector<Step> pasos = {
         [this, &c] {
+            // Both ways below leave a statement that names no restricted object and
+            // carries no marker as it is: most statements need no search.
+            if (!PuedeNombrarRestringidos(c.sentencia))
+                return;
             // Only a statement that both drops and creates objects is redirected to
             // the restricted views; every other one just loses its markers.
             const bool creaYBorra = Contiene(c.sentencia, u"CREATE") && Contiene(c.sentencia, u"DROP");
