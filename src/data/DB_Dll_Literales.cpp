@@ -28,7 +28,7 @@ std::optional<QString> EnteroLiteral(const Variant& valor)
     if (valor.type() == Variant::Long) {
         const qint64 n = valor.toLong();
         if (n > -kLimite && n < kLimite)
-            return QString::number(n);
+            return valor.toString(); // the digits QString::number writes, without the locale
         return std::nullopt;
     }
     if (valor.type() != Variant::String)
@@ -51,8 +51,17 @@ QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo)
         // regional settings write.
         if (std::optional<QString> entero = EnteroLiteral(Valor))
             return *entero;
-        const Variant numero = Valor.isNull() ? Variant(0) : Valor;
-        return m_util.TextoAMoneda(numero.toString()).toPlainString();
+        if (Valor.isNull())
+            return QStringLiteral("0");
+        // An amount of at most 14 whole digits reads back from its plain form as
+        // itself: its plain form is its literal (a weight on every confirmation).
+        if (Valor.type() == Variant::Currency) {
+            const Money m = Valor.toMoney();
+            constexpr qint64 kTope = Money::kScale * 100000000000000; // 10^14 whole
+            if (m.scaled() > -kTope && m.scaled() < kTope)
+                return m.toPlainString();
+        }
+        return m_util.TextoAMoneda(Valor.toString()).toPlainString();
     }
     if (Valor.isNull())
         return QStringLiteral("NULL");
