@@ -1,4 +1,5 @@
 #include "Money.h"
+#include "Digitos.h"
 #include "RuntimeError.h"
 #include <cmath>
 #include <limits>
@@ -57,14 +58,10 @@ QString Money::toPlainString() const
         }
         text[--n] = u'.';
     }
-    std::uint64_t whole = a / kScale;
-    do {
-        text[--n] = char16_t(u'0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
+    char16_t* p = DigitosHaciaAtras(text + n, a / kScale);
     if (m_scaled < 0)
-        text[--n] = u'-';
-    return QString(reinterpret_cast<const QChar*>(text + n), 26 - n);
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), text + 26 - p);
 }
 
 std::optional<Money> Money::fromDoubleHalfEven(double value)

@@ -1,4 +1,5 @@
 #include "Numbers.h"
+#include "Digitos.h"
 #include "Regional.h"
 #include "RuntimeError.h"
 #include <algorithm>
@@ -121,6 +122,17 @@ bool parseAmount(const QString& text, Money* out)
     const qint64 scaled = whole * Money::kScale + frac;
     *out = Money::fromScaled(negative ? -scaled : scaled);
     return true;
+}
+
+QString WholeText(qint64 value)
+{
+    char16_t text[20];
+    char16_t* const fin = text + 20;
+    // Unsigned, so the most negative number prints too.
+    char16_t* p = DigitosHaciaAtras(fin, value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value));
+    if (value < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fin - p);
 }
 
 Money TextToMoney(const QString& text)
