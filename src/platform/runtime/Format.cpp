@@ -32,6 +32,15 @@ void appendPadded(QString& out, int v, int width)
     out.append(reinterpret_cast<const QChar*>(text + n), 12 - n);
 }
 
+// A mask character in lower case: ASCII in place, any other through Qt.
+QChar lowered(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    return c.toLower();
+}
+
 QString formatDate(const QDateTime& dt, const QString& mask)
 {
     QString out;
@@ -39,26 +48,28 @@ QString formatDate(const QDateTime& dt, const QString& mask)
     int i = 0;
     const int n = int(mask.size());
     bool lastWasHour = false;
-    const QDate d = dt.date();
+    // One calendar conversion for the three parts of the date.
+    int year = 0, month = 0, day = 0;
+    dt.date().getDate(&year, &month, &day);
     const QTime t = dt.time();
     auto run = [&](QChar c) {
         int j = i;
-        while (j < n && mask[j].toLower() == c) ++j;
+        while (j < n && lowered(mask[j]) == c) ++j;
         return j - i;
     };
     while (i < n) {
-        const QChar c = mask[i].toLower();
+        const QChar c = lowered(mask[i]);
         if (c == QLatin1Char('d') || c == QLatin1Char('y') || c == QLatin1Char('h') || c == QLatin1Char('m')
             || c == QLatin1Char('n') || c == QLatin1Char('s')) {
             const int len = run(c);
             const int width = len >= 2 ? 2 : 1;
             switch (c.unicode()) {
-            case 'd': appendPadded(out, d.day(), width); break;
+            case 'd': appendPadded(out, day, width); break;
             case 'y':
                 if (len >= 3)
-                    appendPadded(out, d.year(), 4);
+                    appendPadded(out, year, 4);
                 else
-                    appendPadded(out, d.year() % 100, 2);
+                    appendPadded(out, year % 100, 2);
                 break;
             case 'h': appendPadded(out, t.hour(), width); break;
             case 's': appendPadded(out, t.second(), width); break;
@@ -67,9 +78,9 @@ QString formatDate(const QDateTime& dt, const QString& mask)
                 // Minutes after an hour or before seconds; the month otherwise.
                 int k = i + len;
                 while (k < n && !mask[k].isLetter()) ++k;
-                const bool beforeSeconds = k < n && mask[k].toLower() == QLatin1Char('s');
+                const bool beforeSeconds = k < n && lowered(mask[k]) == QLatin1Char('s');
                 const bool minutes = lastWasHour || beforeSeconds;
-                appendPadded(out, minutes ? t.minute() : d.month(), width);
+                appendPadded(out, minutes ? t.minute() : month, width);
                 break;
             }
             }
