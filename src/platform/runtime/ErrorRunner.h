@@ -30,7 +30,8 @@ struct StepsOutcome {
 
 // A step written in place, for the list form below: it refers to the callable it
 // was made from (which lives as long as the call's braced list) and holds no copy,
-// so a list of steps costs no allocation.
+// so a list of steps costs no allocation. Never keep one beyond the call: steps
+// that are stored or built up go in a std::vector<Step>.
 class StepRef {
 public:
     template <class F>
