@@ -2,6 +2,7 @@
 #include "Numbers.h"
 #include "Regional.h"
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace {
@@ -13,12 +14,17 @@ bool isDateMask(const QString& mask)
            && !mask.contains(QLatin1Char('0')) && !mask.contains(QLatin1Char('#'));
 }
 
+// The text of a date mask, written into a buffer on the stack and made a text
+// once at the end.
+using DateChars = QVarLengthArray<char16_t, 64>;
+
 // A number of at least `width` digits, as QString::number(v).rightJustified(width,
 // '0') writes it, without the temporary texts for the common (not negative) case.
-void appendPadded(QString& out, int v, int width)
+void appendPadded(DateChars& out, int v, int width)
 {
     if (v < 0) {
-        out += QString::number(v).rightJustified(width, QLatin1Char('0'));
+        const QString t = QString::number(v).rightJustified(width, QLatin1Char('0'));
+        out.append(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
         return;
     }
     char16_t text[12];
@@ -29,7 +35,7 @@ void appendPadded(QString& out, int v, int width)
     } while (v != 0);
     while (12 - n < width)
         text[--n] = u'0';
-    out.append(reinterpret_cast<const QChar*>(text + n), 12 - n);
+    out.append(text + n, 12 - n);
 }
 
 // A mask character in lower case: ASCII in place, any other through Qt.
@@ -43,8 +49,7 @@ QChar lowered(QChar c)
 
 QString formatDate(const QDateTime& dt, const QString& mask)
 {
-    QString out;
-    out.reserve(mask.size() + 8);
+    DateChars out;
     int i = 0;
     const int n = int(mask.size());
     bool lastWasHour = false;
@@ -87,11 +92,11 @@ QString formatDate(const QDateTime& dt, const QString& mask)
             lastWasHour = (c == QLatin1Char('h'));
             i += len;
         } else {
-            out += mask[i];
+            out.append(mask[i].unicode());
             ++i;
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
 }
 
 // Whether the mask names `name` (lower case ASCII): blanks around it and the
