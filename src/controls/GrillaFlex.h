@@ -117,12 +117,40 @@ signals:
 
 protected:
     void changeEvent(QEvent* evento) override;
+    // Every row added lays the table out again: the table places its viewport,
+    // headers and scroll bar containers again (with the style asked each time),
+    // then sets both scroll bars. While nothing those places depend on has changed
+    // since the last full layout (sizes, header heights, scroll bar policies and
+    // which bars have a range, style, font), they would land where they are: only
+    // the scroll bars and the row offset are set again, as the full layout sets them.
+    void updateGeometries() override;
 
 private:
     void mostrarCeldaActual();
+    // What a full layout placed things from, and where it placed them.
+    struct Disposicion {
+        bool valida = false;
+        QSize tamano;
+        QRect vista;
+        QRect cabecera;
+        QRect cabeceraFilas;
+        int altoCabecera = 0;
+        bool inversa = false;
+        bool cabeceraOculta = false;
+        Qt::ScrollBarPolicy politicaH = Qt::ScrollBarAsNeeded;
+        Qt::ScrollBarPolicy politicaV = Qt::ScrollBarAsNeeded;
+        bool recorridoH = false; // the bars' ranges the layout of the scroll area saw
+        bool recorridoV = false;
+        const void* estilo = nullptr;
+    };
+    Disposicion disposicionActual(bool recorridoH, bool recorridoV) const;
+    bool mismaDisposicion() const;
+    void colocarBarras();
 
     CeldasGrilla* m_celdas = nullptr;
     mutable QHash<QString, int> m_anchos; // AnchoTexto's measures at the current font
     int m_fila = 0;
     int m_columna = 0;
+    Disposicion m_disposicion;
+    int m_enDisposicion = 0; // 1 inside the full layout, 2 inside the short one
 };
