@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -168,6 +169,7 @@ GrillaFlex::GrillaFlex(QWidget* parent)
         area->setVerticalScrollBar(new BarraGrilla(Qt::Vertical, area));
         colocarBarrasSoloSiAparecen(*area);
     }
+    desplazarSinDestellos();
     setModel(m_celdas);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
@@ -305,7 +307,60 @@ void GrillaFlex::changeEvent(QEvent* evento)
     if (evento->type() == QEvent::FontChange)
         m_anchos.clear();
     m_disposicion.valida = false; // style, font, direction, margins: the next layout is a full one
+    if (evento->type() == QEvent::StyleChange)
+        restaurarDestellos();
     QTableView::changeEvent(evento);
+}
+
+namespace {
+
+bool barrasSolidas(const QAbstractScrollArea& area)
+{
+    for (const QScrollBar* barra : {area.horizontalScrollBar(), area.verticalScrollBar()}) {
+        if (barra->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, barra))
+            return false;
+    }
+    return true;
+}
+
+const char* ranuraDesplazar(bool horizontal) { return horizontal ? SLOT(_q_hslide(int)) : SLOT(_q_vslide(int)); }
+
+} // namespace
+
+void GrillaFlex::desplazarSinDestellos()
+{
+    if (!barrasSolidas(*this))
+        return;
+    for (const bool horizontal : {true, false}) {
+        QScrollBar* barra = horizontal ? horizontalScrollBar() : verticalScrollBar();
+        // The scroll area's own slot by its name; where there is none, it stays as it is.
+        if (!QObject::disconnect(barra, SIGNAL(valueChanged(int)), this, ranuraDesplazar(horizontal)))
+            continue;
+        m_desplazamientos.append(connect(barra, &QScrollBar::valueChanged, this,
+                                         [this, horizontal, anterior = barra->value()](int valor) mutable {
+                                             const int delta = anterior - valor;
+                                             anterior = valor;
+                                             if (horizontal)
+                                                 scrollContentsBy(delta, 0);
+                                             else
+                                                 scrollContentsBy(0, delta);
+                                         }));
+    }
+}
+
+void GrillaFlex::restaurarDestellos()
+{
+    if (m_desplazamientos.isEmpty() || barrasSolidas(*this))
+        return;
+    for (const QMetaObject::Connection& conexion : std::as_const(m_desplazamientos))
+        QObject::disconnect(conexion);
+    m_desplazamientos.clear();
+    for (const bool horizontal : {true, false}) {
+        QScrollBar* barra = horizontal ? horizontalScrollBar() : verticalScrollBar();
+        // The scroll area learns where its bars are (the contents are there already), then follows them again.
+        QMetaObject::invokeMethod(this, horizontal ? "_q_hslide" : "_q_vslide", Qt::DirectConnection, Q_ARG(int, barra->value()));
+        QObject::connect(barra, SIGNAL(valueChanged(int)), this, ranuraDesplazar(horizontal));
+    }
 }
 
 GrillaFlex::Disposicion GrillaFlex::disposicionActual(bool recorridoH, bool recorridoV) const
@@ -374,6 +429,12 @@ void GrillaFlex::updateGeometries()
     colocarBarras();
     m_enDisposicion = 0;
     updateEditorGeometries();
+}
+
+void GrillaFlex::rowsInserted(const QModelIndex& padre, int desde, int hasta)
+{
+    if (isVisible() || model() != m_celdas)
+        QTableView::rowsInserted(padre, desde, hasta);
 }
 
 void GrillaFlex::colocarBarras()

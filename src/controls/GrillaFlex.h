@@ -124,6 +124,9 @@ protected:
     // which bars have a range, style, font), they would land where they are: only
     // the scroll bars and the row offset are set again, as the full layout sets them.
     void updateGeometries() override;
+    // A hidden view arms a timer on every row inserted to ask its model for more
+    // rows later; the grid's own cells never have more, so a hidden grid does not.
+    void rowsInserted(const QModelIndex& padre, int desde, int hasta) override;
 
 private:
     void mostrarCeldaActual();
@@ -146,6 +149,13 @@ private:
     Disposicion disposicionActual(bool recorridoH, bool recorridoV) const;
     bool mismaDisposicion() const;
     void colocarBarras();
+    // Scrolling the grid makes its scroll area flash both bars: with bars that are
+    // not transient (they do not fade in and out) a flash shows nothing, yet it asks
+    // the style three times and arms a zero-time timer on each bar. While the style
+    // keeps the bars solid, the bars' moves scroll the contents as the scroll area
+    // does, without the flash; a transient style gets the scroll area's own again.
+    void desplazarSinDestellos();
+    void restaurarDestellos();
 
     CeldasGrilla* m_celdas = nullptr;
     mutable QHash<QString, int> m_anchos; // AnchoTexto's measures at the current font
@@ -153,4 +163,5 @@ private:
     int m_columna = 0;
     Disposicion m_disposicion;
     int m_enDisposicion = 0; // 1 inside the full layout, 2 inside the short one
+    QList<QMetaObject::Connection> m_desplazamientos; // the bars' moves, while flashes show nothing
 };

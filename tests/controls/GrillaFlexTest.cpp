@@ -88,8 +88,20 @@ TEST(GrillaFlex, UnaFilaPintadaDeUnaVezComoCeldaPorCelda)
         EXPECT_EQ(deUnaVez->celdas().color(fila - 1, c), celdaPorCelda->celdas().color(fila - 1, c)) << c;
 }
 
-// The same grid, laid out by the table's full layout every time.
+// The same grid, laid out by the table's full layout every time and scrolled by
+// the scroll area's own slots (which flash the bars).
 class GrillaDeReferencia : public GrillaFlex {
+public:
+    GrillaDeReferencia()
+    {
+        for (QScrollBar* barra : {horizontalScrollBar(), verticalScrollBar()}) {
+            QObject::disconnect(barra, &QScrollBar::valueChanged, this, nullptr);
+            const bool horizontal = barra == horizontalScrollBar();
+            EXPECT_TRUE(QObject::connect(barra, SIGNAL(valueChanged(int)), this,
+                                         horizontal ? SLOT(_q_hslide(int)) : SLOT(_q_vslide(int))));
+        }
+    }
+
 protected:
     void updateGeometries() override { QTableView::updateGeometries(); }
 };
@@ -180,6 +192,15 @@ TEST(GrillaFlex, LaDisposicionAlAgregarFilasEsLaDeLaTablaCompleta)
         paso(31, [](GrillaFlex& g) {
             g.setRows(g.Rows() + 1);
             g.MostrarCeldaCortada();
+        });
+        paso(32, [](GrillaFlex& g) {
+            g.setRows(60);
+            g.setTopRow(40);
+            g.horizontalScrollBar()->setValue(4);
+        });
+        paso(33, [](GrillaFlex& g) {
+            g.setTopRow(2);
+            g.horizontalScrollBar()->setValue(1);
         });
     }
 }
