@@ -359,7 +359,7 @@ void GrillaFlex::restaurarDestellos()
         QScrollBar* barra = horizontal ? horizontalScrollBar() : verticalScrollBar();
         // The scroll area learns where its bars are (the contents are there already), then follows them again.
         QMetaObject::invokeMethod(this, horizontal ? "_q_hslide" : "_q_vslide", Qt::DirectConnection, Q_ARG(int, barra->value()));
-        QObject::connect(barra, SIGNAL(valueChanged(int)), this, ranuraDesplazar(horizontal));
+        QObject::connect(barra, SIGNAL(valueChanged(int)), this, ranuraDesplazar(horizontal), Qt::UniqueConnection);
     }
 }
 

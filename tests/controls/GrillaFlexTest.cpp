@@ -7,6 +7,7 @@
 #include "controls/GrillaFlex.h"
 #include <QApplication>
 #include <QHeaderView>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -114,7 +115,7 @@ std::string estado(GrillaFlex& g)
     auto barra = [&](const char* nombre, const QScrollBar* b) {
         s += std::string(nombre) + "=" + std::to_string(b->minimum()) + ".." + std::to_string(b->maximum()) + " v"
              + std::to_string(b->value()) + " p" + std::to_string(b->pageStep()) + " s" + std::to_string(b->singleStep())
-             + (b->isVisible() ? " visible " : " ") + (b->parentWidget()->isHidden() ? "oculta; " : "puesta; ");
+             + (b->isVisible() ? " visible " : " ") + (b->isHidden() ? "escondida " : "") + (b->parentWidget()->isHidden() ? "oculta; " : "puesta; ");
     };
     auto rect = [&](const char* nombre, const QRect& r) {
         s += std::string(nombre) + "=" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width())
@@ -137,17 +138,33 @@ TEST(GrillaFlex, LaDisposicionAlAgregarFilasEsLaDeLaTablaCompleta)
     // few rows or already full; rows appended as the station appends a recorded
     // piece, events pumped on some of them; then resized, a taller row, rows
     // taken out and the heading hidden, each compared after every step.
+    // A style whose bars fade in and out (flashed when scrolled), set once built.
+    class BarrasTransitorias : public QProxyStyle {
+    public:
+        int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* w, QStyleHintReturn* r) const override
+        {
+            return pista == SH_ScrollBar_Transient ? 1 : QProxyStyle::styleHint(pista, opcion, w, r);
+        }
+    };
     struct Caso {
         int alto;
         bool visible;
         int filasIniciales;
+        bool transitorias = false;
     };
-    const Caso casos[] = {{60, true, 0}, {100, true, 1}, {161, true, 3}, {160, true, 40}, {300, true, 2},
-                          {100, false, 0}, {161, false, 5}, {250, false, 30}};
+    const Caso casos[] = {{60, true, 0},    {100, true, 1},   {161, true, 3},       {160, true, 40},
+                          {300, true, 2},   {100, false, 0},  {161, false, 5},      {250, false, 30},
+                          {160, true, 10, true}};
     for (const Caso& caso : casos) {
         GrillaFlex rapida;
         GrillaDeReferencia completa;
+        BarrasTransitorias estilo;
         for (GrillaFlex* g : {static_cast<GrillaFlex*>(&rapida), static_cast<GrillaFlex*>(&completa)}) {
+            if (caso.transitorias) {
+                for (QScrollBar* barra : {g->horizontalScrollBar(), g->verticalScrollBar()})
+                    barra->setStyle(&estilo);
+                g->setStyle(&estilo);
+            }
             g->resize(300, caso.alto);
             g->setCols(kColumnas);
             g->setRows(caso.filasIniciales + 1);
@@ -158,7 +175,7 @@ TEST(GrillaFlex, LaDisposicionAlAgregarFilasEsLaDeLaTablaCompleta)
             asentar();
         }
         const std::string nombre = "alto " + std::to_string(caso.alto) + (caso.visible ? " visible" : " oculta") + ", "
-                                   + std::to_string(caso.filasIniciales) + " filas";
+                                   + std::to_string(caso.filasIniciales) + " filas" + (caso.transitorias ? ", transitorias" : "");
         auto paso = [&](int i, auto&& hacer) {
             hacer(rapida);
             hacer(completa);
