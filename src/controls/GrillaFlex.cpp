@@ -13,8 +13,8 @@ namespace {
 // every heading again (text shaping included) at the next layout. Recording a
 // piece changes a dozen cells, so the heading was measured once per piece.
 // Here cell changes reach the header only when a section sizes itself to its
-// column's contents; heading texts, columns, fonts and styles still make it
-// measure again as before.
+// column's contents, and never for colours alone (a highlighted row); heading
+// texts, columns, fonts and styles still make it measure again as before.
 class CabeceraGrilla : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -22,6 +22,11 @@ public:
 protected:
     void dataChanged(const QModelIndex& desde, const QModelIndex& hasta, const QList<int>& roles) override
     {
+        const auto soloColor = [](int rol) {
+            return rol == Qt::BackgroundRole || rol == Qt::ForegroundRole || rol == CeldasGrilla::kRolColor;
+        };
+        if (!roles.isEmpty() && std::all_of(roles.begin(), roles.end(), soloColor))
+            return;
         if (!desde.isValid() || !hasta.isValid()) {
             QHeaderView::dataChanged(desde, hasta, roles);
             return;
