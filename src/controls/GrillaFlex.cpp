@@ -363,7 +363,8 @@ void GrillaFlex::restaurarDestellos()
     for (const bool horizontal : {true, false}) {
         QScrollBar* barra = horizontal ? horizontalScrollBar() : verticalScrollBar();
         // The scroll area learns where its bars are (the contents are there already), then follows them again.
-        QMetaObject::invokeMethod(this, horizontal ? "_q_hslide" : "_q_vslide", Qt::DirectConnection, Q_ARG(int, barra->value()));
+        QMetaObject::invokeMethod(this, horizontal ? "_q_hslide" : "_q_vslide", Qt::DirectConnection,
+                                  Q_ARG(int, barra->value()));
         QObject::connect(barra, SIGNAL(valueChanged(int)), this, ranuraDesplazar(horizontal), Qt::UniqueConnection);
     }
 }

@@ -115,7 +115,8 @@ std::string estado(GrillaFlex& g)
     auto barra = [&](const char* nombre, const QScrollBar* b) {
         s += std::string(nombre) + "=" + std::to_string(b->minimum()) + ".." + std::to_string(b->maximum()) + " v"
              + std::to_string(b->value()) + " p" + std::to_string(b->pageStep()) + " s" + std::to_string(b->singleStep())
-             + (b->isVisible() ? " visible " : " ") + (b->isHidden() ? "escondida " : "") + (b->parentWidget()->isHidden() ? "oculta; " : "puesta; ");
+             + (b->isVisible() ? " visible " : " ") + (b->isHidden() ? "escondida " : "")
+             + (b->parentWidget()->isHidden() ? "oculta; " : "puesta; ");
     };
     auto rect = [&](const char* nombre, const QRect& r) {
         s += std::string(nombre) + "=" + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width())
@@ -137,8 +138,8 @@ TEST(GrillaFlex, LaDisposicionAlAgregarFilasEsLaDeLaTablaCompleta)
     // Grid heights around whole rows, shown and hidden, starting empty, with a
     // few rows or already full; rows appended as the station appends a recorded
     // piece, events pumped on some of them; then resized, a taller row, rows
-    // taken out and the heading hidden, each compared after every step.
-    // A style whose bars fade in and out (flashed when scrolled), set once built.
+    // taken out and the heading hidden, each compared after every step; last, a
+    // style whose bars fade in and out (flashed when scrolled), set once built.
     class BarrasTransitorias : public QProxyStyle {
     public:
         int styleHint(StyleHint pista, const QStyleOption* opcion, const QWidget* w, QStyleHintReturn* r) const override
@@ -156,9 +157,9 @@ TEST(GrillaFlex, LaDisposicionAlAgregarFilasEsLaDeLaTablaCompleta)
                           {300, true, 2},   {100, false, 0},  {161, false, 5},      {250, false, 30},
                           {160, true, 10, true}};
     for (const Caso& caso : casos) {
+        BarrasTransitorias estilo; // outlives the grids that use it
         GrillaFlex rapida;
         GrillaDeReferencia completa;
-        BarrasTransitorias estilo;
         for (GrillaFlex* g : {static_cast<GrillaFlex*>(&rapida), static_cast<GrillaFlex*>(&completa)}) {
             if (caso.transitorias) {
                 for (QScrollBar* barra : {g->horizontalScrollBar(), g->verticalScrollBar()})
