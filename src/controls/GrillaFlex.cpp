@@ -131,10 +131,12 @@ bool seccionesAutomaticas(const QHeaderView& cabecera)
 // least one), as the table counts them to page its scroll bars.
 int seccionesAlFinal(const QHeaderView& cabecera, int disponible)
 {
+    const bool movidas = cabecera.sectionsMoved();
+    const bool ocultas = cabecera.sectionsHidden();
     int enVista = 0;
     for (int largo = 0, visual = cabecera.count() - 1; visual >= 0; --visual) {
-        const int logica = cabecera.logicalIndex(visual);
-        if (cabecera.isSectionHidden(logica))
+        const int logica = movidas ? cabecera.logicalIndex(visual) : visual;
+        if (ocultas && cabecera.isSectionHidden(logica))
             continue;
         largo += cabecera.sectionSize(logica);
         if (largo > disponible)

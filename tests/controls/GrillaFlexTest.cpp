@@ -220,6 +220,27 @@ TEST(GrillaFlex, LaDisposicionAlAgregarFilasEsLaDeLaTablaCompleta)
             g.setTopRow(2);
             g.horizontalScrollBar()->setValue(1);
         });
+        // Hidden and moved rows and columns, then rows appended at the end again.
+        paso(34, [](GrillaFlex& g) {
+            g.setRowHidden(10, true);
+            g.setRowHidden(2, true);
+            g.setColumnHidden(9, true);
+            g.horizontalHeader()->moveSection(10, 0);
+            g.verticalHeader()->moveSection(58, 1);
+            // A hidden row and a tall one among the last ones.
+            g.verticalHeader()->moveSection(g.verticalHeader()->visualIndex(10), 56);
+            g.setRowHeight(11, 50);
+            g.verticalHeader()->moveSection(g.verticalHeader()->visualIndex(11), 57);
+        });
+        for (int i = 35; i < 41; ++i) {
+            paso(i, [&](GrillaFlex& g) {
+                const int fila = g.Rows() - 1;
+                g.setCeldaActual(fila, 1);
+                g.setRows(g.Rows() + 1);
+                g.MostrarCeldaCortada();
+                g.RecorrerFila(fila);
+            });
+        }
     }
 }
 
