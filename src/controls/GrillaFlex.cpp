@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace {
 
@@ -12,8 +13,8 @@ namespace {
 // every heading again (text shaping included) at the next layout. Recording a
 // piece changes a dozen cells, so the heading was measured once per piece.
 // Here cell changes reach the header only when a section sizes itself to its
-// column's contents; heading texts, columns, fonts and styles still make it
-// measure again as before.
+// column's contents, and never for colours alone (a highlighted row); heading
+// texts, columns, fonts and styles still make it measure again as before.
 class CabeceraGrilla : public QHeaderView {
 public:
     using QHeaderView::QHeaderView;
@@ -21,6 +22,11 @@ public:
 protected:
     void dataChanged(const QModelIndex& desde, const QModelIndex& hasta, const QList<int>& roles) override
     {
+        const auto soloColor = [](int rol) {
+            return rol == Qt::BackgroundRole || rol == Qt::ForegroundRole || rol == CeldasGrilla::kRolColor;
+        };
+        if (!roles.isEmpty() && std::all_of(roles.begin(), roles.end(), soloColor))
+            return;
         if (!desde.isValid() || !hasta.isValid()) {
             QHeaderView::dataChanged(desde, hasta, roles);
             return;
@@ -99,6 +105,59 @@ void colocarBarrasSoloSiAparecen(QAbstractScrollArea& area)
     }
 }
 
+// A header whose sections size themselves starts resizing them when it is laid
+// out. Columns are few and all are looked at; rows can be thousands: the grid
+// never sizes rows to their contents, and a mode for all rows shows in the
+// first and last.
+bool seccionesAutomaticas(const QHeaderView& cabecera)
+{
+    if (cabecera.stretchLastSection())
+        return true;
+    auto automatica = [&](int seccion) {
+        const QHeaderView::ResizeMode modo = cabecera.sectionResizeMode(seccion);
+        return modo == QHeaderView::Stretch || modo == QHeaderView::ResizeToContents;
+    };
+    const int secciones = cabecera.count();
+    if (cabecera.orientation() == Qt::Vertical)
+        return secciones > 0 && (automatica(0) || automatica(secciones - 1));
+    for (int seccion = 0; seccion < secciones; ++seccion) {
+        if (automatica(seccion))
+            return true;
+    }
+    return false;
+}
+
+// How many sections fit in `disponible` pixels counted from the last one (at
+// least one), as the table counts them to page its scroll bars.
+int seccionesAlFinal(const QHeaderView& cabecera, int disponible)
+{
+    const bool movidas = cabecera.sectionsMoved();
+    const bool ocultas = cabecera.sectionsHidden();
+    int enVista = 0;
+    for (int largo = 0, visual = cabecera.count() - 1; visual >= 0; --visual) {
+        const int logica = movidas ? cabecera.logicalIndex(visual) : visual;
+        if (ocultas && cabecera.isSectionHidden(logica))
+            continue;
+        largo += cabecera.sectionSize(logica);
+        if (largo > disponible)
+            break;
+        ++enVista;
+    }
+    return std::max(enVista, 1);
+}
+
+// A scroll bar paged by sections, as the table sets it after a layout.
+void paginarPorSecciones(QScrollBar& barra, QHeaderView& cabecera, int disponible)
+{
+    const int enVista = seccionesAlFinal(cabecera, disponible);
+    const int visibles = cabecera.count() - cabecera.hiddenSectionCount();
+    barra.setRange(0, visibles - enVista);
+    barra.setPageStep(enVista);
+    if (enVista >= visibles)
+        cabecera.setOffset(0);
+    barra.setSingleStep(1);
+}
+
 } // namespace
 
 GrillaFlex::GrillaFlex(QWidget* parent)
@@ -117,6 +176,7 @@ GrillaFlex::GrillaFlex(QWidget* parent)
         area->setVerticalScrollBar(new BarraGrilla(Qt::Vertical, area));
         colocarBarrasSoloSiAparecen(*area);
     }
+    desplazarSinDestellos();
     setModel(m_celdas);
     verticalHeader()->hide();
     horizontalHeader()->setHighlightSections(false);
@@ -253,7 +313,155 @@ void GrillaFlex::changeEvent(QEvent* evento)
 {
     if (evento->type() == QEvent::FontChange)
         m_anchos.clear();
+    m_disposicion.valida = false; // style, font, direction, margins: the next layout is a full one
+    if (evento->type() == QEvent::StyleChange)
+        restaurarDestellos();
     QTableView::changeEvent(evento);
+}
+
+namespace {
+
+bool barrasSolidas(const QAbstractScrollArea& area)
+{
+    for (const QScrollBar* barra : {area.horizontalScrollBar(), area.verticalScrollBar()}) {
+        if (barra->style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, barra))
+            return false;
+    }
+    return true;
+}
+
+const char* ranuraDesplazar(bool horizontal) { return horizontal ? SLOT(_q_hslide(int)) : SLOT(_q_vslide(int)); }
+
+} // namespace
+
+void GrillaFlex::desplazarSinDestellos()
+{
+    if (!barrasSolidas(*this))
+        return;
+    for (const bool horizontal : {true, false}) {
+        QScrollBar* barra = horizontal ? horizontalScrollBar() : verticalScrollBar();
+        // The scroll area's own slot by its name; where there is none, it stays as it is.
+        if (!QObject::disconnect(barra, SIGNAL(valueChanged(int)), this, ranuraDesplazar(horizontal)))
+            continue;
+        m_desplazamientos.append(connect(barra, &QScrollBar::valueChanged, this,
+                                         [this, horizontal, anterior = barra->value()](int valor) mutable {
+                                             const int delta = anterior - valor;
+                                             anterior = valor;
+                                             if (horizontal)
+                                                 scrollContentsBy(delta, 0);
+                                             else
+                                                 scrollContentsBy(0, delta);
+                                         }));
+    }
+}
+
+void GrillaFlex::restaurarDestellos()
+{
+    if (m_desplazamientos.isEmpty() || barrasSolidas(*this))
+        return;
+    for (const QMetaObject::Connection& conexion : std::as_const(m_desplazamientos))
+        QObject::disconnect(conexion);
+    m_desplazamientos.clear();
+    for (const bool horizontal : {true, false}) {
+        QScrollBar* barra = horizontal ? horizontalScrollBar() : verticalScrollBar();
+        // The scroll area learns where its bars are (the contents are there already), then follows them again.
+        QMetaObject::invokeMethod(this, horizontal ? "_q_hslide" : "_q_vslide", Qt::DirectConnection,
+                                  Q_ARG(int, barra->value()));
+        QObject::connect(barra, SIGNAL(valueChanged(int)), this, ranuraDesplazar(horizontal), Qt::UniqueConnection);
+    }
+}
+
+GrillaFlex::Disposicion GrillaFlex::disposicionActual(bool recorridoH, bool recorridoV) const
+{
+    const QHeaderView* cabecera = horizontalHeader();
+    Disposicion d;
+    d.valida = true;
+    d.tamano = size();
+    d.vista = viewport()->geometry();
+    d.cabecera = cabecera->geometry();
+    d.cabeceraFilas = verticalHeader()->geometry();
+    d.cabeceraOculta = cabecera->isHidden();
+    // The heading's height as the table reserves it above the viewport.
+    d.altoCabecera = d.cabeceraOculta ? 0
+                                      : std::min(std::max(cabecera->minimumHeight(), cabecera->sizeHint().height()),
+                                                 cabecera->maximumHeight());
+    d.inversa = isRightToLeft();
+    d.politicaH = horizontalScrollBarPolicy();
+    d.politicaV = verticalScrollBarPolicy();
+    d.recorridoH = recorridoH;
+    d.recorridoV = recorridoV;
+    d.estilo = style();
+    return d;
+}
+
+bool GrillaFlex::mismaDisposicion() const
+{
+    const Disposicion& antes = m_disposicion;
+    const QHeaderView* filas = verticalHeader();
+    const QHeaderView* cabecera = horizontalHeader();
+    // Only the plain grid: hidden row header, rows and columns scrolled by item,
+    // its own cells (which never fetch more), a size that does not follow them.
+    if (!antes.valida || !filas->isHidden() || model() != m_celdas || verticalScrollMode() != ScrollPerItem
+        || horizontalScrollMode() != ScrollPerItem || sizeAdjustPolicy() != AdjustIgnored || seccionesAutomaticas(*filas)
+        || (cabecera->isHidden() && seccionesAutomaticas(*cabecera)))
+        return false;
+    const QScrollBar* barraH = horizontalScrollBar();
+    const QScrollBar* barraV = verticalScrollBar();
+    const Disposicion ahora =
+        disposicionActual(barraH->minimum() < barraH->maximum(), barraV->minimum() < barraV->maximum());
+    return ahora.tamano == antes.tamano && ahora.vista == antes.vista && ahora.cabecera == antes.cabecera
+           && ahora.cabeceraFilas == antes.cabeceraFilas && ahora.altoCabecera == antes.altoCabecera
+           && ahora.inversa == antes.inversa && ahora.cabeceraOculta == antes.cabeceraOculta
+           && ahora.politicaH == antes.politicaH && ahora.politicaV == antes.politicaV
+           && ahora.recorridoH == antes.recorridoH && ahora.recorridoV == antes.recorridoV && ahora.estilo == antes.estilo;
+}
+
+void GrillaFlex::updateGeometries()
+{
+    if (m_enDisposicion == 2)
+        return; // the full layout does not lay out again from within itself either
+    if (m_enDisposicion == 1 || !mismaDisposicion()) {
+        const QScrollBar* barraH = horizontalScrollBar();
+        const QScrollBar* barraV = verticalScrollBar();
+        const bool recorridoH = barraH->minimum() < barraH->maximum();
+        const bool recorridoV = barraV->minimum() < barraV->maximum();
+        const int antes = m_enDisposicion;
+        m_enDisposicion = 1;
+        QTableView::updateGeometries();
+        m_enDisposicion = antes;
+        if (antes == 0)
+            m_disposicion = disposicionActual(recorridoH, recorridoV);
+        return;
+    }
+    m_enDisposicion = 2;
+    colocarBarras();
+    m_enDisposicion = 0;
+    updateEditorGeometries();
+}
+
+void GrillaFlex::rowsInserted(const QModelIndex& padre, int desde, int hasta)
+{
+    if (isVisible() || model() != m_celdas)
+        QTableView::rowsInserted(padre, desde, hasta);
+}
+
+void GrillaFlex::colocarBarras()
+{
+    QHeaderView* filas = verticalHeader();
+    QHeaderView* cabecera = horizontalHeader();
+    // The whole viewport counts when every row and column fits in it without bars.
+    QSize disponible = viewport()->size();
+    const QSize maximo = maximumViewportSize();
+    if (maximo.width() >= cabecera->length() && maximo.height() >= filas->length())
+        disponible = maximo;
+    paginarPorSecciones(*horizontalScrollBar(), *cabecera, disponible.width());
+    QScrollBar* barra = verticalScrollBar();
+    paginarPorSecciones(*barra, *filas, disponible.height());
+    // The rows' offset follows the bar; at its end the last row sits on the bottom edge.
+    if (barra->maximum() > 0 && barra->value() == barra->maximum())
+        filas->setOffsetToLastSection();
+    else
+        filas->setOffsetToSectionPosition(barra->value());
 }
 
 void GrillaFlex::setColWidth(int columna, int twips)

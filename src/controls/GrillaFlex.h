@@ -117,12 +117,51 @@ signals:
 
 protected:
     void changeEvent(QEvent* evento) override;
+    // Every row added lays the table out again: the table places its viewport,
+    // headers and scroll bar containers again (with the style asked each time),
+    // then sets both scroll bars. While nothing those places depend on has changed
+    // since the last full layout (sizes, header heights, scroll bar policies and
+    // which bars have a range, style, font), they would land where they are: only
+    // the scroll bars and the row offset are set again, as the full layout sets them.
+    void updateGeometries() override;
+    // A hidden view arms a timer on every row inserted to ask its model for more
+    // rows later; the grid's own cells never have more, so a hidden grid does not.
+    void rowsInserted(const QModelIndex& padre, int desde, int hasta) override;
 
 private:
     void mostrarCeldaActual();
+    // What a full layout placed things from, and where it placed them.
+    struct Disposicion {
+        bool valida = false;
+        QSize tamano;
+        QRect vista;
+        QRect cabecera;
+        QRect cabeceraFilas;
+        int altoCabecera = 0;
+        bool inversa = false;
+        bool cabeceraOculta = false;
+        Qt::ScrollBarPolicy politicaH = Qt::ScrollBarAsNeeded;
+        Qt::ScrollBarPolicy politicaV = Qt::ScrollBarAsNeeded;
+        bool recorridoH = false; // the bars' ranges the layout of the scroll area saw
+        bool recorridoV = false;
+        const void* estilo = nullptr;
+    };
+    Disposicion disposicionActual(bool recorridoH, bool recorridoV) const;
+    bool mismaDisposicion() const;
+    void colocarBarras();
+    // Scrolling the grid makes its scroll area flash both bars: with bars that are
+    // not transient (they do not fade in and out) a flash shows nothing, yet it asks
+    // the style three times and arms a zero-time timer on each bar. While the style
+    // keeps the bars solid, the bars' moves scroll the contents as the scroll area
+    // does, without the flash; a transient style gets the scroll area's own again.
+    void desplazarSinDestellos();
+    void restaurarDestellos();
 
     CeldasGrilla* m_celdas = nullptr;
     mutable QHash<QString, int> m_anchos; // AnchoTexto's measures at the current font
     int m_fila = 0;
     int m_columna = 0;
+    Disposicion m_disposicion;
+    int m_enDisposicion = 0; // 1 inside the full layout, 2 inside the short one
+    QList<QMetaObject::Connection> m_desplazamientos; // the bars' moves, while flashes show nothing
 };

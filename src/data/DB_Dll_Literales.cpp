@@ -28,7 +28,7 @@ std::optional<QString> EnteroLiteral(const Variant& valor)
     if (valor.type() == Variant::Long) {
         const qint64 n = valor.toLong();
         if (n > -kLimite && n < kLimite)
-            return QString::number(n);
+            return valor.toString(); // the digits QString::number writes, without the locale
         return std::nullopt;
     }
     if (valor.type() != Variant::String)
@@ -46,27 +46,42 @@ std::optional<QString> EnteroLiteral(const Variant& valor)
 
 QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo)
 {
-    if (Tipo == QLatin1String("@")) {
+    // The kind is one character in every call but a few: test it without a text
+    // comparison.
+    const auto es = [&Tipo](char16_t c) { return Tipo.size() == 1 && Tipo.front().unicode() == c; };
+    if (es(u'@')) {
         // Numbers always go in with "." and at most four decimals, whatever the
         // regional settings write.
         if (std::optional<QString> entero = EnteroLiteral(Valor))
             return *entero;
-        const Variant numero = Valor.isNull() ? Variant(0) : Valor;
-        return m_util.TextoAMoneda(numero.toString()).toPlainString();
+        if (Valor.isNull())
+            return QStringLiteral("0");
+        // An amount of at most 14 whole digits reads back from its plain form as
+        // itself: its plain form is its literal (a weight on every confirmation).
+        if (Valor.type() == Variant::Currency) {
+            const Money m = Valor.toMoney();
+            constexpr qint64 kTope = Money::kScale * 100000000000000; // 10^14 whole
+            if (m.scaled() > -kTope && m.scaled() < kTope)
+                return m.toPlainString();
+        }
+        return m_util.TextoAMoneda(Valor.toString()).toPlainString();
     }
     if (Valor.isNull())
         return QStringLiteral("NULL");
-    QString cuerpo = Valor.toString();
-    if (Tipo != QLatin1String("'"))
+    const QString cuerpo = Valor.toString();
+    if (!es(u'\''))
         return cuerpo;
-    // One buffer for the quoted literal: a confirmation writes several of them.
-    if (cuerpo.contains(QLatin1Char('\'')))
-        cuerpo.replace(QLatin1Char('\''), QStringLiteral("''"));
-    QString literal;
-    literal.reserve(cuerpo.size() + 2);
-    literal += QLatin1Char('\'');
-    literal += cuerpo;
-    literal += QLatin1Char('\'');
+    // The quoted literal written into one buffer of its final size, quotes doubled.
+    const qsizetype comillas = cuerpo.count(QLatin1Char('\''));
+    QString literal(cuerpo.size() + comillas + 2, Qt::Uninitialized);
+    QChar* p = literal.data();
+    *p++ = QLatin1Char('\'');
+    for (const QChar c : cuerpo) {
+        if (c == QLatin1Char('\''))
+            *p++ = c;
+        *p++ = c;
+    }
+    *p = QLatin1Char('\'');
     return literal;
 }
 

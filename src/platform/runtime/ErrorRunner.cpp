@@ -1,12 +1,15 @@
 #include "ErrorRunner.h"
 
-StepsOutcome runSteps(ErrorMode mode, const ErrorHandler& handler, const std::vector<Step>& steps)
+namespace {
+
+template <class Pasos>
+StepsOutcome correr(ErrorMode mode, const ErrorHandler& handler, const Pasos& steps)
 {
     StepsOutcome outcome;
     for (std::size_t i = 0; i < steps.size();) {
         std::optional<RuntimeError> failure;
         try {
-            steps[i]();
+            steps.begin()[i]();
         } catch (const LeaveProcedure&) {
             outcome.completed = false;
             return outcome;
@@ -36,4 +39,16 @@ StepsOutcome runSteps(ErrorMode mode, const ErrorHandler& handler, const std::ve
         return outcome;
     }
     return outcome;
+}
+
+} // namespace
+
+StepsOutcome runSteps(ErrorMode mode, const ErrorHandler& handler, const std::vector<Step>& steps)
+{
+    return correr(mode, handler, steps);
+}
+
+StepsOutcome runSteps(ErrorMode mode, const ErrorHandler& handler, std::initializer_list<StepRef> steps)
+{
+    return correr(mode, handler, steps);
 }

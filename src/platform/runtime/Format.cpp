@@ -2,6 +2,7 @@
 #include "Numbers.h"
 #include "Regional.h"
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cmath>
 
 namespace {
@@ -13,51 +14,112 @@ bool isDateMask(const QString& mask)
            && !mask.contains(QLatin1Char('0')) && !mask.contains(QLatin1Char('#'));
 }
 
-QString formatDate(const QDateTime& dt, const QString& maskIn)
+// The text of a date mask, written into a buffer on the stack and made a text
+// once at the end.
+using DateChars = QVarLengthArray<char16_t, 64>;
+
+// A number of at least `width` digits, as QString::number(v).rightJustified(width,
+// '0') writes it, without the temporary texts for the common (not negative) case.
+void appendPadded(DateChars& out, int v, int width)
 {
-    const QString mask = maskIn;
-    QString out;
+    if (v < 0) {
+        const QString t = QString::number(v).rightJustified(width, QLatin1Char('0'));
+        out.append(reinterpret_cast<const char16_t*>(t.utf16()), t.size());
+        return;
+    }
+    char16_t text[12];
+    int n = 12;
+    do {
+        text[--n] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (12 - n < width)
+        text[--n] = u'0';
+    out.append(text + n, 12 - n);
+}
+
+// A mask character in lower case: ASCII in place, any other through Qt.
+QChar lowered(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128)
+        return QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    return c.toLower();
+}
+
+QString formatDate(const QDateTime& dt, const QString& mask)
+{
+    DateChars out;
     int i = 0;
     const int n = int(mask.size());
     bool lastWasHour = false;
+    // One calendar conversion for the three parts of the date.
+    int year = 0, month = 0, day = 0;
+    dt.date().getDate(&year, &month, &day);
+    const QTime t = dt.time();
     auto run = [&](QChar c) {
         int j = i;
-        while (j < n && mask[j].toLower() == c) ++j;
+        while (j < n && lowered(mask[j]) == c) ++j;
         return j - i;
     };
     while (i < n) {
-        const QChar c = mask[i].toLower();
+        const QChar c = lowered(mask[i]);
         if (c == QLatin1Char('d') || c == QLatin1Char('y') || c == QLatin1Char('h') || c == QLatin1Char('m')
             || c == QLatin1Char('n') || c == QLatin1Char('s')) {
             const int len = run(c);
-            const QDate d = dt.date();
-            const QTime t = dt.time();
+            const int width = len >= 2 ? 2 : 1;
             switch (c.unicode()) {
-            case 'd': out += len >= 2 ? QString::number(d.day()).rightJustified(2, QLatin1Char('0')) : QString::number(d.day()); break;
-            case 'y': out += len >= 3 ? QString::number(d.year()).rightJustified(4, QLatin1Char('0'))
-                                      : QString::number(d.year() % 100).rightJustified(2, QLatin1Char('0')); break;
-            case 'h': out += len >= 2 ? QString::number(t.hour()).rightJustified(2, QLatin1Char('0')) : QString::number(t.hour()); break;
-            case 's': out += len >= 2 ? QString::number(t.second()).rightJustified(2, QLatin1Char('0')) : QString::number(t.second()); break;
-            case 'n': out += len >= 2 ? QString::number(t.minute()).rightJustified(2, QLatin1Char('0')) : QString::number(t.minute()); break;
+            case 'd': appendPadded(out, day, width); break;
+            case 'y':
+                if (len >= 3)
+                    appendPadded(out, year, 4);
+                else
+                    appendPadded(out, year % 100, 2);
+                break;
+            case 'h': appendPadded(out, t.hour(), width); break;
+            case 's': appendPadded(out, t.second(), width); break;
+            case 'n': appendPadded(out, t.minute(), width); break;
             case 'm': {
                 // Minutes after an hour or before seconds; the month otherwise.
                 int k = i + len;
                 while (k < n && !mask[k].isLetter()) ++k;
-                const bool beforeSeconds = k < n && mask[k].toLower() == QLatin1Char('s');
+                const bool beforeSeconds = k < n && lowered(mask[k]) == QLatin1Char('s');
                 const bool minutes = lastWasHour || beforeSeconds;
-                const int v = minutes ? t.minute() : d.month();
-                out += len >= 2 ? QString::number(v).rightJustified(2, QLatin1Char('0')) : QString::number(v);
+                appendPadded(out, minutes ? t.minute() : month, width);
                 break;
             }
             }
             lastWasHour = (c == QLatin1Char('h'));
             i += len;
         } else {
-            out += mask[i];
+            out.append(mask[i].unicode());
             ++i;
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size());
+}
+
+// Whether the mask names `name` (lower case ASCII): blanks around it and the
+// letter case do not count, as mask.trimmed().toLower() == name reads it. An
+// ASCII mask is compared in place; any other takes that very expression.
+bool isNamed(const QString& mask, QLatin1StringView name)
+{
+    const QStringView m = QStringView(mask).trimmed();
+    bool ascii = true;
+    for (const QChar c : m)
+        ascii = ascii && c.unicode() < 128;
+    if (!ascii)
+        return mask.trimmed().toLower() == name;
+    if (m.size() != name.size())
+        return false;
+    for (qsizetype k = 0; k < m.size(); ++k) {
+        char16_t c = m[k].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c += 32;
+        if (c != char16_t(uchar(name.data()[k])))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -114,16 +176,15 @@ QString Format(const Variant& value, const QString& mask)
     const Regional& r = Regional::current();
     if (mask.isEmpty())
         return value.toString();
-    const QString named = mask.trimmed().toLower();
     if (value.type() == Variant::Date || (value.type() == Variant::String && isDateMask(mask))) {
         QDateTime dt;
         if (value.type() == Variant::Date)
             dt = value.toDateTime();
         else if (!parseDate(value.toString(), &dt))
             return value.toString();
-        if (named == QLatin1String("short date"))
+        if (isNamed(mask, QLatin1StringView("short date")))
             return dt.toString(r.shortDatePattern());
-        if (named == QLatin1String("long time"))
+        if (isNamed(mask, QLatin1StringView("long time")))
             return dt.toString(QStringLiteral("HH:mm:ss"));
         return formatDate(dt, mask);
     }
@@ -136,11 +197,11 @@ QString Format(const Variant& value, const QString& mask)
     } else {
         v = value.toDouble();
     }
-    if (named == QLatin1String("fixed"))
+    if (isNamed(mask, QLatin1StringView("fixed")))
         return FormatNumber(v, QStringLiteral("0.00"), r.decimal, r.grouping);
-    if (named == QLatin1String("standard"))
+    if (isNamed(mask, QLatin1StringView("standard")))
         return FormatNumber(v, QStringLiteral("#,##0.00"), r.decimal, r.grouping);
-    if (named == QLatin1String("general number"))
+    if (isNamed(mask, QLatin1StringView("general number")))
         return FormatNumber(v, QStringLiteral("0.##########"), r.decimal, r.grouping);
     return FormatNumber(v, mask, r.decimal, r.grouping);
 }

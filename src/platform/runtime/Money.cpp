@@ -1,4 +1,5 @@
 #include "Money.h"
+#include "Digitos.h"
 #include "RuntimeError.h"
 #include <cmath>
 #include <limits>
@@ -39,17 +40,28 @@ Money Money::fromInt(std::int64_t value)
 
 QString Money::toPlainString() const
 {
-    // Unsigned, so the most negative amount prints too.
+    // Written into one buffer from the right: every amount of a statement takes
+    // this form. Unsigned, so the most negative amount prints too.
     const std::uint64_t a = m_scaled < 0 ? 0 - std::uint64_t(m_scaled) : std::uint64_t(m_scaled);
-    QString s = QString::number(a / kScale);
+    char16_t text[26];
+    int n = 26;
     std::uint64_t frac = a % kScale;
     if (frac) {
-        QString f = QString::number(frac).rightJustified(4, QLatin1Char('0'));
-        while (f.endsWith(QLatin1Char('0')))
-            f.chop(1);
-        s += QLatin1Char('.') + f;
+        int decimals = 4;
+        while (frac % 10 == 0) {
+            frac /= 10;
+            --decimals;
+        }
+        for (int k = 0; k < decimals; ++k) {
+            text[--n] = char16_t(u'0' + frac % 10);
+            frac /= 10;
+        }
+        text[--n] = u'.';
     }
-    return m_scaled < 0 ? QLatin1Char('-') + s : s;
+    char16_t* p = DigitosHaciaAtras(text + n, a / kScale);
+    if (m_scaled < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), text + 26 - p);
 }
 
 std::optional<Money> Money::fromDoubleHalfEven(double value)

@@ -1,7 +1,11 @@
 #include "Numbers.h"
+#include "Digitos.h"
 #include "Regional.h"
 #include "RuntimeError.h"
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 double Val(const QString& text)
 {
@@ -43,55 +47,92 @@ double Val(const QString& text)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
+// Read in place, without building the parts as texts: every weight and amount
+// of a confirmation passes through here, some more than once.
 bool parseAmount(const QString& text, Money* out)
 {
     *out = Money();
-    QString s = text.trimmed();
+    QStringView s = QStringView(text).trimmed();
     if (s.isEmpty())
         return false;
     bool negative = false;
-    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
-        negative = s.startsWith(QLatin1Char('-'));
+    if (s.front() == QLatin1Char('-') || s.front() == QLatin1Char('+')) {
+        negative = s.front() == QLatin1Char('-');
         s = s.mid(1).trimmed();
     }
-    for (QChar c : s)
-        if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(',') && c != QLatin1Char('.'))
+    qsizetype lastComma = -1, lastPoint = -1, commas = 0, points = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if (c == u',') {
+            lastComma = i;
+            ++commas;
+        } else if (c == u'.') {
+            lastPoint = i;
+            ++points;
+        } else {
             return false;
-    const int lastComma = int(s.lastIndexOf(QLatin1Char(',')));
-    const int lastPoint = int(s.lastIndexOf(QLatin1Char('.')));
-    int decimalAt = -1;
+        }
+    }
+    qsizetype decimalAt = -1;
     if (lastComma >= 0 && lastPoint >= 0)
         decimalAt = std::max(lastComma, lastPoint);
-    else if (lastComma >= 0 || lastPoint >= 0) {
-        const QChar sep = lastComma >= 0 ? QLatin1Char(',') : QLatin1Char('.');
-        decimalAt = s.count(sep) == 1 ? std::max(lastComma, lastPoint) : -1;
-    }
-    QString intPart, fracPart;
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
+    else if (lastComma >= 0)
+        decimalAt = commas == 1 ? lastComma : -1;
+    else if (lastPoint >= 0)
+        decimalAt = points == 1 ? lastPoint : -1;
+    // The whole part's digits (leading zeros count), and the fraction's first five.
+    qint64 whole = 0;
+    int intDigits = 0, fracDigits = 0;
+    qint64 frac = 0;
+    int fifth = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
         if (i == decimalAt)
             continue;
-        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+        if (c == u',' || c == u'.') {
             if (decimalAt >= 0 && i > decimalAt)
                 return false; // a separator after the decimal point
             continue;         // grouping
         }
-        (decimalAt >= 0 && i > decimalAt ? fracPart : intPart) += c;
+        const int d = c - u'0';
+        if (decimalAt >= 0 && i > decimalAt) {
+            if (fracDigits < 4)
+                frac = frac * 10 + d;
+            else if (fracDigits == 4)
+                fifth = d;
+            ++fracDigits;
+        } else {
+            // Beyond 14 digits the text is refused below; stop growing the number.
+            if (intDigits < 14)
+                whole = whole * 10 + d;
+            ++intDigits;
+        }
     }
-    if (intPart.isEmpty() && fracPart.isEmpty())
+    if (intDigits == 0 && fracDigits == 0)
         return false;
-    if (intPart.size() > 14)
+    if (intDigits > 14)
         return false; // beyond what a four-decimal amount can hold
-    const qint64 whole = intPart.isEmpty() ? 0 : intPart.toLongLong();
     // Round the fraction to four decimals, half away from zero.
-    qint64 frac = 0;
-    QString f = fracPart.left(5).leftJustified(5, QLatin1Char('0'));
-    frac = f.left(4).toLongLong();
-    if (f[4].digitValue() >= 5)
+    for (int k = fracDigits; k < 4; ++k)
+        frac *= 10;
+    if (fifth >= 5)
         ++frac;
-    qint64 scaled = whole * Money::kScale + frac;
+    const qint64 scaled = whole * Money::kScale + frac;
     *out = Money::fromScaled(negative ? -scaled : scaled);
     return true;
+}
+
+QString WholeText(qint64 value)
+{
+    char16_t text[20];
+    char16_t* const fin = text + 20;
+    // Unsigned, so the most negative number prints too.
+    char16_t* p = DigitosHaciaAtras(fin, value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value));
+    if (value < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fin - p);
 }
 
 Money TextToMoney(const QString& text)
@@ -104,22 +145,27 @@ Money TextToMoney(const QString& text)
 bool parseWholeNumber(const QString& text, qint64* out)
 {
     *out = 0;
-    QString s = text.trimmed();
+    const QStringView s = QStringView(text).trimmed();
     if (s.isEmpty() || s.size() > 19)
         return false;
-    int i = 0;
+    qsizetype i = 0;
     if (s[0] == QLatin1Char('-') || s[0] == QLatin1Char('+'))
         i = 1;
     if (i >= s.size())
         return false;
-    for (int j = i; j < s.size(); ++j)
-        if (!(s[j].isDigit() && s[j].unicode() < 128))
+    // At most 19 digits: they fit the unsigned accumulator; the signed range is
+    // checked once at the end.
+    std::uint64_t v = 0;
+    for (qsizetype j = i; j < s.size(); ++j) {
+        const char16_t c = s[j].unicode();
+        if (c < u'0' || c > u'9')
             return false;
-    bool ok = false;
-    const qint64 v = s.toLongLong(&ok);
-    if (!ok)
+        v = v * 10 + (c - u'0');
+    }
+    const bool negative = s[0] == QLatin1Char('-');
+    if (v > std::uint64_t(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0))
         return false;
-    *out = v;
+    *out = negative ? qint64(0 - v) : qint64(v);
     return true;
 }
 

@@ -32,6 +32,10 @@ qint32 CLng(const QString& text);
 // A number in the regional format, as CInt and CLng read it; false when the text
 // holds no number.
 bool parseRegionalNumber(const QString& text, double* out);
+// A whole number in plain digits, as QString::number writes it, without the
+// locale machinery that costs several times the digits (a reload prints two per
+// row, a confirmation writes several into its statements).
+QString WholeText(qint64 value);
 // The shortest decimal text of a number, "." as decimal point, no leading blanks
 // or zeros: 125 gives "125", 2.5 gives "2.5".
 QString NumberText(double value);

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringAlgorithms>
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -22,10 +23,13 @@ qsizetype IndiceSinMayusculas(QStringView texto, QStringView buscado, qsizetype 
     const qsizetype m = buscado.size(), n = texto.size();
     if (m == 0 || !QtPrivate::isAscii(buscado))
         return texto.indexOf(buscado, desde, Qt::CaseInsensitive);
-    std::array<qsizetype, 128> salto;
-    salto.fill(m);
+    // Skips in bytes, so the table is filled in a few stores on every call; a
+    // longer word skips at most 255 (a shorter skip is always safe).
+    const auto tope = [](qsizetype v) { return std::uint8_t(v < 255 ? v : 255); };
+    std::array<std::uint8_t, 128> salto;
+    salto.fill(tope(m));
     for (qsizetype k = 0; k + 1 < m; ++k)
-        salto[plegado(buscado[k].unicode())] = m - 1 - k;
+        salto[plegado(buscado[k].unicode())] = tope(m - 1 - k);
     const char32_t ultima = plegado(buscado[m - 1].unicode());
     for (qsizetype i = desde + m - 1; i < n;) {
         const char32_t c = plegado(texto[i].unicode());

@@ -48,24 +48,6 @@ QString dateText(const QDateTime& dt)
     return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
-// A whole number in plain digits, as QString::number writes it, without the
-// locale machinery that costs several times the digits (a reload prints two
-// per row).
-QString wholeText(qint64 value)
-{
-    char16_t text[20];
-    int n = 20;
-    // Unsigned, so the most negative number prints too.
-    std::uint64_t a = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
-    do {
-        text[--n] = char16_t(u'0' + a % 10);
-        a /= 10;
-    } while (a != 0);
-    if (value < 0)
-        text[--n] = u'-';
-    return QString(reinterpret_cast<const QChar*>(text + n), 20 - n);
-}
-
 // A number with a fraction as QString::number(value, 'g', 15) writes it (15
 // significant digits, as the weights of a reload print), without the locale
 // machinery. Both round the exact binary value; they may differ only on an exact
@@ -106,11 +88,11 @@ QString Variant::toString() const
     switch (type()) {
     case Empty: case Null: return QString();
     case Boolean: return std::get<bool>(m_value) ? QStringLiteral("True") : QStringLiteral("False");
-    case Long: return wholeText(std::get<qint64>(m_value));
+    case Long: return WholeText(std::get<qint64>(m_value));
     case Double: {
         const double d = std::get<double>(m_value);
         if (d == std::floor(d) && std::fabs(d) < 1e15)
-            return wholeText(qint64(d));
+            return WholeText(qint64(d));
         return realText(d);
     }
     case Currency: return std::get<Money>(m_value).toPlainString();

@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include <QStringBuilder>
 
 TablasEstacion TablasEstacion::Cuarteo()
 {
@@ -30,8 +31,9 @@ short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QSt
 
 QString PreparacionEstacion::SentenciaUltimaSecuencia(const QString& preparacion) const
 {
-    return QStringLiteral("Select max(secuencia) as secuencia from ") + m_tablas.piezas + QStringLiteral(" where IDPREPARACION = ")
-           + m_db.SQLValue(Variant(preparacion), QStringLiteral("@")) + QStringLiteral(" ");
+    // Built in one allocation (QStringBuilder's %): it opens every confirmation.
+    return QStringLiteral("Select max(secuencia) as secuencia from ") % m_tablas.piezas % QStringLiteral(" where IDPREPARACION = ")
+           % m_db.SQLValue(Variant(preparacion), QStringLiteral("@")) % QLatin1Char(' ');
 }
 
 short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString& fuente)
@@ -77,7 +79,7 @@ long PreparacionEstacion::UltimoIngresoAbierto() const
 
 QString PreparacionEstacion::SentenciaUsuarioSesion(DB_Dll& db, const QString& usuario)
 {
-    return QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ") + db.SQLValue(Variant(usuario));
+    return QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ") % db.SQLValue(Variant(usuario));
 }
 
 QString PreparacionEstacion::SentenciaUsuarioSesion() const

@@ -79,7 +79,7 @@ QDateTime RegistroPesada::ahora(const Variant& leida) const
     return fraccion == 0 ? valor : valor.addMSecs(-fraccion);
 }
 
-bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion)
+bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion, Money& peso)
 {
     const QString& codigo = pesada.producto;
     if (codigo.trimmed().isEmpty()) {
@@ -119,7 +119,7 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         r.campo = Campo::Kilos;
         return false;
     }
-    const Money peso = gUtilidades().TextoAMoneda(pesada.kilos);
+    peso = gUtilidades().TextoAMoneda(pesada.kilos);
     r.avisos = AvisosLimites(peso);
     if (!r.avisos.empty()) {
         r.campo = Campo::Kilos;
@@ -133,7 +133,8 @@ RegistroPesada::Resultado RegistroPesada::Validar(const Pesada& pesada)
 {
     Resultado r;
     QString fecha;
-    validar(pesada, r, fecha);
+    Money peso;
+    validar(pesada, r, fecha, peso);
     return r;
 }
 
@@ -149,7 +150,8 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
 {
     Resultado r;
     QString fechaElaboracion;
-    if (!validar(pesada, r, fechaElaboracion))
+    Money peso;
+    if (!validar(pesada, r, fechaElaboracion, peso))
         return r;
 
     // The run, the lot and the sheet go into the statement as numbers.
@@ -197,21 +199,27 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     if (pesada.bultos)
         lote += QStringLiteral(", Bultos, congelado, alvacio");
     lote += QStringLiteral(")  VALUES (");
-    lote += QString::number(planilla);
-    auto valores = [&](std::initializer_list<QString> lista) {
-        for (const QString& valor : lista) {
-            lote += QLatin1Char(',');
-            lote += valor;
-        }
+    lote += WholeText(planilla);
+    auto columna = [&](const QString& texto) {
+        lote += QLatin1Char(',');
+        lote += texto;
     };
-    valores({QString::number(tropa), QStringLiteral("0"), m_db.SQLValue(Variant(*r.pesoTexto), QStringLiteral("@")),
-             m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25)))),
-             m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")), m_db.SQLValue(Variant(fechaElaboracion)),
-             m_db.SQLValue(Variant(r.fechaAlta)), m_db.SQLValue(Variant(pesada.pieza)),
-             m_db.SQLValue(Variant(QString::number(preparacion)))});
-    if (pesada.bultos)
-        valores({m_db.SQLValue(Variant(*pesada.bultos), QStringLiteral("@")), QString::number(int(pesada.congelado)),
-                 QString::number(int(pesada.alvacio))});
+    columna(WholeText(tropa));
+    columna(QStringLiteral("0"));
+    // The weight's literal from the amount itself: the same text its shown form
+    // gives (an amount reads back from either as itself).
+    columna(m_db.SQLValue(Variant(peso), QStringLiteral("@")));
+    columna(m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25)))));
+    columna(m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")));
+    columna(m_db.SQLValue(Variant(fechaElaboracion)));
+    columna(m_db.SQLValue(Variant(r.fechaAlta)));
+    columna(m_db.SQLValue(Variant(pesada.pieza)));
+    columna(m_db.SQLValue(Variant(WholeText(preparacion))));
+    if (pesada.bultos) {
+        columna(m_db.SQLValue(Variant(*pesada.bultos), QStringLiteral("@")));
+        columna(pesada.congelado ? QStringLiteral("1") : QStringLiteral("0"));
+        columna(pesada.alvacio ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     lote += QStringLiteral(")\r\nSELECT SCOPE_IDENTITY()");
     ado::Recordset respuesta;
     m_db.EjecutaConsultaSQL(lote, nullptr, &respuesta);

@@ -98,8 +98,9 @@ public:
 
 private:
     // The checks both modes share; false when refused (`r` then holds why).
-    // `fechaElaboracion` receives the production date of a new piece.
-    bool validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion);
+    // `fechaElaboracion` receives the production date of a new piece, `peso` the
+    // weight read (what `pesoTexto` shows).
+    bool validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion, Money& peso);
     // After a statement inside `transaccion`: when refused, rolled back and the
     // refusal put in `r`; true then.
     bool negada(TransaccionGuardada& transaccion, Resultado& r);

@@ -72,95 +72,95 @@ void frmCuartDesp::CmdAgregar_Click()
     auto siguienteSecuencia = [&] { secuencia->setText(QString::number(UltimaSecuencia())); };
     RegistroPesada::Pesada pesada;
 
-    std::vector<Step> pasos = {
-        [&] {
-            // A weight copied from a grid row was never weighed: it serves a
-            // reprint or a correction, not a new piece.
-            if (!Edita && m_pesoCopiado) {
-                siguienteSecuencia();
-                ui::MsgBox(QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"),
-                           ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"));
-                enfocar(kilos);
-                throw LeaveProcedure{};
-            }
-        },
-        [&] {
-            pesada = {campo(QStringLiteral("IdPreparacion"))->text(),
-                      campo(QStringLiteral("Categoria"))->text(),
-                      kilos->text(),
-                      lbltropa->text(),
-                      lblplanilla->text(),
-                      campo(QStringLiteral("pieza"))->text(),
-                      std::nullopt};
-            if (!Edita) {
-                // A new piece comes from an input piece of the run: its lot, sheet
-                // and key as its list line holds them.
-                const QTreeWidgetItem* linea = lineaPiezaMostrada();
-                pesada.tropa = linea ? linea->text(0) : QString();
-                pesada.planilla = linea ? linea->text(1) : QString();
-                pesada.pieza = linea ? linea->text(6) : QString();
-                // The run must exist and be open; its header is only written for
-                // a piece that passed every other check.
-                // Its header is read once per load of the run.
-                qint64 numero = 0;
-                const bool sabidaAbierta = numeroPreparacion(&numero) && numero > 0 && numero == m_preparacionAbierta;
-                if (linea && !sabidaAbierta) {
-                    r = registro.Validar(pesada);
-                    if (r.avisos.empty()) {
-                        if (!preparacionAbierta()) {
-                            siguienteSecuencia();
-                            throw LeaveProcedure{};
-                        }
-                        m_preparacionAbierta = numero;
+    // The steps are written in the calls at the end (no copies of them are made).
+    const auto copiado = [&] {
+        // A weight copied from a grid row was never weighed: it serves a
+        // reprint or a correction, not a new piece.
+        if (!Edita && m_pesoCopiado) {
+            siguienteSecuencia();
+            ui::MsgBox(QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"),
+                       ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"));
+            enfocar(kilos);
+            throw LeaveProcedure{};
+        }
+    };
+    const auto pesar = [&] {
+        pesada = {campo(QStringLiteral("IdPreparacion"))->text(),
+                  campo(QStringLiteral("Categoria"))->text(),
+                  kilos->text(),
+                  lbltropa->text(),
+                  lblplanilla->text(),
+                  campo(QStringLiteral("pieza"))->text(),
+                  std::nullopt};
+        if (!Edita) {
+            // A new piece comes from an input piece of the run: its lot, sheet
+            // and key as its list line holds them.
+            const QTreeWidgetItem* linea = lineaPiezaMostrada();
+            pesada.tropa = linea ? linea->text(0) : QString();
+            pesada.planilla = linea ? linea->text(1) : QString();
+            pesada.pieza = linea ? linea->text(6) : QString();
+            // The run must exist and be open; its header is only written for
+            // a piece that passed every other check.
+            // Its header is read once per load of the run.
+            qint64 numero = 0;
+            const bool sabidaAbierta = numeroPreparacion(&numero) && numero > 0 && numero == m_preparacionAbierta;
+            if (linea && !sabidaAbierta) {
+                r = registro.Validar(pesada);
+                if (r.avisos.empty()) {
+                    if (!preparacionAbierta()) {
+                        siguienteSecuencia();
+                        throw LeaveProcedure{};
                     }
+                    m_preparacionAbierta = numero;
                 }
             }
-            if (r.avisos.empty())
-                r = Edita ? registro.Validar(pesada) : registro.Registrar(pesada);
-            // What the product field's own validation shows and leaves.
-            if (!pesada.producto.trimmed().isEmpty()) {
-                CampoInvalido = !r.descripcionProducto;
-                if (r.descripcionProducto)
-                    lblCategoria->setText(*r.descripcionProducto);
-            }
-            if (r.pesoTexto)
-                PesadaRegistrada = true;
-            // A recorded piece shows the next one's sequence (mostrarRegistrada).
-            if (!r.registrada() && r.secuencia > 0)
-                secuencia->setText(QString::number(r.secuencia));
-            else if (!r.registrada())
-                siguienteSecuencia();
-            rechazo(r);
-            identidad = r.id;
-        },
+        }
+        if (r.avisos.empty())
+            r = Edita ? registro.Validar(pesada) : registro.Registrar(pesada);
+        // What the product field's own validation shows and leaves.
+        if (!pesada.producto.trimmed().isEmpty()) {
+            CampoInvalido = !r.descripcionProducto;
+            if (r.descripcionProducto)
+                lblCategoria->setText(*r.descripcionProducto);
+        }
+        if (r.pesoTexto)
+            PesadaRegistrada = true;
+        // A recorded piece shows the next one's sequence (mostrarRegistrada).
+        if (!r.registrada() && r.secuencia > 0)
+            secuencia->setText(QString::number(r.secuencia));
+        else if (!r.registrada())
+            siguienteSecuencia();
+        rechazo(r);
+        identidad = r.id;
     };
 
     // Edit mode corrects the weight of the grid's current row.
-    const std::vector<Step> correccion = {
-        [&] {
-            fila = MSFlexGrid5->Row();
-            if (filaEmpacada(fila)) {
-                avisarPiezaEmpacada(fila, QStringLiteral("modificar"));
-                throw LeaveProcedure{};
-            }
-        },
-        [&] {
-            if (!idDeFila(fila, &identidad)) {
-                ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
-                throw LeaveProcedure{};
-            }
-        },
-        [&] { rechazo(registro.CorregirPeso(identidad, *r.pesoTexto, avisoPiezaEmpacada(fila, QStringLiteral("modificar")))); },
-        [&] { MSFlexGrid5->setTextMatrix(fila, 2, *r.pesoTexto); },
+    const auto filaActual = [&] {
+        fila = MSFlexGrid5->Row();
+        if (filaEmpacada(fila)) {
+            avisarPiezaEmpacada(fila, QStringLiteral("modificar"));
+            throw LeaveProcedure{};
+        }
     };
+    const auto conRegistro = [&] {
+        if (!idDeFila(fila, &identidad)) {
+            ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
+            throw LeaveProcedure{};
+        }
+    };
+    const auto corregir = [&] {
+        rechazo(registro.CorregirPeso(identidad, *r.pesoTexto, avisoPiezaEmpacada(fila, QStringLiteral("modificar"))));
+    };
+    const auto pesoEnFila = [&] { MSFlexGrid5->setTextMatrix(fila, 2, *r.pesoTexto); };
+    const auto mostrar = [&] { mostrarRegistrada(r, pesada); }; // a new piece
+    const auto imprimir = [&] { Imprimir(qint32(identidad)); };
+    const auto enfocarKilos = [&] { enfocar(kilos); };
 
     if (Edita)
-        pasos.insert(pasos.end(), correccion.begin(), correccion.end());
+        runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError,
+                 {copiado, pesar, filaActual, conRegistro, corregir, pesoEnFila, imprimir, enfocarKilos});
     else
-        pasos.push_back([&] { mostrarRegistrada(r, pesada); });
-    pasos.push_back([&] { Imprimir(qint32(identidad)); });
-    pasos.push_back([&] { enfocar(kilos); });
-    runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, pasos);
+        runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, {copiado, pesar, mostrar, imprimir, enfocarKilos});
 }
 
 void frmCuartDesp::CmdAgregar_KeyPress(int KeyAscii)

@@ -72,3 +72,34 @@ TEST(ErrorRunner, LeaveProcedureAndForeignExceptions)
     ASSERT_TRUE(out.lastError);
     EXPECT_EQ(out.lastError->Description(), QStringLiteral("boom"));
 }
+
+// Steps written in the call (the allocation-free list) follow the same rules as a
+// vector of steps: each mode and answer gives the same trace and outcome.
+TEST(ErrorRunner, StepsWrittenInTheCallRunAsAVectorOfThem)
+{
+    struct Case { ErrorMode mode; int answer; };
+    const Case cases[] = {{ErrorMode::Dialog, Answer::Retry}, {ErrorMode::Dialog, Answer::Ignore},
+                          {ErrorMode::Dialog, Answer::Abort}, {ErrorMode::Skip, 0}, {ErrorMode::None, 0}};
+    for (const Case& c : cases) {
+        const ErrorHandler handler = [&](const RuntimeError&) { return c.answer; };
+        auto run = [&](bool list, std::vector<std::string>& trace) {
+            int failures = 1;
+            auto a = [&] { trace.push_back("a"); };
+            auto b = [&] { trace.push_back("b"); if (failures-- > 0) throw RuntimeError(91, QStringLiteral("fallo")); };
+            auto leave = [&] { trace.push_back("c"); throw LeaveProcedure{}; };
+            try {
+                return list ? runSteps(c.mode, handler, {a, b, leave, a}) : runSteps(c.mode, handler, std::vector<Step>{a, b, leave, a});
+            } catch (const RuntimeError&) {
+                trace.push_back("thrown");
+                return StepsOutcome{};
+            }
+        };
+        std::vector<std::string> porLista, porVector;
+        const StepsOutcome lista = run(true, porLista);
+        const StepsOutcome vector = run(false, porVector);
+        EXPECT_EQ(porLista, porVector) << int(c.mode) << " " << c.answer;
+        EXPECT_EQ(lista.completed, vector.completed);
+        EXPECT_EQ(lista.lastError.has_value(), vector.lastError.has_value());
+        EXPECT_EQ(lista.lastAnswer, vector.lastAnswer);
+    }
+}

@@ -153,3 +153,35 @@ TEST(AmountArithmetic, ExactProductAndHalfEvenConversion)
         }
     }
 }
+
+// The edges the one-pass readers keep: a whole number of at most 19 characters, an amount's
+// 14 whole digits (leading zeros count) and the rounding of a fifth decimal
+// carried into the whole part.
+TEST(NumberEdges, WholeRangeAndAmountDigits)
+{
+    struct Whole { const char* text; bool ok; qint64 value; };
+    const Whole wholes[] = {
+        {"9223372036854775807", true, std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", false, 0}, {"-922337203685477580", true, -922337203685477580},
+        {"9223372036854775808", false, 0}, {"+0007", true, 7}, {"- 7", false, 0}, {"\t12\n", true, 12},
+    };
+    for (const Whole& w : wholes) {
+        qint64 v = -1;
+        EXPECT_EQ(parseWholeNumber(QString::fromLatin1(w.text), &v), w.ok) << w.text;
+        EXPECT_EQ(v, w.value) << w.text;
+    }
+    struct Amount { const char* text; bool ok; qint64 scaled; };
+    const Amount amounts[] = {
+        {"99999999999999", true, 999999999999990000}, {"000000000000001", false, 0},
+        {"99999999999999,99995", true, 1000000000000000000}, {"- 1,5", true, -15000}, {"+,5", true, 5000},
+        {"1.234.567,891249", true, 12345678912}, {"1,2.3", true, 123000},
+    };
+    for (const Amount& a : amounts) {
+        Money m;
+        EXPECT_EQ(parseAmount(QString::fromLatin1(a.text), &m), a.ok) << a.text;
+        EXPECT_EQ(m.scaled(), a.scaled) << a.text;
+    }
+    EXPECT_EQ(Money::fromScaled(std::numeric_limits<qint64>::min()).toPlainString(), QStringLiteral("-922337203685477.5808"));
+    EXPECT_EQ(Money::fromScaled(-1).toPlainString(), QStringLiteral("-0.0001"));
+    EXPECT_EQ(WholeText(std::numeric_limits<qint64>::min()), QStringLiteral("-9223372036854775808"));
+}

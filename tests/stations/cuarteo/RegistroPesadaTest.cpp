@@ -6,6 +6,7 @@
 // and 4 were taken by packing order 1; article 10110 exists, 999 does not.
 #include "ConexionDemo.h"
 #include "TestDialogs.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Regional.h"
 #include "stations/comun/RegistroPesada.h"
 #include <gtest/gtest.h>
@@ -117,6 +118,24 @@ TEST_F(Registro, GrabaConLaSiguienteSecuenciaDeSuOrden)
                                QStringLiteral("D000123"), QStringLiteral("05/03/2026")}));
     }
     EXPECT_EQ(transaccionesAbiertas(), 0);
+}
+
+// The insert writes the weight's literal from the amount read, not from the text
+// shown: both must give the same literal for every weight the operator can type,
+// under either regional profile (rounding, trailing zeros, signs, the 14-digit edge).
+TEST_F(Registro, ElLiteralDelPesoEsElDeSuTextoMostrado)
+{
+    const char* pesos[] = {"0", "12,5", "12.50", "0,0001", "0,00005", "-3,25", "58", "007", "1.234,5678",
+                           "99999999999999,9999", "99999999999999,99995", "12,34567"};
+    for (const Regional& perfil : {Regional::spanish(), Regional::english()}) {
+        Regional::set(perfil);
+        for (const char* texto : pesos) {
+            const Money peso = TextToMoney(QString::fromLatin1(texto));
+            EXPECT_EQ(db.SQLValue(Variant(peso), QStringLiteral("@")),
+                      db.SQLValue(Variant(RegistroPesada::TextoPeso(peso)), QStringLiteral("@")))
+                << texto << " " << perfil.decimal.toLatin1();
+        }
+    }
 }
 
 TEST_F(Registro, UnInsertRechazadoOUnaOrdenLlenaNoDejanFilaNiTransaccion)
