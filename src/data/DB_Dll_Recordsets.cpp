@@ -34,8 +34,8 @@ bool CadenaOracle(const QString& cadenaConexion)
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const ado::Connection* Conexionactiva,
                             long CursorType, long LockType, long Options, bool ConvOracle)
 {
-    // The steps and the handler reach the call's state through one reference, so
-    // each fits inside its std::function without an allocation of its own.
+    // The handler reaches the call's state through one reference, so it fits
+    // inside its std::function without an allocation of its own.
     struct Estado {
         QString& sentencia;
         ado::Recordset& lrcs;
@@ -47,15 +47,6 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const a
         int contador = 2;
         QString fuente;
     } c{SentenciaSQL, LRCS, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options, ConvOracle, 2, QString()};
-    const std::vector<Step> pasos = {
-        [this, &c] { CierraRecordset(c.lrcs); },
-        [this, &c] { c.sentencia = SS_TSinonimos(c.sentencia); },
-        [this, &c] {
-            c.fuente = (c.convOracle && CadenaOracle(gCnn.ConnectionString())) ? ORACLE_Dicc(c.sentencia) : c.sentencia;
-        },
-        [&c] { c.lrcs.Open(c.fuente, c.conexion, c.cursorType, c.lockType, c.options); },
-        [this] { EventosDiferidos::TrasConsulta(*this); },
-    };
     runSteps(ErrorMode::Dialog, [this, &c](const RuntimeError& e) -> int {
         const bool perdida = e.Number() == ado::hresult::Fail || e.Number() == ado::adErrInvalidConnection;
         if (perdida && gCnn.Errors().Count() > 0) {
@@ -68,7 +59,15 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const a
                 return Answer::Retry;
         }
         return TratamientoErrores(e, RegistroErrores::kBotonesPredeterminados, QStringLiteral("AbrirRecordset"));
-    }, pasos);
+    }, {
+        [this, &c] { CierraRecordset(c.lrcs); },
+        [this, &c] { c.sentencia = SS_TSinonimos(c.sentencia); },
+        [this, &c] {
+            c.fuente = (c.convOracle && CadenaOracle(gCnn.ConnectionString())) ? ORACLE_Dicc(c.sentencia) : c.sentencia;
+        },
+        [&c] { c.lrcs.Open(c.fuente, c.conexion, c.cursorType, c.lockType, c.options); },
+        [this] { EventosDiferidos::TrasConsulta(*this); },
+    });
 }
 
 void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& LRCS, const ado::Connection* Conexionactiva,
@@ -81,13 +80,6 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, ado::Recordset& LRCS, c
 void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp)
 {
     bool abierto = true;
-    const std::vector<Step> pasos = {
-        [&] { abierto = LrcsTemp.State() != ado::adStateClosed; },
-        [&] {
-            if (abierto)
-                LrcsTemp.Close();
-        },
-    };
     runSteps(ErrorMode::Dialog, [&](const RuntimeError& e) -> int {
         if (e.Number() == ado::adErrIllegalOperation) {
             // An edit is pending: drop it and close, quietly.
@@ -103,7 +95,13 @@ void DB_Dll::CierraRecordset(ado::Recordset& LrcsTemp)
             return Answer::Abort;
         }
         return TratamientoErrores(e, RegistroErrores::kBotonesPredeterminados, QStringLiteral("CierraRecordset"));
-    }, pasos);
+    }, {
+        [&] { abierto = LrcsTemp.State() != ado::adStateClosed; },
+        [&] {
+            if (abierto)
+                LrcsTemp.Close();
+        },
+    });
 }
 
 void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* LRCS)
@@ -154,8 +152,8 @@ void DB_Dll::DeshacerTransaccionColgada(long nivelAntes)
 void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::Recordset* LRCS, bool remota)
 {
     long sinUso = 0;
-    // The steps and the handler reach the call's state through one reference, so
-    // each fits inside its std::function without an allocation of its own.
+    // The handler reaches the call's state through one reference, so it fits
+    // inside its std::function without an allocation of its own.
     struct Estado {
         QString& sentencia;
         long& afectadas;
@@ -172,38 +170,6 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             return nivelAntes && (!nivelSinBuscar || Contiene(sentencia, u"BEGIN TRAN"));
         }
     } c{SentenciaSQL, RecordsAffected ? *RecordsAffected : sinUso, LRCS, 0, std::nullopt, false};
-
-    const std::vector<Step> pasos = {
-        [this, &c] {
-            // Both ways below leave a statement that names no restricted object and
-            // carries no marker as it is: most statements need no search.
-            if (!PuedeNombrarRestringidos(c.sentencia))
-                return;
-            // Only a statement that both drops and creates objects is redirected to
-            // the restricted views; every other one just loses its markers.
-            const bool creaYBorra = Contiene(c.sentencia, u"CREATE") && Contiene(c.sentencia, u"DROP");
-            if (creaYBorra && !Contiene(c.sentencia, u"DELETE") && !MarcadorAdmin::Contiene(c.sentencia))
-                c.sentencia = SS_TSinonimos(c.sentencia);
-            else
-                c.sentencia = MarcadorAdmin::Quitar(c.sentencia);
-        },
-        [this, &c] {
-            if (CadenaOracle(gCnn.ConnectionString())) {
-                EjecutaScriptOracle(c.sentencia, c.afectadas);
-                return;
-            }
-            c.nivelSinBuscar = false;
-            if (const std::optional<long> nivel = gCnn.knownTranCount()) {
-                c.nivelAntes = *nivel;
-                c.nivelSinBuscar = true;
-            } else if (Contiene(c.sentencia, u"BEGIN TRAN")) {
-                c.nivelAntes = NivelTransaccion();
-            }
-            ado::Recordset devuelto = gCnn.Execute(c.sentencia, &c.afectadas, -1);
-            if (c.lrcs)
-                *c.lrcs = devuelto;
-        },
-    };
 
     // A failed statement is left in this connection's error collection for the
     // caller to test, the value-too-long error (8152) included: the row was not
@@ -237,5 +203,35 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             return Answer::Abort;
         };
     }
-    runSteps(ErrorMode::Dialog, manejador, pasos);
+    runSteps(ErrorMode::Dialog, manejador, {
+        [this, &c] {
+            // Both ways below leave a statement that names no restricted object and
+            // carries no marker as it is: most statements need no search.
+            if (!PuedeNombrarRestringidos(c.sentencia))
+                return;
+            // Only a statement that both drops and creates objects is redirected to
+            // the restricted views; every other one just loses its markers.
+            const bool creaYBorra = Contiene(c.sentencia, u"CREATE") && Contiene(c.sentencia, u"DROP");
+            if (creaYBorra && !Contiene(c.sentencia, u"DELETE") && !MarcadorAdmin::Contiene(c.sentencia))
+                c.sentencia = SS_TSinonimos(c.sentencia);
+            else
+                c.sentencia = MarcadorAdmin::Quitar(c.sentencia);
+        },
+        [this, &c] {
+            if (CadenaOracle(gCnn.ConnectionString())) {
+                EjecutaScriptOracle(c.sentencia, c.afectadas);
+                return;
+            }
+            c.nivelSinBuscar = false;
+            if (const std::optional<long> nivel = gCnn.knownTranCount()) {
+                c.nivelAntes = *nivel;
+                c.nivelSinBuscar = true;
+            } else if (Contiene(c.sentencia, u"BEGIN TRAN")) {
+                c.nivelAntes = NivelTransaccion();
+            }
+            ado::Recordset devuelto = gCnn.Execute(c.sentencia, &c.afectadas, -1);
+            if (c.lrcs)
+                *c.lrcs = devuelto;
+        },
+    });
 }
