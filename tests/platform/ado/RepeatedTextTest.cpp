@@ -96,7 +96,7 @@ TEST_F(RepeatedText, TextsOfOneShapeKeepTheirOwnValues)
     EXPECT_EQ(outcome(cn, QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'B2'")).section(u'|', 1), "Peña;");
 }
 
-// Texts sent once each, one after the other, that begin alike and part anywhere
+// Texts sent once each, one after the other, that begin alike and differ anywhere
 // (inside a literal, a name, a number, an operator, a comment): each gives what
 // it gives on a connection that saw none of the others.
 TEST_F(RepeatedText, TextsSentOnceInARowGiveTheirOwnResults)
