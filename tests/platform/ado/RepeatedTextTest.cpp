@@ -154,6 +154,18 @@ TEST_F(RepeatedText, TextsSentOnceInARowGiveTheirOwnResults)
     }
 }
 
+// Hundreds of other statements in between push the first one's translation out
+// of what the connection keeps: sent again, it is translated again.
+TEST_F(RepeatedText, ATextSentAgainAfterManyOthersGivesItsRows)
+{
+    const QString a = QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE CODIGO = 'A1'");
+    for (int vez = 0; vez < 3; ++vez)
+        EXPECT_EQ(outcome(cn, a).section(u'|', 1), "Juan;");
+    for (int i = 0; i < 600; ++i)
+        ASSERT_EQ(outcome(cn, QStringLiteral("SELECT %1 AS c%1").arg(i)).section(u'|', 1), QStringLiteral("%1;").arg(i));
+    EXPECT_EQ(outcome(cn, a).section(u'|', 1), "Juan;");
+}
+
 TEST_F(RepeatedText, ASchemaChangeIsSeenByTheSameText)
 {
     const QString todo = QStringLiteral("SELECT * FROM PERSONAS WHERE ID = 1");

@@ -199,6 +199,7 @@ void SqliteBackend::close()
 {
     m_moved = false;
     m_batches.clear();
+    ++m_batchesChanged;
     m_seenTexts.clear();
     m_scratch = {};
     m_sentOnce.fill(0);
@@ -277,7 +278,9 @@ detail::ExecResult SqliteBackend::execute(const QString& sql)
     CompiledBatch* batch = nullptr;
     SeenText* seen = seenText(sql, &batch);
     if (!batch)
-        batch = compiledBatch(*seen);
+        batch = seen->batch && seen->batchAt == m_batchesChanged ? seen->batch : compiledBatch(*seen);
+    seen->batch = batch;
+    seen->batchAt = m_batchesChanged;
     Run run(seen->literals);
     if (seen->dayFirst)
         run.dates = &m_dates.of(*batch, seen->tokens, schemaVersion());
@@ -313,13 +316,20 @@ SqliteBackend::SeenText* SqliteBackend::readOnce(const QString& text, CompiledBa
     m_scratchLast ^= 1;
     SeenText& seen = m_scratch[m_scratchLast];
     seen.batchKey.clear(); // until this text's tokens are read
+    seen.batch = nullptr;
     size_t same = 0;
     readTokens(seen, [&] { same = tokenizeAfter(before.text, before.tokens, text, seen.tokens); });
     seen.text = text;
     // A text that differs from the one before in literal values alone (the next
     // piece's insert) has its shape.
     if (!before.batchKey.isEmpty() && sameShape(before.tokens, seen.tokens, same)) {
-        seen.batchKey = before.batchKey.startsWith(u'\x02') ? u'\x02' + seen.text : before.batchKey;
+        if (before.batchKey.startsWith(u'\x02')) {
+            seen.batchKey = u'\x02' + seen.text;
+        } else {
+            seen.batchKey = before.batchKey;
+            seen.batch = before.batch;
+            seen.batchAt = before.batchAt;
+        }
         return &seen;
     }
     settleBatchKey(seen, batch);
@@ -372,9 +382,11 @@ CompiledBatch* SqliteBackend::compiledBatch(SeenText& seen)
         auto marker = new CompiledBatch;
         marker->valueDependent = true;
         m_batches.insert(seen.batchKey, marker);
+        ++m_batchesChanged;
         seen.batchKey = u'\x02' + seen.text;
     }
     m_batches.insert(seen.batchKey, compiled.release());
+    ++m_batchesChanged;
     return batch;
 }
 

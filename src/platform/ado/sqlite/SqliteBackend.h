@@ -59,6 +59,10 @@ private:
         std::vector<const Token*> literals; // by Token::literal
         QString batchKey;
         bool dayFirst = false; // hasDayFirstLiteral(tokens)
+        // The translation found last time, good while m_batches has taken nothing
+        // in since (only taking one in can drop another).
+        CompiledBatch* batch = nullptr;
+        quint64 batchAt = 0;
     };
     // Texts longer than this are seldom sent twice (scripts, long lists): not kept.
     static constexpr qsizetype kSeenTextMax = 2048;
@@ -115,6 +119,7 @@ private:
     bool m_inLockWait = false;  // the program is being told of a wait: no statement may run
     SessionState m_session;
     QCache<QString, CompiledBatch> m_batches{256};
+    quint64 m_batchesChanged = 1; // counts what m_batches took in or dropped
     QCache<QString, SeenText> m_seenTexts{64};
     // A text is kept from its second sending on: one sent once (an insert with its
     // values, a long script) runs from a scratch entry, which keeps its room. The
