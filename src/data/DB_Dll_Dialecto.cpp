@@ -28,10 +28,9 @@ bool ContieneEnLista(const QStringList& lista, const QString& nombre)
 } // namespace
 
 // Whether `texto` may hold a restricted object's name or the marker, in any
-// letter case: each name holds "_" followed by CUENTAS, CAJAS, DEPOSITO,
-// ASIENTOS or FAMILIAS, the marker is "@ADMIN_". Only ASCII is compared here; a
-// text with other characters (whose case folding could match too) is taken as
-// maybe holding them.
+// letter case: each name holds "_" followed by one of kTrasGuion's words, the
+// marker is "@ADMIN_". Only ASCII is compared here; a text with other characters
+// (whose case folding could match too) is taken as maybe holding them.
 bool DB_Dll::PuedeNombrarRestringidos(const QString& texto)
 {
     // Every statement passes here: the quick searches for the few characters that
@@ -50,27 +49,12 @@ bool DB_Dll::PuedeNombrarRestringidos(const QString& texto)
                 return false;
         return true;
     };
+    static constexpr const char* kTrasGuion[] = {"CUENTAS", "CAJAS", "DEPOSITO", "ASIENTOS", "FAMILIAS"};
     for (qsizetype i = texto.indexOf(u'_'); i >= 0; i = texto.indexOf(u'_', i + 1)) {
-        switch (mayuscula(i + 1)) {
-        case u'C':
-            if (sigue(i + 1, "CUENTAS") || sigue(i + 1, "CAJAS"))
+        const char16_t primera = mayuscula(i + 1); // most underscores settle on this letter
+        for (const char* palabra : kTrasGuion)
+            if (char16_t(palabra[0]) == primera && sigue(i + 1, palabra))
                 return true;
-            break;
-        case u'D':
-            if (sigue(i + 1, "DEPOSITO"))
-                return true;
-            break;
-        case u'A':
-            if (sigue(i + 1, "ASIENTOS"))
-                return true;
-            break;
-        case u'F':
-            if (sigue(i + 1, "FAMILIAS"))
-                return true;
-            break;
-        default:
-            break;
-        }
     }
     for (qsizetype i = texto.indexOf(u'@'); i >= 0; i = texto.indexOf(u'@', i + 1))
         if (sigue(i + 1, "ADMIN_"))
