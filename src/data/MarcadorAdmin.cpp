@@ -29,23 +29,11 @@ QString FueraDeLiterales(const QString& sentencia, F f)
     return r;
 }
 
-// Whether `texto` may hold `buscado` in any letter case. A word that begins with
-// an ASCII character other than a letter (the marker's "@") can only begin with
-// that very character, as nothing folds to it: one quick search for it settles
-// most statements, which have none.
-bool PuedeContener(const QString& texto, const QString& buscado)
-{
-    const char16_t primero = buscado.isEmpty() ? char16_t(0) : buscado.front().unicode();
-    if (primero != 0 && primero < 128 && !QChar::isLetter(primero) && !texto.contains(QChar(primero)))
-        return false;
-    return ContieneSinMayusculas(texto, buscado);
-}
-
 } // namespace
 
 bool Contiene(const QString& sentencia)
 {
-    if (!PuedeContener(sentencia, kMarcador))
+    if (!ContieneSinMayusculas(sentencia, kMarcador))
         return false;
     bool hallado = false;
     FueraDeLiterales(sentencia, [&](const QString& codigo) {
@@ -63,7 +51,7 @@ QString Quitar(const QString& sentencia)
 QString Reemplazar(const QString& sentencia, const QString& de, const QString& a)
 {
     // Every statement sent passes here: without the text there is nothing to do.
-    if (!PuedeContener(sentencia, de))
+    if (!ContieneSinMayusculas(sentencia, de))
         return sentencia;
     return FueraDeLiterales(sentencia, [&](QString codigo) { return codigo.replace(de, a, Qt::CaseInsensitive); });
 }

@@ -25,6 +25,15 @@ qsizetype IndiceSinMayusculas(QStringView texto, QStringView buscado, qsizetype 
         return texto.indexOf(buscado, desde, Qt::CaseInsensitive);
     // Skips in bytes, so the table is filled in a few stores on every call; a
     // longer word skips at most 255 (a shorter skip is always safe).
+    // Nothing folds to an ASCII character that is no letter (the marker's "@"): a
+    // word beginning with one begins where that very character stands, which a
+    // plain search finds at once; most texts have none.
+    const char16_t primera = buscado[0].unicode();
+    if (!QChar::isLetter(primera)) {
+        desde = texto.indexOf(QChar(primera), desde);
+        if (desde < 0)
+            return -1;
+    }
     const auto tope = [](qsizetype v) { return std::uint8_t(v < 255 ? v : 255); };
     std::array<std::uint8_t, 128> salto;
     salto.fill(tope(m));

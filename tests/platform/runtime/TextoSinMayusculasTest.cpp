@@ -16,6 +16,9 @@ TEST(TextoSinMayusculas, AnswersAsQtCaseInsensitiveSearch)
         {u"begin tran", u"BEGIN TRAN"},
         {u"BEGIN  TRAN", u"BEGIN TRAN"},
         {u"INSERT INTO X VALUES ('@admin_')", u"@Admin_"},
+        {u"a @ b @x @ADMIN_c", u"@admin_"}, // the word's first character stands before the match too
+        {u"SELECT 1", u"@Admin_"},
+        {u"\uFF20admin_", u"@ADMIN_"}, // the wide @ is another character
         {u"create table t; drop table u", u"DROP"},
         {u"DRO", u"DROP"},
         {u"xxDROPx", u"drop"},
