@@ -1,4 +1,5 @@
 #include "Format.h"
+#include "Digitos.h"
 #include "Numbers.h"
 #include "Regional.h"
 #include <QRegularExpression>
@@ -28,14 +29,11 @@ void appendPadded(DateChars& out, int v, int width)
         return;
     }
     char16_t text[12];
-    int n = 12;
-    do {
-        text[--n] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (12 - n < width)
-        text[--n] = u'0';
-    out.append(text + n, 12 - n);
+    char16_t* const fin = text + 12;
+    char16_t* p = DigitosHaciaAtras(fin, std::uint64_t(v));
+    while (fin - p < width)
+        *--p = u'0';
+    out.append(p, fin - p);
 }
 
 // A mask character in lower case: ASCII in place, any other through Qt.
