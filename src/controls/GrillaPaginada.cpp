@@ -7,6 +7,7 @@
 #include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
 #include "data/TratarError.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/suite/CodigosTecla.h"
 #include "platform/suite/widgets/TeclasClasicas.h"
 #include "platform/ui/Dialogs.h"
@@ -567,24 +568,28 @@ void GrillaPaginada::cboPagSelect_Click(int indice)
 
 void GrillaPaginada::CboRegistros_Click(int indice)
 {
-    m().mPageSize = CboRegistros->itemText(indice).toLong();
+    if (const std::optional<qint64> v = EnteroEnRango(CboRegistros->itemText(indice), 1, 2000))
+        m().mPageSize = long(*v);
     m_cancelar = false;
     CargarPaginas();
 }
 
 void GrillaPaginada::CboRegistros_Enter()
 {
-    bool ok = false;
-    const long v = CboRegistros->currentText().toLong(&ok);
-    if (!ok || v < 1) {
-        ui::MsgBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página."), ui::vbInformation, kAviso);
-        m().mPageSize = 1;
-    } else if (v > 2000) {
-        ui::MsgBox(QStringLiteral("El tamaño de la página en registros no puede superar los 2000 por página."), ui::vbInformation,
-                   kAviso);
-        m().mPageSize = 2000;
+    // Only a whole number from 1 to 2000 becomes the page size; anything else is
+    // refused with its reason and the page size stays as it was.
+    const QString texto = CboRegistros->currentText();
+    if (const std::optional<qint64> v = EnteroEnRango(texto, 1, 2000)) {
+        m().mPageSize = long(*v);
     } else {
-        m().mPageSize = v;
+        qint64 entero = 0;
+        const bool esEntero = parseWholeNumber(texto, &entero);
+        ui::MsgBox(!esEntero ? EnteroFueraDeRango(QStringLiteral("Registros por página"), 1, 2000)
+                   : entero < 1 ? QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página.")
+                                : QStringLiteral("El tamaño de la página en registros no puede superar los 2000 por página."),
+                   ui::vbInformation, kAviso);
+        CboRegistros->setEditText(QString::number(m().mPageSize));
+        return;
     }
     m_cancelar = false;
     CargarPaginas();

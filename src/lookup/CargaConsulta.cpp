@@ -6,6 +6,7 @@
 #include "platform/runtime/Numbers.h"
 #include "startup/UtilidadesCompartidas.h"
 #include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -23,7 +24,11 @@ std::optional<quint32> comoColor(const Variant& v)
 {
     if (v.toString().trimmed().isEmpty())
         return std::nullopt;
-    return quint32(qint64(Val(v.toString())));
+    // A value no 64-bit number holds is no colour (never a conversion beyond the type).
+    const double n = Val(v.toString());
+    if (!(std::fabs(n) < 9.2e18))
+        return std::nullopt;
+    return quint32(qint64(n));
 }
 
 // A thumbnail is looked up only for ids that cannot leave the thumbnail folder.

@@ -18,10 +18,9 @@ bool igual(const QString& a, const char* b)
 
 int LimiteFilas(const QString& TopConsArt)
 {
-    const double n = std::nearbyint(Val(TopConsArt)); // the default rounding mode: halves to even
-    if (n == 0 || !std::isfinite(n))
-        return 1000;
-    return int(n);
+    // A statement's TOP takes a positive whole number: a negative setting is
+    // refused for the default, a huge one held at the largest.
+    return int(EnteroDeAjuste(TopConsArt, 1000, 1, kMayorEntero));
 }
 
 QString EnvolverWhere(const QString& Where)

@@ -162,7 +162,8 @@ TEST_F(CvDbGridTest, RowsPerPageBoxes)
         const char* aviso;
         long filas;
     };
-    const Caso casos[] = {{"0", "menor a 1", 1}, {"2500", "superar los 2000", 2000}, {"15", nullptr, 15}};
+    // A size out of range is refused and the page size stays as it was.
+    const Caso casos[] = {{"15", nullptr, 15}, {"0", "menor a 1", 15}, {"2500", "superar los 2000", 15}, {"20", nullptr, 20}};
     for (const Caso& c : casos) {
         if (c.aviso)
             dialogos.expectMessage(1, QString::fromUtf8(c.aviso));
@@ -172,7 +173,7 @@ TEST_F(CvDbGridTest, RowsPerPageBoxes)
         QTest::keyClick(g->CboRegistros->lineEdit(), Qt::Key_Return);
         EXPECT_EQ(g->PageSize(), c.filas);
     }
-    EXPECT_EQ(g->UltimaPagina(), 3); // 45 rows at 15
+    EXPECT_EQ(g->UltimaPagina(), 3); // 45 rows at 20
 }
 
 TEST_F(CvDbGridTest, SearchInThePageAndOverAllPages)

@@ -12,6 +12,7 @@ TEST(SentenciasConsulta, LimiteDeFilas)
 {
     const std::pair<QString, int> casos[] = {
         {" ", 1000}, {"", 1000}, {"0", 1000}, {"abc", 1000}, {"250", 250}, {"12.5", 12}, {"13.5", 14}, {"1000", 1000},
+        {"2147483648", 2147483647}, {"1e308", 2147483647}, {"-5", 1000},
     };
     for (const auto& [valor, esperado] : casos)
         EXPECT_EQ(LimiteFilas(valor), esperado) << valor.toStdString();

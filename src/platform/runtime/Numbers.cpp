@@ -169,6 +169,30 @@ bool parseWholeNumber(const QString& text, qint64* out)
     return true;
 }
 
+std::optional<qint64> EnteroEnRango(const QString& text, qint64 minimo, qint64 maximo)
+{
+    qint64 n = 0;
+    if (!parseWholeNumber(text, &n) || n < minimo || n > maximo)
+        return std::nullopt;
+    return n;
+}
+
+QString EnteroFueraDeRango(const QString& campo, qint64 minimo, qint64 maximo)
+{
+    return campo + QStringLiteral(": debe ser un numero entero entre ") + QString::number(minimo) + QStringLiteral(" y ")
+           + QString::number(maximo);
+}
+
+qint64 EnteroDeAjuste(const QString& text, qint64 porDefecto, qint64 minimo, qint64 maximo)
+{
+    const double n = std::nearbyint(Val(text)); // the default rounding mode: halves to even
+    if (n == 0 || !std::isfinite(n) || n < double(minimo))
+        return porDefecto;
+    if (n >= double(maximo)) // compared as doubles: a conversion only within range
+        return maximo;
+    return qint64(n);
+}
+
 namespace {
 
 [[noreturn]] void typeMismatch()

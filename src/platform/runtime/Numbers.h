@@ -2,6 +2,8 @@
 // Reading numbers out of text, in the two ways the station needs.
 #include "Money.h"
 #include <QString>
+#include <limits>
+#include <optional>
 
 // The leading-number rule: blanks are skipped wherever they stand, "." is the
 // decimal point, reading stops at the first character that does not continue the
@@ -19,6 +21,25 @@ Money TextToMoney(const QString& text); // 0 when not a number
 // A whole number, for identities typed or scanned: digits with optional blanks
 // around and an optional sign, nothing else.
 bool parseWholeNumber(const QString& text, qint64* out);
+
+// The range of an INT column (pieces, quantities, order and lot numbers).
+inline constexpr qint64 kMayorEntero = std::numeric_limits<qint32>::max();
+
+// A whole number an operator typed into a field that holds one (pieces, order
+// and lot numbers, quantities, page sizes): digits with blanks around and an
+// optional sign, from `minimo` to `maximo`. Anything else ("1e308", "2,5", "-1"
+// below a minimum of 1, "99999999999" beyond an INT column) gives nullopt, and
+// the field's caller says why with EnteroFueraDeRango and stores nothing.
+std::optional<qint64> EnteroEnRango(const QString& text, qint64 minimo = 1, qint64 maximo = kMayorEntero);
+// The operator's message for a text EnteroEnRango refused; `campo` names the field.
+QString EnteroFueraDeRango(const QString& campo, qint64 minimo = 1, qint64 maximo = kMayorEntero);
+
+// A setting read as a whole number the caller can use: its leading number (Val)
+// rounded to the nearest whole number, a half to the even one. A value that reads
+// as 0 (missing, blank, not a number), is not finite or lies below `minimo` gives
+// `porDefecto`; one above `maximo` is held at `maximo`. No value converts beyond
+// the range of the type it lands in.
+qint64 EnteroDeAjuste(const QString& text, qint64 porDefecto, qint64 minimo, qint64 maximo);
 
 // The whole-number conversions of a number written in the regional format (blanks
 // around, a sign, the profile's grouping characters skipped, its decimal

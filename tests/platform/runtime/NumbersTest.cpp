@@ -185,3 +185,31 @@ TEST(NumberEdges, WholeRangeAndAmountDigits)
     EXPECT_EQ(Money::fromScaled(-1).toPlainString(), QStringLiteral("-0.0001"));
     EXPECT_EQ(WholeText(std::numeric_limits<qint64>::min()), QStringLiteral("-9223372036854775808"));
 }
+
+// A field that holds a whole number takes digits within its column's range and
+// nothing else; a setting read as a whole number never converts beyond its type.
+TEST(WholeNumberFields, OnlyWholeNumbersWithinTheRange)
+{
+    struct Caso { const char* texto; qint64 minimo; qint64 maximo; std::optional<qint64> esperado; };
+    const Caso casos[] = {
+        {"1", 1, kMayorEntero, 1},          {" 12 ", 1, kMayorEntero, 12},     {"+7", 1, kMayorEntero, 7},
+        {"2147483647", 1, kMayorEntero, kMayorEntero},
+        {"2147483648", 1, kMayorEntero, std::nullopt}, {"99999999999", 1, kMayorEntero, std::nullopt},
+        {"1e308", 1, kMayorEntero, std::nullopt},      {"2,5", 1, kMayorEntero, std::nullopt},
+        {"2.5", 1, kMayorEntero, std::nullopt},        {"-1", 1, kMayorEntero, std::nullopt},
+        {"0", 1, kMayorEntero, std::nullopt},          {"", 1, kMayorEntero, std::nullopt},
+        {"12abc", 1, kMayorEntero, std::nullopt},      {"0", 0, 10, 0},
+        {"2001", 1, 2000, std::nullopt},               {"2000", 1, 2000, 2000},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(EnteroEnRango(QString::fromLatin1(c.texto), c.minimo, c.maximo), c.esperado) << c.texto;
+    EXPECT_EQ(EnteroFueraDeRango(QStringLiteral("Piezas")), QStringLiteral("Piezas: debe ser un numero entero entre 1 y 2147483647"));
+
+    struct Ajuste { const char* texto; qint64 esperado; };
+    const Ajuste ajustes[] = {
+        {"", 1000}, {"abc", 1000}, {"0", 1000}, {"250", 250}, {"12.5", 12}, {"13.5", 14}, {"-5", 1000},
+        {"2147483648", kMayorEntero}, {"1e308", kMayorEntero}, {"99999999999999999999999", kMayorEntero},
+    };
+    for (const Ajuste& a : ajustes)
+        EXPECT_EQ(EnteroDeAjuste(QString::fromLatin1(a.texto), 1000, 1, kMayorEntero), a.esperado) << a.texto;
+}
