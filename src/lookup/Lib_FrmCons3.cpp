@@ -769,6 +769,9 @@ void Lib_FrmCons3::prepararOpciones(const ConsultaLista::Opciones& opciones)
     const int ancho = px(opciones.Medida * 120.0);
     resize(ancho < pantalla ? ancho : pantalla, height());
     ListView1->setColumnWidth(0, std::max(ListView1->width(), ancho));
+    // A menu opens on its first option, in the list: the arrows choose, Enter takes it.
+    seleccionarFila(0);
+    ListView1->setFocus();
 }
 
 std::unique_ptr<Lib_FrmCons3> Lib_FrmCons3::Preparar(const ConsultaLista& c)

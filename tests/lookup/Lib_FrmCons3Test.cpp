@@ -315,6 +315,16 @@ TEST_F(ListaConsulta, MenusYArchivoConLaVentana)
         "SELECCIONE LA ESPECIE ", {QString("BOVINO                      B"), QString("OVINO                              O")});
     EXPECT_EQ(elegida, "OVINO                              O");
 
+    // The menu opens in its list on the first option: Down and Enter take the second.
+    alMostrar<Lib_FrmCons3>([](Lib_FrmCons3& d) {
+        EXPECT_EQ(d.focusWidget(), d.ListView1);
+        QTest::keyClick(d.ListView1, Qt::Key_Down);
+        QTest::keyClick(d.ListView1, Qt::Key_Return);
+    });
+    EXPECT_EQ(gConsulta().MenuOpciones("SELECCIONE LA ESPECIE ", {QString("OVINO                     OV"),
+                                                                  QString("BOVINO                           BO")}),
+              "BOVINO                           BO");
+
     const QString archivo = QDir(carpeta.path()).filePath("lineas.txt");
     QFile f(archivo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

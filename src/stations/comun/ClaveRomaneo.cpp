@@ -5,14 +5,14 @@
 #include "platform/runtime/Money.h"
 #include "platform/suite/UtilidadesComunes.h"
 
-ClaveRomaneo ClaveRomaneo::leer(const QString& clave)
+ClaveRomaneo ClaveRomaneo::leer(const QString& clave, const QString& origen)
 {
     const QString texto = clave.trimmed();
     ClaveRomaneo c;
     c.lado = texto.left(1);
     if (texto.size() < 2 || !parseWholeNumber(texto.mid(1), &c.id))
         throw RuntimeError(13, QStringLiteral("No coinciden los tipos: la pieza '%1' no es una clave valida").arg(texto),
-                           QStringLiteral("frmCuartDesp"));
+                           origen);
     return c;
 }
 

@@ -18,9 +18,10 @@ struct ClaveRomaneo {
     QString idTexto() const { return QString::number(id); }
 
     // Reads a typed or scanned key. A key of one letter, or whose remainder is not
-    // a whole number, throws error 13 (type mismatch): a key never reaches a
-    // statement as anything but a parsed number.
-    static ClaveRomaneo leer(const QString& clave);
+    // a whole number, throws error 13 (type mismatch) with `origen`, the screen
+    // that read it, as its source: a key never reaches a statement as anything
+    // but a parsed number.
+    static ClaveRomaneo leer(const QString& clave, const QString& origen);
     // Builds the key of a slaughter-list row: side letter, then the identity.
     static QString armar(const QString& lado, const QString& idRomaneo);
 };

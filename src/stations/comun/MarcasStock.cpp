@@ -99,15 +99,26 @@ std::optional<AvisoOperador> MarcasStock::Marcar(Estacion e, Tabla t, qint64 id,
         return negado;
     if (afectadas > 0)
         return std::nullopt;
+    const std::optional<QString> tenedor = tenedorActual(t, id);
+    return tenedor ? AvisoProcesada(*tenedor) : avisoInexistente();
+}
+
+AvisoOperador MarcasStock::avisoInexistente()
+{
+    return {QStringLiteral("Pieza inexistente!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso al operador...")};
+}
+
+std::optional<QString> MarcasStock::tenedorActual(Tabla t, qint64 id) const
+{
+    const QString marca = ColumnaMarca(t);
     ado::Recordset rs;
     m_db.AbrirRecordset(QStringLiteral("SELECT ") + marca + QStringLiteral(", TC FROM ") + NombreTabla(t)
-                            + QStringLiteral(" WHERE ID = ") + n,
+                            + QStringLiteral(" WHERE ID = ") + QString::number(id),
                         rs);
-    if (rs.EOF_())
-        return AvisoOperador{QStringLiteral("Pieza inexistente!"), ui::vbOKOnly | ui::vbInformation,
-                             QStringLiteral("Aviso al operador...")};
-    return AvisoProcesada(Tenedor(gUtilidades().ValorATexto(rs.Fields(marca).Value()),
-                                  gUtilidades().ValorATexto(rs.Fields(QStringLiteral("TC")).Value())));
+    if (rs.State() == 0 || rs.EOF_())
+        return std::nullopt;
+    return Tenedor(gUtilidades().ValorATexto(rs.Fields(marca).Value()),
+                   gUtilidades().ValorATexto(rs.Fields(QStringLiteral("TC")).Value()));
 }
 
 std::optional<AvisoOperador> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const
@@ -115,10 +126,23 @@ std::optional<AvisoOperador> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id
     PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
     // A packing release also clears its TC, so the row is as free as it was.
     const QString tc = e == Estacion::Empaque ? QStringLiteral(", TC = NULL") : QString();
+    long afectadas = 0;
     m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + ColumnaMarca(t)
-                            + QStringLiteral(" = ''") + tc + QStringLiteral(" WHERE ID = ") + QString::number(id)
-                            + QStringLiteral(" AND ") + TomadaPor(e, t, numero));
-    return rechazo(m_db);
+                                + QStringLiteral(" = ''") + tc + QStringLiteral(" WHERE ID = ") + QString::number(id)
+                                + QStringLiteral(" AND ") + TomadaPor(e, t, numero),
+                            &afectadas);
+    if (std::optional<AvisoOperador> negado = rechazo(m_db))
+        return negado;
+    if (afectadas > 0)
+        return std::nullopt;
+    // Not released: another run or order took the piece meanwhile (say which),
+    // or it is gone. A piece found free is released already.
+    const std::optional<QString> tenedor = tenedorActual(t, id);
+    if (!tenedor)
+        return avisoInexistente();
+    if (tenedor->isEmpty())
+        return std::nullopt;
+    return AvisoProcesada(*tenedor);
 }
 
 void MarcasStock::AbrirTomadas(Estacion e, Tabla t, const QString& numero, ado::Recordset& rs) const

@@ -50,12 +50,18 @@ public:
     // taken; else what to tell the operator (the server's refusal, "Pieza
     // inexistente!" or "ESTA PIEZA FUE PROCESADA " and its holder).
     std::optional<AvisoOperador> Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const;
-    // Frees row `id` while `numero` of `e` still holds it; the server's refusal, if any.
+    // Frees row `id` while `numero` of `e` still holds it. nullopt when freed (or
+    // found free); else the server's refusal, "ESTA PIEZA FUE PROCESADA " and the
+    // holder that took it meanwhile, or "Pieza inexistente!".
     std::optional<AvisoOperador> Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const;
     // The rows `numero` of `e` holds, opened into `rs` in the database's order.
     void AbrirTomadas(Estacion e, Tabla t, const QString& numero, ado::Recordset& rs) const;
 
 private:
+    static AvisoOperador avisoInexistente();
+    // Who holds row `id` now (empty while free); nullopt when there is no such row.
+    std::optional<QString> tenedorActual(Tabla t, qint64 id) const;
+
     DB_Dll& m_db;
     QString m_usuario;
 };

@@ -12,7 +12,7 @@ TablasEstacion TablasEstacion::Cuarteo()
 
 TablasEstacion TablasEstacion::Empaque()
 {
-    return {QStringLiteral("V_MV_TROPA_EMPAQUE"), QStringLiteral("V_MV_TROPA_EMPAQUE_CAB"), QStringLiteral("frmEmpaque2024")};
+    return {QStringLiteral("V_MV_TROPA_EMPAQUE"), QStringLiteral("V_MV_TROPA_EMPAQUE_CAB"), QStringLiteral("frmEmpaque2024"), true};
 }
 
 PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas)

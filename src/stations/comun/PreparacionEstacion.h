@@ -18,6 +18,7 @@ struct TablasEstacion {
     QString piezas;   // the weighed rows
     QString cabecera; // the run headers
     QString fuente;   // the source named by a run-time error
+    bool claveNumerica = false; // the piece key is written by the numeric rule (an empty key is 0)
 
     static TablasEstacion Cuarteo();
     static TablasEstacion Empaque();

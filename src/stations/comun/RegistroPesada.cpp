@@ -87,9 +87,12 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         r.campo = Campo::Producto;
         return false;
     }
-    if (pesada.bultos && !(*pesada.bultos > 0)) {
-        r.avisos = {{QStringLiteral("Debe informar la cantidad de piezas para la caja!"), ui::vbOKOnly | ui::vbInformation,
-                     QStringLiteral("Aviso")}};
+    if (pesada.bultos && !EnteroEnRango(*pesada.bultos)) {
+        // Nothing typed (or a 0) is asked for; anything but a whole number in
+        // the column's range is refused with the range.
+        const QString texto = Val(*pesada.bultos) == 0 ? QStringLiteral("Debe informar la cantidad de piezas para la caja!")
+                                                       : EnteroFueraDeRango(QStringLiteral("Piezas"));
+        r.avisos = {{texto, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso")}};
         r.campo = Campo::Bultos;
         return false;
     }
@@ -155,8 +158,8 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
         return r;
 
     // The run, the lot and the sheet go into the statement as numbers.
-    qint64 preparacion = 0;
-    if (!parseWholeNumber(pesada.preparacion, &preparacion) || preparacion <= 0) {
+    const qint64 preparacion = EnteroEnRango(pesada.preparacion).value_or(0);
+    if (preparacion <= 0) {
         r.avisos = {{QStringLiteral("La orden de produccion '") + pesada.preparacion + QStringLiteral("' no es un numero valido"),
                      ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")}};
         return r;
@@ -213,10 +216,13 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     columna(m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")));
     columna(m_db.SQLValue(Variant(fechaElaboracion)));
     columna(m_db.SQLValue(Variant(r.fechaAlta)));
-    columna(m_db.SQLValue(Variant(pesada.pieza)));
+    // The key as the station writes it: packing by the numeric rule (an empty
+    // key is 0), quartering as its text.
+    columna(m_ajustes.tablas.claveNumerica ? m_db.SQLValue(Variant(pesada.pieza), QStringLiteral("@"))
+                                           : m_db.SQLValue(Variant(pesada.pieza)));
     columna(m_db.SQLValue(Variant(WholeText(preparacion))));
     if (pesada.bultos) {
-        columna(m_db.SQLValue(Variant(*pesada.bultos), QStringLiteral("@")));
+        columna(WholeText(EnteroEnRango(*pesada.bultos).value_or(0)));
         columna(pesada.congelado ? QStringLiteral("1") : QStringLiteral("0"));
         columna(pesada.alvacio ? QStringLiteral("1") : QStringLiteral("0"));
     }
@@ -244,7 +250,7 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
 }
 
 RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada,
-                                                       std::optional<double> bultos)
+                                                       std::optional<qint64> bultos)
 {
     Resultado r;
     r.pesoTexto = pesoTexto;
@@ -254,8 +260,7 @@ RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString&
         return r;
     m_preparacion.EnviarUsuarioSesion();
     long afectadas = 0;
-    const QString piezas = bultos ? QStringLiteral(",  BULTOS = ") + m_db.SQLValue(Variant(*bultos), QStringLiteral("@"))
-                                  : QString();
+    const QString piezas = bultos ? QStringLiteral(",  BULTOS = ") + WholeText(*bultos) : QString();
     m_db.EjecutaConsultaSQL(QStringLiteral(" update ") + m_ajustes.tablas.piezas + QStringLiteral(" set kg = ")
                                 + m_db.SQLValue(Variant(pesoTexto), QStringLiteral("@")) + piezas + QStringLiteral(" where id = ")
                                 + QString::number(id) + CondicionSinEmpacar(),

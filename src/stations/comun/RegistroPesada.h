@@ -48,9 +48,10 @@ public:
         QString tropa;       // the input piece's lot and sheet
         QString planilla;
         QString pieza;       // the input piece's key, stored with the output piece
-        // A packing box: the pieces in it (refused unless above 0) and its two
-        // marks. A box need not come from one lot: an empty lot or sheet is 0.
-        std::optional<double> bultos;
+        // A packing box: the pieces in it as typed (a whole number from 1 to the
+        // column's range, refused otherwise) and its two marks. A box need not
+        // come from one lot: an empty lot or sheet is 0.
+        std::optional<QString> bultos;
         bool congelado = false;
         bool alvacio = false;
     };
@@ -85,7 +86,7 @@ public:
     // a box, `bultos` as its pieces) of the recorded row `id` while no later
     // document has taken it; a row taken meanwhile is refused with `empacada`.
     Resultado CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada,
-                           std::optional<double> bultos = std::nullopt);
+                           std::optional<qint64> bultos = std::nullopt);
 
     // The condition that keeps a change off rows the packing station took: the
     // statement itself refuses them, whatever a screen's copy of the mark says.

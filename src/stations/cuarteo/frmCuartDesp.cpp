@@ -6,6 +6,7 @@
 #include "controls/GrillaFlex.h"
 #include "platform/suite/ArregloControles.h"
 #include "platform/suite/widgets/FabricaControles.h"
+#include "platform/suite/widgets/SuperficieDesplazable.h"
 #include "startup/Configuracion.h"
 #include "startup/widgets/PreparacionPantalla.h"
 #include "stations/devices/Balanza.h"
@@ -65,19 +66,10 @@ Balanza& frmCuartDesp::balanza()
 
 void frmCuartDesp::construirControles()
 {
-    // The controls sit on a surface of the design size inside a scrolling area:
-    // on a smaller screen every control stays reachable and the status bar
-    // covers none; a larger window gives its extra room to the grid.
-    auto* desplazable = new QScrollArea(this);
-    desplazable->setObjectName(QStringLiteral("DesplazamientoPantalla"));
-    desplazable->setFrameShape(QFrame::NoFrame);
-    desplazable->setWidgetResizable(true);
-    desplazable->setFocusPolicy(Qt::NoFocus); // the window opens in the piece field
-    auto* w = new QWidget;
-    w->setObjectName(QStringLiteral("Pantalla"));
-    w->setMinimumSize(kAnchoDiseno, kAltoDiseno);
-    desplazable->setWidget(w);
-    setCentralWidget(desplazable);
+    // The controls sit on a surface of the design size inside a scrolling area
+    // that moves only when the operator asks; a larger window gives its extra
+    // room to the grid.
+    QWidget* w = (new SuperficieDesplazable(*this, QSize(kAnchoDiseno, kAltoDiseno)))->superficie();
     m_superficie = w;
 
     // Entry fields: index, data field, lookup tag and maximum length.

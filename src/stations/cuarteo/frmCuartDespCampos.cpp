@@ -122,7 +122,7 @@ void frmCuartDesp::validarPieza()
             if (escrita.isEmpty())
                 rechazar(QStringLiteral("debe informar la pieza"));
             try {
-                clave = ClaveRomaneo::leer(escrita);
+                clave = ClaveRomaneo::leer(escrita, objectName());
             } catch (const RuntimeError&) {
                 rechazar(QStringLiteral("La identificacion de pieza '") + escrita
                          + QStringLiteral("' no es valida: una letra (D o I) seguida del numero de la pieza"));

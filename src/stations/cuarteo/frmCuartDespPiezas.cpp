@@ -94,6 +94,7 @@ bool frmCuartDesp::mismaTropa() const
 void frmCuartDesp::CmdOtro_Click()
 {
     bool listada = false;
+    bool primera = false; // the run's first input piece: its products replace the list
     runSteps(ErrorMode::Skip, {}, {
         [&] { listada = piezaEnLista(lblIdSTock->text().trimmed()); },
         [&] {
@@ -119,10 +120,13 @@ void frmCuartDesp::CmdOtro_Click()
                                       lblKg->text(), LblFhFaena->text(), txtfields[0]->text(), lblIdSTock->text()};
             for (int c = 0; c < 8; ++c)
                 linea->setText(c, textos[c].trimmed());
+            primera = ListVTropas->topLevelItemCount() == 1;
         },
         [&] { txtfields[0]->clear(); },
         [&] {
-            if (LstProductos->count() == 0)
+            // The list a new run showed (offal, with no piece to tell) gives way
+            // to the products of its first piece's species.
+            if (LstProductos->count() == 0 || primera)
                 cargarArticulos();
         },
     });

@@ -18,7 +18,10 @@
 
 bool frmCuartDesp::numeroPreparacion(qint64* numero) const
 {
-    return parseWholeNumber(campo(QStringLiteral("IdPreparacion"))->text(), numero);
+    // A run number is a whole number an INT column holds.
+    const std::optional<qint64> n = EnteroEnRango(campo(QStringLiteral("IdPreparacion"))->text(), 0);
+    *numero = n.value_or(0);
+    return bool(n);
 }
 
 long frmCuartDesp::UltimoIngresoAbierto()

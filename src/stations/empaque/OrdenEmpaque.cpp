@@ -30,10 +30,7 @@ OrdenEmpaque::OrdenEmpaque(DB_Dll& db, QString usuario) : m_db(db), m_usuario(st
 
 std::optional<qint64> OrdenEmpaque::Numero(const QString& texto)
 {
-    qint64 n = 0;
-    if (!parseWholeNumber(texto, &n) || n <= 0)
-        return std::nullopt;
-    return n;
+    return EnteroEnRango(texto);
 }
 
 AvisoOperador OrdenEmpaque::AvisoNumero(const QString& texto)

@@ -5,6 +5,7 @@
 #include "controls/GrillaFlex.h"
 #include "platform/suite/ArregloControles.h"
 #include "platform/suite/widgets/FabricaControles.h"
+#include "platform/suite/widgets/SuperficieDesplazable.h"
 #include "startup/Configuracion.h"
 #include "startup/widgets/PreparacionPantalla.h"
 #include "stations/devices/Balanza.h"
@@ -12,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,16 +46,22 @@ frmEmpaque2024::frmEmpaque2024(QWidget* parent) : QMainWindow(parent), Formulari
     conectarEventos();
     for (int i = 0; i < int(txtfields.size()); ++i)
         colorear(i, false);
-    resize(1100, 660);
+    // The design size, or the screen's room when that is smaller.
+    QSize tamano(kAnchoDiseno, kAltoDiseno + 30);
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        tamano = tamano.boundedTo(pantalla->availableGeometry().size());
+    resize(tamano);
 }
 
 frmEmpaque2024::~frmEmpaque2024() = default;
 
 void frmEmpaque2024::construirControles()
 {
-    auto* v = new QWidget(this);
-    v->setObjectName(QStringLiteral("Pantalla"));
-    setCentralWidget(v);
+    // The controls sit on a surface of the design size inside a scrolling area
+    // that moves only when the operator asks; a larger window gives its extra
+    // room to the grids (acomodar).
+    QWidget* v = (new SuperficieDesplazable(*this, QSize(kAnchoDiseno, kAltoDiseno)))->superficie();
+    m_superficie = v;
     txtfields.assign(std::size(kCampos), nullptr);
     auto entrada = [&](int i, QWidget* en, QRect lugar) {
         QLineEdit* t = kit::Caja(en, "txtfields", lugar);

@@ -15,6 +15,7 @@
 // and EtiquetasEmpaque, and in stations/comun for what the quartering screen
 // shares.
 #include "platform/runtime/ErrorRunner.h"
+#include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
@@ -80,6 +81,9 @@ public:
     void SeleccionaEspecie();
     void Nuevo();
     void MensajeFinalizado();
+    // The finished banner: "  FINALIZADA" and the finishing date, hidden while
+    // `finalizacion` is Null.
+    void MostrarFinalizada(const Variant& finalizacion);
     void CampoValida(QLineEdit* Texto);
     void InicializaListV();
     void CargarTropasPreparadas();
@@ -210,6 +214,14 @@ protected:
     QWidget* campoActivo() const override;
 
 private:
+    // The size the controls were placed for: the scrolling surface is never smaller.
+    static constexpr int kAnchoDiseno = 1090;
+    static constexpr int kAltoDiseno = 615;
+    // Lays the surface out for its size: the grids take the room beyond the
+    // design size, what lies below them moves down.
+    void acomodar();
+    QWidget* m_superficie = nullptr;
+
     void construirControles();
     void conectarEventos();
     void Form_Unload();

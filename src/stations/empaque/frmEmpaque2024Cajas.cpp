@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -71,7 +72,7 @@ void frmEmpaque2024::inicializaGrid()
 void frmEmpaque2024::llenarFila(int fila, const ado::Recordset& rs)
 {
     for (int c = 0; c < 12; ++c)
-        MSFlexGrid5->setTextMatrix(fila, c, gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(kColumnas[c].second)).Value()));
+        MSFlexGrid5->setTextMatrix(fila, c, OperatorText(rs.Fields(QString::fromLatin1(kColumnas[c].second)).Value()));
     const QString codigo = MSFlexGrid5->TextMatrix(fila, 1).trimmed();
     // One lookup per article, not per box.
     if (!m_descripciones.contains(codigo))
@@ -82,10 +83,9 @@ void frmEmpaque2024::llenarFila(int fila, const ado::Recordset& rs)
 
 void frmEmpaque2024::ResaltarFila(int fila)
 {
-    for (int c = 0; c < MSFlexGrid5->Cols(); ++c) {
-        MSFlexGrid5->setCol(c);
-        MSFlexGrid5->setCellBackColor(0xFFFF);
-    }
+    // The whole row painted at once; the current cell ends on its last cell.
+    MSFlexGrid5->setColorFila(fila, 0xFFFF);
+    MSFlexGrid5->RecorrerFila(fila);
     const QString articulo = MSFlexGrid5->TextMatrix(fila, 1);
     const qsizetype guion = articulo.indexOf(QLatin1Char('-'));
     lblCategoria->setText(guion < 0 ? QString() : articulo.mid(guion + 1).trimmed());
@@ -95,13 +95,7 @@ void frmEmpaque2024::DesmarcarFila(int fila)
 {
     if (fila <= 0 || fila >= MSFlexGrid5->Rows())
         return;
-    const int actual = MSFlexGrid5->Row();
-    MSFlexGrid5->setRow(fila);
-    for (int c = 0; c < MSFlexGrid5->Cols(); ++c) {
-        MSFlexGrid5->setCol(c);
-        MSFlexGrid5->setCellBackColor(kBlanco);
-    }
-    MSFlexGrid5->setRow(actual);
+    MSFlexGrid5->setColorFila(fila, kBlanco);
 }
 
 void frmEmpaque2024::AsignarDatos(long Identificacion)
@@ -163,12 +157,8 @@ void frmEmpaque2024::cargaTropa()
                 llenarFila(++fila, rs);
                 MSFlexGrid5->setRow(fila);
                 // A box another document took shows red.
-                const bool tomada = !MSFlexGrid5->TextMatrix(fila, 6).trimmed().isEmpty();
-                for (int c = 0; c < 12; ++c) {
-                    MSFlexGrid5->setCol(c);
-                    if (tomada)
-                        MSFlexGrid5->setCellBackColor(kRojo);
-                }
+                if (!MSFlexGrid5->TextMatrix(fila, 6).trimmed().isEmpty())
+                    MSFlexGrid5->setColorFila(fila, kRojo);
                 MSFlexGrid5->setCol(1);
                 MSFlexGrid5->setCellAlignment(1);
                 MSFlexGrid5->setRows(fila + 2);
@@ -200,7 +190,7 @@ void frmEmpaque2024::CmdAgregar_Click()
     pesada.tropa = lbltropa->text();
     pesada.planilla = lblplanilla->text();
     pesada.pieza = campo(QStringLiteral("PIEZA"))->text();
-    pesada.bultos = Val(campo(QStringLiteral("Piezas"))->text());
+    pesada.bultos = campo(QStringLiteral("Piezas"))->text();
     pesada.congelado = CHKCONGELADO->isChecked();
     pesada.alvacio = CHKALVACIO->isChecked();
     if (!numeroOrden())
@@ -213,7 +203,7 @@ void frmEmpaque2024::CmdAgregar_Click()
     // A new box is validated inside its recording; a selected one before its change.
     RegistroPesada::Resultado r = modificar ? reglas.Validar(pesada) : reglas.Registrar(pesada);
     if (modificar && r.pesoTexto)
-        r = reglas.CorregirPeso(id, *r.pesoTexto, kCajaTomada, pesada.bultos);
+        r = reglas.CorregirPeso(id, *r.pesoTexto, kCajaTomada, EnteroEnRango(*pesada.bultos));
     if (r.pesoTexto)
         PesadaValida = true;
     // A recording, refused or not, ends the change of a selected box.
@@ -228,7 +218,7 @@ void frmEmpaque2024::CmdAgregar_Click()
     }
     if (modificar) {
         MSFlexGrid5->setTextMatrix(MSFlexGrid5->Row(), 2, *r.pesoTexto);
-        MSFlexGrid5->setTextMatrix(MSFlexGrid5->Row(), 11, QString::number(qint64(*pesada.bultos)));
+        MSFlexGrid5->setTextMatrix(MSFlexGrid5->Row(), 11, QString::number(EnteroEnRango(*pesada.bultos).value_or(0)));
     } else {
         m_secuenciaGrabada = r.secuencia;
         AsignarDatos(long(r.id));
@@ -249,10 +239,17 @@ void frmEmpaque2024::MSFlexGrid5_Click()
         [&] { ModificandoCaja = true; },
         [&] {
             const int fila = MSFlexGrid5->Row(), columna = MSFlexGrid5->Col();
+            // The highlight walks the row to its last cell; the view stays where
+            // the operator clicked, so the second click of a double-click lands
+            // on the same cell, which stays current for the editor.
+            QScrollBar* barras[] = {MSFlexGrid5->horizontalScrollBar(), MSFlexGrid5->verticalScrollBar()};
+            const int posiciones[] = {barras[0]->value(), barras[1]->value()};
             DesmarcarFila(prevRow);
             ResaltarFila(fila);
             prevRow = short(fila);
-            MSFlexGrid5->setCol(columna); // the cell clicked stays current, for the editor
+            MSFlexGrid5->setCol(columna);
+            for (int i = 0; i < 2; ++i)
+                barras[i]->setValue(posiciones[i]);
             const QString articulo = MSFlexGrid5->TextMatrix(fila, 1);
             const qsizetype guion = articulo.indexOf(QLatin1Char('-'));
             campo(QStringLiteral("Categoria"))->setText(guion < 0 ? articulo : articulo.left(guion));

@@ -5,6 +5,7 @@
 #include "frmEmpaque2024.h"
 #include "CortesEmpaque.h"
 #include "data/DB_Dll.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
 #include "platform/suite/ArregloControles.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -20,9 +21,10 @@ namespace {
 const QString kFaenaAbierta = QStringLiteral("LA FAENA AUN NO ESTA FINALIZADA O NO EXISTE, DEBE FINALIZAR EL ROMANEO "
                                              "ANTES DE PROCESAR ESTA PIEZA");
 
+// A column as the operator reads it: a weight with the regional decimal separator.
 QString columna(const ado::Recordset& rs, const char* nombre)
 {
-    return gUtilidades().ValorATexto(rs.Fields(QString::fromLatin1(nombre)).Value());
+    return OperatorText(rs.Fields(QString::fromLatin1(nombre)).Value());
 }
 
 // The value of a row's column that the validation cannot do without.
@@ -31,7 +33,7 @@ QString requerida(const ado::Recordset& rs, const char* nombre)
     const Variant v = rs.Fields(QString::fromLatin1(nombre)).Value();
     if (v.isNull())
         throw RuntimeError(94, QStringLiteral("Uso no valido de Null"), QStringLiteral("frmEmpaque2024"));
-    return gUtilidades().ValorATexto(v);
+    return OperatorText(v);
 }
 
 } // namespace
@@ -93,7 +95,7 @@ void frmEmpaque2024::validarPieza()
 {
     QLineEdit* pieza = txtfields[0];
     QLineEdit* kilosAnimal = txtfields[5];
-    const ClaveRomaneo clave = ClaveRomaneo::leer(pieza->text());
+    const ClaveRomaneo clave = ClaveRomaneo::leer(pieza->text(), objectName());
     // The key says where the piece lives; an order packs one species.
     if (clave.esSalida() == EsOvino)
         rechazar(EsOvino ? QStringLiteral("LA ORDEN ES OVINA: SOLO ADMITE MEDIAS RESES (D o I)")
@@ -173,7 +175,8 @@ void frmEmpaque2024::validarCategoria(QLineEdit* Texto)
     if (!gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), codigo, QStringLiteral("idarticulo"), &rs, Variant(8)))
         rechazar(QStringLiteral("El articulo ingresado no existe!"));
     if (EsOvino) {
-        if (!gUtilidades().ValorEnLista(Variant(codigo), {QStringLiteral("COC"), QStringLiteral("COT"), QStringLiteral("COD"),
+        // The codes as typed in any letter case, as every comparison here.
+        if (!gUtilidades().ValorEnLista(Variant(codigo.toUpper()), {QStringLiteral("COC"), QStringLiteral("COT"), QStringLiteral("COD"),
                                                           QStringLiteral("6C")})) {
             lblCategoria->clear();
             rechazar(QStringLiteral("VALORES PERMITIDO PARA OVINOS: COC   COT    COD   6C"));

@@ -4,6 +4,7 @@
 #include "data/DB_Dll.h"
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "startup/Configuracion.h"
 #include <QLineEdit>
@@ -40,17 +41,20 @@ void frmEmpaque2024::ConsultarCampo()
         qint64 id = 0;
         if (!valor.trimmed().isEmpty() && !EsOvino) {
             valor = QStringLiteral("C") + valor.trimmed();
-        } else if (!valor.trimmed().isEmpty() && (id = valor.trimmed().toLongLong()) > 0) {
-            // An ovine stock piece is keyed by its side and its slaughter-list row.
+        } else if (!valor.trimmed().isEmpty()) {
+            // An ovine stock piece is keyed by its side and its slaughter-list row;
+            // without that row there is no key to write (its bare stock number
+            // would name another row of the slaughter list), so nothing is written.
+            QString clave;
             ado::Recordset stock;
-            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_STOCK where id = ") + QString::number(id), stock);
-            if (!stock.EOF_()) {
+            if (parseWholeNumber(valor, &id) && id > 0)
+                gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_STOCK where id = ") + QString::number(id), stock);
+            if (stock.State() != 0 && !stock.EOF_()) {
                 auto v = [&](const char* c) { return stock.Fields(QString::fromLatin1(c)).Value(); };
-                const QString clave = obtieneClaveRomaneo(v("idtropa").toDouble(), v("IdPLanilla").toDouble(),
-                                                          v("secuencia").toDouble(), gUtilidades().ValorATexto(v("lado")));
-                if (!clave.isEmpty())
-                    valor = clave;
+                clave = obtieneClaveRomaneo(v("idtropa").toDouble(), v("IdPLanilla").toDouble(), v("secuencia").toDouble(),
+                                            gUtilidades().ValorATexto(v("lado")));
             }
+            valor = clave;
         }
     } else if (es("V_MA_ARTICULOS")) {
         ModificandoCaja = false;

@@ -49,9 +49,8 @@ bool frmEmpaque2024::celdaValida(int columna)
         CampoValida(txtEdit);
         return !ErrorValidacion;
     }
-    qint64 piezas = 0;
-    if (columna == kColPiezas && !(parseWholeNumber(txtEdit->text(), &piezas) && piezas > 0)) {
-        ui::MsgBox(QStringLiteral("Las piezas de la caja deben ser un numero entero mayor a 0"), ui::vbOKOnly | ui::vbInformation,
+    if (columna == kColPiezas && !EnteroEnRango(txtEdit->text())) {
+        ui::MsgBox(EnteroFueraDeRango(QStringLiteral("Piezas")), ui::vbOKOnly | ui::vbInformation,
                    QStringLiteral("Aviso al operador..."));
         txtEdit->setFocus();
         return false;

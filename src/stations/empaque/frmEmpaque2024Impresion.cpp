@@ -106,8 +106,7 @@ void frmEmpaque2024::CmdPrimario_Click()
         return;
     }
     // The order is closed now: the screen says so at once.
-    LblFinalizada->setText(QStringLiteral("  FINALIZADA"));
-    LblFinalizada->setVisible(true);
+    MostrarFinalizada(orden().LeerCabecera(*n).finalizacion);
     if (!Edita)
         DetalleOnOff(false);
 

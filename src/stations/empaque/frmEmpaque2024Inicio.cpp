@@ -114,8 +114,8 @@ void frmEmpaque2024::Inicializa()
     PesoMaximo = Val(ModGlobal::Cfg(QStringLiteral("Romaneo_PesoMaximoValido")));
     PesoMinimo = PesoMinimo == 0 ? 5 : PesoMinimo;
     PesoMaximo = PesoMaximo == 0 ? 600 : PesoMaximo;
-    lblMinimo->setText(QStringLiteral("Minimo Permitido : %1 kg").arg(PesoMinimo, 0, 'g', 15));
-    lblMaximo->setText(QStringLiteral("Maximo Permitido : %1 kg").arg(PesoMaximo, 0, 'g', 15));
+    lblMinimo->setText(QStringLiteral("Minimo Permitido : ") + OperatorText(Variant(PesoMinimo)) + QStringLiteral(" kg"));
+    lblMaximo->setText(QStringLiteral("Maximo Permitido : ") + OperatorText(Variant(PesoMaximo)) + QStringLiteral(" kg"));
     LstProductos->clear();
     inicializaGrid();
     lblCategoria->clear();
@@ -170,11 +170,35 @@ QLineEdit* frmEmpaque2024::campo(const QString& nombre) const
 void frmEmpaque2024::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    acomodar();
+}
+
+void frmEmpaque2024::acomodar()
+{
     // The article list and its heading keep to the left of the box grid.
-    const int ancho = std::min(centralWidget()->width() - (lblTitulo->width() + 7), MSFlexGrid5->x() - 10);
+    const int ancho = std::min(m_superficie->width() - (lblTitulo->width() + 7), MSFlexGrid5->x() - 10);
     if (ancho > 0) {
         lblArticulos->resize(ancho, lblArticulos->height());
         LstProductos->resize(ancho, LstProductos->height());
+    }
+    // The box grid takes the room beyond the design size, the article list its
+    // height; the buttons and options below them move down.
+    const int extraAncho = std::max(0, m_superficie->width() - kAnchoDiseno);
+    const int extraAlto = std::max(0, m_superficie->height() - kAltoDiseno);
+    constexpr int kArribaGrillas = 352;
+    constexpr int kAltoGrillas = 186;
+    MSFlexGrid5->setGeometry(MSFlexGrid5->x(), kArribaGrillas, 741 + extraAncho, kAltoGrillas + extraAlto);
+    LstProductos->setGeometry(LstProductos->x(), kArribaGrillas, LstProductos->width(), kAltoGrillas + extraAlto);
+    for (QWidget* c : m_superficie->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (c == MSFlexGrid5 || c == LstProductos)
+            continue;
+        QVariant arriba = c->property("ArribaDiseno");
+        if (!arriba.isValid()) {
+            if (c->y() < kArribaGrillas + kAltoGrillas)
+                continue;
+            c->setProperty("ArribaDiseno", arriba = c->y());
+        }
+        c->move(c->x(), arriba.toInt() + extraAlto);
     }
 }
 
@@ -226,13 +250,19 @@ void frmEmpaque2024::conectarEventos()
         if (!txtEdit->isVisible())
             MSFlexGrid5_Click();
     });
-    connect(MSFlexGrid5, &GrillaFlex::cellDoubleClicked, this, [this] { MsflexGridEdt(32); });
+    // A double-click edits the cell under the mouse.
+    connect(MSFlexGrid5, &GrillaFlex::cellDoubleClicked, this, [this](int fila, int columna) {
+        MSFlexGrid5->setCeldaActual(fila + 1, columna);
+        MsflexGridEdt(32);
+    });
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }
 
 bool frmEmpaque2024::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_superficie && event->type() == QEvent::Resize)
+        acomodar();
     if (teclaConsulta(event))
         return true;
     if (watched == CmdCargar && event->type() == QEvent::FocusIn)

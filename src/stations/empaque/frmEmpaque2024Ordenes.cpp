@@ -2,6 +2,7 @@
 // "Cargar", "Cancelar", "Finalizar" and the finished-order banner with the
 // order's cut.
 #include "frmEmpaque2024.h"
+#include "CortesEmpaque.h"
 #include "OrdenEmpaque.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -101,8 +102,11 @@ void frmEmpaque2024::CmdNueva_Click()
     campo(QStringLiteral("IdPreparacion"))->setText(QString::number(numero));
     SeleccionaEspecie();
     Inicializa();
-    for (const char* vacio : {"PIEZA", "IdTropa"})
+    // Nothing of the previous order stays: its pieces per box and its piece weights.
+    for (const char* vacio : {"PIEZA", "IdTropa", "Piezas"})
         campo(QString::fromLatin1(vacio))->clear();
+    for (QLabel* total : lblKGTot)
+        total->clear();
     campo(QStringLiteral("FECHA"))->setText(Format(Variant(ModGlobal::FechaServidor()), QStringLiteral("dd/mm/yyyy")));
     CmdIniciar_Click();
 }
@@ -157,6 +161,13 @@ void frmEmpaque2024::CmdFinalizar_Click()
     CmdNueva_Click();
 }
 
+void frmEmpaque2024::MostrarFinalizada(const Variant& finalizacion)
+{
+    const bool finalizada = !finalizacion.isNull();
+    LblFinalizada->setText(finalizada ? QStringLiteral("  FINALIZADA\r\n") + gUtilidades().ValorATexto(finalizacion) : QString());
+    LblFinalizada->setVisible(finalizada);
+}
+
 void frmEmpaque2024::MensajeFinalizado()
 {
     const std::optional<qint64> n = numeroOrden(false);
@@ -164,9 +175,7 @@ void frmEmpaque2024::MensajeFinalizado()
     if (!cabecera.existe || EmpaqueSecundario)
         return;
     const bool finalizada = !cabecera.finalizacion.isNull();
-    LblFinalizada->setText(finalizada ? QStringLiteral("  FINALIZADA\r\n") + gUtilidades().ValorATexto(cabecera.finalizacion)
-                                      : QString());
-    LblFinalizada->setVisible(finalizada);
+    MostrarFinalizada(cabecera.finalizacion);
     // A finished order stays closed to work outside edit mode, weighing included.
     DetalleOnOff(!finalizada || Edita);
     if (finalizada && !Edita)
@@ -174,7 +183,8 @@ void frmEmpaque2024::MensajeFinalizado()
     if (cabecera.controladoPor.isEmpty())
         return;
     cmbCortes->setCurrentIndex(BuscarIndiceCorte(cmbCortes, cabecera.controladoPor));
-    const QString corte = cmbCortes->currentText().right(9).trimmed();
+    // The code is the text after the entry's separator, whatever its length.
+    const QString corte = cortes::Codigo(cmbCortes->currentText());
     CorteActual = corte.compare(QStringLiteral("3C"), Qt::CaseInsensitive) == 0 ? QString() : corte;
     txtfields[3]->setText(CorteActual);
     if (cabecera.controladoPor.compare(QStringLiteral("3C"), Qt::CaseInsensitive) == 0

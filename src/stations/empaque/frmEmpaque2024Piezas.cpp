@@ -4,6 +4,7 @@
 #include "frmEmpaque2024.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -72,6 +73,7 @@ QString frmEmpaque2024::obtieneClaveRomaneo(double idtropa, double IdPLanilla, d
 void frmEmpaque2024::CargarTropasPreparadas()
 {
     InicializaListV();
+    TxtTotal->setText(QStringLiteral("0")); // counted again as the pieces are listed
     const std::optional<qint64> n = numeroOrden(false);
     if (Edita || !n)
         return;
@@ -212,7 +214,7 @@ void frmEmpaque2024::Diferencia()
 {
     const Money pieza = gUtilidades().TextoAMoneda(lblKGTot[0]->text());
     const Money actual = gUtilidades().TextoAMoneda(txtfields[5]->text());
-    lblKGTot[1]->setText((pieza - actual).toPlainString());
+    lblKGTot[1]->setText(OperatorText(Variant(pieza - actual)));
 }
 
 void frmEmpaque2024::FinalizaRomaneo()

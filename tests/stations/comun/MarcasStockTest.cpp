@@ -50,12 +50,13 @@ TEST_F(MarcasStockTest, ARunAndAnOrderOfOneNumberNeverShareAPiece)
     const Paso pasos[] = {
         {"run 12 takes the free half", Estacion::Cuarteo, true, "", {"12", ""}},
         {"order 12 is refused", Estacion::Empaque, true, "ESTA PIEZA FUE PROCESADA 12", {"12", ""}},
-        {"order 12 cannot free it", Estacion::Empaque, false, "", {"12", ""}},
+        {"order 12 cannot free it", Estacion::Empaque, false, "ESTA PIEZA FUE PROCESADA 12", {"12", ""}},
         {"run 12 frees it", Estacion::Cuarteo, false, "", {"", ""}},
         {"order 12 takes it", Estacion::Empaque, true, "", {"12", "EMP"}},
         {"run 12 is refused", Estacion::Cuarteo, true, "ESTA PIEZA FUE PROCESADA 12 (EMPAQUE)", {"12", "EMP"}},
-        {"run 12 cannot free it", Estacion::Cuarteo, false, "", {"12", "EMP"}},
+        {"run 12 cannot free it", Estacion::Cuarteo, false, "ESTA PIEZA FUE PROCESADA 12 (EMPAQUE)", {"12", "EMP"}},
         {"order 12 frees it, TC too", Estacion::Empaque, false, "", {"", ""}},
+        {"a free half is released already", Estacion::Empaque, false, "", {"", ""}},
         {"run 12 takes it again", Estacion::Cuarteo, true, "", {"12", ""}},
     };
     for (const Paso& p : pasos) {

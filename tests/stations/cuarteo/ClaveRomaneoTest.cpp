@@ -20,7 +20,7 @@ TEST(ClaveRomaneo, LeeLadoEIdentidad)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clave);
-        const ClaveRomaneo k = ClaveRomaneo::leer(QString::fromLatin1(c.clave));
+        const ClaveRomaneo k = ClaveRomaneo::leer(QString::fromLatin1(c.clave), QStringLiteral("frmCuartDesp"));
         EXPECT_EQ(k.lado, QString::fromLatin1(c.lado));
         EXPECT_EQ(k.id, c.id);
         EXPECT_EQ(k.esDerecho(), c.derecho);
@@ -33,10 +33,11 @@ TEST(ClaveRomaneo, UnaClaveSinIdentidadNumericaEsErrorDeTipo)
     for (const char* clave : {"", "D", "Dx1", "D12.5", "D203'", "D203;DELETE V_MV_TROPA_STOCK", "D1 OR 1=1"}) {
         SCOPED_TRACE(clave);
         try {
-            ClaveRomaneo::leer(QString::fromLatin1(clave));
+            ClaveRomaneo::leer(QString::fromLatin1(clave), QStringLiteral("frmEmpaque2024"));
             ADD_FAILURE() << "accepted";
         } catch (const RuntimeError& e) {
             EXPECT_EQ(e.Number(), 13);
+            EXPECT_EQ(e.Source(), QStringLiteral("frmEmpaque2024")); // the screen that read it
         }
     }
 }

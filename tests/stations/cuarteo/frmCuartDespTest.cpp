@@ -155,6 +155,17 @@ TEST_F(PantallaCuarteo, NuevaConPiezasPreguntaYCreaLaSiguienteSinPiezasLaRepite)
                                    "WHERE IDPREPARACION = 3 AND FECHA_FINALIZACION IS NULL AND FECHA_INICIO IS NOT NULL"))
                   .toString(),
               QStringLiteral("CUARTEO||operador"));
+    // A new run lists offal until its first input piece says what it cuts.
+    EXPECT_EQ(control<QLabel>("lblArticulos")->text(), QStringLiteral("Mostrando MENUDENCIAS"));
+    confirmarPieza(QStringLiteral("D105")); // a half of the bovine lot 1001
+    ASSERT_EQ(lineas(), 1);
+    EXPECT_EQ(control<QLabel>("lblTitulo")->text(), QStringLiteral("Carga de Cuarteo"));
+    EXPECT_EQ(control<QLabel>("lblArticulos")->text(), QStringLiteral("Mostrando CUARTEO"));
+    EXPECT_TRUE(control<QListWidget>("LstProductos")->count() > 0);
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("Desea quitar la pieza"));
+    lista()->setCurrentItem(lista()->topLevelItem(0));
+    control<QPushButton>("CmdBorrar")->click();
+    ASSERT_EQ(lineas(), 0);
 
     // Run 3 has no piece yet: it is shown again, without a question or a new header.
     control<QPushButton>("CmdNueva")->click();

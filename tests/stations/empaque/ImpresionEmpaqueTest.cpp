@@ -79,6 +79,9 @@ TEST_F(ImpresionEmpaque, TheOvinePrimaryRunClosesTheOrderAndPrintsByCut)
                                   "FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 12")),
               QStringLiteral("3C/1"));
     EXPECT_TRUE(p.LblFinalizada->isVisible());
+    // The banner says when, as it does for an order loaded finished.
+    EXPECT_TRUE(p.LblFinalizada->text().startsWith(QStringLiteral("  FINALIZADA\r\n")));
+    EXPECT_GT(p.LblFinalizada->text().size(), QStringLiteral("  FINALIZADA\r\n").size());
     const QStringList tres = textos();
     ASSERT_EQ(tres.size(), 3);
     EXPECT_TRUE(tres[0].contains(QStringLiteral("CUARTO CENTRAL OVINO")));
@@ -117,6 +120,8 @@ TEST_F(ImpresionEmpaque, AnOrdinaryCutWritesOneRowPerPieceAndMarksThePieces)
     ASSERT_EQ(pdfs().size(), 2);
     const QString etiquetas = textoPdf(pdf(1));
     EXPECT_EQ(etiquetas.count(QStringLiteral("NALGA D'ORO")), 2) << etiquetas.toStdString();
+    // The work day prints day first, as on every other label.
+    EXPECT_EQ(etiquetas.count(QStringLiteral("Elaborado ") + campo(4)->text()), 2) << etiquetas.toStdString();
 }
 
 TEST_F(ImpresionEmpaque, BothSheetsListTheirWeightsInRowsOfTen)

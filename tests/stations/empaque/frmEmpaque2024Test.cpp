@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <sqlite3.h>
 
@@ -76,6 +77,25 @@ TEST_F(PantallaEmpaque, TheDemoOrderShowsItsPiecesAndBoxes)
     EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 2")), QStringLiteral("59.9"));
 }
 
+TEST_F(PantallaEmpaque, WeightsReadWithTheRegionalComma)
+{
+    ejecutar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '0.5' WHERE CLAVE = 'ROMANEO_PESOMINIMOVALIDO'"));
+    ejecutar(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '299.5' WHERE CLAVE = 'ROMANEO_PESOMAXIMOVALIDO'"));
+    frmEmpaque2024& p = abrir();
+    EXPECT_EQ(p.lblMinimo->text(), QStringLiteral("Minimo Permitido : 0,5 kg"));
+    EXPECT_EQ(p.lblMaximo->text(), QStringLiteral("Maximo Permitido : 299,5 kg"));
+    EXPECT_EQ(p.ListVTropas->topLevelItem(0)->text(4), QStringLiteral("59,9")); // piece C2
+    EXPECT_EQ(grilla()->TextMatrix(1, 2), QStringLiteral("18,4"));
+    // A piece's weight, its actual weight and the difference.
+    confirmar(0, QStringLiteral("C10"));
+    EXPECT_EQ(p.lblKg->text(), texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 10")).replace('.', ','));
+    confirmar(5, QStringLiteral("50,25"));
+    EXPECT_TRUE(p.lblKGTot[1]->text().contains(QLatin1Char(','))) << p.lblKGTot[1]->text().toStdString();
+    // A box put back into KILOS reads as it was typed.
+    clic(1);
+    EXPECT_EQ(campo(2)->text(), QStringLiteral("18,4"));
+}
+
 TEST_F(PantallaEmpaque, PiecesAreTakenOnlyWhenFreeOrAlreadyTheOrders)
 {
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '7', TC = 'EMP' WHERE ID = 9"));
@@ -104,6 +124,18 @@ TEST_F(PantallaEmpaque, PiecesAreTakenOnlyWhenFreeOrAlreadyTheOrders)
     }
     EXPECT_EQ(lista(), (QStringList{QStringLiteral("C2"), QStringLiteral("C4"), QStringLiteral("C10")}));
     EXPECT_EQ(pantalla->TxtTotal->text(), QStringLiteral("3"));
+    // Another order took piece C10 meanwhile: its release is refused with the
+    // reason, and the line stays.
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '7' WHERE ID = 10"));
+    pantalla->ListVTropas->setCurrentItem(pantalla->ListVTropas->topLevelItem(2));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("ESTA PIEZA FUE PROCESADA 7 (EMPAQUE)"));
+    pantalla->CmdBorrar->click();
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(lista(), (QStringList{QStringLiteral("C2"), QStringLiteral("C4"), QStringLiteral("C10")}));
+    // A key that is no key: the error box names this screen as its origin.
+    dialogos.expectMessage(ui::vbAbort, QStringLiteral("Origen: frmEmpaque2024"));
+    confirmar(0, QStringLiteral("Cx1"));
+    EXPECT_TRUE(dialogos.allConsumed());
 }
 
 TEST_F(PantallaEmpaque, AnOvineOrderTakesOnlyFreeHalvesAndReloadsOnlyItsOwn)
@@ -161,10 +193,49 @@ TEST_F(PantallaEmpaque, F5WritesThePieceKeyOfTheOrdersSpeciesAndTheOvineCut)
     frmEmpaque2024& p = abrir();
     f5(0); // stock half 82 comes back as its side and slaughter-list row
     EXPECT_EQ(lista(), QStringList{QStringLiteral("I301")});
+    // A stock half whose slaughter-list row is gone: nothing is written or loaded.
+    ejecutar(QStringLiteral("DELETE FROM V_MV_TROPA_ROMANEO WHERE ID = (SELECT r.ID FROM V_MV_TROPA_ROMANEO r JOIN V_MV_TROPA_STOCK s "
+                            "ON s.IDTROPA = r.IDTROPA AND s.IDPLANILLA = r.IDPLANILLA AND s.SECUENCIA = r.SECUENCIA WHERE s.ID = 85)"));
+    respuestas = {QStringLiteral("85")};
+    f5(0);
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(campo(0)->text(), QString());
+    EXPECT_EQ(lista(), QStringList{QStringLiteral("I301")});
     f5(3);
     EXPECT_EQ(campo(3)->text(), QStringLiteral("COC"));
     EXPECT_TRUE(p.lblCategoria->text().startsWith(QStringLiteral("CUARTO CENTRAL OVINO")));
     EXPECT_TRUE(p.cmbCortes->currentText().endsWith(QStringLiteral("COC")));
+}
+
+TEST_F(PantallaEmpaque, TheOrdersCutKeepsItsWholeCodeAndOvineCodesTakeAnyCase)
+{
+    // A finished bovine order closed with a cut whose code has ten characters.
+    ejecutar(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, IDTIPO, IDRUBRO) "
+                            "VALUES ('               1234567890', 'CORTE DE DIEZ', '  20', '   B')"));
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE_CAB SET CONTROLADOPOR = '1234567890', "
+                            "FECHA_FINALIZACION = '2025-03-06 10:00:00' WHERE IDPREPARACION = 1"));
+    frmEmpaque2024& p = abrir();
+    cargarOrden(QStringLiteral("1"));
+    EXPECT_EQ(p.CorteActual, QStringLiteral("1234567890"));
+    EXPECT_EQ(campo(3)->text(), QStringLiteral("1234567890"));
+    EXPECT_TRUE(p.cmbCortes->currentText().startsWith(QStringLiteral("CORTE DE DIEZ")));
+    EXPECT_TRUE(p.LblFinalizada->text().startsWith(QStringLiteral("  FINALIZADA\r\n06/03/2025"))) << p.LblFinalizada->text().toStdString();
+    pantalla.reset();
+    LiberarGDB();
+
+    // An ovine order takes its quarter codes as typed, in any letter case.
+    ordenOvina();
+    respuestas = {QStringLiteral("OVINO")};
+    frmEmpaque2024& o = abrir();
+    ASSERT_TRUE(o.EsOvino);
+    for (const char* codigo : {"coc", "Cod", "COT"}) {
+        SCOPED_TRACE(codigo);
+        confirmar(3, QString::fromLatin1(codigo));
+        EXPECT_TRUE(dialogos.allConsumed());
+        EXPECT_TRUE(o.lblCategoria->text().startsWith(QStringLiteral("CUARTO"))) << o.lblCategoria->text().toStdString();
+    }
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("VALORES PERMITIDO PARA OVINOS"));
+    confirmar(3, QStringLiteral("3c"));
 }
 
 TEST_F(PantallaEmpaque, AnOrderNumberThatIsNoNumberChangesNothing)
@@ -172,7 +243,7 @@ TEST_F(PantallaEmpaque, AnOrderNumberThatIsNoNumberChangesNothing)
     abrir();
     const QString antes = fila(QStringLiteral("SELECT COUNT(*), MAX(FECHA_FINALIZACION) FROM V_MV_TROPA_EMPAQUE_CAB"));
     const long cajasAntes = cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE"));
-    for (const char* orden : {"12 or 1=1", "12; DELETE FROM V_MV_TROPA_EMPAQUE", "0", "-1"}) {
+    for (const char* orden : {"12 or 1=1", "12; DELETE FROM V_MV_TROPA_EMPAQUE", "0", "-1", "99999999999", "1e3"}) {
         SCOPED_TRACE(orden);
         cargarOrden(QString::fromLatin1(orden));
         dialogos.expectMessage(ui::vbYes, QStringLiteral("marca como finalizado"));
@@ -201,6 +272,9 @@ TEST_F(PantallaEmpaque, FinishingAndNewOrders)
     // Finishing the bovine order 1 shows the next one: 1 is in use, so "Nueva " asks
     // and takes 2 with its header; the menu asks the new order's species.
     cargarOrden(QStringLiteral("1"));
+    campo(8)->setText(QStringLiteral("4"));
+    confirmar(0, QStringLiteral("C2")); // its piece weights on show
+    ASSERT_FALSE(p.lblKGTot[0]->text().isEmpty());
     dialogos.expectMessage(ui::vbYes, QStringLiteral("marca como finalizado la preparacion 1"));
     dialogos.expectMessage(ui::vbOK, QStringLiteral("Finalizado correctamente!"));
     dialogos.expectMessage(ui::vbYes, QStringLiteral("Inicia un nuevo proceso de produccion"));
@@ -208,6 +282,11 @@ TEST_F(PantallaEmpaque, FinishingAndNewOrders)
     p.CmdFinalizar->click();
     EXPECT_FALSE(valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 1")).isNull());
     EXPECT_EQ(campo(6)->text(), QStringLiteral("2"));
+    // Nothing of order 1 stays on show.
+    EXPECT_EQ(campo(8)->text(), QString());
+    EXPECT_EQ(p.lblKGTot[0]->text(), QString());
+    EXPECT_EQ(p.lblKGTot[1]->text(), QString());
+    EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("0"));
     EXPECT_EQ(fila(QStringLiteral("SELECT CONTROLADOPOR, USUARIO FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 2")),
               QStringLiteral("EMPAQUE/operador"));
 
@@ -237,7 +316,13 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
     const Caso rechazos[] = {
         {"", "2", "10", "Debe informar el articulo!"},
         {"20101", "0", "10", "Debe informar la cantidad de piezas para la caja!"},
-        {"20101", "-1", "10", "Debe informar la cantidad de piezas para la caja!"},
+        {"20101", "", "10", "Debe informar la cantidad de piezas para la caja!"},
+        // Pieces are whole numbers an INT column holds; nothing else is stored.
+        {"20101", "-1", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
+        {"20101", "1e308", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
+        {"20101", "2.5", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
+        {"20101", "2,5", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
+        {"20101", "99999999999", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
         {"20101", "2", "0,5", "El kilaje ingresado es menor al minimo permitido!"},
         {"20101", "2", "300,01", "El kilaje ingresado es mayor al maximo permitido!"},
     };
@@ -262,14 +347,20 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
 
     caja("20108", "3", "12,5");
     ASSERT_EQ(cajas(1), 3);
-    EXPECT_EQ(fila(QStringLiteral("SELECT SECUENCIA, KG, BULTOS, LTRIM(IDARTICULO), CONGELADO "
+    // The empty piece key is written by the numeric rule.
+    EXPECT_EQ(fila(QStringLiteral("SELECT SECUENCIA, KG, BULTOS, LTRIM(IDARTICULO), CONGELADO, ClaveRomaneo "
                                    "FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC")),
-              QStringLiteral("3/12.5/3/20108/False"));
-    EXPECT_EQ(grilla()->TextMatrix(3, 2), QStringLiteral("12.5"));
+              QStringLiteral("3/12.5/3/20108/False/0"));
+    EXPECT_EQ(grilla()->TextMatrix(3, 2), QStringLiteral("12,5")); // the regional separator, as everywhere
 
     // A click on a box: the next weighing changes that box, the one after adds a box.
     clic(1);
     EXPECT_EQ(campo(3)->text(), QStringLiteral("20101 "));
+    // The change of a box takes the same pieces only.
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Piezas: debe ser un numero entero entre 1 y 2147483647"));
+    caja("20101", "1e308", "20");
+    EXPECT_EQ(fila(QStringLiteral("SELECT KG, BULTOS FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("18.4/4"));
+    clic(1);
     caja("20101", "5", "20");
     EXPECT_EQ(fila(QStringLiteral("SELECT KG, BULTOS FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("20/5"));
     EXPECT_EQ(cajas(1), 3);
@@ -307,9 +398,11 @@ TEST_F(PantallaEmpaque, EditModeWritesBackOnlyTheOrdersBoxes)
         const char* celda;   // the cell afterwards
     };
     const Celda celdas[] = {
-        {1, 2, "0,5", "El kilaje ingresado es menor al minimo permitido!", "18.4"},
+        {1, 2, "0,5", "El kilaje ingresado es menor al minimo permitido!", "18,4"},
         {1, 2, "18,9", "", "18,9"},
-        {1, 11, "0", "Las piezas de la caja deben ser un numero entero mayor a 0", "4"},
+        {1, 11, "0", "Piezas: debe ser un numero entero entre 1 y 2147483647", "4"},
+        {1, 11, "1e308", "Piezas: debe ser un numero entero entre 1 y 2147483647", "4"},
+        {1, 11, "2,5", "Piezas: debe ser un numero entero entre 1 y 2147483647", "4"},
         {1, 10, "golpeada", "", "golpeada"},
         {1, 9, "7", "", "1"}, // the identity never opens
     };
@@ -330,6 +423,16 @@ TEST_F(PantallaEmpaque, EditModeWritesBackOnlyTheOrdersBoxes)
         EXPECT_FALSE(p.txtEdit->isVisible());
         EXPECT_EQ(grilla()->TextMatrix(c.fila, c.columna), QString::fromLatin1(c.celda));
     }
+    // A double-click with the mouse on a box's Kg: the first click highlights the
+    // row, the second lands on the same cell and opens its editor.
+    grilla()->horizontalScrollBar()->setValue(0);
+    const QPoint kg = grilla()->visualRect(grilla()->model()->index(1, 2)).center();
+    QTest::mouseClick(grilla()->viewport(), Qt::LeftButton, {}, kg);
+    QTest::mouseDClick(grilla()->viewport(), Qt::LeftButton, {}, kg);
+    EXPECT_TRUE(p.txtEdit->isVisible());
+    EXPECT_EQ(grilla()->Row(), 2);
+    EXPECT_EQ(grilla()->Col(), 2);
+    QTest::keyClick(p.txtEdit, Qt::Key_Escape);
     // A box taken off the grid with Delete is deleted by the write-back.
     ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE (ID, IDPREPARACION, SECUENCIA, IDARTICULO, KG, BULTOS, FechaElaboracion) "
                             "VALUES (51, 1, 3, '                    20101', 7, 1, '2025-03-05 00:00:00')"));
