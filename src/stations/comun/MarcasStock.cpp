@@ -110,15 +110,44 @@ AvisoOperador MarcasStock::avisoInexistente()
 
 std::optional<QString> MarcasStock::tenedorActual(Tabla t, qint64 id) const
 {
+    return tenedorActual(t, QStringLiteral("ID = ") + QString::number(id));
+}
+
+std::optional<QString> MarcasStock::tenedorActual(Tabla t, const QString& condicion) const
+{
     const QString marca = ColumnaMarca(t);
     ado::Recordset rs;
-    m_db.AbrirRecordset(QStringLiteral("SELECT ") + marca + QStringLiteral(", TC FROM ") + NombreTabla(t)
-                            + QStringLiteral(" WHERE ID = ") + QString::number(id),
+    m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 ") + marca + QStringLiteral(", TC FROM ") + NombreTabla(t)
+                            + QStringLiteral(" WHERE ") + condicion,
                         rs);
     if (rs.State() == 0 || rs.EOF_())
         return std::nullopt;
     return Tenedor(gUtilidades().ValorATexto(rs.Fields(marca).Value()),
                    gUtilidades().ValorATexto(rs.Fields(QStringLiteral("TC")).Value()));
+}
+
+std::optional<AvisoOperador> MarcasStock::MarcarMedia(const QString& numero, const QString& tropa, const QString& planilla,
+                                                     const QString& categoria, const QString& lado,
+                                                     const QString& secuencia) const
+{
+    const QString media = QStringLiteral("IDTROPA = ") + m_db.SQLValue(Variant(tropa), QStringLiteral("@"))
+                          + QStringLiteral(" AND IDPLANILLA = ") + m_db.SQLValue(Variant(planilla), QStringLiteral("@"))
+                          + QStringLiteral(" AND CATEGORIA = ") + m_db.SQLValue(Variant(categoria))
+                          + QStringLiteral(" AND LADO = ") + m_db.SQLValue(Variant(lado))
+                          + QStringLiteral("  AND SECUENCIA = ") + m_db.SQLValue(Variant(secuencia), QStringLiteral("@"));
+    PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
+    long afectadas = 0;
+    m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = ") + m_db.SQLValue(Variant(numero))
+                                + QStringLiteral(", TC = 'EMP' WHERE ") + media + QStringLiteral(" AND (") + Libre(Tabla::Stock)
+                                + QStringLiteral(" OR ") + TomadaPor(Estacion::Empaque, Tabla::Stock, numero)
+                                + QStringLiteral(")"),
+                            &afectadas);
+    if (std::optional<AvisoOperador> negado = rechazo(m_db))
+        return negado;
+    if (afectadas > 0)
+        return std::nullopt;
+    const std::optional<QString> tenedor = tenedorActual(Tabla::Stock, media);
+    return tenedor ? AvisoProcesada(*tenedor) : avisoInexistente();
 }
 
 std::optional<AvisoOperador> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const

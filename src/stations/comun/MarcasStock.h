@@ -50,6 +50,13 @@ public:
     // taken; else what to tell the operator (the server's refusal, "Pieza
     // inexistente!" or "ESTA PIEZA FUE PROCESADA " and its holder).
     std::optional<AvisoOperador> Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const;
+    // Takes for packing `numero` (TC 'EMP') the stock half of lot `tropa`, sheet
+    // `planilla`, category, side and animal `secuencia` (lot, sheet and animal
+    // as numbers, the rest as text), while it is free or already `numero`'s.
+    // nullopt when taken; else the server's refusal, its holder as Marcar names
+    // it, or "Pieza inexistente!".
+    std::optional<AvisoOperador> MarcarMedia(const QString& numero, const QString& tropa, const QString& planilla,
+                                             const QString& categoria, const QString& lado, const QString& secuencia) const;
     // Frees row `id` while `numero` of `e` still holds it. nullopt when freed (or
     // found free); else the server's refusal, "ESTA PIEZA FUE PROCESADA " and the
     // holder that took it meanwhile, or "Pieza inexistente!".
@@ -59,8 +66,10 @@ public:
 
 private:
     static AvisoOperador avisoInexistente();
-    // Who holds row `id` now (empty while free); nullopt when there is no such row.
+    // Who holds row `id` (or the first row of `t` meeting `condicion`) now, empty
+    // while free; nullopt when there is no such row.
     std::optional<QString> tenedorActual(Tabla t, qint64 id) const;
+    std::optional<QString> tenedorActual(Tabla t, const QString& condicion) const;
 
     DB_Dll& m_db;
     QString m_usuario;

@@ -1,7 +1,9 @@
 // The grid of recorded output pieces: the row appended after a confirmation, the
 // highlighted row, what a click copies into the entry fields, and deleting a
 // recorded piece.
+#include "stations/comun/TotalesPesada.h"
 #include "frmCuartDesp.h"
+#include "stations/comun/TotalesPesada.h"
 #include "controls/CeldasGrilla.h"
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
@@ -232,18 +234,15 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
 
 void frmCuartDesp::Totalizar()
 {
-    Money total;
+    QStringList pesos;
     for (int fila = 1; fila < MSFlexGrid5->Rows(); ++fila)
-        total = total + gUtilidades().TextoAMoneda(MSFlexGrid5->TextMatrix(fila, 2));
-    const Money pieza = gUtilidades().TextoAMoneda(lblKg->text());
-    const Money diferencia = pieza - total;
-    const QString textos[] = {lblKg->text(), OperatorText(Variant(total)), OperatorText(Variant(diferencia))};
+        pesos << MSFlexGrid5->TextMatrix(fila, 2);
+    const TotalesPesada t = TotalesPesada::Calcular(lblKg->text(), pesos);
+    const QString textos[] = {t.pieza, t.suma, t.diferencia};
     // The screen has fewer elements than totals: the missing ones are skipped.
     for (std::size_t i = 0; i < 3 && i < lblKGTot.size(); ++i)
         lblKGTot[i]->setText(textos[i]);
-    if (lblKGTot.size() > 2) {
-        const bool positiva = !(diferencia < Money());
-        lblKGTot[2]->setStyleSheet(positiva ? QStringLiteral("QLabel { color: #00ff00; background-color: #000000; }")
-                                            : QStringLiteral("QLabel { color: #ffffff; background-color: #ff0000; }"));
-    }
+    if (lblKGTot.size() > 2)
+        lblKGTot[2]->setStyleSheet(!t.negativa ? QStringLiteral("QLabel { color: #00ff00; background-color: #000000; }")
+                                               : QStringLiteral("QLabel { color: #ffffff; background-color: #ff0000; }"));
 }

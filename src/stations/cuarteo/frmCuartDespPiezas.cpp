@@ -213,8 +213,6 @@ short frmCuartDesp::cantidadCabezas(const QString& codigoTropa, double IdPLanill
 
 void frmCuartDesp::FinalizaRomaneo()
 {
-    DB_Dll& db = gDB();
-    const QString tropa = lbltropa->text().trimmed();
-    const ResultadoCierre r = CierreRomaneo(db).FinalizaRomaneo(tropa, CabezasTropa(db).cantidadCabezas(tropa));
+    const ResultadoCierre r = CierreRomaneo(gDB()).FinalizaRomaneo(lbltropa->text().trimmed());
     ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), QStringLiteral("Aviso"));
 }

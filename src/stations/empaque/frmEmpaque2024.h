@@ -91,6 +91,17 @@ public:
     void MarcaTropaStock();
     void Diferencia();
     short UltimaSecuencia();
+    // The grid total: the piece's weight in lblKGTot(0), the boxes' weights added
+    // in lblKGTot(1); the screen has no label for the difference.
+    void Totalizar();
+    // Public members nothing in the program calls: the stock half of the piece
+    // detail taken for the key field's text (only while free or already its);
+    // the lot's expected heads; and three that answer nothing.
+    bool MarcaCuarteoDesposte();
+    short cantidadCabezas(const QString& codigoTropa, double IdPLanilla, const QString& cat = QString());
+    QString LadoSecuencia(short Sec) { (void)Sec; return QString(); }
+    Variant habilitaCat(const QString& cat) { (void)cat; return Variant(); }
+    void DetalleTropa() {}
     void AsignarDatos(long Identificacion = 0);
     void inicializaGrid();
     void cargaTropa();
@@ -124,6 +135,7 @@ public:
     void cmdConfirmar_Click();
     void cmbCortes_Change();
     void cmbCortes_Click();
+    void cmbCortes_LostFocus() {} // leaving the cut list changes nothing
     void LstProductos_Click();
     void CmdPrimario_Click();
     void cmdReimprimirUno_Click();

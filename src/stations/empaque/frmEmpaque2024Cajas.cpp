@@ -13,6 +13,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
+#include "stations/comun/TotalesPesada.h"
 #include "stations/romaneo/FinalizacionTropas.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +56,16 @@ short frmEmpaque2024::UltimaSecuencia()
 {
     return PreparacionEstacion(gDB(), gUsuarioActual, TablasEstacion::Empaque())
         .UltimaSecuencia(campo(QStringLiteral("IdPreparacion"))->text(), objectName());
+}
+
+void frmEmpaque2024::Totalizar()
+{
+    QStringList pesos;
+    for (int fila = 1; fila < MSFlexGrid5->Rows(); ++fila)
+        pesos << MSFlexGrid5->TextMatrix(fila, 2);
+    const TotalesPesada t = TotalesPesada::Calcular(lblKg->text(), pesos);
+    lblKGTot[0]->setText(t.pieza);
+    lblKGTot[1]->setText(t.suma);
 }
 
 void frmEmpaque2024::inicializaGrid()

@@ -55,9 +55,7 @@ void frmEmpaque2024::Form_Load(const QString& parametros)
             CmdPrimario->setText(EmpaqueSecundario ? QStringLiteral("Imprimir Etiqueta Secundaria(Externa)")
                                                    : QStringLiteral("Imprimir Etiqueta primaria(interna)"));
             // The piece frame narrows to the cut list's right in secondary packing.
-            FrmTropas->setGeometry(EmpaqueSecundario ? QRect(728, 2, 353, 170) : QRect(336, 2, 745, 170));
-            ListVTropas->resize(FrmTropas->width() - 16, ListVTropas->height());
-            cmbCortes->resize(FrmTropas->width() - 24, cmbCortes->height());
+            acomodar();
             FrmFaena->setEnabled(!EmpaqueSecundario);
             // The primary labels and their cut belong to primary packing.
             CmdPrimario->setEnabled(!EmpaqueSecundario);
@@ -92,8 +90,9 @@ void frmEmpaque2024::Form_Load(const QString& parametros)
         [&] { CargarTropasPreparadas(); },
         [&] { cargaTropa(); },
         [&] {
-            const double copias = Val(ModGlobal::Cfg(QStringLiteral("CopiasEmpaquePrimario")));
-            TxtCopias->setText(copias == 0 ? QStringLiteral("1") : ModGlobal::Cfg(QStringLiteral("CopiasEmpaquePrimario")).trimmed());
+            // Copies are a whole number from 1: a setting of 0 or none gives 1.
+            TxtCopias->setText(QString::number(
+                EnteroDeAjuste(ModGlobal::Cfg(QStringLiteral("CopiasEmpaquePrimario")), 1, 1, kMayorEntero)));
         },
         [&] {
             if (!EmpaqueSecundario)
@@ -181,10 +180,13 @@ void frmEmpaque2024::acomodar()
         lblArticulos->resize(ancho, lblArticulos->height());
         LstProductos->resize(ancho, LstProductos->height());
     }
-    // The box grid takes the room beyond the design size, the article list its
-    // height; the buttons and options below them move down.
+    // The box grid and the piece list take the room beyond the design size, the
+    // article list its height; the buttons and options below them move down.
     const int extraAncho = std::max(0, m_superficie->width() - kAnchoDiseno);
     const int extraAlto = std::max(0, m_superficie->height() - kAltoDiseno);
+    FrmTropas->setGeometry(EmpaqueSecundario ? QRect(728, 2, 353 + extraAncho, 170) : QRect(336, 2, 745 + extraAncho, 170));
+    ListVTropas->resize(FrmTropas->width() - 16, ListVTropas->height());
+    cmbCortes->resize(FrmTropas->width() - 24, cmbCortes->height());
     constexpr int kArribaGrillas = 352;
     constexpr int kAltoGrillas = 186;
     MSFlexGrid5->setGeometry(MSFlexGrid5->x(), kArribaGrillas, 741 + extraAncho, kAltoGrillas + extraAlto);
@@ -215,7 +217,8 @@ void frmEmpaque2024::CmdCancelar_Click()
 
 void frmEmpaque2024::Form_Unload()
 {
-    ModGlobal::GrabaDfg(QStringLiteral("CopiasEmpaquePrimario"), Variant(QString::number(qint64(Val(TxtCopias->text())))),
+    ModGlobal::GrabaDfg(QStringLiteral("CopiasEmpaquePrimario"),
+                        Variant(QString::number(EnteroDeAjuste(TxtCopias->text(), 1, 1, kMayorEntero))),
                         QString(), false, QStringLiteral("DATOS"), true, false);
     m_balanza->GrabaBalanza();
 }
@@ -267,6 +270,8 @@ bool frmEmpaque2024::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (watched == CmdCargar && event->type() == QEvent::FocusIn)
         CmdCargar_GotFocus();
+    if (watched == cmbCortes && event->type() == QEvent::FocusOut)
+        cmbCortes_LostFocus();
     if (watched == CmdAgregar && event->type() == QEvent::KeyPress && kit::CaracterDe(static_cast<QKeyEvent*>(event)) > 0
         && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Tab) {
         CmdAgregar_KeyPress(kit::CaracterDe(static_cast<QKeyEvent*>(event)));

@@ -217,9 +217,20 @@ void frmEmpaque2024::Diferencia()
     lblKGTot[1]->setText(OperatorText(Variant(pieza - actual)));
 }
 
+bool frmEmpaque2024::MarcaCuarteoDesposte()
+{
+    return !marcas().MarcarMedia(txtfields[0]->text(), campo(QStringLiteral("IdTropa"))->text(), lblplanilla->text(),
+                                 lblCategoriaTropa->text(), lblLado->text(), lblSecuencia->text());
+}
+
+short frmEmpaque2024::cantidadCabezas(const QString& codigoTropa, double IdPLanilla, const QString& cat)
+{
+    return CabezasTropa(gDB()).cantidadCabezas(codigoTropa, IdPLanilla, cat);
+}
+
 void frmEmpaque2024::FinalizaRomaneo()
 {
-    const QString tropa = txtfields[0]->text().trimmed();
-    const ResultadoCierre r = CierreRomaneo(gDB()).FinalizaRomaneo(tropa, int(Val(LblCantidad->text())));
+    // The lot on show, against the heads its entry detail expects.
+    const ResultadoCierre r = CierreRomaneo(gDB()).FinalizaRomaneo(lbltropa->text().trimmed());
     ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), QStringLiteral("Aviso"));
 }

@@ -1,4 +1,5 @@
 #include "CierreRomaneo.h"
+#include "CabezasTropa.h"
 #include "ComprobantesStock.h"
 #include "ResolucionArticulo.h"
 #include "data/DB_Dll.h"
@@ -64,6 +65,11 @@ int ResultadoCierre::Icono() const
 CierreRomaneo::CierreRomaneo(DB_Dll& db) : m_db(db) {}
 
 CierreRomaneo::CierreRomaneo(DB_Dll& db, ResolucionArticulo& articulos) : m_db(db), m_articulos(&articulos) {}
+
+ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropa)
+{
+    return FinalizaRomaneo(tropa, CabezasTropa(m_db).cantidadCabezas(tropa));
+}
 
 ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int cabezasEsperadas)
 {

@@ -44,6 +44,9 @@ public:
     CierreRomaneo(DB_Dll& db, ResolucionArticulo& articulos);
 
     ResultadoCierre FinalizaRomaneo(const QString& tropa, int cabezasEsperadas);
+    // The same with the lot's expected heads from its entry detail (CabezasTropa),
+    // as a station closes the lot it shows.
+    ResultadoCierre FinalizaRomaneo(const QString& tropa);
 
 private:
     DB_Dll& m_db;

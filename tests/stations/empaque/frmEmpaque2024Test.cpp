@@ -96,6 +96,55 @@ TEST_F(PantallaEmpaque, WeightsReadWithTheRegionalComma)
     EXPECT_EQ(campo(2)->text(), QStringLiteral("18,4"));
 }
 
+TEST_F(PantallaEmpaque, MembersNothingCallsDoWhatTheySay)
+{
+    frmEmpaque2024& p = abrir();
+    // The grid total: the piece against the order's two boxes (18,4 and 9,75).
+    p.lblKg->setText(QStringLiteral("59,9"));
+    p.Totalizar();
+    EXPECT_EQ(p.lblKGTot[0]->text(), QStringLiteral("59,9"));
+    EXPECT_EQ(p.lblKGTot[1]->text(), QStringLiteral("28,15"));
+
+    // The stock half of the detail taken for the key field's text, only while free.
+    // Lot, sheet, category, side and animal.
+    auto media = [&](const QStringList& v) {
+        campo(7)->setText(v[0]);
+        p.lblplanilla->setText(v[1]);
+        p.lblCategoriaTropa->setText(v[2]);
+        p.lblLado->setText(v[3]);
+        p.lblSecuencia->setText(v[4]);
+        campo(0)->setText(QStringLiteral("15"));
+        return p.MarcaCuarteoDesposte();
+    };
+    EXPECT_TRUE(media({QStringLiteral("1003"), QStringLiteral("503"), QStringLiteral("CO"), QStringLiteral("D"), QStringLiteral("3")}));
+    EXPECT_EQ(fila(QStringLiteral("SELECT NROREMITO, TC FROM V_MV_TROPA_STOCK WHERE ID = 85")), QStringLiteral("15/EMP"));
+    const QString tomada = fila(QStringLiteral("SELECT IDTROPA, IDPLANILLA, CATEGORIA, LADO, SECUENCIA, NROREMITO, TC "
+                                               "FROM V_MV_TROPA_STOCK WHERE ID = 41"));
+    const QStringList v = tomada.split(QLatin1Char('/'));
+    ASSERT_EQ(v.size(), 7);
+    EXPECT_FALSE(media(v));
+    EXPECT_EQ(fila(QStringLiteral("SELECT IDTROPA, IDPLANILLA, CATEGORIA, LADO, SECUENCIA, NROREMITO, TC "
+                                  "FROM V_MV_TROPA_STOCK WHERE ID = 41")),
+              tomada); // run 2's half stays run 2's
+
+    EXPECT_EQ(p.cantidadCabezas(QStringLiteral("1004"), 504, QStringLiteral("VQ")), 3);
+    EXPECT_EQ(p.LadoSecuencia(1), QString());
+    EXPECT_TRUE(p.habilitaCat(QStringLiteral("NO")).isEmpty());
+}
+
+TEST_F(PantallaEmpaque, TheLotOnShowIsClosedAgainstItsExpectedHeads)
+{
+    ordenOvina();
+    respuestas = {QStringLiteral("OVINO")};
+    frmEmpaque2024& p = abrir();
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("LA FAENA AUN NO ESTA FINALIZADA"));
+    confirmar(0, QStringLiteral("D401"));
+    ASSERT_EQ(p.lbltropa->text(), QStringLiteral("1004"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Romaneo de la tropa 1004 finalizado"));
+    p.FinalizaRomaneo();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_STOCK WHERE IDTROPA = 1004")), 20);
+}
+
 TEST_F(PantallaEmpaque, PiecesAreTakenOnlyWhenFreeOrAlreadyTheOrders)
 {
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '7', TC = 'EMP' WHERE ID = 9"));
