@@ -11,10 +11,11 @@ std::optional<QString> numero(const QString& texto)
 {
     if (texto.trimmed().isEmpty())
         return QString();
-    qint64 n = 0;
-    if (!parseWholeNumber(texto, &n))
+    // A lot number is a whole number an INT column holds.
+    const std::optional<qint64> n = EnteroEnRango(texto, 0);
+    if (!n)
         return std::nullopt;
-    return QString::number(n);
+    return QString::number(*n);
 }
 
 } // namespace

@@ -42,12 +42,10 @@ private:
 // A whole number that fits an identity or a run number; false for anything else.
 bool entero32(const QString& texto, qint32* numero)
 {
-    qint64 valor = 0;
-    if (!parseWholeNumber(texto, &valor) || valor < std::numeric_limits<qint32>::min()
-        || valor > std::numeric_limits<qint32>::max())
-        return false;
-    *numero = qint32(valor);
-    return true;
+    const std::optional<qint64> valor = EnteroEnRango(texto, std::numeric_limits<qint32>::min(), kMayorEntero);
+    if (valor)
+        *numero = qint32(*valor);
+    return bool(valor);
 }
 
 // A text value of the record selection: between quotes, its own quotes doubled.

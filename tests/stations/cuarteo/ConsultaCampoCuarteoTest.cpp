@@ -54,8 +54,10 @@ TEST_F(ConsultaCampo, PiezasLibresDelLoteYSuClave)
     EXPECT_EQ(*ConsultaCampoCuarteo::SentenciaPiezas(""),
               "SELECT CATEGORIA, SECUENCIA,LADO, KG,FECHA, IDTROPA, IDPLANILLA, ID FROM V_MV_TROPA_STOCK "
               "WHERE (NROREMITO = '' OR NROREMITO IS NULL ) and  kg > 1 ORDER BY FECHA DESC");
-    // A lot that is no number asks nothing.
+    // A lot that is no number, or none an INT column holds, asks nothing.
     EXPECT_EQ(c.Pieza("1002 OR 1=1"), "");
+    EXPECT_EQ(c.Pieza("99999999999"), "");
+    EXPECT_EQ(c.Pieza("1e3"), "");
     EXPECT_EQ(mostradas.size(), 1u);
 
     respuesta = "";
