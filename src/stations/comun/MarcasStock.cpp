@@ -89,28 +89,34 @@ std::optional<AvisoOperador> MarcasStock::Marcar(Estacion e, Tabla t, qint64 id,
     set += e == Estacion::Empaque ? QStringLiteral(", TC = 'EMP'")
                                   : QStringLiteral(", TC = CASE WHEN TC = 'EMP' THEN NULL ELSE TC END");
     set += (t == Tabla::Stock ? QStringLiteral(", KgCuarteoIngreso = ") : QStringLiteral(", Kg = ")) + kilos.toPlainString();
+    return cambiarMarca(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + set + QStringLiteral(" WHERE ID = ")
+                            + n + QStringLiteral(" AND (") + Libre(t) + QStringLiteral(" OR ") + TomadaPor(e, t, numero)
+                            + QStringLiteral(")"),
+                        t, QStringLiteral("ID = ") + n, false);
+}
+
+std::optional<AvisoOperador> MarcasStock::cambiarMarca(const QString& update, Tabla t, const QString& fila,
+                                                       bool libreEsHecho) const
+{
     PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
     long afectadas = 0;
-    m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + set
-                                + QStringLiteral(" WHERE ID = ") + n + QStringLiteral(" AND (") + Libre(t)
-                                + QStringLiteral(" OR ") + TomadaPor(e, t, numero) + QStringLiteral(")"),
-                            &afectadas);
+    m_db.EjecutaConsultaSQL(update, &afectadas);
     if (std::optional<AvisoOperador> negado = rechazo(m_db))
         return negado;
     if (afectadas > 0)
         return std::nullopt;
-    const std::optional<QString> tenedor = tenedorActual(t, id);
-    return tenedor ? AvisoProcesada(*tenedor) : avisoInexistente();
+    // Nothing changed: another run or order holds the piece (say which), or it is gone.
+    const std::optional<QString> tenedor = tenedorActual(t, fila);
+    if (!tenedor)
+        return avisoInexistente();
+    if (libreEsHecho && tenedor->isEmpty())
+        return std::nullopt;
+    return AvisoProcesada(*tenedor);
 }
 
 AvisoOperador MarcasStock::avisoInexistente()
 {
     return {QStringLiteral("Pieza inexistente!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso al operador...")};
-}
-
-std::optional<QString> MarcasStock::tenedorActual(Tabla t, qint64 id) const
-{
-    return tenedorActual(t, QStringLiteral("ID = ") + QString::number(id));
 }
 
 std::optional<QString> MarcasStock::tenedorActual(Tabla t, const QString& condicion) const
@@ -135,43 +141,22 @@ std::optional<AvisoOperador> MarcasStock::MarcarMedia(const QString& numero, con
                           + QStringLiteral(" AND CATEGORIA = ") + m_db.SQLValue(Variant(categoria))
                           + QStringLiteral(" AND LADO = ") + m_db.SQLValue(Variant(lado))
                           + QStringLiteral("  AND SECUENCIA = ") + m_db.SQLValue(Variant(secuencia), QStringLiteral("@"));
-    PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
-    long afectadas = 0;
-    m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = ") + m_db.SQLValue(Variant(numero))
-                                + QStringLiteral(", TC = 'EMP' WHERE ") + media + QStringLiteral(" AND (") + Libre(Tabla::Stock)
-                                + QStringLiteral(" OR ") + TomadaPor(Estacion::Empaque, Tabla::Stock, numero)
-                                + QStringLiteral(")"),
-                            &afectadas);
-    if (std::optional<AvisoOperador> negado = rechazo(m_db))
-        return negado;
-    if (afectadas > 0)
-        return std::nullopt;
-    const std::optional<QString> tenedor = tenedorActual(Tabla::Stock, media);
-    return tenedor ? AvisoProcesada(*tenedor) : avisoInexistente();
+    return cambiarMarca(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = ") + m_db.SQLValue(Variant(numero))
+                            + QStringLiteral(", TC = 'EMP' WHERE ") + media + QStringLiteral(" AND (") + Libre(Tabla::Stock)
+                            + QStringLiteral(" OR ") + TomadaPor(Estacion::Empaque, Tabla::Stock, numero) + QStringLiteral(")"),
+                        Tabla::Stock, media, false);
 }
 
 std::optional<AvisoOperador> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const
 {
-    PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
-    // A packing release also clears its TC, so the row is as free as it was.
+    // A packing release also clears its TC, so the row is as free as it was;
+    // a piece found free is released already.
     const QString tc = e == Estacion::Empaque ? QStringLiteral(", TC = NULL") : QString();
-    long afectadas = 0;
-    m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + ColumnaMarca(t)
-                                + QStringLiteral(" = ''") + tc + QStringLiteral(" WHERE ID = ") + QString::number(id)
-                                + QStringLiteral(" AND ") + TomadaPor(e, t, numero),
-                            &afectadas);
-    if (std::optional<AvisoOperador> negado = rechazo(m_db))
-        return negado;
-    if (afectadas > 0)
-        return std::nullopt;
-    // Not released: another run or order took the piece meanwhile (say which),
-    // or it is gone. A piece found free is released already.
-    const std::optional<QString> tenedor = tenedorActual(t, id);
-    if (!tenedor)
-        return avisoInexistente();
-    if (tenedor->isEmpty())
-        return std::nullopt;
-    return AvisoProcesada(*tenedor);
+    const QString fila = QStringLiteral("ID = ") + QString::number(id);
+    return cambiarMarca(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + ColumnaMarca(t)
+                            + QStringLiteral(" = ''") + tc + QStringLiteral(" WHERE ") + fila + QStringLiteral(" AND ")
+                            + TomadaPor(e, t, numero),
+                        t, fila, true);
 }
 
 void MarcasStock::AbrirTomadas(Estacion e, Tabla t, const QString& numero, ado::Recordset& rs) const

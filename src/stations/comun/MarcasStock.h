@@ -66,10 +66,14 @@ public:
 
 private:
     static AvisoOperador avisoInexistente();
-    // Who holds row `id` (or the first row of `t` meeting `condicion`) now, empty
-    // while free; nullopt when there is no such row.
-    std::optional<QString> tenedorActual(Tabla t, qint64 id) const;
+    // Who holds the first row of `t` meeting `condicion` now, empty while free;
+    // nullopt when there is no such row.
     std::optional<QString> tenedorActual(Tabla t, const QString& condicion) const;
+    // Runs `update`, a change of the row of `t` meeting `fila` conditioned on who
+    // holds it, for the session user. nullopt when it changed the row; else the
+    // server's refusal, who holds the row now, or "Pieza inexistente!".
+    // `libreEsHecho`: a row found free counts as done (a release).
+    std::optional<AvisoOperador> cambiarMarca(const QString& update, Tabla t, const QString& fila, bool libreEsHecho) const;
 
     DB_Dll& m_db;
     QString m_usuario;
