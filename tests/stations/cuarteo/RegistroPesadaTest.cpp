@@ -211,8 +211,9 @@ TEST_F(Registro, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0),
               QStringLiteral("120.5"));
 
-    // Freeing: only while the piece is still in the run named.
-    EXPECT_FALSE(corrida.QuitarMarca(1, QStringLiteral("2")));
+    // Freeing: only while the piece is still in the run named; else the run that holds it.
+    const std::optional<AvisoOperador> ajena = corrida.QuitarMarca(1, QStringLiteral("2"));
+    EXPECT_EQ(ajena ? ajena->texto : QString(), QStringLiteral("ESTA PIEZA FUE PROCESADA 1"));
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 1")).value(0), QStringLiteral("1"));
     EXPECT_FALSE(corrida.QuitarMarca(5, QStringLiteral("2")));
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0), QString());

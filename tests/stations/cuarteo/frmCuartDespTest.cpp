@@ -423,12 +423,15 @@ TEST_F(PantallaCuarteo, BorrarLiberaLaPiezaDeLaLineaElegida)
     EXPECT_EQ(control<QLabel>("lblIdSTock")->text(), QStringLiteral("41"));
     EXPECT_EQ(lineas(), 2);
 
-    // A piece that another run holds by now keeps that run.
+    // A piece that another run holds by now keeps that run, and its line: the
+    // operator is told who has it.
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '9' WHERE ID = 41"));
     lista()->setCurrentItem(lista()->topLevelItem(0));
     dialogos.expectMessage(ui::vbYes, QStringLiteral("Desea quitar la pieza"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("ESTA PIEZA FUE PROCESADA 9"));
     control<QPushButton>("CmdBorrar")->click();
     EXPECT_EQ(remito(41), QStringLiteral("9"));
+    EXPECT_EQ(lineas(), 2);
 }
 
 TEST_F(PantallaCuarteo, ColectorReproduceCadaCodigoPendienteUnaVez)

@@ -238,14 +238,14 @@ TEST_F(PantallaEmpaque, F5WritesThePieceKeyOfTheOrdersSpeciesAndTheOvineCut)
     LiberarGDB();
 
     ordenOvina();
-    respuestas = {QStringLiteral("OVINO"), QStringLiteral("82"), QStringLiteral("CUARTO CENTRAL")};
+    respuestas = {QStringLiteral("OVINO"), QStringLiteral("82")};
     frmEmpaque2024& p = abrir();
     f5(0); // stock half 82 comes back as its side and slaughter-list row
     EXPECT_EQ(lista(), QStringList{QStringLiteral("I301")});
     // A stock half whose slaughter-list row is gone: nothing is written or loaded.
     ejecutar(QStringLiteral("DELETE FROM V_MV_TROPA_ROMANEO WHERE ID = (SELECT r.ID FROM V_MV_TROPA_ROMANEO r JOIN V_MV_TROPA_STOCK s "
                             "ON s.IDTROPA = r.IDTROPA AND s.IDPLANILLA = r.IDPLANILLA AND s.SECUENCIA = r.SECUENCIA WHERE s.ID = 85)"));
-    respuestas = {QStringLiteral("85")};
+    respuestas = {QStringLiteral("85"), QStringLiteral("CUARTO CENTRAL")};
     f5(0);
     EXPECT_TRUE(dialogos.allConsumed());
     EXPECT_EQ(campo(0)->text(), QString());
@@ -263,6 +263,7 @@ TEST_F(PantallaEmpaque, TheOrdersCutKeepsItsWholeCodeAndOvineCodesTakeAnyCase)
                             "VALUES ('               1234567890', 'CORTE DE DIEZ', '  20', '   B')"));
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE_CAB SET CONTROLADOPOR = '1234567890', "
                             "FECHA_FINALIZACION = '2025-03-06 10:00:00' WHERE IDPREPARACION = 1"));
+    respuestas = {QStringLiteral("BOVINO")}; // no order open: the next one asks its species
     frmEmpaque2024& p = abrir();
     cargarOrden(QStringLiteral("1"));
     EXPECT_EQ(p.CorteActual, QStringLiteral("1234567890"));
@@ -284,7 +285,7 @@ TEST_F(PantallaEmpaque, TheOrdersCutKeepsItsWholeCodeAndOvineCodesTakeAnyCase)
         EXPECT_TRUE(o.lblCategoria->text().startsWith(QStringLiteral("CUARTO"))) << o.lblCategoria->text().toStdString();
     }
     dialogos.expectMessage(ui::vbOK, QStringLiteral("VALORES PERMITIDO PARA OVINOS"));
-    confirmar(3, QStringLiteral("3c"));
+    confirmar(3, QStringLiteral("10110")); // an article, but no quarter
 }
 
 TEST_F(PantallaEmpaque, AnOrderNumberThatIsNoNumberChangesNothing)

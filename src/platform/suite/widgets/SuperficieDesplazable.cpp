@@ -35,6 +35,7 @@ void SuperficieDesplazable::vigilar(QScrollBar* barra, int& guardada)
     connect(barra, &QScrollBar::valueChanged, this, [this, barra, &guardada](int valor) {
         if (m_pedido || valor == guardada) {
             guardada = valor;
+            m_pedido = false; // the one move asked for is done
             return;
         }
         // A move nobody asked for goes back, as far as the bar's range allows.
@@ -55,7 +56,22 @@ void SuperficieDesplazable::focoCambiado(QWidget* ahora)
     const QRect enVista(ahora->mapTo(m_area->viewport(), QPoint(0, 0)), ahora->size());
     if (m_area->viewport()->rect().contains(enVista))
         return;
-    m_pedido = true;
-    m_area->ensureWidgetVisible(ahora, 8, 8);
-    m_pedido = false;
+    // The control with a small margin, on the surface.
+    constexpr int kMargen = 8;
+    const QRect enSuperficie =
+        QRect(ahora->mapTo(m_superficie, QPoint(0, 0)), ahora->size()).adjusted(-kMargen, -kMargen, kMargen, kMargen);
+    auto traer = [this](QScrollBar* barra, int& guardada, int desde, int hasta, int visible) {
+        int valor = barra->value();
+        if (desde < valor)
+            valor = desde;
+        else if (hasta > valor + visible)
+            valor = hasta - visible;
+        m_pedido = true;
+        barra->setValue(std::clamp(valor, barra->minimum(), barra->maximum()));
+        m_pedido = false;
+        guardada = barra->value();
+    };
+    const QSize visible = m_area->viewport()->size();
+    traer(m_area->horizontalScrollBar(), m_horizontal, enSuperficie.left(), enSuperficie.right() + 1, visible.width());
+    traer(m_area->verticalScrollBar(), m_vertical, enSuperficie.top(), enSuperficie.bottom() + 1, visible.height());
 }
