@@ -1,19 +1,13 @@
 #include "MarcasStock.h"
-#include "PreparacionEstacion.h"
+#include "data/UsuarioSesion.h"
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
+#include "data/SentenciaSQL.h"
 #include "platform/suite/UtilidadesComunes.h"
 
 namespace {
 
 const QString kEmp = QStringLiteral("EMP");
-
-std::optional<AvisoOperador> rechazo(const DB_Dll& db)
-{
-    if (const std::optional<ado::Error> error = PrimerError(db))
-        return AvisoOperador{error->Description(), ui::vbOKOnly, QString()};
-    return std::nullopt;
-}
 
 QString recortada(const QString& columna)
 {
@@ -73,52 +67,55 @@ QString MarcasStock::Tenedor(const QString& marca, const QString& tc)
     return marca.trimmed();
 }
 
-AvisoOperador MarcasStock::AvisoProcesada(const QString& tenedor)
+Rechazo MarcasStock::AvisoProcesada(const QString& tenedor)
 {
     return {QStringLiteral("ESTA PIEZA FUE PROCESADA ") + tenedor, ui::vbOKOnly | ui::vbInformation,
             QStringLiteral("Aviso al operador...")};
 }
 
-std::optional<AvisoOperador> MarcasStock::Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const
+std::optional<Rechazo> MarcasStock::Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const
 {
-    const QString n = QString::number(id);
     const QString marca = ColumnaMarca(t);
-    QString set = marca + QStringLiteral(" = ") + m_db.SQLValue(Variant(numero.trimmed()));
+    SentenciaSQL toma = SentenciaSQL::Actualizar(NombreTabla(t));
+    toma.texto(marca, Variant(numero.trimmed()));
     // Packing writes its TC; a quartering run clears a packing TC left on a row
     // that was freed, so the row reads as the run's.
-    set += e == Estacion::Empaque ? QStringLiteral(", TC = 'EMP'")
-                                  : QStringLiteral(", TC = CASE WHEN TC = 'EMP' THEN NULL ELSE TC END");
-    set += (t == Tabla::Stock ? QStringLiteral(", KgCuarteoIngreso = ") : QStringLiteral(", Kg = ")) + kilos.toPlainString();
-    PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
+    if (e == Estacion::Empaque)
+        toma.texto(QStringLiteral("TC"), Variant(kEmp));
+    else
+        toma.literal(QStringLiteral("TC"), QStringLiteral("CASE WHEN TC = 'EMP' THEN NULL ELSE TC END"));
+    toma.numero(t == Tabla::Stock ? QStringLiteral("KgCuarteoIngreso") : QStringLiteral("Kg"), Variant(kilos))
+        .dondeNumero(QStringLiteral("ID"), Variant(id))
+        .donde(QStringLiteral("(") + Libre(t) + QStringLiteral(" OR ") + TomadaPor(e, t, numero) + QStringLiteral(")"));
+    EnviarUsuarioSesion(m_db, m_usuario);
     long afectadas = 0;
-    m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + set
-                                + QStringLiteral(" WHERE ID = ") + n + QStringLiteral(" AND (") + Libre(t)
-                                + QStringLiteral(" OR ") + TomadaPor(e, t, numero) + QStringLiteral(")"),
-                            &afectadas);
-    if (std::optional<AvisoOperador> negado = rechazo(m_db))
+    m_db.EjecutaConsultaSQL(toma.sql(m_db), &afectadas);
+    if (std::optional<Rechazo> negado = RechazoDe(m_db))
         return negado;
     if (afectadas > 0)
         return std::nullopt;
     ado::Recordset rs;
     m_db.AbrirRecordset(QStringLiteral("SELECT ") + marca + QStringLiteral(", TC FROM ") + NombreTabla(t)
-                            + QStringLiteral(" WHERE ID = ") + n,
+                            + QStringLiteral(" WHERE ID = ") + QString::number(id),
                         rs);
     if (rs.EOF_())
-        return AvisoOperador{QStringLiteral("Pieza inexistente!"), ui::vbOKOnly | ui::vbInformation,
+        return Rechazo{QStringLiteral("Pieza inexistente!"), ui::vbOKOnly | ui::vbInformation,
                              QStringLiteral("Aviso al operador...")};
     return AvisoProcesada(Tenedor(gUtilidades().ValorATexto(rs.Fields(marca).Value()),
                                   gUtilidades().ValorATexto(rs.Fields(QStringLiteral("TC")).Value())));
 }
 
-std::optional<AvisoOperador> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const
+std::optional<Rechazo> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const
 {
-    PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
+    SentenciaSQL libera = SentenciaSQL::Actualizar(NombreTabla(t));
+    libera.texto(ColumnaMarca(t), Variant(QString()));
     // A packing release also clears its TC, so the row is as free as it was.
-    const QString tc = e == Estacion::Empaque ? QStringLiteral(", TC = NULL") : QString();
-    m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + ColumnaMarca(t)
-                            + QStringLiteral(" = ''") + tc + QStringLiteral(" WHERE ID = ") + QString::number(id)
-                            + QStringLiteral(" AND ") + TomadaPor(e, t, numero));
-    return rechazo(m_db);
+    if (e == Estacion::Empaque)
+        libera.literal(QStringLiteral("TC"), QStringLiteral("NULL"));
+    libera.dondeNumero(QStringLiteral("ID"), Variant(id)).donde(TomadaPor(e, t, numero));
+    EnviarUsuarioSesion(m_db, m_usuario);
+    m_db.EjecutaConsultaSQL(libera.sql(m_db));
+    return RechazoDe(m_db);
 }
 
 void MarcasStock::AbrirTomadas(Estacion e, Tabla t, const QString& numero, ado::Recordset& rs) const

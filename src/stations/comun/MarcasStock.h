@@ -13,7 +13,7 @@
 // (the condition is part of the UPDATE and the rows it changed are counted), so
 // two stations never take one piece; a release clears the mark only while the
 // holder still has it.
-#include "AvisoOperador.h"
+#include "data/Rechazo.h"
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
 #include <QString>
@@ -44,14 +44,14 @@ public:
     // number followed by " (EMPAQUE)"; empty while free.
     static QString Tenedor(const QString& marca, const QString& tc);
     // The refusal of a piece that someone else holds.
-    static AvisoOperador AvisoProcesada(const QString& tenedor);
+    static Rechazo AvisoProcesada(const QString& tenedor);
 
     // Takes row `id` of `t` for `numero` of `e` with its entry weight. nullopt when
     // taken; else what to tell the operator (the server's refusal, "Pieza
     // inexistente!" or "ESTA PIEZA FUE PROCESADA " and its holder).
-    std::optional<AvisoOperador> Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const;
+    std::optional<Rechazo> Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const;
     // Frees row `id` while `numero` of `e` still holds it; the server's refusal, if any.
-    std::optional<AvisoOperador> Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const;
+    std::optional<Rechazo> Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const;
     // The rows `numero` of `e` holds, opened into `rs` in the database's order.
     void AbrirTomadas(Estacion e, Tabla t, const QString& numero, ado::Recordset& rs) const;
 
