@@ -266,8 +266,8 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
         // A code taken meanwhile by a writer that ignores the lock: computed once more.
         if (intento == 0 && claveDuplicada(m_db))
             continue;
-        if (const std::optional<QString> error = DeshacerSiRechazada(m_db, &transaccion)) {
-            r.mensaje = *error;
+        if (const std::optional<Rechazo> error = RechazoDe(m_db, &transaccion)) {
+            r.mensaje = error->texto;
             return r;
         }
 
@@ -281,8 +281,8 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
                     detalles.texto(c.columna, Variant(c.valor));
             }
             m_db.EjecutaConsultaSQL(detalles.sql(m_db));
-            if (const std::optional<QString> error = DeshacerSiRechazada(m_db, &transaccion)) {
-                r.mensaje = *error;
+            if (const std::optional<Rechazo> error = RechazoDe(m_db, &transaccion)) {
+                r.mensaje = error->texto;
                 return r;
             }
         }

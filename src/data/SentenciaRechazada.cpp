@@ -11,27 +11,29 @@ std::optional<ado::Error> PrimerError(const DB_Dll& db)
     return errores[0];
 }
 
-std::optional<QString> DeshacerSiRechazada(DB_Dll& db, TransaccionGuardada* transaccion)
+std::optional<Rechazo> RechazoDe(DB_Dll& db, TransaccionGuardada* transaccion, const Rechazo& forma)
 {
     const std::optional<ado::Error> error = PrimerError(db);
     if (!error)
         return std::nullopt;
     if (transaccion)
         transaccion->Deshacer();
-    return error->Description();
+    Rechazo r = forma;
+    r.texto = error->Description();
+    return r;
 }
 
-bool Rechazada(DB_Dll& db, TransaccionGuardada* transaccion, const AvisoRechazo& aviso)
+bool Rechazada(DB_Dll& db, TransaccionGuardada* transaccion, const Rechazo& forma)
 {
-    const std::optional<QString> descripcion = DeshacerSiRechazada(db, transaccion);
-    if (!descripcion)
+    const std::optional<Rechazo> r = RechazoDe(db, transaccion, forma);
+    if (!r)
         return false;
-    ui::MsgBox(*descripcion, aviso.botones, aviso.titulo);
+    r->Mostrar();
     return true;
 }
 
-void ExigirAceptada(DB_Dll& db, TransaccionGuardada* transaccion, const AvisoRechazo& aviso)
+void ExigirAceptada(DB_Dll& db, TransaccionGuardada* transaccion, const Rechazo& forma)
 {
-    if (Rechazada(db, transaccion, aviso))
+    if (Rechazada(db, transaccion, forma))
         throw LeaveProcedure{};
 }

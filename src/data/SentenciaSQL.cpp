@@ -49,19 +49,31 @@ SentenciaSQL& SentenciaSQL::donde(const QString& condicion)
     return *this;
 }
 
-QString SentenciaSQL::literalDe(DB_Dll& db, const Valor& v)
+SentenciaSQL& SentenciaSQL::siFalta(const QString& campo)
+{
+    m_clave = campo;
+    return *this;
+}
+
+void SentenciaSQL::agregarLiteral(DB_Dll& db, const Valor& v, QString& destino)
 {
     switch (v.clase) {
-    case Clase::Numero: return db.SQLValue(v.valor, QStringLiteral("@"));
-    case Clase::Texto: return db.SQLValue(v.valor);
-    case Clase::Fecha: return db.SQLFecha(v.valor.toDateTime(), false);
-    case Clase::FechaHora: return db.SQLFecha(v.valor.toDateTime(), true);
-    case Clase::Literal: break;
+    case Clase::Numero: destino += db.SQLValue(v.valor, QStringLiteral("@")); return;
+    case Clase::Texto: destino += db.SQLValue(v.valor); return;
+    case Clase::Fecha: destino += db.SQLFecha(v.valor.toDateTime(), false); return;
+    case Clase::FechaHora: destino += db.SQLFecha(v.valor.toDateTime(), true); return;
+    case Clase::Literal: destino += v.valor.toString(); return;
     }
-    return v.valor.toString();
 }
 
 QString SentenciaSQL::sql(DB_Dll& db) const
+{
+    QString texto;
+    agregarA(db, texto);
+    return texto;
+}
+
+void SentenciaSQL::agregarA(DB_Dll& db, QString& destino) const
 {
     const auto negar = [&](const char* motivo) {
         return RuntimeError(5, QStringLiteral("Sentencia sobre ") + m_tabla + QStringLiteral(" ") + QLatin1String(motivo),
@@ -71,30 +83,80 @@ QString SentenciaSQL::sql(DB_Dll& db) const
         throw negar("sin columnas");
     if (m_verbo != Verbo::Insertar && m_condiciones.empty())
         throw negar("sin condicion");
+    const Valor* clave = nullptr;
+    if (!m_clave.isEmpty()) {
+        for (const Valor& v : m_valores)
+            if (v.campo.compare(m_clave, Qt::CaseInsensitive) == 0)
+                clave = &v;
+        if (!clave)
+            throw negar("sin la columna de siFalta");
+    }
 
-    QStringList condiciones;
-    for (const Valor& c : m_condiciones)
-        condiciones << (c.clase == Clase::Literal ? c.valor.toString() : c.campo + QStringLiteral(" = ") + literalDe(db, c));
-    const QString where = QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
-
+    // Written into the caller's buffer as it goes: no list of parts is kept (a
+    // weighed piece's insert is built on every confirmation).
+    destino.reserve(destino.size() + 64 + m_tabla.size() + 40 * qsizetype(m_valores.size() + m_condiciones.size()));
+    const auto condiciones = [&] {
+        destino += QStringLiteral(" WHERE ");
+        bool primera = true;
+        for (const Valor& c : m_condiciones) {
+            if (!primera)
+                destino += QStringLiteral(" AND ");
+            primera = false;
+            if (c.clase == Clase::Literal) {
+                destino += c.valor.toString();
+                continue;
+            }
+            destino += c.campo;
+            destino += QStringLiteral(" = ");
+            agregarLiteral(db, c, destino);
+        }
+    };
     switch (m_verbo) {
     case Verbo::Insertar: {
-        QStringList campos, valores;
-        for (const Valor& v : m_valores) {
-            campos << v.campo;
-            valores << literalDe(db, v);
+        destino += QStringLiteral("INSERT INTO ");
+        destino += m_tabla;
+        destino += QStringLiteral(" (");
+        for (std::size_t i = 0; i < m_valores.size(); ++i) {
+            if (i)
+                destino += QLatin1Char(',');
+            destino += m_valores[i].campo;
         }
-        return QStringLiteral("INSERT INTO ") + m_tabla + QStringLiteral(" (") + campos.join(QLatin1Char(','))
-               + QStringLiteral(") VALUES (") + valores.join(QLatin1Char(',')) + QLatin1Char(')');
+        destino += clave ? QStringLiteral(") SELECT ") : QStringLiteral(") VALUES (");
+        for (std::size_t i = 0; i < m_valores.size(); ++i) {
+            if (i)
+                destino += QLatin1Char(',');
+            agregarLiteral(db, m_valores[i], destino);
+        }
+        if (!clave) {
+            destino += QLatin1Char(')');
+            return;
+        }
+        destino += QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ");
+        destino += m_tabla;
+        destino += QStringLiteral(" WHERE ");
+        destino += m_clave;
+        destino += QStringLiteral(" = ");
+        agregarLiteral(db, *clave, destino);
+        destino += QLatin1Char(')');
+        return;
     }
-    case Verbo::Actualizar: {
-        QStringList asignaciones;
-        for (const Valor& v : m_valores)
-            asignaciones << v.campo + QStringLiteral(" = ") + literalDe(db, v);
-        return QStringLiteral("UPDATE ") + m_tabla + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", "))
-               + where;
+    case Verbo::Actualizar:
+        destino += QStringLiteral("UPDATE ");
+        destino += m_tabla;
+        destino += QStringLiteral(" SET ");
+        for (std::size_t i = 0; i < m_valores.size(); ++i) {
+            if (i)
+                destino += QStringLiteral(", ");
+            destino += m_valores[i].campo;
+            destino += QStringLiteral(" = ");
+            agregarLiteral(db, m_valores[i], destino);
+        }
+        condiciones();
+        return;
+    case Verbo::Borrar:
+        destino += QStringLiteral("DELETE FROM ");
+        destino += m_tabla;
+        condiciones();
+        return;
     }
-    case Verbo::Borrar: break;
-    }
-    return QStringLiteral("DELETE FROM ") + m_tabla + where;
 }

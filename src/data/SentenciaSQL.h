@@ -44,8 +44,14 @@ public:
     SentenciaSQL& dondeNumero(const QString& campo, const Variant& valor);
     SentenciaSQL& dondeTexto(const QString& campo, const Variant& valor);
     SentenciaSQL& donde(const QString& condicion);
+    // An INSERT that writes only while no row of the table has the value given to
+    // `campo` (one of its columns): INSERT ... SELECT ... WHERE NOT EXISTS, so a
+    // second writer of the same key changes nothing (count the rows it changed).
+    SentenciaSQL& siFalta(const QString& campo);
 
     QString sql(DB_Dll& db) const;
+    // The same text appended to `destino`, for a batch written into one buffer.
+    void agregarA(DB_Dll& db, QString& destino) const;
 
 private:
     enum class Verbo { Insertar, Actualizar, Borrar };
@@ -56,11 +62,12 @@ private:
         Variant valor;
     };
 
-    SentenciaSQL(Verbo verbo, const QString& tabla) : m_verbo(verbo), m_tabla(tabla) {}
-    static QString literalDe(DB_Dll& db, const Valor& v);
+    SentenciaSQL(Verbo verbo, const QString& tabla) : m_verbo(verbo), m_tabla(tabla) { m_valores.reserve(16); }
+    static void agregarLiteral(DB_Dll& db, const Valor& v, QString& destino);
 
     Verbo m_verbo;
     QString m_tabla;
     std::vector<Valor> m_valores;
     std::vector<Valor> m_condiciones; // Literal: a condition as written
+    QString m_clave;                  // siFalta's column
 };

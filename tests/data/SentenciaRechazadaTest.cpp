@@ -49,12 +49,12 @@ TEST_F(SentenciaRechazadaTest, AcceptedStatementShowsNothingAndKeepsTheTransacti
 TEST_F(SentenciaRechazadaTest, RefusalRollsBackThenShowsTheFirstErrorInTheChosenBox)
 {
     struct Caso {
-        AvisoRechazo aviso;
+        Rechazo aviso;
         bool comoPaso;
     };
     const Caso casos[] = {
-        {AvisoRechazo{}, false},
-        {AvisoRechazo::Critico(), true},
+        {Rechazo{}, false},
+        {Rechazo::Critico(), true},
     };
     for (const Caso& c : casos) {
         TransaccionGuardada t(db);
@@ -73,10 +73,26 @@ TEST_F(SentenciaRechazadaTest, RefusalRollsBackThenShowsTheFirstErrorInTheChosen
         EXPECT_EQ(TransaccionesAbiertas(), 0);
         EXPECT_TRUE(Cajas().isEmpty()) << "the first insert was rolled back with the transaction";
         ASSERT_FALSE(dlg.shown().empty());
-        EXPECT_EQ(dlg.shown().back().style, c.aviso.botones);
+        EXPECT_EQ(dlg.shown().back().style, c.aviso.estilo);
         if (!c.aviso.titulo.isEmpty())
             EXPECT_EQ(dlg.shown().back().title, c.aviso.titulo);
     }
+}
+
+TEST_F(SentenciaRechazadaTest, ARefusalBecomesTheRefusalValueInTheCallersBoxAndField)
+{
+    TransaccionGuardada t(db);
+    t.Iniciar();
+    Insertar("P4");
+    EXPECT_FALSE(RechazoDe(db, &t, Rechazo::Critico())) << "accepted";
+    EXPECT_TRUE(t.Abierta());
+    Insertar("P4");
+    const std::optional<Rechazo> r = RechazoDe(db, &t, Rechazo::Critico().En(QStringLiteral("kilos")));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, Rechazo(PrimerError(db)->Description(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"),
+                          QStringLiteral("kilos")));
+    EXPECT_FALSE(t.Abierta());
+    EXPECT_TRUE(Cajas().isEmpty()) << "rolled back before the refusal is handed over";
 }
 
 TEST_F(SentenciaRechazadaTest, KeptErrorsSurviveHousekeepingStatements)

@@ -40,6 +40,12 @@ TEST_F(SentenciaSQLTest, EachVerbWritesItsStatementWithQuotedValues)
          QStringLiteral("UPDATE T SET Nombre = '''; DROP TABLE T --', Kg = 3 WHERE Id = 7 AND Lado = 'D' AND (IdComprobante IS NULL)")},
         {SentenciaSQL::Borrar(QStringLiteral("T")).dondeNumero(QStringLiteral("Id"), Variant(QStringLiteral("abc"))),
          QStringLiteral("DELETE FROM T WHERE Id = 0")},
+        // Written only while no row has the key: the key's literal compared as written.
+        {SentenciaSQL::Insertar(QStringLiteral("T"))
+             .numero(QStringLiteral("Id"), Variant(4))
+             .texto(QStringLiteral("Nombre"), Variant(QStringLiteral("O'NEIL")))
+             .siFalta(QStringLiteral("id")),
+         QStringLiteral("INSERT INTO T (Id,Nombre) SELECT 4,'O''NEIL' WHERE NOT EXISTS (SELECT 1 FROM T WHERE id = 4)")},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(c.sentencia.sql(db), c.esperado);
@@ -56,6 +62,10 @@ TEST_F(SentenciaSQLTest, IsAValueThatCopiesAndRendersAgain)
     EXPECT_EQ(una.sql(db), QStringLiteral("UPDATE T SET A = 1 WHERE Id = 1"));
     EXPECT_EQ(otra.sql(db), QStringLiteral("UPDATE T SET A = 1 WHERE Id = 2"));
     EXPECT_EQ(una.sql(db), una.sql(db));
+    // Appended to a batch being written.
+    QString lote = QStringLiteral("SELECT 1\r\n");
+    una.agregarA(db, lote);
+    EXPECT_EQ(lote, QStringLiteral("SELECT 1\r\nUPDATE T SET A = 1 WHERE Id = 1"));
 }
 
 TEST_F(SentenciaSQLTest, RefusesStatementsThatWouldTouchEveryRowOrNoColumn)
@@ -65,6 +75,7 @@ TEST_F(SentenciaSQLTest, RefusesStatementsThatWouldTouchEveryRowOrNoColumn)
         SentenciaSQL::Actualizar(QStringLiteral("T")).dondeNumero(QStringLiteral("Id"), Variant(1)),
         SentenciaSQL::Actualizar(QStringLiteral("T")).numero(QStringLiteral("A"), Variant(1)),
         SentenciaSQL::Borrar(QStringLiteral("T")),
+        SentenciaSQL::Insertar(QStringLiteral("T")).numero(QStringLiteral("A"), Variant(1)).siFalta(QStringLiteral("Id")),
     };
     for (const SentenciaSQL& s : negadas) {
         try {

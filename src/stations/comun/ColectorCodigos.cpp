@@ -1,7 +1,8 @@
 #include "ColectorCodigos.h"
-#include "PreparacionEstacion.h"
+#include "data/UsuarioSesion.h"
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
+#include "data/SentenciaSQL.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 #include <utility>
@@ -24,9 +25,12 @@ void ImportarCodigosColector(DB_Dll& db, const QString& usuario, const std::func
     for (const auto& [id, codigo] : codigos) {
         ui::DoEvents();
         long afectadas = 0;
-        PreparacionEstacion::EnviarUsuarioSesion(db, usuario);
-        db.EjecutaConsultaSQL(QStringLiteral("update MV_TransmisionesCodigos SET PROCESADO = 1 WHERE ID = ")
-                                  + QString::number(id) + QStringLiteral(" AND PROCESADO = 0"),
+        EnviarUsuarioSesion(db, usuario);
+        db.EjecutaConsultaSQL(SentenciaSQL::Actualizar(QStringLiteral("MV_TransmisionesCodigos"))
+                                  .numero(QStringLiteral("PROCESADO"), Variant(1))
+                                  .dondeNumero(QStringLiteral("ID"), Variant(id))
+                                  .dondeNumero(QStringLiteral("PROCESADO"), Variant(0))
+                                  .sql(db),
                               &afectadas);
         if (PrimerError(db) || afectadas < 1)
             continue;

@@ -1,19 +1,13 @@
 #include "MarcasStock.h"
-#include "PreparacionEstacion.h"
+#include "data/UsuarioSesion.h"
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
+#include "data/SentenciaSQL.h"
 #include "platform/suite/UtilidadesComunes.h"
 
 namespace {
 
 const QString kEmp = QStringLiteral("EMP");
-
-std::optional<AvisoOperador> rechazo(const DB_Dll& db)
-{
-    if (const std::optional<ado::Error> error = PrimerError(db))
-        return AvisoOperador{error->Description(), ui::vbOKOnly, QString()};
-    return std::nullopt;
-}
 
 QString recortada(const QString& columna)
 {
@@ -73,50 +67,75 @@ QString MarcasStock::Tenedor(const QString& marca, const QString& tc)
     return marca.trimmed();
 }
 
-AvisoOperador MarcasStock::AvisoProcesada(const QString& tenedor)
+Rechazo MarcasStock::AvisoProcesada(const QString& tenedor)
 {
     return {QStringLiteral("ESTA PIEZA FUE PROCESADA ") + tenedor, ui::vbOKOnly | ui::vbInformation,
             QStringLiteral("Aviso al operador...")};
 }
 
-std::optional<AvisoOperador> MarcasStock::Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const
+std::optional<Rechazo> MarcasStock::Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const
 {
-    const QString n = QString::number(id);
     const QString marca = ColumnaMarca(t);
-    QString set = marca + QStringLiteral(" = ") + m_db.SQLValue(Variant(numero.trimmed()));
+    SentenciaSQL toma = SentenciaSQL::Actualizar(NombreTabla(t));
+    toma.texto(marca, Variant(numero.trimmed()));
     // Packing writes its TC; a quartering run clears a packing TC left on a row
     // that was freed, so the row reads as the run's.
-    set += e == Estacion::Empaque ? QStringLiteral(", TC = 'EMP'")
-                                  : QStringLiteral(", TC = CASE WHEN TC = 'EMP' THEN NULL ELSE TC END");
-    set += (t == Tabla::Stock ? QStringLiteral(", KgCuarteoIngreso = ") : QStringLiteral(", Kg = ")) + kilos.toPlainString();
-    return cambiarMarca(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + set + QStringLiteral(" WHERE ID = ")
-                            + n + QStringLiteral(" AND (") + Libre(t) + QStringLiteral(" OR ") + TomadaPor(e, t, numero)
-                            + QStringLiteral(")"),
-                        t, QStringLiteral("ID = ") + n, false);
+    if (e == Estacion::Empaque)
+        toma.texto(QStringLiteral("TC"), Variant(kEmp));
+    else
+        toma.literal(QStringLiteral("TC"), QStringLiteral("CASE WHEN TC = 'EMP' THEN NULL ELSE TC END"));
+    toma.numero(t == Tabla::Stock ? QStringLiteral("KgCuarteoIngreso") : QStringLiteral("Kg"), Variant(kilos))
+        .dondeNumero(QStringLiteral("ID"), Variant(id))
+        .donde(QStringLiteral("(") + Libre(t) + QStringLiteral(" OR ") + TomadaPor(e, t, numero) + QStringLiteral(")"));
+    return cambiarMarca(toma.sql(m_db), t, QStringLiteral("ID = ") + QString::number(id), false);
 }
 
-std::optional<AvisoOperador> MarcasStock::cambiarMarca(const QString& update, Tabla t, const QString& fila,
-                                                       bool libreEsHecho) const
+std::optional<Rechazo> MarcasStock::MarcarMedia(const QString& numero, const QString& tropa, const QString& planilla,
+                                                const QString& categoria, const QString& lado, const QString& secuencia) const
 {
-    PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
+    const QString media = QStringLiteral("IDTROPA = ") + m_db.SQLValue(Variant(tropa), QStringLiteral("@"))
+                          + QStringLiteral(" AND IDPLANILLA = ") + m_db.SQLValue(Variant(planilla), QStringLiteral("@"))
+                          + QStringLiteral(" AND CATEGORIA = ") + m_db.SQLValue(Variant(categoria))
+                          + QStringLiteral(" AND LADO = ") + m_db.SQLValue(Variant(lado))
+                          + QStringLiteral("  AND SECUENCIA = ") + m_db.SQLValue(Variant(secuencia), QStringLiteral("@"));
+    SentenciaSQL toma = SentenciaSQL::Actualizar(NombreTabla(Tabla::Stock));
+    toma.texto(ColumnaMarca(Tabla::Stock), Variant(numero))
+        .texto(QStringLiteral("TC"), Variant(kEmp))
+        .donde(media)
+        .donde(QStringLiteral("(") + Libre(Tabla::Stock) + QStringLiteral(" OR ")
+               + TomadaPor(Estacion::Empaque, Tabla::Stock, numero) + QStringLiteral(")"));
+    return cambiarMarca(toma.sql(m_db), Tabla::Stock, media, false);
+}
+
+std::optional<Rechazo> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const
+{
+    SentenciaSQL libera = SentenciaSQL::Actualizar(NombreTabla(t));
+    libera.texto(ColumnaMarca(t), Variant(QString()));
+    // A packing release also clears its TC, so the row is as free as it was; a
+    // piece found free is released already.
+    if (e == Estacion::Empaque)
+        libera.literal(QStringLiteral("TC"), QStringLiteral("NULL"));
+    libera.dondeNumero(QStringLiteral("ID"), Variant(id)).donde(TomadaPor(e, t, numero));
+    return cambiarMarca(libera.sql(m_db), t, QStringLiteral("ID = ") + QString::number(id), true);
+}
+
+std::optional<Rechazo> MarcasStock::cambiarMarca(const QString& cambio, Tabla t, const QString& fila, bool libreEsHecho) const
+{
+    EnviarUsuarioSesion(m_db, m_usuario);
     long afectadas = 0;
-    m_db.EjecutaConsultaSQL(update, &afectadas);
-    if (std::optional<AvisoOperador> negado = rechazo(m_db))
+    m_db.EjecutaConsultaSQL(cambio, &afectadas);
+    if (std::optional<Rechazo> negado = RechazoDe(m_db))
         return negado;
     if (afectadas > 0)
         return std::nullopt;
     // Nothing changed: another run or order holds the piece (say which), or it is gone.
     const std::optional<QString> tenedor = tenedorActual(t, fila);
     if (!tenedor)
-        return avisoInexistente();
+        return Rechazo{QStringLiteral("Pieza inexistente!"), ui::vbOKOnly | ui::vbInformation,
+                       QStringLiteral("Aviso al operador...")};
     if (libreEsHecho && tenedor->isEmpty())
         return std::nullopt;
     return AvisoProcesada(*tenedor);
-}
-
-AvisoOperador MarcasStock::avisoInexistente()
-{
-    return {QStringLiteral("Pieza inexistente!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso al operador...")};
 }
 
 std::optional<QString> MarcasStock::tenedorActual(Tabla t, const QString& condicion) const
@@ -130,33 +149,6 @@ std::optional<QString> MarcasStock::tenedorActual(Tabla t, const QString& condic
         return std::nullopt;
     return Tenedor(gUtilidades().ValorATexto(rs.Fields(marca).Value()),
                    gUtilidades().ValorATexto(rs.Fields(QStringLiteral("TC")).Value()));
-}
-
-std::optional<AvisoOperador> MarcasStock::MarcarMedia(const QString& numero, const QString& tropa, const QString& planilla,
-                                                     const QString& categoria, const QString& lado,
-                                                     const QString& secuencia) const
-{
-    const QString media = QStringLiteral("IDTROPA = ") + m_db.SQLValue(Variant(tropa), QStringLiteral("@"))
-                          + QStringLiteral(" AND IDPLANILLA = ") + m_db.SQLValue(Variant(planilla), QStringLiteral("@"))
-                          + QStringLiteral(" AND CATEGORIA = ") + m_db.SQLValue(Variant(categoria))
-                          + QStringLiteral(" AND LADO = ") + m_db.SQLValue(Variant(lado))
-                          + QStringLiteral("  AND SECUENCIA = ") + m_db.SQLValue(Variant(secuencia), QStringLiteral("@"));
-    return cambiarMarca(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = ") + m_db.SQLValue(Variant(numero))
-                            + QStringLiteral(", TC = 'EMP' WHERE ") + media + QStringLiteral(" AND (") + Libre(Tabla::Stock)
-                            + QStringLiteral(" OR ") + TomadaPor(Estacion::Empaque, Tabla::Stock, numero) + QStringLiteral(")"),
-                        Tabla::Stock, media, false);
-}
-
-std::optional<AvisoOperador> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const
-{
-    // A packing release also clears its TC, so the row is as free as it was;
-    // a piece found free is released already.
-    const QString tc = e == Estacion::Empaque ? QStringLiteral(", TC = NULL") : QString();
-    const QString fila = QStringLiteral("ID = ") + QString::number(id);
-    return cambiarMarca(QStringLiteral("UPDATE ") + NombreTabla(t) + QStringLiteral(" SET ") + ColumnaMarca(t)
-                            + QStringLiteral(" = ''") + tc + QStringLiteral(" WHERE ") + fila + QStringLiteral(" AND ")
-                            + TomadaPor(e, t, numero),
-                        t, fila, true);
 }
 
 void MarcasStock::AbrirTomadas(Estacion e, Tabla t, const QString& numero, ado::Recordset& rs) const

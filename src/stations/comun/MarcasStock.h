@@ -13,7 +13,7 @@
 // (the condition is part of the UPDATE and the rows it changed are counted), so
 // two stations never take one piece; a release clears the mark only while the
 // holder still has it.
-#include "AvisoOperador.h"
+#include "data/Rechazo.h"
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
 #include <QString>
@@ -44,36 +44,35 @@ public:
     // number followed by " (EMPAQUE)"; empty while free.
     static QString Tenedor(const QString& marca, const QString& tc);
     // The refusal of a piece that someone else holds.
-    static AvisoOperador AvisoProcesada(const QString& tenedor);
+    static Rechazo AvisoProcesada(const QString& tenedor);
 
     // Takes row `id` of `t` for `numero` of `e` with its entry weight. nullopt when
     // taken; else what to tell the operator (the server's refusal, "Pieza
     // inexistente!" or "ESTA PIEZA FUE PROCESADA " and its holder).
-    std::optional<AvisoOperador> Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const;
+    std::optional<Rechazo> Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const;
     // Takes for packing `numero` (TC 'EMP') the stock half of lot `tropa`, sheet
     // `planilla`, category, side and animal `secuencia` (lot, sheet and animal
     // as numbers, the rest as text), while it is free or already `numero`'s.
     // nullopt when taken; else the server's refusal, its holder as Marcar names
     // it, or "Pieza inexistente!".
-    std::optional<AvisoOperador> MarcarMedia(const QString& numero, const QString& tropa, const QString& planilla,
-                                             const QString& categoria, const QString& lado, const QString& secuencia) const;
+    std::optional<Rechazo> MarcarMedia(const QString& numero, const QString& tropa, const QString& planilla,
+                                       const QString& categoria, const QString& lado, const QString& secuencia) const;
     // Frees row `id` while `numero` of `e` still holds it. nullopt when freed (or
     // found free); else the server's refusal, "ESTA PIEZA FUE PROCESADA " and the
     // holder that took it meanwhile, or "Pieza inexistente!".
-    std::optional<AvisoOperador> Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const;
+    std::optional<Rechazo> Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const;
     // The rows `numero` of `e` holds, opened into `rs` in the database's order.
     void AbrirTomadas(Estacion e, Tabla t, const QString& numero, ado::Recordset& rs) const;
 
 private:
-    static AvisoOperador avisoInexistente();
-    // Who holds the first row of `t` meeting `condicion` now, empty while free;
-    // nullopt when there is no such row.
-    std::optional<QString> tenedorActual(Tabla t, const QString& condicion) const;
-    // Runs `update`, a change of the row of `t` meeting `fila` conditioned on who
+    // Runs `cambio`, a change of the row of `t` meeting `fila` conditioned on who
     // holds it, for the session user. nullopt when it changed the row; else the
     // server's refusal, who holds the row now, or "Pieza inexistente!".
     // `libreEsHecho`: a row found free counts as done (a release).
-    std::optional<AvisoOperador> cambiarMarca(const QString& update, Tabla t, const QString& fila, bool libreEsHecho) const;
+    std::optional<Rechazo> cambiarMarca(const QString& cambio, Tabla t, const QString& fila, bool libreEsHecho) const;
+    // Who holds the first row of `t` meeting `condicion` now, empty while free;
+    // nullopt when there is no such row.
+    std::optional<QString> tenedorActual(Tabla t, const QString& condicion) const;
 
     DB_Dll& m_db;
     QString m_usuario;

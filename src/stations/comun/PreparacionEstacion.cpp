@@ -1,19 +1,8 @@
 #include "PreparacionEstacion.h"
-#include "MarcasStock.h"
 #include "data/DB_Dll.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <QStringBuilder>
-
-TablasEstacion TablasEstacion::Cuarteo()
-{
-    return {QStringLiteral("V_MV_TROPA_CUARTEODESP"), QStringLiteral("V_MV_TROPA_CUARTEO_CAB"), QStringLiteral("frmCuartDesp")};
-}
-
-TablasEstacion TablasEstacion::Empaque()
-{
-    return {QStringLiteral("V_MV_TROPA_EMPAQUE"), QStringLiteral("V_MV_TROPA_EMPAQUE_CAB"), QStringLiteral("frmEmpaque2024"), true};
-}
 
 PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas)
     : m_db(db), m_usuario(std::move(usuario)), m_tablas(std::move(tablas))
@@ -77,34 +66,3 @@ long PreparacionEstacion::UltimoIngresoAbierto() const
     return long(Val(gUtilidades().ValorATexto(rs.Fields(QStringLiteral("idpreparacion")).Value()))) + 1;
 }
 
-QString PreparacionEstacion::SentenciaUsuarioSesion(DB_Dll& db, const QString& usuario)
-{
-    return QStringLiteral("EXEC sp_set_session_context 'usuario_logueado', ") % db.SQLValue(Variant(usuario));
-}
-
-QString PreparacionEstacion::SentenciaUsuarioSesion() const
-{
-    return SentenciaUsuarioSesion(m_db, m_usuario);
-}
-
-void PreparacionEstacion::EnviarUsuarioSesion(DB_Dll& db, const QString& usuario)
-{
-    db.EjecutaConsultaSQL(SentenciaUsuarioSesion(db, usuario));
-}
-
-void PreparacionEstacion::EnviarUsuarioSesion() const
-{
-    EnviarUsuarioSesion(m_db, m_usuario);
-}
-
-std::optional<AvisoOperador> PreparacionEstacion::MarcarStock(qint64 idStock, const QString& preparacion, Money kilos) const
-{
-    return MarcasStock(m_db, m_usuario)
-        .Marcar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, idStock, preparacion, kilos);
-}
-
-std::optional<AvisoOperador> PreparacionEstacion::QuitarMarca(qint64 idStock, const QString& preparacion) const
-{
-    return MarcasStock(m_db, m_usuario)
-        .Liberar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, idStock, preparacion);
-}

@@ -2,27 +2,14 @@
 // The queries of one run of a weighing station, without widgets: a quartering run
 // (output pieces in V_MV_TROPA_CUARTEODESP, headers in V_MV_TROPA_CUARTEO_CAB) or a
 // packing order (boxes in V_MV_TROPA_EMPAQUE, headers in V_MV_TROPA_EMPAQUE_CAB).
-// Its next sequence, its recorded rows, the run shown at start-up, the session
-// user sent before every change, and the quartering run's stock marks (MarcasStock
-// holds the rule of who holds a piece).
-#include "AvisoOperador.h"
+// Its next sequence, its recorded rows and the run shown at start-up.
+#include "TablasEstacion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
 #include <QString>
 #include <optional>
 
 class DB_Dll;
-
-// The tables a station records into.
-struct TablasEstacion {
-    QString piezas;   // the weighed rows
-    QString cabecera; // the run headers
-    QString fuente;   // the source named by a run-time error
-    bool claveNumerica = false; // the piece key is written by the numeric rule (an empty key is 0)
-
-    static TablasEstacion Cuarteo();
-    static TablasEstacion Empaque();
-};
 
 class PreparacionEstacion {
 public:
@@ -52,18 +39,6 @@ public:
     // The run shown at start-up: the highest one still open, else the one after
     // the highest (2 for an empty table).
     long UltimoIngresoAbierto() const;
-
-    // Names the operator in the session, so the database's audit sees who changed what.
-    void EnviarUsuarioSesion() const;
-    static void EnviarUsuarioSesion(DB_Dll& db, const QString& usuario);
-    // Its statement, for a batch that sends it ahead of a change.
-    QString SentenciaUsuarioSesion() const;
-    static QString SentenciaUsuarioSesion(DB_Dll& db, const QString& usuario);
-
-    // Quartering: marks the input piece `idStock` with the run and its entry
-    // weight (MarcasStock::Marcar), or frees it while the run holds it.
-    std::optional<AvisoOperador> MarcarStock(qint64 idStock, const QString& preparacion, Money kilos) const;
-    std::optional<AvisoOperador> QuitarMarca(qint64 idStock, const QString& preparacion) const;
 
     const TablasEstacion& Tablas() const { return m_tablas; }
 

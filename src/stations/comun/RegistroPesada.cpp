@@ -4,7 +4,9 @@
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"
+#include "data/SentenciaSQL.h"
 #include "data/TransaccionGuardada.h"
+#include "data/UsuarioSesion.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -41,6 +43,23 @@ RegistroPesada::RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes)
 {
 }
 
+RegistroPesada::Limites RegistroPesada::Limites::Leer(const std::function<QString(const QString&)>& cfg)
+{
+    const double minimo = Val(cfg(QStringLiteral("Romaneo_PesoMinimoValido")));
+    const double maximo = Val(cfg(QStringLiteral("Romaneo_PesoMaximoValido")));
+    return {minimo == 0 ? 5 : minimo, maximo == 0 ? 600 : maximo};
+}
+
+QString RegistroPesada::Limites::TextoMinimo() const
+{
+    return QStringLiteral("Minimo Permitido : ") + OperatorText(Variant(minimo)) + QStringLiteral(" kg");
+}
+
+QString RegistroPesada::Limites::TextoMaximo() const
+{
+    return QStringLiteral("Maximo Permitido : ") + OperatorText(Variant(maximo)) + QStringLiteral(" kg");
+}
+
 QString RegistroPesada::CondicionSinEmpacar()
 {
     // Output pieces and boxes carry the document that took them in the same column.
@@ -52,16 +71,16 @@ QString RegistroPesada::TextoPeso(Money peso)
     return OperatorText(Variant(peso));
 }
 
-std::vector<AvisoOperador> RegistroPesada::AvisosLimites(Money peso) const
+std::vector<Rechazo> RegistroPesada::AvisosLimites(Money peso) const
 {
-    std::vector<AvisoOperador> avisos;
+    std::vector<Rechazo> avisos;
     // With the minimum above the maximum a weight between them breaks both.
     if (peso < Money::fromDouble(m_limites.minimo))
         avisos.push_back({QStringLiteral("El kilaje ingresado es menor al minimo permitido!"), ui::vbOKOnly | ui::vbCritical,
-                          QStringLiteral("Aviso")});
+                          QStringLiteral("Aviso"), kKilos});
     if (peso > Money::fromDouble(m_limites.maximo))
         avisos.push_back({QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"), ui::vbOKOnly | ui::vbCritical,
-                          QStringLiteral("Aviso")});
+                          QStringLiteral("Aviso"), kKilos});
     return avisos;
 }
 
@@ -83,8 +102,7 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
 {
     const QString& codigo = pesada.producto;
     if (codigo.trimmed().isEmpty()) {
-        r.avisos = {{QStringLiteral("Debe informar el articulo!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso")}};
-        r.campo = Campo::Producto;
+        r.Negar({QStringLiteral("Debe informar el articulo!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"), kProducto});
         return false;
     }
     if (pesada.bultos && !EnteroEnRango(*pesada.bultos)) {
@@ -92,8 +110,7 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         // the column's range is refused with the range.
         const QString texto = Val(*pesada.bultos) == 0 ? QStringLiteral("Debe informar la cantidad de piezas para la caja!")
                                                        : EnteroFueraDeRango(QStringLiteral("Piezas"));
-        r.avisos = {{texto, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso")}};
-        r.campo = Campo::Bultos;
+        r.Negar({texto, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"), kBultos});
         return false;
     }
     // An unknown product is refused as the product field refuses it, before
@@ -105,9 +122,8 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
                             + Busqueda::Texto(codigo.trimmed()),
                         rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true);
     if (rs.State() == ado::adStateClosed || rs.EOF_()) {
-        r.avisos = {{QStringLiteral("El articulo ingresado no existe!"), ui::vbOKOnly | ui::vbInformation,
-                     QStringLiteral("Aviso al operador...")}};
-        r.campo = Campo::Producto;
+        r.Negar({QStringLiteral("El articulo ingresado no existe!"), ui::vbOKOnly | ui::vbInformation,
+                 QStringLiteral("Aviso al operador..."), kProducto});
         return false;
     }
     r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(1).Value());
@@ -117,17 +133,14 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
     // digits with at most one decimal separator.
     const QString kilos = pesada.kilos.trimmed();
     if (!kilos.isEmpty() && !EsNumero(kilos)) {
-        r.avisos = {{QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
-                     QStringLiteral("Aviso")}};
-        r.campo = Campo::Kilos;
+        r.Negar({QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
+                 QStringLiteral("Aviso"), kKilos});
         return false;
     }
     peso = gUtilidades().TextoAMoneda(pesada.kilos);
     r.avisos = AvisosLimites(peso);
-    if (!r.avisos.empty()) {
-        r.campo = Campo::Kilos;
+    if (!r.avisos.empty())
         return false;
-    }
     r.pesoTexto = TextoPeso(peso);
     return true;
 }
@@ -141,14 +154,6 @@ RegistroPesada::Resultado RegistroPesada::Validar(const Pesada& pesada)
     return r;
 }
 
-bool RegistroPesada::negada(TransaccionGuardada& transaccion, Resultado& r)
-{
-    const std::optional<QString> descripcion = DeshacerSiRechazada(m_db, &transaccion);
-    if (descripcion)
-        r.avisos = {{*descripcion, ui::vbOKOnly, QString()}};
-    return descripcion.has_value();
-}
-
 RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
 {
     Resultado r;
@@ -160,8 +165,8 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     // The run, the lot and the sheet go into the statement as numbers.
     const qint64 preparacion = EnteroEnRango(pesada.preparacion).value_or(0);
     if (preparacion <= 0) {
-        r.avisos = {{QStringLiteral("La orden de produccion '") + pesada.preparacion + QStringLiteral("' no es un numero valido"),
-                     ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")}};
+        r.Negar({QStringLiteral("La orden de produccion '") + pesada.preparacion + QStringLiteral("' no es un numero valido"),
+                 ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")});
         return r;
     }
     qint64 tropa = 0;
@@ -170,8 +175,7 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
         return (pesada.bultos && texto.trimmed().isEmpty()) || parseWholeNumber(texto, n);
     };
     if (!numero(pesada.tropa, &tropa) || !numero(pesada.planilla, &planilla)) {
-        r.avisos = {{QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation, QString()}};
-        r.campo = Campo::Pieza;
+        r.Negar({QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation, QString(), kPieza});
         return r;
     }
 
@@ -185,8 +189,8 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     m_db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION\r\n")
                                 + m_preparacion.SentenciaUltimaSecuencia(pesada.preparacion),
                             nullptr, &mayor);
-    if (negada(transaccion, r))
-        return r;
+    if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
+        return r.Negar(*no);
     r.secuencia = PreparacionEstacion::SiguienteSecuencia(mayor, m_ajustes.tablas.fuente);
 
     // One batch, written into one buffer: the session user the database's audit
@@ -194,7 +198,7 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     // only for the batch that inserted the row).
     QString lote;
     lote.reserve(640);
-    lote += m_preparacion.SentenciaUsuarioSesion();
+    lote += SentenciaUsuarioSesion(m_db, m_ajustes.usuario);
     lote += QStringLiteral("\r\n INSERT INTO ");
     lote += m_ajustes.tablas.piezas;
     lote += QStringLiteral(" (IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, FechaElaboracion, FechaAlta, ClaveRomaneo, "
@@ -218,8 +222,8 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     columna(m_db.SQLValue(Variant(r.fechaAlta)));
     // The key as the station writes it: packing by the numeric rule (an empty
     // key is 0), quartering as its text.
-    columna(m_ajustes.tablas.claveNumerica ? m_db.SQLValue(Variant(pesada.pieza), QStringLiteral("@"))
-                                           : m_db.SQLValue(Variant(pesada.pieza)));
+    columna(m_ajustes.tablas.estacion == MarcasStock::Estacion::Empaque ? m_db.SQLValue(Variant(pesada.pieza), QStringLiteral("@"))
+                                                                        : m_db.SQLValue(Variant(pesada.pieza)));
     columna(m_db.SQLValue(Variant(WholeText(preparacion))));
     if (pesada.bultos) {
         columna(WholeText(EnteroEnRango(*pesada.bultos).value_or(0)));
@@ -229,8 +233,8 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     lote += QStringLiteral(")\r\nSELECT SCOPE_IDENTITY()");
     ado::Recordset respuesta;
     m_db.EjecutaConsultaSQL(lote, nullptr, &respuesta);
-    if (negada(transaccion, r))
-        return r;
+    if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
+        return r.Negar(*no);
 
     const bool conFila = respuesta.State() != 0 && !respuesta.EOF_();
     const Variant valor = conFila ? respuesta.Fields(0).Value() : Variant::null();
@@ -238,44 +242,46 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     if (identidad <= 0) {
         const std::optional<ado::Error> error = PrimerError(m_db);
         transaccion.Deshacer();
-        r.avisos = {{QStringLiteral("No se pudo obtener el ID \r\n") + (error ? error->Description() : QString()),
-                     ui::vbOKOnly, QString()}};
+        r.Negar({QStringLiteral("No se pudo obtener el ID \r\n") + (error ? error->Description() : QString())});
         return r;
     }
     transaccion.Confirmar();
-    if (negada(transaccion, r))
-        return r;
+    if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
+        return r.Negar(*no);
     r.id = identidad;
     return r;
 }
 
-RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada,
+RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString& pesoTexto, const Rechazo& empacada,
                                                        std::optional<qint64> bultos)
 {
     Resultado r;
     r.pesoTexto = pesoTexto;
     TransaccionGuardada transaccion(m_db);
     transaccion.Iniciar();
-    if (negada(transaccion, r))
-        return r;
-    m_preparacion.EnviarUsuarioSesion();
+    if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
+        return r.Negar(*no);
+    EnviarUsuarioSesion(m_db, m_ajustes.usuario);
     long afectadas = 0;
-    const QString piezas = bultos ? QStringLiteral(",  BULTOS = ") + WholeText(*bultos) : QString();
-    m_db.EjecutaConsultaSQL(QStringLiteral(" update ") + m_ajustes.tablas.piezas + QStringLiteral(" set kg = ")
-                                + m_db.SQLValue(Variant(pesoTexto), QStringLiteral("@")) + piezas + QStringLiteral(" where id = ")
-                                + QString::number(id) + CondicionSinEmpacar(),
+    SentenciaSQL correccion = SentenciaSQL::Actualizar(m_ajustes.tablas.piezas);
+    correccion.numero(QStringLiteral("kg"), Variant(pesoTexto));
+    if (bultos)
+        correccion.numero(QStringLiteral("BULTOS"), Variant(*bultos));
+    m_db.EjecutaConsultaSQL(correccion.dondeNumero(QStringLiteral("id"), Variant(id))
+                                .donde(MarcasStock::Libre(MarcasStock::Tabla::Salida))
+                                .sql(m_db),
                             &afectadas);
-    if (negada(transaccion, r))
-        return r;
+    if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
+        return r.Negar(*no);
     // The packing station took the piece since the grid was loaded.
     if (afectadas < 1) {
         transaccion.Deshacer();
-        r.avisos = {empacada};
+        r.Negar(empacada);
         return r;
     }
     transaccion.Confirmar();
-    if (negada(transaccion, r))
-        return r;
+    if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
+        return r.Negar(*no);
     r.id = id;
     return r;
 }

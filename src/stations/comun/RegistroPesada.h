@@ -14,7 +14,7 @@
 //
 //   RegistroPesada registro(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual});
 //   const RegistroPesada::Resultado r = registro.Registrar(pesada);
-#include "AvisoOperador.h"
+#include "data/Rechazo.h"
 #include "PreparacionEstacion.h"
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Variant.h"
@@ -33,6 +33,16 @@ public:
     struct Limites {
         double minimo = 0; // kilos; a weight below is refused
         double maximo = 0; // kilos; a weight above is refused
+
+        // Both stations' limits, from the settings "Romaneo_PesoMinimoValido" and
+        // "Romaneo_PesoMaximoValido" read through `cfg`: a value of 0 (a missing
+        // or non-numeric setting included) gives 5 and 600 kg; any other,
+        // negative ones too, is used as it is.
+        static Limites Leer(const std::function<QString(const QString&)>& cfg);
+        // "Minimo Permitido : 5 kg" and "Maximo Permitido : 600 kg", as the
+        // operator reads numbers.
+        QString TextoMinimo() const;
+        QString TextoMaximo() const;
     };
     struct Ajustes {
         QString usuario;                      // the session user of the changes
@@ -56,14 +66,19 @@ public:
         bool alvacio = false;
     };
 
-    // Where a refusal sends the operator.
-    enum class Campo { Ninguno, Producto, Kilos, Pieza, Bultos };
+    // The entry fields a refusal sends the operator to, by data field (both
+    // stations' screens name them so).
+    static inline const QString kProducto = QStringLiteral("Categoria");
+    static inline const QString kKilos = QStringLiteral("kilos");
+    static inline const QString kPieza = QStringLiteral("PIEZA");
+    static inline const QString kBultos = QStringLiteral("Piezas");
 
     struct Resultado {
         qint64 id = 0;        // the recorded row; 0 when refused
         short secuencia = 0;  // the sequence taken inside the transaction (also for a refused insert)
-        std::vector<AvisoOperador> avisos; // the refusal's messages, in order (none when recorded)
-        Campo campo = Campo::Ninguno;
+        // The refusal's messages, in order (none when recorded); the last names
+        // the field the operator goes back to.
+        std::vector<Rechazo> avisos;
         // What the screen shows along the way: the product's description once it
         // was found, and the weight as the operator reads it once within limits.
         std::optional<QString> descripcionProducto;
@@ -73,6 +88,13 @@ public:
         QDateTime fechaAlta;
 
         bool registrada() const { return id > 0; }
+        QString campo() const { return avisos.empty() ? QString() : avisos.back().campo; }
+        // Refused with `no` alone.
+        Resultado& Negar(Rechazo no)
+        {
+            avisos = {std::move(no)};
+            return *this;
+        }
     };
 
     RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes);
@@ -85,7 +107,7 @@ public:
     // Edit mode, once Validar accepted: stores `pesoTexto` as the weight (and, for
     // a box, `bultos` as its pieces) of the recorded row `id` while no later
     // document has taken it; a row taken meanwhile is refused with `empacada`.
-    Resultado CorregirPeso(qint64 id, const QString& pesoTexto, const AvisoOperador& empacada,
+    Resultado CorregirPeso(qint64 id, const QString& pesoTexto, const Rechazo& empacada,
                            std::optional<qint64> bultos = std::nullopt);
 
     // The condition that keeps a change off rows the packing station took: the
@@ -95,16 +117,13 @@ public:
     static QString TextoPeso(Money peso);
     // The limit messages of a weight outside the limits, in order (both when the
     // minimum is above the maximum); none when within them.
-    std::vector<AvisoOperador> AvisosLimites(Money peso) const;
+    std::vector<Rechazo> AvisosLimites(Money peso) const;
 
 private:
     // The checks both modes share; false when refused (`r` then holds why).
     // `fechaElaboracion` receives the production date of a new piece, `peso` the
     // weight read (what `pesoTexto` shows).
     bool validar(const Pesada& pesada, Resultado& r, QString& fechaElaboracion, Money& peso);
-    // After a statement inside `transaccion`: when refused, rolled back and the
-    // refusal put in `r`; true then.
-    bool negada(TransaccionGuardada& transaccion, Resultado& r);
     // The time of the recording: the settings' clock when they give one, else the
     // server's value `leida` (read along with the product).
     QDateTime ahora(const Variant& leida) const;

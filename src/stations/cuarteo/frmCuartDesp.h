@@ -25,6 +25,9 @@
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
+#include "stations/comun/CabeceraEstacion.h"
+#include "stations/comun/CorreccionEstacion.h"
+#include "stations/comun/MarcasStock.h"
 #include "stations/comun/PreparacionEstacion.h"
 #include "stations/comun/RegistroPesada.h"
 #include "stations/cuarteo/CorreccionCuarteo.h"
@@ -232,7 +235,6 @@ private:
     void conectarEventos();
     void Form_Unload();
     void iniciarBalanza();
-    void enviarUsuarioSesion() const;
     void colorearCampo(int Index, bool conFoco);
 
     // F5 and "Consultar" look up the entry field (or cell editor) focused last.
@@ -247,10 +249,8 @@ private:
 
     // The run field as a number; false when it holds none.
     bool numeroPreparacion(qint64* numero) const;
-    bool preparacionReutilizable(qint64 numero);
-    // Writes the header of the next free run. With `esperada`, only when that is
-    // the next free number ("no existe" is shown otherwise).
-    std::optional<qint64> crearPreparacion(std::optional<qint64> esperada = std::nullopt);
+    // The run headers of this station.
+    CabeceraEstacion cabeceras() const;
     // The run in the run field takes pieces: its header exists and is not
     // finished; the next free number gets its header now. Refusals are shown.
     bool preparacionAbierta();
@@ -351,13 +351,15 @@ private:
     // The packing station took the row: its packing mark (column 6) holds text.
     bool filaEmpacada(int fila) const;
     // "Pieza no disponible" for that row; `accion` is "modificar" or "eliminar".
-    AvisoOperador avisoPiezaEmpacada(int fila, const QString& accion) const;
+    Rechazo avisoPiezaEmpacada(int fila, const QString& accion) const;
     void avisarPiezaEmpacada(int fila, const QString& accion);
     // The recording rules and the run's queries on the program's connection,
     // with this screen's limits and the session user.
     RegistroPesada registroPesada() const;
     PreparacionEstacion preparacion() const;
+    MarcasStock marcas() const;
     CorreccionCuarteo correccion() const;
+    CorreccionEstacion correcciones() const;
     // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
     bool pesoFueraDeLimites(Money peso);
     // Hides the editor; its text goes into the cell (fila, columna) when that
@@ -376,7 +378,4 @@ private:
     bool m_grillaModificada = false; // edit mode: the grid holds corrections not yet confirmed
     std::unique_ptr<EditorCelda> m_editorCelda; // txtEdit over MSFlexGrid5
     std::vector<qint64> m_filasQuitadas; // identities of rows removed from the grid since it was set up
-    // campo(): each name's entry field, found once (the data fields are set when
-    // the screen is built and never change).
-    mutable QHash<QString, int> m_indiceCampo;
 };

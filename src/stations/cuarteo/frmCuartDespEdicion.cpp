@@ -46,18 +46,23 @@ bool frmCuartDesp::grabarGrilla()
 {
     qint64 preparacion = 0;
     if (!numeroPreparacion(&preparacion)) {
-        ui::MsgBox(QStringLiteral("La orden de produccion '") + campo(QStringLiteral("IdPreparacion"))->text()
-                       + QStringLiteral("' no es un numero valido"),
-                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+        CabeceraEstacion::NoEsNumero(campo(QStringLiteral("IdPreparacion"))->text()).Mostrar();
         return false;
     }
     GrillaFlex* g = MSFlexGrid5;
-    std::vector<CorreccionCuarteo::Fila> filas;
-    for (int r = 1; r < g->Rows(); ++r)
-        filas.push_back({r, g->TextMatrix(r, 0), g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3),
-                         g->TextMatrix(r, 4), g->TextMatrix(r, 6), g->TextMatrix(r, 7), g->TextMatrix(r, 9),
-                         g->TextMatrix(r, 10)});
-    if (const std::optional<AvisoOperador> aviso = correccion().GrabarCorrida(preparacion, filas, m_filasQuitadas)) {
+    std::vector<CorreccionEstacion::Fila> filas;
+    for (int r = 1; r < g->Rows(); ++r) {
+        CorreccionEstacion::Fila f{g->TextMatrix(r, 0), g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3),
+                                   g->TextMatrix(r, 4), g->TextMatrix(r, 6), g->TextMatrix(r, 9), g->TextMatrix(r, 10)};
+        // The run's rows are renumbered by their place in the grid.
+        f.nuevaSecuencia = r;
+        f.fechaElaboracion = g->TextMatrix(r, 7);
+        filas.push_back(f);
+    }
+    const auto tomada = [](const CorreccionEstacion::Fila& f) {
+        return CorreccionCuarteo::AvisoEmpacada(f.articulo, QStringLiteral("modificar"));
+    };
+    if (const std::optional<Rechazo> aviso = correcciones().GrabarGrilla(preparacion, filas, m_filasQuitadas, tomada)) {
         aviso->Mostrar();
         return false;
     }
@@ -94,15 +99,20 @@ void frmCuartDesp::ModificarUno()
     const bool conPlanilla = parseWholeNumber(lblplanilla->text(), &planilla);
     const bool conTropa = parseWholeNumber(lbltropa->text(), &tropa);
 
-    std::optional<AvisoOperador> aviso;
+    std::optional<Rechazo> aviso;
     if (borrar) {
         if (filaEmpacada(r)) {
             avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
             return;
         }
+        qint64 preparacion = 0;
+        if (!numeroPreparacion(&preparacion)) {
+            CabeceraEstacion::NoEsNumero(campo(QStringLiteral("IdPreparacion"))->text()).Mostrar();
+            return;
+        }
         if (!ConfirmarBorrado())
             return;
-        aviso = correccion().BorrarPieza(id, g->TextMatrix(r, 1));
+        aviso = correcciones().Borrar(id, preparacion, avisoPiezaEmpacada(r, QStringLiteral("eliminar")));
     } else {
         if (pesoFueraDeLimites(peso))
             return;

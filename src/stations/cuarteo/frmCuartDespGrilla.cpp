@@ -29,10 +29,10 @@ const char* const kColumnasDesde3[] = {"idtropa",  "IdPLanilla", "TC", "IdCompro
 
 bool frmCuartDesp::filaEmpacada(int fila) const
 {
-    return fila >= 1 && CorreccionCuarteo::Empacada(MSFlexGrid5->TextMatrix(fila, 6)); // row 0 holds the headings
+    return fila >= 1 && CorreccionEstacion::Tomada(MSFlexGrid5->TextMatrix(fila, 6)); // row 0 holds the headings
 }
 
-AvisoOperador frmCuartDesp::avisoPiezaEmpacada(int fila, const QString& accion) const
+Rechazo frmCuartDesp::avisoPiezaEmpacada(int fila, const QString& accion) const
 {
     return CorreccionCuarteo::AvisoEmpacada(MSFlexGrid5->TextMatrix(fila, 1), accion);
 }
@@ -44,7 +44,7 @@ void frmCuartDesp::avisarPiezaEmpacada(int fila, const QString& accion)
 
 bool frmCuartDesp::idDeFila(int fila, qint64* id) const
 {
-    return fila >= 1 && CorreccionCuarteo::IdDe(MSFlexGrid5->TextMatrix(fila, 9), id);
+    return fila >= 1 && CorreccionEstacion::IdDe(MSFlexGrid5->TextMatrix(fila, 9), id);
 }
 
 void frmCuartDesp::AsignarDatos(long Identificacion)
@@ -218,9 +218,15 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
         ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
         return;
     }
+    qint64 preparacion = 0;
+    if (!numeroPreparacion(&preparacion)) {
+        CabeceraEstacion::NoEsNumero(campo(QStringLiteral("IdPreparacion"))->text()).Mostrar();
+        return;
+    }
     if (!ConfirmarBorrado())
         return;
-    if (const std::optional<AvisoOperador> aviso = correccion().BorrarPieza(id, MSFlexGrid5->TextMatrix(r, 1))) {
+    if (const std::optional<Rechazo> aviso =
+            correcciones().Borrar(id, preparacion, avisoPiezaEmpacada(r, QStringLiteral("eliminar")))) {
         aviso->Mostrar();
         return;
     }

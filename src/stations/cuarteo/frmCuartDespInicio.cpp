@@ -5,6 +5,7 @@
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "data/UsuarioSesion.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/CodigosTecla.h"
@@ -95,18 +96,23 @@ void frmCuartDesp::Form_Load(const QString& parametros)
             if (!Edita)
                 MensajeFinalizado();
         },
-        [&] { enviarUsuarioSesion(); },
+        [&] { EnviarUsuarioSesion(gDB(), gUsuarioActual); },
     });
-}
-
-void frmCuartDesp::enviarUsuarioSesion() const
-{
-    preparacion().EnviarUsuarioSesion();
 }
 
 PreparacionEstacion frmCuartDesp::preparacion() const
 {
     return PreparacionEstacion(gDB(), gUsuarioActual);
+}
+
+MarcasStock frmCuartDesp::marcas() const
+{
+    return MarcasStock(gDB(), gUsuarioActual);
+}
+
+CorreccionEstacion frmCuartDesp::correcciones() const
+{
+    return CorreccionEstacion(gDB(), gUsuarioActual, TablasEstacion::Cuarteo());
 }
 
 CorreccionCuarteo frmCuartDesp::correccion() const
@@ -123,14 +129,11 @@ void frmCuartDesp::Inicializa()
     pintarColor(kCaraBoton);
     // The limits are read on every reset, so a changed setting takes effect
     // without restarting the station.
-    PesoMinimo = Val(ModGlobal::Cfg(QStringLiteral("Romaneo_PesoMinimoValido")));
-    PesoMaximo = Val(ModGlobal::Cfg(QStringLiteral("Romaneo_PesoMaximoValido")));
-    if (PesoMinimo == 0)
-        PesoMinimo = 5;
-    if (PesoMaximo == 0)
-        PesoMaximo = 600;
-    lblMinimo->setText(QStringLiteral("Minimo Permitido : ") + OperatorText(Variant(PesoMinimo)) + QStringLiteral(" kg"));
-    lblMaximo->setText(QStringLiteral("Maximo Permitido : ") + OperatorText(Variant(PesoMaximo)) + QStringLiteral(" kg"));
+    const RegistroPesada::Limites limites = RegistroPesada::Limites::Leer([](const QString& c) { return ModGlobal::Cfg(c); });
+    PesoMinimo = limites.minimo;
+    PesoMaximo = limites.maximo;
+    lblMinimo->setText(limites.TextoMinimo());
+    lblMaximo->setText(limites.TextoMaximo());
     LstProductos->clear();
     inicializaGrid();
     lblCategoria->clear();
@@ -168,18 +171,7 @@ void frmCuartDesp::DetalleOnOff(bool OnOff)
 
 QLineEdit* frmCuartDesp::campo(const QString& nombre) const
 {
-    // Finding a field reads every field's data field property: a confirmation
-    // asks for several, so each name is looked up once.
-    int i = m_indiceCampo.value(nombre, -1);
-    if (i < 0) {
-        i = gAyudanteCampos().CampoPorNombre(nombre, txtfields);
-        if (i >= 0)
-            m_indiceCampo.insert(nombre, i);
-    }
-    if (i < 0)
-        throw RuntimeError(340, QStringLiteral("No existe el elemento de la matriz de controles: ") + nombre,
-                           objectName());
-    return txtfields[std::size_t(i)];
+    return campoPorDatos(txtfields, nombre);
 }
 
 void frmCuartDesp::resizeEvent(QResizeEvent* event)
@@ -249,30 +241,11 @@ bool frmCuartDesp::eventFilter(QObject* watched, QEvent* event)
         acomodar();
     if (teclaConsulta(event))
         return true;
-    auto* t = qobject_cast<QLineEdit*>(watched);
-    const auto it = std::find(txtfields.begin(), txtfields.end(), t);
-    if (!t || it == txtfields.end())
-        return QMainWindow::eventFilter(watched, event);
-    const int indice = int(it - txtfields.begin());
-
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        if (kit::FocoDelOperador(event))
-            txtfields_GotFocus(indice);
-        break;
-    case QEvent::FocusOut:
-        if (kit::FocoDelOperador(event))
-            txtfields_LostFocus(indice);
-        break;
-    case QEvent::KeyPress:
-        if (kit::EntregarTecla(static_cast<QKeyEvent*>(event), t,
-                               [&](int codigo, int shift) { txtfields_KeyDown(indice, codigo, shift); },
-                               [&](int& caracter) { txtfields_KeyPress(indice, caracter); }))
-            return true;
-        break;
-    default:
-        break;
-    }
+    if (despacharCampo(watched, event, txtfields,
+                       {[this](int i) { txtfields_GotFocus(i); }, [this](int i) { txtfields_LostFocus(i); },
+                        [this](int i, int codigo, int shift) { txtfields_KeyDown(i, codigo, shift); },
+                        [this](int i, int& caracter) { txtfields_KeyPress(i, caracter); }}))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -22,8 +22,8 @@ RegistroPesada frmCuartDesp::registroPesada() const
 
 bool frmCuartDesp::pesoFueraDeLimites(Money peso)
 {
-    const std::vector<AvisoOperador> avisos = registroPesada().AvisosLimites(peso);
-    for (const AvisoOperador& aviso : avisos)
+    const std::vector<Rechazo> avisos = registroPesada().AvisosLimites(peso);
+    for (const Rechazo& aviso : avisos)
         aviso.Mostrar();
     return !avisos.empty();
 }
@@ -55,15 +55,10 @@ void frmCuartDesp::CmdAgregar_Click()
     auto rechazo = [&](const RegistroPesada::Resultado& resultado) {
         if (resultado.avisos.empty())
             return;
-        for (const AvisoOperador& aviso : resultado.avisos)
+        for (const Rechazo& aviso : resultado.avisos)
             aviso.Mostrar();
-        switch (resultado.campo) {
-        case RegistroPesada::Campo::Producto: enfocar(campo(QStringLiteral("Categoria"))); break;
-        case RegistroPesada::Campo::Kilos: enfocar(kilos); break;
-        case RegistroPesada::Campo::Pieza: enfocar(txtfields[0]); break;
-        case RegistroPesada::Campo::Bultos: // the packing screen's; this screen weighs no boxes
-        case RegistroPesada::Campo::Ninguno: break;
-        }
+        if (!resultado.campo().isEmpty())
+            enfocar(campo(resultado.campo()));
         throw LeaveProcedure{};
     };
 

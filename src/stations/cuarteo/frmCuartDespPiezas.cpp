@@ -137,9 +137,9 @@ bool frmCuartDesp::MarcaTropaStock()
     qint64 id = 0;
     if (!parseWholeNumber(lblIdSTock->text(), &id) || id <= 0)
         return false;
-    const std::optional<AvisoOperador> aviso =
-        preparacion().MarcarStock(id, campo(QStringLiteral("IdPreparacion"))->text().trimmed(),
-                                  gUtilidades().TextoAMoneda(txtfields[5]->text()));
+    const std::optional<Rechazo> aviso =
+        marcas().Marcar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, id,
+                        campo(QStringLiteral("IdPreparacion"))->text().trimmed(), gUtilidades().TextoAMoneda(txtfields[5]->text()));
     if (aviso)
         aviso->Mostrar();
     return !aviso;
@@ -160,8 +160,9 @@ void frmCuartDesp::CmdBorrar_Click()
     // in this run.
     qint64 id = 0;
     if (parseWholeNumber(linea->text(kColIdStock), &id) && id > 0) {
-        if (const std::optional<AvisoOperador> aviso =
-                preparacion().QuitarMarca(id, campo(QStringLiteral("IdPreparacion"))->text().trimmed())) {
+        if (const std::optional<Rechazo> aviso =
+                marcas().Liberar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, id,
+                                 campo(QStringLiteral("IdPreparacion"))->text().trimmed())) {
             aviso->Mostrar();
             return;
         }

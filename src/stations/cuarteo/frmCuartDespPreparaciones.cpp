@@ -5,12 +5,9 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModGlobal_Datos.h"
-#include "data/SentenciaRechazada.h"
-#include "data/TransaccionGuardada.h"
-#include "stations/comun/MarcasStock.h"
+#include "stations/comun/CabeceraEstacion.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/suite/EntornoSistema.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 #include <QLabel>
@@ -29,115 +26,23 @@ long frmCuartDesp::UltimoIngresoAbierto()
     return preparacion().UltimoIngresoAbierto();
 }
 
-bool frmCuartDesp::preparacionReutilizable(qint64 numero)
+CabeceraEstacion frmCuartDesp::cabeceras() const
 {
-    // The highest run is shown again only while it is open and no piece has joined
-    // it yet; a finished run, or one that has no header, is never taken again.
-    if (numero <= 0)
-        return false;
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = ")
-                             + QString::number(numero),
-                         rs);
-    if (rs.EOF_() || !rs.Fields(QStringLiteral("FECHA_FINALIZACION")).Value().isNull())
-        return false;
-    return !ModGlobal::BuscarRegistro(QStringLiteral("V_MV_TROPA_STOCK"), QString::number(numero), QStringLiteral("nroRemito"),
-                           nullptr, Variant(8),
-                           MarcasStock::TomadaPor(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock,
-                                                  QString::number(numero)),
-                           false);
+    return CabeceraEstacion(gDB(), gUsuarioActual, TablasEstacion::Cuarteo());
 }
-
-namespace {
-
-QString textoNoExiste(qint64 numero)
-{
-    return QStringLiteral("La orden de produccion ") + QString::number(numero)
-           + QStringLiteral(" no existe\nUse \"Nueva \" para iniciar una orden");
-}
-
-} // namespace
 
 bool frmCuartDesp::preparacionInexistente()
 {
     qint64 numero = 0;
-    if (!numeroPreparacion(&numero))
-        return true;
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT IDPREPARACION FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = ")
-                             + QString::number(numero),
-                         rs);
-    if (!rs.EOF_())
-        return false;
-    // The next free number is shown without a header until its first piece.
-    return numero != gDB().BuscaMaximo(QStringLiteral("v_mv_tropa_cuarteo_cab"), QStringLiteral("idpreparacion"), Variant(3))
-                             .toLong() + 1;
+    return !numeroPreparacion(&numero) || cabeceras().Inexistente(numero);
 }
 
 bool frmCuartDesp::preparacionAbierta()
 {
-    qint64 numero = 0;
-    const QString texto = campo(QStringLiteral("IdPreparacion"))->text();
-    if (!numeroPreparacion(&numero) || numero <= 0) {
-        ui::MsgBox(QStringLiteral("La orden de produccion '") + texto + QStringLiteral("' no es un numero valido"),
-                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
-        return false;
-    }
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = ")
-                             + QString::number(numero),
-                         rs);
-    if (!rs.EOF_()) {
-        if (rs.Fields(QStringLiteral("FECHA_FINALIZACION")).Value().isNull())
-            return true;
-        ui::MsgBox(QStringLiteral("La orden de produccion ") + QString::number(numero) + QStringLiteral(" esta finalizada"),
-                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
-        return false;
-    }
-    // The next free number, shown without a header, gets it with its first piece.
-    return crearPreparacion(numero).has_value();
-}
-
-std::optional<qint64> frmCuartDesp::crearPreparacion(std::optional<qint64> esperada)
-{
-    // The number is taken and written in one transaction, and the insert only
-    // writes while nobody holds that number, so two stations pressing "Nueva " at
-    // once never share a run. Every way out that did not commit rolls back.
-    TransaccionGuardada transaccion(gDB());
-    auto rechazada = [&] { return Rechazada(gDB(), &transaccion); };
-    transaccion.Iniciar();
-    if (rechazada())
-        return std::nullopt;
-    const qint64 numero =
-        gDB().BuscaMaximo(QStringLiteral("v_mv_tropa_cuarteo_cab"), QStringLiteral("idpreparacion"), Variant(3)).toLong() + 1;
-    if (esperada && *esperada != numero) {
-        transaccion.Deshacer();
-        ui::MsgBox(textoNoExiste(*esperada), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atencion"));
-        return std::nullopt;
-    }
-    const QString n = QString::number(numero);
-    const QString sql =
-        QStringLiteral(" INSERT INTO v_mv_tropa_cuarteo_cab (IDPREPARACION,FECHA_INICIO,USUARIO,CONTROLADOPOR,OBSERVACIONES,DEPOSITO) ")
-        + QStringLiteral("SELECT ") + n + QStringLiteral(",") + gDB().SQLValue(Variant(ModGlobal::FechaServidor()))
-        + QStringLiteral(",") + gDB().SQLValue(Variant(gUsuarioActual)) + QStringLiteral(",")
-        + gDB().SQLValue(Variant(QStringLiteral("CUARTEO"))) + QStringLiteral(",")
-        + gDB().SQLValue(Variant(gEntorno().NombreMaquina())) + QStringLiteral(",''")
-        + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM v_mv_tropa_cuarteo_cab WHERE IDPREPARACION = ") + n
-        + QStringLiteral(")");
-    long afectadas = 0;
-    gDB().EjecutaConsultaSQL(sql, &afectadas);
-    if (rechazada())
-        return std::nullopt;
-    if (afectadas != 1) {
-        transaccion.Deshacer();
-        ui::MsgBox(QStringLiteral("La orden de produccion ") + n + QStringLiteral(" ya fue iniciada en otro puesto"),
-                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atencion"));
-        return std::nullopt;
-    }
-    transaccion.Confirmar();
-    if (rechazada())
-        return std::nullopt;
-    return numero;
+    const std::optional<Rechazo> no = cabeceras().ExigirAbierta(campo(QStringLiteral("IdPreparacion"))->text());
+    if (no)
+        no->Mostrar();
+    return !no;
 }
 
 void frmCuartDesp::mostrarPreparacion(qint64 numero)
@@ -156,9 +61,11 @@ void frmCuartDesp::mostrarPreparacion(qint64 numero)
 
 void frmCuartDesp::CmdNueva_Click()
 {
-    const qint64 mayor =
-        gDB().BuscaMaximo(QStringLiteral("v_mv_tropa_cuarteo_cab"), QStringLiteral("idpreparacion"), Variant(3)).toLong();
-    if (preparacionReutilizable(mayor)) {
+    const CabeceraEstacion c = cabeceras();
+    // The highest run is shown again while it is open and holds nothing; a
+    // finished run, or one that took pieces, is never taken again.
+    const qint64 mayor = c.Mayor();
+    if (c.Reutilizable(mayor)) {
         mostrarPreparacion(mayor);
         return;
     }
@@ -168,8 +75,11 @@ void frmCuartDesp::CmdNueva_Click()
     if (ui::MsgBox(pregunta, ui::vbYesNo, QStringLiteral("Atencion")) == ui::vbNo)
         return;
     // A refused header leaves the run on the screen as it was.
-    if (const std::optional<qint64> nueva = crearPreparacion())
+    std::optional<Rechazo> no;
+    if (const std::optional<qint64> nueva = c.CrearSiguiente(no))
         mostrarPreparacion(*nueva);
+    else if (no)
+        no->Mostrar();
 }
 
 void frmCuartDesp::CmdIniciar_Click()
@@ -192,7 +102,9 @@ void frmCuartDesp::CmdIniciar_Click()
             // A typed number that is no run: said once, and nothing is entered into it.
             qint64 numero = 0;
             if (!Edita && numeroPreparacion(&numero) && preparacionInexistente())
-                ui::MsgBox(textoNoExiste(numero), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atencion"));
+                ui::MsgBox(QStringLiteral("La orden de produccion ") + QString::number(numero)
+                               + QStringLiteral(" no existe\nUse \"Nueva \" para iniciar una orden"),
+                           ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atencion"));
         },
         [&] { enfocar(campo(QStringLiteral("PIEZA"))); },
     });
@@ -219,22 +131,12 @@ void frmCuartDesp::CmdFinalizar_Click()
         return;
     qint64 numero = 0;
     if (!numeroPreparacion(&numero)) {
-        ui::MsgBox(QStringLiteral("La orden de produccion '") + texto + QStringLiteral("' no es un numero valido"),
-                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+        CabeceraEstacion::NoEsNumero(texto).Mostrar();
         return;
     }
-    long afectadas = 0;
-    gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_CUARTEO_CAB SET FECHA_FINALIZACION = ")
-                                 + gDB().SQLValue(Variant(ModGlobal::FechaServidor())) + QStringLiteral(" where idpreparacion = ")
-                                 + QString::number(numero),
-                             &afectadas);
     m_preparacionAbierta = 0;
-    if (Rechazada(gDB()))
-        return;
-    if (afectadas < 1) {
-        ui::MsgBox(QStringLiteral("No se encontro la orden de produccion ") + QString::number(numero)
-                       + QStringLiteral(": no fue finalizada"),
-                   ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+    if (const std::optional<Rechazo> no = cabeceras().Finalizar(numero)) {
+        no->Mostrar();
         return;
     }
     ui::MsgBox(QStringLiteral("Finalizado correctamente!"), ui::vbInformation, QStringLiteral("Aviso"));
@@ -246,12 +148,10 @@ void frmCuartDesp::CmdFinalizar_Click()
 
 void frmCuartDesp::MensajeFinalizado()
 {
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION=")
-                             + gDB().SQLValue(Variant(campo(QStringLiteral("IdPreparacion"))->text().trimmed()),
-                                              QStringLiteral("@")),
-                         rs);
-    if (rs.BOF() || rs.EOF_()) {
+    qint64 numero = 0;
+    numeroPreparacion(&numero);
+    const CabeceraEstacion::Cabecera cabecera = cabeceras().Leer(numero);
+    if (!cabecera.existe) {
         // The next free number (shown without a header until its first piece)
         // takes pieces; any other number without a header takes none.
         LblFinalizada->setVisible(false);
@@ -259,13 +159,12 @@ void frmCuartDesp::MensajeFinalizado()
         DetalleOnOff(Edita || !preparacionInexistente());
         return;
     }
-    const Variant fin = rs.Fields(QStringLiteral("FECHA_FINALIZACION")).Value();
-    if (fin.isNull()) {
+    if (cabecera.abierta()) {
         LblFinalizada->setVisible(false);
         LblFinalizada->clear();
         DetalleOnOff(true);
     } else {
-        LblFinalizada->setText(QStringLiteral("  FINALIZADA\n") + gUtilidades().ValorATexto(fin));
+        LblFinalizada->setText(QStringLiteral("  FINALIZADA\n") + gUtilidades().ValorATexto(cabecera.finalizacion));
         LblFinalizada->setVisible(true);
         DetalleOnOff(Edita);
     }

@@ -134,7 +134,7 @@ bool armarPlanilla(qint32 idPreparacion, const Hoja& hoja)
     // Old rows out and new rows in as one change: another print never sees half a sheet.
     TransaccionGuardada transaccion(db);
     transaccion.Iniciar();
-    const AvisoRechazo aviso{ui::vbOKOnly + ui::vbCritical, QStringLiteral("Error")};
+    const Rechazo aviso(QString(), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Error"));
     if (!PrimerError(db))
         db.EjecutaConsultaSQL(script.join(QStringLiteral("\r\n")));
     if (Rechazada(db, &transaccion, aviso))

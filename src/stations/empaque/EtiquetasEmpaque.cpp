@@ -2,8 +2,10 @@
 #include "CortesEmpaque.h"
 #include "OrdenEmpaque.h"
 #include "data/DB_Dll.h"
+#include "data/UsuarioSesion.h"
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"
+#include "data/SentenciaSQL.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "stations/comun/MarcasStock.h"
@@ -42,33 +44,30 @@ QString EtiquetasEmpaque::TextoEtiqueta(const QString& articulo, bool congelado,
     return texto.trimmed();
 }
 
-std::optional<AvisoOperador> EtiquetasEmpaque::Grabar(const Corrida& c) const
+std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c) const
 {
     const QString codigo = cortes::Codigo(c.corte);
     const QString n = QString::number(c.orden);
-    const QString nTexto = m_db.SQLValue(Variant(n));
     const bool ordinario = !Corte6(codigo) && !Corte3(codigo);
     if (ordinario && !c.tropa)
-        return AvisoOperador{QStringLiteral("La tropa de la orden no es un numero valido: no se escriben las etiquetas"),
+        return Rechazo{QStringLiteral("La tropa de la orden no es un numero valido: no se escriben las etiquetas"),
                              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")};
     TransaccionGuardada transaccion(m_db);
-    auto negada = [&]() -> std::optional<AvisoOperador> {
-        if (const std::optional<QString> texto = DeshacerSiRechazada(m_db, &transaccion))
-            return AvisoOperador{*texto, ui::vbOKOnly, QString()};
-        return std::nullopt;
-    };
+    auto negada = [&] { return RechazoDe(m_db, &transaccion); };
     transaccion.Iniciar();
     if (auto r = negada())
         return r;
-    PreparacionEstacion::EnviarUsuarioSesion(m_db, m_usuario);
+    EnviarUsuarioSesion(m_db, m_usuario);
     if (!c.finalizada) {
-        if (auto r = OrdenEmpaque(m_db, m_usuario).Nuevo(c.orden)) {
+        if (auto r = OrdenEmpaque(m_db, m_usuario).Cabeceras().Crear(c.orden)) {
             transaccion.Deshacer();
             return r;
         }
-        m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE_CAB SET   CONTROLADOPOR = ") + m_db.SQLValue(Variant(codigo))
-                                + QStringLiteral(", FECHA_FINALIZACION = ") + m_db.SQLFecha(ModGlobal::FechaServidor())
-                                + QStringLiteral(" WHERE IDPREPARACION = ") + n);
+        m_db.EjecutaConsultaSQL(SentenciaSQL::Actualizar(QStringLiteral("V_MV_TROPA_EMPAQUE_CAB"))
+                                    .texto(QStringLiteral("CONTROLADOPOR"), Variant(codigo))
+                                    .fecha(QStringLiteral("FECHA_FINALIZACION"), ModGlobal::FechaServidor())
+                                    .dondeNumero(QStringLiteral("IDPREPARACION"), Variant(c.orden))
+                                    .sql(m_db));
         if (auto r = negada())
             return r;
     }
@@ -78,29 +77,37 @@ std::optional<AvisoOperador> EtiquetasEmpaque::Grabar(const Corrida& c) const
         m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ") + held, rs);
         const QString actual = rs.State() != 0 && !rs.EOF_() ? gUtilidades().ValorATexto(rs.Fields(0).Value()) : QString();
         m_db.CierraRecordset(rs);
-        m_db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET CONGELADO = ") + QString::number(int(c.congelado))
-                                + QStringLiteral(", ALVACIO = ") + QString::number(int(c.alvacio))
-                                + QStringLiteral(", FechaEmpaque = ") + m_db.SQLFecha(QDateTime::currentDateTime(), false)
-                                + QStringLiteral(", Etiquetas = ") + m_db.SQLValue(Variant(AgregarItem(actual, codigo)))
-                                + QStringLiteral("  WHERE ") + held);
+        m_db.EjecutaConsultaSQL(SentenciaSQL::Actualizar(QStringLiteral("V_MV_TROPA_CUARTEODESP"))
+                                    .numero(QStringLiteral("CONGELADO"), Variant(int(c.congelado)))
+                                    .numero(QStringLiteral("ALVACIO"), Variant(int(c.alvacio)))
+                                    .fecha(QStringLiteral("FechaEmpaque"), QDateTime::currentDateTime(), false)
+                                    .texto(QStringLiteral("Etiquetas"), Variant(AgregarItem(actual, codigo)))
+                                    .donde(held)
+                                    .sql(m_db));
         if (auto r = negada())
             return r;
     }
     if (ordinario) {
-        const QString lote = QString::number(*c.tropa);
-        m_db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM  V_MV_TROPA_AUX WHERE idTropa = ") + lote
-                                + QStringLiteral(" AND clasif4 = ") + nTexto + QStringLiteral(" AND  Tipo = 'EMPAQUE PRIMARIA'"));
+        const QString tipo = QStringLiteral("EMPAQUE PRIMARIA");
+        m_db.EjecutaConsultaSQL(SentenciaSQL::Borrar(QStringLiteral("V_MV_TROPA_AUX"))
+                                    .dondeNumero(QStringLiteral("idTropa"), Variant(*c.tropa))
+                                    .dondeTexto(QStringLiteral("clasif4"), Variant(n))
+                                    .dondeTexto(QStringLiteral("Tipo"), Variant(tipo))
+                                    .sql(m_db));
         if (auto r = negada())
             return r;
-        const QString fila = QStringLiteral("INSERT V_MV_TROPA_AUX (idTropa , usuario, clasif4, clasif, col2,col3,clasif2,Clasif3 , "
-                                            "Pagina, Tipo) VALUES  ( ")
-                             + lote + QStringLiteral(" ,") + m_db.SQLValue(Variant(c.maquina + QStringLiteral("|") + m_usuario))
-                             + QStringLiteral(" ,") + nTexto + QStringLiteral(",")
-                             + m_db.SQLValue(Variant(c.fecha.toString(QStringLiteral("yyyy-MM-dd")))) + QStringLiteral(" ,")
-                             + QString::number(int(c.alvacio)) + QStringLiteral(" , ") + QString::number(int(c.congelado))
-                             + QStringLiteral(",") + m_db.SQLValue(Variant(cortes::Descripcion(c.corte))) + QStringLiteral(" , ")
-                             + m_db.SQLValue(Variant(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
-                             + QStringLiteral(" , ") + QString::number(c.piezas) + QStringLiteral("  , 'EMPAQUE PRIMARIA')");
+        const QString fila = SentenciaSQL::Insertar(QStringLiteral("V_MV_TROPA_AUX"))
+                                 .numero(QStringLiteral("idTropa"), Variant(*c.tropa))
+                                 .texto(QStringLiteral("usuario"), Variant(c.maquina + QStringLiteral("|") + m_usuario))
+                                 .texto(QStringLiteral("clasif4"), Variant(n))
+                                 .texto(QStringLiteral("clasif"), Variant(c.fecha.toString(QStringLiteral("yyyy-MM-dd"))))
+                                 .numero(QStringLiteral("col2"), Variant(int(c.alvacio)))
+                                 .numero(QStringLiteral("col3"), Variant(int(c.congelado)))
+                                 .texto(QStringLiteral("clasif2"), Variant(cortes::Descripcion(c.corte)))
+                                 .texto(QStringLiteral("Clasif3"), Variant(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
+                                 .numero(QStringLiteral("Pagina"), Variant(c.piezas))
+                                 .texto(QStringLiteral("Tipo"), Variant(tipo))
+                                 .sql(m_db);
         // One batch for all the pieces' rows.
         QStringList lote_filas;
         for (int i = 0; i < c.piezas; ++i)

@@ -5,7 +5,7 @@
 // order as packed (frozen, vacuum, packing date, the label items printed), and
 // for an ordinary cut writes one label row per piece. Nothing is printed unless
 // it committed.
-#include "stations/comun/AvisoOperador.h"
+#include "data/Rechazo.h"
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -38,7 +38,7 @@ public:
     static QString AgregarItem(const QString& lista, const QString& item);
 
     // The writes of the run; nullopt when committed, else the refusal (rolled back).
-    std::optional<AvisoOperador> Grabar(const Corrida& c) const;
+    std::optional<Rechazo> Grabar(const Corrida& c) const;
 
     // The label text of an ordinary cut: the article's short text, after its "/"
     // when vacuum-packed; its supplier code when frozen.

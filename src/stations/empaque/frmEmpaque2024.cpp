@@ -207,9 +207,9 @@ void frmEmpaque2024::construirControles()
     }
     cmdConfirmar->setEnabled(false);
     cmdConfirmar->hide();
-    ChkImprimir = kit::Casilla(v, "ChkImprimir", QStringLiteral("Imprimir etiqueta"), {6, 542, 120, 22});
+    ChkImprimir = kit::Casilla(v, "ChkImprimir", QStringLiteral("Imprimir etiqueta"), {6, 542, 128, 22});
     ChkImprimir->setChecked(true);
-    chkPantalla = kit::Casilla(v, "chkPantalla", QStringLiteral("Por Pantalla"), {130, 542, 100, 22});
+    chkPantalla = kit::Casilla(v, "chkPantalla", QStringLiteral("Por Pantalla"), {138, 542, 100, 22});
     CHKCONGELADO = kit::Casilla(v, "CHKCONGELADO", QStringLiteral("CONGELADO"), {6, 558, 100, 22});
     CHKALVACIO = kit::Casilla(v, "CHKALVACIO", QStringLiteral("ENVASADO AL VACIO"), {110, 558, 150, 22});
     kit::Etiqueta(v, "Label8", QStringLiteral("Copias"), {264, 560, 40, 20})->hide();

@@ -17,6 +17,7 @@
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
+#include "stations/comun/CorreccionEstacion.h"
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
 #include "stations/devices/Reporte.h"
@@ -257,6 +258,7 @@ private:
     MarcasStock::Tabla tablaDe(const QString& clave) const;
     QTreeWidgetItem* lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const;
     RegistroPesada registro() const;
+    CorreccionEstacion correcciones() const;
     void ResaltarFila(int fila);
     void DesmarcarFila(int fila);
     void llenarFila(int fila, const class ado::Recordset& rs);

@@ -6,9 +6,10 @@
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
+#include "data/UsuarioSesion.h"
 #include "data/GlobalesSesion.h"
 #include "data/SentenciaRechazada.h"
-#include "data/TransaccionGuardada.h"
+#include "data/SentenciaSQL.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -36,15 +37,20 @@ constexpr std::pair<const char*, const char*> kColumnas[] = {
 constexpr int kAnchos[] = {500, 3000, 1000, 600, 600, 600, 2000, 1200, 1200, 1200, 3200, 1200};
 constexpr int kColId = 9;
 
-const AvisoOperador kCajaTomada{QStringLiteral("La caja ya fue tomada por otro comprobante: no se puede cambiar"),
+const Rechazo kCajaTomada{QStringLiteral("La caja ya fue tomada por otro comprobante: no se puede cambiar"),
                                 ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Caja no disponible")};
 
 bool idDe(const GrillaFlex* g, int fila, qint64* id)
 {
-    return fila > 0 && fila < g->Rows() && parseWholeNumber(g->TextMatrix(fila, kColId), id) && *id > 0;
+    return fila > 0 && fila < g->Rows() && CorreccionEstacion::IdDe(g->TextMatrix(fila, kColId), id);
 }
 
 } // namespace
+
+CorreccionEstacion frmEmpaque2024::correcciones() const
+{
+    return CorreccionEstacion(gDB(), gUsuarioActual, TablasEstacion::Empaque());
+}
 
 RegistroPesada frmEmpaque2024::registro() const
 {
@@ -219,12 +225,11 @@ void frmEmpaque2024::CmdAgregar_Click()
         PesadaValida = true;
     // A recording, refused or not, ends the change of a selected box.
     ModificandoCaja = false;
-    for (const AvisoOperador& aviso : r.avisos)
+    for (const Rechazo& aviso : r.avisos)
         aviso.Mostrar();
     if (!r.registrada()) {
-        using Campo = RegistroPesada::Campo;
-        QLineEdit* destino = r.campo == Campo::Producto ? txtfields[3] : r.campo == Campo::Bultos ? txtfields[8] : txtfields[2];
-        enfocar(destino);
+        // A refusal that names no field (the server's) leaves the operator on the weight.
+        enfocar(r.campo().isEmpty() ? txtfields[2] : campo(r.campo()));
         return;
     }
     if (modificar) {
@@ -280,16 +285,8 @@ void frmEmpaque2024::CmdBorrarCuarteo_Click()
     const std::optional<qint64> n = numeroOrden();
     if (!n || !idDe(MSFlexGrid5, fila, &id) || !ConfirmarBorrado())
         return;
-    PreparacionEstacion::EnviarUsuarioSesion(gDB(), gUsuarioActual);
-    long afectadas = 0;
-    gDB().EjecutaConsultaSQL(QStringLiteral("\r\n delete   V_MV_TROPA_EMPAQUE    where id = ") + QString::number(id)
-                                 + QStringLiteral(" AND IDPREPARACION = ") + QString::number(*n)
-                                 + RegistroPesada::CondicionSinEmpacar(),
-                             &afectadas);
-    if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
-        return;
-    if (afectadas < 1) {
-        kCajaTomada.Mostrar();
+    if (const std::optional<Rechazo> no = correcciones().Borrar(id, *n, kCajaTomada)) {
+        no->Mostrar();
         return;
     }
     for (int c = 0; c < MSFlexGrid5->Cols(); ++c)
@@ -309,33 +306,36 @@ void frmEmpaque2024::ModificarUno()
     const std::optional<qint64> n = numeroOrden();
     if (!n)
         return;
-    const QString condicion = QStringLiteral("  where id = ") + QString::number(id) + QStringLiteral(" AND IDPREPARACION = ")
-                              + QString::number(*n) + RegistroPesada::CondicionSinEmpacar();
-    QString sentencia;
     if (peso == Money()) {
         if (!ConfirmarBorrado())
             return;
-        sentencia = QStringLiteral("\r\n delete   V_MV_TROPA_EMPAQUE  ") + condicion;
+        if (const std::optional<Rechazo> no = correcciones().Borrar(id, *n, kCajaTomada)) {
+            no->Mostrar();
+            return;
+        }
     } else {
-        RegistroPesada reglas = registro();
-        const std::vector<AvisoOperador> avisos = reglas.AvisosLimites(peso);
-        for (const AvisoOperador& a : avisos)
+        const std::vector<Rechazo> avisos = registro().AvisosLimites(peso);
+        for (const Rechazo& a : avisos)
             a.Mostrar();
         if (!avisos.empty())
             return;
         const QString articulo = MSFlexGrid5->TextMatrix(fila, 1).section(QStringLiteral(" - "), 0, 0).trimmed();
-        sentencia = QStringLiteral("\r\n update   V_MV_TROPA_EMPAQUE set   KG = ") + gDB().SQLValue(Variant(peso), QStringLiteral("@"))
-                    + QStringLiteral(" , IDARTICULO = ") + gDB().SQLValue(Variant(gUtilidades().AlinearDerecha(articulo, Variant(25))))
-                    + condicion;
-    }
-    PreparacionEstacion::EnviarUsuarioSesion(gDB(), gUsuarioActual);
-    long afectadas = 0;
-    gDB().EjecutaConsultaSQL(sentencia, &afectadas);
-    if (Rechazada(gDB(), nullptr, AvisoRechazo::Critico()))
-        return;
-    if (afectadas < 1) {
-        kCajaTomada.Mostrar();
-        return;
+        EnviarUsuarioSesion(gDB(), gUsuarioActual);
+        long afectadas = 0;
+        gDB().EjecutaConsultaSQL(SentenciaSQL::Actualizar(QStringLiteral("V_MV_TROPA_EMPAQUE"))
+                                     .numero(QStringLiteral("KG"), Variant(peso))
+                                     .texto(QStringLiteral("IDARTICULO"), Variant(gUtilidades().AlinearDerecha(articulo, Variant(25))))
+                                     .dondeNumero(QStringLiteral("id"), Variant(id))
+                                     .dondeNumero(QStringLiteral("IDPREPARACION"), Variant(*n))
+                                     .donde(MarcasStock::Libre(MarcasStock::Tabla::Salida))
+                                     .sql(gDB()),
+                                 &afectadas);
+        if (Rechazada(gDB(), nullptr, Rechazo::Critico()))
+            return;
+        if (afectadas < 1) {
+            kCajaTomada.Mostrar();
+            return;
+        }
     }
     if (peso == Money()) {
         MSFlexGrid5->setTextMatrix(fila, kColId, QStringLiteral("0"));
@@ -353,46 +353,21 @@ void frmEmpaque2024::cmdConfirmar_Click()
     const std::optional<qint64> n = numeroOrden();
     if (!n)
         return;
-    // The grid's boxes go back by identity, in one transaction, and only the
-    // columns the grid carries; a box of another order or taken by a document is
-    // never touched.
-    TransaccionGuardada transaccion(gDB());
-    transaccion.Iniciar();
-    bool negada = Rechazada(gDB(), &transaccion, AvisoRechazo::Critico());
-    if (!negada)
-        PreparacionEstacion::EnviarUsuarioSesion(gDB(), gUsuarioActual);
-    for (int fila = 1; !negada && fila < MSFlexGrid5->Rows(); ++fila) {
-        qint64 id = 0;
-        if (!idDe(MSFlexGrid5, fila, &id))
-            continue;
-        const QString articulo = MSFlexGrid5->TextMatrix(fila, 1).section(QStringLiteral(" - "), 0, 0).trimmed();
-        Money peso;
-        const bool valida = !MSFlexGrid5->TextMatrix(fila, 0).trimmed().isEmpty() && !articulo.isEmpty()
-                            && parseAmount(MSFlexGrid5->TextMatrix(fila, 2), &peso) && peso > Money();
-        const QString donde = QStringLiteral(" WHERE ID = ") + QString::number(id) + QStringLiteral(" AND IDPREPARACION = ")
-                              + QString::number(*n) + RegistroPesada::CondicionSinEmpacar();
-        auto numero = [&](int c) { return gDB().SQLValue(Variant(QString::number(Val(MSFlexGrid5->TextMatrix(fila, c)))), QStringLiteral("@")); };
-        gDB().EjecutaConsultaSQL(
-            valida ? QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = ") + gDB().SQLValue(Variant(peso), QStringLiteral("@"))
-                         + QStringLiteral(", IDARTICULO = ") + gDB().SQLValue(Variant(gUtilidades().AlinearDerecha(articulo, Variant(25))))
-                         + QStringLiteral(", IDTROPA = ") + numero(3) + QStringLiteral(", IDPLANILLA = ") + numero(4)
-                         + QStringLiteral(", BULTOS = ") + numero(11) + QStringLiteral(", OBSERVACIONES = ")
-                         + gDB().SQLValue(Variant(MSFlexGrid5->TextMatrix(fila, 10))) + donde
-                   : QStringLiteral("DELETE FROM V_MV_TROPA_EMPAQUE") + donde);
-        negada = Rechazada(gDB(), &transaccion, AvisoRechazo::Critico());
+    // The grid's boxes go back by identity, in one transaction, with the columns
+    // the grid carries (the pieces in each box among them); a box of another order
+    // or taken by a document is never touched.
+    std::vector<CorreccionEstacion::Fila> filas;
+    for (int fila = 1; fila < MSFlexGrid5->Rows(); ++fila) {
+        auto celda = [&](int c) { return MSFlexGrid5->TextMatrix(fila, c); };
+        CorreccionEstacion::Fila f{celda(0), celda(1), celda(2), celda(3), celda(4), celda(6), celda(kColId), celda(10)};
+        f.bultos = celda(11);
+        filas.push_back(f);
     }
-    for (qint64 id : m_cajasQuitadas) {
-        if (negada)
-            break;
-        gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MV_TROPA_EMPAQUE WHERE ID = ") + QString::number(id)
-                                 + QStringLiteral(" AND IDPREPARACION = ") + QString::number(*n)
-                                 + RegistroPesada::CondicionSinEmpacar());
-        negada = Rechazada(gDB(), &transaccion, AvisoRechazo::Critico());
-    }
-    if (!negada) {
-        transaccion.Confirmar();
-        negada = Rechazada(gDB(), nullptr, AvisoRechazo::Critico());
-    }
+    const std::optional<Rechazo> no =
+        correcciones().GrabarGrilla(*n, filas, m_cajasQuitadas, [](const CorreccionEstacion::Fila&) { return kCajaTomada; });
+    if (no)
+        no->Mostrar();
+    const bool negada = no.has_value();
     if (!negada) {
         inicializaGrid();
         m_cajasQuitadas.clear();

@@ -86,7 +86,7 @@ void frmEmpaque2024::CampoValida(QLineEdit* Texto)
 void frmEmpaque2024::validarPeso(QLineEdit* Texto)
 {
     // The same limits, and messages, as the recording of a box.
-    const std::vector<AvisoOperador> avisos = registro().AvisosLimites(gUtilidades().TextoAMoneda(Texto->text().trimmed()));
+    const std::vector<Rechazo> avisos = registro().AvisosLimites(gUtilidades().TextoAMoneda(Texto->text().trimmed()));
     if (!avisos.empty())
         rechazar(avisos.front().texto);
 }

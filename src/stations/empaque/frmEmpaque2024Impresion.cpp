@@ -90,7 +90,7 @@ void frmEmpaque2024::CmdPrimario_Click()
     const QString codigo = cortes::Codigo(corte);
     EtiquetasEmpaque::Corrida corrida;
     corrida.orden = *n;
-    corrida.tropa = OrdenEmpaque::Numero(campo(QStringLiteral("IdTropa"))->text());
+    corrida.tropa = CabeceraEstacion::Numero(campo(QStringLiteral("IdTropa"))->text());
     corrida.corte = corte;
     corrida.ovino = EsOvino;
     corrida.finalizada = !abierta;
@@ -101,12 +101,12 @@ void frmEmpaque2024::CmdPrimario_Click()
     corrida.fecha = fecha.date();
     corrida.piezas = piezas;
     corrida.maquina = gEntorno().NombreMaquina();
-    if (const std::optional<AvisoOperador> aviso = etiquetas.Grabar(corrida)) {
+    if (const std::optional<Rechazo> aviso = etiquetas.Grabar(corrida)) {
         aviso->Mostrar();
         return;
     }
     // The order is closed now: the screen says so at once.
-    MostrarFinalizada(orden().LeerCabecera(*n).finalizacion);
+    MostrarFinalizada(orden().Cabeceras().Leer(*n).finalizacion);
     if (!Edita)
         DetalleOnOff(false);
 

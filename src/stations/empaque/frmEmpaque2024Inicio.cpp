@@ -6,6 +6,7 @@
 #include "controls/EditorCelda.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
+#include "data/UsuarioSesion.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModGlobal_Datos.h"
 #include "platform/runtime/Format.h"
@@ -98,7 +99,7 @@ void frmEmpaque2024::Form_Load(const QString& parametros)
             if (!EmpaqueSecundario)
                 setTabOrder(txtfields[0], txtfields[5]);
         },
-        [&] { PreparacionEstacion::EnviarUsuarioSesion(gDB(), gUsuarioActual); },
+        [&] { EnviarUsuarioSesion(gDB(), gUsuarioActual); },
     });
 }
 
@@ -109,12 +110,13 @@ void frmEmpaque2024::Inicializa()
     FrmBalanza->setEnabled(false);
     cmdConfirmar->setEnabled(false);
     pintarColor(kCaraBoton);
-    PesoMinimo = Val(ModGlobal::Cfg(QStringLiteral("Romaneo_PesoMinimoValido")));
-    PesoMaximo = Val(ModGlobal::Cfg(QStringLiteral("Romaneo_PesoMaximoValido")));
-    PesoMinimo = PesoMinimo == 0 ? 5 : PesoMinimo;
-    PesoMaximo = PesoMaximo == 0 ? 600 : PesoMaximo;
-    lblMinimo->setText(QStringLiteral("Minimo Permitido : ") + OperatorText(Variant(PesoMinimo)) + QStringLiteral(" kg"));
-    lblMaximo->setText(QStringLiteral("Maximo Permitido : ") + OperatorText(Variant(PesoMaximo)) + QStringLiteral(" kg"));
+    // The limits are read on every reset, so a changed setting takes effect
+    // without restarting the station.
+    const RegistroPesada::Limites limites = RegistroPesada::Limites::Leer([](const QString& c) { return ModGlobal::Cfg(c); });
+    PesoMinimo = limites.minimo;
+    PesoMaximo = limites.maximo;
+    lblMinimo->setText(limites.TextoMinimo());
+    lblMaximo->setText(limites.TextoMaximo());
     LstProductos->clear();
     inicializaGrid();
     lblCategoria->clear();
@@ -160,10 +162,7 @@ void frmEmpaque2024::pintarColor(quint32 Color)
 
 QLineEdit* frmEmpaque2024::campo(const QString& nombre) const
 {
-    const int i = gAyudanteCampos().CampoPorNombre(nombre, txtfields);
-    if (i < 0)
-        throw RuntimeError(340, QStringLiteral("No existe el elemento de la matriz de controles: ") + nombre, objectName());
-    return txtfields[std::size_t(i)];
+    return campoPorDatos(txtfields, nombre);
 }
 
 void frmEmpaque2024::resizeEvent(QResizeEvent* event)
@@ -279,25 +278,16 @@ bool frmEmpaque2024::eventFilter(QObject* watched, QEvent* event)
     }
     if ((watched == MSFlexGrid5 || watched == txtEdit) && event->type() == QEvent::KeyPress)
         return teclaEditor(watched, static_cast<QKeyEvent*>(event)) || QMainWindow::eventFilter(watched, event);
-    auto* caja = qobject_cast<QLineEdit*>(watched);
-    const auto donde = std::find(txtfields.begin(), txtfields.end(), caja);
-    if (!caja || donde == txtfields.end())
-        return QMainWindow::eventFilter(watched, event);
-    const int i = int(donde - txtfields.begin());
-    if (event->type() == QEvent::FocusIn && kit::FocoDelOperador(event))
-        txtfields_GotFocus(i);
-    else if (event->type() == QEvent::FocusOut && kit::FocoDelOperador(event))
-        txtfields_LostFocus(i);
-    else if (event->type() == QEvent::KeyPress
-             && kit::EntregarTecla(static_cast<QKeyEvent*>(event), caja,
-                                   [&](int codigo, int shift) { txtfields_KeyDown(i, codigo, shift); },
-                                   [&](int& caracter) {
-                                       // Enter in the piece weight goes back to the piece key.
-                                       if (caracter == 13 && i == 5)
-                                           enfocar(txtfields[0]);
-                                       else if (i != 2)
-                                           gAyudanteCampos().FiltrarTecla(caja, caracter);
-                                   }))
+    if (despacharCampo(watched, event, txtfields,
+                       {[this](int i) { txtfields_GotFocus(i); }, [this](int i) { txtfields_LostFocus(i); },
+                        [this](int i, int codigo, int shift) { txtfields_KeyDown(i, codigo, shift); },
+                        [this](int i, int& caracter) {
+                            // Enter in the piece weight goes back to the piece key.
+                            if (caracter == 13 && i == 5)
+                                enfocar(txtfields[0]);
+                            else if (i != 2)
+                                gAyudanteCampos().FiltrarTecla(txtfields[std::size_t(i)], caracter);
+                        }}))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

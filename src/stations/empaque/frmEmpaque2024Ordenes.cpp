@@ -45,9 +45,9 @@ MarcasStock frmEmpaque2024::marcas() const
 std::optional<qint64> frmEmpaque2024::numeroOrden(bool avisar) const
 {
     const QString texto = campo(QStringLiteral("IdPreparacion"))->text();
-    const std::optional<qint64> n = OrdenEmpaque::Numero(texto);
+    const std::optional<qint64> n = CabeceraEstacion::Numero(texto);
     if (!n && avisar)
-        OrdenEmpaque::AvisoNumero(texto).Mostrar();
+        CabeceraEstacion::NoEsNumero(texto).Mostrar();
     return n;
 }
 
@@ -73,23 +73,24 @@ void frmEmpaque2024::SeleccionaEspecie()
 void frmEmpaque2024::Nuevo()
 {
     if (const std::optional<qint64> n = numeroOrden())
-        if (const std::optional<AvisoOperador> aviso = orden().Nuevo(*n))
+        if (const std::optional<Rechazo> aviso = orden().Cabeceras().Crear(*n))
             aviso->Mostrar();
 }
 
 void frmEmpaque2024::CmdNueva_Click()
 {
-    const OrdenEmpaque o = orden();
-    const qint64 mayor = o.Mayor();
+    const CabeceraEstacion c = orden().Cabeceras();
+    const qint64 mayor = c.Mayor();
     qint64 numero = 1;
-    if (mayor > 0 && o.EnUso(mayor)) {
+    // The highest order is shown again while it is open and holds nothing.
+    if (mayor > 0 && !c.Reutilizable(mayor)) {
         const QString pregunta = QStringLiteral("Inicia un nuevo proceso de produccion \r\nFecha hora: ")
                                  + Variant(ModGlobal::FechaServidor()).toString() + QStringLiteral("\r\nUsuario ")
                                  + gUsuarioActual + QStringLiteral("\r\n-Confirma? ");
         if (ui::MsgBox(pregunta, ui::vbYesNo | ui::vbQuestion, QStringLiteral("Atencion")) != ui::vbYes)
             return;
-        std::optional<AvisoOperador> aviso;
-        const std::optional<qint64> nueva = o.CrearSiguiente(aviso);
+        std::optional<Rechazo> aviso;
+        const std::optional<qint64> nueva = c.CrearSiguiente(aviso);
         if (!nueva) {
             if (aviso)
                 aviso->Mostrar();
@@ -152,7 +153,7 @@ void frmEmpaque2024::CmdFinalizar_Click()
     const std::optional<qint64> n = numeroOrden();
     if (!n)
         return;
-    if (const std::optional<AvisoOperador> aviso = orden().Finalizar(*n)) {
+    if (const std::optional<Rechazo> aviso = orden().Cabeceras().Finalizar(*n)) {
         aviso->Mostrar();
         return;
     }
@@ -171,7 +172,7 @@ void frmEmpaque2024::MostrarFinalizada(const Variant& finalizacion)
 void frmEmpaque2024::MensajeFinalizado()
 {
     const std::optional<qint64> n = numeroOrden(false);
-    const OrdenEmpaque::Cabecera cabecera = orden().LeerCabecera(n.value_or(0));
+    const CabeceraEstacion::Cabecera cabecera = orden().Cabeceras().Leer(n.value_or(0));
     if (!cabecera.existe || EmpaqueSecundario)
         return;
     const bool finalizada = !cabecera.finalizacion.isNull();

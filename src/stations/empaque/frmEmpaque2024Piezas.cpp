@@ -137,7 +137,7 @@ void frmEmpaque2024::MarcaTropaStock()
     const std::optional<qint64> n = numeroOrden();
     if (!n)
         return;
-    if (const std::optional<AvisoOperador> aviso =
+    if (const std::optional<Rechazo> aviso =
             marcas().Marcar(MarcasStock::Estacion::Empaque, tablaDe(lblLado->text()), id, QString::number(*n), kilos)) {
         aviso->Mostrar();
         return;
@@ -187,7 +187,7 @@ void frmEmpaque2024::CmdBorrar_Click()
     // The piece freed is the selected line's, and only while this order holds it.
     if (parseWholeNumber(linea->text(kColIdStock), &id) && id > 0) {
         const auto tabla = MarcasStock::Tabla(linea->data(0, kRolTabla).toInt());
-        if (const std::optional<AvisoOperador> aviso =
+        if (const std::optional<Rechazo> aviso =
                 marcas().Liberar(MarcasStock::Estacion::Empaque, tabla, id, QString::number(*n))) {
             aviso->Mostrar();
             return;

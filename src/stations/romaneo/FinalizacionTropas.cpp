@@ -25,7 +25,7 @@ long FinalizacionTropas::ModificaFinalizacion(const QDate& dia)
                                 .donde(QStringLiteral("fechahoraalta < ") + m_db.SQLFecha(desde.addDays(1)))
                                 .sql(m_db),
                             &estampadas);
-    if (Rechazada(m_db, nullptr, AvisoRechazo::Critico()))
+    if (Rechazada(m_db, nullptr, Rechazo::Critico()))
         return -1;
     return estampadas;
 }

@@ -61,7 +61,7 @@ TEST_F(MarcasStockTest, ARunAndAnOrderOfOneNumberNeverShareAPiece)
     };
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.nombre);
-        const std::optional<AvisoOperador> aviso =
+        const std::optional<Rechazo> aviso =
             p.marcar ? marcas().Marcar(p.estacion, Tabla::Stock, 5, QStringLiteral("12"), kg)
                      : marcas().Liberar(p.estacion, Tabla::Stock, 5, QStringLiteral("12"));
         EXPECT_EQ(aviso ? aviso->texto : QString(), QString::fromLatin1(p.refusal));
@@ -99,7 +99,7 @@ TEST_F(MarcasStockTest, AnOutputRowHeldByAnotherOrderIsRefusedAndUntouched)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.id);
-        const std::optional<AvisoOperador> aviso =
+        const std::optional<Rechazo> aviso =
             marcas().Marcar(Estacion::Empaque, Tabla::Salida, c.id, QString::fromLatin1(c.orden), kg);
         EXPECT_EQ(aviso ? aviso->texto : QString(), QString::fromLatin1(c.refusal));
         EXPECT_EQ(fila(Tabla::Salida, c.id), c.despues);

@@ -8,6 +8,7 @@
 #include "TestDialogs.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Regional.h"
+#include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
 #include <gtest/gtest.h>
 
@@ -48,35 +49,38 @@ protected:
 
 TEST_F(Registro, LosRechazosTraenSusMensajesYSuCampoYNoEscribenNada)
 {
-    using Campo = RegistroPesada::Campo;
+    // The field each refusal sends the operator to, by data field ("" none).
+    const struct {
+        QString Producto = RegistroPesada::kProducto, Kilos = RegistroPesada::kKilos, Pieza = RegistroPesada::kPieza, Ninguno;
+    } Campo;
     struct Caso {
         const char* nombre;
         RegistroPesada::Pesada pesada;
         RegistroPesada::Limites limites;
         QStringList mensajes;
-        Campo campo;
+        QString campo;
         bool productoHallado;
     };
     const QString menor = QStringLiteral("El kilaje ingresado es menor al minimo permitido!");
     const QString mayor = QStringLiteral("El kilaje ingresado es mayor al maximo permitido!");
     const Caso casos[] = {
-        {"blank product", pesada("2", "   ", "20"), {1, 300}, {QStringLiteral("Debe informar el articulo!")}, Campo::Producto, false},
-        {"unknown product", pesada("2", "999", "20"), {1, 300}, {QStringLiteral("El articulo ingresado no existe!")}, Campo::Producto,
+        {"blank product", pesada("2", "   ", "20"), {1, 300}, {QStringLiteral("Debe informar el articulo!")}, Campo.Producto, false},
+        {"unknown product", pesada("2", "999", "20"), {1, 300}, {QStringLiteral("El articulo ingresado no existe!")}, Campo.Producto,
          false},
-        {"below the minimum", pesada("2", "10110", "0,9999"), {1, 300}, {menor}, Campo::Kilos, true},
-        {"no weight", pesada("2", "10110", ""), {1, 300}, {menor}, Campo::Kilos, true},
-        {"above the maximum", pesada("2", "10110", "300,0001"), {1, 300}, {mayor}, Campo::Kilos, true},
-        {"minimum above maximum", pesada("2", "10110", "7"), {10, 5}, {menor, mayor}, Campo::Kilos, true},
+        {"below the minimum", pesada("2", "10110", "0,9999"), {1, 300}, {menor}, Campo.Kilos, true},
+        {"no weight", pesada("2", "10110", ""), {1, 300}, {menor}, Campo.Kilos, true},
+        {"above the maximum", pesada("2", "10110", "300,0001"), {1, 300}, {mayor}, Campo.Kilos, true},
+        {"minimum above maximum", pesada("2", "10110", "7"), {10, 5}, {menor, mayor}, Campo.Kilos, true},
         {"weight with two separators", pesada("2", "10110", "12,3,4"), {1, 300},
-         {QStringLiteral("El peso ingresado no es un numero valido!")}, Campo::Kilos, true},
+         {QStringLiteral("El peso ingresado no es un numero valido!")}, Campo.Kilos, true},
         {"weight ending in its separator", pesada("2", "10110", "12."), {1, 300},
-         {QStringLiteral("El peso ingresado no es un numero valido!")}, Campo::Kilos, true},
+         {QStringLiteral("El peso ingresado no es un numero valido!")}, Campo.Kilos, true},
         {"weight with letters", pesada("2", "10110", "-1a"), {1, 300},
-         {QStringLiteral("El peso ingresado no es un numero valido!")}, Campo::Kilos, true},
-        {"weight with a sign and decimals only", pesada("2", "10110", "+,5"), {1, 300}, {menor}, Campo::Kilos, true},
+         {QStringLiteral("El peso ingresado no es un numero valido!")}, Campo.Kilos, true},
+        {"weight with a sign and decimals only", pesada("2", "10110", "+,5"), {1, 300}, {menor}, Campo.Kilos, true},
         {"run not a number", pesada("2x", "10110", "20"), {1, 300},
-         {QStringLiteral("La orden de produccion '2x' no es un numero valido")}, Campo::Ninguno, true},
-        {"no input piece", pesada("2", "10110", "20", "", "502"), {1, 300}, {QStringLiteral("debe informar la pieza")}, Campo::Pieza,
+         {QStringLiteral("La orden de produccion '2x' no es un numero valido")}, Campo.Ninguno, true},
+        {"no input piece", pesada("2", "10110", "20", "", "502"), {1, 300}, {QStringLiteral("debe informar la pieza")}, Campo.Pieza,
          true},
     };
     const long antes = piezas();
@@ -85,10 +89,10 @@ TEST_F(Registro, LosRechazosTraenSusMensajesYSuCampoYNoEscribenNada)
         const RegistroPesada::Resultado r = registro(c.limites).Registrar(c.pesada);
         EXPECT_FALSE(r.registrada());
         QStringList mensajes;
-        for (const AvisoOperador& a : r.avisos)
+        for (const Rechazo& a : r.avisos)
             mensajes << a.texto;
         EXPECT_EQ(mensajes, c.mensajes);
-        EXPECT_EQ(r.campo, c.campo);
+        EXPECT_EQ(r.campo(), c.campo);
         EXPECT_EQ(r.descripcionProducto.has_value(), c.productoHallado);
         EXPECT_EQ(r.secuencia, 0) << "refused before the transaction";
         EXPECT_EQ(piezas(), antes);
@@ -166,7 +170,7 @@ TEST_F(Registro, UnInsertRechazadoOUnaOrdenLlenaNoDejanFilaNiTransaccion)
 
 TEST_F(Registro, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
 {
-    const AvisoOperador empacada{QStringLiteral("empacada"), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
+    const Rechazo empacada{QStringLiteral("empacada"), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
     struct Caso {
         qint64 id;
         bool corregida;
@@ -177,7 +181,7 @@ TEST_F(Registro, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
         const QString antes = demo.Columna(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(c.id)).value(0);
         const RegistroPesada::Resultado r = registro().CorregirPeso(c.id, QStringLiteral("77,25"), empacada);
         EXPECT_EQ(r.registrada(), c.corregida);
-        EXPECT_EQ(r.avisos, c.corregida ? std::vector<AvisoOperador>{} : std::vector<AvisoOperador>{empacada});
+        EXPECT_EQ(r.avisos, c.corregida ? std::vector<Rechazo>{} : std::vector<Rechazo>{empacada});
         EXPECT_EQ(demo.Columna(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(c.id)).value(0),
                   c.corregida ? QStringLiteral("77.25") : antes);
         EXPECT_EQ(transaccionesAbiertas(), 0);
@@ -187,7 +191,9 @@ TEST_F(Registro, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
 TEST_F(Registro, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
 {
     // Stock pieces 1 to 4 are in run 1; 5 and on are free.
-    const PreparacionEstacion corrida(db, QStringLiteral("operador"));
+    const MarcasStock marcas(db, QStringLiteral("operador"));
+    using E = MarcasStock::Estacion;
+    using T = MarcasStock::Tabla;
     struct Caso {
         qint64 idStock;
         const char* preparacion;
@@ -202,8 +208,8 @@ TEST_F(Registro, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.idStock);
-        const std::optional<AvisoOperador> aviso =
-            corrida.MarcarStock(c.idStock, QString::fromLatin1(c.preparacion), Money::fromDouble(120.5));
+        const std::optional<Rechazo> aviso =
+            marcas.Marcar(E::Cuarteo, T::Stock, c.idStock, QString::fromLatin1(c.preparacion), Money::fromDouble(120.5));
         EXPECT_EQ(aviso ? aviso->texto : QString(), c.aviso);
         EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = %1").arg(c.idStock)).value(0),
                   c.queda);
@@ -212,10 +218,10 @@ TEST_F(Registro, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
               QStringLiteral("120.5"));
 
     // Freeing: only while the piece is still in the run named; else the run that holds it.
-    const std::optional<AvisoOperador> ajena = corrida.QuitarMarca(1, QStringLiteral("2"));
+    const std::optional<Rechazo> ajena = marcas.Liberar(E::Cuarteo, T::Stock, 1, QStringLiteral("2"));
     EXPECT_EQ(ajena ? ajena->texto : QString(), QStringLiteral("ESTA PIEZA FUE PROCESADA 1"));
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 1")).value(0), QStringLiteral("1"));
-    EXPECT_FALSE(corrida.QuitarMarca(5, QStringLiteral("2")));
+    EXPECT_FALSE(marcas.Liberar(E::Cuarteo, T::Stock, 5, QStringLiteral("2")));
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0), QString());
 }
 

@@ -1,9 +1,12 @@
 #include "FormularioKit.h"
+#include "AyudanteCampos.h"
+#include "TeclasClasicas.h"
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -88,4 +91,49 @@ bool FormularioKit::teclaConsulta(QEvent* evento)
         return false;
     atender([this] { ConsultarCampo(); });
     return true;
+}
+
+QLineEdit* FormularioKit::campoPorDatos(const std::vector<QLineEdit*>& campos, const QString& nombre) const
+{
+    int i = m_indiceCampo.value(nombre, -1);
+    if (i < 0 || std::size_t(i) >= campos.size()) {
+        i = gAyudanteCampos().CampoPorNombre(nombre, campos);
+        if (i >= 0)
+            m_indiceCampo.insert(nombre, i);
+    }
+    if (i < 0)
+        throw RuntimeError(340, QStringLiteral("No existe el elemento de la matriz de controles: ") + nombre,
+                           m_ventana.objectName());
+    return campos[std::size_t(i)];
+}
+
+bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::vector<QLineEdit*>& campos,
+                                   const EventosCampo& eventos)
+{
+    auto* caja = qobject_cast<QLineEdit*>(watched);
+    const auto donde = caja ? std::find(campos.begin(), campos.end(), caja) : campos.end();
+    if (donde == campos.end())
+        return false;
+    const int indice = int(donde - campos.begin());
+    switch (evento->type()) {
+    case QEvent::FocusIn:
+        if (eventos.gotFocus && kit::FocoDelOperador(evento))
+            eventos.gotFocus(indice);
+        return false;
+    case QEvent::FocusOut:
+        if (eventos.lostFocus && kit::FocoDelOperador(evento))
+            eventos.lostFocus(indice);
+        return false;
+    case QEvent::KeyPress: {
+        std::function<void(int, int)> keyDown;
+        if (eventos.keyDown)
+            keyDown = [&](int codigo, int shift) { eventos.keyDown(indice, codigo, shift); };
+        std::function<void(int&)> keyPress;
+        if (eventos.keyPress)
+            keyPress = [&](int& caracter) { eventos.keyPress(indice, caracter); };
+        return kit::EntregarTecla(static_cast<QKeyEvent*>(evento), caja, keyDown, keyPress);
+    }
+    default:
+        return false;
+    }
 }

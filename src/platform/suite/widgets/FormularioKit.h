@@ -19,14 +19,20 @@
 //   dialog whose buttons need no guard);
 // - ConfirmarBorrado(): the question before deleting;
 // - ConsultarCampo(): the one F5 entry. It hands the screen and its active field
-//   to the lookup installed with InstalarConsulta; without one, F5 does nothing.
+//   to the lookup installed with InstalarConsulta; without one, F5 does nothing;
+// - the entry fields of the screen's control array: campoPorDatos() finds one by
+//   its data field, despacharCampo() hands a field's focus and key events to the
+//   screen's txtfields_GotFocus / LostFocus / KeyDown / KeyPress handlers.
 #include "platform/runtime/RuntimeError.h"
 #include "platform/ui/Dialogs.h"
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QEvent;
+class QLineEdit;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -91,9 +97,29 @@ protected:
     // The field F5 looks up: the focused control unless the screen says otherwise.
     virtual QWidget* campoActivo() const;
 
+    // The member of `campos` whose data field is `nombre` (any letter case).
+    // Each name is looked up once: the data fields are set when the screen is
+    // built and never change. A name no member has throws error 340.
+    QLineEdit* campoPorDatos(const std::vector<QLineEdit*>& campos, const QString& nombre) const;
+
+    // The classic events of an entry field of the control array, each with the
+    // field's index. A handler left empty is not called.
+    struct EventosCampo {
+        std::function<void(int Index)> gotFocus;
+        std::function<void(int Index)> lostFocus;
+        std::function<void(int Index, int KeyCode, int Shift)> keyDown;
+        std::function<void(int Index, int& KeyAscii)> keyPress;
+    };
+    // In the screen's event filter: when `watched` is a member of `campos`, the
+    // focus the operator gives or takes and its keys go to `eventos`
+    // (kit::EntregarTecla). True when the event was consumed.
+    static bool despacharCampo(QObject* watched, QEvent* evento, const std::vector<QLineEdit*>& campos,
+                               const EventosCampo& eventos);
+
     QWidget& ventana() const { return m_ventana; }
 
 private:
     QWidget& m_ventana;
     bool m_ocupado = false;
+    mutable QHash<QString, int> m_indiceCampo; // campoPorDatos(), by name
 };

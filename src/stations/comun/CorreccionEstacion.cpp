@@ -1,0 +1,146 @@
+#include "CorreccionEstacion.h"
+#include "RegistroPesada.h"
+#include "data/DB_Dll.h"
+#include "data/ModGlobal_Datos.h"
+#include "data/SentenciaRechazada.h"
+#include "data/SentenciaSQL.h"
+#include "data/TransaccionGuardada.h"
+#include "data/UsuarioSesion.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/suite/UtilidadesComunes.h"
+#include <algorithm>
+
+CorreccionEstacion::CorreccionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas,
+                                       std::function<QDateTime()> fechaServidor)
+    : m_db(db), m_usuario(std::move(usuario)), m_tablas(std::move(tablas)), m_fechaServidor(std::move(fechaServidor))
+{
+}
+
+bool CorreccionEstacion::IdDe(const QString& celda, qint64* id)
+{
+    return parseWholeNumber(celda, id) && *id > 0;
+}
+
+QString CorreccionEstacion::CodigoArticulo(const QString& articulo)
+{
+    const int guion = articulo.indexOf(QStringLiteral(" - "));
+    const QString codigo = guion < 0 ? articulo : articulo.left(guion);
+    return gUtilidades().AlinearDerecha(codigo.trimmed(), Variant(25));
+}
+
+QDateTime CorreccionEstacion::ahora() const
+{
+    return m_fechaServidor ? m_fechaServidor() : ModGlobal::FechaServidor();
+}
+
+SentenciaSQL CorreccionEstacion::borrado(qint64 id, qint64 preparacion) const
+{
+    // Only the run's own row, and only while no other document took it.
+    SentenciaSQL s = SentenciaSQL::Borrar(m_tablas.piezas);
+    s.dondeNumero(QStringLiteral("ID"), Variant(id))
+        .dondeNumero(QStringLiteral("IDPREPARACION"), Variant(preparacion))
+        .donde(MarcasStock::Libre(MarcasStock::Tabla::Salida));
+    return s;
+}
+
+std::optional<Rechazo> CorreccionEstacion::Borrar(qint64 id, qint64 preparacion, const Rechazo& tomada) const
+{
+    EnviarUsuarioSesion(m_db, m_usuario);
+    long afectadas = 0;
+    m_db.EjecutaConsultaSQL(borrado(id, preparacion).sql(m_db), &afectadas);
+    if (std::optional<Rechazo> no = RechazoDe(m_db, nullptr, Rechazo::Critico()))
+        return no;
+    // Taken by another document since the grid was loaded.
+    if (afectadas < 1)
+        return tomada;
+    return std::nullopt;
+}
+
+std::optional<Rechazo> CorreccionEstacion::GrabarGrilla(qint64 preparacion, const std::vector<Fila>& filas,
+                                                        const std::vector<qint64>& quitadas,
+                                                        const std::function<Rechazo(const Fila&)>& tomada) const
+{
+    // A blank cell is NULL, so a value the row never had is not stored as an empty text.
+    const auto textoONulo = [](const QString& celda) {
+        const QString t = celda.trimmed();
+        return t.isEmpty() ? Variant::null() : Variant(t);
+    };
+    const auto numero = [](const QString& celda) { return Variant(celda); };
+    const auto negada = [&](TransaccionGuardada* t) { return RechazoDe(m_db, t, Rechazo::Critico()); };
+
+    TransaccionGuardada transaccion(m_db);
+    transaccion.Iniciar();
+    if (std::optional<Rechazo> no = negada(&transaccion))
+        return no;
+    EnviarUsuarioSesion(m_db, m_usuario);
+
+    std::vector<qint64> enGrilla;
+    for (const Fila& f : filas) {
+        qint64 id = 0;
+        const bool guardada = IdDe(f.id, &id);
+        if (guardada)
+            enGrilla.push_back(id);
+        if (Tomada(f.idComprobante))
+            continue;
+        const Money kg = gUtilidades().TextoAMoneda(f.kg);
+        // A stored row given a weight of 0 is deleted, as "Reimprimir/Modificar" deletes it.
+        if (guardada && !f.kg.trimmed().isEmpty() && kg == Money()) {
+            long borradas = 0;
+            m_db.EjecutaConsultaSQL(borrado(id, preparacion).sql(m_db), &borradas);
+            if (std::optional<Rechazo> no = negada(&transaccion))
+                return no;
+            if (borradas < 1) {
+                transaccion.Deshacer();
+                return tomada(f);
+            }
+            continue;
+        }
+        const bool completa = !f.secuencia.trimmed().isEmpty() && !f.articulo.trimmed().isEmpty() && kg > Money();
+        if (!completa)
+            continue;
+        SentenciaSQL s = guardada ? SentenciaSQL::Actualizar(m_tablas.piezas) : SentenciaSQL::Insertar(m_tablas.piezas);
+        if (!guardada)
+            s.numero(QStringLiteral("IDPREPARACION"), Variant(preparacion));
+        s.numero(QStringLiteral("IDPLANILLA"), numero(f.planilla))
+            .numero(QStringLiteral("IDTROPA"), numero(f.tropa))
+            .numero(QStringLiteral("ORDEN"), Variant(0));
+        if (f.nuevaSecuencia)
+            s.numero(QStringLiteral("SECUENCIA"), Variant(*f.nuevaSecuencia));
+        else if (!guardada)
+            s.numero(QStringLiteral("SECUENCIA"), numero(f.secuencia));
+        s.numero(QStringLiteral("KG"), numero(f.kg)).texto(QStringLiteral("IDARTICULO"), Variant(CodigoArticulo(f.articulo)));
+        if (f.fechaElaboracion)
+            s.texto(QStringLiteral("FECHAELABORACION"), textoONulo(*f.fechaElaboracion));
+        if (f.bultos)
+            s.numero(QStringLiteral("BULTOS"), numero(*f.bultos));
+        s.texto(QStringLiteral("OBSERVACIONES"), textoONulo(f.observaciones));
+        if (guardada) {
+            // A row the grid shows as free must still be free and in this run: the
+            // other station may have taken it since the run was loaded.
+            s.dondeNumero(QStringLiteral("ID"), Variant(id))
+                .dondeNumero(QStringLiteral("IDPREPARACION"), Variant(preparacion))
+                .donde(MarcasStock::Libre(MarcasStock::Tabla::Salida));
+        } else {
+            s.fecha(QStringLiteral("FECHAALTA"), ahora()).texto(QStringLiteral("ClaveRomaneo"), Variant(QString()));
+        }
+        long afectadas = 0;
+        m_db.EjecutaConsultaSQL(s.sql(m_db), &afectadas);
+        if (std::optional<Rechazo> no = negada(&transaccion))
+            return no;
+        if (guardada && afectadas < 1) {
+            transaccion.Deshacer();
+            return tomada(f);
+        }
+    }
+    // Only rows the operator removed from this grid are deleted: rows recorded by
+    // another station meanwhile, or never shown, are not the grid's to remove.
+    for (qint64 id : quitadas) {
+        if (std::find(enGrilla.begin(), enGrilla.end(), id) != enGrilla.end())
+            continue;
+        m_db.EjecutaConsultaSQL(borrado(id, preparacion).sql(m_db));
+        if (std::optional<Rechazo> no = negada(&transaccion))
+            return no;
+    }
+    transaccion.Confirmar();
+    return negada(&transaccion);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Corrections of a run's recorded rows, without widgets, for both weighing
+// stations (quartering output pieces, packing boxes): deleting one row, and edit
+// mode's write-back of a corrected grid ("Confirmar Modificacion"). Rows are
+// addressed by their identity and the run they belong to; a row another
+// document took (its IDCOMPROBANTE set) is never changed or deleted: the
+// statements themselves refuse it (RegistroPesada::CondicionSinEmpacar).
+//
+// Each change returns nullopt when stored, else the refusal for the screen to
+// show. The grid's rows are handed over as texts, the way the grid holds them;
+// a station hands over the columns its grid carries.
+#include "TablasEstacion.h"
+#include "data/Rechazo.h"
+#include "data/SentenciaSQL.h"
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class DB_Dll;
+
+class CorreccionEstacion {
+public:
+    // One grid row: the cells the write-back reads.
+    struct Fila {
+        QString secuencia;     // column 0: blank on a row that holds nothing
+        QString articulo;      // column 1, "code - description"
+        QString kg;            // column 2
+        QString tropa;         // column 3
+        QString planilla;      // column 4
+        QString idComprobante; // column 6: the document that took the row
+        QString id;            // column 9: the stored row, when there is one
+        QString observaciones; // column 10: blank is NULL
+        // What only one station's grid carries: the new sequence (the row's
+        // position, quartering), the production day (quartering) and the pieces
+        // in a box (packing). Not given: the stored value stays.
+        std::optional<int> nuevaSecuencia;
+        std::optional<QString> fechaElaboracion;
+        std::optional<QString> bultos;
+    };
+
+    // `fechaServidor` empty: ModGlobal::FechaServidor (the registration time of
+    // a row the grid adds).
+    CorreccionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas, std::function<QDateTime()> fechaServidor = {});
+
+    // The identity a grid row names; false when it holds no whole number above 0.
+    static bool IdDe(const QString& celda, qint64* id);
+    // Another document took the row: its IDCOMPROBANTE holds text.
+    static bool Tomada(const QString& marca) { return !marca.trimmed().isEmpty(); }
+    // The article code of a grid row's "code - description" cell, right-aligned
+    // in the 25 characters the rows store it in.
+    static QString CodigoArticulo(const QString& articulo);
+
+    // Deletes row `id` of run `preparacion`; `tomada` when another document took it.
+    std::optional<Rechazo> Borrar(qint64 id, qint64 preparacion, const Rechazo& tomada) const;
+
+    // Writes the grid back as run `preparacion`'s rows in one transaction, row by
+    // identity: a complete row (sequence, article and a weight above 0) is
+    // updated, or inserted when it has no identity; a stored row given a weight
+    // of 0 is deleted; another incomplete row and a row the grid shows as taken
+    // are left as they are; of the stored rows the grid no longer shows, only
+    // those in `quitadas` are deleted. The run,
+    // piece key, marks and registration time of a stored row are never
+    // rewritten. A row taken meanwhile is refused with `tomada` (naming the
+    // row's article); any refusal rolls all of it back.
+    std::optional<Rechazo> GrabarGrilla(qint64 preparacion, const std::vector<Fila>& filas, const std::vector<qint64>& quitadas,
+                                        const std::function<Rechazo(const Fila&)>& tomada) const;
+
+private:
+    QDateTime ahora() const;
+    SentenciaSQL borrado(qint64 id, qint64 preparacion) const;
+
+    DB_Dll& m_db;
+    QString m_usuario;
+    TablasEstacion m_tablas;
+    std::function<QDateTime()> m_fechaServidor;
+};

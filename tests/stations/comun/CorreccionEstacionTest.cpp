@@ -1,0 +1,133 @@
+// Corrections of recorded rows both weighing stations share (deleting one row,
+// edit mode's write-back of the grid), on a fresh copy of the demo database,
+// each case run for the quartering station and the packing station.
+//
+// The demo: quartering run 2 holds output pieces 9 and 10 (of 9 to 13), run 1
+// piece 1; packing order 1 holds boxes 1 and 2. Nothing of them is taken.
+#include "ConexionDemo.h"
+#include "TestDialogs.h"
+#include "platform/runtime/Regional.h"
+#include "stations/comun/CorreccionEstacion.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Estacion {
+    const char* nombre;
+    TablasEstacion tablas;
+    qint64 corrida;            // a run of the demo
+    qint64 primera, segunda;   // two of its rows
+    qint64 ajena;              // a row of another run
+};
+
+const Rechazo kTomada(QStringLiteral("tomada"), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("No disponible"));
+
+class Correcciones : public ::testing::TestWithParam<Estacion> {
+protected:
+    void SetUp() override { Regional::set(Regional::spanish()); }
+
+    CorreccionEstacion correccion()
+    {
+        return CorreccionEstacion(gDB(), QStringLiteral("ana"), GetParam().tablas,
+                                  [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 0)); });
+    }
+    // KG, IDARTICULO trimmed, OBSERVACIONES, SECUENCIA of a row; empty when it is gone.
+    QStringList fila(qint64 id)
+    {
+        return demo.Fila(QStringLiteral("SELECT KG, LTRIM(IDARTICULO), OBSERVACIONES, SECUENCIA FROM %1 WHERE ID = %2")
+                             .arg(GetParam().tablas.piezas)
+                             .arg(id));
+    }
+    void tomar(qint64 id)
+    {
+        gDB().EjecutaConsultaSQL(
+            QStringLiteral("UPDATE %1 SET IdComprobante = '7' WHERE ID = %2").arg(GetParam().tablas.piezas).arg(id));
+    }
+    static CorreccionEstacion::Fila filaDe(qint64 id, const char* kg, const char* articulo = "10110 - NOVILLO")
+    {
+        return {QStringLiteral("1"), QString::fromLatin1(articulo), QString::fromLatin1(kg), QStringLiteral("1002"),
+                QStringLiteral("502"), QString(), id ? QString::number(id) : QString(), QStringLiteral("nota")};
+    }
+
+    ConexionDemo demo;
+    TestDialogs dialogos; // the corrections show nothing themselves
+};
+
+TEST_P(Correcciones, BorrarSoloQuitaUnaFilaLibreDeSuCorrida)
+{
+    const Estacion& e = GetParam();
+    tomar(e.segunda);
+    struct Caso {
+        const char* nombre;
+        qint64 id;
+        bool borrada;
+    };
+    const Caso casos[] = {
+        {"its free row", e.primera, true},
+        {"a row another document took", e.segunda, false},
+        {"a row of another run", e.ajena, false},
+        {"a row already deleted", e.primera, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QStringList antes = fila(c.id);
+        const std::optional<Rechazo> no = correccion().Borrar(c.id, e.corrida, kTomada);
+        EXPECT_EQ(no, c.borrada ? std::nullopt : std::optional<Rechazo>(kTomada));
+        EXPECT_EQ(fila(c.id), c.borrada ? QStringList() : antes);
+    }
+}
+
+TEST_P(Correcciones, LaGrillaVuelvePorIdentidadYTodoONada)
+{
+    const Estacion& e = GetParam();
+    const auto tomada = [](const CorreccionEstacion::Fila& f) { return Rechazo(QStringLiteral("tomada ") + f.articulo); };
+
+    // A row taken after the grid was loaded refuses the whole write-back.
+    tomar(e.segunda);
+    const QStringList primera = fila(e.primera);
+    const std::optional<Rechazo> no =
+        correccion().GrabarGrilla(e.corrida, {filaDe(e.primera, "61"), filaDe(e.segunda, "60", "10120 - X")}, {}, tomada);
+    ASSERT_TRUE(no);
+    EXPECT_EQ(no->texto, QStringLiteral("tomada 10120 - X"));
+    EXPECT_EQ(fila(e.primera), primera) << "rolled back";
+
+    // The grid shows it taken: it is left alone, the others are written back.
+    CorreccionEstacion::Fila vista = filaDe(e.segunda, "60");
+    vista.idComprobante = QStringLiteral("7");
+    const QStringList segunda = fila(e.segunda);
+    const QStringList ajena = fila(e.ajena);
+    EXPECT_EQ(correccion().GrabarGrilla(e.corrida,
+                                        {filaDe(e.primera, "61,5"), vista,
+                                         filaDe(e.ajena, "70"),      // not this run's: refused as taken
+                                         filaDe(0, "0")},            // incomplete: skipped
+                                        {}, tomada),
+              std::optional<Rechazo>(Rechazo(QStringLiteral("tomada 10110 - NOVILLO"))));
+    EXPECT_EQ(correccion().GrabarGrilla(e.corrida, {filaDe(e.primera, "61,5"), vista, filaDe(0, "0")}, {e.ajena}, tomada),
+              std::nullopt);
+    EXPECT_EQ(fila(e.primera),
+              (QStringList{QStringLiteral("61.5"), QStringLiteral("10110"), QStringLiteral("nota"), primera.value(3)}));
+    EXPECT_EQ(fila(e.segunda), segunda);
+    EXPECT_EQ(fila(e.ajena), ajena) << "removing a row of another run deletes nothing";
+
+    // A row the operator removed goes, and so does one given a weight of 0; a
+    // new row of the grid is added to the run; a row with no weight stays.
+    CorreccionEstacion::Fila sinPeso = filaDe(e.segunda, "");
+    EXPECT_EQ(correccion().GrabarGrilla(e.corrida, {filaDe(0, "12"), sinPeso}, {e.primera}, tomada), std::nullopt);
+    EXPECT_TRUE(fila(e.primera).isEmpty());
+    EXPECT_EQ(fila(e.segunda), segunda);
+    gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE %1 SET IdComprobante = NULL WHERE ID = %2").arg(e.tablas.piezas).arg(e.segunda));
+    EXPECT_EQ(correccion().GrabarGrilla(e.corrida, {filaDe(e.segunda, "0")}, {}, tomada), std::nullopt);
+    EXPECT_TRUE(fila(e.segunda).isEmpty());
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT KG FROM %1 WHERE IDPREPARACION = %2 AND OBSERVACIONES = 'nota' AND ID <> %3")
+                               .arg(e.tablas.piezas)
+                               .arg(e.corrida)
+                               .arg(e.primera)),
+              QStringList{QStringLiteral("12")});
+}
+
+INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Correcciones,
+                         ::testing::Values(Estacion{"Cuarteo", TablasEstacion::Cuarteo(), 2, 9, 10, 1},
+                                           Estacion{"Empaque", TablasEstacion::Empaque(), 1, 1, 2, 9}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+} // namespace

@@ -1,0 +1,148 @@
+// Recording a weighed row and the weight limits, without a window, on a fresh
+// copy of the demo database, for both weighing stations: a quartering output
+// piece and a packing box go through the same rules into their own table.
+//
+// The demo: quartering run 2 holds sequences 1 to 5 (pieces 9 to 13), packing
+// order 1 boxes 1 and 2 (sequences 1 and 2); article 10110 exists.
+#include "ConexionDemo.h"
+#include "TestDialogs.h"
+#include "platform/runtime/Regional.h"
+#include "stations/comun/RegistroPesada.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kAhora(QDate(2026, 3, 5), QTime(10, 30, 0));
+
+TEST(LimitesPeso, SeLeenDeLaConfiguracionConSusValoresPorDefecto)
+{
+    Regional::set(Regional::spanish());
+    struct Caso {
+        const char* minimo;
+        const char* maximo;
+        double esperadoMinimo, esperadoMaximo;
+        const char* textoMinimo;
+    };
+    const Caso casos[] = {
+        {" ", " ", 5, 600, "Minimo Permitido : 5 kg"},    // missing: a single blank
+        {"0", "0", 5, 600, "Minimo Permitido : 5 kg"},
+        {"abc", "7x", 5, 7, "Minimo Permitido : 5 kg"},   // the leading number
+        {"2.5", "450", 2.5, 450, "Minimo Permitido : 2,5 kg"},
+        {"-3", "-1", -3, -1, "Minimo Permitido : -3 kg"}, // used as they are
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.minimo);
+        const RegistroPesada::Limites l = RegistroPesada::Limites::Leer([&](const QString& clave) {
+            if (clave == QStringLiteral("Romaneo_PesoMinimoValido"))
+                return QString::fromLatin1(c.minimo);
+            EXPECT_EQ(clave, QStringLiteral("Romaneo_PesoMaximoValido"));
+            return QString::fromLatin1(c.maximo);
+        });
+        EXPECT_EQ(l.minimo, c.esperadoMinimo);
+        EXPECT_EQ(l.maximo, c.esperadoMaximo);
+        EXPECT_EQ(l.TextoMinimo(), QString::fromLatin1(c.textoMinimo));
+    }
+    EXPECT_EQ((RegistroPesada::Limites{5, 600.25}).TextoMaximo(), QStringLiteral("Maximo Permitido : 600,25 kg"));
+}
+
+struct Estacion {
+    const char* nombre;
+    TablasEstacion tablas;
+    const char* corrida;
+    short siguiente; // the run's next sequence
+    bool cajas;      // a packing box: pieces in it and its two marks
+};
+
+class Registro : public ::testing::TestWithParam<Estacion> {
+protected:
+    void SetUp() override { Regional::set(Regional::spanish()); }
+
+    RegistroPesada registro()
+    {
+        return RegistroPesada(gDB(), {1, 300}, {QStringLiteral("ana"), [] { return kAhora; }, GetParam().tablas});
+    }
+    RegistroPesada::Pesada pesada(const char* kilos, const char* bultos = "3")
+    {
+        RegistroPesada::Pesada p{QString::fromLatin1(GetParam().corrida), QStringLiteral("10110"), QString::fromLatin1(kilos),
+                                 QStringLiteral("1002"), QStringLiteral("502"), QStringLiteral("C9"), std::nullopt};
+        if (GetParam().cajas) {
+            p.bultos = QString::fromLatin1(bultos);
+            p.congelado = true;
+        }
+        return p;
+    }
+    QStringList fila(qint64 id, const char* columnas)
+    {
+        return demo.Fila(QStringLiteral("SELECT %1 FROM %2 WHERE ID = %3")
+                             .arg(QString::fromLatin1(columnas), GetParam().tablas.piezas)
+                             .arg(id));
+    }
+    long filas() { return demo.Columna(QStringLiteral("SELECT COUNT(*) FROM ") + GetParam().tablas.piezas).value(0).toLong(); }
+
+    ConexionDemo demo;
+    TestDialogs dialogos; // RegistroPesada shows nothing
+};
+
+TEST_P(Registro, GrabaEnLaTablaDeSuEstacionConLaSiguienteSecuencia)
+{
+    const Estacion& e = GetParam();
+    const RegistroPesada::Resultado r = registro().Registrar(pesada("12,5"));
+    ASSERT_TRUE(r.registrada()) << (r.avisos.empty() ? std::string() : r.avisos[0].texto.toStdString());
+    EXPECT_EQ(r.secuencia, e.siguiente);
+    EXPECT_EQ(fila(r.id, "IDPREPARACION, SECUENCIA, KG, LTRIM(IDARTICULO), ClaveRomaneo"),
+              (QStringList{QString::fromLatin1(e.corrida), QString::number(e.siguiente), QStringLiteral("12.5"),
+                           QStringLiteral("10110"), e.cajas ? QStringLiteral("0") : QStringLiteral("C9")}));
+    if (e.cajas)
+        EXPECT_EQ(fila(r.id, "BULTOS, CONGELADO, ALVACIO"), (QStringList{QStringLiteral("3"), QStringLiteral("True"), QStringLiteral("False")}));
+
+    // A correction of the weight (and the pieces of a box) while nothing took the row.
+    const Rechazo tomada(QStringLiteral("tomada"));
+    EXPECT_TRUE(registro().CorregirPeso(r.id, QStringLiteral("13,25"), tomada, e.cajas ? std::optional<qint64>(5) : std::nullopt).registrada());
+    EXPECT_EQ(fila(r.id, "KG"), QStringList{QStringLiteral("13.25")});
+    if (e.cajas)
+        EXPECT_EQ(fila(r.id, "BULTOS"), QStringList{QStringLiteral("5")});
+    gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE %1 SET IdComprobante = '7' WHERE ID = %2").arg(e.tablas.piezas).arg(r.id));
+    const RegistroPesada::Resultado negada = registro().CorregirPeso(r.id, QStringLiteral("20"), tomada);
+    EXPECT_EQ(negada.avisos, std::vector<Rechazo>{tomada});
+    EXPECT_EQ(fila(r.id, "KG"), QStringList{QStringLiteral("13.25")});
+}
+
+TEST_P(Registro, LosRechazosNombranElCampoYNoEscribenNada)
+{
+    const Estacion& e = GetParam();
+    struct Caso {
+        const char* nombre;
+        RegistroPesada::Pesada pesada;
+        QString mensaje;
+        QString campo;
+    };
+    std::vector<Caso> casos = {
+        {"below the minimum", pesada("0,5"), QStringLiteral("El kilaje ingresado es menor al minimo permitido!"), RegistroPesada::kKilos},
+        {"above the maximum", pesada("301"), QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"), RegistroPesada::kKilos},
+    };
+    if (e.cajas) {
+        casos.push_back({"a box without pieces", pesada("12", "0"), QStringLiteral("Debe informar la cantidad de piezas para la caja!"),
+                         RegistroPesada::kBultos});
+        // Pieces are whole numbers an INT column holds.
+        for (const char* piezas : {"-1", "1e308", "2,5", "99999999999"})
+            casos.push_back({piezas, pesada("12", piezas), QStringLiteral("Piezas: debe ser un numero entero entre 1 y 2147483647"),
+                             RegistroPesada::kBultos});
+    }
+    const long antes = filas();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const RegistroPesada::Resultado r = registro().Registrar(c.pesada);
+        EXPECT_FALSE(r.registrada());
+        ASSERT_EQ(r.avisos.size(), 1u);
+        EXPECT_EQ(r.avisos[0].texto, c.mensaje);
+        EXPECT_EQ(r.campo(), c.campo);
+        EXPECT_EQ(filas(), antes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Registro,
+                         ::testing::Values(Estacion{"Cuarteo", TablasEstacion::Cuarteo(), "2", 6, false},
+                                           Estacion{"Empaque", TablasEstacion::Empaque(), "1", 3, true}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+} // namespace
