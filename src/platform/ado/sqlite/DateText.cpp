@@ -142,6 +142,34 @@ bool parseIso(QStringView s, QDateTime* out)
     return finish(QDate(y, m, d), s, i, out);
 }
 
+bool parseIso(QStringView s, QDate* day, QTime* time)
+{
+    qsizetype i = 0;
+    skipBlanks(s, &i);
+    int y, m, d;
+    if (!digits(s, &i, 4, 4, &y) || i >= s.size())
+        return false;
+    if (s[i] == u'-') {
+        ++i;
+        if (!digits(s, &i, 1, 2, &m) || i >= s.size() || s[i] != u'-')
+            return false;
+        ++i;
+        if (!digits(s, &i, 1, 2, &d))
+            return false;
+        if (i < s.size() && s[i] == u'T')
+            ++i;
+    } else if (!digits(s, &i, 2, 2, &m) || !digits(s, &i, 2, 2, &d)) {
+        return false;
+    }
+    if (i < s.size() && s[i] != u' ' && !(i > 0 && s[i - 1] == u'T'))
+        return false;
+    const QDate date(y, m, d);
+    if (!date.isValid() || !readTime(s, i, time))
+        return false;
+    *day = date;
+    return true;
+}
+
 bool parseAnyDate(QStringView text, QDateTime* out)
 {
     return parseIso(text, out) || parseDayFirst(text, out);
