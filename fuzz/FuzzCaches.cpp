@@ -63,7 +63,8 @@ struct Engines {
     std::unique_ptr<SqliteBackend> open(const QString& name, bool keep)
     {
         const QString file = QDir(dir.path()).filePath(name);
-        ado::sqlite::createDatabaseFile(file, {QStringLiteral(STATION_SOURCE_DIR "/fuzz/caches.sql")});
+        ado::sqlite::createDatabaseFile(file, {QStringLiteral(STATION_SOURCE_DIR "/tests/platform/ado/engine.sql"),
+                                               QStringLiteral(STATION_SOURCE_DIR "/fuzz/caches.sql")});
         ado::detail::ConnectionOptions options;
         options.kind = ado::detail::ConnectionOptions::Kind::LocalFile;
         options.database = file;

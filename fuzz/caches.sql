@@ -1,36 +1,23 @@
--- The database both engines of the caches target start from: text, number and
--- date columns (a date with its time and one without), a view, and nothing that
--- reads the clock, so that both give the same values.
-CREATE TABLE PERSONAS (
+-- Added to tests/platform/ado/engine.sql for the caches target: a table of date
+-- columns (a date with its time and one without) beside text, and a fixed
+-- registration time for every new person, so that nothing read depends on the
+-- clock and both engines give the same values.
+CREATE TABLE TURNOS (
     ID       INTEGER PRIMARY KEY AUTOINCREMENT,
-    CODIGO   VARCHAR(10) COLLATE SQLSRV NOT NULL,
-    NOMBRE   VARCHAR(20) COLLATE SQLSRV,
-    LADO     CHAR(1) COLLATE SQLSRV,
+    PERSONA  INT REFERENCES PERSONAS (ID),
     FECHA    DATETIME,
     DIA      DATE,
-    IMPORTE  MONEY,
-    KG       DECIMAL(12,3),
-    ACTIVO   BIT NOT NULL DEFAULT 1,
-    CANT     SMALLINT,
-    CONSTRAINT UQ_PERSONAS_CODIGO UNIQUE (CODIGO),
-    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 10),
-    CONSTRAINT len_NOMBRE CHECK (length(NOMBRE) <= 20),
-    CONSTRAINT CK_PERSONAS_CANT CHECK (CANT >= 0)
+    NOTA     VARCHAR(20) COLLATE SQLSRV
 );
 
-CREATE TABLE PIEZAS (
-    ID        INTEGER PRIMARY KEY AUTOINCREMENT,
-    PERSONA   INT REFERENCES PERSONAS (ID),
-    KG        DECIMAL(12,3),
-    FECHA     DATETIME
-);
+CREATE TRIGGER ALTA_FIJA AFTER INSERT ON PERSONAS
+BEGIN
+    UPDATE PERSONAS SET ALTA = '2026-01-01 00:00:00' WHERE ID = NEW.ID;
+END;
 
-CREATE VIEW VT_PERSONAS AS SELECT ID, CODIGO, NOMBRE, FECHA FROM PERSONAS;
+UPDATE PERSONAS SET ALTA = '2026-01-01 00:00:00';
 
-INSERT INTO PERSONAS (CODIGO, NOMBRE, LADO, FECHA, DIA, IMPORTE, KG, ACTIVO, CANT)
-VALUES ('A1', 'Juan', 'A', '2026-03-05 14:30:00', '2026-03-05', 12.5, 101.25, 1, 3),
-       ('B2', 'Peña', 'B', '2025-03-05 00:00:00', '2025-03-05', 7, 88.5, 0, 1),
-       ('C3', '13/12/2026', 'A', NULL, NULL, NULL, NULL, 1, NULL);
-
-INSERT INTO PIEZAS (PERSONA, KG, FECHA)
-VALUES (1, 50.5, '2026-12-13 01:05:15'), (1, 49.25, '2025-03-05 00:00:00'), (2, 40, NULL);
+INSERT INTO TURNOS (PERSONA, FECHA, DIA, NOTA)
+VALUES (1, '2026-12-13 01:05:15', '2026-12-13', '13/12/2026'),
+       (1, '2025-03-05 00:00:00', '2025-03-05', '2025-03-05'),
+       (2, NULL, NULL, NULL);
