@@ -207,6 +207,60 @@ TEST_F(RepeatedText, AFailedTextFailsAgainAndRunsOnceItCan)
     EXPECT_TRUE(outcome(cn, alta).contains(QStringLiteral(" 2627 ")));
 }
 
+// Texts of one shape whose literals decide what the statement does: each runs
+// as itself, whatever its sibling ran just before.
+TEST_F(RepeatedText, SiblingsWhoseLiteralsDecideRunAsThemselves)
+{
+    // A literal date part is refused, as the server does; the unquoted one runs.
+    const struct {
+        const char* primero;
+        const char* segundo;
+    } partes[] = {
+        {"SELECT DATEPART('yyyy', FECHA) FROM PERSONAS WHERE CODIGO = 'A1'",
+         "SELECT DATEPART('mm', FECHA) FROM PERSONAS WHERE CODIGO = 'A1'"},
+        {"SELECT DATENAME('yyyy', FECHA) FROM PERSONAS WHERE CODIGO = 'A1'",
+         "SELECT DATENAME('dd', FECHA) FROM PERSONAS WHERE CODIGO = 'A1'"},
+        {"SELECT DATEDIFF('d', FECHA, '2027-03-05') FROM PERSONAS WHERE CODIGO = 'A1'",
+         "SELECT DATEDIFF('yy', FECHA, '2027-03-05') FROM PERSONAS WHERE CODIGO = 'A1'"},
+        {"UPDATE PERSONAS SET FECHA = DATEADD('d', 1, FECHA) WHERE CODIGO = 'A1'",
+         "UPDATE PERSONAS SET FECHA = DATEADD('yy', 1, FECHA) WHERE CODIGO = 'A1'"},
+        {"SELECT DATEPART(3, FECHA) FROM PERSONAS WHERE CODIGO = 'A1'",
+         "SELECT DATEPART(4, FECHA) FROM PERSONAS WHERE CODIGO = 'A1'"},
+    };
+    const QString fecha = QStringLiteral("SELECT FECHA FROM PERSONAS WHERE CODIGO = 'A1'");
+    const QString antes = outcome(cn, fecha);
+    for (const auto& p : partes) {
+        for (const char* texto : {p.primero, p.primero, p.segundo, p.segundo})
+            sameEveryTime(QString::fromUtf8(texto), " 1023 ");
+    }
+    EXPECT_EQ(outcome(cn, fecha), antes);
+    EXPECT_EQ(outcome(cn, QStringLiteral("SELECT DATEPART(yyyy, FECHA), DATEPART(mm, FECHA) FROM PERSONAS WHERE CODIGO = 'A1'"))
+                  .section(u'|', 1),
+              "2026;3;");
+
+    // A text that failed and was kept, then a sibling that runs and whose shape
+    // depends on its literals: the failed text still fails.
+    const QString mitad = QStringLiteral("SELECT TOP 50 PERCENT CODIGO FROM PERSONAS ORDER BY CODIGO");
+    const QString todo = QStringLiteral("SELECT TOP 100 PERCENT CODIGO FROM PERSONAS ORDER BY CODIGO");
+    for (const QString& texto : {mitad, mitad, todo, mitad, todo, mitad}) {
+        SCOPED_TRACE(qPrintable(texto));
+        const QString r = outcome(cn, texto);
+        if (texto == mitad)
+            EXPECT_TRUE(r.contains(QStringLiteral(" 102 "))) << qPrintable(r);
+        else
+            EXPECT_TRUE(r.endsWith(QStringLiteral("|A1;|B2;|C3;"))) << qPrintable(r);
+    }
+}
+
+// A number is written in ASCII digits: another script's digit is no number.
+TEST_F(RepeatedText, DigitsOfOtherScriptsAreRefused)
+{
+    for (const char* texto : {"SELECT \u0663", "SELECT 1\u0663", "SELECT .\u0663", "SELECT \u0661\u0662 AS n"})
+        sameEveryTime(QString::fromUtf8(texto), " 102 ");
+    // Inside a name or a text they are characters like any other.
+    sameEveryTime(QString::fromUtf8("SELECT 'x\u0663' AS n\u0663"), "n\u0663:");
+}
+
 TEST_F(RepeatedText, TransactionTextsActOnEachRun)
 {
     const QString begin = QStringLiteral("BEGIN TRANSACTION");

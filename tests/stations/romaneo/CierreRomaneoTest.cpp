@@ -69,6 +69,12 @@ TEST_F(Cierre, LaTropa1004QuedaEnStockConSuComprobante)
               10);
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT LADO FROM V_MV_TROPA_STOCK WHERE IDTROPA = 1004 AND SECUENCIA = 1 ORDER BY ID")),
               (QStringList{QStringLiteral("D"), QStringLiteral("I")}));
+    // Both halves carry the closing's time as the engine stores a date (the same
+    // text as the lot's close), so the lot just closed sorts as the newest.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_STOCK s, V_MV_TROPA t WHERE s.IDTROPA = 1004 AND "
+                                    "t.IDTROPA = 1004 AND s.FECHA = t.fechahorafinromaneo")),
+              20);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT TOP 1 IDTROPA FROM V_MV_TROPA_STOCK ORDER BY FECHA DESC")), 1004);
     // The missing category article, created once from its family.
     EXPECT_EQ(demo.Fila(QStringLiteral("SELECT Descripcion, IdUnidad, UsaSerie, Suspendido FROM V_MA_ARTICULOS WHERE "
                                        "IDARTICULO = '                       TE'")),

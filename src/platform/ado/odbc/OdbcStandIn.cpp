@@ -113,7 +113,7 @@ detail::ExecResult OdbcBackend::runStandIn(const QString& sql)
         bool when;
         ~Forget() { if (when) tables.clear(); }
     } forget{m_tables, definesObjects};
-    if (sqlite::hasDayFirstLiteral(tokens)) {
+    if (sqlite::hasDateLiteral(tokens)) {
         qint64 version = 0;
         try {
             version = scalar(QStringLiteral("PRAGMA schema_version"));

@@ -34,6 +34,9 @@ struct CompiledBatch {
     // The translation depends on literal values (DDL, ORDER BY 1...), so the batch
     // is cached under its full text rather than under its shape.
     bool valueDependent = false;
+    // Kept under a shape whose batches are literal-dependent, to say so: it has no
+    // steps and is never run.
+    bool marker = false;
     // Which literals stand where a date is read (see DateLiterals.h), worked out
     // against the schema version in dateSchema (-1: not yet).
     std::vector<DateKind> dateLiterals;

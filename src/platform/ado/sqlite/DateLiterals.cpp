@@ -54,7 +54,22 @@ bool endsSelectList(const Token& k)
         QStringLiteral("FROM"),   QStringLiteral("WHERE"),  QStringLiteral("GROUP"),  QStringLiteral("ORDER"),
         QStringLiteral("UNION"),  QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
         QStringLiteral("DELETE"), QStringLiteral("BEGIN"),  QStringLiteral("COMMIT"), QStringLiteral("SET"),
-        QStringLiteral("EXEC"),   QStringLiteral("IF"),
+        QStringLiteral("EXEC"),   QStringLiteral("IF"),     QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
+        QStringLiteral("INTO"),
+    };
+    return k.is(Tok::Semicolon) || (k.is(Tok::Word) && words.contains(upper(k.text)));
+}
+
+// Words that begin another statement, or close the block around this one.
+bool beginsStatement(const Token& k)
+{
+    static const QSet<QString> words = {
+        QStringLiteral("SELECT"), QStringLiteral("INSERT"),  QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),
+        QStringLiteral("BEGIN"),  QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"), QStringLiteral("IF"),
+        QStringLiteral("ELSE"),   QStringLiteral("END"),     QStringLiteral("EXEC"),    QStringLiteral("EXECUTE"),
+        QStringLiteral("SET"),    QStringLiteral("DECLARE"), QStringLiteral("PRINT"),   QStringLiteral("GO"),
+        QStringLiteral("WHILE"),  QStringLiteral("RETURN"),  QStringLiteral("TRUNCATE"), QStringLiteral("CREATE"),
+        QStringLiteral("ALTER"),  QStringLiteral("DROP"),
     };
     return k.is(Tok::Semicolon) || (k.is(Tok::Word) && words.contains(upper(k.text)));
 }
@@ -72,6 +87,15 @@ public:
                 match[open.back()] = i;
                 match[i] = open.back();
                 open.pop_back();
+            }
+        }
+        std::vector<int> cases;
+        for (int i = 0; i < n; ++i) {
+            if (t[i].isWord(u"CASE")) {
+                cases.push_back(i);
+            } else if (t[i].isWord(u"END") && !cases.empty()) {
+                match[cases.back()] = i;
+                cases.pop_back();
             }
         }
         int literals = 0;
@@ -92,6 +116,10 @@ public:
                 in(i);
             else if (t[i].isWord(u"INSERT"))
                 insert(i);
+            else if (t[i].isWord(u"UPDATE"))
+                update(i);
+            else if ((t[i].isWord(u"ISNULL") || t[i].isWord(u"COALESCE")) && i + 1 < n && t[i + 1].is(Tok::LParen))
+                nullCall(i);
         }
         return std::move(flags);
     }
@@ -105,7 +133,7 @@ private:
     const std::vector<Token>& t;
     const int n;
     const TableDatesLookup& lookup;
-    std::vector<int> match;
+    std::vector<int> match; // each "(" and ")" its other one; each CASE its END
     std::vector<Ref> refs;
     std::vector<DateKind> flags;
 
@@ -198,15 +226,24 @@ private:
         }
         if (up == u"CONVERT" || up == u"TRY_CONVERT")
             return open + 1 < close ? typeKind(t[open + 1]) : DateKind::None;
-        if (up == u"ISNULL" || up == u"COALESCE") {
-            int k = open + 1;
-            if (k < close && isName(t[k]) && !(k + 1 < close && t[k + 1].is(Tok::LParen))) {
-                const int start = k;
-                const QString column = dotted(k);
-                const QString qualifier = k - start >= 3 ? t[k - 3].content() : QString();
-                return k < close && t[k].is(Tok::Comma) ? dateColumn(qualifier, column) : DateKind::None;
-            }
-        }
+        if (up == u"ISNULL" || up == u"COALESCE")
+            return nullCallKind(fn, open);
+        return DateKind::None;
+    }
+
+    // ISNULL gives its first argument's type, COALESCE the highest of them all: a
+    // date when an argument is a date column or a call that gives one.
+    DateKind nullCallKind(int fn, int open) const
+    {
+        const int close = match[open];
+        if (close < 0)
+            return DateKind::None;
+        const auto args = items(open + 1, close);
+        const size_t count = t[fn].isWord(u"ISNULL") ? 1 : args.size();
+        for (size_t k = 0; k < count; ++k)
+            if (operandEnd(args[k].first) == args[k].second)
+                if (const DateKind kind = dateStartingAt(args[k].first); kind != DateKind::None)
+                    return kind;
         return DateKind::None;
     }
 
@@ -248,9 +285,9 @@ private:
 
     void comparison(int o)
     {
-        if (string(o + 1))
+        if (o + 1 < n && !t[o + 1].is(Tok::Op))
             if (const DateKind kind = dateEndingAt(o - 1); kind != DateKind::None)
-                mark(o + 1, kind);
+                valueInto(o + 1, operandEnd(o + 1), kind);
         if (string(o - 1))
             if (const DateKind kind = dateStartingAt(o + 1); kind != DateKind::None)
                 mark(o - 1, kind);
@@ -286,7 +323,7 @@ private:
         std::vector<std::pair<int, int>> out;
         int start = b;
         for (int i = b; i < e; ++i) {
-            if (t[i].is(Tok::LParen) && match[i] > i)
+            if ((t[i].is(Tok::LParen) || t[i].isWord(u"CASE")) && match[i] > i)
                 i = match[i];
             else if (t[i].is(Tok::Comma)) {
                 out.emplace_back(start, i);
@@ -301,8 +338,8 @@ private:
     {
         for (size_t k = 0; k < values.size() && k < size_t(columns.size()); ++k) {
             const auto [b, e] = values[k];
-            if (e - b == 1 && string(b) && table.dates.contains(columns[qsizetype(k)]))
-                mark(b, table.dates.value(columns[qsizetype(k)]));
+            if (table.dates.contains(columns[qsizetype(k)]))
+                valueInto(b, e, table.dates.value(columns[qsizetype(k)]));
         }
     }
 
@@ -336,27 +373,181 @@ private:
         }
         if (!word(j, u"SELECT"))
             return;
+        // Every branch of a UNION gives rows to the same columns.
+        selectLists(j, n, [&](std::vector<std::pair<int, int>> list) {
+            for (auto& item : list)
+                item = withoutAlias(item.first, item.second);
+            assign(*table, columns, list);
+        });
+    }
+
+    // UPDATE's assignments: "column = value" into a date column.
+    void update(int i)
+    {
+        int j = i + 1;
+        if (j >= n || !isName(t[j]))
+            return;
+        dotted(j);
+        if (word(j, u"WITH") && j + 1 < n && t[j + 1].is(Tok::LParen) && match[j + 1] > j)
+            j = match[j + 1] + 1;
+        else if (j < n && t[j].is(Tok::LParen) && match[j] > j)
+            j = match[j] + 1;
+        if (!word(j, u"SET"))
+            return;
         ++j;
-        if (word(j, u"DISTINCT") || word(j, u"ALL"))
-            ++j;
-        if (word(j, u"TOP"))
-            j += (j + 1 < n && t[j + 1].is(Tok::LParen) && match[j + 1] > j) ? match[j + 1] - j + 1 : 2;
-        int e = j;
-        while (e < n && !endsSelectList(t[e])) {
-            if (t[e].is(Tok::LParen) && match[e] > e)
-                e = match[e];
-            ++e;
+        int start = j;
+        for (;; j = next(j)) {
+            const bool last = j >= n || t[j].isWord(u"FROM") || t[j].isWord(u"WHERE") || t[j].isWord(u"OUTPUT")
+                || t[j].isWord(u"OPTION") || beginsStatement(t[j]);
+            if (!last && !t[j].is(Tok::Comma))
+                continue;
+            int k = start;
+            if (k < j && isName(t[k])) {
+                const QString column = dotted(k);
+                const QString qualifier = k - start >= 3 ? t[k - 3].content() : QString();
+                if (k < j && t[k].isOp(u"="))
+                    if (const DateKind kind = dateColumn(qualifier, column); kind != DateKind::None)
+                        valueInto(k + 1, j, kind);
+            }
+            if (last)
+                return;
+            start = j + 1;
         }
-        assign(*table, columns, items(j, e));
+    }
+
+    // An ISNULL or COALESCE that gives a date: each text argument is one.
+    void nullCall(int i)
+    {
+        if (const DateKind kind = nullCallKind(i, i + 1); kind != DateKind::None)
+            for (const auto& [b, e] : items(i + 2, match[i + 1]))
+                valueInto(b, e, kind);
+    }
+
+    // Where the token at `i` ends, past a parenthesised group or a CASE.
+    int next(int i) const
+    {
+        if (i < n && (t[i].is(Tok::LParen) || t[i].isWord(u"CASE")) && match[i] > i)
+            return match[i] + 1;
+        return i + 1;
+    }
+
+    // Where the operand that starts at `b` ends: a group, a CASE, a call, a
+    // (qualified) name or a single token.
+    int operandEnd(int b) const
+    {
+        if (b >= n)
+            return b;
+        if (t[b].is(Tok::Word) && b + 1 < n && t[b + 1].is(Tok::LParen) && match[b + 1] > b)
+            return match[b + 1] + 1;
+        if (isName(t[b])) {
+            int j = b + 1;
+            while (j + 1 < n && t[j].is(Tok::Dot) && isName(t[j + 1]))
+                j += 2;
+            return t[b].isWord(u"CASE") ? next(b) : j;
+        }
+        return next(b);
+    }
+
+    // The value between t[b] and t[e] (exclusive) goes where a date of `kind` is
+    // read: a text there is a date, and so is each text the value may give (a
+    // CASE's results, ISNULL's and COALESCE's arguments, a sub-query's column).
+    void valueInto(int b, int e, DateKind kind)
+    {
+        if (b >= e || e > n)
+            return;
+        if (e - b == 1) {
+            if (string(b))
+                mark(b, kind);
+            return;
+        }
+        if (t[b].is(Tok::LParen) && match[b] == e - 1) {
+            if (word(b + 1, u"SELECT"))
+                selectLists(b + 1, e - 1, [&](const std::vector<std::pair<int, int>>& list) {
+                    const auto [ib, ie] = withoutAlias(list.front().first, list.front().second);
+                    valueInto(ib, ie, kind);
+                });
+            else
+                valueInto(b + 1, e - 1, kind);
+            return;
+        }
+        if (t[b].isWord(u"CASE") && match[b] == e - 1) {
+            // Each THEN and ELSE gives a result, up to the next WHEN, ELSE or END.
+            int from = -1;
+            for (int j = b + 1; j < e; j = next(j)) {
+                const bool result = t[j].isWord(u"THEN") || t[j].isWord(u"ELSE");
+                if (from >= 0 && (result || t[j].isWord(u"WHEN") || j == e - 1)) {
+                    valueInto(from, j, kind);
+                    from = -1;
+                }
+                if (result)
+                    from = j + 1;
+            }
+            return;
+        }
+        if ((t[b].isWord(u"ISNULL") || t[b].isWord(u"COALESCE") || t[b].isWord(u"IIF")) && t[b + 1].is(Tok::LParen)
+            && match[b + 1] == e - 1) {
+            const auto args = items(b + 2, e - 1);
+            for (size_t k = t[b].isWord(u"IIF") ? 1 : 0; k < args.size(); ++k)
+                valueInto(args[k].first, args[k].second, kind);
+        }
+    }
+
+    // The select lists of the SELECT at t[sel] and of each branch joined to it by
+    // UNION, EXCEPT or INTERSECT, up to `limit`, handed over as their items.
+    template<class Each> void selectLists(int sel, int limit, Each each)
+    {
+        while (sel < limit) {
+            int j = sel + 1;
+            if (word(j, u"DISTINCT") || word(j, u"ALL"))
+                ++j;
+            if (word(j, u"TOP")) {
+                j += (j + 1 < n && t[j + 1].is(Tok::LParen) && match[j + 1] > j) ? match[j + 1] - j + 1 : 2;
+                if (word(j, u"PERCENT"))
+                    ++j;
+                if (word(j, u"WITH") && word(j + 1, u"TIES"))
+                    j += 2;
+            }
+            int e = j;
+            while (e < limit && !endsSelectList(t[e]))
+                e = next(e);
+            e = std::min(e, limit);
+            if (e > j)
+                each(items(j, e));
+            sel = limit;
+            for (int k = e; k < limit; k = next(k)) {
+                if (t[k].isWord(u"UNION") || t[k].isWord(u"EXCEPT") || t[k].isWord(u"INTERSECT")) {
+                    const int s = word(k + 1, u"ALL") || word(k + 1, u"DISTINCT") ? k + 2 : k + 1;
+                    if (word(s, u"SELECT"))
+                        sel = s;
+                    break;
+                }
+                if (t[k].isWord(u"ORDER") || beginsStatement(t[k]))
+                    break;
+            }
+        }
+    }
+
+    // A select-list item without its alias ("value AS name", "value name").
+    std::pair<int, int> withoutAlias(int b, int e) const
+    {
+        if (e - b >= 3 && word(e - 2, u"AS") && (isName(t[e - 1]) || t[e - 1].is(Tok::String)))
+            return {b, e - 2};
+        if (e - b >= 2 && (t[e - 1].is(Tok::QuotedName) || (t[e - 1].is(Tok::Word) && !t[e - 1].isWord(u"END")
+                                                              && !t[e - 1].isWord(u"NULL")))) {
+            const Token& before = t[e - 2];
+            if (before.is(Tok::String) || before.is(Tok::Number) || before.is(Tok::RParen) || before.isWord(u"END"))
+                return {b, e - 1};
+        }
+        return {b, e};
     }
 };
 
-bool dayFirst(QStringView value)
+// A text the server reads as a date where a date is read: day-first with four
+// digits to its year (the program writes its dates so, while texts such as
+// "05/03/26 10:00" in text columns must stay as they are), or one of the ISO forms.
+bool literalDate(QStringView value, QDate* day, QTime* time)
 {
-    // Only four-digit years: the program writes its dates so.
-    QDate day;
-    QTime time;
-    return !value.isEmpty() && value[0].isDigit() && parseDayFirst(value, &day, &time, true);
+    return !value.isEmpty() && value[0].isDigit() && (parseDayFirst(value, day, time, true) || parseIso(value, day, time));
 }
 
 } // namespace
@@ -366,11 +557,12 @@ std::vector<DateKind> dateLiterals(const std::vector<Token>& tokens, const Table
     return Analysis(tokens, table).run();
 }
 
-bool hasDayFirstLiteral(const std::vector<Token>& tokens)
+bool hasDateLiteral(const std::vector<Token>& tokens)
 {
+    QDate day;
+    QTime time;
     for (const Token& k : tokens)
-        if (k.is(Tok::String) && !k.text.isEmpty() && k.text[0].isDigit()
-            && (k.doubled ? dayFirst(k.content()) : dayFirst(k.text)))
+        if (k.is(Tok::String) && !k.doubled && !k.text.isEmpty() && k.text[0].isDigit() && literalDate(k.text, &day, &time))
             return true;
     return false;
 }
@@ -383,7 +575,7 @@ int isoLiteral(const Token& token, DateKind place, char* out)
     // never belongs to a date: such a text is no date either way.
     QDate day;
     QTime time;
-    if (token.doubled || !parseDayFirst(token.text, &day, &time, true))
+    if (token.doubled || !literalDate(token.text, &day, &time))
         return 0;
     return writeIso(out, day, place == DateKind::Date ? nullptr : &time);
 }

@@ -1,16 +1,20 @@
 #pragma once
-// Which text literals of a batch the server would read as dates. A day-first text
-// ('05/03/2026', '31/12/2024 23:59') becomes the engine's date form only where it
+// Which text literals of a batch the server would read as dates. A date text,
+// day-first ('05/03/2026', '31/12/2024 23:59') or ISO ('2025-03-05',
+// '2025-03-05T10:00:00', '20250305'), becomes the engine's date form only where it
 // is assigned to or compared with a date column; anywhere else (a remark, a text
 // column, a select list) it is stored and compared as typed, as on the server.
-// Functions that take dates (CONVERT, DATEADD ...) read day-first text themselves.
+// Functions that take dates (CONVERT, DATEADD ...) read such text themselves.
 //
-// Places recognised: "column <op> 'text'" and "'text' <op> column" (=, <>, <, >,
-// <=, >=, also an UPDATE's SET), BETWEEN, IN lists, and INSERT's VALUES or SELECT
-// list against its column list (the table's columns when it has none). The other
-// side may also be a call that gives a date (DATEADD, GETDATE, CAST or CONVERT to
-// a date type). A column is found through the tables the batch names: its alias
-// or table when it is qualified, else any of them.
+// Places recognised: "column <op> value" and "'text' <op> column" (=, <>, <, >,
+// <=, >=), an UPDATE's SET, BETWEEN, IN lists, INSERT's VALUES and the select list
+// of each branch of its SELECT against its column list (the table's columns when
+// it has none), and the arguments of ISNULL and COALESCE beside a date column.
+// The value may be a text, a CASE (its results), ISNULL, COALESCE or IIF (their
+// arguments) or a sub-query (its column). The other side of a comparison may also
+// be a call that gives a date (DATEADD, GETDATE, CAST or CONVERT to a date type).
+// A column is found through the tables the batch names: its alias or table when
+// it is qualified, else any of them.
 #include "CompiledBatch.h"
 #include "DateText.h"
 #include "Tokenizer.h"
@@ -34,14 +38,14 @@ struct TableDates {
 using TableDatesLookup = std::function<const TableDates*(const QString& table)>;
 std::vector<DateKind> dateLiterals(const std::vector<Token>& tokens, const TableDatesLookup& table);
 
-// Whether the batch holds a text literal written as a day-first date: only such a
-// batch needs its literals' places worked out.
-bool hasDayFirstLiteral(const std::vector<Token>& tokens);
+// Whether the batch holds a text literal written as a date: only such a batch
+// needs its literals' places worked out.
+bool hasDateLiteral(const std::vector<Token>& tokens);
 
-// The value a literal is bound with: a text without its quotes (a day-first date
-// in the engine's form of `place`), a number as written.
+// The value a literal is bound with: a text without its quotes (a date text in
+// the engine's form of `place`), a number as written.
 QString literalValue(const Token& token, DateKind place);
-// The same for a day-first text in a date place, written into `out` (room for
+// The same for a date text in a date place, written into `out` (room for
 // kIsoLength characters); returns its length, 0 for any other literal.
 int isoLiteral(const Token& token, DateKind place, char* out);
 

@@ -122,24 +122,53 @@ bool parseDayFirst(QStringView s, QDate* day, QTime* time, bool fourDigitYear)
     return true;
 }
 
-bool parseIso(QStringView s, QDateTime* out)
+namespace {
+
+// 'yyyy-mm-dd', then a blank or 'T', or (when `compact`) 'yyyymmdd', then a blank:
+// the day, and in *at where its time of day begins.
+bool readIsoDay(QStringView s, bool compact, QDate* day, qsizetype* at)
 {
     qsizetype i = 0;
     skipBlanks(s, &i);
     int y, m, d;
-    if (!digits(s, &i, 4, 4, &y) || i >= s.size() || s[i] != u'-')
+    if (!digits(s, &i, 4, 4, &y) || i >= s.size())
         return false;
-    ++i;
-    if (!digits(s, &i, 1, 2, &m) || i >= s.size() || s[i] != u'-')
-        return false;
-    ++i;
-    if (!digits(s, &i, 1, 2, &d))
-        return false;
-    if (i < s.size() && s[i] == u'T')
+    if (s[i] == u'-') {
         ++i;
-    else if (i < s.size() && s[i] != u' ')
+        if (!digits(s, &i, 1, 2, &m) || i >= s.size() || s[i] != u'-')
+            return false;
+        ++i;
+        if (!digits(s, &i, 1, 2, &d))
+            return false;
+        if (i < s.size() && s[i] == u'T')
+            ++i;
+        else if (i < s.size() && s[i] != u' ')
+            return false;
+    } else if (!compact || !digits(s, &i, 2, 2, &m) || !digits(s, &i, 2, 2, &d) || (i < s.size() && s[i] != u' ')) {
         return false;
-    return finish(QDate(y, m, d), s, i, out);
+    }
+    *day = QDate(y, m, d);
+    *at = i;
+    return day->isValid();
+}
+
+} // namespace
+
+bool parseIso(QStringView s, QDateTime* out)
+{
+    QDate day;
+    qsizetype at = 0;
+    return readIsoDay(s, false, &day, &at) && finish(day, s, at, out);
+}
+
+bool parseIso(QStringView s, QDate* day, QTime* time)
+{
+    QDate read;
+    qsizetype at = 0;
+    if (!readIsoDay(s, true, &read, &at) || !readTime(s, at, time))
+        return false;
+    *day = read;
+    return true;
 }
 
 bool parseAnyDate(QStringView text, QDateTime* out)

@@ -21,6 +21,10 @@ bool parseDayFirst(QStringView text, QDateTime* out, bool fourDigitYear = false)
 bool parseDayFirst(QStringView text, QDate* day, QTime* time, bool fourDigitYear = false);
 // 'yyyy-mm-dd', optionally followed by ' hh:mm[:ss[.fff]]' (or 'T' between).
 bool parseIso(QStringView text, QDateTime* out);
+// The forms the server reads alike whatever its date format, into their day and
+// time of day: 'yyyy-mm-dd' (a time after a blank or 'T') and 'yyyymmdd' (a time
+// after a blank).
+bool parseIso(QStringView text, QDate* day, QTime* time);
 // Either form, ISO first.
 bool parseAnyDate(QStringView text, QDateTime* out);
 

@@ -275,6 +275,8 @@ int SqliteBackend::waitForLock(int count)
 detail::ExecResult SqliteBackend::execute(const QString& sql)
 {
     failIfUnusable();
+    if (!m_keepStatements)
+        return executeAnew(sql);
     CompiledBatch* batch = nullptr;
     SeenText* seen = seenText(sql, &batch);
     if (!batch)
@@ -282,9 +284,24 @@ detail::ExecResult SqliteBackend::execute(const QString& sql)
     seen->batch = batch;
     seen->batchAt = m_batchesChanged;
     Run run(seen->literals);
-    if (seen->dayFirst)
+    if (seen->dates)
         run.dates = &m_dates.of(*batch, seen->tokens, schemaVersion());
     runSteps(batch->steps, run);
+    return std::move(run.result);
+}
+
+detail::ExecResult SqliteBackend::executeAnew(const QString& sql)
+{
+    SeenText seen;
+    seen.text = QString(sql.constData(), sql.size());
+    readTokens(seen, [&] { tokenize(seen.text, seen.tokens); });
+    CompiledBatch batch = translated(seen.tokens);
+    Run run(seen.literals);
+    if (seen.dates) {
+        m_dates.clear();
+        run.dates = &m_dates.of(batch, seen.tokens, schemaVersion());
+    }
+    runSteps(batch.steps, run);
     return std::move(run.result);
 }
 
@@ -353,7 +370,7 @@ void SqliteBackend::readTokens(SeenText& seen, Read read)
     for (const Token& t : seen.tokens)
         if (t.literal >= 0)
             seen.literals[size_t(t.literal)] = &t;
-    seen.dayFirst = hasDayFirstLiteral(seen.tokens);
+    seen.dates = hasDateLiteral(seen.tokens);
 }
 
 void SqliteBackend::settleBatchKey(SeenText& seen, CompiledBatch** batch)
@@ -368,19 +385,22 @@ void SqliteBackend::settleBatchKey(SeenText& seen, CompiledBatch** batch)
 
 CompiledBatch* SqliteBackend::compiledBatch(SeenText& seen)
 {
-    if (CompiledBatch* batch = m_batches.object(seen.batchKey))
-        return batch;
-    std::unique_ptr<CompiledBatch> compiled;
-    try {
-        compiled = std::make_unique<CompiledBatch>(translateBatch(seen.tokens));
-    } catch (const TranslateError& e) {
-        throw ProviderFailure(serverError(e.native, e.message));
+    if (CompiledBatch* batch = m_batches.object(seen.batchKey)) {
+        if (!batch->marker)
+            return batch;
+        // The shape became literal-dependent after this text took its key (a text
+        // whose translation failed keeps the shape's key): the marker is no batch.
+        seen.batchKey = u'\x02' + seen.text;
+        if (CompiledBatch* own = m_batches.object(seen.batchKey))
+            return own;
     }
+    auto compiled = std::make_unique<CompiledBatch>(translated(seen.tokens));
     CompiledBatch* batch = compiled.get();
     if (compiled->valueDependent && !seen.batchKey.startsWith(u'\x02')) {
         // Every batch of this shape is then kept under its full text.
         auto marker = new CompiledBatch;
         marker->valueDependent = true;
+        marker->marker = true;
         m_batches.insert(seen.batchKey, marker);
         ++m_batchesChanged;
         seen.batchKey = u'\x02' + seen.text;
@@ -388,6 +408,15 @@ CompiledBatch* SqliteBackend::compiledBatch(SeenText& seen)
     m_batches.insert(seen.batchKey, compiled.release());
     ++m_batchesChanged;
     return batch;
+}
+
+CompiledBatch SqliteBackend::translated(const std::vector<Token>& tokens)
+{
+    try {
+        return translateBatch(tokens);
+    } catch (const TranslateError& e) {
+        throw ProviderFailure(serverError(e.native, e.message));
+    }
 }
 
 void SqliteBackend::runSteps(std::vector<BatchStep>& steps, Run& run)

@@ -20,7 +20,10 @@ namespace ado::sqlite {
 
 class SqliteBackend : public detail::Backend {
 public:
-    SqliteBackend() = default;
+    // A backend that keeps nothing of a batch (keepStatements false) reads and
+    // translates every batch anew, and prepares its statements for that run alone:
+    // the statement caches are checked against it.
+    explicit SqliteBackend(bool keepStatements = true) : m_keepStatements(keepStatements) {}
     ~SqliteBackend() override;
     bool embedded() const override { return true; }
 
@@ -58,7 +61,7 @@ private:
         std::vector<Token> tokens;
         std::vector<const Token*> literals; // by Token::literal
         QString batchKey;
-        bool dayFirst = false; // hasDayFirstLiteral(tokens)
+        bool dates = false; // hasDateLiteral(tokens)
         // The translation found last time, good while m_batches has taken nothing
         // in since (only taking one in can drop another).
         CompiledBatch* batch = nullptr;
@@ -79,6 +82,9 @@ private:
     // The key of the text's translation from its shape.
     void settleBatchKey(SeenText& seen, CompiledBatch** batch);
     CompiledBatch* compiledBatch(SeenText& seen);
+    detail::ExecResult executeAnew(const QString& sql);
+    // The batch's translation; a failure is thrown as the server's error.
+    static CompiledBatch translated(const std::vector<Token>& tokens);
 
     void openFile(const QString& file, bool localFile, int timeoutSeconds);
     void runSteps(std::vector<BatchStep>& steps, Run& run);
@@ -107,6 +113,7 @@ private:
     QStringList objectNames(const Variant& nameRestriction, const Variant& typeRestriction, QStringList* types);
 
     sqlite3* m_db = nullptr;
+    const bool m_keepStatements = true;
     QString m_name;     // the database name as the connection string gave it
     QString m_file;
     bool m_localFile = false;

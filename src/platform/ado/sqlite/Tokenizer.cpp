@@ -47,7 +47,9 @@ constexpr std::array<bool, 128> kWordPart = [] {
 }();
 
 inline bool isWordPart(char16_t u) { return u < 128 ? kWordPart[u] : QChar::isLetterOrNumber(u); }
-inline bool isDigit(char16_t u) { return u < 128 ? (u >= u'0' && u <= u'9') : QChar::isDigit(u); }
+// A number is written in ASCII digits: the server reads no other script's digits
+// as one, and the engine would bind such a text as 0.
+inline bool isDigit(char16_t u) { return u >= u'0' && u <= u'9'; }
 
 // Finds the end of a quoted run closed by `close`, where a doubled `close` stands
 // for one. Returns the position of the closing quote, or -1 when it never closes.
@@ -135,7 +137,7 @@ void tokenizeFrom(const QString& sql, int at, std::vector<Token>& out)
         } else if (QChar::isSpace(c)) {
             start = Space;
         } else if (QChar::isDigit(c)) {
-            start = Digit;
+            throw TokenizeError{102, QStringLiteral("Incorrect syntax near '%1'.").arg(QChar(c))};
         } else if (QChar::isLetter(c)) {
             start = Word;
         }

@@ -566,6 +566,11 @@ private:
             if (parts.size() < 2 || parts[0].second - parts[0].first != 1)
                 throw syntaxNear(i);
             const Token& part = t[parts[0].first];
+            // The part is a word (yy, mm, day ...), as the server takes it: a literal
+            // in its place is refused there, and the translation writes the part into
+            // the engine's text, which a literal's value must never reach.
+            if (!part.is(Tok::Word) && !part.is(Tok::QuotedName))
+                throw TranslateError{1023, QStringLiteral("Invalid parameter 1 specified for %1.").arg(up.toLower())};
             QString rest;
             for (size_t k = 1; k < parts.size(); ++k)
                 rest += QStringLiteral(", ") + range(parts[k].first, parts[k].second);
