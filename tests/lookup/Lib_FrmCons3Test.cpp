@@ -5,7 +5,9 @@
 #include "TestPaths.h"
 #include "controls/CeldasGrilla.h"
 #include "controls/GrillaFlex.h"
+#include "data/DerechoAdministrador.h"
 #include "lookup/AnchosConsulta.h"
+#include "startup/DialogoAcceso.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -353,6 +355,67 @@ TEST_F(ListaConsulta, NuevoArrancaSuProgramaYConfigurarEsDelAdministrador)
     gDB().gEsAdmin = false;
     abrir("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES");
     EXPECT_FALSE(d->CmdConfigurar->isEnabled());
+}
+
+TEST_F(ListaConsulta, ConfigurarPideLaClaveAUnAdministradorEntregadoPorElLanzador)
+{
+    // The masks' program writes a line each time it is started.
+    const QString salida = QDir(carpeta.path()).filePath("configurado.txt");
+    const QString programa = QDir(carpeta.path()).filePath("CfgConsCV");
+    {
+        QFile p(programa);
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(salida).toUtf8());
+    }
+    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    const auto lineas = [&] {
+        QFile f(salida);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+    };
+    // A login the launcher handed over: no administrator right until the password.
+    DerechoAdministrador::FijarPendienteDeClave(true);
+    gDB().gEsAdmin = false;
+    int mostrados = 0;
+    QString tecleada;
+    bool acepta = true;
+    ModGlobal::InstalarDialogoAcceso([&](DatosDialogoAcceso& datos) {
+        ++mostrados;
+        datos.UserPassword = tecleada;
+        datos.Aceptar = acepta;
+    });
+    struct Caso {
+        const char* caso;
+        const char* usuario;
+        bool ofrecido;
+        bool acepta;
+        const char* clave;
+        int dialogos;
+        bool abre;
+    };
+    for (const Caso& c : {Caso{"an operator is not offered it", "operador", false, true, "operador", 0, false},
+                          Caso{"the dialog cancelled", "admin", true, false, "admin", 1, false},
+                          Caso{"a wrong password", "admin", true, true, "x", 1, false},
+                          Caso{"the administrator's password", "admin", true, true, "admin", 1, true}}) {
+        SCOPED_TRACE(c.caso);
+        gUsuarioActual = c.usuario;
+        tecleada = c.clave;
+        acepta = c.acepta;
+        mostrados = 0;
+        abrir("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES");
+        EXPECT_EQ(d->CmdConfigurar->isEnabled(), c.ofrecido);
+        d->CmdConfigurar_Click();
+        EXPECT_EQ(mostrados, c.dialogos);
+        EXPECT_EQ(gDB().gEsAdmin, c.abre);
+    }
+    // Only the confirmed click started the program; launches refused before it
+    // would have written their lines first.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (lineas() < 1 && reloj.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(lineas(), 1);
+    ModGlobal::InstalarDialogoAcceso(nullptr);
+    DerechoAdministrador::FijarPendienteDeClave(false);
 }
 
 TEST_F(ListaConsulta, ArticulosEquivalentesEnAmbosSentidos)
