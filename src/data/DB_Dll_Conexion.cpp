@@ -6,7 +6,6 @@
 #include "GlobalesSesion.h"
 #include "RegistroErrores.h"
 #include "platform/ado/Enums.h"
-#include "platform/runtime/Numbers.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
