@@ -32,6 +32,16 @@ protected:
         d->show();
         return *d;
     }
+    // A program of the suite in the program folder: a shell script running `orden`.
+    void programaDePrueba(const QString& nombre, const QString& orden)
+    {
+        const QString programa = QDir(carpeta.path()).filePath(nombre);
+        QFile p(programa);
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write(("#!/bin/sh\n" + orden + "\n").toUtf8());
+        p.close();
+        QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    }
     QStringList columna(int c) const
     {
         QStringList t;
@@ -333,13 +343,7 @@ TEST_F(ListaConsulta, MenusYArchivoConLaVentana)
 TEST_F(ListaConsulta, NuevoArrancaSuProgramaYConfigurarEsDelAdministrador)
 {
     const QString salida = QDir(carpeta.path()).filePath("argumentos.txt");
-    const QString programa = QDir(carpeta.path()).filePath("CVClientes");
-    {
-        QFile p(programa);
-        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
-        p.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(salida).toUtf8());
-    }
-    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    programaDePrueba("CVClientes", QStringLiteral("printf '%s' \"$1\" > '%1'").arg(salida));
     abrir("SELECT RAZON_SOCIAL, CODIGO FROM vt_proveedores");
     d->CmdNuevo_Click();
     QElapsedTimer reloj;
@@ -361,13 +365,7 @@ TEST_F(ListaConsulta, ConfigurarPideLaClaveAUnAdministradorEntregadoPorElLanzado
 {
     // The masks' program writes a line each time it is started.
     const QString salida = QDir(carpeta.path()).filePath("configurado.txt");
-    const QString programa = QDir(carpeta.path()).filePath("CfgConsCV");
-    {
-        QFile p(programa);
-        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
-        p.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(salida).toUtf8());
-    }
-    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    programaDePrueba("CfgConsCV", QStringLiteral("echo \"$1\" >> '%1'").arg(salida));
     const auto lineas = [&] {
         QFile f(salida);
         return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
