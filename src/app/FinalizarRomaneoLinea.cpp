@@ -1,8 +1,8 @@
 #include "FinalizarRomaneoLinea.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
-#include "platform/runtime/Numbers.h"
 #include "platform/ui/Dialogs.h"
+#include "startup/ConfirmacionAdministrador.h"
 #include "startup/IniciarAplicacion.h"
 #include "stations/romaneo/CabezasTropa.h"
 #include "stations/romaneo/CierreRomaneo.h"
@@ -13,16 +13,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Finalizar romaneo");
 
-// The flag of the user who finished the login, read now: the connection's own flag
-// belongs to the user named when it opened.
-bool esAdministrador(DB_Dll& db)
-{
-    const QString valor = db.DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioActual, QStringLiteral("Administrador"),
-                                        QStringLiteral("nombre"))
-                              .toString();
-    return valor.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || Val(valor) == 1;
-}
-
 } // namespace
 
 int FinalizarRomaneoLinea(const QString& tropa, const QString& parametros)
@@ -31,7 +21,8 @@ int FinalizarRomaneoLinea(const QString& tropa, const QString& parametros)
     // ends the program.
     ModGlobal::IniciarAplicacion(false, parametros);
     DB_Dll& db = gDB();
-    if (!esAdministrador(db)) {
+    // A handed-over login is asked for the user's password first.
+    if (!ModGlobal::ConfirmarAdministrador()) {
         ui::MsgBox(QStringLiteral("Solo un administrador puede finalizar el romaneo de una tropa."),
                    ui::vbOKOnly | ui::vbExclamation, kTitulo);
         return 1;

@@ -206,7 +206,10 @@ private:
     void CmdGoogle_Click();
     void ListView1_DblClick();
     bool m_cargada = false;
-    QString m_tokenPegado; // names this screen's pasted pictures of a new article
+    QString m_tokenImagen; // names this screen's pasted and downloaded pictures of a new article
+    // The file in `carpeta` a pasted or downloaded picture waits in until the save:
+    // "TMP_" and the article's code, or this screen's token while it has none.
+    QString ArchivoImagenTemporal(const QString& carpeta);
     // Fields got the focus since their last validation.
     std::vector<bool> m_pendiente;
     DatosArticulo Leer() const;

@@ -1,10 +1,26 @@
-// The article picture painted fitted and centred into its box.
+// The article picture painted fitted and centred into its box, and the file a
+// pasted or downloaded picture waits in until the article is saved.
 #include "FrmArtAlta.h"
 #include "articles/web/Rt_ImgThumbs.h"
+#include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QUuid>
+
+QString FrmArtAlta::ArchivoImagenTemporal(const QString& carpeta)
+{
+    // A new article has no code yet: a token of this screen keeps the pictures of
+    // two screens (two stations on one picture folder) apart.
+    if (m_tokenImagen.isEmpty())
+        m_tokenImagen = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString codigo = Campo(QStringLiteral("IdArticulo"))->text().trimmed();
+    return QDir(carpeta).filePath(QStringLiteral("TMP_")
+                                  + (codigo.isEmpty() ? m_tokenImagen : Rt_ImgThumbs::NormalizarNombreImagen(codigo))
+                                  + QStringLiteral(".jpg"));
+}
 
 void FrmArtAlta::Escalar_Imagen(const QImage& Img1, QLabel* Destino)
 {

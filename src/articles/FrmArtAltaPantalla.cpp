@@ -2,7 +2,6 @@
 // commands, the option boxes and where they are kept, the picture commands, the
 // web search and the reference-price link, and the entry fields' events.
 #include "FrmArtAlta.h"
-#include "articles/web/Rt_ImgThumbs.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -30,7 +29,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QUuid>
 #include <QVBoxLayout>
 
 const QString FrmArtAlta::kSitioBusqueda = QStringLiteral("https://duckduckgo.com");
@@ -307,10 +305,6 @@ void FrmArtAlta::CmdBuscar1_Click()
 
 void FrmArtAlta::CmdPegar_Click()
 {
-    // A new article has no code yet: a token of this screen keeps two screens'
-    // pasted pictures apart.
-    if (m_tokenPegado.isEmpty())
-        m_tokenPegado = QUuid::createUuid().toString(QUuid::Id128).left(12);
     QImage imagen;
     QString archivo;
     runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("CmdPegar_Click")),
@@ -320,13 +314,9 @@ void FrmArtAlta::CmdPegar_Click()
                       throw RuntimeError(481, QStringLiteral("No hay una imagen en el portapapeles."));
               },
               [&] {
-                  const QString codigo = Campo(QStringLiteral("IdArticulo"))->text().trimmed();
                   const QString carpeta = QDir(CarpetaPrograma()).filePath(CarpetaImagenes);
                   QDir().mkpath(carpeta);
-                  archivo = QDir(carpeta).filePath(
-                      QStringLiteral("TMP_")
-                      + (codigo.isEmpty() ? m_tokenPegado : Rt_ImgThumbs::NormalizarNombreImagen(codigo))
-                      + QStringLiteral(".jpg"));
+                  archivo = ArchivoImagenTemporal(carpeta);
               },
               [&] {
                   if (!imagen.save(archivo, "JPG"))

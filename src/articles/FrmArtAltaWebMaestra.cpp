@@ -115,9 +115,7 @@ void FrmArtAlta::DescargarImagen()
     QString carpeta = Rt_ImgThumbs::RutaCompleta(CarpetaImagenes);
     if (carpeta.isEmpty())
         carpeta = CarpetaPrograma();
-    const QString archivo = gUtilidades().CarpetaConBarra(carpeta) + QStringLiteral("TMP_")
-        + Rt_ImgThumbs::NormalizarNombreImagen(Campo(QStringLiteral("IdArticulo"))->text().trimmed())
-        + QStringLiteral(".jpg");
+    const QString archivo = ArchivoImagenTemporal(carpeta);
     QDir().mkpath(QFileInfo(archivo).path());
     lblMensaje->setText(QStringLiteral("Descargando imagen..."));
     gUtilidades().IndicarEspera(true);

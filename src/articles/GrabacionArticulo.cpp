@@ -199,16 +199,20 @@ void GrabacionArticulo::Alta(DatosArticulo& d, const Clases& c, bool esRetail, R
 ResultadoGrabacion GrabacionArticulo::Crear(DatosArticulo& d, const Clases& c, bool esRetail)
 {
     ResultadoGrabacion r;
-    // Another station may take the code between the search and the insert: its
-    // duplicate key sends the search on to the next code, a few times.
-    constexpr int kIntentos = 3;
+    // Another station may take the code between the search and the insert (its row
+    // found by the check, or its duplicate key refusing the insert): the search goes
+    // on to the next code silently, a bounded number of times, before any box.
     for (int intento = 1;; ++intento) {
+        const bool reintentable = intento < kIntentosCodigoNuevo;
         QString codigo25;
         if (!BuscarNuevoCodigo(d, codigo25)) {
             r.HayError = true;
             return r;
         }
         if (m_servicios.existeArticulo(codigo25)) {
+            // Taken as an article code since the search: another station's new article.
+            if (reintentable && CodigoTomado(codigo25))
+                continue;
             ui::MsgBox(QStringLiteral("Error al obtener el nuevo codigo ") + codigo25
                            + QStringLiteral("\r\nNo se pudo dar de alta automaticamente"),
                        ui::vbCritical, kAtencion);
@@ -219,7 +223,7 @@ ResultadoGrabacion GrabacionArticulo::Crear(DatosArticulo& d, const Clases& c, b
             TransaccionGuardada transaccion(m_db);
             transaccion.Iniciar();
             Clasificacion(d, false);
-            if (!InsertarArticulo(d, c, esRetail, codigo25, intento < kIntentos))
+            if (!InsertarArticulo(d, c, esRetail, codigo25, reintentable))
                 continue; // the guard rolls the attempt back
             if (d.Pesable != 0 && d.Codigo.trimmed().isEmpty()) {
                 d.Codigo = CodigoBalanza(codigo25, d.LongitudCodigo);

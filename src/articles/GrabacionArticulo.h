@@ -33,6 +33,9 @@ public:
     // value when there is nothing to walk.
     void BuscarCodigoLibre(QString& CodigoNuevo);
 
+    // New codes tried for one new article when other stations keep taking them.
+    static constexpr int kIntentosCodigoNuevo = 10;
+
     // Run as the purchases program (purchase list, no sale-list row).
     bool EsCompras = false;
     // The status line's text while a code is searched.

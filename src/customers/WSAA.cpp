@@ -144,21 +144,35 @@ TicketAcceso WSAA::Autenticar(const QString& servicio, const QString& rutaCertif
         Error = TextoFalla(QStringLiteral("Autenticacion AFIP: ") + r.error);
         return {};
     }
-    const NodoXml sobre = NodoXml::Leer(r.body);
-    if (const NodoXml* falla = sobre.Buscar(QStringLiteral("Fault"))) {
-        Error = TextoFalla(QStringLiteral("Autenticacion AFIP: ") + falla->Texto(QStringLiteral("faultstring")));
+    const TicketAcceso t = TicketDeRespuesta(r.body, r.status, Error);
+    if (!t.valido())
         return {};
-    }
-    const NodoXml respuesta = NodoXml::Leer(sobre.Texto(QStringLiteral("loginCmsReturn")).toUtf8());
-    TicketAcceso t{respuesta.Texto(QStringLiteral("token")), respuesta.Texto(QStringLiteral("sign")),
-                   QDateTime::fromString(respuesta.Texto(QStringLiteral("expirationTime")), Qt::ISODate)};
-    if (!t.valido() || !t.expira.isValid()) {
-        Error = TextoFalla(QStringLiteral("Autenticacion AFIP: respuesta sin ticket de acceso (estado HTTP %1)").arg(r.status));
-        return {};
-    }
     const Guardado g{t, servicio, servidor, huella};
     memoria().insert(clave, g);
     grabarArchivo(archivo, g, QFile(rutaClave).permissions());
+    return t;
+}
+
+TicketAcceso WSAA::TicketDeRespuesta(const QByteArray& cuerpo, int estado, QString& error)
+{
+    QString fallaXml;
+    const NodoXml sobre = NodoXml::Leer(cuerpo, &fallaXml);
+    if (const NodoXml* falla = sobre.Buscar(QStringLiteral("Fault"))) {
+        error = TextoFalla(QStringLiteral("Autenticacion AFIP: ") + falla->Texto(QStringLiteral("faultstring")));
+        return {};
+    }
+    // The ticket comes as escaped XML text inside the envelope.
+    QString fallaTicket;
+    const NodoXml respuesta = NodoXml::Leer(sobre.Texto(QStringLiteral("loginCmsReturn")).toUtf8(), &fallaTicket);
+    TicketAcceso t{respuesta.Texto(QStringLiteral("token")), respuesta.Texto(QStringLiteral("sign")),
+                   QDateTime::fromString(respuesta.Texto(QStringLiteral("expirationTime")), Qt::ISODate)};
+    if (!t.valido() || !t.expira.isValid()) {
+        QString texto = QStringLiteral("Autenticacion AFIP: respuesta sin ticket de acceso (estado HTTP %1)").arg(estado);
+        if (const QString motivo = fallaXml.isEmpty() ? fallaTicket : fallaXml; !motivo.isEmpty())
+            texto += QStringLiteral(": ") + motivo;
+        error = TextoFalla(texto);
+        return {};
+    }
     return t;
 }
 

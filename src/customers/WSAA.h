@@ -4,6 +4,7 @@
 // sent to "/ws/services/LoginCms"; the reply's token, sign and expiry are the
 // access ticket. Tickets are kept in memory and in a file beside the key (owner
 // only) and used again until five minutes before they expire.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -29,6 +30,10 @@ public:
     QString Error;
     // Whether the last Autenticar sent a login request.
     bool Conecto = false;
+
+    // The access ticket in the reply body of a login (HTTP status `estado`); an
+    // empty ticket with `error` saying why when it brings none.
+    static TicketAcceso TicketDeRespuesta(const QByteArray& cuerpo, int estado, QString& error);
 
     // Forgets the kept ticket (the service said it expired).
     static void Olvidar(const QString& servicio, const QString& rutaCertificado, const QString& rutaClave,

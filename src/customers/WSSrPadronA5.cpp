@@ -46,7 +46,13 @@ bool WSSrPadronA5::Consultar(const QString& idPersona)
         Error = TextoFalla(QStringLiteral("Padron AFIP: ") + r.error);
         return false;
     }
-    const NodoXml sobre = NodoXml::Leer(r.body);
+    return LeerRespuesta(r.body, r.status);
+}
+
+bool WSSrPadronA5::LeerRespuesta(const QByteArray& cuerpo, int estado)
+{
+    QString fallaXml;
+    const NodoXml sobre = NodoXml::Leer(cuerpo, &fallaXml);
     if (const NodoXml* falla = sobre.Buscar(QStringLiteral("Fault"))) {
         const QString texto = falla->Texto(QStringLiteral("faultstring"));
         Vencido = esVencido(texto);
@@ -58,7 +64,9 @@ bool WSSrPadronA5::Consultar(const QString& idPersona)
     if (!generales) {
         QString texto = persona ? persona->Texto(QStringLiteral("error")) : QString();
         if (texto.isEmpty())
-            texto = QStringLiteral("la respuesta no trae datos de la persona (estado HTTP %1)").arg(r.status);
+            texto = QStringLiteral("la respuesta no trae datos de la persona (estado HTTP %1)").arg(estado);
+        if (!fallaXml.isEmpty())
+            texto += QStringLiteral(": ") + fallaXml;
         Error = TextoFalla(QStringLiteral("Padron AFIP: ") + texto);
         return false;
     }

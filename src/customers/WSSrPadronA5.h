@@ -3,6 +3,7 @@
 // registry service ("getPersona"), with an access ticket of the authentication
 // service and the requesting taxpayer's tax id.
 #include "WSAA.h"
+#include <QByteArray>
 #include <QString>
 
 namespace net { class HttpClient; }
@@ -20,6 +21,9 @@ public:
     // Loads the taxpayer's data; false with Error (and Vencido when the service
     // refused the ticket as expired).
     bool Consultar(const QString& idPersona);
+    // The fields from the service's reply body (HTTP status `estado`), as
+    // Consultar takes them: false with Error when it brings no person.
+    bool LeerRespuesta(const QByteArray& cuerpo, int estado);
 
     QString Denominacion, Direccion, Localidad, Provincia, cod_postal, imp_iva, Monotributo;
     QString Error;

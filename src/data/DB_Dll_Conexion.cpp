@@ -1,11 +1,11 @@
 // Opening, reopening and losing the connection; the program-wide object.
 #include "CarpetaPrograma.h"
 #include "DB_Dll.h"
+#include "DerechoAdministrador.h"
 #include "FinPrograma.h"
 #include "GlobalesSesion.h"
 #include "RegistroErrores.h"
 #include "platform/ado/Enums.h"
-#include "platform/runtime/Numbers.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -138,11 +138,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
                 gEsAdmin = true;
                 throw LeaveProcedure{};
             }
-            const QString valor = DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioActual, QStringLiteral("Administrador"),
-                                             QStringLiteral("nombre"), Variant(8), QString(), true, false)
-                                      .toString();
-            // A bit column reads back as "True"; a numeric one as its number.
-            gEsAdmin = valor.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || Val(valor) == 1;
+            // A handed-over login carries no administrator right until its password is confirmed.
+            gEsAdmin = DerechoAdministrador::Marcado(*this, gUsuarioActual) && !DerechoAdministrador::PendienteDeClave();
         },
     };
 

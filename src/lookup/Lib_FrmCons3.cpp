@@ -15,6 +15,7 @@
 #include "platform/suite/widgets/TeclasClasicas.h"
 #include "Def_QConsulta.h"
 #include "platform/ui/Dialogs.h"
+#include "startup/ConfirmacionAdministrador.h"
 #include "startup/Configuracion.h"
 #include "startup/ConexionesPrograma.h"
 #include "startup/MenuExes.h"
@@ -82,7 +83,7 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent), m_similares(std::
     for (QPushButton* b : {CmdNuevo, cmdTodos, CmdConfigurar})
         b->setFont(calibri);
     // The masks of every station are the administrators' to change.
-    CmdConfigurar->setEnabled(gDB().gEsAdmin);
+    CmdConfigurar->setEnabled(ModGlobal::PuedeSerAdministrador());
 
     picFields = new QWidget(this);
     picFields->setObjectName(QStringLiteral("picFields"));
@@ -580,7 +581,7 @@ void Lib_FrmCons3::cmdTodos_Click()
 
 void Lib_FrmCons3::CmdConfigurar_Click()
 {
-    if (!gDB().gEsAdmin)
+    if (!ModGlobal::ConfirmarAdministrador())
         return;
     QString parametro = QStringLiteral("*") + m_tablaConsulta;
     qint64 id = 0;

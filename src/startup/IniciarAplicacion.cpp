@@ -1,5 +1,6 @@
 #include "IniciarAplicacion.h"
 #include "CadenaParametros.h"
+#include "ConfirmacionAdministrador.h"
 #include "Configuracion.h"
 #include "ConfiguracionGlobal.h"
 #include "ControlAcceso.h"
@@ -285,6 +286,7 @@ void iniciar(bool UsarIni, const QString& Parametros, QString& CadenaConexion, l
         conectarAhora = true;
     }
 
+    AjustarDerechoAdministrador();
     ControlAcceso(QString());
     gCartel().CartelCerrar();
 }

@@ -18,6 +18,10 @@ QString TextoModoIngreso(ModoIngreso modo)
         return QStringLiteral("USUARIO DE LA BASE");
     case ModoIngreso::EntregaLanzador:
         return QStringLiteral("ENTREGA DEL LANZADOR");
+    case ModoIngreso::EntregaConfirmada:
+        return QStringLiteral("ENTREGA CON CLAVE CONFIRMADA");
+    case ModoIngreso::EntregaSinConfirmar:
+        return QStringLiteral("ENTREGA SIN CLAVE CONFIRMADA");
     }
     return QString();
 }

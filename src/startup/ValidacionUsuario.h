@@ -7,6 +7,10 @@ enum class ModoIngreso {
     Clave,           // user and password checked against the users table
     UsuarioBase,     // the database's own user (its login password, or allowed by a setting)
     EntregaLanzador, // handed over by the suite's launcher ("@Password" equal to "@DbName")
+    // A hand-over whose user then confirmed their password to act as administrator,
+    // or refused to (the run stays a hand-over without the right).
+    EntregaConfirmada,
+    EntregaSinConfirmar,
 };
 
 // How the last successful check let the user in.

@@ -1,8 +1,12 @@
 // "--finalizar-romaneo=<lot>": an administrator closes the lot, anyone else is
-// refused, and a lot that does not exist changes nothing.
+// refused, and a lot that does not exist changes nothing. A login the launcher
+// handed over is asked for the administrator's password first.
 #include "EntornoInicio.h"
 #include "app/FinalizarRomaneoLinea.h"
+#include "data/GlobalesSesion.h"
 #include "platform/ui/Dialogs.h"
+#include "startup/DialogoAcceso.h"
+#include <optional>
 
 namespace {
 
@@ -49,6 +53,68 @@ TEST_F(FinalizarRomaneoLinea, LosRechazosNoCambianNada)
         dialogos.expectMessage(ui::vbOK, QString::fromUtf8(c.mensaje));
         EXPECT_EQ(app::FinalizarRomaneoLinea(QString::fromLatin1(c.tropa), kParametros.arg(QString::fromLatin1(c.usuario))), 1);
         EXPECT_EQ(estado(), antes);
+    }
+}
+
+TEST_F(FinalizarRomaneoLinea, UnaEntregaDelLanzadorPideLaClaveDelAdministrador)
+{
+    // "@Password" equal to "@DbName": the launcher's hand-over.
+    const QString entrega = QStringLiteral("@Server=(local);@DbName=demo;@Usuario=%1;@Password=demo;@Caja=1;");
+    struct Respuesta {
+        const char* usuario;
+        const char* clave;
+    };
+    const struct {
+        const char* caso;
+        const char* usuario;                // handed over
+        std::optional<Respuesta> respuesta; // what is typed in the login dialog; nullopt: cancelled
+        bool dialogo;                       // the login dialog is shown
+        bool cerrada;
+        const char* filaAcceso; // the access row written after the start-up's
+    } casos[] = {
+        {"the administrator's password", "admin", Respuesta{"admin", "admin"}, true, true, "ENTREGA CON CLAVE CONFIRMADA"},
+        {"the user name in capitals", "admin", Respuesta{"ADMIN", "admin"}, true, true, "ENTREGA CON CLAVE CONFIRMADA"},
+        {"the dialog cancelled", "admin", std::nullopt, true, false, "ENTREGA SIN CLAVE CONFIRMADA"},
+        {"a wrong password", "admin", Respuesta{"admin", "demo"}, true, false, "ENTREGA SIN CLAVE CONFIRMADA"},
+        {"an empty password", "admin", Respuesta{"admin", ""}, true, false, "ENTREGA SIN CLAVE CONFIRMADA"},
+        {"another user's own password", "admin", Respuesta{"operador", "operador"}, true, false,
+         "ENTREGA SIN CLAVE CONFIRMADA"},
+        {"no administrator: refused without asking", "operador", std::nullopt, false, false, nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TearDown();
+        SetUp();
+        int mostrados = 0;
+        ModGlobal::InstalarDialogoAcceso([&](DatosDialogoAcceso& d) {
+            ++mostrados;
+            EXPECT_EQ(d.UserId, QString::fromLatin1(c.usuario)) << "the dialog asks for this user's password";
+            EXPECT_EQ(d.UserPassword, QString()) << "no password shown";
+            d.Aceptar = c.respuesta.has_value();
+            if (!c.respuesta)
+                return;
+            // As the real dialog's "Conectar" does.
+            d.UserId = QString::fromLatin1(c.respuesta->usuario);
+            d.UserPassword = QString::fromLatin1(c.respuesta->clave);
+            gUsuarioActual = d.UserId;
+            gPassword = d.UserPassword;
+        });
+        const QString antes = estado();
+        TestDialogs dialogos;
+        dialogos.expectMessage(ui::vbOK, c.cerrada ? QStringLiteral("Romaneo de la tropa 1004 finalizado")
+                                                   : QStringLiteral("Solo un administrador puede finalizar el romaneo"));
+        EXPECT_EQ(app::FinalizarRomaneoLinea(QStringLiteral("1004"), entrega.arg(QString::fromLatin1(c.usuario))),
+                  c.cerrada ? 0 : 1);
+        EXPECT_EQ(mostrados, c.dialogo ? 1 : 0);
+        EXPECT_EQ(estado() == antes, !c.cerrada);
+        EXPECT_EQ(gUsuarioActual, QString::fromLatin1(c.usuario)) << "the user of the run stays the handed-over one";
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), c.filaAcceso ? 2 : 1);
+        EXPECT_EQ(valor(QStringLiteral("SELECT ModoIngreso FROM Control_Acceso ORDER BY ID")),
+                  QStringLiteral("ENTREGA DEL LANZADOR"));
+        if (c.filaAcceso) {
+            EXPECT_EQ(valor(QStringLiteral("SELECT ModoIngreso FROM Control_Acceso ORDER BY ID DESC")),
+                      QString::fromLatin1(c.filaAcceso));
+        }
     }
 }
 

@@ -10,7 +10,9 @@
 #include "articles/ServiciosDelPrograma.h"
 #include "platform/runtime/Regional.h"
 #include "platform/suite/ArchivoIni.h"
+#include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -281,10 +284,57 @@ TEST_F(PantallaWeb, PictureByBarCodeBecomesTheArticlesPicture)
     pantalla->Campo(QStringLiteral("Codigo"))->setText(QStringLiteral(" 779 "));
     pantalla->DescargarImagen();
     EXPECT_EQ(pantalla->lblMensaje->text(), QStringLiteral("Imagen descargada con exito..."));
-    const QString archivo = demo.base.folder() + QStringLiteral("/imagenes/TMP_.jpg");
-    EXPECT_EQ(QDir::cleanPath(Texto("RutaImagen")), QDir::cleanPath(archivo));
-    EXPECT_TRUE(QFile::exists(archivo)); // kept: the save stores the picture shown
+    const QFileInfo archivo(Texto("RutaImagen"));
+    EXPECT_EQ(QDir::cleanPath(archivo.path()), QDir::cleanPath(demo.base.folder() + QStringLiteral("/imagenes")));
+    EXPECT_TRUE(archivo.fileName().startsWith(QStringLiteral("TMP_")));
+    EXPECT_NE(archivo.fileName(), QStringLiteral("TMP_.jpg")) << "a new article's picture is named for its screen";
+    EXPECT_TRUE(archivo.exists()); // kept: the save stores the picture shown
     EXPECT_FALSE(pantalla->PicLogo->pixmap().isNull());
+}
+
+TEST_F(PantallaWeb, TwoScreensDownloadingForNewArticlesKeepTwoFiles)
+{
+    gArchivoIni().EscribirValor(QStringLiteral("LANZADOR.INI"), QStringLiteral("Credenciales"), QStringLiteral("URLImagenesUPC"),
+                                servidor.base());
+    const auto png = [](int ancho) {
+        QImage img(ancho, 10, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "PNG");
+        return b.data();
+    };
+    auto otra = std::make_unique<FrmArtAlta>(ServiciosDelPrograma());
+    const struct {
+        FrmArtAlta* pantalla;
+        const char* codigo;
+        int ancho; // tells the two pictures apart
+    } casos[] = {{pantalla.get(), "779", 30}, {otra.get(), "781", 50}};
+    for (const auto& c : casos) {
+        c.pantalla->CarpetaImagenes = QStringLiteral("imagenes");
+        servidor.responder(QByteArray("/UPC/") + c.codigo + ".png", R{200, png(c.ancho), "image/png", {}});
+        c.pantalla->Campo(QStringLiteral("Codigo"))->setText(QString::fromLatin1(c.codigo));
+    }
+    // Both screens download before either saves, as two stations on one folder do.
+    for (const auto& c : casos)
+        c.pantalla->DescargarImagen();
+    QStringList archivos;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        EXPECT_EQ(c.pantalla->lblMensaje->text(), QStringLiteral("Imagen descargada con exito..."));
+        const QString archivo = c.pantalla->Campo(QStringLiteral("RutaImagen"))->text();
+        EXPECT_EQ(QImage(archivo).width(), c.ancho) << "the file still holds this screen's picture";
+        archivos << QDir::cleanPath(archivo);
+    }
+    EXPECT_NE(archivos[0], archivos[1]);
+
+    // A pasted picture of the same screen goes into the same file, not a third one.
+    QImage pegada(70, 10, QImage::Format_RGB32);
+    pegada.fill(Qt::blue);
+    QApplication::clipboard()->setImage(pegada);
+    otra->CmdPegar->click();
+    EXPECT_EQ(QDir::cleanPath(otra->Campo(QStringLiteral("RutaImagen"))->text()), archivos[1]);
+    EXPECT_EQ(QImage(archivos[0]).width(), 30);
 }
 
 TEST_F(PantallaWeb, PicturesArePaintedFittedAndCentred)

@@ -2,7 +2,12 @@
 // existing article found by bar code or description, the update's statements, and
 // a refused statement that leaves nothing behind.
 #include "GrabacionEnPrueba.h"
+#include "articles/ServiciosDelPrograma.h"
+#include "data/CarpetaPrograma.h"
+#include "data/GlobalesSesion.h"
 #include "data/TransaccionGuardada.h"
+#include <QCoreApplication>
+#include <QProcess>
 
 namespace {
 
@@ -317,6 +322,136 @@ TEST_F(GuardarArticulo, TwoConnectionsCreatingAtOnceGetTwoCodes)
     EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IDARTICULO >= '") + A25("30109")
                       + QStringLiteral("' ORDER BY IDARTICULO")),
               (QStringList{"DE LA OTRA", "DE ESTA"}));
+}
+
+TEST_F(GuardarArticulo, ACodeTakenByAnotherStationIsPassedOverWithoutABox)
+{
+    DB_Dll otra;
+    otra.gServidor = QStringLiteral("(local)");
+    otra.gDBName = otra.gUsuario = otra.gUserPassWord = demo.base.name();
+    otra.OpenServerADODB(false, 3, QString(), true, true);
+    ASSERT_TRUE(otra.gOpenFlag);
+    const auto altaDeLaOtra = [&](const QString& descripcion) {
+        ServiciosArticulo sinNada;
+        GrabacionArticulo g(otra, [](const QString& k) { return ModGlobal::Cfg(k); }, sinNada);
+        g.EsCompras = false;
+        DatosArticulo d = Nuevo(descripcion);
+        EXPECT_FALSE(g.AltaArticulos(d).HayError);
+    };
+    const auto tomado = [&](const QString& codigo) {
+        return !Columna(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + codigo
+                        + QStringLiteral("'"))
+                    .isEmpty();
+    };
+    const int n = GrabacionArticulo::kIntentosCodigoNuevo;
+    const struct {
+        const char* caso;
+        int tomas;       // codes the other station takes between this one's search and its insert
+        bool enElChequeo; // taken before the check that the code resolves to no article
+        bool caja;       // this save ends in a box
+    } casos[] = {
+        {"once, seen by the check", 1, true, false},
+        {"once, refused as a duplicate key", 1, false, false},
+        {"on every try but the last, seen by the check", n - 1, true, false},
+        {"on every try but the last, duplicate keys", n - 1, false, false},
+        {"on every try: a box in the end", n, false, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        SoloCodigos({QStringLiteral("500")});
+        int tomas = 0;
+        servicios.ExisteArticulo = [&](const QString& codigo) {
+            if (tomas < c.tomas) {
+                ++tomas;
+                altaDeLaOtra(QStringLiteral("DE LA OTRA %1").arg(tomas));
+            }
+            return c.enElChequeo && tomado(codigo);
+        };
+        if (c.caja)
+            dlg.expectMessage(ui::vbOK, QStringLiteral("UNIQUE"));
+        DatosArticulo d = Nuevo(QStringLiteral("DE ESTA"));
+        const ResultadoGrabacion r = Grabacion()->AltaArticulos(d);
+        EXPECT_EQ(r.HayError, c.caja);
+        EXPECT_EQ(tomas, c.tomas);
+        EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion LIKE 'DE LA OTRA %'")),
+                  QStringList{QString::number(c.tomas)});
+        EXPECT_EQ(Columna(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE Descripcion = 'DE ESTA'")),
+                  c.caja ? QStringList{} : QStringList{A25(QString::number(501 + c.tomas))});
+        EXPECT_FALSE(TransaccionGuardada::HayAbierta(db));
+    }
+}
+
+constexpr char kMarcaAltaHijo[] = "STATION_TEST_ALTA_HIJO";
+constexpr int kAltasPorHijo = 400;
+
+TEST_F(GuardarArticulo, TwoProcessesCreatingArticlesAtOnceNeverShowABox)
+{
+    std::vector<std::unique_ptr<QProcess>> hijos;
+    for (int i = 0; i < 2; ++i) {
+        auto hijo = std::make_unique<QProcess>();
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QString::fromLatin1(kMarcaAltaHijo), QString::number(i + 1));
+        entorno.insert(QStringLiteral("STATION_DATA_DIR"), demo.base.folder());
+        entorno.insert(QStringLiteral("STATION_TEST_BASE"), demo.base.name());
+        hijo->setProcessEnvironment(entorno);
+        hijo->setProcessChannelMode(QProcess::ForwardedChannels);
+        hijo->start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=AltaHijo.DISABLED_CreaArticulos"),
+                     QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_brief=1")});
+        hijos.push_back(std::move(hijo));
+    }
+    for (auto& hijo : hijos) {
+        // Only a hang guard: the children end as soon as their articles are saved.
+        ASSERT_TRUE(hijo->waitForFinished(-1));
+        EXPECT_EQ(hijo->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(hijo->exitCode(), 0) << "a child saw a box or a failed save";
+    }
+    const QString deLosHijos = QStringLiteral(" FROM V_MA_ARTICULOS WHERE Descripcion LIKE 'HIJO%'");
+    const int total = 2 * kAltasPorHijo;
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*)") + deLosHijos), QStringList{QString::number(total)});
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(DISTINCT IDARTICULO)") + deLosHijos), QStringList{QString::number(total)});
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(DISTINCT Descripcion)") + deLosHijos), QStringList{QString::number(total)});
+    // Every article with its price row: no save half done.
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO IN (SELECT IDARTICULO") + deLosHijos
+                      + QStringLiteral(")")),
+              QStringList{QString::number(total)});
+}
+
+// Run by the test above in two processes at once: a station creating articles one
+// after another, as fast as it can, on the screen's own services. Any box fails it.
+TEST(AltaHijo, DISABLED_CreaArticulos)
+{
+    const QString hijo = qEnvironmentVariable(kMarcaAltaHijo);
+    ASSERT_FALSE(hijo.isEmpty()) << "run only by TwoProcessesCreatingArticlesAtOnceNeverShowABox";
+    Regional::set(Regional::english());
+    gCantidadDecimales = QStringLiteral("2");
+    FijarCarpetaPrograma(qEnvironmentVariable("STATION_DATA_DIR"));
+    gUsuarioActual = QStringLiteral("admin");
+    DB_Dll& db = gDB();
+    db.gServidor = QStringLiteral("(local)");
+    db.gDBName = db.gUsuario = db.gUserPassWord = qEnvironmentVariable("STATION_TEST_BASE");
+    TestDialogs dialogos;
+    db.OpenServerADODB(false, 3, QString(), true, true);
+    ASSERT_TRUE(db.gOpenFlag);
+    ServiciosArticulo servicios;
+    servicios.ExisteArticulo = ServiciosDelPrograma().ExisteArticulo;
+    for (int i = 0; i < kAltasPorHijo; ++i) {
+        GrabacionArticulo g(db, [](const QString& k) { return ModGlobal::Cfg(k); }, servicios);
+        g.EsCompras = false;
+        DatosArticulo d;
+        d.Descripcion = QStringLiteral("HIJO%1 %2").arg(hijo).arg(i);
+        d.Precio = QStringLiteral("130");
+        d.Costo = QStringLiteral("100");
+        d.IdRubro = QStringLiteral("B");
+        d.IdTipo = QStringLiteral("20");
+        d.IdUnidad = QStringLiteral("KG");
+        d.TasaIVA = QStringLiteral("21");
+        d.pIdLista = QStringLiteral("1");
+        const ResultadoGrabacion r = g.AltaArticulos(d);
+        ASSERT_FALSE(r.HayError) << d.Descripcion.toStdString();
+        ASSERT_FALSE(r.CodArtNuevo.trimmed().isEmpty());
+    }
+    LiberarGDB();
 }
 
 } // namespace

@@ -198,6 +198,10 @@ protected:
     {
         ServidorHttpLocal::Respuesta r;
         r.tipo = "text/xml; charset=utf-8";
+        if (!respuestaLogin.isEmpty()) {
+            r.cuerpo = respuestaLogin;
+            return r;
+        }
         const QByteArray cms = QByteArray::fromBase64(NodoXml::Leer(p.cuerpo).Texto("in0").toLatin1());
         const auto contenido = verificarCms(cms, ruta("ca.crt"));
         if (!contenido) {
@@ -256,6 +260,7 @@ protected:
     QTemporaryDir pki;
     std::unique_ptr<ServidorHttpLocal> servidor;
     QHash<QString, QByteArray> personas;
+    QByteArray respuestaLogin; // when set, what every login gets
     int vencidos = 0;
     qint64 vidaTicket = 12 * 3600;
     bool silencio = false;
@@ -466,6 +471,42 @@ TEST_F(Padron, WhileF7WaitsOtherKeysDoNothingAndEscStopsItAndCancels)
     EXPECT_FALSE(f.Aceptar);
     EXPECT_EQ(Valor("SELECT count(*) FROM MA_CUENTAS").toInt(), cuentas);
     EXPECT_EQ(Pedidos("/sr-padron/webservices/personaServiceA5"), 1);
+}
+
+TEST_F(Padron, RepliesNestedBeyondAnyRealOneAreRefusedWithoutACrash)
+{
+    // 300,000 open elements: under the 2 MiB a reply may have, once enough to
+    // overflow the stack of a reader that recursed per level.
+    const QByteArray hondo = QByteArray("<a>").repeated(300000);
+    const QByteArray ticketHondo = "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>"
+                                   "<loginCmsResponse><loginCmsReturn>" + QByteArray("&lt;a&gt;").repeated(200000)
+                                   + "</loginCmsReturn></loginCmsResponse></soapenv:Body></soapenv:Envelope>";
+    const struct {
+        const char* caso;
+        QByteArray login;   // empty: the service's real login
+        QByteArray persona; // the registry's reply
+    } casos[] = {
+        {"the login reply", hondo, {}},
+        {"the ticket inside the login reply", ticketHondo, {}},
+        {"the registry's reply", {}, hondo},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        respuestaLogin = c.login;
+        personas = {{"20111111112", c.persona}};
+        const ModCuitAFIP::DatosPadron d = ModCuitAFIP::consultaPadronContribuyentesAFIP("20111111112");
+        EXPECT_TRUE(d.Error);
+        EXPECT_TRUE(d.TextoError.contains("anida mas de 256 elementos")) << d.TextoError.toStdString();
+        EXPECT_TRUE(d.Denominacion.isEmpty());
+    }
+    // A reply nested as deep as the reader takes is read.
+    QByteArray anidada = persona("<razonSocial>HONDA</razonSocial>" + domicilio("A", "B", "1", "", "1"));
+    anidada.replace("<razonSocial>", QByteArray("<x>").repeated(240) + "<razonSocial>");
+    anidada.replace("</razonSocial>", "</razonSocial>" + QByteArray("</x>").repeated(240));
+    personas = {{"20111111112", anidada}};
+    const ModCuitAFIP::DatosPadron d = ModCuitAFIP::consultaPadronContribuyentesAFIP("20111111112");
+    ASSERT_FALSE(d.Error) << d.TextoError.toStdString();
+    EXPECT_EQ(d.Denominacion, "HONDA");
 }
 
 TEST_F(Padron, SilenceEndsAfterFifteenSeconds)

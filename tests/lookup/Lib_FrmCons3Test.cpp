@@ -5,7 +5,9 @@
 #include "TestPaths.h"
 #include "controls/CeldasGrilla.h"
 #include "controls/GrillaFlex.h"
+#include "data/DerechoAdministrador.h"
 #include "lookup/AnchosConsulta.h"
+#include "startup/DialogoAcceso.h"
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,6 +31,16 @@ protected:
         d->Form_Load();
         d->show();
         return *d;
+    }
+    // A program of the suite in the program folder: a shell script running `orden`.
+    void programaDePrueba(const QString& nombre, const QString& orden)
+    {
+        const QString programa = QDir(carpeta.path()).filePath(nombre);
+        QFile p(programa);
+        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+        p.write(("#!/bin/sh\n" + orden + "\n").toUtf8());
+        p.close();
+        QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
     }
     QStringList columna(int c) const
     {
@@ -341,13 +353,7 @@ TEST_F(ListaConsulta, MenusYArchivoConLaVentana)
 TEST_F(ListaConsulta, NuevoArrancaSuProgramaYConfigurarEsDelAdministrador)
 {
     const QString salida = QDir(carpeta.path()).filePath("argumentos.txt");
-    const QString programa = QDir(carpeta.path()).filePath("CVClientes");
-    {
-        QFile p(programa);
-        ASSERT_TRUE(p.open(QIODevice::WriteOnly));
-        p.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(salida).toUtf8());
-    }
-    QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
+    programaDePrueba("CVClientes", QStringLiteral("printf '%s' \"$1\" > '%1'").arg(salida));
     abrir("SELECT RAZON_SOCIAL, CODIGO FROM vt_proveedores");
     d->CmdNuevo_Click();
     QElapsedTimer reloj;
@@ -363,6 +369,61 @@ TEST_F(ListaConsulta, NuevoArrancaSuProgramaYConfigurarEsDelAdministrador)
     gDB().gEsAdmin = false;
     abrir("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES");
     EXPECT_FALSE(d->CmdConfigurar->isEnabled());
+}
+
+TEST_F(ListaConsulta, ConfigurarPideLaClaveAUnAdministradorEntregadoPorElLanzador)
+{
+    // The masks' program writes a line each time it is started.
+    const QString salida = QDir(carpeta.path()).filePath("configurado.txt");
+    programaDePrueba("CfgConsCV", QStringLiteral("echo \"$1\" >> '%1'").arg(salida));
+    const auto lineas = [&] {
+        QFile f(salida);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count('\n') : 0;
+    };
+    // A login the launcher handed over: no administrator right until the password.
+    DerechoAdministrador::FijarPendienteDeClave(true);
+    gDB().gEsAdmin = false;
+    int mostrados = 0;
+    QString tecleada;
+    bool acepta = true;
+    ModGlobal::InstalarDialogoAcceso([&](DatosDialogoAcceso& datos) {
+        ++mostrados;
+        datos.UserPassword = tecleada;
+        datos.Aceptar = acepta;
+    });
+    struct Caso {
+        const char* caso;
+        const char* usuario;
+        bool ofrecido;
+        bool acepta;
+        const char* clave;
+        int dialogos;
+        bool abre;
+    };
+    for (const Caso& c : {Caso{"an operator is not offered it", "operador", false, true, "operador", 0, false},
+                          Caso{"the dialog cancelled", "admin", true, false, "admin", 1, false},
+                          Caso{"a wrong password", "admin", true, true, "x", 1, false},
+                          Caso{"the administrator's password", "admin", true, true, "admin", 1, true}}) {
+        SCOPED_TRACE(c.caso);
+        gUsuarioActual = c.usuario;
+        tecleada = c.clave;
+        acepta = c.acepta;
+        mostrados = 0;
+        abrir("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES");
+        EXPECT_EQ(d->CmdConfigurar->isEnabled(), c.ofrecido);
+        d->CmdConfigurar_Click();
+        EXPECT_EQ(mostrados, c.dialogos);
+        EXPECT_EQ(gDB().gEsAdmin, c.abre);
+    }
+    // Only the confirmed click started the program; launches refused before it
+    // would have written their lines first.
+    QElapsedTimer reloj;
+    reloj.start();
+    while (lineas() < 1 && reloj.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_EQ(lineas(), 1);
+    ModGlobal::InstalarDialogoAcceso(nullptr);
+    DerechoAdministrador::FijarPendienteDeClave(false);
 }
 
 TEST_F(ListaConsulta, ArticulosEquivalentesEnAmbosSentidos)

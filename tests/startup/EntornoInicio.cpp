@@ -8,6 +8,7 @@
 #include "startup/GlobalesInicio.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
+#include "data/DerechoAdministrador.h"
 #include "data/FinPrograma.h"
 #include "data/GlobalesSesion.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
@@ -45,6 +46,8 @@ void EntornoInicio::TearDown()
         db->gOpenFlag = false;
     }
     LiberarGDB();
+    // A hand-over of this test leaves no later connection without the right.
+    DerechoAdministrador::FijarPendienteDeClave(false);
     InstalarFinPrograma(nullptr);
     FijarCarpetaPrograma(QString());
     demo.reset();

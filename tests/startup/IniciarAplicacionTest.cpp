@@ -3,6 +3,7 @@
 #include "EntornoInicio.h"
 #include "TestPaths.h"
 #include "startup/Configuracion.h"
+#include "startup/ConfirmacionAdministrador.h"
 #include "startup/ConfiguracionGlobal.h"
 #include "startup/DialogoAcceso.h"
 #include "startup/Dll_Display.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,67 @@ TEST_F(IniciarAplicacion, EntregaDelLanzadorQuedaEnLaFilaDeAcceso)
     EXPECT_EQ(valor("SELECT ModoIngreso FROM Control_Acceso"), "ENTREGA DEL LANZADOR");
     ASSERT_FALSE(iniciar("")); // a second screen starting up: the same hand-over, no dialog
     EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso WHERE ModoIngreso = 'ENTREGA DEL LANZADOR'"), 2);
+}
+
+TEST_F(IniciarAplicacion, UnaEntregaNoDaDerechosDeAdministradorHastaConfirmarLaClave)
+{
+    const QString parametros = "@Server=(local);@DbName=demo;@Usuario=%1;@Password=%2;@Caja=1;";
+    const QString restringida = "SELECT * FROM MA_CUENTAS WHERE CODIGO = '1'";
+    // What the right shows in: the main connection's flag, the restricted views,
+    // and a connection object opened now with the administrator test.
+    const auto derecho = [&] {
+        DB_Dll otra;
+        otra.gServidor = "(local)";
+        otra.gDBName = otra.gUsuario = otra.gUserPassWord = "demo";
+        otra.OpenServerADODB(false, 3, QString(), true, true);
+        const bool vistaRestringida = gDB().SS_TSinonimos(restringida).contains("SS_MA_CUENTAS");
+        EXPECT_EQ(vistaRestringida, !gDB().gEsAdmin);
+        EXPECT_EQ(otra.gEsAdmin, gDB().gEsAdmin);
+        otra.gCnn.Close();
+        return gDB().gEsAdmin;
+    };
+    const struct {
+        const char* caso;
+        const char* usuario;
+        const char* clave;
+        bool administrador;      // right after the start-up
+        bool ofrecido;           // an administrator's command is offered
+        std::vector<Intento> confirmacion; // the login dialogs the confirmation shows
+        bool confirmado;
+    } casos[] = {
+        {"an administrator's own password", "admin", "admin", true, true, {}, true},
+        {"a handed-over administrator, password typed", "admin", "DEMO", false, true, {{true, "admin", "admin"}}, true},
+        {"a handed-over administrator, wrong password", "admin", "DEMO", false, true, {{true, "admin", "x"}}, false},
+        {"a handed-over administrator, dialog cancelled", "admin", "DEMO", false, true, {{false, "admin", "admin"}}, false},
+        {"a handed-over administrator, the dialog pointed elsewhere", "admin", "DEMO", false, true,
+         {{true, "admin", "admin", "otra"}}, false},
+        {"a handed-over operator", "operador", "DEMO", false, false, {}, false},
+        {"an operator's own password", "operador", "operador", false, false, {}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TearDown();
+        SetUp();
+        TestDialogs dialogos;
+        ASSERT_FALSE(iniciar(parametros.arg(c.usuario, c.clave)));
+        EXPECT_EQ(derecho(), c.administrador);
+        EXPECT_EQ(ModGlobal::PuedeSerAdministrador(), c.ofrecido);
+
+        intentos.assign(c.confirmacion.begin(), c.confirmacion.end());
+        EXPECT_EQ(ModGlobal::ConfirmarAdministrador(), c.confirmado);
+        EXPECT_EQ(dialogosMostrados, int(c.confirmacion.size()));
+        EXPECT_EQ(derecho(), c.confirmado);
+        EXPECT_EQ(gUsuarioActual, c.usuario);
+        // Asked again, the answer stands without another dialog while confirmed.
+        if (c.confirmado) {
+            EXPECT_TRUE(ModGlobal::ConfirmarAdministrador());
+            // Another screen starting in the same run keeps the right.
+            ASSERT_FALSE(iniciar(""));
+            EXPECT_TRUE(derecho());
+        }
+        EXPECT_EQ(dialogosMostrados, int(c.confirmacion.size()));
+        dialogosMostrados = 0;
+    }
 }
 
 TEST_F(IniciarAplicacion, LaEntregaDelLanzadorSeRechazaConAceptaTraspasoNo)

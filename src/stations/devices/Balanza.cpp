@@ -65,21 +65,50 @@ QString textoNumero(double valor)
     return Money::fromDouble(valor).toPlainString();
 }
 
-// A reply is its first 9 characters, or 10 when a "-" stands among them after the
-// first one; what the buffer holds beyond belongs to no reading and is dropped.
-int largoRespuesta(const QString& buffer)
+// Bytes below 0x20 (STX, ETX, CR, LF ...) that a scale puts around its reading.
+bool esControl(QChar c)
 {
-    const int guion = buffer.left(9).indexOf(QLatin1Char('-'));
-    return guion >= 1 ? 10 : 9;
+    return c.unicode() < 0x20;
 }
 
-// What a scale sends: blanks, at most one sign before the digits, the digits with
-// at most one decimal point, line ends. Anything else (letters, a second sign,
-// digits split by blanks, as when two replies run together) is no reading.
+// The leading framing bytes of a buffer (a scale's STX): the reading begins after them.
+qsizetype inicioLectura(const QString& buffer)
+{
+    qsizetype i = 0;
+    while (i < buffer.size() && esControl(buffer.at(i)))
+        ++i;
+    return i;
+}
+
+// A reply is its first 9 characters, or 10 when a "-" stands among them after the
+// first character of the reading; what the buffer holds beyond belongs to no
+// reading and is dropped. The framing bytes before the reading count toward the
+// length, so a framed reply (STX, sign, six digits, CR) is complete at nine with
+// either sign.
+int largoRespuesta(const QString& buffer)
+{
+    const qsizetype guion = buffer.left(9).indexOf(QLatin1Char('-'));
+    return guion >= 1 && guion > inicioLectura(buffer) ? 10 : 9;
+}
+
+// The reply without the control bytes that frame it: those before the reading and
+// those after it. One inside the reading stays, so the check refuses it.
+QString sinMarco(const QString& respuesta)
+{
+    qsizetype fin = respuesta.size();
+    while (fin > 0 && (esControl(respuesta.at(fin - 1)) || respuesta.at(fin - 1) == QLatin1Char(' ')))
+        --fin;
+    const qsizetype inicio = std::min(inicioLectura(respuesta), fin);
+    return respuesta.mid(inicio, fin - inicio);
+}
+
+// What a scale sends once its frame is dropped: blanks, at most one sign before the
+// digits, the digits with at most one decimal point. Anything else (letters, a
+// second sign, digits split by blanks or control bytes, as when two replies run
+// together) is no reading.
 bool respuestaValida(const QString& respuesta)
 {
-    static const QRegularExpression forma(
-        QStringLiteral(R"(^[ \r\n]*[-+]?[ ]*([0-9]+\.?[0-9]*|\.[0-9]+)[ \r\n]*$)"));
+    static const QRegularExpression forma(QStringLiteral(R"(^[ ]*[-+]?[ ]*([0-9]+\.?[0-9]*|\.[0-9]+)$)"));
     return forma.match(respuesta).hasMatch();
 }
 
@@ -327,7 +356,7 @@ void Balanza::recibirRespuesta()
     m_largoEsperado = largoRespuesta(m_respuesta);
     if (m_respuesta.size() < m_largoEsperado)
         return;
-    const QString respuesta = m_respuesta.left(m_largoEsperado);
+    const QString respuesta = sinMarco(m_respuesta.left(m_largoEsperado));
     m_respuesta.clear();
     // The scale answered: the wait ends and a "no responde" line goes.
     TimerRespuesta.stop();
@@ -348,7 +377,12 @@ void Balanza::recibirRespuesta()
         m_lecturaInvalida = true;
         return;
     }
-    m_lecturaInvalida = false;
+    if (m_lecturaInvalida) {
+        m_lecturaInvalida = false;
+        // A good reading ends the burst: its word goes (another event told since stays).
+        if (lblDesc->text().startsWith(QStringLiteral("Estado:") + kLecturaInvalida))
+            lblDesc->clear();
+    }
     escribirPeso(respuesta);
 }
 

@@ -11,8 +11,9 @@
 // Protocol: the request is the single byte 5 (ENQ). A reply is the first 9
 // characters received, or 10 when a "-" stands among them after the first one;
 // anything received with it is dropped. It is the weight in tenths of a kilogram
-// with its sign, padded with blanks; a reply holding anything else is refused and
-// the weight field keeps its value.
+// with its sign, padded with blanks, and may come framed by control bytes (STX
+// before it, ETX or a line end after it), which are dropped; a reply holding
+// anything else is refused and the weight field keeps its value.
 //
 // A port that cannot be opened, or that fails or vanishes while open, is closed
 // and the operator told once; the scale then tries it again every few seconds

@@ -67,6 +67,17 @@ TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
         {"what follows the ninth character is dropped", {"  0001230XY"}, "123"},
         {"two replies read together", {"   000012   000012"}, "1,2"},
         {"a reply and the start of the next", {"   000150   00"}, "15"},
+        {"framed: STX, sign, six digits, CR", {"\x02+001234\r"}, "123,4"},
+        {"framed negative completes at nine", {"\x02-000055\r"}, "-5,5"},
+        {"framed with a blank for the sign", {"\x02 001234\r"}, "123,4"},
+        {"framed in two parts", {"\x02+0012", "34\r"}, "123,4"},
+        {"ETX and CR after the reading", {"+001234\x03\r"}, "123,4"},
+        {"STX before and ETX after", {"\x02" "0001234\x03"}, "123,4"},
+        {"framed, what follows is dropped", {"\x02+000150\r\x02+0009"}, "15"},
+        {"a control byte inside the reading", {"\x02+00\x02" "1234"}, sinCambio},
+        {"two framed replies run together", {"\x02+01\r\x02+012"}, sinCambio},
+        {"framing bytes only", {"\x02\x03\r\n\x02\x03\r\n\x02"}, sinCambio},
+        {"framed garbage", {"\x02X1Y2Z3W\r"}, sinCambio},
         {"nine blanks", {"         "}, sinCambio},
         {"letters between the digits", {"X1Y2Z3W4V"}, sinCambio},
         {"garbage without digits", {"ABCDEFGHI"}, sinCambio},
@@ -131,6 +142,10 @@ TEST_F(BalanzaAbierta, ARefusedReadingIsToldOnTheStatusLineOncePerBurst)
     a.responder("  01.5.0  ");
     EXPECT_EQ(a.kilos->text(), "15") << "the last good reading stays";
     EXPECT_TRUE(b.lblDesc->text().startsWith("Estado:" + Balanza::kLecturaInvalida)) << "a new burst is told";
+
+    a.responder("\x02+000160\r");
+    EXPECT_EQ(a.kilos->text(), "16");
+    EXPECT_EQ(b.lblDesc->text(), "") << "the next good reading takes the word away";
 }
 
 TEST_F(BalanzaAbierta, KilogramsUseTheWorkstationsDecimalSeparator)

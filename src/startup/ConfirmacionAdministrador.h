@@ -1,0 +1,24 @@
+#pragma once
+// What only an administrator may do (closing a lot's slaughter list from the
+// command line, changing the lookups' query masks) asks here first. A login the
+// suite's launcher handed over carries no administrator right: such a user is
+// asked for their own password in the login dialog, and only that password gives
+// the right, for the rest of the run. Each answer writes an access row that says
+// which happened.
+namespace ModGlobal {
+
+// After the login check: a handed-over login takes the right from the main
+// connection and from every connection opened later, until confirmed.
+void AjustarDerechoAdministrador();
+
+// Whether the user of the run may act as administrator now: flagged so in
+// TA_USUARIOS and logged in with the password, or confirming it now in the
+// login dialog (the same user, database and server; the user's password).
+// False without a box of its own: the caller says what was refused.
+bool ConfirmarAdministrador();
+
+// Whether an administrator's command should be offered: the right is held, or a
+// handed-over administrator could confirm it.
+bool PuedeSerAdministrador();
+
+} // namespace ModGlobal
