@@ -268,6 +268,12 @@ void CvDbGrid::TerminarBusqueda()
     txtBuscar->setStyleSheet(QStringLiteral("color: rgb(2,0,0);"));
 }
 
+void CvDbGrid::MostrarBusqueda(const QString& texto)
+{
+    txtBuscar->setText(texto);
+    txtBuscar->setStyleSheet(QStringLiteral("color: black;"));
+}
+
 bool CvDbGrid::eventFilter(QObject* o, QEvent* e)
 {
     if (o == txtBuscar && e->type() == QEvent::FocusIn) {
