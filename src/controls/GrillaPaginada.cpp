@@ -104,6 +104,7 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
     label2->setObjectName(QStringLiteral("Label2"));
     CboFiltroCampo = new QComboBox(FrmFiltros);
     CboFiltroCampo->setObjectName(QStringLiteral("CboFiltroCampo"));
+    CboFiltroCampo->setSizeAdjustPolicy(QComboBox::AdjustToContents); // every field name whole
     txtBuscar = new QLineEdit(FrmFiltros);
     txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
     Toolbar1 = new QToolBar(FrmFiltros);
@@ -151,6 +152,10 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
     cmdAnterior = boton(FrmComandos, "cmdAnterior", "<", "Página Anterior");
     cmdSiguiente = boton(FrmComandos, "cmdSiguiente", ">", "Página Siguiente");
     cmdUltimo = boton(FrmComandos, "cmdUltimo", ">|", "Última Página");
+    // Picture buttons: as wide as their arrows, so the command bar keeps room for
+    // its sort options on a 1024-pixel screen.
+    for (QPushButton* b : {cmdPrimero, cmdAnterior, cmdSiguiente, cmdUltimo})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
     cmdColumnas = boton(FrmComandos, "cmdColumnas", "Columnas");
     cmdColumnas->hide();
     Toolbar2 = new QToolBar(FrmComandos);
