@@ -36,7 +36,6 @@ int AbrirPlanilla(const LineaComandos& linea)
     frmPlanillaDatos planilla;
     planilla.Sql = t.Sentencia();
     planilla.PrimaryKey = t.clave;
-    planilla.resize(1100, 650);
     planilla.show();
     return QApplication::exec();
 }

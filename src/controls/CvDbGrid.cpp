@@ -52,6 +52,8 @@ CvDbGrid::CvDbGrid(QWidget* parent, DB_Dll* db) : GrillaPaginada(parent)
     LblTotalReg->setObjectName(QStringLiteral("LblTotalReg"));
     static_cast<QHBoxLayout*>(FrmComandos->layout())->addWidget(LblTotalReg);
     TerminarBusqueda();
+    // The placeholder fits the box whole.
+    txtBuscar->setMinimumWidth(txtBuscar->fontMetrics().horizontalAdvance(kTextoBuscar) + 16);
     connect(MSFlexGrid1, &GrillaFlex::currentCellChanged, this, [this](int, int, int filaAnterior, int columnaAnterior) {
         if (!pPintaFilaSel || filaAnterior < 0 || columnaAnterior < 0)
             return;
@@ -266,6 +268,12 @@ void CvDbGrid::TerminarBusqueda()
 {
     txtBuscar->setText(kTextoBuscar);
     txtBuscar->setStyleSheet(QStringLiteral("color: rgb(2,0,0);"));
+}
+
+void CvDbGrid::MostrarBusqueda(const QString& texto)
+{
+    txtBuscar->setText(texto);
+    txtBuscar->setStyleSheet(QStringLiteral("color: black;"));
 }
 
 bool CvDbGrid::eventFilter(QObject* o, QEvent* e)

@@ -54,13 +54,14 @@ public:
 
 protected:
     void ExportarExcel() override;
-    void Disponer() override { DisponerBarras(1600, 100); }
+    void Disponer() override { DisponerBarras({1600, 720, 100, 600, false}); }
     void AlEntrarCelda() override;
     void TeclaLateral(int KeyCode) override;
     void AlEnfocarEdicion(bool enfocada) override;
     bool LeeOcultarOrdenar() const override { return false; } // saved, never read back
     bool CajaBuscarVacia() const override;
     void TerminarBusqueda() override;
+    void MostrarBusqueda(const QString& texto) override;
     void MostrarTotalRegistros() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 

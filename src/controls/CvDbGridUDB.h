@@ -19,7 +19,9 @@ public:
 
 protected:
     void ExportarExcel() override;
-    void Disponer() override { DisponerApilado(); }
+    // The grid W - 100 wide and H - 1000 - status bar high, under the filter bar;
+    // the command bar right under the grid: the two bars share the 1000 twips.
+    void Disponer() override { DisponerBarras({1000, 0, 0, 0, true}); }
     QString RutinaVisible(const char*) const override { return QString(); }
 
 private:

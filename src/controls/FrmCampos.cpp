@@ -1,5 +1,8 @@
 #include "FrmCampos.h"
+#include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -27,6 +30,19 @@ FrmCampos::FrmCampos(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
     ImgCancelar->setAutoRaise(true);
     arriba->addWidget(label1, 1);
     arriba->addWidget(ImgCancelar);
+    m_label1 = label1;
+    // The square around the close cross, in the system's scroll-bar colour,
+    // behind the cross; shown while the mouse is over the cross.
+    Shape1 = new QFrame(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setStyleSheet(QStringLiteral("QFrame#Shape1 { border: 1px solid palette(mid); background: palette(button); }"));
+    Shape1->stackUnder(ImgCancelar);
+    Shape1->hide();
+    setMouseTracking(true);
+    label1->setMouseTracking(true);
+    ImgCancelar->setMouseTracking(true);
+    label1->installEventFilter(this);
+    ImgCancelar->installEventFilter(this);
     v->addLayout(arriba);
     auto* label2 = new QLabel(QStringLiteral("Control o Mayúscula para selección Múltiple"), this);
     label2->setObjectName(QStringLiteral("Label2"));
@@ -101,6 +117,36 @@ void FrmCampos::Aplicar(const std::vector<EntradaCampo>& lista)
     gCamposOrden += (gCamposOrden.isEmpty() ? QStringLiteral("[") : QStringLiteral(", [")) + m_campoClave + QLatin1Char(']');
     if (!gOrdinalSel.isEmpty())
         gOrdinalSel += QLatin1Char('|');
+}
+
+void FrmCampos::MarcarCierre(int estilo)
+{
+    if (estilo == 1) {
+        Shape1->setGeometry(ImgCancelar->geometry());
+        Shape1->show();
+    } else {
+        Shape1->hide();
+    }
+}
+
+void FrmCampos::mouseMoveEvent(QMouseEvent* e)
+{
+    // A move the cross leaves unhandled comes on here: over the cross it stays.
+    QWidget* debajo = childAt(e->position().toPoint());
+    if (debajo != ImgCancelar && debajo != Shape1)
+        MarcarCierre(0);
+    QDialog::mouseMoveEvent(e);
+}
+
+bool FrmCampos::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
+        if (o == ImgCancelar)
+            MarcarCierre(1);
+        else if (o == m_label1)
+            MarcarCierre(0);
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void FrmCampos::Form_Load()

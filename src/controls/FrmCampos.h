@@ -3,11 +3,15 @@
 // last), the chosen ones and their positions; the operator ticks and orders the
 // columns; the grid reads back whether it was cancelled, the ticked columns, their
 // positions and the whole order. The key column is never listed but always
-// returned last. Nothing ticked returns no selection: the grid then shows all.
+// returned last. Nothing ticked returns no selection: the grid then shows every
+// column of its table. A square (Shape1) marks the close cross while the mouse is
+// over it.
 #include <QDialog>
 #include <QString>
 #include <vector>
 
+class QFrame;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QToolButton;
@@ -41,6 +45,7 @@ public:
     QToolButton* ImgSube;
     QToolButton* ImgBaja;
     QToolButton* ImgCancelar;
+    QFrame* Shape1;
     QPushButton* CmdAll;
     QPushButton* CmdAplica;
 
@@ -50,7 +55,14 @@ public:
     void ImgBaja_Click();
     void ImgCancelar_Click();
 
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     void Form_Load();
+    // Shape1's style: 1 shows the square around the close cross, 0 hides it.
+    void MarcarCierre(int estilo);
+    QLabel* m_label1 = nullptr;
     QString m_campoClave;
 };

@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,7 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
     label2->setObjectName(QStringLiteral("Label2"));
     CboFiltroCampo = new QComboBox(FrmFiltros);
     CboFiltroCampo->setObjectName(QStringLiteral("CboFiltroCampo"));
+    CboFiltroCampo->setSizeAdjustPolicy(QComboBox::AdjustToContents); // every field name whole
     txtBuscar = new QLineEdit(FrmFiltros);
     txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
     Toolbar1 = new QToolBar(FrmFiltros);
@@ -151,6 +153,10 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
     cmdAnterior = boton(FrmComandos, "cmdAnterior", "<", "Página Anterior");
     cmdSiguiente = boton(FrmComandos, "cmdSiguiente", ">", "Página Siguiente");
     cmdUltimo = boton(FrmComandos, "cmdUltimo", ">|", "Última Página");
+    // Picture buttons: as wide as their arrows, so the command bar keeps room for
+    // its sort options on a 1024-pixel screen.
+    for (QPushButton* b : {cmdPrimero, cmdAnterior, cmdSiguiente, cmdUltimo})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
     cmdColumnas = boton(FrmComandos, "cmdColumnas", "Columnas");
     cmdColumnas->hide();
     Toolbar2 = new QToolBar(FrmComandos);
@@ -171,6 +177,7 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->setFixedHeight(255 / GrillaFlex::kTwipsPorPixel); // as designed; a host may change it
 
     MsFlexGrid = MSFlexGrid1;
     txtEdit = txtEdit1;
@@ -202,6 +209,9 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
         emit MsFlexGridClick();
     });
     connect(MSFlexGrid1, &GrillaFlex::cellDoubleClicked, this, [this] { emit MsFlexGridDblClick(); });
+    MSFlexGrid1->horizontalHeader()->setSectionsClickable(true);
+    connect(MSFlexGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int columna) { atender([this, columna] { OrdenarPorEncabezado(columna); }); });
     connect(MSFlexGrid1, &GrillaFlex::currentCellChanged, this, [this](int, int, int, int) {
         AlSalirCelda();
         emit MSFlexGridLeaveCell();
@@ -409,7 +419,31 @@ void GrillaPaginada::ArmarOrden()
     const int col = MSFlexGrid1->Col();
     m().ArmarOrden(col >= 1 && col < MSFlexGrid1->Cols() ? MSFlexGrid1->TextMatrix(0, col) : QString());
     m_colOrden = col;
-    StatusBar1->showMessage(QStringLiteral(" Orden: ") + m().mOrderBy);
+    MostrarEstado();
+    m_avisoOrden.clear();
+}
+
+void GrillaPaginada::MostrarEstado()
+{
+    if (m().mFiltro.trimmed().isEmpty())
+        m_busquedas.clear();
+    QString texto = QStringLiteral(" Orden: ") + m().OrdenEnPalabras() + m_avisoOrden;
+    if (!m_busquedas.isEmpty())
+        texto += QStringLiteral("    Filtro: ") + m_busquedas.join(QStringLiteral(" y "));
+    StatusBar1->showMessage(texto);
+}
+
+void GrillaPaginada::OrdenarPorEncabezado(int columna)
+{
+    GrillaFlex& g = *MSFlexGrid1;
+    if (m_ocultarOrdenar || columna < 1 || columna >= g.Cols())
+        return;
+    const bool yaAscendente = m_colOrden == columna && m().mOrdenSent == 1;
+    g.setCol(columna);
+    if (yaAscendente)
+        ImgOrdenDesc_Click();
+    else
+        ImgOrdenAsc_Click();
 }
 
 void GrillaPaginada::CargarGrid()
@@ -641,24 +675,45 @@ void GrillaPaginada::Buscar()
         TerminarBusqueda();
         return;
     }
-    if (!t.trimmed().isEmpty()) {
+    const QString campo = todos ? QString() : CboFiltroCampo->currentText();
+    // The same search again (Enter on the text the box still shows) narrows nothing.
+    const bool repetida = !m().mFiltro.trimmed().isEmpty() && t.trimmed() == m_ultimaBusqueda && campo == m_ultimoCampoBuscado;
+    if (!t.trimmed().isEmpty() && !repetida) {
         QStringList encabezados;
         for (int c = 1; c < g.Cols(); ++c)
             encabezados << g.TextMatrix(0, c);
         bool fechaInvalida = false;
-        const std::optional<QString> cond = m().CondicionBusqueda(todos ? QString() : CboFiltroCampo->currentText(),
-                                                                  encabezados, t, &fechaInvalida);
+        const std::optional<QString> cond = m().CondicionBusqueda(campo, encabezados, t, &fechaInvalida);
         if (!cond) {
             ui::MsgBox(QStringLiteral("Debe Ingresar un Formato de Fecha Válido."), ui::vbInformation, kAviso);
             return;
         }
+        if (m().mFiltro.trimmed().isEmpty())
+            m_busquedas.clear();
         m().AgregarFiltro(*cond);
+        m_busquedas << QStringLiteral("«") + t.trimmed() + QStringLiteral("» en ")
+                           + (todos ? QStringLiteral("todas las columnas") : campo);
+        m_ultimaBusqueda = t.trimmed();
+        m_ultimoCampoBuscado = campo;
     }
     m().mTotalRegistros = 0;
     m_cancelar = false;
     m().mPaginaActual = 1;
     CargarPaginas();
-    TerminarBusqueda();
+    // While a search narrows the rows, the box shows its text (and the status bar
+    // every search in force); a search that found nothing was dropped.
+    if (m().mFiltro.trimmed().isEmpty()) {
+        m_ultimaBusqueda.clear();
+        TerminarBusqueda();
+    } else {
+        MostrarBusqueda(m_ultimaBusqueda);
+    }
+    MostrarEstado();
+}
+
+void GrillaPaginada::MostrarBusqueda(const QString& texto)
+{
+    txtBuscar->setText(texto);
 }
 
 void GrillaPaginada::Toolbar1_ButtonClick(const QString& clave)
@@ -672,7 +727,10 @@ void GrillaPaginada::Toolbar1_ButtonClick(const QString& clave)
                 m().mFiltro.clear();
                 m().mTotalRegistros = 0;
                 m_cancelar = false;
+                m_ultimaBusqueda.clear();
                 CargarPaginas();
+                TerminarBusqueda();
+                MostrarEstado();
             },
             "CargarPaginas");
     } else if (es("AJUSTACOL")) {
@@ -757,15 +815,32 @@ void GrillaPaginada::cmdColumnas_Click()
             lista += QLatin1Char('[') + c.nombre + QStringLiteral("]|");
     dialogo.gCampos = lista + clave + QLatin1Char('|');
     dialogo.gOrdinalSel = m().mOrdinalSel;
-    dialogo.gCamposSel = m().mCamposOrden;
+    // The columns shown come ticked: the chosen list, or the statement's own.
+    QStringList mostradas = MotorGrilla::NombresDeLista(m().mCamposOrden);
+    if (mostradas.isEmpty())
+        for (const CampoGrilla& c : m().Campos())
+            mostradas << c.nombre;
+    QString sel;
+    for (const QString& n : mostradas)
+        if (n.compare(clave, Qt::CaseInsensitive) != 0)
+            sel += QLatin1Char('[') + n + QStringLiteral("], ");
+    dialogo.gCamposSel = sel.isEmpty() ? QString() : sel + clave;
     dialogo.Mostrar();
     if (dialogo.Cancelar)
         return;
-    m().ElegirCampos(MotorGrilla::NombresDeLista(dialogo.gCamposSel));
+    QStringList elegidas = MotorGrilla::NombresDeLista(dialogo.gCamposSel);
+    if (elegidas.isEmpty()) // nothing ticked: every column of the table
+        for (const CampoGrilla& c : m().CamposTabla())
+            elegidas << c.nombre;
+    m().ElegirCampos(elegidas);
     m().mOrdinalSel = dialogo.gOrdinalSel;
     CargarCampos();
     if (!cmdColumnas->isHidden())
         GrabaCampos();
+    // The sort followed a column by its place in the grid, which the new columns
+    // change: the statement's own order comes back, and the status bar says so.
+    if (m().mOrdenSent == 1 || m().mOrdenSent == 2)
+        m_avisoOrden = QStringLiteral(" (el orden elegido se quitó al cambiar las columnas)");
     m().mOrdenSent = 0;
     CargarGrid();
 }
@@ -773,68 +848,50 @@ void GrillaPaginada::cmdColumnas_Click()
 void GrillaPaginada::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    const int altoS = StatusBar1->sizeHint().height();
+    const int altoS = StatusBar1->height(); // its own height: a resize only moves it
     StatusBar1->setGeometry(0, height() - altoS, width(), altoS);
     Disponer();
 }
 
-void GrillaPaginada::DisponerApilado()
+void GrillaPaginada::DisponerBarras(const Disposicion& d)
 {
-    const int w = width(), h = height();
-    const int alto1 = FrmFiltros->sizeHint().height(), alto2 = FrmComandos->sizeHint().height();
-    const int altoS = StatusBar1->sizeHint().height();
-    const int altoGrilla = std::max(0, h - alto1 - alto2 - altoS);
-    const bool comandosArriba = m_alignCommandBar == 1;
-    const bool filtrosAbajo = m_alignFilterBar == 2;
-    int y = 0;
-    if (!filtrosAbajo) {
-        FrmFiltros->setGeometry(0, y, w, alto1);
-        y += alto1;
-    }
-    if (comandosArriba) {
-        FrmComandos->setGeometry(0, y, w, alto2);
-        y += alto2;
-    }
-    MSFlexGrid1->setGeometry(0, y, w, altoGrilla);
-    y += altoGrilla;
-    if (!comandosArriba)
-        FrmComandos->setGeometry(0, y, w, alto2);
-    else if (filtrosAbajo)
-        FrmFiltros->setGeometry(0, y, w, alto1);
-    if (filtrosAbajo && !comandosArriba)
-        FrmFiltros->setGeometry(0, y + alto2, w, alto1);
-}
-
-void GrillaPaginada::DisponerBarras(int reservaTwips, int separacionComandosTwips)
-{
-    // Twips as the designer placed the bars: the filter bar 660 high at the top,
-    // the grid below it at 720, the command bar 600 high.
+    // Twips as the designer placed the bars; a bar taller than its designed room
+    // pushes the grid down and the grid gives up that height, so no bar covers
+    // another or the status bar.
     constexpr int t = GrillaFlex::kTwipsPorPixel;
     const int H = height() * t, W = width() * t, S = StatusBar1->height() * t;
-    const int altoFiltros = std::max(660, FrmFiltros->sizeHint().height() * t);
-    const int altoComandos = std::max(600, FrmComandos->sizeHint().height() * t);
+    const int altoFiltros = FrmFiltros->sizeHint().height() * t;
+    const int altoComandos = std::max(d.altoComandos, FrmComandos->sizeHint().height() * t);
+    const bool alinearComandos = m_alignCommandBar >= 0 && m_alignCommandBar <= 4;
+    const bool alinearFiltros = m_alignFilterBar >= 0 && m_alignFilterBar <= 4;
+    const bool filtrosAbajo = m_alignFilterBar == 2;
+    const bool comandosArriba = m_alignCommandBar == 1 && d.comandosArriba;
     QRect grilla = MSFlexGrid1->geometry();
     if (grilla.isEmpty())
-        grilla = QRect(0, 720 / t, 0, 0);
+        grilla = QRect(0, d.top / t, 0, 0);
     int gTop = grilla.top() * t, gAlto = grilla.height() * t, gAncho = grilla.width() * t;
-    int filtrosTop = 0;
-    if (m_alignCommandBar >= 0 && m_alignCommandBar <= 4) {
-        gAlto = H - reservaTwips - S;
+    // From the top: the filter bar (unless it goes below), the command bar when it
+    // goes above, then the grid.
+    int arriba = filtrosAbajo ? 0 : altoFiltros;
+    const int comandosArribaTop = arriba;
+    if (comandosArriba)
+        arriba += altoComandos;
+    if (alinearComandos || alinearFiltros) {
+        gAlto = H - d.reserva - S;
         gAncho = W - 100;
-        gTop = m_alignCommandBar == 1 ? altoComandos : std::max(720, altoFiltros);
+        if (m_alignCommandBar == 1)
+            gTop = std::max(comandosArriba ? 0 : altoComandos, arriba);
+        else
+            gTop = std::max(filtrosAbajo ? 0 : d.top, arriba);
+        // Room below the grid: the command bar (unless above it) and the filter
+        // bar when it goes below.
+        const int abajo = (comandosArriba ? 0 : d.separacion + altoComandos) + (filtrosAbajo ? altoFiltros : 0);
+        gAlto = std::min(gAlto, H - S - gTop - abajo);
     }
-    if (m_alignFilterBar >= 0 && m_alignFilterBar <= 4) {
-        gAlto = H - reservaTwips - S;
-        gAncho = W - 100;
-        if (m_alignFilterBar == 2) {
-            filtrosTop = gAlto + 600;
-            if (m_alignCommandBar != 1)
-                gTop = 0;
-        }
-    }
+    const int comandosTop = comandosArriba ? comandosArribaTop : gTop + gAlto + d.separacion;
+    const int filtrosTop = filtrosAbajo ? gTop + gAlto + (comandosArriba ? 0 : d.separacion + altoComandos) : 0;
     MSFlexGrid1->setGeometry(0, gTop / t, std::max(0, gAncho / t), std::max(0, gAlto / t));
     FrmFiltros->setGeometry(0, filtrosTop / t, std::max(0, gAncho / t), altoFiltros / t);
-    const int comandosTop = m_alignCommandBar == 1 ? 0 : gTop + gAlto + separacionComandosTwips;
     FrmComandos->setGeometry(0, comandosTop / t, std::max(0, gAncho / t), altoComandos / t);
 }
 
@@ -916,7 +973,7 @@ bool GrillaPaginada::eventFilter(QObject* o, QEvent* e)
         if (t == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             return kit::EntregarTecla(
-                k, txtEdit1, [this](int codigo, int shift) { emit txtEditKeyDown(codigo, shift); },
+                k, txtEdit1, [this](int& codigo, int& shift) { emit txtEditKeyDown(codigo, shift); },
                 [this](int& caracter) { emit txtEditKeyPress(caracter); });
         }
         if (t == QEvent::MouseButtonPress)

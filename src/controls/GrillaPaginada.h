@@ -187,12 +187,20 @@ protected:
     // The search box's text when it holds none ("" or the placeholder).
     virtual bool CajaBuscarVacia() const;
     virtual void TerminarBusqueda();
+    // The box showing the text of the search in force.
+    virtual void MostrarBusqueda(const QString& texto);
     virtual void MostrarTotalRegistros() {}
     // The search field combo filled again.
     void LlenarCamposBusqueda(const QStringList& nombres);
 
     void Buscar();
     void ArmarOrden();
+    // The status bar: the order in force and the searches that narrow the rows, in
+    // words.
+    void MostrarEstado();
+    // A click on a column heading: that column sorted ascending, or descending when
+    // it already is ascending.
+    void OrdenarPorEncabezado(int columna);
     void MostrarPagina();
     void ActualizarControles();
     void cmdPrimero_Click();
@@ -206,12 +214,18 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     // Each face's layout on a resize.
     virtual void Disponer() = 0;
-    // The grid H - reserve - status bar high and W - 100 wide; the command bar that
-    // far below it (both in twips).
-    void DisponerBarras(int reservaTwips, int separacionComandosTwips);
-    // The bars stacked by their own heights around the grid, in the order the
-    // alignments ask for.
-    void DisponerApilado();
+    // A face's layout rule, in twips: the grid H - reserva - status bar high and
+    // W - 100 wide, standing at `top` (lower when the bars above it are taller);
+    // the command bar at least `altoComandos` high, `separacion` below the grid,
+    // or above the grid with AlignCommandBar 1 when `comandosArriba`.
+    struct Disposicion {
+        int reserva;
+        int top;
+        int separacion;
+        int altoComandos;
+        bool comandosArriba;
+    };
+    void DisponerBarras(const Disposicion& d);
     bool eventFilter(QObject* o, QEvent* e) override;
 
     // Runs a request unless another runs (false when refused).
@@ -235,4 +249,10 @@ protected:
     ModeloPaginas* m_paginas = nullptr;
     QList<QAction*> m_accionesBuscar;
     QList<QAction*> m_accionesOrden;
+    // The searches in force over all pages, as the operator made them ("«ab» en
+    // Nombre"); emptied when the filter goes.
+    QStringList m_busquedas;
+    QString m_ultimaBusqueda;     // the last search's text and field, to show in the box
+    QString m_ultimoCampoBuscado;
+    QString m_avisoOrden;         // a word on an order the grid dropped
 };

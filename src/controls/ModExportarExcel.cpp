@@ -7,8 +7,13 @@
 #include "startup/Dll_Display.h"
 #include "startup/widgets/DibujarPorcentaje.h"
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
 #include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
@@ -68,6 +73,7 @@ public:
         lxw_format* rojo = workbook_add_format(m_libro);
         format_set_bold(rojo);
         format_set_font_color(rojo, 0xFF0000);
+        format_set_font_size(rojo, 16); // title and subtitle stand out of the 11-point sheet
         const int n = int(titulos.size());
         for (int i = 0; i < int(anchos.size()); ++i)
             worksheet_set_column(m_hoja, lxw_col_t(i), lxw_col_t(i), double(anchos[size_t(i)]) / 90.0, nullptr);
@@ -148,9 +154,43 @@ QString destinoDe(const QString& ElNombre)
                                  + QStringLiteral(".xlsx"));
 }
 
+// Whether the desktop names a program for workbooks. Where its database can be
+// asked (xdg-mime), an empty answer means the opener would start and open
+// nothing; elsewhere the opener's own answer decides.
+bool hayProgramaParaLibros()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString consulta = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (consulta.isEmpty())
+        return true;
+    QProcess p;
+    p.start(consulta, {QStringLiteral("query"), QStringLiteral("default"),
+                       QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished();
+        return true;
+    }
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+#else
+    return true;
+#endif
+}
+
+// Opens the workbook with the desktop's program. Where nothing opens it, the
+// operator learns where it was written (as a sheet printed without a printer
+// does) and may open its folder.
 void abrir(const QString& archivo)
 {
-    gEntorno().EjecutarDocumento(0, QStringLiteral("open"), archivo, QString(), QString(), 3);
+    if (hayProgramaParaLibros() && gEntorno().EjecutarDocumento(0, QStringLiteral("open"), archivo, QString(), QString(), 3) > 32)
+        return;
+    const int respuesta =
+        ui::MsgBox(QStringLiteral("No hay un programa instalado para abrir planillas. La planilla se guardó en %1\n\n"
+                                  "¿Desea abrir la carpeta?")
+                       .arg(QDir::toNativeSeparators(archivo)),
+                   ui::vbYesNo | ui::vbInformation, QStringLiteral("Exportar a Excel"));
+    if (respuesta == ui::vbYes)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(archivo).absolutePath()));
 }
 
 void avisarExcedido()

@@ -5,7 +5,8 @@
 // as numbers, dates as dates, texts as texts, leading zeros kept). The workbook is
 // written beside its target and put in its place only when complete, so a failed,
 // empty or too large export leaves an old file as it was. With a preview (or no
-// file name) the workbook is opened with the system's spreadsheet program.
+// file name) the workbook is opened with the system's spreadsheet program; where
+// there is none, a message names the file and offers to open its folder.
 #include <QString>
 #include <functional>
 

@@ -1,4 +1,5 @@
 #include "MotorGrilla.h"
+#include "platform/runtime/Format.h"
 #include "data/DB_Dll.h"
 #include "data/RegistroErrores.h"
 #include "data/SentenciaRechazada.h"
@@ -73,6 +74,26 @@ void MotorGrilla::Preparar()
     mColsFecha.clear();
     m_firma.clear();
     m_paginaBorde = 0;
+    m_camposTabla.clear();
+    m_tablaSondeada = false;
+}
+
+const std::vector<CampoGrilla>& MotorGrilla::CamposTabla()
+{
+    const SentenciaGrilla& p = m_partes;
+    if (p.SinPaginar() || p.desde.trimmed().isEmpty())
+        return m_campos;
+    if (!m_tablaSondeada) {
+        m_tablaSondeada = true;
+        const QString sonda = EsOracle() ? QStringLiteral("SELECT * FROM ") + p.desde + QStringLiteral(" WHERE ROWNUM <= 1")
+                                         : QStringLiteral("SELECT TOP 1 * FROM ") + p.desde;
+        Leido leido;
+        if (Abrir(sonda, leido, 1))
+            for (const CampoGrilla& c : leido.campos)
+                if (c.tipo != 203 && c.tipo != 205)
+                    m_camposTabla.push_back(c);
+    }
+    return m_camposTabla.empty() ? m_campos : m_camposTabla;
 }
 
 bool MotorGrilla::Abrir(const QString& sql, Leido& salida, long limite, bool* completa)
@@ -173,6 +194,7 @@ QStringList MotorGrilla::CargarCampos(bool* ok)
         return {};
 
     m_campos.clear();
+    m_decimales.clear();
     mCampos.clear();
     mListaCampos.clear();
     QStringList nombres;
@@ -193,6 +215,7 @@ QStringList MotorGrilla::CargarCampos(bool* ok)
                     + corchete;
         } else if (c.esNumerico() && m_cara.decimales && !esAlias) {
             entrada = QStringLiteral("CONVERT(decimal(14,2),") + corchete + QStringLiteral(") AS ") + corchete;
+            m_decimales.push_back(c.nombre);
         }
         mCampos += (mCampos.isEmpty() ? QString() : QStringLiteral(", ")) + entrada;
         mListaCampos += (mListaCampos.isEmpty() ? QString() : QStringLiteral(", ")) + corchete;
@@ -261,10 +284,16 @@ void MotorGrilla::ElegirCampos(const QStringList& nombres)
     for (const QString& n : nombres) {
         if (n.compare(sinCorchetes(k), CI) == 0 || usados.contains(n, CI))
             continue;
-        const auto c = std::find_if(m_campos.begin(), m_campos.end(),
-                                    [&](const CampoGrilla& x) { return x.nombre.compare(n, CI) == 0; });
-        if (c == m_campos.end())
-            continue;
+        const auto mismo = [&](const CampoGrilla& x) { return x.nombre.compare(n, CI) == 0; };
+        std::vector<CampoGrilla>::const_iterator c = std::find_if(m_campos.cbegin(), m_campos.cend(), mismo);
+        if (c == m_campos.cend()) {
+            // A column of the table the statement does not select (an empty
+            // choice in the chooser shows them all).
+            const std::vector<CampoGrilla>& tabla = CamposTabla();
+            c = std::find_if(tabla.begin(), tabla.end(), mismo);
+            if (c == tabla.end())
+                continue;
+        }
         usados << c->nombre;
         const QString corchete = QLatin1Char('[') + c->nombre + QLatin1Char(']');
         QString entrada = corchete;
@@ -497,13 +526,25 @@ PaginaGrilla MotorGrilla::LeerPagina(int q)
     UtilidadesComunes util;
     const auto textos = [&](const Leido& l, size_t columnas, size_t a, size_t b, bool alReves) {
         r.titulos.clear();
-        for (size_t c = 0; c < columnas; ++c)
+        // Numbers as the station writes them for the operator (the regional
+        // decimal separator); the columns shown as decimal(14,2) keep two places.
+        std::vector<char> dosDecimales(columnas, 0);
+        for (size_t c = 0; c < columnas; ++c) {
             r.titulos << l.campos[c].nombre;
+            for (const QString& n : m_decimales)
+                dosDecimales[c] = dosDecimales[c] || (mCamposSel.isEmpty() && n.compare(l.campos[c].nombre, CI) == 0);
+        }
         for (size_t i = a; i < b && i < l.filas.size(); ++i) {
             const auto& fila = l.filas[alReves ? l.filas.size() - 1 - i : i];
             QStringList t;
-            for (size_t c = 0; c < columnas; ++c)
-                t << util.ValorATexto(fila[c]).trimmed();
+            for (size_t c = 0; c < columnas; ++c) {
+                const Variant& v = fila[c];
+                const Variant::Type tipo = v.type();
+                if (tipo == Variant::Double || tipo == Variant::Currency || tipo == Variant::Integer || tipo == Variant::Long)
+                    t << (dosDecimales[c] ? Format(v, QStringLiteral("0.00")) : OperatorText(v));
+                else
+                    t << util.ValorATexto(v).trimmed();
+            }
             r.filas.push_back(t);
         }
     };
@@ -582,6 +623,20 @@ void MotorGrilla::AgregarFiltro(const QString& condicion)
     if (condicion.trimmed().isEmpty())
         return;
     mFiltro = mFiltro.trimmed().isEmpty() ? condicion : mFiltro + QStringLiteral(" and ") + condicion;
+}
+
+QString MotorGrilla::OrdenEnPalabras() const
+{
+    const OrdenSeparado orden = SepararOrden(mOrderBy);
+    QStringList partes;
+    for (const ItemOrden& i : orden.items) {
+        QString nombre = m_partes.EquiCampo(QLatin1Char('[') + sinCorchetes(i.expresion.trimmed()) + QLatin1Char(']'), true);
+        nombre = sinCorchetes(nombre);
+        partes << nombre + (i.desc ? QStringLiteral(" descendente") : QStringLiteral(" ascendente"));
+    }
+    if (!orden.ok && partes.isEmpty() && !mOrderBy.trimmed().isEmpty())
+        return mOrderBy.trimmed(); // an order the grid cannot read back: as written
+    return partes.isEmpty() ? QStringLiteral("natural") : partes.join(QStringLiteral(", "));
 }
 
 void MotorGrilla::ArmarOrden(const QString& encabezado)

@@ -110,10 +110,19 @@ public:
 
     // The order text for the column headed `encabezado` (the current column).
     void ArmarOrden(const QString& encabezado);
+    // The order in force as the operator reads it: each column by its heading and
+    // "ascendente" or "descendente" ("Descripcion ascendente, Codigo descendente"),
+    // "natural" when there is none.
+    QString OrdenEnPalabras() const;
 
     // The chosen columns from names (a saved VALOR, a form-state or chooser list):
-    // only probed columns survive, dates converted again, the key last.
+    // only columns of the statement or of its table survive, dates converted
+    // again, the key last.
     void ElegirCampos(const QStringList& nombres);
+    // Every column of the statement's table (one row probed once per statement);
+    // the statement's own columns when it reads more than one table or cannot be
+    // cut into pages.
+    const std::vector<CampoGrilla>& CamposTabla();
     // Bracketed and bare names of a list in order ("|" or "," separated).
     static QStringList NombresDeLista(const QString& lista);
     // VALOR of the saved row: "," as "|", blanks outside brackets removed.
@@ -156,6 +165,9 @@ private:
     CaraGrilla m_cara;
     SentenciaGrilla m_partes;
     std::vector<CampoGrilla> m_campos;
+    std::vector<QString> m_decimales;       // columns shown with two decimals
+    std::vector<CampoGrilla> m_camposTabla; // probed by CamposTabla(); empty = not yet
+    bool m_tablaSondeada = false;
     // Boundaries of the page last read, valid while the firma stays the same.
     QString m_firma;
     int m_paginaBorde = 0;

@@ -2,7 +2,10 @@
 #include "CvDbGrid.h"
 #include "GrillaFlex.h"
 #include "data/DB_Dll.h"
+#include <QGuiApplication>
+#include <QScreen>
 #include <QToolBar>
+#include <QFrame>
 
 frmPlanillaDatos::frmPlanillaDatos(QWidget* parent) : QWidget(parent, Qt::Window), FormularioKit(static_cast<QWidget&>(*this))
 {
@@ -31,9 +34,30 @@ void frmPlanillaDatos::Form_Load()
 
 void frmPlanillaDatos::showEvent(QShowEvent* e)
 {
+    if (!m_cargado)
+        AjustarAPantalla();
     QWidget::showEvent(e);
     if (!m_cargado)
         Form_Load();
+}
+
+void frmPlanillaDatos::AjustarAPantalla()
+{
+    // Wide enough for the grid's bars and tall enough for a useful page, never
+    // larger than the screen it opens on (its frame included).
+    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    const QRect libre = pantalla->availableGeometry();
+    const int marco = 100 / GrillaFlex::kTwipsPorPixel;
+    // The bars stand 100 twips inside the grid control, which stands 100 twips
+    // inside the window.
+    const int barras = std::max(CvDbGrid1->FrmFiltros->sizeHint().width(), CvDbGrid1->FrmComandos->sizeHint().width()) + 2 * marco;
+    const QSize borde = frameGeometry().size() - geometry().size();
+    const int ancho = std::min(std::max({width(), barras, 1000}), libre.width() - borde.width());
+    const int alto = std::min(std::max(height(), 650), libre.height() - borde.height());
+    resize(ancho, alto);
+    move(libre.left() + (libre.width() - ancho - borde.width()) / 2, libre.top() + (libre.height() - alto - borde.height()) / 2);
 }
 
 void frmPlanillaDatos::resizeEvent(QResizeEvent* e)

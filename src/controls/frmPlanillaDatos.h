@@ -26,6 +26,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The opening size: the bars' width and a page's height within the screen.
+    void AjustarAPantalla();
     bool m_cargado = false;
 };
 

@@ -20,6 +20,9 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include "controls/CeldasGrilla.h"
+#include "platform/suite/CodigosTecla.h"
+#include <QMouseEvent>
+#include <QHeaderView>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -186,9 +189,28 @@ TEST_F(CvDbGridTest, SearchInThePageAndOverAllPages)
     QTest::keyClick(g->txtBuscar, Qt::Key_Return);
     EXPECT_EQ(g->UltimaPagina(), 1);
     EXPECT_EQ(ids(*g), (std::vector<int>{1, 6, 11, 16, 26, 41}));
-    EXPECT_EQ(g->txtBuscar->text(), CvDbGrid::kTextoBuscar);
+    // The box keeps the search in force and the status bar tells it in words; the
+    // same search again narrows nothing, another one narrows further.
+    EXPECT_EQ(g->txtBuscar->text(), "n1");
+    EXPECT_TRUE(g->StatusBar1->currentMessage().contains("Filtro: «n1» en Nombre")) << g->StatusBar1->currentMessage().toStdString();
+    QTest::keyClick(g->txtBuscar, Qt::Key_Return);
+    EXPECT_EQ(ids(*g), (std::vector<int>{1, 6, 11, 16, 26, 41}));
+    EXPECT_FALSE(g->StatusBar1->currentMessage().contains(" y "));
+    g->CboFiltroCampo->setCurrentText("Todos");
+    g->txtBuscar->setText("00016");
+    QTest::keyClick(g->txtBuscar, Qt::Key_Return);
+    EXPECT_EQ(ids(*g), (std::vector<int>{16}));
+    EXPECT_TRUE(g->StatusBar1->currentMessage().contains("Filtro: «n1» en Nombre y «00016» en todas las columnas"));
     g->Toolbar1_ButtonClick("actualizar");
     EXPECT_EQ(g->UltimaPagina(), 2);
+    EXPECT_EQ(g->txtBuscar->text(), CvDbGrid::kTextoBuscar);
+    EXPECT_FALSE(g->StatusBar1->currentMessage().contains("Filtro"));
+    // A search that finds nothing is dropped: the placeholder again.
+    g->CboFiltroCampo->setCurrentText("Nombre");
+    g->txtBuscar->setText("zzz");
+    QTest::keyClick(g->txtBuscar, Qt::Key_Return);
+    EXPECT_EQ(g->txtBuscar->text(), CvDbGrid::kTextoBuscar);
+    g->Toolbar1_ButtonClick("actualizar");
 
     // A date field with no date: the box, nothing reloaded.
     g->CboFiltroCampo->setCurrentText("Fecha");
@@ -221,9 +243,12 @@ TEST_F(CvDbGridTest, ChooserCasesAreSavedAndReadBack)
     const std::vector<Caso> casos = {
         {"Codigo and Importe, Codigo moved up",
          [](FrmCampos& f) {
-             f.LstLista->item(3)->setCheckState(Qt::Checked); // Codigo
-             f.LstLista->item(2)->setCheckState(Qt::Checked); // Importe
-             f.LstLista->setCurrentRow(3);
+             for (int i = 0; i < f.LstLista->count(); ++i) {
+                 const QString t = f.LstLista->item(i)->text();
+                 f.LstLista->item(i)->setCheckState(t == "Codigo" || t == "Importe" ? Qt::Checked : Qt::Unchecked);
+             }
+             f.LstLista->setCurrentRow(3); // Codigo, after Importe
+             ASSERT_EQ(f.LstLista->currentItem()->text(), "Codigo");
              f.ImgSube_Click();
              f.CmdAplica_Click();
          },
@@ -235,7 +260,7 @@ TEST_F(CvDbGridTest, ChooserCasesAreSavedAndReadBack)
                  f.LstLista->item(i)->setCheckState(Qt::Unchecked);
              f.CmdAplica_Click();
          },
-         {"ID", "Nombre", "Fecha", "Importe", "Codigo"}},
+         {"Nombre", "Fecha", "Importe", "Codigo", "ID"}},
     };
     auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
     g->setColumnas(true);
@@ -264,6 +289,66 @@ TEST_F(CvDbGridTest, ChooserCasesAreSavedAndReadBack)
     gDB().AbrirRecordset("SELECT FORMULARIO, VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = '@CVDBGRID'", rs);
     ASSERT_FALSE(rs.EOF_());
     EXPECT_FALSE(rs.Fields("FORMULARIO").Value().toString().contains("demo;")); // no password kept
+}
+
+TEST_F(CvDbGridTest, ChooserOpensWithTheShownColumnsAndAnEmptyChoiceShowsTheTable)
+{
+    const auto encabezados = [](GrillaPaginada& g) {
+        QStringList t;
+        for (int col = 1; col < g.MSFlexGrid1->Cols(); ++col)
+            t << g.MSFlexGrid1->TextMatrix(0, col);
+        return t;
+    };
+    auto g = grilla<CvDbGrid>("SELECT Codigo, Importe FROM PRUEBA_GRILLA");
+    g->setColumnas(true);
+    g->LoadCvDBGrid();
+    ASSERT_EQ(encabezados(*g), QStringList({"Codigo", "Importe", "ID"}));
+    QStringList ofrecidas, marcadas;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<FrmCampos*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < f->LstLista->count(); ++i) {
+            ofrecidas << f->LstLista->item(i)->text();
+            if (f->LstLista->item(i)->checkState() == Qt::Checked)
+                marcadas << f->LstLista->item(i)->text();
+            f->LstLista->item(i)->setCheckState(Qt::Unchecked);
+        }
+        f->CmdAplica_Click();
+    });
+    g->cmdColumnas->click();
+    EXPECT_EQ(marcadas, QStringList({"Codigo", "Importe"})) << "the shown columns come ticked";
+    EXPECT_EQ(ofrecidas, QStringList({"Codigo", "Importe"}));
+    EXPECT_EQ(encabezados(*g), QStringList({"Nombre", "Fecha", "Importe", "Codigo", "ID"}))
+        << "nothing ticked: every column of the table, the key last";
+    EXPECT_EQ(g->MSFlexGrid1->TextMatrix(1, 4), "00001");
+
+    // The saved choice comes back with the table's columns.
+    auto otra = grilla<CvDbGrid>("SELECT Codigo, Importe FROM PRUEBA_GRILLA");
+    otra->setColumnas(true);
+    otra->LoadCvDBGrid();
+    EXPECT_EQ(encabezados(*otra), QStringList({"Nombre", "Fecha", "Importe", "Codigo", "ID"}));
+}
+
+TEST(FrmCamposMarca, TheCloseSquareShowsWhileTheMouseIsOverTheCross)
+{
+    FrmCampos f;
+    f.show(); // mouse moves reach shown widgets only
+    QApplication::processEvents();
+    QWidget* shape = f.findChild<QWidget*>("Shape1");
+    ASSERT_NE(shape, nullptr);
+    EXPECT_TRUE(shape->isHidden());
+    const auto mover = [](QWidget* w) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    mover(f.ImgCancelar);
+    EXPECT_FALSE(shape->isHidden());
+    EXPECT_TRUE(shape->geometry().contains(f.ImgCancelar->geometry().center()));
+    mover(f.findChild<QWidget*>("Label1"));
+    EXPECT_TRUE(shape->isHidden());
+    mover(f.ImgCancelar);
+    mover(&f);
+    EXPECT_TRUE(shape->isHidden());
 }
 
 TEST_F(CvDbGridTest, AFailedSaveKeepsTheSavedList)
@@ -409,6 +494,111 @@ TEST_F(CvDbGridTest, LayoutOnResize)
     g->resize(1000, 700);
     QApplication::processEvents();
     EXPECT_EQ(g->MSFlexGrid1->size(), antes);
+}
+
+TEST_F(CvDbGridTest, StatusBarKeepsItsHeightAndTheUdbGridFollowsItsRule)
+{
+    constexpr int t = GrillaFlex::kTwipsPorPixel;
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    g->show();
+    for (const QSize tamano : {QSize(700, 400), QSize(1000, 700)}) {
+        g->resize(tamano);
+        QApplication::processEvents();
+        EXPECT_EQ(g->StatusBar1->height(), 255 / t) << "as designed, after every resize";
+        EXPECT_EQ(g->StatusBar1->geometry().bottom(), g->height() - 1);
+    }
+    g->StatusBar1->setFixedHeight(25); // a host's own height survives a resize
+    g->resize(900, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(g->StatusBar1->height(), 25);
+
+    // The UDB: W - 100 wide, H - 1000 - S high; no bar over another or over the
+    // status bar, whatever the alignments.
+    auto u = grilla<CvDbGridUDB>("SELECT * FROM PRUEBA_GRILLA");
+    u->show();
+    u->resize(13140 / t, 5610 / t);
+    QApplication::processEvents();
+    const int s = u->StatusBar1->height() * t;
+    EXPECT_EQ(u->MSFlexGrid1->width(), (13140 - 100) / t);
+    EXPECT_EQ(u->MSFlexGrid1->height(), (5610 - 1000 - s) / t);
+    for (const std::pair<long, long> alineacion : {std::pair<long, long>{2, 1}, {1, 1}, {2, 2}, {1, 2}}) {
+        u->setAlignCommandBar(alineacion.first);
+        u->setAlignFilterBar(alineacion.second);
+        u->resize(1000, 600 + int(alineacion.first + alineacion.second)); // a new size, a new layout
+        QApplication::processEvents();
+        const QRect barras[] = {u->FrmFiltros->geometry(), u->MSFlexGrid1->geometry(), u->FrmComandos->geometry(),
+                                u->StatusBar1->geometry()};
+        for (int i = 0; i < 4; ++i)
+            for (int j = i + 1; j < 4; ++j)
+                EXPECT_FALSE(barras[i].intersects(barras[j]))
+                    << alineacion.first << "/" << alineacion.second << " " << i << "-" << j << ": " << barras[i].y() << "+"
+                    << barras[i].height() << " " << barras[j].y() << "+" << barras[j].height();
+        EXPECT_EQ(u->MSFlexGrid1->width(), (1000 * t - 100) / t);
+    }
+}
+
+TEST_F(CvDbGridTest, HeadingClickSortsAndTheStatusBarSaysItInWords)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA", 100);
+    g->setColumnas(true);
+    g->LoadCvDBGrid();
+    g->show();
+    QApplication::processEvents();
+    EXPECT_EQ(g->StatusBar1->currentMessage(), " Orden: natural");
+    GrillaFlex& grid = *g->MSFlexGrid1;
+    int nombre = 0, importe = 0;
+    for (int c = 1; c < grid.Cols(); ++c) {
+        nombre = grid.TextMatrix(0, c) == "Nombre" ? c : nombre;
+        importe = grid.TextMatrix(0, c) == "Importe" ? c : importe;
+    }
+    ASSERT_GT(nombre, 0);
+    // Amounts with the regional decimal comma, as the station writes them.
+    EXPECT_EQ(grid.TextMatrix(1, importe), "1,50");
+    QHeaderView* cabecera = grid.horizontalHeader();
+    const auto clic = [&](int c) {
+        QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, QPoint(cabecera->sectionViewportPosition(c) + 4, cabecera->height() / 2));
+    };
+    clic(nombre);
+    EXPECT_EQ(g->StatusBar1->currentMessage(), " Orden: Nombre ascendente");
+    EXPECT_EQ(grid.TextMatrix(grid.Rows() - 1, nombre), "N4");
+    clic(nombre);
+    EXPECT_EQ(g->StatusBar1->currentMessage(), " Orden: Nombre descendente");
+    EXPECT_EQ(grid.TextMatrix(1, nombre), "N4");
+
+    // New columns drop the sort, and the status bar says so.
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<FrmCampos*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->CmdAplica_Click();
+    });
+    g->cmdColumnas->click();
+    EXPECT_TRUE(g->StatusBar1->currentMessage().startsWith(" Orden: natural (el orden elegido se quitó"))
+        << g->StatusBar1->currentMessage().toStdString();
+    g->ImgOrdenN->click(); // the next load: the word has been said
+    EXPECT_EQ(g->StatusBar1->currentMessage(), " Orden: natural");
+}
+
+TEST_F(CvDbGridTest, AHostCancelsAKeyOfTheEditBox)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    QObject::connect(g.get(), &GrillaPaginada::txtEditKeyDown, [](int& KeyCode, int&) {
+        if (KeyCode == teclas::vbKeyDelete || KeyCode == 'X')
+            KeyCode = 0;
+    });
+    QString pulsadas;
+    QObject::connect(g.get(), &GrillaPaginada::txtEditKeyPress, [&](int& KeyAscii) { pulsadas += QChar(KeyAscii); });
+    QLineEdit& caja = *g->txtEdit1;
+    caja.setText("abc");
+    caja.setCursorPosition(0);
+    QTest::keyClick(&caja, Qt::Key_Delete);
+    EXPECT_EQ(caja.text(), "abc") << "Delete cancelled by the host";
+    QTest::keyClick(&caja, 'X');
+    EXPECT_EQ(caja.text(), "abc") << "X cancelled: nothing typed";
+    QTest::keyClick(&caja, 'Y');
+    caja.setCursorPosition(caja.text().size());
+    QTest::keyClick(&caja, Qt::Key_Backspace);
+    EXPECT_EQ(caja.text(), "Yab") << "keys the host leaves alone still act";
+    EXPECT_EQ(pulsadas, QStringLiteral("Y\b"));
 }
 
 TEST_F(CvDbGridTest, RequestsDuringALoadAreIgnored)

@@ -6,6 +6,8 @@
 #include "controls/GrillaFlex.h"
 #include "controls/ModExportarExcel.h"
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -45,6 +47,28 @@ QString valor(const QString& hoja, const QString& ref)
     const QString c = celda(hoja, ref);
     const QRegularExpression re(QStringLiteral("<(v|t|f)[^>]*>(.*?)</\\1>"));
     return re.match(c).captured(2);
+}
+
+// The font size of a cell, through its style: cellXfs entry -> fontId -> sz.
+int tamanoLetra(const QString& libro, const QString& hoja, const char* ref)
+{
+    const QString estilos = parte(libro, "xl/styles.xml");
+    const QRegularExpression s(QStringLiteral(" s=\"(\\d+)\""));
+    const int xf = s.match(celda(hoja, QString::fromLatin1(ref))).captured(1).toInt(); // no s: style 0
+    const QString xfs = QRegularExpression(QStringLiteral("<cellXfs[^>]*>(.*?)</cellXfs>")).match(estilos).captured(1);
+    QStringList entradas;
+    for (auto it = QRegularExpression(QStringLiteral("<xf [^>]*")).globalMatch(xfs); it.hasNext();)
+        entradas << it.next().captured(0);
+    if (xf >= entradas.size())
+        return -1;
+    const int fuente = QRegularExpression(QStringLiteral("fontId=\"(\\d+)\"")).match(entradas[xf]).captured(1).toInt();
+    const QString fonts = QRegularExpression(QStringLiteral("<fonts[^>]*>(.*?)</fonts>")).match(estilos).captured(1);
+    QStringList letras;
+    for (auto it = QRegularExpression(QStringLiteral("<font>.*?</font>|<font/>")).globalMatch(fonts); it.hasNext();)
+        letras << it.next().captured(0);
+    if (fuente >= letras.size())
+        return -1;
+    return QRegularExpression(QStringLiteral("<sz val=\"(\\d+)\"")).match(letras[fuente]).captured(1).toInt();
 }
 
 class ExportacionTest : public ::testing::Test {
@@ -89,6 +113,11 @@ TEST_F(ExportacionTest, StatementLayoutValuesAndTotals)
     ASSERT_FALSE(hoja.isEmpty());
     EXPECT_EQ(valor(hoja, "B1"), "Titulo");
     EXPECT_EQ(valor(hoja, "A2"), "Sub");
+    // Title and subtitle in 16 points, the rest of the sheet in 11.
+    EXPECT_EQ(tamanoLetra(libro, hoja, "B1"), 16);
+    EXPECT_EQ(tamanoLetra(libro, hoja, "A2"), 16);
+    EXPECT_EQ(tamanoLetra(libro, hoja, "A3"), 11);
+    EXPECT_EQ(tamanoLetra(libro, hoja, "A5"), 11);
     // The header in row 3, without the ID column: Codigo, Nombre, Importe, Fecha.
     EXPECT_EQ(valor(hoja, "A3"), "Codigo");
     EXPECT_EQ(valor(hoja, "D3"), "Fecha");
@@ -154,6 +183,36 @@ TEST_F(ExportacionTest, GridCellsAndPreview)
     EXPECT_EQ(valor(hoja, "C2").toDouble(), 45360.0); // 9 March 2024
     EXPECT_NEAR(valor(hoja, "D2").toDouble(), 45360.4375, 1e-9);
     QFile::remove(libro);
+}
+
+// Where nothing on the workstation opens a workbook, the operator is told where
+// it was written and may open its folder.
+TEST_F(ExportacionTest, WithNothingToOpenTheWorkbookTheMessageNamesTheFile)
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QTemporaryDir vacia; // a PATH with no desktop opener in it
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(vacia.path()));
+    GrillaFlex g;
+    g.setCols(2);
+    g.setRows(2);
+    g.setTextMatrix(0, 1, "Codigo");
+    g.setTextMatrix(1, 1, "00123");
+    g.setColWidth(0, 0);
+    g.setColWidth(1, 1200);
+    dialogos.expectMessage(7, QStringLiteral(".xlsx"));
+    ModExportarExcel::ExportaExcelHFlexGrid(g, 1, QString(), QString(), -1, -1, -1);
+    qputenv("PATH", path);
+    ASSERT_EQ(dialogos.shown().size(), 1u);
+    const QString texto = dialogos.shown()[0].text;
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\S+\\.xlsx)")).match(texto);
+    ASSERT_TRUE(m.hasMatch()) << texto.toStdString();
+    const QString archivo = QDir::fromNativeSeparators(m.captured(1));
+    EXPECT_TRUE(QFileInfo(archivo).isFile()) << archivo.toStdString();
+    EXPECT_EQ(valor(parte(archivo, "xl/worksheets/sheet1.xml"), "A2"), "00123");
+    EXPECT_TRUE(texto.contains(QStringLiteral("carpeta"))) << "the folder is offered";
+    EXPECT_EQ(dialogos.shown()[0].style & 7, 4) << "Yes / No";
+    QFile::remove(archivo);
 }
 
 TEST_F(ExportacionTest, GridOwnExportWithProgressAndCancel)

@@ -26,12 +26,16 @@ int CaracterDe(const QKeyEvent* tecla)
     return tecla->text().size() == 1 ? tecla->text().at(0).unicode() : 0;
 }
 
-bool EntregarTecla(QKeyEvent* tecla, QLineEdit* caja, const std::function<void(int KeyCode, int Shift)>& keyDown,
+bool EntregarTecla(QKeyEvent* tecla, QLineEdit* caja, const std::function<void(int& KeyCode, int& Shift)>& keyDown,
                    const std::function<void(int& KeyAscii)>& keyPress)
 {
-    const int codigo = teclas::desdeQt(tecla->key());
-    if (codigo != 0 && keyDown)
-        keyDown(codigo, ShiftDe(tecla));
+    int codigo = teclas::desdeQt(tecla->key());
+    if (codigo != 0 && keyDown) {
+        int shift = ShiftDe(tecla);
+        keyDown(codigo, shift);
+        if (codigo == 0)
+            return true; // the handler cancelled the key
+    }
     if (tecla->text().size() != 1 || !keyPress)
         return false;
     const int original = tecla->text().at(0).unicode();
