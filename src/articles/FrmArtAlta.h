@@ -61,6 +61,13 @@ public:
     QString pIdLista;    // code of the sale price list
     bool pAceptar = false;
     bool DesdeConsulta = false;
+    // Set by a host before it shows the screen and read back afterwards; the
+    // screen itself neither reads nor changes them.
+    bool AutoSearch = false;
+    QString EANToSearh;
+    bool pOnlySearch = false;
+    bool pAccept = false;
+    QString pEAN;
 
     // ---- State ------------------------------------------------------------------------------
     ado::Recordset lrcsArticulo; // the current article row (every column of V_MA_ARTICULOS)

@@ -129,7 +129,14 @@ void FrmArtAlta::CrearPantalla()
     agregar("CuentaProveedor", lblDesc[4]);
     agregar("CodigoArtProveedor");
     Label9->hide(); // the caption "Codigo de Barras" is the bar code's own
-    Campo(QStringLiteral("IdArticulo"))->setReadOnly(true);
+    // The article's own code is shown, never typed: a read-only box in the window's
+    // colour that takes no focus, so Tab, clicks and the confirm keys pass it by.
+    QLineEdit* codigoArticulo = Campo(QStringLiteral("IdArticulo"));
+    codigoArticulo->setReadOnly(true);
+    codigoArticulo->setFocusPolicy(Qt::NoFocus);
+    QPalette soloLectura = codigoArticulo->palette();
+    soloLectura.setColor(QPalette::Base, soloLectura.color(QPalette::Window));
+    codigoArticulo->setPalette(soloLectura);
     for (const char* oculto : {"IdFamilia", "RutaImagen"}) {
         Campo(QString::fromLatin1(oculto))->setEnabled(QLatin1String(oculto) != QLatin1String("IdFamilia"));
         Campo(QString::fromLatin1(oculto))->hide();
@@ -358,9 +365,15 @@ void FrmArtAlta::txtfields_KeyDown(int Index, int KeyCode, int)
 {
     if (!gAyudanteCampos().EsTeclaConfirmar(KeyCode))
         return;
+    QWidget* antes = QApplication::focusWidget();
     CampoValida(txtfields[Index]);
     m_pendiente[Index] = false;
     if (HayError)
+        return;
+    // A validation that sent the focus somewhere (the price or the description
+    // after a bar code, a description box after a new code) has chosen the next
+    // field itself: moving on from there would skip it.
+    if (QApplication::focusWidget() != antes)
         return;
     if (Index == 1 && ChkOrdenDP->isChecked())
         enfocar(txtfields[2]);

@@ -43,6 +43,9 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
         HayError = true;
     };
 
+    // After a bar code: the price, or the description of a bar code no article has.
+    QLineEdit* siguiente = Campo(QStringLiteral("Precio"));
+
     if (Es(campo, "Codigo")) {
         pasos = {[&] {
                      if (texto.trimmed().isEmpty()) {
@@ -68,12 +71,13 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
                      }
                      ArticuloNuevo = true;
                      ArticuloExiste = false;
+                     siguiente = Campo(QStringLiteral("Descripcion"));
                  },
                  [&] {
                      if (PicLogo->pixmap().isNull() && ChkBuscarImagen->isChecked())
                          DescargarImagen();
                  },
-                 [&] { enfocar(Campo(QStringLiteral("Precio"))); }};
+                 [&] { enfocar(siguiente); }};
     } else if (Es(campo, "Utl_P1")) {
         pasos = {[&] {
             if (!Grabando)
@@ -110,6 +114,10 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
                               : rubro               ? QStringLiteral("v_ta_rubros")
                                                     : QStringLiteral("v_ta_tipoarticulo");
         pasos = {[&, tabla] {
+                     // An empty code is nothing typed yet, not a new code: the focus
+                     // stays where the operator takes it.
+                     if (texto.trimmed().isEmpty())
+                         return;
                      QLineEdit* caja = Descripcion(campo);
                      const int l = gAyudanteCampos().CampoPorNombre(campo, lblDesc);
                      if (db.ExisteEnTabla(tabla, texto, campo, &rsTabla, Variant(8), QString(), true)) {

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QTreeWidget>
+#include <algorithm>
 
 void FrmArtAlta::CrearControlesWeb()
 {
@@ -18,6 +19,12 @@ void FrmArtAlta::CrearControlesWeb()
     ListView1->setRootIsDecorated(false);
     ListView1->setHeaderLabels({QStringLiteral("Comencio"), QStringLiteral("Fecha"), QStringLiteral("Precio"),
                                 QStringLiteral("Cantidad Disponible"), QStringLiteral("Disponible"), QStringLiteral(" URL")});
+    // Each column at least as wide as its title, so no title is cut.
+    for (int i = 0; i < ListView1->columnCount(); ++i) {
+        const int porDefecto = ListView1->columnWidth(i);
+        ListView1->resizeColumnToContents(i);
+        ListView1->setColumnWidth(i, std::max(porDefecto, ListView1->columnWidth(i)));
+    }
     // Texts from web replies are shown as they are, never as rich text.
     LblProceso->setTextFormat(Qt::PlainText);
     lblMensaje->setTextFormat(Qt::PlainText);

@@ -267,6 +267,7 @@ void FrmCliEventual::CmdAceptar_Click()
         // A refused or failed creation keeps the screen open for a correction.
         if (!(esCliente ? AgregarCliente(false) : AgregarProveedor(false)))
             return;
+        avisarCuenta(gCodigo, m_cuentaCreada);
     }
     Aceptar = true;
     hide();
@@ -277,12 +278,16 @@ void FrmCliEventual::CmdEventual_Click()
     if (!CmdEventual->isEnabled() || !CmdEventual->isVisible())
         return;
     const QString clave = esCliente ? QStringLiteral("CUENTACONSUMIDORFINAL") : QStringLiteral("CUENTAPROVEEDORESVARIOS");
-    if (ModGlobal::Cfg(clave).trimmed().isEmpty()) {
+    const QString guardada = ModGlobal::Cfg(clave).trimmed();
+    if (guardada.isEmpty()) {
         // Stored only once the account is committed (or found by the typed tax id).
         if (!(esCliente ? AgregarCliente(true) : AgregarProveedor(true)))
             return;
         ModGlobal::GrabaDfg(clave, Variant(gCodigo), QString(), false, QStringLiteral("DATOS"), true, false);
+        avisarCuenta(gCodigo, m_cuentaCreada);
         gCodigo.clear();
+    } else {
+        avisarCuenta(guardada, false);
     }
     Aceptar = true;
     hide();
@@ -312,7 +317,22 @@ bool FrmCliEventual::agregar(bool proveedor, bool automatico)
     if (r.codigo.isEmpty())
         return false;
     gCodigo = r.codigo;
+    m_cuentaCreada = r.creada;
     return true;
+}
+
+void FrmCliEventual::avisarCuenta(const QString& codigo, bool creada)
+{
+    const QString nombre =
+        gUtilidades()
+            .ValorATexto(gDB().DatosTabla(QStringLiteral("MA_CUENTAS"), codigo, QStringLiteral("DESCRIPCION"),
+                                          QStringLiteral("Codigo"), Variant(8), QString(), true, true))
+            .trimmed();
+    QString texto = (creada ? QStringLiteral("Se dio de alta ") : QStringLiteral("Se usa "))
+                    + (esCliente ? QStringLiteral("el cliente ") : QStringLiteral("el proveedor ")) + codigo.trimmed();
+    if (!nombre.isEmpty())
+        texto += QStringLiteral(" - ") + nombre;
+    ui::MsgBox(texto, ui::vbInformation, QStringLiteral("Atencion"));
 }
 
 bool FrmCliEventual::AgregarCliente(bool ConsFinal)

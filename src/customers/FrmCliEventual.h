@@ -91,11 +91,15 @@ private:
     bool datosValidos();
     void mostrarProceso(const QString& texto);
     bool agregar(bool proveedor, bool automatico);
+    // Tells the operator which account the screen hands back (created now or
+    // already there) before it hides: nothing else on the screen says so.
+    void avisarCuenta(const QString& codigo, bool creada);
     // The field values by data-field name, as the account service takes them.
     DatosCuenta datosTipeados() const;
 
     bool m_cargado = false;
     int m_actual = -1;
     bool m_fallo = false;
+    bool m_cuentaCreada = false; // the last account given was created, not found
     std::vector<bool> m_pendiente;
 };

@@ -129,6 +129,7 @@ void FrmCliEventual::txtfields_KeyPress(int Index, int& KeyAscii)
 void FrmCliEventual::txtfields_KeyDown(int Index, int KeyCode, int Shift)
 {
     QLineEdit* t = txtfields[std::size_t(Index)];
+    BusquedaCodigo1->TextoAnterior = t->text();
     if (!gAyudanteCampos().EsTeclaConfirmar(KeyCode))
         return;
     CampoValida(t);
@@ -139,7 +140,13 @@ void FrmCliEventual::txtfields_KeyDown(int Index, int KeyCode, int Shift)
 
 void FrmCliEventual::txtfields_KeyUp(int Index, int KeyCode, int Shift)
 {
-    Rt_BusquedaCodigo::MostrarBusquedaCodigo(*BusquedaCodigo1, *txtfields[std::size_t(Index)], KeyCode, QStringLiteral("0"));
+    // The list follows the text: a key that changed nothing (a move, Ctrl+A, the
+    // release of a modifier) opens nothing, so a selection replaced by the next
+    // keys is searched as they leave it.
+    QLineEdit* t = txtfields[std::size_t(Index)];
+    if (t->text() == BusquedaCodigo1->TextoAnterior)
+        return;
+    Rt_BusquedaCodigo::MostrarBusquedaCodigo(*BusquedaCodigo1, *t, KeyCode, QStringLiteral("0"));
 }
 
 void FrmCliEventual::txtfields_Validate(int Index)

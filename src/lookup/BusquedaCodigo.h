@@ -20,6 +20,9 @@ public:
 
     QString Tabla;   // table searched
     QString Buscar;  // text to search
+    // The field's text before the key being pressed (its screen writes it on key
+    // down), so the key's release can tell whether the key changed the text.
+    QString TextoAnterior;
 
     // Searches Buscar in Tabla (after the pause) and shows the list; CodigoAnt
     // becomes the text searched.

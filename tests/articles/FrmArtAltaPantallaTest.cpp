@@ -346,6 +346,107 @@ TEST_F(ArticuloEnPantalla, ClassificationCodesShowTheirDescriptionOrAskForOne)
     EXPECT_EQ(QApplication::focusWidget(), p.TxtDesc[0]);
 }
 
+// An empty unit, rubro or brand field is nothing typed yet: leaving it with the
+// mouse goes where the operator clicked, and what is typed there stays there
+// (before, the focus jumped to the field's description box and the article's
+// description became a new unit on saving).
+TEST_F(ArticuloEnPantalla, LeavingAnEmptyClassificationWithTheMouseGoesWhereClicked)
+{
+    FrmArtAlta& p = Abrir();
+    for (const char* campo : {"IdUnidad", "IdRubro", "IdTipo"}) {
+        SCOPED_TRACE(campo);
+        QTest::mouseClick(Campo(campo), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), Campo(campo));
+        QTest::mouseClick(Campo("Descripcion"), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), Campo("Descripcion"));
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("MATAMBRITO"));
+    EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("MATAMBRITO"));
+    for (QLineEdit* caja : p.TxtDesc)
+        EXPECT_EQ(caja->text(), QString()) << caja->property("DataField").toString().toStdString();
+
+    Tecla(Campo("Descripcion"), Qt::Key_F2);
+    EXPECT_FALSE(p.HayError);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT IdUnidad FROM V_TA_Unidad WHERE descripcion = 'MATAMBRITO'")), QStringList());
+    EXPECT_EQ(Columna(QStringLiteral("SELECT IdRubro FROM v_ta_rubros WHERE descripcion = 'MATAMBRITO'")), QStringList());
+    EXPECT_EQ(Columna(QStringLiteral("SELECT IdTipo FROM v_ta_tipoarticulo WHERE descripcion = 'MATAMBRITO'")), QStringList());
+}
+
+// After the confirm key the focus is where the validation sent it, not one field
+// further: the description after a bar code no article has, the price after a
+// known one, the description box after a code that does not exist yet.
+TEST_F(ArticuloEnPantalla, ConfirmingAFieldLeavesTheFocusWhereItsValidationPutIt)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
+             + QStringLiteral("' WHERE IDARTICULO = '") + A25(QStringLiteral("NO")) + QStringLiteral("'"));
+    FrmArtAlta& p = Abrir();
+    const struct {
+        const char* campo;
+        const char* texto;
+        QWidget* destino;
+    } casos[] = {
+        {"Codigo", "7790000000001", Campo("Descripcion")},
+        {"Codigo", "7791234567890", Campo("Precio")},
+        {"IdUnidad", "ZZ", p.Descripcion(QStringLiteral("IdUnidad"))},
+        {"IdRubro", "ZZ", p.Descripcion(QStringLiteral("IdRubro"))},
+        {"IdTipo", "ZZ", p.Descripcion(QStringLiteral("IdTipo"))},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.texto);
+        Campo(c.campo)->setFocus(Qt::TabFocusReason);
+        Campo(c.campo)->setText(QString::fromLatin1(c.texto));
+        Tecla(Campo(c.campo), Qt::Key_Return);
+        EXPECT_FALSE(p.HayError);
+        EXPECT_EQ(QApplication::focusWidget(), c.destino)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->property("DataField").toString().toStdString()
+                                            : std::string("none"));
+    }
+}
+
+// "Codigo :" shows the article's own code: read-only, in the window's colour,
+// never reached by Tab or a click.
+TEST_F(ArticuloEnPantalla, TheArticleCodeIsShownNotTyped)
+{
+    Abrir();
+    QLineEdit* codigo = Campo("IdArticulo");
+    EXPECT_TRUE(codigo->isReadOnly());
+    EXPECT_EQ(codigo->palette().color(QPalette::Base), codigo->palette().color(QPalette::Window));
+    QTest::mouseClick(codigo, Qt::LeftButton);
+    EXPECT_NE(QApplication::focusWidget(), codigo);
+    Campo("Codigo")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 40; ++i) {
+        Tecla(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), codigo);
+    }
+}
+
+// What a host sets before showing the screen it reads back afterwards, beside
+// the screen's own answers, whether the operator saved or cancelled.
+TEST_F(ArticuloEnPantalla, HostVariablesKeepWhatTheHostSet)
+{
+    for (const bool grabar : {true, false}) {
+        SCOPED_TRACE(grabar ? "saved" : "cancelled");
+        pantalla = std::make_unique<FrmArtAlta>(ServiciosDelPrograma());
+        FrmArtAlta& p = *pantalla;
+        p.AutoSearch = true;
+        p.EANToSearh = QStringLiteral("7790000000001");
+        p.pOnlySearch = true;
+        p.pAccept = true;
+        p.pEAN = QStringLiteral("7790000000002");
+        p.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+        Campo("Descripcion")->setText(QStringLiteral("CHORIZO"));
+        Tecla(Campo("Descripcion"), grabar ? Qt::Key_F2 : Qt::Key_Escape);
+        EXPECT_FALSE(p.isVisible());
+        EXPECT_EQ(p.pAceptar, grabar);
+        EXPECT_TRUE(p.AutoSearch);
+        EXPECT_EQ(p.EANToSearh, QStringLiteral("7790000000001"));
+        EXPECT_TRUE(p.pOnlySearch);
+        EXPECT_TRUE(p.pAccept);
+        EXPECT_EQ(p.pEAN, QStringLiteral("7790000000002"));
+    }
+}
+
 TEST_F(ArticuloEnPantalla, SupplierAccountMustBeASupplier)
 {
     FrmArtAlta& p = Abrir();

@@ -119,6 +119,7 @@ TEST_F(Pantalla, CaptionsAndButtonsByMode)
 TEST_F(Pantalla, F3CreatesTheOccasionalAccountOnceAndStoresItsCode)
 {
     FrmCliEventual& p = Abrir(true);
+    dialogos.expectMessage(1, "Se dio de alta el cliente 110202001001 - Consumidor Final");
     Tecla(Qt::Key_F3, C("CONTACTO"));
     EXPECT_TRUE(p.Aceptar);
     EXPECT_FALSE(p.isVisible());
@@ -130,6 +131,7 @@ TEST_F(Pantalla, F3CreatesTheOccasionalAccountOnceAndStoresItsCode)
     const int antes = Cuentas();
     FrmCliEventual& otra = Abrir(true);
     otra.gCodigo = "DEL HOST";
+    dialogos.expectMessage(1, "Se usa el cliente 110202001001 - Consumidor Final");
     Tecla(Qt::Key_F3, C("CONTACTO"));
     EXPECT_TRUE(otra.Aceptar);
     EXPECT_EQ(otra.gCodigo, "DEL HOST");
@@ -137,6 +139,7 @@ TEST_F(Pantalla, F3CreatesTheOccasionalAccountOnceAndStoresItsCode)
 
     // Supplier mode and master mode.
     Abrir(false);
+    dialogos.expectMessage(1, "Se dio de alta el proveedor 210102001001 - Proveedores Varios");
     Tecla(Qt::Key_F3, C("CONTACTO"));
     EXPECT_EQ(ModGlobal::Cfg("CUENTAPROVEEDORESVARIOS"), "210102001001");
     FrmCliEventual& maestro = Abrir(false, true);
@@ -178,6 +181,7 @@ TEST_F(Pantalla, F2RefusesIncompleteDataAndCreatesTheTypedCustomer)
 
     C("NUMERO_DOCUMENTO")->setText("20-11111111-2");
     C("FANTASIA")->setText("D'Angelo");
+    dialogos.expectMessage(1, "Se dio de alta el cliente 110202001001 - JUAN");
     Tecla(Qt::Key_F2, C("FAX"));
     EXPECT_TRUE(p.Aceptar);
     EXPECT_FALSE(p.isVisible());
@@ -189,6 +193,7 @@ TEST_F(Pantalla, F2RefusesIncompleteDataAndCreatesTheTypedCustomer)
     FrmCliEventual& otra = Abrir(true);
     C("CONTACTO")->setText("OTRO");
     C("NUMERO_DOCUMENTO")->setText("20111111112");
+    dialogos.expectMessage(1, "Se usa el cliente 110202001001 - JUAN");
     Tecla(Qt::Key_F2, C("FAX"));
     EXPECT_EQ(otra.gCodigo, "110202001001");
     EXPECT_EQ(Cuentas(), antes + 1);
@@ -330,6 +335,27 @@ TEST_F(Pantalla, TheAsYouTypeListOpensOnCodeFieldsOnlyAndSearchesOncePerBurst)
         EXPECT_EQ(lista->CodigoActual(), "") << texto;
     }
     lista->hide();
+}
+
+// The list follows the field's text, not its keys: Ctrl+A changes nothing and
+// opens nothing, so "select all, BackSpace, type" searches only what is typed
+// (before, Ctrl+A opened the list on the old text and the search became "2San").
+TEST_F(Pantalla, TheAsYouTypeListOpensOnATextChangeOnly)
+{
+    FrmCliEventual& p = Abrir(true);
+    BusquedaCodigo* lista = p.BusquedaCodigo1;
+    Tipear("PROVINCIA", "2");
+    QTest::keyClick(C("PROVINCIA"), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(lista->isVisible()) << "select all changes no text";
+    EXPECT_EQ(C("PROVINCIA")->selectedText(), "2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClicks(QApplication::focusWidget(), "San");
+    ASSERT_TRUE(lista->isVisible());
+    lista->BuscarAhora();
+    EXPECT_EQ(C("PROVINCIA")->text(), "San");
+    EXPECT_EQ(lista->CodigoActual(), "17") << "San Juan, the first province whose name has it";
+    Tecla(Qt::Key_Escape);
+    EXPECT_FALSE(lista->isVisible());
 }
 
 TEST_F(Pantalla, F5WithTheListOpenTakesItsRowThenLooksUp)
