@@ -20,6 +20,8 @@
 // - ConfirmarBorrado(): the question before deleting;
 // - ConsultarCampo(): the one F5 entry. It hands the screen and its active field
 //   to the lookup installed with InstalarConsulta; without one, F5 does nothing.
+//   campoAlAbrir() is the entry field the window opened on: the active field
+//   until the operator moves the focus.
 #include "platform/runtime/RuntimeError.h"
 #include "platform/ui/Dialogs.h"
 #include <QString>
@@ -27,6 +29,7 @@
 #include <initializer_list>
 
 class QEvent;
+class QLineEdit;
 class QObject;
 class QPushButton;
 class QWidget;
@@ -91,9 +94,16 @@ protected:
     // The field F5 looks up: the focused control unless the screen says otherwise.
     virtual QWidget* campoActivo() const;
 
+    // The entry field that had the focus when the window was last shown (nullptr
+    // when the focus went elsewhere); a screen whose handlers track the field the
+    // operator focused takes it until the operator has focused one.
+    QLineEdit* campoAlAbrir() const;
+
     QWidget& ventana() const { return m_ventana; }
 
 private:
     QWidget& m_ventana;
     bool m_ocupado = false;
+    class FocoAlAbrir;
+    const FocoAlAbrir* m_focoAlAbrir; // a child of the window
 };
