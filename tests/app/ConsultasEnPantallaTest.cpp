@@ -2,7 +2,8 @@
 // lookup dialog over it ("Consultar" right after opening) and the sheet preview:
 // every dialog lies on the screen, its buttons show their captions and no column
 // cuts a value or a caption. A picture of each, at the screen's size, is written
-// to build/pantallas/ (the test runs again at 1024x768 and 1280x1024).
+// to build/pantallas/; the test runs at 1024x768 and 1280x1024 (a smaller
+// screen, the offscreen default, skips it).
 #include "DemoDatabase.h"
 #include "TestDialogs.h"
 #include "TestPaths.h"
@@ -53,6 +54,8 @@ protected:
         InstalarFinPrograma([] { ADD_FAILURE() << "the program ended"; });
         InstalarDialogosConsultaQt();
         const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
+        if (pantalla.width() < 1024 || pantalla.height() < 768)
+            GTEST_SKIP() << "the plant's screens are 1024x768 or larger";
         tamano = QStringLiteral("%1x%2").arg(pantalla.width()).arg(pantalla.height());
         QDir(testpaths::buildDir()).mkpath(QStringLiteral("pantallas"));
     }
