@@ -121,6 +121,7 @@ ResultadoCarga CargaConsulta::Cargar(const ParametrosCarga& p)
             n = 12;
         n = std::min(n, 60);
         QString titulo = nombre;
+        int tope = 60;
         if (deArticulos) {
             static const QRegularExpression precio(QStringLiteral("^PRECIO([1-8])$"), QRegularExpression::CaseInsensitiveOption);
             const auto m = precio.match(nombre);
@@ -130,9 +131,10 @@ ResultadoCarga CargaConsulta::Cargar(const ParametrosCarga& p)
             }
         } else if (p.ValoresDefault == QLatin1String("@10")) {
             n += 10;
+            tope += 10;
         }
         indices.push_back(i);
-        r.Columnas.push_back({nombre, titulo, n});
+        r.Columnas.push_back({nombre, titulo, n, tope});
     }
 
     // Rows.

@@ -16,6 +16,7 @@ struct ColumnaConsulta {
     QString Campo;   // the field's name (the search box's field)
     QString Titulo;  // the caption (price classes take their configured names)
     int Caracteres;  // width: this many letters "X"
+    int Tope = 60;   // a wider cell widens the column up to this many letters
 };
 
 struct FilaConsulta {

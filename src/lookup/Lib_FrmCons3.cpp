@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 namespace {
@@ -47,11 +48,15 @@ QString cantidadTexto(double n, const QString& mascara)
     return FormatNumber(n, mascara, QLatin1Char('.'), QLatin1Char(','));
 }
 
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, int anchoTw, int altoTw)
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, int anchoTw, int altoTw,
+                   const QFont* letra = nullptr)
 {
     auto* b = new QPushButton(texto, padre);
     b->setObjectName(QString::fromLatin1(nombre));
-    b->resize(px(anchoTw), px(altoTw));
+    if (letra)
+        b->setFont(*letra);
+    // The designed width, or the caption's when that is wider.
+    b->resize(std::max(px(anchoTw), b->sizeHint().width()), px(altoTw));
     b->setAutoDefault(false);
     return b;
 }
@@ -77,11 +82,13 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent), m_similares(std::
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont calibri(QStringLiteral("Calibri"));
     Label1->setFont(calibri);
-    CmdNuevo = boton(this, "CmdNuevo", QStringLiteral("N&uevo"), 1095, 375);
-    cmdTodos = boton(this, "cmdTodos", QStringLiteral("&Marcar"), 1095, 375);
-    CmdConfigurar = boton(this, "CmdConfigurar", QStringLiteral("Co&nfigurar"), 1095, 375);
+    CmdNuevo = boton(this, "CmdNuevo", QStringLiteral("N&uevo"), 1095, 375, &calibri);
+    cmdTodos = boton(this, "cmdTodos", QStringLiteral("&Marcar"), 1095, 375, &calibri);
+    CmdConfigurar = boton(this, "CmdConfigurar", QStringLiteral("Co&nfigurar"), 1095, 375, &calibri);
+    // The three side by side, as wide as the widest caption.
+    const int anchoArriba = std::max({CmdNuevo->width(), cmdTodos->width(), CmdConfigurar->width()});
     for (QPushButton* b : {CmdNuevo, cmdTodos, CmdConfigurar})
-        b->setFont(calibri);
+        b->resize(anchoArriba, b->height());
     // The masks of every station are the administrators' to change.
     CmdConfigurar->setEnabled(ModGlobal::PuedeSerAdministrador());
 
@@ -115,6 +122,8 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent), m_similares(std::
     CmdAceptar = boton(Frame1, "CmdAceptar", QStringLiteral("&Aceptar"), 1695, 495);
     CmdCancelar = boton(Frame1, "CmdCancelar", QStringLiteral("&Cancelar"), 1695, 495);
     CmdNueva = boton(Frame1, "CmdNueva", QStringLiteral("&Nueva Busqueda"), 1695, 495);
+    for (QPushButton* b : {CmdAceptar, CmdCancelar, CmdNueva})
+        b->resize(anchoBanda(), b->height());
     CmdAceptar->setDefault(true);
 
     MNU_Emergente = new QMenu(this);
@@ -202,6 +211,7 @@ void Lib_FrmCons3::Form_Load()
     m_celdas->setMarcable(CheckBoxes);
     Encolumnar(r);
     Leer(r);
+    AnchosLegibles(r);
     if (OrdenarPorLwv) {
         m_ordenLista = true;
         m_celdas->sort(m_columnaOrden, m_orden);
@@ -254,6 +264,27 @@ void Lib_FrmCons3::Leer(ResultadoCarga& carga)
     m_celdas->terminarLlenado();
 }
 
+void Lib_FrmCons3::AnchosLegibles(const ResultadoCarga& carga)
+{
+    // The field's width may be too narrow for its caption or its values (a side
+    // "D" in a one-letter column, a date, a code): the column widens to show them
+    // whole, up to the widest a field may ask for.
+    const QFontMetrics medida(font());
+    const QFontMetrics celda(ListView1->font());
+    const QStyle* estilo = ListView1->style();
+    const int margen = 2 * (estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1);
+    // The first column also holds the tick box and the thumbnail.
+    const int primera = margen + (m_celdas->marcable() ? estilo->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0)
+                        + (m_conImagenes ? estilo->pixelMetric(QStyle::PM_SmallIconSize) + 4 : 0);
+    for (int c = 0; c < m_celdas->columnas() && c < int(carga.Columnas.size()); ++c) {
+        const int tope = medida.horizontalAdvance(QString(carga.Columnas[size_t(c)].Tope, QLatin1Char('X')));
+        int ancho = std::max(ListView1->columnWidth(c), ListView1->horizontalHeader()->sectionSizeHint(c));
+        for (int f = 0; f < m_celdas->filas() && ancho < tope; ++f)
+            ancho = std::max(ancho, celda.horizontalAdvance(m_celdas->texto(f, c)) + (c == 0 ? primera : margen));
+        ListView1->setColumnWidth(c, std::max(ListView1->columnWidth(c), std::min(ancho, tope)));
+    }
+}
+
 bool Lib_FrmCons3::existeEnImage(const QString& clave) const
 {
     return m_imagenes.contains(clave.toUpper());
@@ -293,7 +324,8 @@ void Lib_FrmCons3::CalcularAncho()
     const int anchoTw = (anchoLista + px(480)) * kTwips;
     HScroll1->setMaximum(anchoTw > 32700 ? px(32700) : int(anchoLista * 0.6));
     const int pantalla = screen() ? screen()->availableGeometry().width() : 1920;
-    resize(anchoLista + px(360) < pantalla ? anchoLista + px(280) : pantalla - px(480), height());
+    const int ancho = anchoLista + px(360) < pantalla ? anchoLista + px(280) : pantalla - px(480);
+    resize(std::min(std::max(ancho, anchoMinimo()), pantalla - px(480)), height());
     Form_Resize();
 }
 
@@ -316,14 +348,17 @@ void Lib_FrmCons3::Form_Resize()
     CmdCancelar->move((width() - CmdCancelar->width()) / 2, y);
     CmdNueva->move(width() - (CmdCancelar->width() + px(150)), y);
     if (CmdNueva->isHidden()) {
-        // Half the designed width (not of the current one, so resizing again keeps it).
-        if (2 * px(1695) + px(400) > width()) {
-            CmdAceptar->resize(px(1695) / 2, CmdAceptar->height());
-            CmdCancelar->resize(CmdAceptar->width(), CmdCancelar->height());
+        // Half the designed width (not of the current one, so resizing again keeps
+        // it), never narrower than the captions.
+        const int ancho = anchoBanda();
+        if (2 * ancho + px(400) > width()) {
+            const int mitad = std::max({ancho / 2, CmdAceptar->sizeHint().width(), CmdCancelar->sizeHint().width()});
+            CmdAceptar->resize(mitad, CmdAceptar->height());
+            CmdCancelar->resize(mitad, CmdCancelar->height());
             CmdCancelar->move(width() - (CmdCancelar->width() + px(150)), y);
         } else {
-            CmdAceptar->resize(px(1695), CmdAceptar->height());
-            CmdCancelar->resize(px(1695), CmdCancelar->height());
+            CmdAceptar->resize(ancho, CmdAceptar->height());
+            CmdCancelar->resize(ancho, CmdCancelar->height());
             CmdCancelar->move(CmdNueva->pos());
         }
     }
@@ -334,6 +369,20 @@ void Lib_FrmCons3::Form_Resize()
     CmdConfigurar->move(width() - CmdConfigurar->width(), arriba);
     if (MSFlexGrid1->isHidden())
         MSFlexGrid1->resize(ListView1->width(), MSFlexGrid1->height());
+}
+
+int Lib_FrmCons3::anchoBanda() const
+{
+    return std::max({px(1695), CmdAceptar->sizeHint().width(), CmdCancelar->sizeHint().width(), CmdNueva->sizeHint().width()});
+}
+
+int Lib_FrmCons3::anchoMinimo() const
+{
+    // The bottom band's three buttons apart from each other, and the top buttons
+    // beside a little of the caption.
+    const int abajo = px(100) + 3 * anchoBanda() + px(150) + 2 * px(240);
+    const int arriba = 3 * CmdNuevo->width() + px(1500);
+    return std::max(abajo, arriba);
 }
 
 void Lib_FrmCons3::resizeEvent(QResizeEvent* evento)

@@ -120,6 +120,9 @@ protected:
 private:
     void Encolumnar(const ResultadoCarga& carga);
     void Leer(ResultadoCarga& carga);
+    void AnchosLegibles(const ResultadoCarga& carga);
+    int anchoBanda() const;  // the bottom buttons' width
+    int anchoMinimo() const; // the narrowest dialog whose buttons do not overlap
     void LeerAnchosColumnas();
     void GrabarAnchosColumnas();
     QComboBox* cajaBusqueda(int indice);
@@ -142,7 +145,7 @@ private:
     bool m_conImagenes = false;
     int m_activa = 0;
     int m_columnaOrden = 0;
-    Qt::SortOrder m_orden = Qt::DescendingOrder; // flips before the first click's sort
+    Qt::SortOrder m_orden = Qt::AscendingOrder; // the load's A-Z; every header click flips it
     bool m_ordenLista = false;
     bool m_cargando = false;
 };

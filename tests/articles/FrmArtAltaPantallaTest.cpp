@@ -526,6 +526,28 @@ TEST_F(ArticuloEnPantalla, F5InTheBarCodeLoadsTheChosenArticleUnlessTheSearchNee
     EXPECT_EQ(Campo("Descripcion")->text(), QStringLiteral("NOVILLO"));
 }
 
+// Before the operator moves the focus, F5 and "[F5] Consultar" look up the field
+// the window opened on.
+TEST_F(ArticuloEnPantalla, F5AndConsultarRightAfterOpeningLookUpTheFieldItOpenedOn)
+{
+    for (const bool boton : {false, true}) {
+        SCOPED_TRACE(boton);
+        FrmArtAlta& p = Abrir();
+        p.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        auto* campo = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(campo, nullptr);
+        ASSERT_FALSE(campo->property("Tag").toString().trimmed().isEmpty());
+        ListaElegida lista{QString()};
+        if (boton)
+            QTest::mouseClick(p.cmdConsultar, Qt::LeftButton);
+        else
+            Tecla(campo, Qt::Key_F5);
+        EXPECT_EQ(lista.mostradas, 1);
+        pantalla.reset();
+    }
+}
+
 TEST_F(ArticuloEnPantalla, F5InTheRubroWritesTheChosenCodeAndValidatesIt)
 {
     FrmArtAlta& p = Abrir();

@@ -206,6 +206,32 @@ TEST_F(ListaConsulta, OrdenPorCabeceraYPorFecha)
     EXPECT_EQ(anchos[0], 1500);
 }
 
+// A statement without ORDER BY opens sorted A-Z, so the search text of the
+// lookup selects the first row that begins with it; the first click reverses.
+TEST_F(ListaConsulta, SinOrdenAbreAscendenteYLaBusquedaEligeLaPrimera)
+{
+    const QStringList az{"CAMARA DE CORTES", "CAMARA DE MEDIAS RESES", "DEPOSITO FISCAL", "EXPEDICION"};
+    const QStringList za(az.rbegin(), az.rend());
+    alMostrar<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
+        QStringList nombres;
+        for (int f = 0; f < d.celdas()->filas(); ++f)
+            nombres << d.celdas()->texto(f, 0).trimmed();
+        EXPECT_EQ(nombres, az);
+        d.CmdAceptar_Click();
+    });
+    Lib_ClsCons3& c = gConsulta();
+    c.CampoDevuelto = "IdDeposito";
+    c.ConsultaSearch("SELECT Descripcion, IdDeposito FROM V_TA_DEPOSITO", nullptr, "camara");
+    EXPECT_EQ(c.ValorDevuelto.trimmed(), QString("2")); // CAMARA DE CORTES
+
+    abrir("SELECT Descripcion, IdDeposito FROM V_TA_DEPOSITO");
+    EXPECT_EQ(columna(0), az);
+    d->ListView1_ColumnClick(0);
+    EXPECT_EQ(columna(0), za);
+    f5(1, ""); // a reload keeps the order the operator chose
+    EXPECT_EQ(columna(0), za);
+}
+
 TEST_F(ListaConsulta, ElegirMarcarInvertirYCancelar)
 {
     abrir("SELECT IDARTICULO, DESCRIPCION FROM VT_MA_ARTICULOS WHERE IDTIPO = '  10' ORDER BY IDARTICULO", true);

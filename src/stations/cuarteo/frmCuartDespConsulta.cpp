@@ -3,20 +3,13 @@
 #include "frmCuartDesp.h"
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
-#include <QApplication>
 #include <QLabel>
-#include <algorithm>
 #include <QLineEdit>
 
 void frmCuartDesp::ConsultarCampo()
 {
-    // The field the window opened on has the focus before the operator moved it.
-    QLineEdit* activo = CampoActivo;
-    if (!activo) {
-        auto* foco = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        if (std::find(txtfields.begin(), txtfields.end(), foco) != txtfields.end())
-            activo = foco;
-    }
+    // Before the operator moved the focus: the field the window opened on.
+    QLineEdit* activo = CampoActivo ? CampoActivo : campoAlAbrir();
     if (!activo)
         return;
     const QString tag = activo->property("Tag").toString().trimmed();

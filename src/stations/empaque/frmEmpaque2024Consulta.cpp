@@ -11,6 +11,9 @@
 
 void frmEmpaque2024::ConsultarCampo()
 {
+    // Before the operator moved the focus: the field the window opened on.
+    if (!CampoActivo)
+        CampoActivo = campoAlAbrir();
     if (!CampoActivo)
         return;
     const QString tag = CampoActivo->property("Tag").toString().trimmed();

@@ -55,6 +55,28 @@ TEST_F(EngineTest, FieldsByNameInAnyCaseOrByIndexAndNulls)
     EXPECT_EQ(money.Fields(0).Value().toMoney(), Money::fromScaled(125000));
 }
 
+// A column is named as the statement writes it (lookup captions are these names);
+// a star and an alias keep the names the engine gives.
+TEST_F(EngineTest, ColumnsAreNamedAsTheStatementWritesThem)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        {"SELECT nombre, Codigo, p.lado FROM PERSONAS p", {"nombre", "Codigo", "lado"}},
+        {"SELECT TOP 2 [nombre],PERSONAS.codigo FROM PERSONAS ORDER BY ID", {"nombre", "codigo"}},
+        {"SELECT DISTINCT nombre FROM vt_personas", {"nombre"}},
+        {"SELECT codigo, *, lado FROM PERSONAS",
+         {"codigo", "ID", "CODIGO", "NOMBRE", "LADO", "FECHA", "IMPORTE", "KG", "ACTIVO", "CANT", "ALTA", "lado"}},
+        {"SELECT nombre AS Quien, codigo cod, (SELECT MAX(kg) FROM PIEZAS) AS kg FROM PERSONAS", {"Quien", "cod", "kg"}},
+        {"SELECT nombre FROM PERSONAS WHERE ID = 1 UNION SELECT CODIGO FROM PERSONAS", {"nombre"}},
+    };
+    for (const auto& [sql, names] : cases) {
+        Recordset rs = cn.Execute(QString::fromLatin1(sql));
+        QStringList got;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            got << rs.Fields(i).Name();
+        EXPECT_EQ(got.join(u',').toStdString(), names.join(u',').toStdString()) << sql;
+    }
+}
+
 TEST_F(EngineTest, ValuesReadInPlaceMatchTheFieldsAndFailAsTheyDo)
 {
     Recordset rs = cn.Execute(QStringLiteral("SELECT * FROM PERSONAS ORDER BY ID"));

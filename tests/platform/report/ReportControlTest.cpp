@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -343,6 +344,28 @@ TEST_F(ReportControlTest, PreviewWindowShowsEveryPage)
     ui::installDialogs(before);
     ASSERT_EQ(outputFiles().size(), 1);
     EXPECT_TRUE(pdfText(QDir(out.path()).filePath(outputFiles()[0])).contains(QStringLiteral("C1235")));
+}
+
+// However tall the page, the window fits the screen it opens on and its buttons
+// can be reached.
+TEST_F(ReportControlTest, PreviewWindowFitsTheScreen)
+{
+    std::unique_ptr<ReportPreview> preview;
+    installPreviewPresenter([&](const LaidOutReport& r) { preview = std::make_unique<ReportPreview>(r); });
+    control.setDestination(Destination::Window);
+    control.printReport();
+    ASSERT_TRUE(preview);
+    preview->show();
+    const QRect area = preview->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(preview->frameGeometry())) << area.height() << " " << preview->frameGeometry().height();
+    for (const char* name : {"cmdImprimir", "cmdCerrar"}) {
+        auto* button = preview->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(button) << name;
+        EXPECT_TRUE(button->isVisible()) << name;
+        EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))) << name;
+    }
+    const QString picture = QDir(testpaths::buildDir()).filePath(QStringLiteral("report-preview.png"));
+    EXPECT_TRUE(preview->grab().save(picture));
 }
 
 TEST_F(ReportControlTest, AFileThatCannotBeWrittenIsReported)

@@ -3,6 +3,7 @@
 #include "EstacionEnPrueba.h"
 #include "lookup/Lib_ClsCons3.h"
 #include <QListWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -65,6 +66,18 @@ TEST_F(ConsultaEstacion, CancelarYLoteQueNoEsNumeroNoCambianNada)
     f5(campo(0));
     EXPECT_EQ(mostradas.size(), 2u); // nothing asked
     EXPECT_EQ(lineas(), antes);
+}
+
+// "Consultar" before the operator moved the focus: the lookup of the field the
+// window opened on (the click takes the focus to the button).
+TEST_F(ConsultaEstacion, ConsultarEnElCampoConElQueAbreLaVentana)
+{
+    abrir();
+    respuesta = "";
+    ASSERT_EQ(QApplication::focusWidget(), campo(0));
+    QTest::mouseClick(control<QPushButton>("CmdConsulta"), Qt::LeftButton);
+    ASSERT_EQ(mostradas.size(), 1u);
+    EXPECT_TRUE(mostradas[0].Sql.contains("FROM V_MV_TROPA_STOCK"));
 }
 
 TEST_F(ConsultaEstacion, MitadSinFilaDeRomaneoYCampoSinTag)

@@ -288,6 +288,26 @@ TEST_F(PantallaEmpaque, TheOrdersCutKeepsItsWholeCodeAndOvineCodesTakeAnyCase)
     confirmar(3, QStringLiteral("10110")); // an article, but no quarter
 }
 
+// Before the operator moves the focus, F5 and "Consultar" look up the field the
+// window opened on, the order field.
+TEST_F(PantallaEmpaque, F5AndConsultarRightAfterOpeningLookUpTheOrderField)
+{
+    for (const bool boton : {false, true}) {
+        abrir();
+        ASSERT_EQ(QApplication::focusWidget(), campo(6));
+        respuestas = {QString()};
+        consultas.clear();
+        if (boton)
+            QTest::mouseClick(pantalla->CmdConsulta, Qt::LeftButton);
+        else
+            QTest::keyClick(campo(6), Qt::Key_F5);
+        ASSERT_EQ(consultas.size(), 1) << boton;
+        EXPECT_TRUE(consultas[0].contains(QStringLiteral("FROM V_MV_TROPA_EMPAQUE_CAB"))) << boton;
+        pantalla.reset();
+        LiberarGDB();
+    }
+}
+
 TEST_F(PantallaEmpaque, AnOrderNumberThatIsNoNumberChangesNothing)
 {
     abrir();

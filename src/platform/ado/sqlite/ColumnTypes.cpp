@@ -1,4 +1,5 @@
 #include "ColumnTypes.h"
+#include "WrittenNames.h"
 #include "DateText.h"
 #include "ErrorMap.h"
 #include "platform/ado/Enums.h"
@@ -339,6 +340,13 @@ const ResultColumns& resultColumns(sqlite3_stmt* stmt, ResultColumns& kept)
                 col.autoIncrement = autoinc != 0;
             }
         }
+    }
+    // A plain column is named as the statement writes it, as the plant's server names it.
+    const std::vector<QString> written = writtenColumnNames(QString::fromUtf8(sqlite3_sql(stmt)), n);
+    for (int c = 0; c < n; ++c) {
+        QString& name = kept.columns[c].name;
+        if (!written[c].isEmpty() && written[c].compare(name, Qt::CaseInsensitive) == 0)
+            name = written[c];
     }
     kept.names = std::make_shared<const detail::ColumnNames>(kept.columns);
     kept.preparation = preparation;

@@ -20,8 +20,8 @@ ReportPreview::ReportPreview(LaidOutReport report, QWidget* parent)
     setObjectName(QStringLiteral("ReportPreview"));
     setWindowTitle(QStringLiteral("Vista previa - %1").arg(m_report.title));
 
-    // The pages at their real size on this screen.
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    // The pages at their real size on the screen the window opens on.
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const double dotsPerMm = (screen ? screen->logicalDotsPerInch() : 96.0) / 25.4;
     auto* pages = new QWidget;
     auto* pagesLayout = new QVBoxLayout(pages);
@@ -49,7 +49,21 @@ ReportPreview::ReportPreview(LaidOutReport report, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(buttons);
-    resize(std::min(1000, pages->sizeHint().width() + 60), 800);
+    fitScreen(screen, pages->sizeHint() + QSize(60, buttons->sizeHint().height() + 60));
+}
+
+void ReportPreview::fitScreen(const QScreen* screen, const QSize& wanted)
+{
+    if (!screen) {
+        resize(std::min(1000, wanted.width()), std::min(700, wanted.height()));
+        return;
+    }
+    // Room for the window's frame, which the window manager adds outside: the
+    // buttons stay on the screen however tall the pages are.
+    const QRect area = screen->availableGeometry();
+    const QSize size(std::min({1000, wanted.width(), area.width() - 16}), std::min(wanted.height(), area.height() - 48));
+    resize(size);
+    move(area.left() + (area.width() - size.width()) / 2, area.top() + std::max(0, (area.height() - 48 - size.height()) / 2));
 }
 
 void ReportPreview::print()

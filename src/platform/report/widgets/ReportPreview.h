@@ -4,6 +4,8 @@
 #include "platform/report/ReportLayout.h"
 #include <QDialog>
 
+class QScreen;
+
 namespace report {
 
 class ReportPreview : public QDialog {
@@ -15,6 +17,8 @@ public:
 
 private:
     void print();
+    // As big as the pages ask, no bigger than the screen, and on it.
+    void fitScreen(const QScreen* screen, const QSize& wanted);
 
     LaidOutReport m_report;
 };

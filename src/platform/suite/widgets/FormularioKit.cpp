@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -29,9 +30,62 @@ void ConectarBotones(QObject* receptor, std::initializer_list<BotonManejador> ta
 
 } // namespace kit
 
+// Remembers the entry field a window gives the focus to when it opens. The
+// screens' field handlers pass over a focus the window gives (it comes back after
+// every dialog), so without this the field the operator starts in would be no
+// field at all for F5 and "Consultar" until the operator moved.
+class FormularioKit::FocoAlAbrir : public QObject {
+public:
+    explicit FocoAlAbrir(QWidget& ventana) : QObject(&ventana), m_ventana(ventana) { ventana.installEventFilter(this); }
+    ~FocoAlAbrir() override { dejar(); }
+
+    QLineEdit* campo() const { return m_campo; }
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == &m_ventana) {
+            // Shown by the program (not restored by the window manager): the next
+            // focus inside is the opening one.
+            if (evento->type() == QEvent::Show && !evento->spontaneous() && !m_esperando) {
+                m_campo = nullptr;
+                m_esperando = true;
+                qApp->installEventFilter(this);
+            } else if (evento->type() == QEvent::Hide && !evento->spontaneous()) {
+                dejar();
+            }
+            return false;
+        }
+        if (m_esperando && evento->type() == QEvent::FocusIn) {
+            auto* widget = qobject_cast<QWidget*>(objeto);
+            if (widget && m_ventana.isAncestorOf(widget)) {
+                dejar();
+                m_campo = qobject_cast<QLineEdit*>(widget);
+            }
+        }
+        return false;
+    }
+
+private:
+    void dejar()
+    {
+        if (m_esperando)
+            qApp->removeEventFilter(this);
+        m_esperando = false;
+    }
+
+    QWidget& m_ventana;
+    QPointer<QLineEdit> m_campo;
+    bool m_esperando = false;
+};
+
 const QString FormularioKit::kPreguntaBorrado = QStringLiteral("Esta seguro de borrar el registro seleccionado?");
 
-FormularioKit::FormularioKit(QWidget& ventana) : m_ventana(ventana) {}
+FormularioKit::FormularioKit(QWidget& ventana) : m_ventana(ventana), m_focoAlAbrir(new FocoAlAbrir(ventana)) {}
+
+QLineEdit* FormularioKit::campoAlAbrir() const
+{
+    return m_focoAlAbrir->campo();
+}
 
 void FormularioKit::InstalarConsulta(Consulta consulta)
 {

@@ -19,7 +19,9 @@
 //   dialog whose buttons need no guard);
 // - ConfirmarBorrado(): the question before deleting;
 // - ConsultarCampo(): the one F5 entry. It hands the screen and its active field
-//   to the lookup installed with InstalarConsulta; without one, F5 does nothing;
+//   to the lookup installed with InstalarConsulta; without one, F5 does nothing.
+//   campoAlAbrir() is the entry field the window opened on: the active field
+//   until the operator moves the focus;
 // - the entry fields of the screen's control array: campoPorDatos() finds one by
 //   its data field, despacharCampo() hands a field's focus and key events to the
 //   screen's txtfields_GotFocus / LostFocus / KeyDown / KeyPress handlers.
@@ -115,6 +117,10 @@ protected:
     // (kit::EntregarTecla). True when the event was consumed.
     static bool despacharCampo(QObject* watched, QEvent* evento, const std::vector<QLineEdit*>& campos,
                                const EventosCampo& eventos);
+    // The entry field that had the focus when the window was last shown (nullptr
+    // when the focus went elsewhere); a screen whose handlers track the field the
+    // operator focused takes it until the operator has focused one.
+    QLineEdit* campoAlAbrir() const;
 
     QWidget& ventana() const { return m_ventana; }
 
@@ -122,4 +128,6 @@ private:
     QWidget& m_ventana;
     bool m_ocupado = false;
     mutable QHash<QString, int> m_indiceCampo; // campoPorDatos(), by name
+    class FocoAlAbrir;
+    const FocoAlAbrir* m_focoAlAbrir; // a child of the window
 };
