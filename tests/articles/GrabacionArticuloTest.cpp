@@ -431,3 +431,22 @@ TEST_F(FalloInesperado, GoesToTheErrorDialogAndRollsTheSaveBack)
 }
 
 } // namespace
+
+// The demo's codes are in the form the save writes (right-aligned in 4), so an article
+// typed with the demo's own unit, rubro and type adds no classification row: a unit
+// seeded as "KG" once got a second row "  KG" KILOGRAMOS here.
+TEST_F(GuardarArticulo, AnArticleOfTheDemosCodesAddsNoUnitRubroOrType)
+{
+    const QString tablas = QStringLiteral(
+        "SELECT 'U' || IdUnidad || Descripcion FROM V_TA_Unidad UNION ALL SELECT 'R' || IDRUBRO || Descripcion FROM "
+        "V_TA_Rubros UNION ALL SELECT 'T' || IDTIPO || Descripcion FROM V_TA_TIPOARTICULO ORDER BY 1");
+    const QStringList antes = Columna(tablas);
+    DatosArticulo d = Nuevo(QStringLiteral("PECETO"));
+    d.DescUnidad = QStringLiteral("KILOGRAMOS");
+    d.DescRubro = QStringLiteral("BOVINOS");
+    d.DescTipo = QStringLiteral("DESPOSTE");
+    ASSERT_FALSE(Grabacion()->AltaArticulos(d).HayError);
+    EXPECT_EQ(Columna(tablas), antes);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT DISTINCT IdUnidad FROM V_MA_ARTICULOS ORDER BY 1")), QStringList{"  KG"})
+        << "every article of the demo on the one kilogram code";
+}
