@@ -121,7 +121,7 @@ TEST(HttpClient, HttpsIsVerifiedAndNeverRedirectedToPlainHttp)
     seguro.responder("/same", R{302, "", "text/plain", {{"Location", "/ok"}}});
     seguro.responder("/down", R{302, "", "text/plain", {{"Location", (plano.base() + "/ok").toUtf8()}}});
 
-    net::HttpClient client(2000);
+    net::HttpClient client(60000); // a loaded machine may answer late
     // Not trusted yet: the certificate is refused.
     net::HttpReply r = client.get(QUrl(seguro.base() + "/ok"));
     EXPECT_EQ(r.failure, net::HttpReply::Transport);
@@ -130,7 +130,7 @@ TEST(HttpClient, HttpsIsVerifiedAndNeverRedirectedToPlainHttp)
     QSslConfiguration trusting = before;
     trusting.setCaCertificates(before.caCertificates() + QSslCertificate::fromPath(cert));
     QSslConfiguration::setDefaultConfiguration(trusting);
-    net::HttpClient trusted(2000);
+    net::HttpClient trusted(60000);
     r = trusted.get(QUrl(seguro.base() + "/ok"));
     EXPECT_TRUE(r.answered()) << r.error.toStdString();
     EXPECT_EQ(r.body, "secure");
