@@ -1,20 +1,37 @@
 # station_test(NAME target SOURCES ... LIBS ... [GUI])
 # Builds one GoogleTest binary and registers each of its cases with ctest.
-# GUI tests run on Qt's offscreen platform.
+# GUI tests run on Qt's offscreen platform and carry the label "gui"; the others
+# test the program's logic without widgets and are gathered in the target
+# logic-tests (with the fuzz corpus replays), which the sanitizer run builds.
+# (Test code is compiled without optimisation: see the top-level CMakeLists.)
 function(station_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE test_support_gui ${T_LIBS})
+    set(label gui)
   else()
     target_link_libraries(${name} PRIVATE test_support_core ${T_LIBS})
+    set(label logic)
+    set_property(GLOBAL APPEND PROPERTY STATION_LOGIC_TESTS ${name})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     # One variable only: gtest_discover_tests splits a list value. The source and
     # build folders are compiled into the test support library instead.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               LABELS ${label}
                TIMEOUT 120)
+endfunction()
+
+# The target logic-tests, made once every test exists (deferred to the end of the
+# top-level CMakeLists).
+function(station_logic_tests_target)
+  get_property(tests GLOBAL PROPERTY STATION_LOGIC_TESTS)
+  get_property(fuzz_targets DIRECTORY ${CMAKE_SOURCE_DIR}/fuzz PROPERTY BUILDSYSTEM_TARGETS)
+  list(FILTER fuzz_targets INCLUDE REGEX "^replay_")
+  list(APPEND tests ${fuzz_targets})
+  add_custom_target(logic-tests DEPENDS ${tests})
 endfunction()
 
 # station_requires(LAYER target ...)

@@ -411,6 +411,40 @@ def check_demo(db):
     db.rollback()
 
 
+# Code columns the program writes right-aligned in four characters (leading blanks): a
+# code seeded in another form is a second code to the program ("KG" and "  KG" are two
+# units under SQLSRV, where leading blanks count), so the first save of an article
+# would add its unit again.
+PADDED_CODES = {
+    "units": ["V_TA_Unidad.IdUnidad", "V_MA_ARTICULOS.IdUnidad", "V_MA_PRECIOS.IdUnidad",
+              "S_TA_EQUIV.IDUNIDAD", "S_TA_EQUIV.IDUNIDAD_EQUIV"],
+    "depots": ["V_TA_DEPOSITO.IdDeposito", "STK_MA_ARTICULOS.Deposito"],
+    "business units": ["v_ta_unidadNegocio.codigo", "V_TA_DEPOSITO.Unidad", "TA_USUARIOS.UNegocio",
+                       "V_TA_COMPRADORES.UNEGOCIO", "V_TA_CPTE.UNEGOCIO"],
+    "article types": ["V_TA_TIPOARTICULO.IDTIPO", "V_MA_ARTICULOS.IDTIPO"],
+    "rubros": ["V_TA_Rubros.IDRUBRO", "V_MA_ARTICULOS.IDRUBRO", "V_MA_PRECIOS.RUBRO"],
+    "price lists": ["V_MA_PRECIOSCAB.IdLista", "V_MA_PRECIOS.IDLISTA"],
+    "sellers": ["V_TA_VENDEDORES.IDVENDEDOR"],
+    "cash boxes": ["V_TA_Cajas.IdCajas"],
+    "currencies": ["V_MA_PRECIOS.IDMONEDA"],
+    "voucher types": ["TA_COMPROBANTES.CODIGO", "V_TA_CPTE.CODIGO", "MV_ASIENTOS.TC"],
+    "provinces": ["TA_ESTADOS.Codigo", "ta_codigospostales.idProvincia", "MA_CUENTASADIC.PROVINCIA"],
+    "VAT conditions": ["TA_CONDIVA.Codigo", "MA_CUENTASADIC.IVA"],
+}
+
+
+def check_code_forms(db, width=4):
+    for what, columns in PADDED_CODES.items():
+        for name in columns:
+            table, column = name.split(".")
+            if not check(column.lower() in table_columns(db, table), f"{what}: no column {name}"):
+                continue
+            for (value,) in db.execute(f"SELECT DISTINCT [{column}] FROM [{table}] WHERE [{column}] IS NOT NULL"):
+                code = str(value).strip()
+                check(code and str(value) == code.rjust(width),
+                      f"{what}: {name} holds {value!r}, not the code right-aligned in {width} ({code.rjust(width)!r})")
+
+
 def main(argv):
     schema = Path(argv[1]) if len(argv) > 1 else HERE / "schema.sql"
     demo = Path(argv[2]) if len(argv) > 2 else HERE / "demo.sql"
@@ -421,6 +455,7 @@ def main(argv):
     check_comments((("schema.sql", schema_text), ("demo.sql", demo_text)))
     check_required(db)
     check_demo(db)
+    check_code_forms(db)
     tables = one(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")
     views = one(db, "SELECT count(*) FROM sqlite_master WHERE type = 'view'")
     if failures:

@@ -117,8 +117,9 @@ INSERT INTO V_TA_DEPOSITO (IdDeposito, Descripcion, Unidad, Confidencial) VALUES
     ('   9', 'DEPOSITO FISCAL', '   1', 1);
 
 INSERT INTO V_TA_Unidad (IdUnidad, Descripcion) VALUES
-    ('KG', 'KILOGRAMOS'),
-    ('UN', 'UNIDADES');
+    ('  KG', 'KILOGRAMOS'),
+    ('  UN', 'UNIDADES'),
+    ('  CJ', 'CAJAS');
 
 -- Chart of accounts (1.1.2.2.3.3 digits). The salaries account is confidential.
 INSERT INTO MA_CUENTAS (Codigo, CodigoOpcional, Descripcion, MedioDePago, Imputable, Confidencial) VALUES
@@ -155,56 +156,56 @@ INSERT INTO V_TA_FAMILIAS (IdFamilia, Descripcion, Confidencial) VALUES
     ('CP', 'CAPON', 0);
 
 INSERT INTO V_MA_ARTICULOS (IDARTICULO, Descripcion, DescripAbrev, IDTIPO, IDRUBRO, IdFamilia, IdUnidad, CodigoArtProveedor, UsaSerie, UsaLote, Exento, Suspendido, FechaAlta) VALUES
-    ('                       NO', 'NOVILLO', 'NOVILLO', '   1', '   B', 'NO', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       NT', 'NOVILLITO', 'NOVILLITO', '   1', '   B', 'NT', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       VQ', 'VAQUILLONA', 'VAQUILLONA', '   1', '   B', 'VQ', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       VA', 'VACA', 'VACA', '   1', '   B', 'VA', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       TO', 'TORO', 'TORO', '   1', '   B', 'TO', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       CO', 'CORDERO', 'CORDERO', '   1', '   O', 'CO', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       BR', 'BORREGO', 'BORREGO', '   1', '   O', 'BR', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       OV', 'OVEJA', 'OVEJA', '   1', '   O', 'OV', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       CR', 'CARNERO', 'CARNERO', '   1', '   O', 'CR', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       CP', 'CAPON', 'CAPON', '   1', '   O', 'CP', 'KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    10100', 'MEDIA RES', 'MEDIA RES', '  10', '   B', NULL, 'KG', 'MEDIA RES CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    10110', 'CUARTO DELANTERO', 'CUARTO DELANTERO', '  10', '   B', NULL, 'KG', 'CUARTO DELANTERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    10120', 'CUARTO TRASERO', 'CUARTO TRASERO', '  10', '   B', NULL, 'KG', 'CUARTO TRASERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    10130', 'PISTOLA', 'PISTOLA', '  10', '   B', NULL, 'KG', 'PISTOLA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20101', 'NALGA', 'NALGA/NALGA AL VACIO', '  20', '   B', NULL, 'KG', 'NALGA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20102', 'BOLA DE LOMO', 'BOLA DE LOMO/BOLA DE LOMO AL VACIO', '  20', '   B', NULL, 'KG', 'BOLA DE LOMO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20103', 'CUADRADA', 'CUADRADA/CUADRADA AL VACIO', '  20', '   B', NULL, 'KG', 'CUADRADA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20104', 'PECETO', 'PECETO/PECETO AL VACIO', '  20', '   B', NULL, 'KG', 'PECETO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20105', 'CUADRIL', 'CUADRIL/CUADRIL AL VACIO', '  20', '   B', NULL, 'KG', 'CUADRIL CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20106', 'COLITA DE CUADRIL', 'COLITA DE CUADRIL/COLITA DE CUADRIL AL VACIO', '  20', '   B', NULL, 'KG', 'COLITA DE CUADRIL CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20107', 'TAPA DE NALGA', 'TAPA DE NALGA/TAPA DE NALGA AL VACIO', '  20', '   B', NULL, 'KG', 'TAPA DE NALGA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20108', 'LOMO', 'LOMO/LOMO AL VACIO', '  20', '   B', NULL, 'KG', 'LOMO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20109', 'BIFE ANGOSTO', 'BIFE ANGOSTO/BIFE ANGOSTO AL VACIO', '  20', '   B', NULL, 'KG', 'BIFE ANGOSTO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20110', 'BIFE ANCHO', 'BIFE ANCHO/BIFE ANCHO AL VACIO', '  20', '   B', NULL, 'KG', 'BIFE ANCHO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20111', 'ASADO', 'ASADO/ASADO AL VACIO', '  20', '   B', NULL, 'KG', 'ASADO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20112', 'VACIO', 'VACIO/VACIO AL VACIO', '  20', '   B', NULL, 'KG', 'VACIO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20113', 'MATAMBRE', 'MATAMBRE/MATAMBRE AL VACIO', '  20', '   B', NULL, 'KG', 'MATAMBRE CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20114', 'FALDA', 'FALDA/FALDA AL VACIO', '  20', '   B', NULL, 'KG', 'FALDA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20115', 'PALETA', 'PALETA/PALETA AL VACIO', '  20', '   B', NULL, 'KG', 'PALETA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20116', 'AGUJA', 'AGUJA/AGUJA AL VACIO', '  20', '   B', NULL, 'KG', 'AGUJA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20117', 'OSOBUCO', 'OSOBUCO/OSOBUCO AL VACIO', '  20', '   B', NULL, 'KG', 'OSOBUCO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20118', 'TAPA DE ASADO', 'TAPA DE ASADO/TAPA DE ASADO AL VACIO', '  20', '   B', NULL, 'KG', 'TAPA DE ASADO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20119', 'GARRON', 'GARRON/GARRON AL VACIO', '  20', '   B', NULL, 'KG', 'GARRON CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20120', 'RECORTE VACUNO', 'RECORTE VACUNO/RECORTE VACUNO AL VACIO', '  20', '   B', NULL, 'KG', 'RECORTE VACUNO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20121', 'GRASA', 'GRASA/GRASA AL VACIO', '  20', '   B', NULL, 'KG', 'GRASA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20122', 'HUESO', 'HUESO/HUESO AL VACIO', '  20', '   B', NULL, 'KG', 'HUESO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20201', 'PIERNA DE CORDERO', 'PIERNA DE CORDERO/PIERNA DE CORDERO AL VACIO', '  20', '   O', NULL, 'KG', 'PIERNA DE CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20202', 'PALETA DE CORDERO', 'PALETA DE CORDERO/PALETA DE CORDERO AL VACIO', '  20', '   O', NULL, 'KG', 'PALETA DE CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20203', 'COSTILLAR DE CORDERO', 'COSTILLAR DE CORDERO/COSTILLAR DE CORDERO AL VACIO', '  20', '   O', NULL, 'KG', 'COSTILLAR CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20204', 'CARRE DE CORDERO', 'CARRE DE CORDERO/CARRE DE CORDERO AL VACIO', '  20', '   O', NULL, 'KG', 'CARRE DE CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20205', 'COGOTE DE CORDERO', 'COGOTE DE CORDERO/COGOTE DE CORDERO AL VACIO', '  20', '   O', NULL, 'KG', 'COGOTE DE CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    20206', 'RECORTE OVINO', 'RECORTE OVINO/RECORTE OVINO AL VACIO', '  20', '   O', NULL, 'KG', 'RECORTE OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    30101', 'HIGADO', 'HIGADO', '  30', '   B', NULL, 'KG', 'HIGADO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    30102', 'CORAZON', 'CORAZON', '  30', '   B', NULL, 'KG', 'CORAZON CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    30103', 'LENGUA', 'LENGUA', '  30', '   B', NULL, 'KG', 'LENGUA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    30104', 'RIÑON', 'RIÑON', '  30', '   B', NULL, 'KG', 'RIÑON CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    30105', 'MONDONGO', 'MONDONGO', '  30', '   B', NULL, 'KG', 'MONDONGO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    30106', 'CHINCHULIN', 'CHINCHULIN', '  30', '   B', NULL, 'KG', 'CHINCHULIN CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    30107', 'MOLLEJA', 'MOLLEJA', '  30', '   B', NULL, 'KG', 'MOLLEJA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                    30108', 'RABO', 'RABO', '  30', '   B', NULL, 'KG', 'RABO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00');
+    ('                       NO', 'NOVILLO', 'NOVILLO', '   1', '   B', 'NO', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       NT', 'NOVILLITO', 'NOVILLITO', '   1', '   B', 'NT', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       VQ', 'VAQUILLONA', 'VAQUILLONA', '   1', '   B', 'VQ', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       VA', 'VACA', 'VACA', '   1', '   B', 'VA', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       TO', 'TORO', 'TORO', '   1', '   B', 'TO', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       CO', 'CORDERO', 'CORDERO', '   1', '   O', 'CO', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       BR', 'BORREGO', 'BORREGO', '   1', '   O', 'BR', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       OV', 'OVEJA', 'OVEJA', '   1', '   O', 'OV', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       CR', 'CARNERO', 'CARNERO', '   1', '   O', 'CR', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       CP', 'CAPON', 'CAPON', '   1', '   O', 'CP', '  KG', NULL, 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    10100', 'MEDIA RES', 'MEDIA RES', '  10', '   B', NULL, '  KG', 'MEDIA RES CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    10110', 'CUARTO DELANTERO', 'CUARTO DELANTERO', '  10', '   B', NULL, '  KG', 'CUARTO DELANTERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    10120', 'CUARTO TRASERO', 'CUARTO TRASERO', '  10', '   B', NULL, '  KG', 'CUARTO TRASERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    10130', 'PISTOLA', 'PISTOLA', '  10', '   B', NULL, '  KG', 'PISTOLA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20101', 'NALGA', 'NALGA/NALGA AL VACIO', '  20', '   B', NULL, '  KG', 'NALGA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20102', 'BOLA DE LOMO', 'BOLA DE LOMO/BOLA DE LOMO AL VACIO', '  20', '   B', NULL, '  KG', 'BOLA DE LOMO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20103', 'CUADRADA', 'CUADRADA/CUADRADA AL VACIO', '  20', '   B', NULL, '  KG', 'CUADRADA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20104', 'PECETO', 'PECETO/PECETO AL VACIO', '  20', '   B', NULL, '  KG', 'PECETO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20105', 'CUADRIL', 'CUADRIL/CUADRIL AL VACIO', '  20', '   B', NULL, '  KG', 'CUADRIL CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20106', 'COLITA DE CUADRIL', 'COLITA DE CUADRIL/COLITA DE CUADRIL AL VACIO', '  20', '   B', NULL, '  KG', 'COLITA DE CUADRIL CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20107', 'TAPA DE NALGA', 'TAPA DE NALGA/TAPA DE NALGA AL VACIO', '  20', '   B', NULL, '  KG', 'TAPA DE NALGA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20108', 'LOMO', 'LOMO/LOMO AL VACIO', '  20', '   B', NULL, '  KG', 'LOMO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20109', 'BIFE ANGOSTO', 'BIFE ANGOSTO/BIFE ANGOSTO AL VACIO', '  20', '   B', NULL, '  KG', 'BIFE ANGOSTO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20110', 'BIFE ANCHO', 'BIFE ANCHO/BIFE ANCHO AL VACIO', '  20', '   B', NULL, '  KG', 'BIFE ANCHO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20111', 'ASADO', 'ASADO/ASADO AL VACIO', '  20', '   B', NULL, '  KG', 'ASADO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20112', 'VACIO', 'VACIO/VACIO AL VACIO', '  20', '   B', NULL, '  KG', 'VACIO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20113', 'MATAMBRE', 'MATAMBRE/MATAMBRE AL VACIO', '  20', '   B', NULL, '  KG', 'MATAMBRE CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20114', 'FALDA', 'FALDA/FALDA AL VACIO', '  20', '   B', NULL, '  KG', 'FALDA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20115', 'PALETA', 'PALETA/PALETA AL VACIO', '  20', '   B', NULL, '  KG', 'PALETA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20116', 'AGUJA', 'AGUJA/AGUJA AL VACIO', '  20', '   B', NULL, '  KG', 'AGUJA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20117', 'OSOBUCO', 'OSOBUCO/OSOBUCO AL VACIO', '  20', '   B', NULL, '  KG', 'OSOBUCO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20118', 'TAPA DE ASADO', 'TAPA DE ASADO/TAPA DE ASADO AL VACIO', '  20', '   B', NULL, '  KG', 'TAPA DE ASADO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20119', 'GARRON', 'GARRON/GARRON AL VACIO', '  20', '   B', NULL, '  KG', 'GARRON CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20120', 'RECORTE VACUNO', 'RECORTE VACUNO/RECORTE VACUNO AL VACIO', '  20', '   B', NULL, '  KG', 'RECORTE VACUNO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20121', 'GRASA', 'GRASA/GRASA AL VACIO', '  20', '   B', NULL, '  KG', 'GRASA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20122', 'HUESO', 'HUESO/HUESO AL VACIO', '  20', '   B', NULL, '  KG', 'HUESO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20201', 'PIERNA DE CORDERO', 'PIERNA DE CORDERO/PIERNA DE CORDERO AL VACIO', '  20', '   O', NULL, '  KG', 'PIERNA DE CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20202', 'PALETA DE CORDERO', 'PALETA DE CORDERO/PALETA DE CORDERO AL VACIO', '  20', '   O', NULL, '  KG', 'PALETA DE CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20203', 'COSTILLAR DE CORDERO', 'COSTILLAR DE CORDERO/COSTILLAR DE CORDERO AL VACIO', '  20', '   O', NULL, '  KG', 'COSTILLAR CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20204', 'CARRE DE CORDERO', 'CARRE DE CORDERO/CARRE DE CORDERO AL VACIO', '  20', '   O', NULL, '  KG', 'CARRE DE CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20205', 'COGOTE DE CORDERO', 'COGOTE DE CORDERO/COGOTE DE CORDERO AL VACIO', '  20', '   O', NULL, '  KG', 'COGOTE DE CORDERO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    20206', 'RECORTE OVINO', 'RECORTE OVINO/RECORTE OVINO AL VACIO', '  20', '   O', NULL, '  KG', 'RECORTE OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    30101', 'HIGADO', 'HIGADO', '  30', '   B', NULL, '  KG', 'HIGADO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    30102', 'CORAZON', 'CORAZON', '  30', '   B', NULL, '  KG', 'CORAZON CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    30103', 'LENGUA', 'LENGUA', '  30', '   B', NULL, '  KG', 'LENGUA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    30104', 'RIÑON', 'RIÑON', '  30', '   B', NULL, '  KG', 'RIÑON CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    30105', 'MONDONGO', 'MONDONGO', '  30', '   B', NULL, '  KG', 'MONDONGO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    30106', 'CHINCHULIN', 'CHINCHULIN', '  30', '   B', NULL, '  KG', 'CHINCHULIN CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    30107', 'MOLLEJA', 'MOLLEJA', '  30', '   B', NULL, '  KG', 'MOLLEJA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                    30108', 'RABO', 'RABO', '  30', '   B', NULL, '  KG', 'RABO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00');
 
 -- Lots, their slaughter sheets and slaughter lists (both halves of twenty animals each), and the
 -- half-carcass stock that closing each list produced: one stock row per half, right half first.
@@ -627,7 +628,7 @@ INSERT INTO V_MA_PRECIOSCAB (IdLista, Nombre, TipoLista) VALUES
     ('   1', 'LISTA GENERAL', 'V');
 
 INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, Nombre, descripcionarticulo, TIPOLISTA, ConIVA, DESDETRIGGER, IDMONEDA, RUBRO, IdUnidad, Costo, Utilidad, PRECIO, PRECIO1) VALUES
-    ('   1', '                    20108', 'LISTA GENERAL', 'LOMO', 'V', 1, 0, '   1', '   B', 'KG', 100, 30, 100, 130);
+    ('   1', '                    20108', 'LISTA GENERAL', 'LOMO', 'V', 1, 0, '   1', '   B', '  KG', 100, 30, 100, 130);
 
 INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE, PARATODOS) VALUES
     ('                    20101', '  CJ', '  UN', 12, 1);
@@ -637,10 +638,10 @@ INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE, PARAT
 INSERT INTO V_TA_TIPOARTICULO (IDTIPO, Descripcion) VALUES
     ('  40', 'CORTES OVINOS');
 INSERT INTO V_MA_ARTICULOS (IDARTICULO, Descripcion, DescripAbrev, IDTIPO, IDRUBRO, IdFamilia, IdUnidad, CodigoArtProveedor, UsaSerie, UsaLote, Exento, Suspendido, FechaAlta) VALUES
-    ('                      COD', 'CUARTO DELANTERO OVINO', 'CUARTO DELANTERO OVINO', '  40', '   O', NULL, 'KG', 'CUARTO DEL. OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                      COC', 'CUARTO CENTRAL OVINO', 'CUARTO CENTRAL OVINO', '  40', '   O', NULL, 'KG', 'CUARTO CEN. OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                      COT', 'CUARTO TRASERO OVINO', 'CUARTO TRASERO OVINO', '  40', '   O', NULL, 'KG', 'CUARTO TRA. OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
-    ('                       6C', 'CARCASA OVINA EN 6 CORTES', 'CARCASA OVINA 6 CORTES', '  40', '   O', NULL, 'KG', 'CARCASA OVINA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00');
+    ('                      COD', 'CUARTO DELANTERO OVINO', 'CUARTO DELANTERO OVINO', '  40', '   O', NULL, '  KG', 'CUARTO DEL. OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                      COC', 'CUARTO CENTRAL OVINO', 'CUARTO CENTRAL OVINO', '  40', '   O', NULL, '  KG', 'CUARTO CEN. OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                      COT', 'CUARTO TRASERO OVINO', 'CUARTO TRASERO OVINO', '  40', '   O', NULL, '  KG', 'CUARTO TRA. OVINO CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00'),
+    ('                       6C', 'CARCASA OVINA EN 6 CORTES', 'CARCASA OVINA 6 CORTES', '  40', '   O', NULL, '  KG', 'CARCASA OVINA CONG.', 0, 0, 0, 0, '2024-11-04 09:00:00');
 
 INSERT INTO V_MV_TROPA_EMPAQUE (ID, IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, IDARTICULO, KG, BULTOS, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante, OBSERVACIONES, CONGELADO, ALVACIO) VALUES
     (1, 1, 1001, 501, 0, 1, '                    20101', 18.4, 4, '2025-03-05 00:00:00', '2025-03-05 11:20:00', '', NULL, NULL, NULL, 0, 1),

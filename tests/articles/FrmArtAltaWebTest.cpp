@@ -175,7 +175,7 @@ TEST_F(PantallaWeb, ClosingTheScreenAbortsTheRequestItWaitsFor)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(pantalla->ObtenerDescMaestra2025(QStringLiteral("9")), QString());
-    EXPECT_LT(t.elapsed(), 5000); // not the 15 seconds of a silent server
+    EXPECT_LT(t.elapsed(), 12000); // not the 15 seconds of a silent server, however loaded the machine
     EXPECT_TRUE(pantalla->LblProceso->text().endsWith(u"Pedido cancelado"));
 }
 

@@ -566,3 +566,24 @@ TEST_F(FalloInesperado, GoesToTheErrorDialogAndRollsTheSaveBack)
 }
 
 } // namespace
+
+// The demo's codes are in the form the save writes (right-aligned in 4), so an article
+// typed with the demo's own unit, rubro and type adds no classification row: a unit
+// seeded as "KG" once got a second row "  KG" KILOGRAMOS here.
+TEST_F(GuardarArticulo, AnArticleOfTheDemosCodesAddsNoUnitRubroOrType)
+{
+    const auto tablas = [this] {
+        return Columna(QStringLiteral("SELECT IdUnidad FROM V_TA_Unidad ORDER BY IdUnidad"))
+               + Columna(QStringLiteral("SELECT IDRUBRO FROM V_TA_Rubros ORDER BY IDRUBRO"))
+               + Columna(QStringLiteral("SELECT IDTIPO FROM V_TA_TIPOARTICULO ORDER BY IDTIPO"));
+    };
+    const QStringList antes = tablas();
+    DatosArticulo d = Nuevo(QStringLiteral("TAPA DE CUADRIL DE PRUEBA"));
+    d.DescUnidad = QStringLiteral("KILOGRAMOS");
+    d.DescRubro = QStringLiteral("BOVINOS");
+    d.DescTipo = QStringLiteral("DESPOSTE");
+    ASSERT_FALSE(Grabacion()->AltaArticulos(d).HayError);
+    EXPECT_EQ(tablas(), antes);
+    EXPECT_EQ(Columna(QStringLiteral("SELECT DISTINCT IdUnidad FROM V_MA_ARTICULOS ORDER BY 1")), QStringList{"  KG"})
+        << "every article of the demo on the one kilogram code";
+}

@@ -316,6 +316,8 @@ TEST_F(Pantalla, TheAsYouTypeListOpensOnCodeFieldsOnlyAndSearchesOncePerBurst)
     const int antes = lista->BusquedasHechas();
     QTest::keyClicks(QApplication::focusWidget(), "ord");
     EXPECT_EQ(C("PROVINCIA")->text(), "cord") << "the field shows the text searched";
+    // The search waits for a pause in the typing; on a loaded machine it may come late.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lista->BusquedasHechas() > antes; }, 20000));
     QTest::qWait(300);
     EXPECT_EQ(lista->BusquedasHechas(), antes + 1) << "one search for the burst";
     EXPECT_EQ(lista->CodigoActual(), "4");

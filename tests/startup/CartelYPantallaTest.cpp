@@ -74,8 +74,9 @@ TEST_F(Cartel, LineasBotonYCancelacion)
 TEST_F(Cartel, AnimacionYSiempreVisible)
 {
     gCartel().CartelInicio("x", 0);
-    QTest::qWait(350);
-    EXPECT_GE(ventana().cuadroActual(), 2);
+    // The animation moves on by its timer; a loaded machine may take longer than the
+    // few tenths of a second it usually needs.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ventana().cuadroActual() >= 2; }, 20000));
     EXPECT_LE(ventana().cuadroActual(), 12);
     const QRect lugar = ventana().geometry();
     gCartel().Siempre_Visible(true);

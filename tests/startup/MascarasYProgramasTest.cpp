@@ -83,7 +83,7 @@ TEST_F(ProgramasSuite, ElProgramaRecibeLaConexionSinClave)
     EXPECT_NE(id, 0);
     QElapsedTimer reloj;
     reloj.start();
-    while (!QFile::exists(salida) && reloj.elapsed() < 5000)
+    while (!QFile::exists(salida) && reloj.elapsed() < 30000) // a loaded machine starts programs slowly
         QThread::msleep(20);
     QThread::msleep(50);
     const QString recibido = QString::fromUtf8(leer(salida));

@@ -29,7 +29,7 @@ TEST(MasterCatalogue, ReadsAnObjectOrFallsBackToTheProductLookup)
         {200, "", RespuestaBaseMaestra::Recurrir, "", "", ""},
         {500, R"({"descripcion":"from an error page"})", RespuestaBaseMaestra::Recurrir, "", "", ""},
     };
-    net::HttpClient http(500);
+    net::HttpClient http(60000); // a loaded machine may answer late
     const ClienteBaseMaestra cliente(http, servidor.base() + QStringLiteral("/articulos?ean="));
     ASSERT_TRUE(cliente.Configurado());
     for (const Case& c : cases) {
@@ -64,7 +64,7 @@ TEST(MasterCatalogue, PictureByBarCodeIsWrittenOnlyWhenItIsOne)
     servidor.responder("/UPC/779.png", R{200, png.data(), "image/png", {}});
     servidor.responder("/UPC/html.png", R{200, "<html>no</html>", "text/html", {}});
     QTemporaryDir dir;
-    net::HttpClient http(500);
+    net::HttpClient http(60000); // a loaded machine may answer late
     const ClienteBaseMaestra cliente(http, QString(), servidor.base() + u'/');
     QString err;
     const QString file = dir.filePath(QStringLiteral("TMP_.jpg"));

@@ -50,7 +50,9 @@ protected:
     }
 
     ServidorHttpLocal servidor;
-    net::HttpClient http{500};
+    // A loaded machine may answer late: a short idle time-out would turn a reply into a
+    // time-out. The silent server's case has a client of its own.
+    net::HttpClient http{60000};
     ClienteInfoProducto cliente{http};
 };
 
@@ -153,10 +155,15 @@ TEST_F(ProductInfo, ScannedTextAndTheKeyCannotChangeOrLeakFromTheRequest)
     servidor.responder("/api/v1/ProductInfo/silent", R{200, "", "text/plain", {}, 0, true});
     servidor.responder("/api/v1/ProductInfo/big", R{200, QByteArray(2 * net::kMiB + 1, 'x'), "text/plain", {}});
     servidor.responder("/api/v1/ProductInfo/loop", R{302, "", "text/plain", {{"Location", "/api/v1/ProductInfo/loop?ApiKey=a%2Bb%2Fc"}}});
+    net::HttpClient impaciente{500};
+    ClienteInfoProducto corto{impaciente};
+    corto.URL_SERVICE = cliente.URL_SERVICE;
+    corto.API_KEY = cliente.API_KEY;
     for (const char* ean : {"silent", "big", "loop"}) {
-        EXPECT_FALSE(cliente.GetProductInfo(QString::fromLatin1(ean)));
-        EXPECT_FALSE(cliente.ErrMessage.isEmpty()) << ean;
-        expectNoKey(cliente.ErrMessage);
+        ClienteInfoProducto& c = QByteArray(ean) == "silent" ? corto : cliente;
+        EXPECT_FALSE(c.GetProductInfo(QString::fromLatin1(ean)));
+        EXPECT_FALSE(c.ErrMessage.isEmpty()) << ean;
+        expectNoKey(c.ErrMessage);
     }
     cliente.URL_SERVICE = QStringLiteral("http://127.0.0.1:%1").arg(closedLocalPort());
     EXPECT_FALSE(cliente.GetProductInfo(QStringLiteral("1")));

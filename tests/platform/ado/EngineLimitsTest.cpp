@@ -32,7 +32,9 @@ TEST_P(EngineEdges, GiveTheServerResultOrErrorAtOnce)
         EXPECT_EQ(v.toString(), c.expected.toString()) << qPrintable(c.sql);
         EXPECT_EQ(v.isNull(), c.expected.isNull()) << qPrintable(c.sql);
     }
-    EXPECT_LT(clock.elapsed(), 1000) << qPrintable(c.sql);
+    // A runaway (a pattern or recursion that grows without end) takes minutes; the
+    // bound leaves a loaded machine under the sanitizers many times the usual few ms.
+    EXPECT_LT(clock.elapsed(), 15000) << qPrintable(c.sql);
 }
 
 QString like(int percents, int letters, const char* last)

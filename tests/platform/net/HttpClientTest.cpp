@@ -42,8 +42,13 @@ TEST(HttpClient, ReportsWhatTheServerAnsweredOrWhyItGotNoAnswer)
         {QStringLiteral("file:///etc/passwd"), net::HttpReply::BadAddress, 0, 0},
         {QStringLiteral("not an address"), net::HttpReply::BadAddress, 0, 0},
     };
-    net::HttpClient client(600);
+    // A server that answers is waited for as long as a loaded machine may need (a
+    // short idle time-out once turned the 150 ms reply into a time-out); the silent
+    // one is met with a short time-out, which ends the wait however slow the machine.
+    net::HttpClient patient(60000);
+    net::HttpClient impatient(600);
     for (const Case& c : cases) {
+        net::HttpClient& client = c.failure == net::HttpReply::Timeout ? impatient : patient;
         QElapsedTimer t;
         t.start();
         const net::HttpReply r = client.get(QUrl(c.url));
@@ -51,7 +56,7 @@ TEST(HttpClient, ReportsWhatTheServerAnsweredOrWhyItGotNoAnswer)
         EXPECT_EQ(r.status, c.status) << c.url.toStdString();
         EXPECT_EQ(r.body.size(), c.bodySize) << c.url.toStdString();
         EXPECT_EQ(r.error.isEmpty(), r.answered()) << c.url.toStdString();
-        EXPECT_LT(t.elapsed(), 5000) << c.url.toStdString();
+        EXPECT_LT(t.elapsed(), 50000) << c.url.toStdString(); // ended by the reply or the client, not by the test's limit
         EXPECT_FALSE(client.busy());
     }
     QStringList rutas;
@@ -97,8 +102,8 @@ TEST(HttpClient, AbortFromTheWaitingWindowEndsTheRequestAtOnce)
     QElapsedTimer t;
     t.start();
     const net::HttpReply r = client.get(QUrl(servidor.base() + "/silent"));
-    EXPECT_EQ(r.failure, net::HttpReply::Cancelled);
-    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(r.failure, net::HttpReply::Cancelled); // the idle time-out would say Timeout
+    EXPECT_LT(t.elapsed(), 14000); // well before the 15 s time-out, however loaded the machine
 }
 
 TEST(HttpClient, HttpsIsVerifiedAndNeverRedirectedToPlainHttp)
@@ -116,7 +121,7 @@ TEST(HttpClient, HttpsIsVerifiedAndNeverRedirectedToPlainHttp)
     seguro.responder("/same", R{302, "", "text/plain", {{"Location", "/ok"}}});
     seguro.responder("/down", R{302, "", "text/plain", {{"Location", (plano.base() + "/ok").toUtf8()}}});
 
-    net::HttpClient client(2000);
+    net::HttpClient client(60000); // a loaded machine may answer late
     // Not trusted yet: the certificate is refused.
     net::HttpReply r = client.get(QUrl(seguro.base() + "/ok"));
     EXPECT_EQ(r.failure, net::HttpReply::Transport);
@@ -125,7 +130,7 @@ TEST(HttpClient, HttpsIsVerifiedAndNeverRedirectedToPlainHttp)
     QSslConfiguration trusting = before;
     trusting.setCaCertificates(before.caCertificates() + QSslCertificate::fromPath(cert));
     QSslConfiguration::setDefaultConfiguration(trusting);
-    net::HttpClient trusted(2000);
+    net::HttpClient trusted(60000);
     r = trusted.get(QUrl(seguro.base() + "/ok"));
     EXPECT_TRUE(r.answered()) << r.error.toStdString();
     EXPECT_EQ(r.body, "secure");

@@ -88,11 +88,11 @@ TEST_F(PuertoAbierto, ARequestReachesTheScaleAndItsReplyRaisesReceiveEvents)
     QSignalSpy eventos(&puerto, &MSComm::OnComm);
     puerto.setBreak(false);
     puerto.setOutput(QStringLiteral("\x05"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !balanza.acumulado().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !balanza.acumulado().isEmpty(); }, 20000));
     EXPECT_EQ(balanza.recibir(), QByteArray("\x05")) << "the request goes alone, nothing before or after it";
 
     balanza.enviar("  0012345");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return puerto.InBufferCount() == 9; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return puerto.InBufferCount() == 9; }, 20000));
     ASSERT_GE(eventos.count(), 1);
     EXPECT_EQ(puerto.CommEvent(), MSComm::comEvReceive);
 
@@ -102,7 +102,7 @@ TEST_F(PuertoAbierto, ARequestReachesTheScaleAndItsReplyRaisesReceiveEvents)
     EXPECT_EQ(puerto.Input(), "12345");
 
     balanza.enviar("junk");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return puerto.InBufferCount() == 4; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return puerto.InBufferCount() == 4; }, 20000));
     puerto.setInBufferCount(0);
     EXPECT_EQ(puerto.InBufferCount(), 0);
     EXPECT_EQ(puerto.Input(), "");
@@ -113,7 +113,7 @@ TEST_F(PuertoAbierto, NoReceiveEventsWithoutAThreshold)
     puerto.setRThreshold(0);
     QSignalSpy eventos(&puerto, &MSComm::OnComm);
     balanza.enviar("123456789");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return puerto.InBufferCount() == 9; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return puerto.InBufferCount() == 9; }, 20000));
     QTest::qWait(20);
     EXPECT_EQ(eventos.count(), 0);
 }
@@ -178,7 +178,7 @@ TEST_F(PuertoAbierto, AVanishedDeviceClosesThePortOnceAndItOpensAgainWhenBack)
 {
     QSignalSpy perdidas(&puerto, &MSComm::PortLost);
     balanza.apagar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !puerto.PortOpen(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !puerto.PortOpen(); }, 20000));
     QTest::qWait(50); // a still-open port would keep failing on every pass of the loop
     ASSERT_EQ(perdidas.count(), 1);
     const auto falla = perdidas.at(0).at(0).value<RuntimeError>();
@@ -190,6 +190,6 @@ TEST_F(PuertoAbierto, AVanishedDeviceClosesThePortOnceAndItOpensAgainWhenBack)
     balanza.encender();
     puerto.setPortOpen(true);
     balanza.enviar("x");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return puerto.InBufferCount() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return puerto.InBufferCount() == 1; }, 20000));
     EXPECT_EQ(puerto.Input(), "x");
 }

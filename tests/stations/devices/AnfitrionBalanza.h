@@ -42,8 +42,10 @@ public:
     void almacenar(const QString& clave, const QString& valor);
     QString almacenado(const QString& clave);
 
-    // Waits (running events) until the condition holds; false on time-out.
-    static bool esperar(const std::function<bool()>& condicion, int ms = 2000);
+    // Waits (running events) until the condition holds; false on time-out. The
+    // time-out only ends a wait that would never end: a loaded machine under the
+    // sanitizers may take seconds for what takes milliseconds here.
+    static bool esperar(const std::function<bool()>& condicion, int ms = 20000);
     // Sends a reply and waits until the scale has read all of it.
     void responder(const QByteArray& bytes);
     // The number of requests (byte 5) the fake scale received since the last call;

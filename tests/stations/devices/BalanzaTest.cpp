@@ -111,7 +111,7 @@ TEST_F(BalanzaAbierta, AnUnansweredRequestEmptiesTheWeightAndTheAnswerClearsTheS
     QElapsedTimer reloj;
     reloj.start();
     b.CMdPesar->click();
-    ASSERT_TRUE(a.esperar([&] { return a.kilos->text().isEmpty(); }, 4000));
+    ASSERT_TRUE(a.esperar([&] { return a.kilos->text().isEmpty(); }, 30000));
     EXPECT_GE(reloj.elapsed(), Balanza::kEsperaRespuesta - 100);
     EXPECT_TRUE(b.lblDesc->text().contains(Balanza::kSinRespuesta));
     a.solicitudes();

@@ -69,7 +69,7 @@ TEST_F(Resolucion, LoQueSeEscribeOEscaneaYLoQueDevuelve)
         QString cuenta = QString();
         QString lista = QString();
     };
-    const QString kg = QStringLiteral("KG");
+    const QString kg = QStringLiteral("  KG"); // the unit as stored, right-aligned in 4
     const Caso casos[] = {
         {"blanks: nothing changes", QStringLiteral("   "), false, QStringLiteral("   "), 9, 7, QStringLiteral("L"), QStringLiteral("U")},
         {"article code", QStringLiteral("20101"), true, a25("20101"), 9, 7, QStringLiteral("L"), kg},
@@ -137,8 +137,8 @@ TEST_F(Resolucion, ElRecordsetDevueltoYLaBusquedaDirecta)
     ado::Recordset rs;
     QString codigo = QStringLiteral("5012345678900");
     ASSERT_TRUE(r.ExisteArticulo(codigo, &rs));
-    EXPECT_EQ(rs.Fields("IDUNIDAD").Value().toString(), QStringLiteral("KG"));
-    EXPECT_EQ(rs.Fields("UDBASE").Value().toString(), QStringLiteral("KG"));
+    EXPECT_EQ(rs.Fields("IDUNIDAD").Value().toString(), QStringLiteral("  KG"));
+    EXPECT_EQ(rs.Fields("UDBASE").Value().toString(), QStringLiteral("  KG"));
     EXPECT_EQ(rs.Fields(int(rs.Fields().Count()) - 1).Value().toString(), QStringLiteral("CJ"));
     EXPECT_EQ(rs.Fields("Descripcion").Value().toString(), QStringLiteral("BOLA DE LOMO"));
 
