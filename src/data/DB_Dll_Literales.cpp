@@ -1,5 +1,6 @@
 // SQL literals, ADO field type classes, and the name and path operations.
 #include "DB_Dll.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include "platform/ado/Enums.h"
 #include <algorithm>
 #include <initializer_list>
@@ -102,7 +103,7 @@ QString DB_Dll::SQLLike(const QString& Texto)
 
 QString DB_Dll::SQLFecha(const QDateTime& Fecha, bool ConHora) const
 {
-    if (gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive)) {
+    if (ContieneSinMayusculas(gConnString, u"ORACLE")) {
         return ConHora ? QStringLiteral("TO_DATE('%1', 'YYYY-MM-DD HH24:MI:SS')")
                              .arg(Fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                        : QStringLiteral("TO_DATE('%1', 'YYYY-MM-DD')").arg(Fecha.toString(QStringLiteral("yyyy-MM-dd")));
