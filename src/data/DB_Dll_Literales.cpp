@@ -1,5 +1,6 @@
 // SQL literals, ADO field type classes, and the name and path operations.
 #include "DB_Dll.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include "platform/ado/Enums.h"
 #include <algorithm>
 #include <initializer_list>
@@ -102,14 +103,43 @@ QString DB_Dll::SQLLike(const QString& Texto)
 
 QString DB_Dll::SQLFecha(const QDateTime& Fecha, bool ConHora) const
 {
-    if (gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive)) {
+    if (ContieneSinMayusculas(gConnString, u"ORACLE")) {
         return ConHora ? QStringLiteral("TO_DATE('%1', 'YYYY-MM-DD HH24:MI:SS')")
                              .arg(Fecha.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
                        : QStringLiteral("TO_DATE('%1', 'YYYY-MM-DD')").arg(Fecha.toString(QStringLiteral("yyyy-MM-dd")));
     }
-    return QLatin1Char('\'')
-           + Fecha.toString(ConHora ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : QStringLiteral("dd/MM/yyyy"))
-           + QLatin1Char('\'');
+    int anio = 0, mes = 0, dia = 0;
+    Fecha.date().getDate(&anio, &mes, &dia);
+    if (!Fecha.isValid() || anio < 1 || anio > 9999)
+        return QLatin1Char('\'')
+               + Fecha.toString(ConHora ? QStringLiteral("dd/MM/yyyy HH:mm:ss") : QStringLiteral("dd/MM/yyyy"))
+               + QLatin1Char('\'');
+    // Written digit by digit: a recorded piece's statement carries one, and the
+    // general pattern formatter costs many times more.
+    char16_t texto[21];
+    int n = 0;
+    const auto dos = [&](int v) {
+        texto[n++] = char16_t(u'0' + v / 10);
+        texto[n++] = char16_t(u'0' + v % 10);
+    };
+    texto[n++] = u'\'';
+    dos(dia);
+    texto[n++] = u'/';
+    dos(mes);
+    texto[n++] = u'/';
+    dos(anio / 100);
+    dos(anio % 100);
+    if (ConHora) {
+        const QTime hora = Fecha.time();
+        texto[n++] = u' ';
+        dos(hora.hour());
+        texto[n++] = u':';
+        dos(hora.minute());
+        texto[n++] = u':';
+        dos(hora.second());
+    }
+    texto[n++] = u'\'';
+    return QString(reinterpret_cast<const QChar*>(texto), n);
 }
 
 QString DB_Dll::SQLValue2(const Variant& Valor, const QString& Tipo) { return SQLValue(Valor, Tipo); }

@@ -111,22 +111,22 @@ void SentenciaSQL::agregarA(DB_Dll& db, QString& destino) const
             agregarLiteral(db, c, destino);
         }
     };
+    // Each column, separated, written by `escribir`.
+    const auto columnas = [&](QLatin1StringView separador, const auto& escribir) {
+        for (std::size_t i = 0; i < m_valores.size(); ++i) {
+            if (i)
+                destino += separador;
+            escribir(m_valores[i]);
+        }
+    };
     switch (m_verbo) {
     case Verbo::Insertar: {
         destino += QStringLiteral("INSERT INTO ");
         destino += m_tabla;
         destino += QStringLiteral(" (");
-        for (std::size_t i = 0; i < m_valores.size(); ++i) {
-            if (i)
-                destino += QLatin1Char(',');
-            destino += m_valores[i].campo;
-        }
+        columnas(QLatin1StringView(","), [&](const Valor& v) { destino += v.campo; });
         destino += clave ? QStringLiteral(") SELECT ") : QStringLiteral(") VALUES (");
-        for (std::size_t i = 0; i < m_valores.size(); ++i) {
-            if (i)
-                destino += QLatin1Char(',');
-            agregarLiteral(db, m_valores[i], destino);
-        }
+        columnas(QLatin1StringView(","), [&](const Valor& v) { agregarLiteral(db, v, destino); });
         if (!clave) {
             destino += QLatin1Char(')');
             return;
@@ -144,13 +144,11 @@ void SentenciaSQL::agregarA(DB_Dll& db, QString& destino) const
         destino += QStringLiteral("UPDATE ");
         destino += m_tabla;
         destino += QStringLiteral(" SET ");
-        for (std::size_t i = 0; i < m_valores.size(); ++i) {
-            if (i)
-                destino += QStringLiteral(", ");
-            destino += m_valores[i].campo;
+        columnas(QLatin1StringView(", "), [&](const Valor& v) {
+            destino += v.campo;
             destino += QStringLiteral(" = ");
-            agregarLiteral(db, m_valores[i], destino);
-        }
+            agregarLiteral(db, v, destino);
+        });
         condiciones();
         return;
     case Verbo::Borrar:

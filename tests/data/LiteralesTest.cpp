@@ -56,6 +56,24 @@ TEST_F(Literales, SQLValueWritesEachFormOfLiteral)
     EXPECT_EQ(db.SQLValue(Variant(QStringLiteral("X"))), QStringLiteral("'X'")) << "the default type is the quote";
 }
 
+TEST_F(Literales, SQLFechaWritesTheDayFirstLiteral)
+{
+    struct Caso {
+        QDateTime fecha;
+        bool conHora;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15, 999)), true, "'05/03/2026 14:30:15'"},
+        {QDateTime(QDate(2026, 3, 5), QTime(14, 30, 15)), false, "'05/03/2026'"},
+        {QDateTime(QDate(2026, 12, 31), QTime(0, 0)), true, "'31/12/2026 00:00:00'"},
+        {QDateTime(QDate(999, 1, 2), QTime(3, 4, 5)), true, "'02/01/0999 03:04:05'"},
+        {QDateTime(), true, "''"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(db.SQLFecha(c.fecha, c.conHora), QString::fromLatin1(c.esperado)) << c.esperado;
+}
+
 TEST_F(Literales, FieldTypeClassesAreDisjoint)
 {
     struct Caso {

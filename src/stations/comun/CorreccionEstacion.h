@@ -24,6 +24,14 @@ class CorreccionEstacion {
 public:
     // One grid row: the cells the write-back reads.
     struct Fila {
+        Fila(QString secuencia_, QString articulo_, QString kg_, QString tropa_, QString planilla_, QString idComprobante_,
+             QString id_, QString observaciones_)
+            : secuencia(std::move(secuencia_)), articulo(std::move(articulo_)), kg(std::move(kg_)), tropa(std::move(tropa_)),
+              planilla(std::move(planilla_)), idComprobante(std::move(idComprobante_)), id(std::move(id_)),
+              observaciones(std::move(observaciones_))
+        {
+        }
+
         QString secuencia;     // column 0: blank on a row that holds nothing
         QString articulo;      // column 1, "code - description"
         QString kg;            // column 2

@@ -196,41 +196,34 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     // One batch, written into one buffer: the session user the database's audit
     // records, the insert, and its identity (a server answers SCOPE_IDENTITY()
     // only for the batch that inserted the row).
+    SentenciaSQL insercion = SentenciaSQL::Insertar(m_ajustes.tablas.piezas);
+    insercion.numero(QStringLiteral("IDPLANILLA"), Variant(planilla))
+        .numero(QStringLiteral("IDTROPA"), Variant(tropa))
+        .numero(QStringLiteral("ORDEN"), Variant(0))
+        // The weight's literal from the amount itself: the same text its shown
+        // form gives (an amount reads back from either as itself).
+        .numero(QStringLiteral("KG"), Variant(peso))
+        .texto(QStringLiteral("idArticulo"), Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25))))
+        .numero(QStringLiteral("SECUENCIA"), Variant(r.secuencia))
+        .texto(QStringLiteral("FechaElaboracion"), Variant(fechaElaboracion))
+        .fecha(QStringLiteral("FechaAlta"), r.fechaAlta)
+        .numero(QStringLiteral("idpreparacion"), Variant(preparacion));
+    // The key as the station writes it: packing by the numeric rule (an empty
+    // key is 0), quartering as its text.
+    if (m_ajustes.tablas.estacion == MarcasStock::Estacion::Empaque)
+        insercion.literal(QStringLiteral("ClaveRomaneo"), m_db.SQLValue(Variant(pesada.pieza), QStringLiteral("@")));
+    else
+        insercion.texto(QStringLiteral("ClaveRomaneo"), Variant(pesada.pieza));
+    if (pesada.bultos)
+        insercion.literal(QStringLiteral("Bultos"), WholeText(EnteroEnRango(*pesada.bultos).value_or(0)))
+            .numero(QStringLiteral("congelado"), Variant(int(pesada.congelado)))
+            .numero(QStringLiteral("alvacio"), Variant(int(pesada.alvacio)));
     QString lote;
     lote.reserve(640);
     lote += SentenciaUsuarioSesion(m_db, m_ajustes.usuario);
-    lote += QStringLiteral("\r\n INSERT INTO ");
-    lote += m_ajustes.tablas.piezas;
-    lote += QStringLiteral(" (IDPLANILLA,IDTROPA,ORDEN,KG,idArticulo,SECUENCIA, FechaElaboracion, FechaAlta, ClaveRomaneo, "
-                           "idpreparacion");
-    if (pesada.bultos)
-        lote += QStringLiteral(", Bultos, congelado, alvacio");
-    lote += QStringLiteral(")  VALUES (");
-    lote += WholeText(planilla);
-    auto columna = [&](const QString& texto) {
-        lote += QLatin1Char(',');
-        lote += texto;
-    };
-    columna(WholeText(tropa));
-    columna(QStringLiteral("0"));
-    // The weight's literal from the amount itself: the same text its shown form
-    // gives (an amount reads back from either as itself).
-    columna(m_db.SQLValue(Variant(peso), QStringLiteral("@")));
-    columna(m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(pesada.producto.trimmed(), Variant(25)))));
-    columna(m_db.SQLValue(Variant(r.secuencia), QStringLiteral("@")));
-    columna(m_db.SQLValue(Variant(fechaElaboracion)));
-    columna(m_db.SQLValue(Variant(r.fechaAlta)));
-    // The key as the station writes it: packing by the numeric rule (an empty
-    // key is 0), quartering as its text.
-    columna(m_ajustes.tablas.estacion == MarcasStock::Estacion::Empaque ? m_db.SQLValue(Variant(pesada.pieza), QStringLiteral("@"))
-                                                                        : m_db.SQLValue(Variant(pesada.pieza)));
-    columna(m_db.SQLValue(Variant(WholeText(preparacion))));
-    if (pesada.bultos) {
-        columna(WholeText(EnteroEnRango(*pesada.bultos).value_or(0)));
-        columna(pesada.congelado ? QStringLiteral("1") : QStringLiteral("0"));
-        columna(pesada.alvacio ? QStringLiteral("1") : QStringLiteral("0"));
-    }
-    lote += QStringLiteral(")\r\nSELECT SCOPE_IDENTITY()");
+    lote += QStringLiteral("\r\n");
+    insercion.agregarA(m_db, lote);
+    lote += QStringLiteral("\r\nSELECT SCOPE_IDENTITY()");
     ado::Recordset respuesta;
     m_db.EjecutaConsultaSQL(lote, nullptr, &respuesta);
     if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))

@@ -16,10 +16,12 @@
 // (frmCuartDespColector.cpp), recording a weighed piece (frmCuartDespPesada.cpp)
 // and the output grid (frmCuartDespGrilla.cpp).
 //
-// The rules without widgets are RegistroPesada (recording a piece and its
-// weight correction), CorreccionCuarteo (edit mode's other corrections) and
-// PreparacionEstacion (the run's queries); the handlers hand them the
-// fields' contents and show what they return. The shared plumbing (the action
+// The rules without widgets are those both stations share in stations/comun:
+// RegistroPesada (recording a piece and its weight correction), CabeceraEstacion
+// (run headers), CorreccionEstacion (deleting a piece, edit mode's write-back),
+// PreparacionEstacion (the run's queries), MarcasStock (who holds a piece); and
+// CorreccionCuarteo (this station's correction of one piece). The handlers hand
+// them the fields' contents and show the refusal they return. The shared plumbing (the action
 // guard, F5, button tables, key events, widget factories) is the form kit's
 // (platform/suite/widgets), the grid and its cell editor are in controls/.
 #include "platform/runtime/ErrorRunner.h"
