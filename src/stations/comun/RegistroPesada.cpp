@@ -211,11 +211,11 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     // The key as the station writes it: packing by the numeric rule (an empty
     // key is 0), quartering as its text.
     if (m_ajustes.tablas.estacion == MarcasStock::Estacion::Empaque)
-        insercion.numero(QStringLiteral("ClaveRomaneo"), Variant(pesada.pieza));
+        insercion.literal(QStringLiteral("ClaveRomaneo"), m_db.SQLValue(Variant(pesada.pieza), QStringLiteral("@")));
     else
         insercion.texto(QStringLiteral("ClaveRomaneo"), Variant(pesada.pieza));
     if (pesada.bultos)
-        insercion.numero(QStringLiteral("Bultos"), Variant(EnteroEnRango(*pesada.bultos).value_or(0)))
+        insercion.literal(QStringLiteral("Bultos"), WholeText(EnteroEnRango(*pesada.bultos).value_or(0)))
             .numero(QStringLiteral("congelado"), Variant(int(pesada.congelado)))
             .numero(QStringLiteral("alvacio"), Variant(int(pesada.alvacio)));
     QString lote;
