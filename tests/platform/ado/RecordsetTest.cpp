@@ -59,6 +59,8 @@ TEST_F(EngineTest, FieldsByNameInAnyCaseOrByIndexAndNulls)
 // a star and an alias keep the names the engine gives.
 TEST_F(EngineTest, ColumnsAreNamedAsTheStatementWritesThem)
 {
+    if (!cn.isEmbedded())
+        GTEST_SKIP() << "the stand-in driver names a column after its declaration";
     const std::pair<const char*, QStringList> cases[] = {
         {"SELECT nombre, Codigo, p.lado FROM PERSONAS p", {"nombre", "Codigo", "lado"}},
         {"SELECT TOP 2 [nombre],PERSONAS.codigo FROM PERSONAS ORDER BY ID", {"nombre", "codigo"}},
