@@ -457,15 +457,25 @@ TEST_F(Padron, WhileF7WaitsOtherKeysDoNothingAndEscStopsItAndCancels)
     f.Campo("CONTACTO")->setText("ALGUIEN");
     f.Campo("NUMERO_DOCUMENTO")->setFocus();
     f.Campo("NUMERO_DOCUMENTO")->setText("20-11111111-2");
+    // The keys come once the registry has the request (the silent server then keeps
+    // F7 waiting), however long a loaded machine takes to get there; Esc must end the
+    // wait well before the 15 seconds of silence would.
     QElapsedTimer reloj;
-    reloj.start();
-    QTimer::singleShot(500, &f, [&] {
+    QTimer teclas;
+    teclas.setInterval(20);
+    QObject::connect(&teclas, &QTimer::timeout, &f, [&] {
+        if (Pedidos("/sr-padron/webservices/personaServiceA5") == 0)
+            return;
+        teclas.stop();
         for (Qt::Key k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_F7})
             QTest::keyClick(QApplication::focusWidget(), k);
         EXPECT_TRUE(f.isVisible());
+        reloj.start();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
+    teclas.start();
     QTest::keyClick(f.Campo("NUMERO_DOCUMENTO"), Qt::Key_F7);
+    ASSERT_TRUE(reloj.isValid()) << "F7 ended before its request reached the registry";
     EXPECT_LT(reloj.elapsed(), 10000);
     EXPECT_FALSE(f.isVisible());
     EXPECT_FALSE(f.Aceptar);
