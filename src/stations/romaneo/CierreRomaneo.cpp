@@ -193,7 +193,7 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
             ejecutar(SentenciaSQL::Insertar(QStringLiteral("V_MA_ARTICULOS"))
                          .texto(QStringLiteral("IdArticulo"), Variant(util.AlinearDerecha(a.categoria, 25)))
                          .texto(QStringLiteral("Descripcion"), Variant(descripcion))
-                         .texto(QStringLiteral("IdUnidad"), Variant(QStringLiteral("KG")))
+                         .texto(QStringLiteral("IdUnidad"), Variant(util.AlinearDerecha(QStringLiteral("KG"), 4)))
                          .numero(QStringLiteral("UsaSerie"), Variant(0))
                          .numero(QStringLiteral("UsaLote"), Variant(0))
                          .numero(QStringLiteral("Exento"), Variant(0))
@@ -220,11 +220,13 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
                   + QStringLiteral(" ORDER BY 1, 5, 8");
         ejecutar(script);
 
-        // The packages unit, found whatever its alignment.
+        // The packages unit, found whatever its alignment; a new one, like the
+        // category articles' unit, takes the code form of every unit (right-aligned
+        // in 4), so articles and vouchers never end up on two codes of one unit.
         ado::Recordset bultos = consultar(QStringLiteral("SELECT IdUnidad FROM V_TA_UNIDAD WHERE LTRIM(RTRIM(IDUNIDAD)) = 'BL'"));
         if (!hayFila(bultos))
             ejecutar(SentenciaSQL::Insertar(QStringLiteral("V_TA_UNIDAD"))
-                         .texto(QStringLiteral("IdUnidad"), Variant(QStringLiteral("BL")))
+                         .texto(QStringLiteral("IdUnidad"), Variant(util.AlinearDerecha(QStringLiteral("BL"), 4)))
                          .texto(QStringLiteral("Descripcion"), Variant(QStringLiteral("BULTOS")))
                          .fecha(QStringLiteral("FechaHora_Grabacion"), ahora)
                          .sql(m_db));

@@ -78,9 +78,9 @@ TEST_F(Cierre, LaTropa1004QuedaEnStockConSuComprobante)
     // The missing category article, created once from its family.
     EXPECT_EQ(demo.Fila(QStringLiteral("SELECT Descripcion, IdUnidad, UsaSerie, Suspendido FROM V_MA_ARTICULOS WHERE "
                                        "IDARTICULO = '                       TE'")),
-              (QStringList{QStringLiteral("TERNERO"), QStringLiteral("KG"), QStringLiteral("False"), QStringLiteral("False")}));
+              (QStringList{QStringLiteral("TERNERO"), QStringLiteral("  KG"), QStringLiteral("False"), QStringLiteral("False")}));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE LTRIM(IDARTICULO) = 'TE'")), 1);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD WHERE IdUnidad = 'BL' AND Descripcion = 'BULTOS' "
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_TA_UNIDAD WHERE IdUnidad = '  BL' AND Descripcion = 'BULTOS' "
                                     "AND FechaHora_Grabacion IS NOT NULL")),
               1);
 
@@ -155,7 +155,7 @@ TEST_F(Cierre, UnidadDeNegocioYUnidadDeBultos)
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT IdUnidad FROM V_TA_UNIDAD WHERE LTRIM(IdUnidad) = 'BL'")),
               QStringList{QStringLiteral("  BL")});
 
-    // A buyer whose unit is blank: "   1". Without "  BL", "BL" is added once over two closings.
+    // A buyer whose unit is blank: "   1". Without the unit, "  BL" is added once over two closings.
     ejecutar(QStringLiteral("DELETE FROM V_TA_UNIDAD WHERE IdUnidad = '  BL'"));
     ejecutar(QStringLiteral("UPDATE V_TA_COMPRADORES SET UNEGOCIO = '' WHERE Codigo = '100'"));
     abrirTropa(1003);
