@@ -4,6 +4,7 @@
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
+#include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
 #include "data/TratarError.h"
 #include "platform/runtime/ErrorRunner.h"
@@ -63,12 +64,11 @@ void GrabacionArticulo::Ejecutar(const QString& sql)
 
 void GrabacionArticulo::Informar()
 {
-    ado::Errors& errores = m_db.gCnn.Errors();
-    if (errores.Count() == 0)
+    const std::optional<Rechazo> r = RechazoDe(m_db, nullptr, Rechazo(QString(), ui::vbOKOnly, NombreEjecutable()));
+    if (!r)
         return;
-    const QString descripcion = errores[0].Description();
-    errores.Clear();
-    ui::MsgBox(descripcion, ui::vbOKOnly, NombreEjecutable());
+    m_db.gCnn.Errors().Clear();
+    r->Mostrar();
     throw Fallo{};
 }
 

@@ -232,5 +232,5 @@ void frmEmpaque2024::FinalizaRomaneo()
 {
     // The lot on show, against the heads its entry detail expects.
     const ResultadoCierre r = CierreRomaneo(gDB()).FinalizaRomaneo(lbltropa->text().trimmed());
-    ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), QStringLiteral("Aviso"));
+    r.Mostrar(QStringLiteral("Aviso"));
 }
