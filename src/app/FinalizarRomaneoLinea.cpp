@@ -29,7 +29,7 @@ int FinalizarRomaneoLinea(const QString& tropa, const QString& parametros)
     }
     const short cabezas = CabezasTropa(db).cantidadCabezas(tropa);
     const ResultadoCierre r = CierreRomaneo(db).FinalizaRomaneo(tropa, cabezas);
-    r.Mostrar(kTitulo);
+    ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), kTitulo);
     return r.Cerrada() ? 0 : 1;
 }
 

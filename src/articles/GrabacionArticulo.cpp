@@ -4,7 +4,6 @@
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
-#include "data/SentenciaRechazada.h"
 #include "data/TransaccionGuardada.h"
 #include "data/TratarError.h"
 #include "platform/runtime/ErrorRunner.h"
@@ -64,11 +63,12 @@ void GrabacionArticulo::Ejecutar(const QString& sql)
 
 void GrabacionArticulo::Informar()
 {
-    const std::optional<Rechazo> r = RechazoDe(m_db, nullptr, Rechazo(QString(), ui::vbOKOnly, NombreEjecutable()));
-    if (!r)
+    ado::Errors& errores = m_db.gCnn.Errors();
+    if (errores.Count() == 0)
         return;
-    m_db.gCnn.Errors().Clear();
-    r->Mostrar();
+    const QString descripcion = errores[0].Description();
+    errores.Clear();
+    ui::MsgBox(descripcion, ui::vbOKOnly, NombreEjecutable());
     throw Fallo{};
 }
 

@@ -238,13 +238,12 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
         if (codigo.isEmpty())
             return r;
         if (largo > 0 && codigo.size() > largo) {
-            r.rechazo = Rechazo(QStringLiteral("La cuenta ") + codigo + QStringLiteral(" excede los ")
-                                + QString::number(largo)
-                                + QStringLiteral(" digitos de la estructura de cuentas: no se dio de alta"));
+            r.mensaje = QStringLiteral("La cuenta ") + codigo + QStringLiteral(" excede los ") + QString::number(largo)
+                        + QStringLiteral(" digitos de la estructura de cuentas: no se dio de alta");
             return r;
         }
         if (m_db.ExisteEnTabla(QStringLiteral("@Admin_MA_CUENTAS"), codigo, QStringLiteral("Codigo"))) {
-            r.rechazo = Rechazo(QStringLiteral("La cuenta ") + codigo + QStringLiteral(" ya existe: no se dio de alta"));
+            r.mensaje = QStringLiteral("La cuenta ") + codigo + QStringLiteral(" ya existe: no se dio de alta");
             return r;
         }
 
@@ -267,8 +266,10 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
         // A code taken meanwhile by a writer that ignores the lock: computed once more.
         if (intento == 0 && claveDuplicada(m_db))
             continue;
-        if ((r.rechazo = RechazoDe(m_db, &transaccion)))
+        if (const std::optional<Rechazo> error = RechazoDe(m_db, &transaccion)) {
+            r.mensaje = error->texto;
             return r;
+        }
 
         if (!m_db.ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), codigo, QStringLiteral("Codigo"))) {
             SentenciaSQL detalles = SentenciaSQL::Insertar(QStringLiteral("MA_CUENTASADIC"));
@@ -280,11 +281,14 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
                     detalles.texto(c.columna, Variant(c.valor));
             }
             m_db.EjecutaConsultaSQL(detalles.sql(m_db));
-            if ((r.rechazo = RechazoDe(m_db, &transaccion)))
+            if (const std::optional<Rechazo> error = RechazoDe(m_db, &transaccion)) {
+                r.mensaje = error->texto;
                 return r;
+            }
         }
         if (!transaccion.Confirmar()) {
-            r.rechazo = RechazoDe(m_db).value_or(Rechazo(QStringLiteral("No se pudo confirmar el alta de la cuenta")));
+            r.mensaje = PrimerError(m_db) ? PrimerError(m_db)->Description()
+                                          : QStringLiteral("No se pudo confirmar el alta de la cuenta");
             return r;
         }
         r.codigo = codigo;

@@ -5,10 +5,8 @@
 // occasional-customer screen, or the existing account that already carries the
 // typed tax id. No widgets: the screen passes the field values and shows the
 // outcome.
-#include "data/Rechazo.h"
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,14 +31,12 @@ struct AjustesDetalleCuenta {
 };
 
 // The outcome of a creation. `codigo` is the account created (after its commit)
-// or the existing account found by the tax id; "" when none. `rechazo` is the
+// or the existing account found by the tax id; "" when none. `mensaje` is the
 // refusal or the database's text when nothing was written.
 struct ResultadoCuenta {
     QString codigo;
     bool creada = false;
-    std::optional<Rechazo> rechazo;
-
-    QString Mensaje() const { return rechazo ? rechazo->texto : QString(); }
+    QString mensaje;
 };
 
 // One column of a details row: its name and value, and whether the value is

@@ -179,7 +179,7 @@ TEST_F(Cuentas, ARefusalLeavesNothingWrittenAndNamesWhy)
     const ResultadoCuenta largo = cuentas.AgregarCliente({.CONTACTO = "A", .MAIL = QString(151, QLatin1Char('m'))}, false);
     EXPECT_FALSE(largo.creada);
     EXPECT_EQ(largo.codigo, "");
-    EXPECT_FALSE(largo.Mensaje().isEmpty());
+    EXPECT_FALSE(largo.mensaje.isEmpty());
     EXPECT_EQ(Cuentas_(), cuentasAntes);
     EXPECT_EQ(Detalles(), detallesAntes);
 
@@ -187,14 +187,14 @@ TEST_F(Cuentas, ARefusalLeavesNothingWrittenAndNamesWhy)
     Ejecutar("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('110202001001', 'OTRA')");
     const ResultadoCuenta ocupado = cuentas.AgregarCliente({.CONTACTO = "B"}, false);
     EXPECT_EQ(ocupado.codigo, "");
-    EXPECT_TRUE(ocupado.Mensaje().contains("110202001001")) << ocupado.Mensaje().toStdString();
+    EXPECT_TRUE(ocupado.mensaje.contains("110202001001")) << ocupado.mensaje.toStdString();
 
     // An exhausted title: the next code would be longer than the structure.
     Ejecutar("DELETE FROM MA_CUENTAS WHERE Codigo = '110202001001'");
     Cliente("110202001999");
     const ResultadoCuenta agotado = cuentas.AgregarCliente({.CONTACTO = "C"}, false);
     EXPECT_EQ(agotado.codigo, "");
-    EXPECT_TRUE(agotado.Mensaje().contains("1102020011000")) << agotado.Mensaje().toStdString();
+    EXPECT_TRUE(agotado.mensaje.contains("1102020011000")) << agotado.mensaje.toStdString();
     EXPECT_EQ(Cuentas_(), cuentasAntes + 1);
 }
 
@@ -214,7 +214,7 @@ TEST_F(Cuentas, ACodeIsReadUnderTheWriteLockSoTwoCreationsGetTwoCodes)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const ResultadoCuenta r = cuentas.AgregarCliente({.CONTACTO = "ESTA ESTACION"}, false);
     otra.join();
-    EXPECT_TRUE(r.creada) << r.Mensaje().toStdString();
+    EXPECT_TRUE(r.creada) << r.mensaje.toStdString();
     EXPECT_EQ(r.codigo, "110202001002");
     EXPECT_EQ(conexion.Columna("SELECT Descripcion FROM MA_CUENTAS WHERE Codigo LIKE '110202001%' ORDER BY Codigo"),
               (QStringList{"CLIENTES", "OTRA ESTACION", "ESTA ESTACION"}));

@@ -215,5 +215,5 @@ short frmCuartDesp::cantidadCabezas(const QString& codigoTropa, double IdPLanill
 void frmCuartDesp::FinalizaRomaneo()
 {
     const ResultadoCierre r = CierreRomaneo(gDB()).FinalizaRomaneo(lbltropa->text().trimmed());
-    r.Mostrar(QStringLiteral("Aviso"));
+    ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), QStringLiteral("Aviso"));
 }

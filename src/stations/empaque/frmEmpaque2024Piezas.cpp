@@ -232,5 +232,5 @@ void frmEmpaque2024::FinalizaRomaneo()
 {
     // The lot on show, against the heads its entry detail expects.
     const ResultadoCierre r = CierreRomaneo(gDB()).FinalizaRomaneo(lbltropa->text().trimmed());
-    r.Mostrar(QStringLiteral("Aviso"));
+    ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), QStringLiteral("Aviso"));
 }

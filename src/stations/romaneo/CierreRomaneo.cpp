@@ -29,59 +29,37 @@ struct Fallo {
     QString descripcion;
 };
 
-// A failed closing: the statement's description in a critical box.
-Rechazo fallida(const QString& tropa, const QString& descripcion)
-{
-    return Rechazo(QStringLiteral("No se pudo finalizar el romaneo de la tropa %1: %2").arg(tropa, descripcion),
-                   ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"));
-}
-
-// The refusal of every ending but a closing or a failure.
-Rechazo rechazoPorEstado(const ResultadoCierre& r)
-{
-    using Estado = ResultadoCierre::Estado;
-    QString texto;
-    switch (r.estado) {
-    case Estado::Incompleta:
-        texto = QStringLiteral("El romaneo de la tropa %1 no esta completo: se esperan %2 cabezas y hay %3 pesadas en "
-                               "ambas medias. No se finalizo.")
-                    .arg(r.tropa)
-                    .arg(r.cabezasEsperadas)
-                    .arg(r.cabezasPesadas);
-        break;
-    case Estado::YaCerrada: texto = QStringLiteral("El romaneo de la tropa %1 ya estaba finalizado.").arg(r.tropa); break;
-    case Estado::SinRomaneo: texto = QStringLiteral("La tropa %1 no tiene romaneo.").arg(r.tropa); break;
-    case Estado::TropaInexistente: texto = QStringLiteral("La tropa '%1' no existe.").arg(r.tropa); break;
-    case Estado::PiezasTomadas:
-        texto = QStringLiteral("Hay medias reses de la tropa %1 tomadas por un cuarteo o un empaque: no se puede "
-                               "rehacer su stock. No se finalizo.")
-                    .arg(r.tropa);
-        break;
-    case Estado::Cerrada:
-    case Estado::Fallida: break;
-    }
-    return Rechazo(texto, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
-}
-
 } // namespace
 
 QString ResultadoCierre::Mensaje() const
 {
-    if (rechazo)
-        return rechazo->texto;
-    return QStringLiteral("Romaneo de la tropa %1 finalizado. %2 IR: %3")
-        .arg(tropa, comprobantes.size() > 1 ? QStringLiteral("Comprobantes") : QStringLiteral("Comprobante"),
-             comprobantes.join(QStringLiteral(", ")));
+    switch (estado) {
+    case Estado::Cerrada:
+        return QStringLiteral("Romaneo de la tropa %1 finalizado. %2 IR: %3")
+            .arg(tropa, comprobantes.size() > 1 ? QStringLiteral("Comprobantes") : QStringLiteral("Comprobante"),
+                 comprobantes.join(QStringLiteral(", ")));
+    case Estado::Incompleta:
+        return QStringLiteral("El romaneo de la tropa %1 no esta completo: se esperan %2 cabezas y hay %3 pesadas en "
+                              "ambas medias. No se finalizo.")
+            .arg(tropa)
+            .arg(cabezasEsperadas)
+            .arg(cabezasPesadas);
+    case Estado::YaCerrada: return QStringLiteral("El romaneo de la tropa %1 ya estaba finalizado.").arg(tropa);
+    case Estado::SinRomaneo: return QStringLiteral("La tropa %1 no tiene romaneo.").arg(tropa);
+    case Estado::TropaInexistente: return QStringLiteral("La tropa '%1' no existe.").arg(tropa);
+    case Estado::PiezasTomadas:
+        return QStringLiteral("Hay medias reses de la tropa %1 tomadas por un cuarteo o un empaque: no se puede rehacer "
+                              "su stock. No se finalizo.")
+            .arg(tropa);
+    case Estado::Fallida:
+        return QStringLiteral("No se pudo finalizar el romaneo de la tropa %1: %2").arg(tropa, descripcion);
+    }
+    return QString();
 }
 
-int ResultadoCierre::Mostrar(const QString& titulo) const
+int ResultadoCierre::Icono() const
 {
-    if (rechazo) {
-        Rechazo r = *rechazo;
-        r.titulo = titulo;
-        return r.Mostrar();
-    }
-    return ui::MsgBox(Mensaje(), ui::vbOKOnly | ui::vbInformation, titulo);
+    return estado == Estado::Cerrada ? ui::vbInformation : estado == Estado::Fallida ? ui::vbCritical : ui::vbExclamation;
 }
 
 CierreRomaneo::CierreRomaneo(DB_Dll& db) : m_db(db) {}
@@ -93,15 +71,7 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropa)
     return FinalizaRomaneo(tropa, CabezasTropa(m_db).cantidadCabezas(tropa));
 }
 
-ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropa, int cabezasEsperadas)
-{
-    ResultadoCierre r = Cerrar(tropa, cabezasEsperadas);
-    if (!r.Cerrada() && !r.rechazo)
-        r.rechazo = rechazoPorEstado(r);
-    return r;
-}
-
-ResultadoCierre CierreRomaneo::Cerrar(const QString& tropaTexto, int cabezasEsperadas)
+ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int cabezasEsperadas)
 {
     using Estado = ResultadoCierre::Estado;
     ResultadoCierre r;
@@ -124,8 +94,8 @@ ResultadoCierre CierreRomaneo::Cerrar(const QString& tropaTexto, int cabezasEspe
 
     TransaccionGuardada transaccion(m_db);
     auto revisar = [&] {
-        if (const std::optional<Rechazo> error = RechazoDe(m_db))
-            throw Fallo{error->texto};
+        if (const std::optional<ado::Error> error = PrimerError(m_db))
+            throw Fallo{error->Description()};
     };
     auto ejecutar = [&](const QString& sentencia, long* afectadas = nullptr) {
         m_db.EjecutaConsultaSQL(sentencia, afectadas);
@@ -325,12 +295,12 @@ ResultadoCierre CierreRomaneo::Cerrar(const QString& tropaTexto, int cabezasEspe
         transaccion.Deshacer();
         r.comprobantes.clear();
         r.estado = Estado::Fallida;
-        r.rechazo = fallida(r.tropa, f.descripcion);
+        r.descripcion = f.descripcion;
     } catch (const std::exception& e) {
         transaccion.Deshacer();
         r.comprobantes.clear();
         r.estado = Estado::Fallida;
-        r.rechazo = fallida(r.tropa, RuntimeError::from(e).Description());
+        r.descripcion = RuntimeError::from(e).Description();
     }
     return r;
 }

@@ -7,10 +7,8 @@
 // voucher per sheet, and stamps the lot's end of romaneo. Anything refused or
 // failed leaves the database as it was. Nothing is shown: the host shows the
 // outcome.
-#include "data/Rechazo.h"
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 class DB_Dll;
 class ResolucionArticulo;
@@ -23,23 +21,20 @@ struct ResultadoCierre {
         SinRomaneo,       // the lot has no slaughter-list rows
         TropaInexistente, // the lot is not a whole number, or has no row
         PiezasTomadas,    // a stock row to be rebuilt is held by a run or packing order
-        Fallida,          // a statement failed: `rechazo` says why; all rolled back
+        Fallida,          // a statement failed: `descripcion` says why; all rolled back
     };
     Estado estado = Estado::Fallida;
     QString tropa;
     QStringList comprobantes;
     int cabezasEsperadas = 0;
     int cabezasPesadas = 0;
-    // Every ending but Cerrada: the operator's message in an exclamation box (a
-    // refusal) or a critical one (a failure), titled "Aviso".
-    std::optional<Rechazo> rechazo;
+    QString descripcion;
 
     bool Cerrada() const { return estado == Estado::Cerrada; }
-    // The text a host shows: the refusal's, or the closing's with its vouchers.
+    // The text a host shows in its box, and the box's icon (information when
+    // closed, critical when failed, exclamation for a refusal).
     QString Mensaje() const;
-    // The outcome in its box, titled `titulo`: the refusal, or the closing in an
-    // information box.
-    int Mostrar(const QString& titulo) const;
+    int Icono() const;
 };
 
 class CierreRomaneo {
@@ -54,8 +49,6 @@ public:
     ResultadoCierre FinalizaRomaneo(const QString& tropa);
 
 private:
-    ResultadoCierre Cerrar(const QString& tropa, int cabezasEsperadas);
-
     DB_Dll& m_db;
     ResolucionArticulo* m_articulos = nullptr;
 };

@@ -2,7 +2,6 @@
 #include "AyudanteCampos.h"
 #include "TeclasClasicas.h"
 #include "platform/runtime/ErrorRunner.h"
-#include "platform/suite/CodigosTecla.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
@@ -148,7 +147,7 @@ bool FormularioKit::teclaConsulta(QEvent* evento)
     return true;
 }
 
-QLineEdit* FormularioKit::campoPorDatosSiHay(const std::vector<QLineEdit*>& campos, const QString& nombre) const
+QLineEdit* FormularioKit::campoPorDatos(const std::vector<QLineEdit*>& campos, const QString& nombre) const
 {
     int i = m_indiceCampo.value(nombre, -1);
     if (i < 0 || std::size_t(i) >= campos.size()) {
@@ -156,16 +155,10 @@ QLineEdit* FormularioKit::campoPorDatosSiHay(const std::vector<QLineEdit*>& camp
         if (i >= 0)
             m_indiceCampo.insert(nombre, i);
     }
-    return i < 0 ? nullptr : campos[std::size_t(i)];
-}
-
-QLineEdit* FormularioKit::campoPorDatos(const std::vector<QLineEdit*>& campos, const QString& nombre) const
-{
-    QLineEdit* campo = campoPorDatosSiHay(campos, nombre);
-    if (!campo)
+    if (i < 0)
         throw RuntimeError(340, QStringLiteral("No existe el elemento de la matriz de controles: ") + nombre,
                            m_ventana.objectName());
-    return campo;
+    return campos[std::size_t(i)];
 }
 
 bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::vector<QLineEdit*>& campos,
@@ -178,8 +171,6 @@ bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::
     const int indice = int(donde - campos.begin());
     switch (evento->type()) {
     case QEvent::FocusIn:
-        if (eventos.focoRecibido)
-            eventos.focoRecibido(indice);
         if (eventos.gotFocus && kit::FocoDelOperador(evento))
             eventos.gotFocus(indice);
         return false;
@@ -188,8 +179,6 @@ bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::
             eventos.lostFocus(indice);
         return false;
     case QEvent::KeyPress: {
-        if (eventos.escDeLaPantalla && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
-            return false;
         std::function<void(int, int)> keyDown;
         if (eventos.keyDown)
             keyDown = [&](int codigo, int shift) { eventos.keyDown(indice, codigo, shift); };
@@ -197,12 +186,6 @@ bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::
         if (eventos.keyPress)
             keyPress = [&](int& caracter) { eventos.keyPress(indice, caracter); };
         return kit::EntregarTecla(static_cast<QKeyEvent*>(evento), caja, keyDown, keyPress);
-    }
-    case QEvent::KeyRelease: {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (eventos.keyUp && !tecla->isAutoRepeat())
-            eventos.keyUp(indice, teclas::desdeQt(tecla->key()), kit::ShiftDe(tecla));
-        return false;
     }
     default:
         return false;
