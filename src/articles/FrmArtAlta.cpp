@@ -152,30 +152,15 @@ const std::vector<QString>& FrmArtAlta::DatosCampos() const
     // created, are read once.
     if (m_datosCampos.size() != txtfields.size()) {
         m_datosCampos.clear();
-        m_camposPorDato.clear();
-        m_camposPorNombre.clear();
-        for (const QLineEdit* t : txtfields) {
-            const QString dato = t->property(arreglo::kCampoDatos).toString().trimmed();
-            m_datosCampos.push_back(dato);
-            const int i = gAyudanteCampos().CampoPorNombre(dato, txtfields);
-            if (i >= 0 && !m_camposPorDato.contains(dato.toUpper()))
-                m_camposPorDato.insert(dato.toUpper(), txtfields[i]);
-        }
+        for (const QLineEdit* t : txtfields)
+            m_datosCampos.push_back(t->property(arreglo::kCampoDatos).toString().trimmed());
     }
     return m_datosCampos;
 }
 
 QLineEdit* FrmArtAlta::Campo(const QString& dataField) const
 {
-    DatosCampos();
-    // Callers name a field by a literal: its answer is kept under that spelling,
-    // so a repeated name is neither trimmed nor put in capitals again.
-    const auto hallado = m_camposPorNombre.constFind(dataField);
-    if (hallado != m_camposPorNombre.cend())
-        return *hallado;
-    QLineEdit* campo = m_camposPorDato.value(dataField.trimmed().toUpper());
-    m_camposPorNombre.insert(dataField, campo);
-    return campo;
+    return campoPorDatosSiHay(txtfields, dataField.trimmed());
 }
 
 std::optional<Variant> FrmArtAlta::Columna(const ado::Recordset& fila, const QString& nombre) const

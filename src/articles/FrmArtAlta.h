@@ -268,8 +268,6 @@ private:
     // data field in capitals, read once.
     const std::vector<QString>& DatosCampos() const;
     mutable std::vector<QString> m_datosCampos;
-    mutable QHash<QString, QLineEdit*> m_camposPorDato;
-    mutable QHash<QString, QLineEdit*> m_camposPorNombre; // Campo's answers by the name as asked
     // A column of `fila` by name in any letter case, or none when the row lacks it
     // (as Fields().contains); ColumnaArticulo takes the current article row and,
     // like Fields(nombre), throws for a missing column. The row's own spelling of

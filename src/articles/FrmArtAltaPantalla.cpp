@@ -408,41 +408,31 @@ bool FrmArtAlta::eventFilter(QObject* objeto, QEvent* evento)
         if (teclaConsulta(evento))
             return true;
     }
-    auto* campo = qobject_cast<QLineEdit*>(objeto);
-    const auto it = std::find(txtfields.begin(), txtfields.end(), campo);
-    if (!campo || it == txtfields.end())
-        return QWidget::eventFilter(objeto, evento);
-    const int indice = int(it - txtfields.begin());
-    switch (evento->type()) {
-    case QEvent::FocusIn:
-        CampoActual = indice; // also when the window gives the field its focus back
-        if (!kit::FocoDelOperador(evento))
-            break;
+    EventosCampo eventos;
+    eventos.focoRecibido = [this](int i) { CampoActual = i; }; // also when the window gives the field its focus back
+    eventos.gotFocus = [this](int i) {
+        QLineEdit* campo = txtfields[std::size_t(i)];
         Colores(campo, QColor(0x00, 0xFF, 0xFF)); // &HFFFF00: cyan
         campo->selectAll();
-        m_pendiente[indice] = true;
-        if (ChkControlPrecios->isChecked() && indice != 8)
+        m_pendiente[i] = true;
+        if (ChkControlPrecios->isChecked() && i != 8)
             enfocar(txtfields[8]);
-        break;
-    case QEvent::FocusOut:
-        if (!kit::FocoDelOperador(evento))
-            break;
+    };
+    eventos.lostFocus = [this](int i) {
+        QLineEdit* campo = txtfields[std::size_t(i)];
         Colores(campo, Qt::white);
         // Leaving a field validates it, except the description.
-        if (m_pendiente[indice] && indice != 1) {
-            m_pendiente[indice] = false;
+        if (m_pendiente[i] && i != 1) {
+            m_pendiente[i] = false;
             atender([this, campo] { CampoValida(campo); });
         }
-        break;
-    case QEvent::KeyPress:
-        return kit::EntregarTecla(
-            static_cast<QKeyEvent*>(evento), campo,
-            [this, indice](int codigo, int shift) { atender([=, this] { txtfields_KeyDown(indice, codigo, shift); }); },
-            [campo](int& caracter) {
-                runSteps(ErrorMode::Skip, {}, {[&] { gAyudanteCampos().FiltrarTecla(campo, caracter); }});
-            });
-    default:
-        break;
-    }
+    };
+    eventos.keyDown = [this](int i, int codigo, int shift) { atender([=, this] { txtfields_KeyDown(i, codigo, shift); }); };
+    eventos.keyPress = [this](int i, int& caracter) {
+        QLineEdit* campo = txtfields[std::size_t(i)];
+        runSteps(ErrorMode::Skip, {}, {[&] { gAyudanteCampos().FiltrarTecla(campo, caracter); }});
+    };
+    if (despacharCampo(objeto, evento, txtfields, eventos))
+        return true;
     return QWidget::eventFilter(objeto, evento);
 }

@@ -154,8 +154,7 @@ void FrmCliEventual::construir()
 
 QLineEdit* FrmCliEventual::Campo(const QString& nombre) const
 {
-    const int i = gAyudanteCampos().CampoPorNombre(nombre, txtfields);
-    return i < 0 ? nullptr : txtfields[std::size_t(i)];
+    return campoPorDatosSiHay(txtfields, nombre);
 }
 
 QWidget* FrmCliEventual::campoActivo() const
@@ -374,42 +373,20 @@ bool FrmCliEventual::eventFilter(QObject* objeto, QEvent* evento)
         default: break;
         }
     }
-    const auto it = std::find(txtfields.begin(), txtfields.end(), qobject_cast<QLineEdit*>(objeto));
-    if (it == txtfields.end())
-        return QDialog::eventFilter(objeto, evento);
-    const int indice = int(it - txtfields.begin());
-    QLineEdit* t = *it;
-    switch (evento->type()) {
-    case QEvent::FocusIn:
-        if (kit::FocoDelOperador(evento))
-            txtfields_GotFocus(indice);
-        break;
-    case QEvent::FocusOut:
-        if (kit::FocoDelOperador(evento)) {
-            // Into the field's own list is not leaving the field.
-            QWidget* foco = QApplication::focusWidget();
-            if (!(foco && BusquedaCodigo1->isAncestorOf(foco)))
-                txtfields_Validate(indice);
-            txtfields_LostFocus(indice);
-        }
-        break;
-    case QEvent::KeyPress:
-        // Esc belongs to the cancel button.
-        if (static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
-            break;
-        if (kit::EntregarTecla(static_cast<QKeyEvent*>(evento), t,
-                               [&](int codigo, int shift) { txtfields_KeyDown(indice, codigo, shift); },
-                               [&](int& caracter) { txtfields_KeyPress(indice, caracter); }))
-            return true;
-        break;
-    case QEvent::KeyRelease: {
-        auto* tecla = static_cast<QKeyEvent*>(evento);
-        if (!tecla->isAutoRepeat())
-            txtfields_KeyUp(indice, teclas::desdeQt(tecla->key()), kit::ShiftDe(tecla));
-        break;
-    }
-    default:
-        break;
-    }
+    EventosCampo eventos;
+    eventos.gotFocus = [this](int i) { txtfields_GotFocus(i); };
+    eventos.lostFocus = [this](int i) {
+        // Into the field's own list is not leaving the field.
+        QWidget* foco = QApplication::focusWidget();
+        if (!(foco && BusquedaCodigo1->isAncestorOf(foco)))
+            txtfields_Validate(i);
+        txtfields_LostFocus(i);
+    };
+    eventos.keyDown = [this](int i, int codigo, int shift) { txtfields_KeyDown(i, codigo, shift); };
+    eventos.keyPress = [this](int i, int& caracter) { txtfields_KeyPress(i, caracter); };
+    eventos.keyUp = [this](int i, int codigo, int shift) { txtfields_KeyUp(i, codigo, shift); };
+    eventos.escDeLaPantalla = true; // Esc belongs to the cancel button
+    if (despacharCampo(objeto, evento, txtfields, eventos))
+        return true;
     return QDialog::eventFilter(objeto, evento);
 }

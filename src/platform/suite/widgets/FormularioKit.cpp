@@ -2,6 +2,7 @@
 #include "AyudanteCampos.h"
 #include "TeclasClasicas.h"
 #include "platform/runtime/ErrorRunner.h"
+#include "platform/suite/CodigosTecla.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
@@ -147,7 +148,7 @@ bool FormularioKit::teclaConsulta(QEvent* evento)
     return true;
 }
 
-QLineEdit* FormularioKit::campoPorDatos(const std::vector<QLineEdit*>& campos, const QString& nombre) const
+QLineEdit* FormularioKit::campoPorDatosSiHay(const std::vector<QLineEdit*>& campos, const QString& nombre) const
 {
     int i = m_indiceCampo.value(nombre, -1);
     if (i < 0 || std::size_t(i) >= campos.size()) {
@@ -155,10 +156,16 @@ QLineEdit* FormularioKit::campoPorDatos(const std::vector<QLineEdit*>& campos, c
         if (i >= 0)
             m_indiceCampo.insert(nombre, i);
     }
-    if (i < 0)
+    return i < 0 ? nullptr : campos[std::size_t(i)];
+}
+
+QLineEdit* FormularioKit::campoPorDatos(const std::vector<QLineEdit*>& campos, const QString& nombre) const
+{
+    QLineEdit* campo = campoPorDatosSiHay(campos, nombre);
+    if (!campo)
         throw RuntimeError(340, QStringLiteral("No existe el elemento de la matriz de controles: ") + nombre,
                            m_ventana.objectName());
-    return campos[std::size_t(i)];
+    return campo;
 }
 
 bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::vector<QLineEdit*>& campos,
@@ -171,6 +178,8 @@ bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::
     const int indice = int(donde - campos.begin());
     switch (evento->type()) {
     case QEvent::FocusIn:
+        if (eventos.focoRecibido)
+            eventos.focoRecibido(indice);
         if (eventos.gotFocus && kit::FocoDelOperador(evento))
             eventos.gotFocus(indice);
         return false;
@@ -179,6 +188,8 @@ bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::
             eventos.lostFocus(indice);
         return false;
     case QEvent::KeyPress: {
+        if (eventos.escDeLaPantalla && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
+            return false;
         std::function<void(int, int)> keyDown;
         if (eventos.keyDown)
             keyDown = [&](int codigo, int shift) { eventos.keyDown(indice, codigo, shift); };
@@ -186,6 +197,12 @@ bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::
         if (eventos.keyPress)
             keyPress = [&](int& caracter) { eventos.keyPress(indice, caracter); };
         return kit::EntregarTecla(static_cast<QKeyEvent*>(evento), caja, keyDown, keyPress);
+    }
+    case QEvent::KeyRelease: {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (eventos.keyUp && !tecla->isAutoRepeat())
+            eventos.keyUp(indice, teclas::desdeQt(tecla->key()), kit::ShiftDe(tecla));
+        return false;
     }
     default:
         return false;

@@ -103,6 +103,8 @@ protected:
     // Each name is looked up once: the data fields are set when the screen is
     // built and never change. A name no member has throws error 340.
     QLineEdit* campoPorDatos(const std::vector<QLineEdit*>& campos, const QString& nombre) const;
+    // The same for a screen whose fields may lack one: nullptr instead of the error.
+    QLineEdit* campoPorDatosSiHay(const std::vector<QLineEdit*>& campos, const QString& nombre) const;
 
     // The classic events of an entry field of the control array, each with the
     // field's index. A handler left empty is not called.
@@ -111,6 +113,12 @@ protected:
         std::function<void(int Index)> lostFocus;
         std::function<void(int Index, int KeyCode, int Shift)> keyDown;
         std::function<void(int Index, int& KeyAscii)> keyPress;
+        // Every focus the field gets, also the one the window gives back.
+        std::function<void(int Index)> focoRecibido;
+        // A key let go (not its auto-repeat).
+        std::function<void(int Index, int KeyCode, int Shift)> keyUp;
+        // Esc is left to the screen (its cancel button): the field's handlers never see it.
+        bool escDeLaPantalla = false;
     };
     // In the screen's event filter: when `watched` is a member of `campos`, the
     // focus the operator gives or takes and its keys go to `eventos`
