@@ -3,10 +3,13 @@
 // question.
 #include "TestDialogs.h"
 #include "platform/runtime/ErrorRunner.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/suite/ArregloControles.h"
 #include "platform/suite/CodigosTecla.h"
 #include "platform/suite/widgets/FabricaControles.h"
 #include "platform/suite/widgets/FormularioKit.h"
 #include "platform/suite/widgets/TeclasClasicas.h"
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +22,10 @@ class Pantalla : public QWidget, public FormularioKit {
 public:
     Pantalla() : FormularioKit(static_cast<QWidget&>(*this)) { setObjectName(QStringLiteral("Pantalla")); }
     using FormularioKit::atender;
+    using FormularioKit::campoPorDatos;
+    using FormularioKit::campoPorDatosSiHay;
+    using FormularioKit::despacharCampo;
+    using Eventos = FormularioKit::EventosCampo;
     using FormularioKit::conectarAtendidos;
     using FormularioKit::ocupado;
     using FormularioKit::teclaConsulta;
@@ -70,6 +77,55 @@ TEST(FormularioKit, KeysReachTheClassicHandlersAndTheirChangeIsApplied)
         EXPECT_EQ(consumida, c.consumida);
         EXPECT_EQ(caja.text(), c.queda);
     }
+}
+
+TEST(FormularioKit, EntryFieldsAreFoundByDataFieldAndGetTheirEvents)
+{
+    Pantalla p;
+    QLineEdit codigo, nombre, otra;
+    codigo.setProperty(arreglo::kCampoDatos, QStringLiteral("Codigo"));
+    nombre.setProperty(arreglo::kCampoDatos, QStringLiteral("Nombre"));
+    const std::vector<QLineEdit*> campos{&codigo, &nombre};
+
+    EXPECT_EQ(p.campoPorDatos(campos, QStringLiteral("NOMBRE")), &nombre);
+    EXPECT_EQ(p.campoPorDatosSiHay(campos, QStringLiteral("codigo")), &codigo);
+    EXPECT_EQ(p.campoPorDatosSiHay(campos, QStringLiteral("Falta")), nullptr);
+    try {
+        p.campoPorDatos(campos, QStringLiteral("Falta"));
+        ADD_FAILURE() << "a missing data field is an error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.Number(), 340);
+    }
+
+    std::vector<QString> vistos;
+    auto anotar = [&](const char* que, int i, int codigoTecla = 0) {
+        vistos.push_back(QStringLiteral("%1 %2 %3").arg(QLatin1String(que)).arg(i).arg(codigoTecla));
+    };
+    Pantalla::Eventos eventos;
+    eventos.focoRecibido = [&](int i) { anotar("foco", i); };
+    eventos.gotFocus = [&](int i) { anotar("got", i); };
+    eventos.keyDown = [&](int i, int k, int) { anotar("down", i, k); };
+    eventos.keyUp = [&](int i, int k, int) { anotar("up", i, k); };
+
+    // The window giving the focus back is a focus, but not the operator's.
+    QFocusEvent ventana(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QFocusEvent operador(QEvent::FocusIn, Qt::TabFocusReason);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, {});
+    QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_A, {}, QStringLiteral("a"));
+    QKeyEvent repetida(QEvent::KeyRelease, Qt::Key_A, {}, QStringLiteral("a"), true);
+    EXPECT_FALSE(Pantalla::despacharCampo(&otra, &operador, campos, eventos)); // not a member
+    Pantalla::despacharCampo(&nombre, &ventana, campos, eventos);
+    Pantalla::despacharCampo(&nombre, &operador, campos, eventos);
+    Pantalla::despacharCampo(&codigo, &esc, campos, eventos);
+    Pantalla::despacharCampo(&codigo, &suelta, campos, eventos);
+    Pantalla::despacharCampo(&codigo, &repetida, campos, eventos);
+    eventos.escDeLaPantalla = true;
+    EXPECT_FALSE(Pantalla::despacharCampo(&codigo, &esc, campos, eventos));
+    const std::vector<QString> esperados{
+        QStringLiteral("foco 1 0"), QStringLiteral("foco 1 0"), QStringLiteral("got 1 0"),
+        QStringLiteral("down 0 %1").arg(teclas::vbKeyEscape), QStringLiteral("up 0 %1").arg(int('A')),
+    };
+    EXPECT_EQ(vistos, esperados);
 }
 
 TEST(FormularioKit, AtenderRunsOneActionAtATimeAndEndsFailuresInTheErrorBox)
