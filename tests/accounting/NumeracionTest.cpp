@@ -1,6 +1,7 @@
 // Entry numbering: the next number of a month, and two stations numbering and
 // writing entries of the same month at the same time.
 #include "AsientoDemo.h"
+#include "ProcesosHijos.h"
 #include "data/CarpetaPrograma.h"
 #include "data/GlobalesSesion.h"
 #include "data/TransaccionGuardada.h"
@@ -63,19 +64,7 @@ TEST_F(NumeracionOperador, EveryUserNumbersAgainstTheWholeTable)
 
 TEST_F(Numeracion, AnEntryNumberIsNeverRecordedTwice)
 {
-    std::vector<std::unique_ptr<QProcess>> hijos;
-    for (int i = 0; i < 2; ++i) {
-        auto hijo = std::make_unique<QProcess>();
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QString::fromLatin1(kMarcaHijo), QString::number(i + 1));
-        entorno.insert(QStringLiteral("STATION_DATA_DIR"), conexion.base.folder());
-        hijo->setProcessEnvironment(entorno);
-        hijo->setProcessChannelMode(QProcess::ForwardedChannels);
-        hijo->start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=NumeracionHijo.DISABLED_NumeraYGraba"),
-                     QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_brief=1")});
-        hijos.push_back(std::move(hijo));
-    }
+    const auto hijos = IniciarHijos(2, kMarcaHijo, conexion.base.folder(), QStringLiteral("NumeracionHijo.DISABLED_NumeraYGraba"));
     for (auto& hijo : hijos) {
         ASSERT_TRUE(hijo->waitForFinished(90000));
         EXPECT_EQ(hijo->exitStatus(), QProcess::NormalExit);

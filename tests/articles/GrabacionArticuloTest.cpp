@@ -2,6 +2,7 @@
 // existing article found by bar code or description, the update's statements, and
 // a refused statement that leaves nothing behind.
 #include "GrabacionEnPrueba.h"
+#include "ProcesosHijos.h"
 #include "articles/ServiciosDelPrograma.h"
 #include "data/CarpetaPrograma.h"
 #include "data/GlobalesSesion.h"
@@ -396,20 +397,9 @@ TEST_F(GuardarArticulo, TwoProcessesCreatingArticlesAtOnceNeverShowABox)
     // retries and show a box; until that is mended this runs in the normal build only.
     GTEST_SKIP() << "a child can still use up its retries at the sanitizer build's pace";
 #endif
-    std::vector<std::unique_ptr<QProcess>> hijos;
-    for (int i = 0; i < 2; ++i) {
-        auto hijo = std::make_unique<QProcess>();
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QString::fromLatin1(kMarcaAltaHijo), QString::number(i + 1));
-        entorno.insert(QStringLiteral("STATION_DATA_DIR"), demo.base.folder());
-        entorno.insert(QStringLiteral("STATION_TEST_BASE"), demo.base.name());
-        hijo->setProcessEnvironment(entorno);
-        hijo->setProcessChannelMode(QProcess::ForwardedChannels);
-        hijo->start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=AltaHijo.DISABLED_CreaArticulos"),
-                     QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_brief=1")});
-        hijos.push_back(std::move(hijo));
-    }
+    QProcessEnvironment base;
+    base.insert(QStringLiteral("STATION_TEST_BASE"), demo.base.name());
+    const auto hijos = IniciarHijos(2, kMarcaAltaHijo, demo.base.folder(), QStringLiteral("AltaHijo.DISABLED_CreaArticulos"), base);
     for (auto& hijo : hijos) {
         // Only a hang guard: the children end as soon as their articles are saved.
         ASSERT_TRUE(hijo->waitForFinished(-1));
