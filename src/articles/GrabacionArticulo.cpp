@@ -68,8 +68,13 @@ void GrabacionArticulo::Informar()
         return;
     const QString descripcion = errores[0].Description();
     errores.Clear();
-    ui::MsgBox(descripcion, ui::vbOKOnly, NombreEjecutable());
-    throw Fallo{};
+    throw Fallo{descripcion, ui::vbOKOnly, NombreEjecutable()};
+}
+
+void GrabacionArticulo::Mostrar(const Fallo& f)
+{
+    if (!f.mensaje.isEmpty())
+        ui::MsgBox(f.mensaje, f.estilo, f.titulo);
 }
 
 std::optional<Variant> GrabacionArticulo::Valor(const QString& sql) const
@@ -199,29 +204,29 @@ void GrabacionArticulo::Alta(DatosArticulo& d, const Clases& c, bool esRetail, R
 ResultadoGrabacion GrabacionArticulo::Crear(DatosArticulo& d, const Clases& c, bool esRetail)
 {
     ResultadoGrabacion r;
-    // Another station may take the code between the search and the insert (its row
-    // found by the check, or its duplicate key refusing the insert): the search goes
-    // on to the next code silently, a bounded number of times, before any box.
+    // The code is searched inside the save's transaction, so the search and the
+    // insert are one unit. On the embedded engine BEGIN takes the write lock: a
+    // second station creating an article waits for this one's commit and then
+    // finds the next code. A server keeps no such lock while the code is searched,
+    // so another station may still take it before the insert (its row found by
+    // the check, or its duplicate key refusing the insert): the attempt is rolled
+    // back and the search runs again, silently, a bounded number of times.
+    // Every box comes after the rollback, never while the lock is held.
     for (int intento = 1;; ++intento) {
         const bool reintentable = intento < kIntentosCodigoNuevo;
-        QString codigo25;
-        if (!BuscarNuevoCodigo(d, codigo25)) {
-            r.HayError = true;
-            return r;
-        }
-        if (m_servicios.existeArticulo(codigo25)) {
-            // Taken as an article code since the search: another station's new article.
-            if (reintentable && CodigoTomado(codigo25))
-                continue;
-            ui::MsgBox(QStringLiteral("Error al obtener el nuevo codigo ") + codigo25
-                           + QStringLiteral("\r\nNo se pudo dar de alta automaticamente"),
-                       ui::vbCritical, kAtencion);
-            r.HayError = true;
-            return r;
-        }
         try {
             TransaccionGuardada transaccion(m_db);
             transaccion.Iniciar();
+            Informar(); // the lock not had within the connection's time-out
+            const QString codigo25 = BuscarNuevoCodigo(d);
+            if (m_servicios.existeArticulo(codigo25)) {
+                // Taken as an article code since the search: another station's new article.
+                if (reintentable && CodigoTomado(codigo25))
+                    continue; // the guard rolls the attempt back
+                throw Fallo{QStringLiteral("Error al obtener el nuevo codigo ") + codigo25
+                                + QStringLiteral("\r\nNo se pudo dar de alta automaticamente"),
+                            ui::vbCritical, kAtencion};
+            }
             Clasificacion(d, false);
             if (!InsertarArticulo(d, c, esRetail, codigo25, reintentable))
                 continue; // the guard rolls the attempt back
@@ -234,7 +239,8 @@ ResultadoGrabacion GrabacionArticulo::Crear(DatosArticulo& d, const Clases& c, b
             transaccion.Confirmar();
             Informar(); // a refused commit
             r.CodArtNuevo = codigo25;
-        } catch (const Fallo&) {
+        } catch (const Fallo& f) {
+            Mostrar(f); // the guard has rolled the save back
             r.HayError = true;
             return r;
         }

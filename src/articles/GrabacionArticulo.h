@@ -33,7 +33,9 @@ public:
     // value when there is nothing to walk.
     void BuscarCodigoLibre(QString& CodigoNuevo);
 
-    // New codes tried for one new article when other stations keep taking them.
+    // New codes tried for one new article when other stations keep taking them
+    // between its search and its insert (where the engine's transaction does not
+    // keep them out while it searches).
     static constexpr int kIntentosCodigoNuevo = 10;
 
     // Run as the purchases program (purchase list, no sale-list row).
@@ -48,13 +50,22 @@ private:
         QString venta;     // sale price class
         QString proveedor; // supplier class, only in retail mode
     };
-    struct Fallo {}; // a refused step: its message is shown, the save rolls back
+    // A refused step: the save rolls back, then its box is shown (none when the
+    // step showed its own after the rollback). Thrown out of the transaction's
+    // scope, so the box never waits on the operator while the write lock is held.
+    struct Fallo {
+        QString mensaje;
+        int estilo = 0;
+        QString titulo;
+    };
+    static void Mostrar(const Fallo& f);
 
     // A save: one at a time, on the stored form of the texts, with valid price classes.
     ResultadoGrabacion Grabar(DatosArticulo& d, const std::function<void(const Clases&, bool, ResultadoGrabacion&)>& grabar);
     void Alta(DatosArticulo& d, const Clases& c, bool esRetail, ResultadoGrabacion& r);
     bool LeerClases(Clases& c, bool& esRetail);
-    bool BuscarNuevoCodigo(DatosArticulo& d, QString& codigo25);
+    // The new article's code, right-aligned in 25; Fallo when there is no free one.
+    QString BuscarNuevoCodigo(DatosArticulo& d);
     QString SiguienteCodigo(const QString& mayor) const;
     bool CodigoTomado(const QString& codigo) const;
     ResultadoGrabacion Crear(DatosArticulo& d, const Clases& c, bool esRetail);
@@ -64,7 +75,7 @@ private:
     void Actualizar(DatosArticulo& d, const Clases& c, bool esRetail, ResultadoGrabacion& r);
     void DespuesDeGrabar(DatosArticulo& d);
 
-    // Statement helpers: a refused statement shows its first error and throws Fallo.
+    // Statement helpers: a refused statement throws Fallo with its first error.
     void Ejecutar(const QString& sql);
     void Informar(); // the same for the statement just sent
     std::optional<Variant> Valor(const QString& sql) const;

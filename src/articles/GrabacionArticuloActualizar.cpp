@@ -204,7 +204,8 @@ void GrabacionArticulo::Actualizar(DatosArticulo& d, const Clases& c, bool esRet
             }
             transaccion.Confirmar();
             Informar(); // a refused commit
-        } catch (const Fallo&) {
+        } catch (const Fallo& f) {
+            Mostrar(f); // the guard has rolled the save back
             grabado = false;
             return;
         }
@@ -241,8 +242,8 @@ void GrabacionArticulo::DespuesDeGrabar(DatosArticulo& d)
             } else {
                 m_servicios.borrarImagenes(carpeta, codigo, 0);
             }
-        } catch (const Fallo&) {
-            // The article is saved; the refusal of its picture columns was shown.
+        } catch (const Fallo& f) {
+            Mostrar(f); // the article is saved; only its picture columns were refused
         }
     }
     m_servicios.actualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, QLatin1Char('\'') + codigo25 + QLatin1Char('\''));

@@ -42,10 +42,9 @@ void GrabacionArticulo::Clasificacion(DatosArticulo& d, bool actualizacion)
                 codigos[i] = m_servicios.elCodigo(kTablas[i].nombre, d.*kTablas[i].descripcion);
     for (int i = 0; i < 3; ++i) {
         if (codigos[i].trimmed().isEmpty() && !(d.*kTablas[i].descripcion).isEmpty()) {
-            ui::MsgBox(QStringLiteral("No se pudo obtener el codigo de \"") + d.*kTablas[i].descripcion
-                           + QStringLiteral("\" en ") + kTablas[i].nombre + QStringLiteral(".\r\nNo se grabo el articulo."),
-                       ui::vbCritical, QStringLiteral("Atención"));
-            throw Fallo{};
+            throw Fallo{QStringLiteral("No se pudo obtener el codigo de \"") + d.*kTablas[i].descripcion
+                            + QStringLiteral("\" en ") + kTablas[i].nombre + QStringLiteral(".\r\nNo se grabo el articulo."),
+                        ui::vbCritical, QStringLiteral("Atención")};
         }
     }
     // A unit is always given: "UD" when none was typed; a unit row created without

@@ -38,7 +38,7 @@ bool GrabacionArticulo::CodigoTomado(const QString& codigo) const
         .has_value();
 }
 
-bool GrabacionArticulo::BuscarNuevoCodigo(DatosArticulo& d, QString& codigo25)
+QString GrabacionArticulo::BuscarNuevoCodigo(DatosArticulo& d)
 {
     const auto mayor = Valor(QStringLiteral("SELECT MAX(IDARTICULO) AS MAXIMO FROM V_MA_ARTICULOS WHERE")
                              + kCodigosNumericos);
@@ -58,12 +58,11 @@ bool GrabacionArticulo::BuscarNuevoCodigo(DatosArticulo& d, QString& codigo25)
             QString libre = candidato.trimmed();
             BuscarCodigoLibre(libre);
             siguiente = Alinear25(libre);
-            if (siguiente == candidato || CodigoTomado(siguiente)) {
-                ui::MsgBox(QStringLiteral("No se encontro un codigo libre para el nuevo articulo (el codigo ")
-                               + candidato.trimmed() + QStringLiteral(" ya existe).\r\nNo se pudo dar de alta automaticamente"),
-                           ui::vbCritical, QStringLiteral("Atención"));
-                return false;
-            }
+            if (siguiente == candidato || CodigoTomado(siguiente))
+                throw Fallo{QStringLiteral("No se encontro un codigo libre para el nuevo articulo (el codigo ")
+                                + candidato.trimmed()
+                                + QStringLiteral(" ya existe).\r\nNo se pudo dar de alta automaticamente"),
+                            ui::vbCritical, QStringLiteral("Atención")};
         }
         candidato = siguiente;
         if (MostrarProceso)
@@ -73,8 +72,7 @@ bool GrabacionArticulo::BuscarNuevoCodigo(DatosArticulo& d, QString& codigo25)
     d.IdArticulo = candidato.trimmed();
     if (MostrarCodigo)
         MostrarCodigo(d.IdArticulo);
-    codigo25 = candidato;
-    return true;
+    return candidato;
 }
 
 void GrabacionArticulo::BuscarCodigoLibre(QString& CodigoNuevo)

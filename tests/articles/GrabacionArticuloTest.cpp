@@ -7,7 +7,9 @@
 #include "data/CarpetaPrograma.h"
 #include "data/GlobalesSesion.h"
 #include "data/TransaccionGuardada.h"
+#include "platform/ado/LockWait.h"
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 
 namespace {
@@ -291,40 +293,63 @@ TEST_F(GuardarArticulo, CodeCheckAndSearchFailuresSaveNothing)
     EXPECT_TRUE(replicadas.isEmpty());
 }
 
-TEST_F(GuardarArticulo, TwoConnectionsCreatingAtOnceGetTwoCodes)
-{
-    DB_Dll otra;
-    otra.gServidor = QStringLiteral("(local)");
-    otra.gDBName = demo.base.name();
-    otra.gUsuario = demo.base.name();
-    otra.gUserPassWord = demo.base.name();
-    otra.OpenServerADODB(false, 3, QString(), true, true);
-    ASSERT_TRUE(otra.gOpenFlag);
+constexpr char kMarcaAltaHijo[] = "STATION_TEST_ALTA_HIJO";
+constexpr int kAltasPorHijo = 400;
 
-    // The other station saves between this one's code search and its insert.
-    ResultadoGrabacion deLaOtra;
-    bool una = true;
+// The environment of the children that create articles (AltaHijo below) on the
+// test's demo database: how many each one creates, and the file a child makes
+// once its save is waiting for another station's write lock.
+QProcessEnvironment EntornoAltas(const QString& base, int altas, const QString& avisoEspera = QString())
+{
+    QProcessEnvironment e;
+    e.insert(QStringLiteral("STATION_TEST_BASE"), base);
+    e.insert(QStringLiteral("STATION_TEST_ALTAS"), QString::number(altas));
+    if (!avisoEspera.isEmpty())
+        e.insert(QStringLiteral("STATION_TEST_AVISO_ESPERA"), avisoEspera);
+    return e;
+}
+
+// Another station starts its save while this one holds its save's transaction
+// (started from the check, after this one's search): it waits for the commit
+// and then takes the next code, with no box on either side.
+TEST_F(GuardarArticulo, AStationSavingWhileAnotherSavesWaitsAndTakesTheNextCode)
+{
+    const QString aviso = demo.base.folder() + QStringLiteral("/esperando");
+    std::vector<std::unique_ptr<QProcess>> otra;
     servicios.ExisteArticulo = [&](const QString&) {
-        if (std::exchange(una, false)) {
-            ServiciosArticulo sinNada;
-            GrabacionArticulo g(otra, [](const QString& k) { return ModGlobal::Cfg(k); }, sinNada);
-            g.EsCompras = false;
-            DatosArticulo d = Nuevo(QStringLiteral("DE LA OTRA"));
-            deLaOtra = g.AltaArticulos(d);
-        }
+        if (!otra.empty())
+            return false;
+        otra = IniciarHijos(1, kMarcaAltaHijo, demo.base.folder(), QStringLiteral("AltaHijo.DISABLED_CreaArticulos"),
+                            EntornoAltas(demo.base.name(), 1, aviso));
+        // The embedded engine tells when the other station's save is waiting for
+        // this one's lock (the driver's engine says nothing: there the other may
+        // also start its save after this one's commit, with the same outcome).
+        if (db.gCnn.isEmbedded())
+            while (!QFile::exists(aviso) && !otra.front()->waitForFinished(10)) {
+            }
+        EXPECT_NE(otra.front()->state(), QProcess::NotRunning) << "the other station saved while this one held the lock";
         return false;
     };
     DatosArticulo d = Nuevo(QStringLiteral("DE ESTA"));
     const ResultadoGrabacion r = Grabacion()->AltaArticulos(d);
     EXPECT_FALSE(r.HayError);
-    EXPECT_FALSE(deLaOtra.HayError);
-    EXPECT_EQ(deLaOtra.CodArtNuevo, A25("30109"));
-    EXPECT_EQ(r.CodArtNuevo, A25("30110"));
+    EXPECT_EQ(r.CodArtNuevo, A25("30109"));
+    ASSERT_EQ(otra.size(), 1u);
+    ASSERT_TRUE(otra.front()->waitForFinished(-1)); // only a hang guard
+    EXPECT_EQ(otra.front()->exitCode(), 0) << "the other station saw a box or a failed save";
     EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IDARTICULO >= '") + A25("30109")
                       + QStringLiteral("' ORDER BY IDARTICULO")),
-              (QStringList{"DE LA OTRA", "DE ESTA"}));
+              (QStringList{"DE ESTA", "HIJO1 0"}));
 }
 
+// Where the engine keeps no lock while the code is searched (a server), another
+// station can take the code between this one's search and its insert. The
+// embedded engine's lock keeps every other writer out of that moment, so the
+// other station's row is put there through this station's own connection, from
+// the check: it is part of the attempt, seen by the check or refusing the insert
+// as a duplicate key, and it goes with the attempt's rollback. Each attempt
+// searches anew; a box comes only after the last one, once the save is rolled
+// back and another station can write.
 TEST_F(GuardarArticulo, ACodeTakenByAnotherStationIsPassedOverWithoutABox)
 {
     DB_Dll otra;
@@ -332,74 +357,85 @@ TEST_F(GuardarArticulo, ACodeTakenByAnotherStationIsPassedOverWithoutABox)
     otra.gDBName = otra.gUsuario = otra.gUserPassWord = demo.base.name();
     otra.OpenServerADODB(false, 3, QString(), true, true);
     ASSERT_TRUE(otra.gOpenFlag);
-    const auto altaDeLaOtra = [&](const QString& descripcion) {
-        ServiciosArticulo sinNada;
-        GrabacionArticulo g(otra, [](const QString& k) { return ModGlobal::Cfg(k); }, sinNada);
-        g.EsCompras = false;
-        DatosArticulo d = Nuevo(descripcion);
-        EXPECT_FALSE(g.AltaArticulos(d).HayError);
+    // Waiting a second is only the failure's cost: with the lock free it does not wait.
+    otra.gCnn.setCommandTimeout(1);
+    struct DialogosDuranteLaCaja : TestDialogs {
+        std::function<void()> alMostrar;
+        int message(const QString& text, int style, const QString& title) override
+        {
+            if (alMostrar)
+                alMostrar();
+            return TestDialogs::message(text, style, title);
+        }
+    } dialogos;
+    int cajas = 0;
+    dialogos.alMostrar = [&] {
+        ++cajas;
+        EXPECT_FALSE(TransaccionGuardada::HayAbierta(db)) << "a box with the save's transaction open";
+        otra.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION"));
+        EXPECT_EQ(otra.gCnn.Errors().Count(), 0) << "another station could not write while the box was up";
+        otra.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+        otra.gCnn.Errors().Clear();
     };
+    // Seen from inside the attempt, on this station's connection.
     const auto tomado = [&](const QString& codigo) {
-        return !Columna(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + codigo
-                        + QStringLiteral("'"))
-                    .isEmpty();
+        ado::Recordset rs = db.gCnn.Execute(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
+                                            + codigo + QStringLiteral("'"));
+        return rs.State() != ado::adStateClosed && !rs.EOF_();
     };
     const int n = GrabacionArticulo::kIntentosCodigoNuevo;
     const struct {
         const char* caso;
-        int tomas;       // codes the other station takes between this one's search and its insert
-        bool enElChequeo; // taken before the check that the code resolves to no article
-        bool caja;       // this save ends in a box
+        int tomas;        // attempts whose code the other station takes
+        bool enElChequeo; // the check finds the row; otherwise the key refuses the insert
+        const char* caja; // the box this save ends in, if any
     } casos[] = {
-        {"once, seen by the check", 1, true, false},
-        {"once, refused as a duplicate key", 1, false, false},
-        {"on every try but the last, seen by the check", n - 1, true, false},
-        {"on every try but the last, duplicate keys", n - 1, false, false},
-        {"on every try: a box in the end", n, false, true},
+        {"once, seen by the check", 1, true, nullptr},
+        {"once, refused as a duplicate key", 1, false, nullptr},
+        {"on every try but the last, seen by the check", n - 1, true, nullptr},
+        {"on every try but the last, duplicate keys", n - 1, false, nullptr},
+        {"on every try, duplicate keys: a box in the end", n, false, "UNIQUE"},
+        {"on every try, seen by the check: a box in the end", n, true, "Error al obtener el nuevo codigo"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         SoloCodigos({QStringLiteral("500")});
+        codigosMostrados.clear();
+        cajas = 0;
         int tomas = 0;
         servicios.ExisteArticulo = [&](const QString& codigo) {
             if (tomas < c.tomas) {
                 ++tomas;
-                altaDeLaOtra(QStringLiteral("DE LA OTRA %1").arg(tomas));
+                db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, Descripcion) VALUES ('")
+                                      + codigo + QStringLiteral("', 'DE LA OTRA %1')").arg(tomas));
+                EXPECT_EQ(db.gCnn.Errors().Count(), 0);
             }
             return c.enElChequeo && tomado(codigo);
         };
         if (c.caja)
-            dlg.expectMessage(ui::vbOK, QStringLiteral("UNIQUE"));
+            dialogos.expectMessage(ui::vbOK, QString::fromUtf8(c.caja));
         DatosArticulo d = Nuevo(QStringLiteral("DE ESTA"));
         const ResultadoGrabacion r = Grabacion()->AltaArticulos(d);
-        EXPECT_EQ(r.HayError, c.caja);
+        EXPECT_EQ(r.HayError, c.caja != nullptr);
+        EXPECT_EQ(cajas, c.caja ? 1 : 0);
         EXPECT_EQ(tomas, c.tomas);
+        // Every attempt searched anew and, its predecessor undone, found the code free again.
+        EXPECT_EQ(codigosMostrados, QStringList(std::min(c.tomas + 1, n), QStringLiteral("501")));
         EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion LIKE 'DE LA OTRA %'")),
-                  QStringList{QString::number(c.tomas)});
+                  QStringList{"0"});
         EXPECT_EQ(Columna(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE Descripcion = 'DE ESTA'")),
-                  c.caja ? QStringList{} : QStringList{A25(QString::number(501 + c.tomas))});
+                  c.caja ? QStringList{} : QStringList{A25("501")});
         EXPECT_FALSE(TransaccionGuardada::HayAbierta(db));
     }
 }
 
-constexpr char kMarcaAltaHijo[] = "STATION_TEST_ALTA_HIJO";
-constexpr int kAltasPorHijo = 400;
-
+// Two stations creating articles as fast as they can: each save waits for the
+// other's transaction and then finds the next code, so neither ever shows a box,
+// whatever the pace of either.
 TEST_F(GuardarArticulo, TwoProcessesCreatingArticlesAtOnceNeverShowABox)
 {
-    // Run on the embedded engine only: through the stand-in ODBC driver a child
-    // can use up its retries on duplicate keys (its code search does not yet see
-    // the other process's insert), which says nothing of a server.
-    if (!db.gCnn.isEmbedded())
-        GTEST_SKIP() << "two processes through the stand-in driver: embedded engine only";
-#ifdef __SANITIZE_ADDRESS__
-    // Known open fault: in the slower sanitizer build one child can still use up its
-    // retries and show a box; until that is mended this runs in the normal build only.
-    GTEST_SKIP() << "a child can still use up its retries at the sanitizer build's pace";
-#endif
-    QProcessEnvironment base;
-    base.insert(QStringLiteral("STATION_TEST_BASE"), demo.base.name());
-    const auto hijos = IniciarHijos(2, kMarcaAltaHijo, demo.base.folder(), QStringLiteral("AltaHijo.DISABLED_CreaArticulos"), base);
+    const auto hijos = IniciarHijos(2, kMarcaAltaHijo, demo.base.folder(), QStringLiteral("AltaHijo.DISABLED_CreaArticulos"),
+                                    EntornoAltas(demo.base.name(), kAltasPorHijo));
     for (auto& hijo : hijos) {
         // Only a hang guard: the children end as soon as their articles are saved.
         ASSERT_TRUE(hijo->waitForFinished(-1));
@@ -417,12 +453,13 @@ TEST_F(GuardarArticulo, TwoProcessesCreatingArticlesAtOnceNeverShowABox)
               QStringList{QString::number(total)});
 }
 
-// Run by the test above in two processes at once: a station creating articles one
-// after another, as fast as it can, on the screen's own services. Any box fails it.
+// Run by the tests above in one or two processes beside the test's own: a station
+// creating articles one after another, as fast as it can, on the screen's own
+// services. Any box fails it.
 TEST(AltaHijo, DISABLED_CreaArticulos)
 {
     const QString hijo = qEnvironmentVariable(kMarcaAltaHijo);
-    ASSERT_FALSE(hijo.isEmpty()) << "run only by TwoProcessesCreatingArticlesAtOnceNeverShowABox";
+    ASSERT_FALSE(hijo.isEmpty()) << "run only by the tests of stations saving at once";
     Regional::set(Regional::english());
     gCantidadDecimales = QStringLiteral("2");
     FijarCarpetaPrograma(qEnvironmentVariable("STATION_DATA_DIR"));
@@ -433,9 +470,17 @@ TEST(AltaHijo, DISABLED_CreaArticulos)
     TestDialogs dialogos;
     db.OpenServerADODB(false, 3, QString(), true, true);
     ASSERT_TRUE(db.gOpenFlag);
+    // A save waits for the other station's transaction as long as it lasts: how
+    // long a station may wait is the program's setting, and a loaded machine must
+    // slow this run down, not turn a wait into a box.
+    db.gCnn.setCommandTimeout(0);
+    const QString avisoEspera = qEnvironmentVariable("STATION_TEST_AVISO_ESPERA");
+    if (!avisoEspera.isEmpty())
+        ado::installLockWaitNotice({[avisoEspera] { QFile(avisoEspera).open(QIODevice::WriteOnly); }, {}});
+    const int altas = qEnvironmentVariableIntValue("STATION_TEST_ALTAS");
     ServiciosArticulo servicios;
     servicios.ExisteArticulo = ServiciosDelPrograma().ExisteArticulo;
-    for (int i = 0; i < kAltasPorHijo; ++i) {
+    for (int i = 0; i < altas; ++i) {
         GrabacionArticulo g(db, [](const QString& k) { return ModGlobal::Cfg(k); }, servicios);
         g.EsCompras = false;
         DatosArticulo d;
