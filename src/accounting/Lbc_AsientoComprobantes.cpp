@@ -14,8 +14,6 @@
 
 namespace {
 
-ErrorHandler Manejador(const char* rutina) { return ModGlobal::ManejadorTratarError(QLatin1String(rutina)); }
-
 // The number after a duplicate: one more, keeping the width in zeros of a number
 // typed with them ("00000125" -> "00000126").
 QString Siguiente(const QString& numero)
@@ -51,7 +49,7 @@ bool Lbc_Asiento::ValidaFechaSubdiario(const QString& fecha, const QString& Subd
 bool Lbc_Asiento::ValidaSubdiarioTC(const QString& Subdiario, const QString& TC)
 {
     bool resultado = false;
-    runSteps(ErrorMode::Dialog, Manejador("ValidaSubdiarioTC"), {[&] {
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("ValidaSubdiarioTC")), {[&] {
                  ado::Recordset rs = Abrir(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE RTRIM(LTRIM(SUBDIARIO)) = ")
                                                + TextoSQL(Subdiario.trimmed()),
                                            2, 3);
@@ -73,7 +71,7 @@ void Lbc_Asiento::DatosComprobante(QString TC, QString& Suc, QString& Nro, QStri
     const QString deTipo = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ") + TextoSQL(TC4(TC));
     const QString orden = QStringLiteral(" ORDER BY TALONARIO ASC");
     ado::Recordset rs;
-    runSteps(ErrorMode::Dialog, Manejador("DatosComprobante"),
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("DatosComprobante")),
              {
                  [&] {
                      rs = Uneg.isEmpty() ? Abrir(deTipo + orden, 2, 3)
@@ -210,7 +208,7 @@ bool Lbc_Asiento::ComprobanteEntrada(const QString& TC)
         return false;
     bool resultado = false;
     ado::Recordset rs;
-    runSteps(ErrorMode::Dialog, Manejador("ComprobanteEntrada"),
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("ComprobanteEntrada")),
              {
                  [&] { rs = Abrir(QStringLiteral("SELECT * FROM TA_COMPROBANTES WHERE CODIGO = ") + TextoSQL(TC4(TC)), 0, 1); },
                  [&] {
@@ -236,7 +234,7 @@ bool Lbc_Asiento::AsientoResumenAnulado(const QString& Subdiario, const QString&
     bool resultado = false;
     QString mes, numero;
     ado::Recordset rs;
-    runSteps(ErrorMode::Dialog, Manejador("AsientoResumenAnulado"),
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("AsientoResumenAnulado")),
              {
                  [&] {
                      const int guion = int(NroAsiento_ConFomato.indexOf(QLatin1Char('-')));
@@ -266,7 +264,7 @@ bool Lbc_Asiento::AsientoResumenAnulado(const QString& Subdiario, const QString&
 bool Lbc_Asiento::ValidaTCRegistraciones(const QString& Tipo)
 {
     bool resultado = false;
-    runSteps(ErrorMode::Dialog, Manejador("ValidaTCRegistraciones"), {[&] {
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("ValidaTCRegistraciones")), {[&] {
                  ado::Recordset rs;
                  m_db.AbrirRecordset(QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE TC=") + TextoSQL(Tipo.trimmed()),
                                      rs, nullptr, 0, 1, -1, true);
@@ -286,7 +284,7 @@ bool Lbc_Asiento::ExisteEnMVAsientos2(const QString& TC, const QString& Suc, con
     ado::Recordset propio;
     ado::Recordset& rs = lrcsaux ? *lrcsaux : propio;
     QString sql;
-    runSteps(ErrorMode::Dialog, Manejador("ValidaTCRegistraciones"),
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("ValidaTCRegistraciones")),
              {
                  [&] {
                      // Entry, month and fiscal year are numbers, never display forms.
@@ -321,7 +319,7 @@ bool Lbc_Asiento::ExisteEnMVAsientos(const QString& TC, const QString& Suc, cons
                   + QStringLiteral(" AND LETRA = ") + TextoSQL(L.trimmed());
     if (Proveedor)
         sql += QStringLiteral(" AND CABCUENTA = ") + TextoSQL(Texto(*Proveedor).trimmed());
-    runSteps(ErrorMode::Dialog, Manejador("ValidaTCRegistraciones"), {[&] {
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("ValidaTCRegistraciones")), {[&] {
                  m_db.AbrirRecordset(sql, rs, &m_db.gCnn, 2, 3, -1, true);
                  resultado = !rs.EOF_();
              }});

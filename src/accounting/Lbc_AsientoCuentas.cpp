@@ -8,8 +8,6 @@
 
 namespace {
 
-ErrorHandler Manejador(const char* rutina) { return ModGlobal::ManejadorTratarError(QLatin1String(rutina)); }
-
 // A flag that is set: true, or the number 1 (a Null is not set).
 bool Marcado(const Variant& valor)
 {
@@ -23,7 +21,7 @@ bool Marcado(const Variant& valor)
 bool Lbc_Asiento::CuentaImputable(const QString& Cuenta)
 {
     bool resultado = false;
-    runSteps(ErrorMode::Dialog, Manejador("CuentaImputable"), {[&] {
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("CuentaImputable")), {[&] {
                  const QString codigo = Cuenta.trimmed().remove(QChar(0));
                  ado::Recordset rs = Abrir(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE CODIGO =") + TextoSQL(codigo)
                                                + QStringLiteral(" AND DADA_DE_BAJA=0 AND BLOQUEO = 0"),
@@ -38,7 +36,7 @@ bool Lbc_Asiento::ExisteCuentas(const QString& Valor_Buscado, Variant* Tipo, Var
                                 Variant* Ajustable)
 {
     bool resultado = false;
-    runSteps(ErrorMode::Dialog, Manejador("ExisteCuentas"), {[&] {
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("ExisteCuentas")), {[&] {
                  ado::Recordset rs = Abrir(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = ")
                                                + TextoSQL(Valor_Buscado.trimmed()),
                                            0, 1);
@@ -61,7 +59,7 @@ bool Lbc_Asiento::ExisteCuentas(const QString& Valor_Buscado, Variant* Tipo, Var
 bool Lbc_Asiento::ExisteDatosAdicionales(const QString& Valor_Buscado, ado::Recordset& LRsTmp)
 {
     bool resultado = false;
-    runSteps(ErrorMode::Dialog, Manejador("ExisteDatosAdicionales"),
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("ExisteDatosAdicionales")),
              {
                  [&] { m_db.CierraRecordset(LRsTmp); },
                  [&] {
@@ -78,7 +76,7 @@ bool Lbc_Asiento::ExisteDatosAdicionales(const QString& Valor_Buscado, ado::Reco
 QString Lbc_Asiento::UltimoIDBienDeUso()
 {
     QString resultado;
-    runSteps(ErrorMode::Dialog, Manejador("UltimoIdBienDeUso"), {[&] {
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("UltimoIdBienDeUso")), {[&] {
                  ado::Recordset rs = Abrir(QStringLiteral("SELECT MAX(CODIGO) AS [ELCODIGO] FROM MA_BIENES"), 0, 1);
                  const Variant ultimo = rs.EOF_() ? Variant::null() : rs.Fields(0).Value();
                  resultado = ultimo.isNull() ? QStringLiteral("1") : NumberText(ultimo.toDouble() + 1);
@@ -91,7 +89,7 @@ QString Lbc_Asiento::UltimoIDNovedadBienDeUso(const QString& CodigoBien)
 {
     QString resultado;
     QString sql;
-    runSteps(ErrorMode::Dialog, Manejador("UltimoIdNovedadBienDeUso"),
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("UltimoIdNovedadBienDeUso")),
              {
                  [&] {
                      sql = QStringLiteral("SELECT MAX(ID) AS [ELID] FROM MA_BIENES_novedades WHERE CODIGO = ")

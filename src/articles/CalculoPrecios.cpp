@@ -1,12 +1,12 @@
 #include "CalculoPrecios.h"
 #include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace Articulos {
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 // The margin as the field shows it: the locale's decimal separator, no trailing zeros.
 QString TextoRegional(Money m)

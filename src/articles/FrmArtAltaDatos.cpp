@@ -17,10 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 bool EsSi(const QString& valor)
 {

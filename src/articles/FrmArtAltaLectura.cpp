@@ -15,10 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringBuilder>
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 // The settings AsignarDatos and the product lookup of an existing article read.
 constexpr const char* kAjustes[] = {"ClasePrecioVenta", "Duve_ListaPR", "PIVA", "WS_PRODUCTINFO_URL",

@@ -2,6 +2,7 @@
 // codes, new ones left in their description boxes for the save to create) and the
 // picture by bar code from the picture host.
 #include "FrmArtAlta.h"
+#include "controls/ColorVB.h"
 #include "CodigosClasificacion.h"
 #include "articles/web/ClienteBaseMaestra.h"
 #include "articles/web/Rt_ImgThumbs.h"
@@ -21,8 +22,6 @@
 #include <QLineEdit>
 
 namespace {
-const QColor kAmarillo(255, 255, 0);
-const QColor kVerde(0, 255, 0);
 const QString kNoExiste = QStringLiteral("Actualmente el codigo informado no existe en la base maestra");
 } // namespace
 
@@ -37,10 +36,10 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString& Codigo, bool& pError, QStr
 {
     QString marcada = ChkBaseMaestra->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (!ModGlobal::TextoABooleano(marcada, true)) {
-        Estado(QStringLiteral("Consultando Base Maestra DESACTIVADA..."), kAmarillo);
+        Estado(QStringLiteral("Consultando Base Maestra DESACTIVADA..."), colorVB(kAmarillo));
         return QString();
     }
-    Estado(QStringLiteral("Consultando Base Maestra..."), kAmarillo);
+    Estado(QStringLiteral("Consultando Base Maestra..."), colorVB(kAmarillo));
     const QString prefijo = ModGlobal::Cfg(QStringLiteral("WSArticulos")).trimmed();
     if (prefijo.isEmpty()) {
         Proceso(QStringLiteral("NO ESTA CONFIGURADO EL WEB SERVICE DE ARTICULOS,  Vaya a Utilidades, "
@@ -94,7 +93,7 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString& Codigo, bool& pError, QStr
         }
     }};
     runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("ObtenerDescMaestra")), pasos);
-    Estado(QStringLiteral("Encontrado..."), kVerde);
+    Estado(QStringLiteral("Encontrado..."), colorVB(kVerde));
     ObtenerDescMaestra2025(Codigo, false, QString(), true);
     return r.descripcion;
 }

@@ -1,6 +1,7 @@
 // The product lookup: the product-information service fills the description, brand
 // and unit (full lookup), the picture and the reference prices with the shops' icons.
 #include "FrmArtAlta.h"
+#include "controls/ColorVB.h"
 #include "articles/web/ArchivosProducto.h"
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -11,12 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeWidget>
-
-namespace {
-const QColor kAmarillo(255, 255, 0);
-const QColor kVerde(0, 255, 0);
-const QColor kRojo(255, 0, 0);
-} // namespace
 
 QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QString&, bool llenarlist)
 {
@@ -57,7 +52,7 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
             pImageName.clear();
             // Painted at once only before a request: without the service's address
             // or key nothing waits, and the next window events paint it.
-            Estado(QStringLiteral("Consultando Base Maestra..."), kAmarillo, m_infoProducto.Configurado());
+            Estado(QStringLiteral("Consultando Base Maestra..."), colorVB(kAmarillo), m_infoProducto.Configurado());
         },
         [&] {
             if (GetProductInfo(Codigo))
@@ -133,10 +128,10 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
                     mejor = i;
                 }
                 if (dias <= -5 || p.availableQuantity == 0 || !p.isAvailable)
-                    PaintListviewItem(ListView1->topLevelItem(i), kRojo.rgb(), false);
+                    PaintListviewItem(ListView1->topLevelItem(i), int(kRojo), false);
             }
             if (mejor != -1)
-                PaintListviewItem(ListView1->topLevelItem(mejor), kVerde.rgb(), true);
+                PaintListviewItem(ListView1->topLevelItem(mejor), int(kVerde), true);
         },
     };
     const auto manejador = [](const RuntimeError& e) {

@@ -9,12 +9,12 @@
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 
 using namespace Articulos;
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 const QString kComilla = QStringLiteral("'");
 const QString kNumero = QStringLiteral("@");
 

@@ -18,7 +18,7 @@ struct TablaClasificacion {
     QString DatosArticulo::*descripcion;
 };
 
-const TablaClasificacion kTablas[] = {
+const TablaClasificacion kClasificaciones[] = {
     {QStringLiteral("v_ta_rubros"), QStringLiteral("v_ta_rubros"), QStringLiteral("idrubro"), &DatosArticulo::IdRubro,
      &DatosArticulo::DescRubro},
     {QStringLiteral("V_TA_TipoArticulo"), QStringLiteral("v_ta_TipoArticulo"), QStringLiteral("idTipo"),
@@ -33,17 +33,17 @@ void GrabacionArticulo::Clasificacion(DatosArticulo& d, bool actualizacion)
 {
     QString codigos[3];
     for (int i = 0; i < 3; ++i)
-        codigos[i] = Alinear4(d.*kTablas[i].codigo);
+        codigos[i] = Alinear4(d.*kClasificaciones[i].codigo);
     // A blank code with a typed description takes the code of that description;
     // the update asks a second time for a code still blank.
     for (int pasada = 0; pasada < (actualizacion ? 2 : 1); ++pasada)
         for (int i = 0; i < 3; ++i)
-            if (codigos[i].trimmed().isEmpty() && !(d.*kTablas[i].descripcion).isEmpty())
-                codigos[i] = m_servicios.elCodigo(kTablas[i].nombre, d.*kTablas[i].descripcion);
+            if (codigos[i].trimmed().isEmpty() && !(d.*kClasificaciones[i].descripcion).isEmpty())
+                codigos[i] = m_servicios.elCodigo(kClasificaciones[i].nombre, d.*kClasificaciones[i].descripcion);
     for (int i = 0; i < 3; ++i) {
-        if (codigos[i].trimmed().isEmpty() && !(d.*kTablas[i].descripcion).isEmpty()) {
-            throw Fallo{QStringLiteral("No se pudo obtener el codigo de \"") + d.*kTablas[i].descripcion
-                            + QStringLiteral("\" en ") + kTablas[i].nombre + QStringLiteral(".\r\nNo se grabo el articulo."),
+        if (codigos[i].trimmed().isEmpty() && !(d.*kClasificaciones[i].descripcion).isEmpty()) {
+            throw Fallo{QStringLiteral("No se pudo obtener el codigo de \"") + d.*kClasificaciones[i].descripcion
+                            + QStringLiteral("\" en ") + kClasificaciones[i].nombre + QStringLiteral(".\r\nNo se grabo el articulo."),
                         ui::vbCritical, QStringLiteral("Atención")};
         }
     }
@@ -52,10 +52,10 @@ void GrabacionArticulo::Clasificacion(DatosArticulo& d, bool actualizacion)
     if (codigos[2].trimmed().isEmpty())
         codigos[2] = Alinear4(QStringLiteral("UD"));
     for (int i = 0; i < 3; ++i)
-        d.*kTablas[i].codigo = Alinear4(codigos[i]);
+        d.*kClasificaciones[i].codigo = Alinear4(codigos[i]);
 
     for (int i = 0; i < 3; ++i) {
-        const TablaClasificacion& t = kTablas[i];
+        const TablaClasificacion& t = kClasificaciones[i];
         const QString codigo = Texto(codigos[i]);
         const QString descripcion = d.*t.descripcion;
         const QString nueva = descripcion.isEmpty() && i == 2 ? QStringLiteral("UNIDAD") : descripcion;

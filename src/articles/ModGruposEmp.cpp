@@ -14,12 +14,12 @@
 #include "startup/Credenciales.h"
 #include "startup/Estadisticas.h"
 #include "startup/UtilidadesCompartidas.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace ModGruposEmp {
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 // The classes of tables a point of sale receives, and the flag that refuses each.
 struct Clase {

@@ -25,3 +25,4 @@ inline constexpr quint32 kBlanco = 0xFFFFFFu;
 inline constexpr quint32 kNegro = 0x000000u;
 inline constexpr quint32 kRojo = 0x0000FFu;
 inline constexpr quint32 kVerde = 0x00FF00u;
+inline constexpr quint32 kAmarillo = 0x00FFFFu;

@@ -18,12 +18,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
-constexpr auto CI = Qt::CaseInsensitive;
 constexpr quint32 kResaltado = 0xFFFF00u; // RGB(0, 255, 255)
-constexpr quint32 kAmarillo = 0x00FFFFu;  // RGB(255, 255, 0)
 
 QString montoTexto(const QString& valor, int decimales, bool miles)
 {

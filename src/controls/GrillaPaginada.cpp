@@ -32,10 +32,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
-constexpr auto CI = Qt::CaseInsensitive;
 const QString kAviso = QStringLiteral("Aviso al Usuario");
 
 QToolButton* imagen(QWidget* padre, const char* nombre, const char* texto, const char* tip)

@@ -19,12 +19,12 @@
 #include <QRegularExpression>
 #include <xlsxwriter.h>
 #include <vector>
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace ModExportarExcel {
 
 namespace {
 
-constexpr auto CI = Qt::CaseInsensitive;
 
 // One workbook in the shared layout, written row by row.
 class Libro {

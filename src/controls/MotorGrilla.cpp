@@ -9,10 +9,10 @@
 #include <QDateTime>
 #include <algorithm>
 #include <climits>
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
-constexpr auto CI = Qt::CaseInsensitive;
 
 bool esTipoNumero(long t)
 {

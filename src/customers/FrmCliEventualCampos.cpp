@@ -13,6 +13,7 @@
 #include "platform/suite/widgets/AyudanteCampos.h"
 #include "startup/Dll_Display.h"
 #include "startup/DocumentoCUIT.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <optional>
@@ -34,11 +35,6 @@ std::optional<QStringList> fila(const QString& tabla, const QString& campo, cons
     return r;
 }
 
-bool igual(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 void FrmCliEventual::CampoValida(QLineEdit* Texto)
@@ -50,7 +46,7 @@ void FrmCliEventual::CampoValida(QLineEdit* Texto)
     QString mensaje;
     const auto detalle = [this](int i, const QString& texto) { lblDetalle[std::size_t(i)]->setText(texto); };
 
-    if (igual(nombre, "PROVINCIA")) {
+    if (IgualSinMayusculas(nombre, "PROVINCIA")) {
         if (valor.isEmpty())
             return;
         if (const auto f = fila(QStringLiteral("TA_ESTADOS"), QStringLiteral("Codigo"), valor, descripcion)) {
@@ -60,7 +56,7 @@ void FrmCliEventual::CampoValida(QLineEdit* Texto)
             m_fallo = true;
             mensaje = QStringLiteral("La Provincia ingresada no existe");
         }
-    } else if (igual(nombre, "IVA")) {
+    } else if (IgualSinMayusculas(nombre, "IVA")) {
         if (valor.isEmpty()) {
             detalle(3, QStringLiteral("..."));
             return;
@@ -74,7 +70,7 @@ void FrmCliEventual::CampoValida(QLineEdit* Texto)
             detalle(3, QStringLiteral("..."));
             mensaje = QStringLiteral("La condicion de Iva ingresada no existe");
         }
-    } else if (igual(nombre, "CPOSTAL")) {
+    } else if (IgualSinMayusculas(nombre, "CPOSTAL")) {
         if (valor.isEmpty())
             return;
         if (const auto f = fila(QStringLiteral("ta_codigospostales"), QStringLiteral("cp"), valor,
@@ -86,7 +82,7 @@ void FrmCliEventual::CampoValida(QLineEdit* Texto)
             if (provincia->text().trimmed().isEmpty())
                 provincia->setText(f->at(1));
         }
-    } else if (igual(nombre, "DOCUMENTOTIPO")) {
+    } else if (IgualSinMayusculas(nombre, "DOCUMENTOTIPO")) {
         if (valor.isEmpty()) {
             detalle(0, QStringLiteral("..."));
         } else if (const auto f = fila(QStringLiteral("TA_TIPODOCUMENTO"), QStringLiteral("Codigo"), valor, descripcion)) {
@@ -188,7 +184,7 @@ void FrmCliEventual::Consultar()
              {
                  [&] { Def_QConsulta::ConsultaTabla(tabla, descripcion, codigo, extra, true, filtro); },
                  [&] {
-                     if (!igual(tabla, "TA_CODIGOSPOSTALES") || codigo.trimmed().isEmpty())
+                     if (!IgualSinMayusculas(tabla, "TA_CODIGOSPOSTALES") || codigo.trimmed().isEmpty())
                          return;
                      actual->setText(codigo.trimmed());
                      if (const auto f = fila(QStringLiteral("ta_codigospostales"), QStringLiteral("cp"), codigo.trimmed(),

@@ -15,7 +15,6 @@ namespace ModCuitAFIP {
 namespace {
 
 constexpr int kMargenSegundos = 5 * 60;
-const QByteArray kSobre = "http://schemas.xmlsoap.org/soap/envelope/";
 const QByteArray kEspacioWsaa = "http://wsaa.view.sua.dvadac.desein.afip.gov";
 
 struct Guardado {

@@ -7,7 +7,6 @@ namespace ModCuitAFIP {
 
 namespace {
 
-const QByteArray kSobre = "http://schemas.xmlsoap.org/soap/envelope/";
 const QByteArray kEspacioA5 = "http://a5.soap.ws.server.puc.sr/";
 
 // The registry's codes of the VAT tax and of the VAT exemption.

@@ -4,10 +4,10 @@
 #include "platform/ado/Enums.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 // The comparison of column `c` with value `v` shared by both existence tests; the
 // code-8 form differs (the second test trims both sides).

@@ -8,10 +8,10 @@
 #include "MarcadorAdmin.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <QStringAlgorithms>
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 // Replaces `tabla` by `vista` wherever it stands as a whole name outside quoted
 // literals. A marked name ("@Admin_" + name) is not a whole name, so it is left.

@@ -2,10 +2,10 @@
 #include "DB_Dll.h"
 #include "RegistroErrores.h"
 #include "platform/ado/Enums.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 // Walks a schema list for a row whose column `nombreColumna` equals `buscado`
 // (trimmed, any letter case).

@@ -5,12 +5,12 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include <algorithm>
 #include <array>
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace DialectoOracle {
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 // Splits the arguments of a call whose "(" is at `abre`; returns the position of
 // its ")" or -1. Quoted literals and nested parentheses are kept whole.

@@ -8,13 +8,13 @@
 #include "platform/runtime/Format.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 
 std::vector<CampoValor> gCamposValores;
 QStringList gLineasScript;
 
 namespace {
 
-constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
 
 // The suite's article program keeps its picture path under another column name.
 const QString kProgramaConFotografia = QStringLiteral("AltaArticulos");

@@ -1,18 +1,14 @@
 #include "CamposConsulta.h"
 #include "startup/ConfiguracionGlobal.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace ModGlobal {
 
 namespace {
 
-bool igual(const QString& a, const char* b)
-{
-    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 bool esArticulos(const QString& tabla)
 {
-    return igual(tabla, "STK_MA_ARTICULOS") || igual(tabla, "V_MA_ARTICULOS");
+    return IgualSinMayusculas(tabla.trimmed(), "STK_MA_ARTICULOS") || IgualSinMayusculas(tabla.trimmed(), "V_MA_ARTICULOS");
 }
 
 } // namespace
@@ -45,7 +41,7 @@ void CamposConsulta(const QString& tabla, QString& campos, QString& primerCampo)
         const QString t = r.TablaLimpia();
         if (t.compare(buscada, Qt::CaseInsensitive) == 0) {
             campos = ListaDeRegistro(r, tabla);
-        } else if (igual(t, "V_MA_ARTICULOS") && igual(tabla, "STK_MA_ARTICULOS")) {
+        } else if (IgualSinMayusculas(t.trimmed(), "V_MA_ARTICULOS") && IgualSinMayusculas(tabla.trimmed(), "STK_MA_ARTICULOS")) {
             campos = ListaDeRegistro(r, tabla)
                      + (gMostrarStockEnConsultas ? QStringLiteral(",Deposito,Stock,PuntoPedido")
                                                  : QStringLiteral(",Deposito"));

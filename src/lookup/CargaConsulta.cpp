@@ -5,6 +5,7 @@
 #include "platform/ado/Enums.h"
 #include "platform/runtime/Numbers.h"
 #include "startup/UtilidadesCompartidas.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include <QRegularExpression>
 #include <cmath>
 
@@ -13,11 +14,6 @@ namespace {
 bool esNumerica(long tipo)
 {
     return tipo == ado::adCurrency || tipo == ado::adNumeric || tipo == ado::adDecimal || tipo == ado::adInteger;
-}
-
-bool igual(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
 std::optional<quint32> comoColor(const Variant& v)
@@ -105,19 +101,19 @@ ResultadoCarga CargaConsulta::Cargar(const ParametrosCarga& p)
     for (int i = 0; i < cuenta; ++i) {
         const ado::Field f = campos[i];
         const QString nombre = f.Name();
-        numerica[size_t(i)] = esNumerica(f.Type()) || igual(nombre, "idPlanillaMatanza");
-        if (igual(nombre, "IdArticulo"))
+        numerica[size_t(i)] = esNumerica(f.Type()) || IgualSinMayusculas(nombre, "idPlanillaMatanza");
+        if (IgualSinMayusculas(nombre, "IdArticulo"))
             indiceId = i;
         if (nombre.compare(p.CampoDevuelto.trimmed(), Qt::CaseInsensitive) == 0 && indiceDevuelto < 0)
             indiceDevuelto = i;
-        if (igual(nombre, "PUNTOPEDIDO"))
+        if (IgualSinMayusculas(nombre, "PUNTOPEDIDO"))
             indicePunto = i;
-        if (igual(nombre, "Stock"))
+        if (IgualSinMayusculas(nombre, "Stock"))
             indiceStock = i;
-        if (r.ConImagenes && igual(nombre, "RutaImagen"))
+        if (r.ConImagenes && IgualSinMayusculas(nombre, "RutaImagen"))
             continue;
         int n = int(f.DefinedSize());
-        if (esNumerica(f.Type()) || igual(nombre, "idtropa") || igual(nombre, "idPlanillaMatanza"))
+        if (esNumerica(f.Type()) || IgualSinMayusculas(nombre, "idtropa") || IgualSinMayusculas(nombre, "idPlanillaMatanza"))
             n = 12;
         n = std::min(n, 60);
         QString titulo = nombre;

@@ -1,6 +1,7 @@
 #include "Def_QConsulta.h"
 #include "Lib_ClsCons3.h"
 #include "startup/MascarasConsultas.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include <QFileInfo>
 #include <vector>
 
@@ -69,15 +70,10 @@ const std::vector<Regla>& reglas()
     return r;
 }
 
-bool igual(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 const char* buscar(const std::vector<std::pair<const char*, const char*>>& pares, const QString& nombre)
 {
     for (const auto& [clave, valor] : pares)
-        if (igual(nombre, clave))
+        if (IgualSinMayusculas(nombre, clave))
             return valor;
     return nullptr;
 }
@@ -99,7 +95,7 @@ CamposTabla CamposDeTabla(const QString& Tabla, const CamposTabla& Actuales)
     bool cubierta = false;
     for (const Regla& regla : reglas()) {
         const bool coincide = std::any_of(regla.nombres.begin(), regla.nombres.end(),
-                                          [&](const char* n) { return igual(Tabla, n); });
+                                          [&](const char* n) { return IgualSinMayusculas(Tabla, n); });
         if (!coincide)
             continue;
         const char* descripcion = buscar(regla.descripciones, Tabla);
@@ -109,7 +105,7 @@ CamposTabla CamposDeTabla(const QString& Tabla, const CamposTabla& Actuales)
         else if (regla.codigo)
             r.Codigo = QString::fromLatin1(regla.codigo);
         else {
-            const bool conS = std::any_of(regla.conS.begin(), regla.conS.end(), [&](const char* n) { return igual(Tabla, n); });
+            const bool conS = std::any_of(regla.conS.begin(), regla.conS.end(), [&](const char* n) { return IgualSinMayusculas(Tabla, n); });
             r.Codigo = derivar(Tabla, regla.derivado, regla.derivado.quitaS && !conS);
         }
         r.Extra = QString::fromLatin1(regla.extra);
@@ -141,7 +137,7 @@ CamposTabla CamposDeTabla(const QString& Tabla, const CamposTabla& Actuales)
         else if (tres == QLatin1String("MV_") && seis == QLatin1String("MV_PRO"))
             fijar("ASUNTO", "ID", "ASUNTO");
     }
-    if (igual(Tabla, "ta_codigospostales")) {
+    if (IgualSinMayusculas(Tabla, "ta_codigospostales")) {
         r.Descripcion = QStringLiteral("LOCALIDAD");
         r.Codigo = QStringLiteral("cp");
         r.Extra = QStringLiteral("LOCALIDAD");
@@ -161,7 +157,7 @@ void ConsultaTabla(QString& Tabla, QString& CampoDescripcion, QString& CampoCodi
     // This program is none of the suite's programs that skip the mask lookup.
     const bool conMascaras = QFileInfo::exists(RutaSinDistinguirMayusculas(consulta.gRutaMascaraConsultas));
     if (conMascaras) {
-        if (igual(Tabla, "VT_CLIENTES") || igual(Tabla, "VT_PROVEEDORES"))
+        if (IgualSinMayusculas(Tabla, "VT_CLIENTES") || IgualSinMayusculas(Tabla, "VT_PROVEEDORES"))
             CampoCodigo = QStringLiteral("CODIGO");
         const QString simple = QStringLiteral("select ") + CampoDescripcion + QLatin1Char(',') + CampoCodigo
                                + QStringLiteral(" from ") + Tabla + QLatin1Char(' ') + Filtro;

@@ -3,16 +3,12 @@
 #include "ClausulasSql.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include <cmath>
 
 namespace SentenciasConsulta {
 
 namespace {
-
-bool igual(const QString& a, const char* b)
-{
-    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -50,10 +46,10 @@ std::optional<QString> DesdeMascara(const RegistroMascaraConsulta& Registro, int
     QString condicion = Registro.WhereLimpio();
     if (condicion.isEmpty() && !Where.trimmed().isEmpty())
         condicion = Where;
-    if (igual(tabla, "VT_CLIENTES") || igual(tabla, "VT_PROVEEDORES")) {
+    if (IgualSinMayusculas(tabla.trimmed(), "VT_CLIENTES") || IgualSinMayusculas(tabla.trimmed(), "VT_PROVEEDORES")) {
         if (condicion.trimmed().isEmpty())
             condicion = QStringLiteral("Dada_De_Baja = 0");
-    } else if (igual(tabla, "V_MA_ARTICULOS")) {
+    } else if (IgualSinMayusculas(tabla.trimmed(), "V_MA_ARTICULOS")) {
         tabla = QStringLiteral("VT_MA_ARTICULOS");
         if (condicion.trimmed().isEmpty())
             condicion = QStringLiteral("SUSPENDIDO = 0");
@@ -68,28 +64,28 @@ std::optional<QString> DesdeMascara(const RegistroMascaraConsulta& Registro, int
 
 bool TieneListaFija(const QString& Tabla)
 {
-    return igual(Tabla, "V_TA_Unidad") || igual(Tabla, "V_TA_DEPOSITO") || igual(Tabla, "V_TA_STATUS");
+    return IgualSinMayusculas(Tabla.trimmed(), "V_TA_Unidad") || IgualSinMayusculas(Tabla.trimmed(), "V_TA_DEPOSITO") || IgualSinMayusculas(Tabla.trimmed(), "V_TA_STATUS");
 }
 
 CamposAutomaticos ListaAutomatica(const QString& Tabla, const QStringList& Columnas)
 {
-    if (igual(Tabla, "V_TA_Unidad"))
+    if (IgualSinMayusculas(Tabla.trimmed(), "V_TA_Unidad"))
         return {QStringLiteral("Descripcion,IdUnidad"), QStringLiteral("IdUnidad")};
-    if (igual(Tabla, "V_TA_DEPOSITO"))
+    if (IgualSinMayusculas(Tabla.trimmed(), "V_TA_DEPOSITO"))
         return {QStringLiteral("Descripcion,Unidad,IdDeposito"), QStringLiteral("IdDeposito")};
-    if (igual(Tabla, "V_TA_STATUS"))
+    if (IgualSinMayusculas(Tabla.trimmed(), "V_TA_STATUS"))
         return {QStringLiteral("Descripcion,Tipo,CodigoEstado"), QStringLiteral("CodigoEstado")};
 
-    const bool tomaId = igual(Tabla, "v_mv_mutuales") || igual(Tabla, "V_MV_TROPA_STOCK");
+    const bool tomaId = IgualSinMayusculas(Tabla.trimmed(), "v_mv_mutuales") || IgualSinMayusculas(Tabla.trimmed(), "V_MV_TROPA_STOCK");
     CamposAutomaticos r;
     bool primera = true;
     for (const QString& columna : Columnas) {
         bool busqueda = false;
-        if (igual(columna, "ID") || igual(columna, "FECHAHORA_MODIFICACION") || igual(columna, "FECHAHORA_GRABACION")) {
+        if (IgualSinMayusculas(columna.trimmed(), "ID") || IgualSinMayusculas(columna.trimmed(), "FECHAHORA_MODIFICACION") || IgualSinMayusculas(columna.trimmed(), "FECHAHORA_GRABACION")) {
             if (!tomaId)
                 continue;
             busqueda = true;
-        } else if (igual(columna, "DESCRIPCION") || igual(columna, "NOMBRE") || igual(columna, "DETALLE")) {
+        } else if (IgualSinMayusculas(columna.trimmed(), "DESCRIPCION") || IgualSinMayusculas(columna.trimmed(), "NOMBRE") || IgualSinMayusculas(columna.trimmed(), "DETALLE")) {
             busqueda = true;
         } else {
             busqueda = primera;

@@ -8,15 +8,11 @@
 #include "startup/Configuracion.h"
 #include "startup/ConfiguracionGlobal.h"
 #include "startup/MascarasConsultas.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace ModGlobal {
 
 namespace {
-
-bool igual(const QString& a, const char* b)
-{
-    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
 
 const QString kAviso = QStringLiteral("Aviso al Operador");
 const QString kSinCampos = QStringLiteral("No hay seleccionados campos personalizados para esta consulta");
@@ -67,7 +63,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
         return true;
     };
 
-    if (igual(Tabla, "VT_CLIENTES") || igual(Tabla, "VT_CLIENTESvs")) {
+    if (IgualSinMayusculas(Tabla.trimmed(), "VT_CLIENTES") || IgualSinMayusculas(Tabla.trimmed(), "VT_CLIENTESvs")) {
         filtro = filtro.trimmed().isEmpty() ? QStringLiteral("Dada_De_Baja = 0") : filtro + QStringLiteral(" and Dada_De_Baja = 0");
         r.CampoDevuelto = QStringLiteral("CODIGO");
         entorno.campos(QStringLiteral("VT_CLIENTES"), campos, primero);
@@ -88,7 +84,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                     + QStringLiteral(" with(nolock)  ") + donde() + filtro;
         return r;
     }
-    if (igual(Tabla, "VT_PROVEEDORES")) {
+    if (IgualSinMayusculas(Tabla.trimmed(), "VT_PROVEEDORES")) {
         if (filtro.trimmed().isEmpty())
             filtro = QStringLiteral("Dada_De_Baja = 0");
         r.CampoDevuelto = QStringLiteral("CODIGO");
@@ -101,7 +97,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                 + filtro;
         return r;
     }
-    if (igual(Tabla, "V_MA_ARTICULOS")) {
+    if (IgualSinMayusculas(Tabla.trimmed(), "V_MA_ARTICULOS")) {
         if (entorno.exigeClave && Texto.trimmed().isEmpty()) {
             r.Mensaje = QStringLiteral("Atención, por la gran cantidad de Artículos existentes al consultar se debe "
                                        "ingresar al menos parte de la clave...");
@@ -152,7 +148,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
         }
         return r;
     }
-    if (igual(Tabla, "MA_CONTACTOS")) {
+    if (IgualSinMayusculas(Tabla.trimmed(), "MA_CONTACTOS")) {
         r.CampoDevuelto = QStringLiteral("idContacto");
         entorno.campos(QStringLiteral("MA_CONTACTOS"), campos, primero);
         if (sinCampos(kSinCampos))
@@ -163,13 +159,13 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                 + filtro;
         return r;
     }
-    if (igual(Tabla, "MA_CUENTAS") || igual(Tabla, "VT_MAPINFO_CALLES") || igual(Tabla, "MAPINFO_LOCALIDADES")) {
+    if (IgualSinMayusculas(Tabla.trimmed(), "MA_CUENTAS") || IgualSinMayusculas(Tabla.trimmed(), "VT_MAPINFO_CALLES") || IgualSinMayusculas(Tabla.trimmed(), "MAPINFO_LOCALIDADES")) {
         entorno.campos(Tabla, campos, primero);
-        if (igual(Tabla, "MA_CUENTAS")) {
+        if (IgualSinMayusculas(Tabla.trimmed(), "MA_CUENTAS")) {
             r.CampoDevuelto = QStringLiteral("CODIGO");
             if (sinCampos(kSinCampos))
                 return r;
-        } else if (igual(Tabla, "VT_MAPINFO_CALLES")) {
+        } else if (IgualSinMayusculas(Tabla.trimmed(), "VT_MAPINFO_CALLES")) {
             r.CampoDevuelto = QStringLiteral("STREET");
             if (primero.isEmpty())
                 primero = QStringLiteral(" STREET ");
@@ -189,14 +185,14 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                 + filtro;
         return r;
     }
-    if (igual(Tabla, "MA_DESTINATARIOS")) {
+    if (IgualSinMayusculas(Tabla.trimmed(), "MA_DESTINATARIOS")) {
         r.CampoDevuelto = QStringLiteral("ID");
         const QString cabeza = QStringLiteral("SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios ");
         r.Sql = conTexto ? cabeza + QStringLiteral("WHERE Nombre LIKE '%") + patron + QStringLiteral("%'  ") + y() + filtro
                          : cabeza + donde() + filtro;
         return r;
     }
-    if (igual(Tabla, "V_MA_EMAIL")) {
+    if (IgualSinMayusculas(Tabla.trimmed(), "V_MA_EMAIL")) {
         r.CampoDevuelto = QStringLiteral("EVENTO");
         entorno.campos(QStringLiteral("V_MA_EMAIL"), campos, primero);
         if (campos == QLatin1String("*"))
@@ -209,7 +205,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                 + filtro;
         return r;
     }
-    if (igual(Tabla, "V_MV_TROPA")) {
+    if (IgualSinMayusculas(Tabla.trimmed(), "V_MV_TROPA")) {
         r.CampoDevuelto = QStringLiteral("DTE");
         r.ConCampos = true;
         entorno.campos(QStringLiteral("V_MV_TROPA"), campos, primero);
@@ -225,7 +221,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
     }
     // Technicians and any other table.
     entorno.campos(Tabla, campos, primero);
-    r.CampoDevuelto = igual(Tabla, "V_TA_TECNICOS") ? QStringLiteral("IDTECNICO") : primero;
+    r.CampoDevuelto = IgualSinMayusculas(Tabla.trimmed(), "V_TA_TECNICOS") ? QStringLiteral("IDTECNICO") : primero;
     if (sinCampos(kSinCampos))
         return r;
     r.Sql = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos + QStringLiteral(" FROM ") + Tabla
@@ -246,7 +242,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Resultado, int, bo
     }
     const bool conImagen = entorno.cfg(QStringLiteral("ConsultaArticuloConImagen")).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
     const QString recordada = Tabla;
-    if (igual(Tabla, "STK_MA_ARTICULOS"))
+    if (IgualSinMayusculas(Tabla.trimmed(), "STK_MA_ARTICULOS"))
         Tabla = QStringLiteral("V_MA_ARTICULOS");
     if (Texto.compare(entorno.tituloClientes, Qt::CaseInsensitive) == 0)
         Texto.clear();
@@ -276,7 +272,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Resultado, int, bo
     }
 
     // The lot lookup returns the lot's id too, after what the caller asked for.
-    if (igual(Tabla, "V_MV_TROPA"))
+    if (IgualSinMayusculas(Tabla.trimmed(), "V_MV_TROPA"))
         consulta.CmpsDevueltos << QStringLiteral("DTE") << QStringLiteral("id");
     const SentenciaLike s = ArmarSentenciaLike(entorno, Tabla, recordada, Texto, SoloActivos, filtro, limite, conImagen);
     if (s.CambiaTexto)
@@ -291,13 +287,13 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Resultado, int, bo
     consulta.ConsultaSearch(s.Sql, s.ConCampos ? &consulta.CmpsDevueltos : nullptr);
     consulta.CmpsDevueltos.clear();
     Resultado = consulta.ValorDevuelto.trimmed();
-    if (igual(Tabla, "MA_DESTINATARIOS") && !Resultado.isEmpty()) {
+    if (IgualSinMayusculas(Tabla.trimmed(), "MA_DESTINATARIOS") && !Resultado.isEmpty()) {
         const QString id = Resultado;
         Resultado = id.mid(4, 16).trimmed();
         Resultado2 = id.mid(20, 6).trimmed();
         Resultado3.clear();
         Resultado4 = id.left(4).trimmed();
-    } else if (igual(Tabla, "V_MV_TROPA") && !Resultado.isEmpty()) {
+    } else if (IgualSinMayusculas(Tabla.trimmed(), "V_MV_TROPA") && !Resultado.isEmpty()) {
         if (consulta.Valores && consulta.Valores->size() > 1)
             Resultado2 = consulta.Valores->at(1);
     }

@@ -4,7 +4,7 @@
 
 namespace {
 
-QString textoDe(const JsonValue& v)
+QString textoDeMaestra(const JsonValue& v)
 {
     switch (v.kind()) {
     case JsonValue::Text: return v.text();
@@ -37,16 +37,16 @@ RespuestaBaseMaestra ClienteBaseMaestra::Consultar(const QString& codigo) const
         r.error = QStringLiteral("La respuesta no es un objeto JSON");
         return r;
     }
-    r.descripcion = textoDe(datos.member(QStringLiteral("descripcion")));
+    r.descripcion = textoDeMaestra(datos.member(QStringLiteral("descripcion")));
     if (r.descripcion.trimmed().isEmpty()) {
         r.estado = RespuestaBaseMaestra::SinDescripcion;
         return r;
     }
     r.estado = RespuestaBaseMaestra::Encontrado;
-    r.descRubro = textoDe(datos.member(QStringLiteral("descRubro")));
-    r.descMarca = textoDe(datos.member(QStringLiteral("descMarca")));
-    r.descFamilia = textoDe(datos.member(QStringLiteral("descFamilia")));
-    r.descUnidad = textoDe(datos.member(QStringLiteral("descUnidad")));
+    r.descRubro = textoDeMaestra(datos.member(QStringLiteral("descRubro")));
+    r.descMarca = textoDeMaestra(datos.member(QStringLiteral("descMarca")));
+    r.descFamilia = textoDeMaestra(datos.member(QStringLiteral("descFamilia")));
+    r.descUnidad = textoDeMaestra(datos.member(QStringLiteral("descUnidad")));
     return r;
 }
 

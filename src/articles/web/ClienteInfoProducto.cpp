@@ -16,9 +16,9 @@ const QString ClienteInfoProducto::kCodigoNoEncontrado =
 
 namespace {
 
-RuntimeError usoDeNulo() { return RuntimeError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("ProductInfo")); }
-RuntimeError tipoIncorrecto() { return RuntimeError(13, QStringLiteral("Type mismatch"), QStringLiteral("ProductInfo")); }
-RuntimeError desborde() { return RuntimeError(6, QStringLiteral("Overflow"), QStringLiteral("ProductInfo")); }
+RuntimeError nuloEnProducto() { return RuntimeError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("ProductInfo")); }
+RuntimeError tipoEnProducto() { return RuntimeError(13, QStringLiteral("Type mismatch"), QStringLiteral("ProductInfo")); }
+RuntimeError desbordeEnProducto() { return RuntimeError(6, QStringLiteral("Overflow"), QStringLiteral("ProductInfo")); }
 
 // A value joined to an empty text: absent or null give "".
 QString textoUnido(const JsonValue& v)
@@ -29,7 +29,7 @@ QString textoUnido(const JsonValue& v)
     case JsonValue::Boolean: return v.boolean() ? QStringLiteral("True") : QStringLiteral("False");
     case JsonValue::Number: return v.number().toString();
     case JsonValue::Text: return v.text();
-    default: throw tipoIncorrecto();
+    default: throw tipoEnProducto();
     }
 }
 
@@ -37,7 +37,7 @@ QString textoUnido(const JsonValue& v)
 QString textoDe(const JsonValue& v)
 {
     if (v.kind() == JsonValue::Null)
-        throw usoDeNulo();
+        throw nuloEnProducto();
     return textoUnido(v);
 }
 
@@ -45,19 +45,19 @@ Decimal numeroDe(const JsonValue& v)
 {
     switch (v.kind()) {
     case JsonValue::Empty: return Decimal();
-    case JsonValue::Null: throw usoDeNulo();
+    case JsonValue::Null: throw nuloEnProducto();
     case JsonValue::Boolean: return Decimal::fromInt(v.boolean() ? -1 : 0);
     case JsonValue::Number: return v.number();
     case JsonValue::Text: {
         Decimal d;
         switch (Decimal::parse(v.text().trimmed(), &d)) {
         case Decimal::Reading::Ok: return d;
-        case Decimal::Reading::Overflow: throw desborde();
+        case Decimal::Reading::Overflow: throw desbordeEnProducto();
         case Decimal::Reading::NotANumber: break;
         }
-        throw tipoIncorrecto();
+        throw tipoEnProducto();
     }
-    default: throw tipoIncorrecto();
+    default: throw tipoEnProducto();
     }
 }
 
@@ -79,7 +79,7 @@ qint32 enteroDe(const JsonValue& v)
 {
     std::int64_t n = 0;
     if (!numeroDe(v).toInt64(&n) || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw desborde();
+        throw desbordeEnProducto();
     return qint32(n);
 }
 
@@ -87,7 +87,7 @@ Money montoDe(const JsonValue& v)
 {
     Money m;
     if (!numeroDe(v).toMoney(&m))
-        throw desborde();
+        throw desbordeEnProducto();
     return m;
 }
 
@@ -98,7 +98,7 @@ QDate fechaDe(const JsonValue& v)
     bool a = false, m = false, d = false;
     const QDate fecha(t.mid(0, 4).toInt(&a), t.mid(5, 2).toInt(&m), t.mid(8, 2).toInt(&d));
     if (!a || !m || !d || !fecha.isValid())
-        throw tipoIncorrecto();
+        throw tipoEnProducto();
     return fecha;
 }
 

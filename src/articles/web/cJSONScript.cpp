@@ -6,8 +6,8 @@
 
 namespace {
 
-RuntimeError objetoRequerido() { return RuntimeError(424, QStringLiteral("Object required"), QStringLiteral("cJSONScript")); }
-RuntimeError tipoIncorrecto() { return RuntimeError(13, QStringLiteral("Type mismatch"), QStringLiteral("cJSONScript")); }
+RuntimeError objetoEnScript() { return RuntimeError(424, QStringLiteral("Object required"), QStringLiteral("cJSONScript")); }
+RuntimeError tipoEnScript() { return RuntimeError(13, QStringLiteral("Type mismatch"), QStringLiteral("cJSONScript")); }
 
 // Brings the depth back on every way out, failures included.
 struct Nivel {
@@ -25,7 +25,7 @@ QString textoPlano(const JsonValue& v)
     case JsonValue::Boolean: return v.boolean() ? QStringLiteral("true") : QStringLiteral("false");
     case JsonValue::Number: return v.number().toString();
     case JsonValue::Text: return v.text();
-    default: throw tipoIncorrecto();
+    default: throw tipoEnScript();
     }
 }
 
@@ -42,7 +42,7 @@ QString cJSONScript::Eval(const QString& sJSON)
     cStringBuilder salida;
     if (guion.kind() == JsonValue::Dictionary) {
         if (guion.count() > 0) // an object script has no elements by position
-            throw objetoRequerido();
+            throw objetoEnScript();
         return QString();
     }
     const int n = guion.count();
@@ -53,7 +53,7 @@ QString cJSONScript::Eval(const QString& sJSON)
         case JsonValue::Text: salida.Append(e.text()); break;
         case JsonValue::Dictionary:
         case JsonValue::List: salida.Append(ExecCommand(e)); break;
-        default: throw objetoRequerido();
+        default: throw objetoEnScript();
         }
     }
     return salida.toString();
@@ -95,7 +95,7 @@ QString cJSONScript::ejecutarComandos(const JsonValue& nodo)
         else if (valor.kind() == JsonValue::Dictionary || valor.kind() == JsonValue::List)
             p = valor;
         else
-            throw objetoRequerido();
+            throw objetoEnScript();
         auto ev = [&](const char* nombre) { return evaluar(p, QString::fromLatin1(nombre)); };
 
         const QString comando = clave.toLower();
@@ -109,11 +109,11 @@ QString cJSONScript::ejecutarComandos(const JsonValue& nodo)
             if (p.kind() == JsonValue::Dictionary) {
                 const JsonValue items = p.member(QStringLiteral("items"));
                 if (items.kind() != JsonValue::List)
-                    throw tipoIncorrecto();
+                    throw tipoEnScript();
                 for (int i = 1; i <= items.count(); ++i) {
                     const JsonValue& item = items.item(i);
                     if (item.kind() != JsonValue::Dictionary)
-                        throw objetoRequerido();
+                        throw objetoEnScript();
                     if (textoPlano(item.member(QStringLiteral("case"))).toLower() == caso) {
                         respuesta = ExecCommand(item.member(QStringLiteral("return")));
                         break;

@@ -7,12 +7,12 @@ namespace ado {
 using detail::raise;
 
 namespace {
-constexpr const char* kSource = "ADODB.Field";
+constexpr const char* kFieldSource = "ADODB.Field";
 
 const detail::ColumnInfo& column(const detail::RecordsetState& s, int index)
 {
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kFieldSource);
     return s.data.columns[size_t(index)];
 }
 }
@@ -46,7 +46,7 @@ Variant Field::OriginalValue() const
     if (s.editMode == adEditAdd)
         return Variant::null();
     if (!s.liveAt(s.cur))
-        raise(adErrNoCurrentRecord, kSource);
+        raise(adErrNoCurrentRecord, kFieldSource);
     return s.data.rows[size_t(s.cur)][size_t(m_index)];
 }
 
@@ -55,15 +55,15 @@ void Field::setValue(const Variant& value)
     detail::RecordsetState& s = *m_rs;
     const detail::ColumnInfo& col = column(s, m_index);
     if (s.lockType == adLockReadOnly || s.baseTable.isEmpty())
-        raise(adErrFeatureNotAvailable, kSource);
+        raise(adErrFeatureNotAvailable, kFieldSource);
     if (col.baseColumn.isEmpty() || col.baseTable.compare(s.baseTable, Qt::CaseInsensitive) != 0)
-        raise(hresult::MultipleStep, kSource); // a computed column or one of another table
+        raise(hresult::MultipleStep, kFieldSource); // a computed column or one of another table
     Variant converted;
     if (!detail::toFieldValue(value, col.type, &converted))
-        raise(hresult::MultipleStep, kSource);
+        raise(hresult::MultipleStep, kFieldSource);
     if (s.editMode == adEditNone) {
         if (!s.liveAt(s.cur))
-            raise(adErrNoCurrentRecord, kSource);
+            raise(adErrNoCurrentRecord, kFieldSource);
         s.edit = s.data.rows[size_t(s.cur)];
         s.assigned.assign(s.data.columns.size(), false);
         s.editMode = adEditInProgress;
@@ -75,7 +75,7 @@ void Field::setValue(const Variant& value)
 long Fields::Count() const
 {
     if (!m_rs->open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kFieldSource);
     return long(m_rs->data.columns.size());
 }
 

@@ -11,7 +11,7 @@ using detail::RecordsetState;
 namespace {
 
 constexpr long kFetchBackward = -2147217884;
-constexpr const char* kSource = "ADODB.Recordset";
+constexpr const char* kRecordsetSource = "ADODB.Recordset";
 
 // Whether the source is surely a statement: a word followed by something that
 // can neither be a dot nor start a comment, so no tokenizing is needed. Every
@@ -94,7 +94,7 @@ void Recordset::Open(const QString& source, const Connection& activeConnection, 
 {
     RecordsetState& s = *m_state;
     if (s.open)
-        raise(adErrObjectOpen, kSource);
+        raise(adErrObjectOpen, kRecordsetSource);
     if (cursorType != adOpenUnspecified)
         s.cursorType = cursorType;
     if (lockType != adLockUnspecified)
@@ -124,9 +124,9 @@ void Recordset::Close()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (s.editMode != adEditNone)
-        raise(adErrIllegalOperation, kSource);
+        raise(adErrIllegalOperation, kRecordsetSource);
     s.open = false;
     s.data = detail::RowSet();
     s.deleted.clear();
@@ -139,7 +139,7 @@ bool Recordset::BOF() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (s.editMode == adEditAdd)
         return false;
     return s.cur < 0 || firstLive(s, 0) >= s.rowCount();
@@ -149,7 +149,7 @@ bool Recordset::EOF_() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (s.editMode == adEditAdd)
         return false;
     return s.cur >= s.rowCount() || firstLive(s, 0) >= s.rowCount();
@@ -159,7 +159,7 @@ void Recordset::MoveFirst()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     Update();
     s.cur = firstLive(s, 0);
 }
@@ -168,10 +168,10 @@ void Recordset::MoveNext()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     Update();
     if (s.cur >= s.rowCount())
-        raise(adErrNoCurrentRecord, kSource);
+        raise(adErrNoCurrentRecord, kRecordsetSource);
     s.cur = firstLive(s, s.cur + 1);
 }
 
@@ -179,12 +179,12 @@ void Recordset::MovePrevious()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (s.forwardOnly())
-        raise(kFetchBackward, kSource);
+        raise(kFetchBackward, kRecordsetSource);
     Update();
     if (s.cur < 0)
-        raise(adErrNoCurrentRecord, kSource);
+        raise(adErrNoCurrentRecord, kRecordsetSource);
     s.cur = lastLive(s, s.cur - 1);
 }
 
@@ -192,7 +192,7 @@ void Recordset::MoveLast()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     Update();
     const long last = lastLive(s, s.rowCount() - 1);
     s.cur = last < 0 ? s.rowCount() : last;
@@ -202,18 +202,18 @@ void Recordset::Move(long records)
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (records < 0 && s.forwardOnly())
-        raise(kFetchBackward, kSource);
+        raise(kFetchBackward, kRecordsetSource);
     Update();
     for (long n = records; n > 0; --n) {
         if (s.cur >= s.rowCount())
-            raise(adErrNoCurrentRecord, kSource);
+            raise(adErrNoCurrentRecord, kRecordsetSource);
         s.cur = firstLive(s, s.cur + 1);
     }
     for (long n = records; n < 0; ++n) {
         if (s.cur < 0)
-            raise(adErrNoCurrentRecord, kSource);
+            raise(adErrNoCurrentRecord, kRecordsetSource);
         s.cur = lastLive(s, s.cur - 1);
     }
 }
@@ -222,7 +222,7 @@ long Recordset::RecordCount() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (s.forwardOnly() && s.cursorLocation != adUseClient)
         return -1;
     return long(std::count(s.deleted.begin(), s.deleted.end(), false));
@@ -232,7 +232,7 @@ long Recordset::AbsolutePosition() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (s.cur < 0)
         return -2; // adPosBOF
     if (s.cur >= s.rowCount())
@@ -243,7 +243,7 @@ long Recordset::AbsolutePosition() const
 ado::Fields Recordset::Fields() const
 {
     if (!m_state->open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     return ado::Fields(m_state);
 }
 
@@ -253,7 +253,7 @@ ado::Field Recordset::Fields(int index) const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (index < 0 || index >= long(s.data.columns.size()))
         raise(adErrItemNotFound, "ADODB.Fields");
     return ado::Field(m_state, index);
@@ -263,7 +263,7 @@ const Variant& Recordset::ValueAt(int index) const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (index < 0 || index >= long(s.data.columns.size()))
         raise(adErrItemNotFound, "ADODB.Fields");
     return s.currentRow()[size_t(index)];
@@ -273,7 +273,7 @@ ado::Field Recordset::Fields(const QString& name) const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     const int index = s.indexOf(name);
     if (index < 0)
         raise(adErrItemNotFound, "ADODB.Fields");
@@ -284,9 +284,9 @@ void Recordset::requireUpdatable() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (s.lockType == adLockReadOnly || s.baseTable.isEmpty())
-        raise(adErrFeatureNotAvailable, kSource);
+        raise(adErrFeatureNotAvailable, kRecordsetSource);
 }
 
 void Recordset::AddNew()
@@ -334,7 +334,7 @@ void Recordset::Delete()
         return;
     }
     if (!s.liveAt(s.cur))
-        raise(adErrNoCurrentRecord, kSource);
+        raise(adErrNoCurrentRecord, kRecordsetSource);
     detail::RowChange change;
     change.table = s.baseTable;
     change.columns = &s.data.columns;
@@ -349,7 +349,7 @@ void Recordset::CancelUpdate()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (s.editMode == adEditAdd)
         s.cur = s.beforeAdd;
     s.editMode = adEditNone;
@@ -362,9 +362,9 @@ void Recordset::Requery()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kSource);
+        raise(adErrObjectClosed, kRecordsetSource);
     if (s.editMode != adEditNone)
-        raise(adErrIllegalOperation, kSource);
+        raise(adErrIllegalOperation, kRecordsetSource);
     Connection conn(s.conn);
     const QString source = s.source;
     Close();
@@ -376,7 +376,7 @@ long Recordset::CursorType() const { return m_state->cursorType; }
 void Recordset::setCursorType(long cursorType)
 {
     if (m_state->open)
-        raise(adErrObjectOpen, kSource);
+        raise(adErrObjectOpen, kRecordsetSource);
     m_state->cursorType = cursorType;
 }
 
@@ -385,7 +385,7 @@ long Recordset::LockType() const { return m_state->lockType; }
 void Recordset::setLockType(long lockType)
 {
     if (m_state->open)
-        raise(adErrObjectOpen, kSource);
+        raise(adErrObjectOpen, kRecordsetSource);
     m_state->lockType = lockType;
 }
 
@@ -394,7 +394,7 @@ long Recordset::CursorLocation() const { return m_state->cursorLocation; }
 void Recordset::setCursorLocation(long location)
 {
     if (m_state->open)
-        raise(adErrObjectOpen, kSource);
+        raise(adErrObjectOpen, kRecordsetSource);
     m_state->cursorLocation = location;
     m_state->cursorLocationSet = true;
 }

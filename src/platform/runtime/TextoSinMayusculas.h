@@ -6,7 +6,18 @@
 // characters are folded A-Z first, and a candidate place is confirmed by Qt's
 // own comparison, so characters outside ASCII that fold to ASCII letters (the
 // long s, the Kelvin sign) still match as Qt matches them.
+#include <QLatin1StringView>
 #include <QStringView>
+#include <QtCore/qnamespace.h>
+
+// Codes, names and keywords compare as the database does: without regard to case.
+inline constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
+
+// Names and keywords as the program writes them: equal without regard to case.
+inline bool IgualSinMayusculas(QStringView texto, const char* nombre)
+{
+    return texto.compare(QLatin1StringView(nombre), Qt::CaseInsensitive) == 0;
+}
 
 // Where `buscado` next begins in `texto` from `desde`, or -1.
 qsizetype IndiceSinMayusculas(QStringView texto, QStringView buscado, qsizetype desde = 0);

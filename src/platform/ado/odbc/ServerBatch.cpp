@@ -21,8 +21,6 @@ bool tokensOf(const QString& text, std::vector<Token>* out)
     }
 }
 
-bool isName(const Token& t) { return t.is(Tok::Word) || t.is(Tok::QuotedName); }
-
 } // namespace
 
 bool insertsRows(const QString& batch)
@@ -57,7 +55,7 @@ bool asksScopeIdentity(const QString& batch, QString* columnName)
     if (i < n && t[i].isWord(u"AS"))
         ++i;
     QString name;
-    if (i < n && (isName(t[i]) || t[i].is(Tok::String))) {
+    if (i < n && (t[i].isName() || t[i].is(Tok::String))) {
         name = (t[i].is(Tok::Word) ? t[i].text.toString() : t[i].content());
         ++i;
     }
@@ -105,7 +103,7 @@ QString singleTableOf(const QString& query)
     // owner.table or table; the last part names the table.
     size_t i = from + 1;
     QString table;
-    while (i < t.size() && isName(t[i])) {
+    while (i < t.size() && t[i].isName()) {
         table = t[i].is(Tok::Word) ? t[i].text.toString() : t[i].content();
         if (i + 1 < t.size() && t[i + 1].is(Tok::Dot))
             i += 2;

@@ -6,10 +6,6 @@ namespace ado::sqlite {
 
 namespace {
 
-QString upper(QStringView v) { return v.toString().toUpper(); }
-
-bool isName(const Token& k) { return k.is(Tok::Word) || k.is(Tok::QuotedName); }
-
 bool isComparison(const Token& k)
 {
     static const QSet<QString> ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
@@ -22,7 +18,7 @@ DateKind typeKind(const Token& k)
 {
     if (!k.is(Tok::Word))
         return DateKind::None;
-    const QString up = upper(k.text);
+    const QString up = k.upper();
     if (up == u"DATE")
         return DateKind::Date;
     if (up == u"DATETIME" || up == u"SMALLDATETIME" || up == u"DATETIME2" || up == u"DATETIMEOFFSET")
@@ -44,7 +40,7 @@ bool endsTableName(const Token& k)
         QStringLiteral("EXEC"),   QStringLiteral("IF"),     QStringLiteral("ELSE"),   QStringLiteral("END"),
         QStringLiteral("OUTPUT"), QStringLiteral("DEFAULT"), QStringLiteral("AND"),   QStringLiteral("OR"),
     };
-    return !k.is(Tok::Word) || words.contains(upper(k.text));
+    return !k.is(Tok::Word) || words.contains(k.upper());
 }
 
 // Where a SELECT list of an INSERT ends.
@@ -57,7 +53,7 @@ bool endsSelectList(const Token& k)
         QStringLiteral("EXEC"),   QStringLiteral("IF"),     QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
         QStringLiteral("INTO"),
     };
-    return k.is(Tok::Semicolon) || (k.is(Tok::Word) && words.contains(upper(k.text)));
+    return k.is(Tok::Semicolon) || (k.is(Tok::Word) && words.contains(k.upper()));
 }
 
 // Words that begin another statement, or close the block around this one.
@@ -71,7 +67,7 @@ bool beginsStatement(const Token& k)
         QStringLiteral("WHILE"),  QStringLiteral("RETURN"),  QStringLiteral("TRUNCATE"), QStringLiteral("CREATE"),
         QStringLiteral("ALTER"),  QStringLiteral("DROP"),
     };
-    return k.is(Tok::Semicolon) || (k.is(Tok::Word) && words.contains(upper(k.text)));
+    return k.is(Tok::Semicolon) || (k.is(Tok::Word) && words.contains(k.upper()));
 }
 
 class Analysis {
@@ -145,7 +141,7 @@ private:
     QString dotted(int& i) const
     {
         QString last = t[i++].content();
-        while (i + 1 < n && t[i].is(Tok::Dot) && isName(t[i + 1])) {
+        while (i + 1 < n && t[i].is(Tok::Dot) && t[i + 1].isName()) {
             last = t[i + 1].content();
             i += 2;
         }
@@ -162,7 +158,7 @@ private:
                 continue;
             int j = i + 1;
             for (;;) {
-                if (j >= n || !isName(t[j]))
+                if (j >= n || !t[j].isName())
                     break;
                 Ref ref;
                 ref.table = dotted(j);
@@ -172,7 +168,7 @@ private:
                 }
                 if (word(j, u"AS"))
                     ++j;
-                if (j < n && isName(t[j]) && !endsTableName(t[j]))
+                if (j < n && t[j].isName() && !endsTableName(t[j]))
                     ref.alias = t[j++].content().toLower();
                 if (word(j, u"WITH") && j + 1 < n && t[j + 1].is(Tok::LParen) && match[j + 1] > j)
                     j = match[j + 1] + 1;
@@ -207,7 +203,7 @@ private:
     // A call that gives a date: t[fn] is its name, t[open] its "(".
     DateKind dateCall(int fn, int open) const
     {
-        const QString up = upper(t[fn].text);
+        const QString up = t[fn].upper();
         if (up == u"GETDATE" || up == u"GETUTCDATE" || up == u"SYSDATETIME" || up == u"DATEADD")
             return DateKind::DateTime;
         if (up == u"EOMONTH")
@@ -254,8 +250,8 @@ private:
             return DateKind::None;
         if (t[e].isWord(u"CURRENT_TIMESTAMP"))
             return DateKind::DateTime;
-        if (isName(t[e])) {
-            const QString qualifier = e >= 2 && t[e - 1].is(Tok::Dot) && isName(t[e - 2]) ? t[e - 2].content() : QString();
+        if (t[e].isName()) {
+            const QString qualifier = e >= 2 && t[e - 1].is(Tok::Dot) && t[e - 2].isName() ? t[e - 2].content() : QString();
             return dateColumn(qualifier, t[e].content());
         }
         if (t[e].is(Tok::RParen) && match[e] > 0 && t[match[e] - 1].is(Tok::Word))
@@ -266,7 +262,7 @@ private:
     // The operand that starts at t[b] gives a date.
     DateKind dateStartingAt(int b) const
     {
-        if (b >= n || !isName(t[b]))
+        if (b >= n || !t[b].isName())
             return DateKind::None;
         if (t[b].isWord(u"CURRENT_TIMESTAMP"))
             return DateKind::DateTime;
@@ -275,7 +271,7 @@ private:
         int j = b;
         QString qualifier;
         QString column = t[j].content();
-        while (j + 2 < n && t[j + 1].is(Tok::Dot) && isName(t[j + 2])) {
+        while (j + 2 < n && t[j + 1].is(Tok::Dot) && t[j + 2].isName()) {
             qualifier = column;
             column = t[j + 2].content();
             j += 2;
@@ -346,7 +342,7 @@ private:
     void insert(int i)
     {
         int j = word(i + 1, u"INTO") ? i + 2 : i + 1;
-        if (j >= n || !isName(t[j]))
+        if (j >= n || !t[j].isName())
             return;
         const TableDates* table = lookup(dotted(j));
         if (!table)
@@ -356,7 +352,7 @@ private:
             columns.clear();
             for (const auto& [b, e] : items(j + 1, match[j])) {
                 int k = b;
-                columns << (k < e && isName(t[k]) ? dotted(k) : QString());
+                columns << (k < e && t[k].isName() ? dotted(k) : QString());
             }
             j = match[j] + 1;
         }
@@ -385,7 +381,7 @@ private:
     void update(int i)
     {
         int j = i + 1;
-        if (j >= n || !isName(t[j]))
+        if (j >= n || !t[j].isName())
             return;
         dotted(j);
         if (word(j, u"WITH") && j + 1 < n && t[j + 1].is(Tok::LParen) && match[j + 1] > j)
@@ -402,7 +398,7 @@ private:
             if (!last && !t[j].is(Tok::Comma))
                 continue;
             int k = start;
-            if (k < j && isName(t[k])) {
+            if (k < j && t[k].isName()) {
                 const QString column = dotted(k);
                 const QString qualifier = k - start >= 3 ? t[k - 3].content() : QString();
                 if (k < j && t[k].isOp(u"="))
@@ -439,9 +435,9 @@ private:
             return b;
         if (t[b].is(Tok::Word) && b + 1 < n && t[b + 1].is(Tok::LParen) && match[b + 1] > b)
             return match[b + 1] + 1;
-        if (isName(t[b])) {
+        if (t[b].isName()) {
             int j = b + 1;
-            while (j + 1 < n && t[j].is(Tok::Dot) && isName(t[j + 1]))
+            while (j + 1 < n && t[j].is(Tok::Dot) && t[j + 1].isName())
                 j += 2;
             return t[b].isWord(u"CASE") ? next(b) : j;
         }
@@ -530,7 +526,7 @@ private:
     // A select-list item without its alias ("value AS name", "value name").
     std::pair<int, int> withoutAlias(int b, int e) const
     {
-        if (e - b >= 3 && word(e - 2, u"AS") && (isName(t[e - 1]) || t[e - 1].is(Tok::String)))
+        if (e - b >= 3 && word(e - 2, u"AS") && (t[e - 1].isName() || t[e - 1].is(Tok::String)))
             return {b, e - 2};
         if (e - b >= 2 && (t[e - 1].is(Tok::QuotedName) || (t[e - 1].is(Tok::Word) && !t[e - 1].isWord(u"END")
                                                               && !t[e - 1].isWord(u"NULL")))) {

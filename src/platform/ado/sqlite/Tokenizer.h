@@ -32,6 +32,10 @@ struct Token {
         return kind == Tok::Word && text.compare(keyword, Qt::CaseInsensitive) == 0;
     }
     bool isOp(QStringView op) const { return kind == Tok::Op && text == op; }
+    // A name as a statement writes one: a word or a quoted name.
+    bool isName() const { return kind == Tok::Word || kind == Tok::QuotedName; }
+    // The text in capitals, to look a keyword up.
+    QString upper() const { return text.toString().toUpper(); }
     // String / QuotedName content with doubled quotes made single.
     QString content() const;
     // Where the token ends in `text`, the text it was read from (past a closing quote).

@@ -8,8 +8,6 @@ namespace ado::sqlite {
 
 namespace {
 
-QString upper(QStringView v) { return v.toString().toUpper(); }
-
 // Words that are never function names: a parenthesis after them opens a list or
 // a sub-query, not a call.
 const QSet<QString>& reservedWords()
@@ -242,7 +240,7 @@ private:
             }
             if (!k.is(Tok::Word))
                 continue;
-            const QString up = upper(k.text);
+            const QString up = k.upper();
             if (wholeBatch) {
                 if (up == u"GO")
                     close(i);
@@ -276,7 +274,7 @@ private:
     BatchStep buildOne(size_t& idx)
     {
         const auto [b, e] = ranges[idx++];
-        const QString first = upper(t[b].text);
+        const QString first = t[b].upper();
         if (!t[b].is(Tok::Word))
             return sqlStep(b, e);
         if (first == u"IF") {
@@ -367,7 +365,7 @@ private:
     {
         BatchStep s;
         params = &s.params;
-        const QString first = upper(t[b].text);
+        const QString first = t[b].upper();
         const bool ddl = first == u"CREATE" || first == u"ALTER" || first == u"DROP";
         inlineLiterals = ddl;
         ddlColumns = (first == u"CREATE" && wordAt(b + 1, u"TABLE")) || (first == u"ALTER" && wordAt(b + 1, u"TABLE"));
@@ -492,7 +490,7 @@ private:
                 i = match[i];
                 continue;
             }
-            if (k.is(Tok::Word) && tableHints().contains(upper(k.text)))
+            if (k.is(Tok::Word) && tableHints().contains(k.upper()))
                 continue;
             if ((k.is(Tok::Word) || k.is(Tok::Number)) && i > b && (t[i - 1].isOp(u"=")))
                 continue;
@@ -535,7 +533,7 @@ private:
     {
         const int m = match[i + 1];
         const int ab = i + 2;
-        const QString up = upper(t[i].text);
+        const QString up = t[i].upper();
         if (isHintGroup(ab, m)) { // "FROM T (nolock)"
             items.push_back({quoteIfNeeded(i), Item::Operand});
             return m + 1;
@@ -631,7 +629,7 @@ private:
             text += quoteIfNeeded(i - 1);
             break;
         }
-        if (ddlColumns && textTypes().contains(upper(t[i - 1].text)) && !wordAt(i, u"COLLATE"))
+        if (ddlColumns && textTypes().contains(t[i - 1].upper()) && !wordAt(i, u"COLLATE"))
             text += QStringLiteral(" COLLATE SQLSRV");
         items.push_back({text, Item::Operand});
         return i;
@@ -642,7 +640,7 @@ private:
 
     QString variable(const Token& k) const
     {
-        const QString up = upper(k.text);
+        const QString up = k.upper();
         if (up == u"@@IDENTITY")
             return lastIdentity();
         if (up == u"@@ROWCOUNT")
@@ -690,7 +688,7 @@ private:
     int word(int i, int e, std::vector<Item>& items, QString* limit, bool* byList)
     {
         const Token& k = t[i];
-        const QString up = upper(k.text);
+        const QString up = k.upper();
         const bool call = i + 1 < e && t[i + 1].is(Tok::LParen);
         const bool reserved = reservedWords().contains(up);
         if (call && (!reserved || up == u"LEFT" || up == u"RIGHT"))
@@ -724,7 +722,7 @@ private:
         if (up == u"OPTION" && call) // query hints
             return match[i + 1] + 1;
         if (up == u"COLLATE" && i + 1 < e) {
-            const QString coll = upper(t[i + 1].text);
+            const QString coll = t[i + 1].upper();
             const bool binary = coll.contains(u"_BIN") || coll.contains(u"_CS");
             items.push_back({binary ? QStringLiteral("COLLATE BINARY") : QStringLiteral("COLLATE SQLSRV"), Item::Other});
             return i + 2;

@@ -5,10 +5,8 @@ namespace ado::sqlite {
 
 namespace {
 
-bool isName(const Token& k) { return k.is(Tok::Word) || k.is(Tok::QuotedName); }
-
 // Words that end a select list outside parentheses.
-bool endsSelectList(const Token& k)
+bool endsColumnList(const Token& k)
 {
     static const char16_t* const words[] = {u"FROM", u"WHERE", u"GROUP", u"HAVING", u"ORDER", u"UNION", u"EXCEPT",
                                             u"INTERSECT", u"LIMIT", u"INTO", u"WINDOW"};
@@ -18,29 +16,29 @@ bool endsSelectList(const Token& k)
     return false;
 }
 
-enum class Item { Column, Star, Other };
+enum class ItemKind { Column, Star, Other };
 
 // A select-list item t[b, e): a column reference (name, name.name ...), a star
 // (*, name.*), or anything else.
-Item kindOf(const std::vector<Token>& t, size_t b, size_t e)
+ItemKind kindOf(const std::vector<Token>& t, size_t b, size_t e)
 {
     if (b >= e)
-        return Item::Other;
+        return ItemKind::Other;
     const bool star = t[e - 1].isOp(u"*");
     const size_t last = star ? e - 1 : e;
     if (star && last == b)
-        return Item::Star;
+        return ItemKind::Star;
     if (star && !t[last - 1].is(Tok::Dot))
-        return Item::Other;
+        return ItemKind::Other;
     const size_t names = star ? last - 1 : last;
     for (size_t k = b; k < names; ++k) {
         const bool nameHere = (k - b) % 2 == 0;
-        if (nameHere ? !isName(t[k]) : !t[k].is(Tok::Dot))
-            return Item::Other;
+        if (nameHere ? !t[k].isName() : !t[k].is(Tok::Dot))
+            return ItemKind::Other;
     }
     if ((names - b) % 2 == 0)
-        return Item::Other;
-    return star ? Item::Star : Item::Column;
+        return ItemKind::Other;
+    return star ? ItemKind::Star : ItemKind::Column;
 }
 
 QString nameOf(const Token& k) { return k.is(Tok::QuotedName) ? k.content() : k.text.toString(); }
@@ -106,7 +104,7 @@ std::vector<QString> writtenColumnNames(const QString& sql, int columns)
         } else if (depth == 0 && k.is(Tok::Comma)) {
             items.push_back({start, i});
             start = i + 1;
-        } else if (depth == 0 && (k.is(Tok::Semicolon) || endsSelectList(k))) {
+        } else if (depth == 0 && (k.is(Tok::Semicolon) || endsColumnList(k))) {
             break;
         }
     }
@@ -116,7 +114,7 @@ std::vector<QString> writtenColumnNames(const QString& sql, int columns)
     // star the last ones.
     size_t firstStar = items.size(), lastStar = items.size();
     for (size_t k = 0; k < items.size(); ++k) {
-        if (kindOf(t, items[k].b, items[k].e) != Item::Star)
+        if (kindOf(t, items[k].b, items[k].e) != ItemKind::Star)
             continue;
         if (firstStar == items.size())
             firstStar = k;
@@ -129,7 +127,7 @@ std::vector<QString> writtenColumnNames(const QString& sql, int columns)
         return names;
     const auto take = [&](size_t item, size_t column) {
         const Range r = items[item];
-        if (kindOf(t, r.b, r.e) == Item::Column)
+        if (kindOf(t, r.b, r.e) == ItemKind::Column)
             names[column] = nameOf(t[r.e - 1]);
     };
     for (size_t k = 0; k < front; ++k)
