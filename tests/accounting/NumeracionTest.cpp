@@ -1,6 +1,7 @@
 // Entry numbering: the next number of a month, and two stations numbering and
 // writing entries of the same month at the same time.
 #include "AsientoDemo.h"
+#include "ConexionDemo.h"
 #include "ProcesosHijos.h"
 #include "data/CarpetaPrograma.h"
 #include "data/GlobalesSesion.h"
@@ -91,12 +92,8 @@ TEST(NumeracionHijo, DISABLED_NumeraYGraba)
     const QString hijo = qEnvironmentVariable(kMarcaHijo);
     ASSERT_FALSE(hijo.isEmpty()) << "run only by AnEntryNumberIsNeverRecordedTwice";
     FijarCarpetaPrograma(qEnvironmentVariable("STATION_DATA_DIR"));
-    gUsuarioActual = QStringLiteral("admin");
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("demo");
     TestDialogs dialogos;
-    db.OpenServerADODB(false, 3, QString(), true, true);
+    DB_Dll& db = AbrirGDB(QStringLiteral("demo"));
     ASSERT_TRUE(db.gOpenFlag);
     Lbc_Asiento asiento(db);
     for (int i = 0; i < kAsientosPorHijo; ++i) {

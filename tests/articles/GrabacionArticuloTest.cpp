@@ -2,6 +2,7 @@
 // existing article found by bar code or description, the update's statements, and
 // a refused statement that leaves nothing behind.
 #include "GrabacionEnPrueba.h"
+#include "ConexionDemo.h"
 #include "ProcesosHijos.h"
 #include "articles/ServiciosDelPrograma.h"
 #include "data/CarpetaPrograma.h"
@@ -463,12 +464,8 @@ TEST(AltaHijo, DISABLED_CreaArticulos)
     Regional::set(Regional::english());
     gCantidadDecimales = QStringLiteral("2");
     FijarCarpetaPrograma(qEnvironmentVariable("STATION_DATA_DIR"));
-    gUsuarioActual = QStringLiteral("admin");
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = db.gUsuario = db.gUserPassWord = qEnvironmentVariable("STATION_TEST_BASE");
     TestDialogs dialogos;
-    db.OpenServerADODB(false, 3, QString(), true, true);
+    DB_Dll& db = AbrirGDB(qEnvironmentVariable("STATION_TEST_BASE"));
     ASSERT_TRUE(db.gOpenFlag);
     // A save waits for the other station's transaction as long as it lasts: how
     // long a station may wait is the program's setting, and a loaded machine must

@@ -10,6 +10,19 @@
 #include "data/GlobalesSesion.h"
 #include <gtest/gtest.h>
 
+// Opens the program-wide connection object on the database `nombre` of the data
+// folder, as the start-up opens it, for the application user `usuario` (also how
+// a test's child process opens the database its parent prepared).
+inline DB_Dll& AbrirGDB(const QString& nombre, const QString& usuario = QStringLiteral("admin"))
+{
+    gUsuarioActual = usuario;
+    DB_Dll& db = gDB();
+    db.gServidor = QStringLiteral("(local)");
+    db.gDBName = db.gUsuario = db.gUserPassWord = nombre;
+    db.OpenServerADODB(false, 3, QString(), true, true);
+    return db;
+}
+
 class ConexionDemo {
 public:
     explicit ConexionDemo(const QString& usuario = QStringLiteral("admin"))
@@ -18,14 +31,7 @@ public:
         FijarCarpetaPrograma(base.folder());
         qputenv("TEMP", base.folder().toLocal8Bit());
         LiberarGDB();
-        gUsuarioActual = usuario;
-        DB_Dll& db = gDB();
-        db.gServidor = QStringLiteral("(local)");
-        db.gDBName = base.name();
-        db.gUsuario = base.name();
-        db.gUserPassWord = base.name();
-        db.OpenServerADODB(false, 3, QString(), true, true);
-        EXPECT_TRUE(db.gOpenFlag) << "the demo database did not open";
+        EXPECT_TRUE(AbrirGDB(base.name(), usuario).gOpenFlag) << "the demo database did not open";
     }
     ~ConexionDemo()
     {

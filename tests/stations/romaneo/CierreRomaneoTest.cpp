@@ -315,11 +315,7 @@ TEST(CierreHijo, DISABLED_CierraUnaTropa)
     FijarCarpetaPrograma(carpeta.path());
     qputenv("TEMP", carpeta.path().toLocal8Bit());
     TestDialogs dialogos;
-    gUsuarioActual = QStringLiteral("admin");
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("demo");
-    db.OpenServerADODB(false, 3, QString(), true, true);
+    DB_Dll& db = AbrirGDB(QStringLiteral("demo"));
     ASSERT_TRUE(db.gOpenFlag);
     const ResultadoCierre r = CierreRomaneo(db).FinalizaRomaneo(qEnvironmentVariable(kMarcaHijo), qEnvironmentVariable(kMarcaHijo) == u"1003" ? 20 : 10);
     EXPECT_EQ(r.estado, Estado::Cerrada) << r.Mensaje().toStdString();
