@@ -110,6 +110,7 @@ std::optional<QString> respuestaCompleta(const QString& lectura)
     return lectura.left(largo);
 }
 
+// A reply of blanks: the scale had nothing to say, which is no fault either.
 bool soloBlancos(const QString& texto)
 {
     return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == QLatin1Char(' '); });

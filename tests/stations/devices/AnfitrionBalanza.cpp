@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 AlmacenTemporal::AlmacenTemporal() : m_anterior(qgetenv("STATION_CONFIG_DIR"))
