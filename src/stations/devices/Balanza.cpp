@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -71,7 +72,15 @@ bool esControl(QChar c)
     return c.unicode() < 0x20;
 }
 
-// The leading framing bytes of a buffer (a scale's STX): the reading begins after them.
+// ETX, CR and LF close a reading: the end of a frame opened by STX, or a line end.
+bool esFin(QChar c)
+{
+    return c == QChar(3) || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// The control bytes a buffer begins with: the ETX or line end left over from the
+// reply before, a frame's STX, an empty frame. They belong to no reading, so they
+// never count toward the length of the next one.
 qsizetype inicioLectura(const QString& buffer)
 {
     qsizetype i = 0;
@@ -80,35 +89,40 @@ qsizetype inicioLectura(const QString& buffer)
     return i;
 }
 
-// A reply is its first 9 characters, or 10 when a "-" stands among them after the
-// first character of the reading; what the buffer holds beyond belongs to no
-// reading and is dropped. The framing bytes before the reading count toward the
-// length, so a framed reply (STX, sign, six digits, CR) is complete at nine with
-// either sign.
-int largoRespuesta(const QString& buffer)
+// The reply a reading holds once it is complete; nothing while it may still grow.
+// `lectura` begins with the reading's first character. A reply is the first 9
+// characters of the reading, or 10 when a "-" stands among them after the first;
+// an ETX or line end before that ends it (a frame is complete at its own end, a
+// short reading at its line end). Any other control byte cuts the reading short:
+// the reply keeps that byte, so the check refuses it instead of showing the
+// digits before it as a weight.
+std::optional<QString> respuestaCompleta(const QString& lectura)
 {
-    const qsizetype guion = buffer.left(9).indexOf(QLatin1Char('-'));
-    return guion >= 1 && guion > inicioLectura(buffer) ? 10 : 9;
+    const qsizetype largo = lectura.left(9).indexOf(QLatin1Char('-')) >= 1 ? 10 : 9;
+    for (qsizetype i = 0; i < std::min(lectura.size(), largo); ++i) {
+        if (esFin(lectura.at(i)))
+            return lectura.left(i);
+        if (esControl(lectura.at(i)))
+            return lectura.left(i + 1);
+    }
+    if (lectura.size() < largo)
+        return std::nullopt;
+    return lectura.left(largo);
 }
 
-// The reply without the control bytes that frame it: those before the reading and
-// those after it. One inside the reading stays, so the check refuses it.
-QString sinMarco(const QString& respuesta)
+// A reply of blanks: the scale had nothing to say, which is no fault either.
+bool soloBlancos(const QString& texto)
 {
-    qsizetype fin = respuesta.size();
-    while (fin > 0 && (esControl(respuesta.at(fin - 1)) || respuesta.at(fin - 1) == QLatin1Char(' ')))
-        --fin;
-    const qsizetype inicio = std::min(inicioLectura(respuesta), fin);
-    return respuesta.mid(inicio, fin - inicio);
+    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == QLatin1Char(' '); });
 }
 
 // What a scale sends once its frame is dropped: blanks, at most one sign before the
-// digits, the digits with at most one decimal point. Anything else (letters, a
-// second sign, digits split by blanks or control bytes, as when two replies run
-// together) is no reading.
+// digits, the digits with at most one decimal point, blanks. Anything else
+// (letters, a second sign, digits split by blanks or a control byte, as when two
+// replies run together) is no reading.
 bool respuestaValida(const QString& respuesta)
 {
-    static const QRegularExpression forma(QStringLiteral(R"(^[ ]*[-+]?[ ]*([0-9]+\.?[0-9]*|\.[0-9]+)$)"));
+    static const QRegularExpression forma(QStringLiteral(R"(^[ ]*[-+]?[ ]*([0-9]+\.?[0-9]*|\.[0-9]+)[ ]*$)"));
     return forma.match(respuesta).hasMatch();
 }
 
@@ -353,10 +367,12 @@ void Balanza::recibirRespuesta()
     } catch (const RuntimeError&) {
         return;
     }
-    m_largoEsperado = largoRespuesta(m_respuesta);
-    if (m_respuesta.size() < m_largoEsperado)
+    m_respuesta.remove(0, inicioLectura(m_respuesta));
+    const std::optional<QString> completa = respuestaCompleta(m_respuesta);
+    if (!completa)
         return;
-    const QString respuesta = sinMarco(m_respuesta.left(m_largoEsperado));
+    const QString respuesta = *completa;
+    // What came with it belongs to no reading.
     m_respuesta.clear();
     // The scale answered: the wait ends and a "no responde" line goes.
     TimerRespuesta.stop();
@@ -368,7 +384,7 @@ void Balanza::recibirRespuesta()
         MSComm1.setInBufferCount(0);
     } catch (const RuntimeError&) {
     }
-    if (respuesta.trimmed().isEmpty())
+    if (soloBlancos(respuesta))
         return;
     if (!respuestaValida(respuesta)) {
         // The weight shown stays; a burst of bad replies is told once.

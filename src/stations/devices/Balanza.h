@@ -8,12 +8,15 @@
 // settings services, calls IniciarBalanza while it loads and GrabaBalanza while
 // it unloads; the rest runs on the controls' and the port's events.
 //
-// Protocol: the request is the single byte 5 (ENQ). A reply is the first 9
-// characters received, or 10 when a "-" stands among them after the first one;
-// anything received with it is dropped. It is the weight in tenths of a kilogram
-// with its sign, padded with blanks, and may come framed by control bytes (STX
-// before it, ETX or a line end after it), which are dropped; a reply holding
-// anything else is refused and the weight field keeps its value.
+// Protocol: the request is the single byte 5 (ENQ). The reply is the weight in
+// tenths of a kilogram with its sign, padded with blanks, and may come framed by
+// control bytes: STX before it, ETX or a line end after it. Its reading begins at
+// the first character that is no control byte (those before it, such as the line
+// end of the reply before, count for nothing) and is complete at 9 characters,
+// or 10 when a "-" stands among them after the first one, or earlier at its ETX
+// or line end; anything received with it is dropped. A reply holding anything
+// else is refused and the weight field keeps its value. The port may hand the
+// bytes over in any pieces, one at a time included: the reading is the same.
 //
 // A port that cannot be opened, or that fails or vanishes while open, is closed
 // and the operator told once; the scale then tries it again every few seconds
@@ -125,8 +128,7 @@ private:
     Configuracion m_configuracion;
     QPointer<frmProps> m_props;
 
-    QString m_respuesta;      // characters received since the last complete reply
-    int m_largoEsperado = 9;  // 9, or 10 for a reply with a "-" after its first character
+    QString m_respuesta; // the reading received so far, from its first character
     bool m_timer1Habilitado = false;
     bool m_abrirPedido = false;  // the port is meant to be open: a failure is retried
     bool m_falloAvisado = false; // the operator has been told of the current failure

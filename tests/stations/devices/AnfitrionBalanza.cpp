@@ -2,8 +2,9 @@
 #include "stations/devices/AlmacenPuerto.h"
 #include "stations/devices/frmProps.h"
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QPushButton>
-#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 AlmacenTemporal::AlmacenTemporal() : m_anterior(qgetenv("STATION_CONFIG_DIR"))
@@ -57,7 +58,21 @@ QString AnfitrionBalanza::almacenado(const QString& clave)
 
 bool AnfitrionBalanza::esperar(const std::function<bool()>& condicion, int ms)
 {
-    return QTest::qWaitFor(condicion, ms);
+    if (condicion())
+        return true;
+    const QDeadlineTimer plazo(ms);
+    // The wait wakes on what it waits for (the port's data, a timer of the code
+    // under test) and at least this often, for a condition on the fake scale's
+    // side and for the time-out.
+    QTimer despertador;
+    despertador.start(10);
+    do {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (condicion())
+            return true;
+    } while (!plazo.hasExpired());
+    return condicion();
 }
 
 void AnfitrionBalanza::responder(const QByteArray& bytes)
@@ -67,9 +82,22 @@ void AnfitrionBalanza::responder(const QByteArray& bytes)
     balanzaSimulada.enviar(bytes);
     // The scale's handler runs before this one, so once an event came and the
     // port holds nothing more, the reply has been taken.
-    EXPECT_TRUE(esperar([&] { return recibidos > 0 && balanza->MSComm1.InBufferCount() == 0; })) << bytes.constData();
-    QTest::qWait(5); // a reply split by the line would still be arriving
+    EXPECT_TRUE(esperar([&] { return recibidos > 0 && balanza->MSComm1.InBufferCount() == 0; }))
+        << bytes.toHex(' ').constData();
     QObject::disconnect(conexion);
+}
+
+std::vector<QString> AnfitrionBalanza::lecturasDe(const std::vector<QByteArray>& trozos)
+{
+    std::vector<QString> lecturas;
+    auto conexion = QObject::connect(balanza.get(), &Balanza::PesoLeido, [&] { lecturas.push_back(kilos->text()); });
+    for (const QByteArray& trozo : trozos)
+        responder(trozo);
+    const std::size_t antes = lecturas.size();
+    responder("   000100");
+    EXPECT_TRUE(esperar([&] { return lecturas.size() > antes; })) << "the good reply after the pieces gave no reading";
+    QObject::disconnect(conexion);
+    return lecturas;
 }
 
 int AnfitrionBalanza::solicitudes()

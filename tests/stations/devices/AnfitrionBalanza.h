@@ -46,8 +46,15 @@ public:
     // time-out only ends a wait that would never end: a loaded machine under the
     // sanitizers may take seconds for what takes milliseconds here.
     static bool esperar(const std::function<bool()>& condicion, int ms = 20000);
-    // Sends a reply and waits until the scale has read all of it.
+    // Sends bytes in one write and waits until the scale has read all of them (a
+    // pseudo-terminal hands one small write to the reader in one piece).
     void responder(const QByteArray& bytes);
+    // The readings the weight field takes while the scale receives the pieces, each
+    // written once the one before has been read, so a piece of one byte arrives as
+    // an event of its own. A good reply ("   000100", read as "10") follows them and
+    // its reading, the last of the list, ends the wait: every reading the pieces
+    // gave comes before it, and anything they left behind would spoil it.
+    std::vector<QString> lecturasDe(const std::vector<QByteArray>& trozos);
     // The number of requests (byte 5) the fake scale received since the last call;
     // any other byte fails the test.
     int solicitudes();

@@ -11,6 +11,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <string>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -75,7 +78,8 @@ TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
         {"STX before and ETX after", {"\x02" "0001234\x03"}, "123,4"},
         {"framed, what follows is dropped", {"\x02+000150\r\x02+0009"}, "15"},
         {"a control byte inside the reading", {"\x02+00\x02" "1234"}, sinCambio},
-        {"two framed replies run together", {"\x02+01\r\x02+012"}, sinCambio},
+        {"a frame of three characters is complete at its CR", {"\x02+01\r\x02+012"}, "0,1"},
+        {"a frame cut short by another STX", {"\x02+0012\x02+001234\r"}, sinCambio},
         {"framing bytes only", {"\x02\x03\r\n\x02\x03\r\n\x02"}, sinCambio},
         {"framed garbage", {"\x02X1Y2Z3W\r"}, sinCambio},
         {"nine blanks", {"         "}, sinCambio},
@@ -101,6 +105,65 @@ TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
         // Nothing of it is left to spoil the next reply.
         a.responder("   000100");
         EXPECT_EQ(a.kilos->text(), "10");
+    }
+}
+
+TEST_F(BalanzaAbierta, EveryReplyFormGivesItsWeightInWhateverPiecesItArrives)
+{
+    const struct {
+        const char* forma;
+        QByteArray bytes;
+        QString kilos;
+    } formas[] = {
+        {"plain", "   001234", "123,4"},
+        {"CR LF ended", "   001234\r\n", "123,4"},
+        {"STX ... CR", "\x02+001234\r", "123,4"},
+        {"STX ... ETX", "\x02" "0001234\x03", "123,4"},
+        {"ETX and CR after", "+001234\x03\r", "123,4"},
+        {"negative", "-00000055", "-5,5"},
+        {"negative, ten characters", " -0000055 ", "-5,5"},
+        {"negative, CR LF ended", "  -00123\r\n", "-12,3"},
+        {"negative, ten characters, CR LF ended", "  -001234\r\n", "-123,4"},
+        {"negative, STX ... CR", "\x02-000055\r", "-5,5"},
+    };
+    for (const auto& f : formas) {
+        std::vector<std::pair<std::string, std::vector<QByteArray>>> entregas;
+        entregas.push_back({"whole", {f.bytes}});
+        std::vector<QByteArray> bytes;
+        for (char c : f.bytes)
+            bytes.emplace_back(1, c);
+        entregas.push_back({"one byte at a time", bytes});
+        for (qsizetype corte = 1; corte < f.bytes.size(); ++corte)
+            entregas.push_back({"split after " + std::to_string(corte), {f.bytes.left(corte), f.bytes.mid(corte)}});
+
+        for (const auto& [como, trozos] : entregas) {
+            SCOPED_TRACE(std::string(f.forma) + ", " + como);
+            EXPECT_EQ(a.lecturasDe(trozos), (std::vector<QString>{f.kilos, "10"}));
+        }
+    }
+}
+
+TEST_F(BalanzaAbierta, BytesAroundAReadingNeverTakeThePlaceOfItsDigits)
+{
+    const struct {
+        const char* caso;
+        std::vector<QByteArray> trozos; // one write each
+        std::vector<QString> lecturas;
+    } casos[] = {
+        {"a reply's CR LF after its ninth character", {"   001234", "\r\n", "   005678"}, {"123,4", "567,8"}},
+        {"its LF alone", {"   001234\r", "\n", "   005678"}, {"123,4", "567,8"}},
+        {"a frame's ETX with the reply, its line end after it", {"\x02+001234\x03", "\r\n", "   005678"}, {"123,4", "567,8"}},
+        {"a lone STX, then an unframed reading", {"\x02", "   001234"}, {"123,4"}},
+        {"an empty frame and a reading in one read", {"\x02\x03   001234"}, {"123,4"}},
+        {"an empty frame, then a framed reading", {"\x02\x03", "\x02+001234\r"}, {"123,4"}},
+        {"two empty frames, then a reading", {"\x02\x03\x02\x03", "   001234"}, {"123,4"}},
+        {"a short frame ends at its CR: the next reply stays whole", {"\x02+0150\r", "   001234"}, {"15", "123,4"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        std::vector<QString> esperadas = c.lecturas;
+        esperadas.emplace_back("10");
+        EXPECT_EQ(a.lecturasDe(c.trozos), esperadas);
     }
 }
 
