@@ -216,6 +216,9 @@ void Lib_FrmCons3::Form_Load()
         m_ordenLista = true;
         m_celdas->sort(m_columnaOrden, m_orden);
     }
+    // The first row is the current one, so Enter right after a load (F5 in a field
+    // and Enter, F5 in a box and Enter) takes it; the initial filter may move it.
+    seleccionarFila(0);
     if (!FiltroInicial.trimmed().isEmpty())
         CmbSearch[0]->setEditText(FiltroInicial);
     LeerAnchosColumnas();
@@ -821,7 +824,6 @@ void Lib_FrmCons3::prepararOpciones(const ConsultaLista::Opciones& opciones)
     ListView1->setColumnWidth(0, std::max(ListView1->width(), ancho));
     // A menu opens on its first option, in the list: the arrows choose, Enter takes it.
     seleccionarFila(0);
-    ListView1->setFocus();
 }
 
 std::unique_ptr<Lib_FrmCons3> Lib_FrmCons3::Preparar(const ConsultaLista& c)
@@ -844,6 +846,9 @@ std::unique_ptr<Lib_FrmCons3> Lib_FrmCons3::Preparar(const ConsultaLista& c)
     d->ValoresDefault = c.ValoresDefault;
     d->CmpsDevueltos = c.CmpsDevueltos;
     d->Form_Load();
+    // The lookup opens in its list: the arrows move, Enter takes the current row
+    // and what is typed goes to the active search box.
+    d->ListView1->setFocus();
     if (c.Elegir)
         d->prepararOpciones(*c.Elegir);
     return d;
