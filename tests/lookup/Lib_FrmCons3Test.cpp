@@ -93,6 +93,21 @@ TEST_F(ListaConsulta, AnchosGuardadosSeAplican)
     EXPECT_EQ(d->CmbSearch[1]->x(), d->ListView1->x() + 100);
 }
 
+// A value wider than its field widens the column to show it whole, also on a
+// row far down a long list.
+TEST_F(ListaConsulta, UnValorLargoAlFinalDeUnaListaLargaSeVeEntero)
+{
+    const QString largo = "UN NOMBRE MAS LARGO QUE SU CAMPO";
+    ejecutar("CREATE TABLE T_LARGA (Nombre VARCHAR(8), Codigo VARCHAR(8))");
+    QStringList filas;
+    for (int i = 0; i < 3000; ++i)
+        filas << QString("('%1', '%2')").arg(i == 2900 ? largo : "N" + QString::number(i)).arg(i);
+    ejecutar("INSERT INTO T_LARGA VALUES " + filas.join(','));
+    abrir("SELECT Codigo, Nombre FROM T_LARGA ORDER BY rowid");
+    ASSERT_EQ(d->celdas()->filas(), 3000);
+    EXPECT_GE(d->ListView1->columnWidth(1), QFontMetrics(d->ListView1->font()).horizontalAdvance(largo));
+}
+
 TEST_F(ListaConsulta, ColoresDeStockConStockNulo)
 {
     d = std::make_unique<Lib_FrmCons3>();
