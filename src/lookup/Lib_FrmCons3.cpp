@@ -11,6 +11,7 @@
 #include "data/GlobalesSesion.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include "platform/suite/CodigosTecla.h"
 #include "platform/suite/widgets/FormularioKit.h"
 #include "platform/suite/widgets/TeclasClasicas.h"
@@ -361,7 +362,7 @@ void Lib_FrmCons3::Form_Resize()
     // Article lookups with thumbnails may be configured to fill the screen.
     if (m_conImagenes && isVisible() && !isMaximized()) {
         QString aux;
-        if (ModGlobal::Cfg(QStringLiteral("ConsultaArtPCompleta"), aux).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0)
+        if (IgualRecortadoSinMayusculas(ModGlobal::Cfg(QStringLiteral("ConsultaArtPCompleta"), aux), "SI"))
             showMaximized();
     }
     const int banda = px(735);
@@ -751,7 +752,7 @@ void Lib_FrmCons3::MSFlexGrid1_DblClick()
         for (const QString& nombre : *CmpsDevueltos) {
             QString valor;
             for (const auto& [campo, columna] : enPanel)
-                if (nombre.trimmed().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                if (IgualRecortadoSinMayusculas(nombre, campo))
                     valor = MSFlexGrid1->TextMatrix(r, columna);
             Valores->append(valor);
         }
