@@ -221,6 +221,9 @@ void Lib_FrmCons3Tree::Mostrar(ConsultaArbol& c)
     d.CampoDevuelto = c.CampoDevuelto;
     d.CheckBoxes = c.CheckBoxes;
     d.Form_Load();
+    // The tree opens in its search box: typing searches, the arrows go to the
+    // tree and Enter takes the current row.
+    d.CmbSearch[0]->setFocus();
     d.exec();
     c.ValorDevuelto = d.ValorDevuelto;
     c.Valores = d.Valores;
