@@ -1,4 +1,5 @@
 #include "AnchosDeTextos.h"
+#include <algorithm>
 #include <cmath>
 
 AnchosDeTextos::AnchosDeTextos(const QFont& letra, int columnas) : m_medida(letra), m_columnas(size_t(std::max(0, columnas)))
