@@ -142,11 +142,8 @@ ResultadoCarga CargaConsulta::Cargar(const ParametrosCarga& p)
         carpetaImagenes = u.CarpetaConBarra(carpetaImagenes) + QStringLiteral("thumbs") + carpetaThumbs + QLatin1Char('/');
     }
     const bool colores = IgualRecortadoSinMayusculas(p.MuestraStock, "SI") && r.EsConsultaArticulos;
-    std::vector<ado::Field> f;
-    f.reserve(size_t(cuenta));
-    for (int i = 0; i < cuenta; ++i)
-        f.push_back(campos[i]);
-    const auto texto = [&](int i) { return u.ValorATexto(f[size_t(i)].Value()); };
+    // Each value is read in place: a long lookup reads many.
+    const auto texto = [&](int i) { return u.ValorATexto(rs.ValueAt(i)); };
     for (; !rs.EOF_(); rs.MoveNext()) {
         FilaConsulta fila;
         if (r.ConImagenes && indiceId >= 0) {
