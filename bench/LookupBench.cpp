@@ -1,10 +1,11 @@
-// Lookups against raw sqlite3, in one run: (1) the station's free-halves lookup
-// over 10,000 halves through the lookup service, filling the list dialog
+// Lookups against raw sqlite3, at 10,000 and at 100,000 rows: (1) the station's
+// free-halves lookup through the lookup service, filling the list dialog
 // offscreen, against a raw select of the same columns read as text; (2) F5 in a
-// lookup of 10,000 articles narrowing to about 1,000, against the narrowed select
-// run raw. Prints the times and ratios (goal: at most 3 each). Never fails on time.
+// lookup of as many articles narrowing to a tenth, against the narrowed select
+// run raw. Prints the times and ratios (goal: at most 3 each, at both sizes).
+// Never fails on time.
 //
-//   bench_lookup [rows] [folder]   (default 10000, a temporary folder)
+//   bench_lookup [rows] [folder]   (default both sizes, a temporary folder)
 #include "ConexionDemo.h"
 #include "EstacionBench.h"
 #include "controls/CeldasGrilla.h"
@@ -64,16 +65,10 @@ void abrirConexion(const QString& carpeta)
     bench::abrirDemo(gDB(), QStringLiteral("demo"), false);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// One size: a database of `filas` halves and articles, both lookups measured.
+void medir(int filas, const QString& plantillaTemporal)
 {
-    pinLocalTimeZone();
-    bench::sinPantalla();
-    QApplication app(argc, argv);
-    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 10000, 100000);
-    const int filas = args.piezas;
-    QTemporaryDir temp(args.plantillaTemporal);
+    QTemporaryDir temp(plantillaTemporal);
     const QString archivo = bench::crearBaseDemo(temp.path(), QStringLiteral("demo"));
     llenar(archivo, filas);
     ui::ScriptedDialogs dialogos;
@@ -140,5 +135,21 @@ int main(int argc, char** argv)
     std::printf("  raw sqlite3 select of the narrowed articles: %7.1f ms (%d rows)\n", rawF5 * 1000, especiales);
     std::printf("  F5 narrowing the article lookup:            %8.1f ms\n", f5 * 1000);
     std::printf("  ratio F5 / raw: %.2f (goal: at most 3)\n", f5 / rawF5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    pinLocalTimeZone();
+    bench::sinPantalla();
+    QApplication app(argc, argv);
+    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 10000, 100000);
+    if (app.arguments().size() > 1) {
+        medir(args.piezas, args.plantillaTemporal);
+        return 0;
+    }
+    for (const int filas : {10000, 100000})
+        medir(filas, args.plantillaTemporal);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "AnchosConsulta.h"
 #include "data/CarpetaPrograma.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include "startup/MascarasConsultas.h"
 #include <QFile>
 #include <QLockFile>
@@ -50,7 +51,7 @@ QString Ruta()
 
 QString Clave(const QString& tabla)
 {
-    if (tabla.trimmed().compare(QStringLiteral("Stk_ma_articulos"), Qt::CaseInsensitive) == 0)
+    if (IgualRecortadoSinMayusculas(tabla, "Stk_ma_articulos"))
         return QStringLiteral("VT_MA_ARTICULOS");
     return tabla;
 }

@@ -8,7 +8,7 @@ namespace {
 
 bool esArticulos(const QString& tabla)
 {
-    return IgualSinMayusculas(tabla.trimmed(), "STK_MA_ARTICULOS") || IgualSinMayusculas(tabla.trimmed(), "V_MA_ARTICULOS");
+    return IgualRecortadoSinMayusculas(tabla, "STK_MA_ARTICULOS") || IgualRecortadoSinMayusculas(tabla, "V_MA_ARTICULOS");
 }
 
 } // namespace
@@ -41,7 +41,7 @@ void CamposConsulta(const QString& tabla, QString& campos, QString& primerCampo)
         const QString t = r.TablaLimpia();
         if (t.compare(buscada, Qt::CaseInsensitive) == 0) {
             campos = ListaDeRegistro(r, tabla);
-        } else if (IgualSinMayusculas(t.trimmed(), "V_MA_ARTICULOS") && IgualSinMayusculas(tabla.trimmed(), "STK_MA_ARTICULOS")) {
+        } else if (IgualRecortadoSinMayusculas(t, "V_MA_ARTICULOS") && IgualRecortadoSinMayusculas(tabla, "STK_MA_ARTICULOS")) {
             campos = ListaDeRegistro(r, tabla)
                      + (gMostrarStockEnConsultas ? QStringLiteral(",Deposito,Stock,PuntoPedido")
                                                  : QStringLiteral(",Deposito"));

@@ -76,7 +76,7 @@ ResultadoCarga CargaConsulta::Cargar(const ParametrosCarga& p)
 {
     ResultadoCarga r;
     QString aux;
-    const bool imagenes = m_cfg(QStringLiteral("ConsultaArticuloConImagen"), aux).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+    const bool imagenes = IgualRecortadoSinMayusculas(m_cfg(QStringLiteral("ConsultaArticuloConImagen"), aux), "SI");
     const QString carpetaThumbs = aux.trimmed().isEmpty() ? QStringLiteral("0") : aux.trimmed();
     r.EsConsultaArticulos = p.Sql.contains(QStringLiteral("articulos"), Qt::CaseInsensitive);
     r.ConImagenes = imagenes && r.EsConsultaArticulos;
@@ -141,12 +141,9 @@ ResultadoCarga CargaConsulta::Cargar(const ParametrosCarga& p)
         carpetaImagenes = CarpetaPrograma() + m_cfg(QStringLiteral("RUTAIMAGENES"), ignorado).trimmed();
         carpetaImagenes = u.CarpetaConBarra(carpetaImagenes) + QStringLiteral("thumbs") + carpetaThumbs + QLatin1Char('/');
     }
-    const bool colores = p.MuestraStock.trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0 && r.EsConsultaArticulos;
-    std::vector<ado::Field> f;
-    f.reserve(size_t(cuenta));
-    for (int i = 0; i < cuenta; ++i)
-        f.push_back(campos[i]);
-    const auto texto = [&](int i) { return u.ValorATexto(f[size_t(i)].Value()); };
+    const bool colores = IgualRecortadoSinMayusculas(p.MuestraStock, "SI") && r.EsConsultaArticulos;
+    // Each value is read in place: a long lookup reads many.
+    const auto texto = [&](int i) { return u.ValorATexto(rs.ValueAt(i)); };
     for (; !rs.EOF_(); rs.MoveNext()) {
         FilaConsulta fila;
         if (r.ConImagenes && indiceId >= 0) {

@@ -1,5 +1,6 @@
 #include "Lib_FrmCons3.h"
 #include "AnchosConsulta.h"
+#include "AnchosDeTextos.h"
 #include "ArticulosSimilares.h"
 #include "BusquedaF5.h"
 #include "Lib_FrmCons3Tree.h"
@@ -10,6 +11,7 @@
 #include "data/GlobalesSesion.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
+#include "platform/runtime/TextoSinMayusculas.h"
 #include "platform/suite/CodigosTecla.h"
 #include "platform/suite/widgets/FormularioKit.h"
 #include "platform/suite/widgets/TeclasClasicas.h"
@@ -210,12 +212,15 @@ void Lib_FrmCons3::Form_Load()
     m_conImagenes = r.ConImagenes;
     m_celdas->setMarcable(CheckBoxes);
     Encolumnar(r);
-    Leer(r);
     AnchosLegibles(r);
+    Leer(r);
     if (OrdenarPorLwv) {
         m_ordenLista = true;
         m_celdas->sort(m_columnaOrden, m_orden);
     }
+    // The first row is the current one, so Enter right after a load (F5 in a field
+    // and Enter, F5 in a box and Enter) takes it; the initial filter may move it.
+    seleccionarFila(0);
     if (!FiltroInicial.trimmed().isEmpty())
         CmbSearch[0]->setEditText(FiltroInicial);
     LeerAnchosColumnas();
@@ -268,19 +273,42 @@ void Lib_FrmCons3::AnchosLegibles(const ResultadoCarga& carga)
 {
     // The field's width may be too narrow for its caption or its values (a side
     // "D" in a one-letter column, a date, a code): the column widens to show them
-    // whole, up to the widest a field may ask for.
+    // whole, up to the widest a field may ask for. The rows are read before the
+    // list takes them. Every text of the first rows counts (all the rows of a
+    // lookup of the default size); beyond them, as in a resize to contents that
+    // measures a bounded number of rows, the longest text of each column stands
+    // for the rest, so a long list costs little more than its reading.
+    constexpr size_t kFilasMedidas = 1000;
+    const int columnas = std::min(m_celdas->columnas(), int(carga.Columnas.size()));
+    AnchosDeTextos anchos(ListView1->font(), columnas);
+    const size_t filas = carga.Filas.size();
+    const size_t medidas = std::min(filas, kFilasMedidas);
+    for (size_t f = 0; f < medidas; ++f) {
+        const std::vector<QString>& celdas = carga.Filas[f].Celdas;
+        for (int c = 0; c < columnas && size_t(c) < celdas.size(); ++c)
+            anchos.considerar(c, celdas[size_t(c)]);
+    }
+    std::vector<const QString*> largos(size_t(columnas), nullptr);
+    for (size_t f = medidas; f < filas; ++f) {
+        const std::vector<QString>& celdas = carga.Filas[f].Celdas;
+        for (size_t c = 0; c < largos.size() && c < celdas.size(); ++c)
+            if (!largos[c] || celdas[c].size() > largos[c]->size())
+                largos[c] = &celdas[c];
+    }
+    for (int c = 0; c < columnas; ++c)
+        if (largos[size_t(c)])
+            anchos.considerar(c, *largos[size_t(c)]);
+
     const QFontMetrics medida(font());
-    const QFontMetrics celda(ListView1->font());
     const QStyle* estilo = ListView1->style();
     const int margen = 2 * (estilo->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView1) + 1);
     // The first column also holds the tick box and the thumbnail.
     const int primera = margen + (m_celdas->marcable() ? estilo->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0)
                         + (m_conImagenes ? estilo->pixelMetric(QStyle::PM_SmallIconSize) + 4 : 0);
-    for (int c = 0; c < m_celdas->columnas() && c < int(carga.Columnas.size()); ++c) {
+    for (int c = 0; c < columnas; ++c) {
         const int tope = medida.horizontalAdvance(QString(carga.Columnas[size_t(c)].Tope, QLatin1Char('X')));
-        int ancho = std::max(ListView1->columnWidth(c), ListView1->horizontalHeader()->sectionSizeHint(c));
-        for (int f = 0; f < m_celdas->filas() && ancho < tope; ++f)
-            ancho = std::max(ancho, celda.horizontalAdvance(m_celdas->texto(f, c)) + (c == 0 ? primera : margen));
+        const int celda = anchos.ancho(c) > 0 ? anchos.ancho(c) + (c == 0 ? primera : margen) : 0;
+        const int ancho = std::max({ListView1->columnWidth(c), ListView1->horizontalHeader()->sectionSizeHint(c), celda});
         ListView1->setColumnWidth(c, std::max(ListView1->columnWidth(c), std::min(ancho, tope)));
     }
 }
@@ -334,7 +362,7 @@ void Lib_FrmCons3::Form_Resize()
     // Article lookups with thumbnails may be configured to fill the screen.
     if (m_conImagenes && isVisible() && !isMaximized()) {
         QString aux;
-        if (ModGlobal::Cfg(QStringLiteral("ConsultaArtPCompleta"), aux).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0)
+        if (IgualRecortadoSinMayusculas(ModGlobal::Cfg(QStringLiteral("ConsultaArtPCompleta"), aux), "SI"))
             showMaximized();
     }
     const int banda = px(735);
@@ -724,7 +752,7 @@ void Lib_FrmCons3::MSFlexGrid1_DblClick()
         for (const QString& nombre : *CmpsDevueltos) {
             QString valor;
             for (const auto& [campo, columna] : enPanel)
-                if (nombre.trimmed().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+                if (IgualRecortadoSinMayusculas(nombre, campo))
                     valor = MSFlexGrid1->TextMatrix(r, columna);
             Valores->append(valor);
         }
@@ -821,7 +849,6 @@ void Lib_FrmCons3::prepararOpciones(const ConsultaLista::Opciones& opciones)
     ListView1->setColumnWidth(0, std::max(ListView1->width(), ancho));
     // A menu opens on its first option, in the list: the arrows choose, Enter takes it.
     seleccionarFila(0);
-    ListView1->setFocus();
 }
 
 std::unique_ptr<Lib_FrmCons3> Lib_FrmCons3::Preparar(const ConsultaLista& c)
@@ -844,6 +871,9 @@ std::unique_ptr<Lib_FrmCons3> Lib_FrmCons3::Preparar(const ConsultaLista& c)
     d->ValoresDefault = c.ValoresDefault;
     d->CmpsDevueltos = c.CmpsDevueltos;
     d->Form_Load();
+    // The lookup opens in its list: the arrows move, Enter takes the current row
+    // and what is typed goes to the active search box.
+    d->ListView1->setFocus();
     if (c.Elegir)
         d->prepararOpciones(*c.Elegir);
     return d;

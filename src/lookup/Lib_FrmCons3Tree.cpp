@@ -107,6 +107,9 @@ void Lib_FrmCons3Tree::armar(bool familias)
         m_nodos.push_back(item);
     }
     m_nodos.front()->setExpanded(true);
+    // The first row under the root is the current one, so Enter right after the
+    // tree is built (F5 in a field and Enter, F5 in the box and Enter) takes it.
+    TreeV->setCurrentItem(m_nodos.size() > 1 ? m_nodos[1] : m_nodos.front());
 }
 
 void Lib_FrmCons3Tree::CmbSearch_Change()
@@ -218,6 +221,9 @@ void Lib_FrmCons3Tree::Mostrar(ConsultaArbol& c)
     d.CampoDevuelto = c.CampoDevuelto;
     d.CheckBoxes = c.CheckBoxes;
     d.Form_Load();
+    // The tree opens in its search box: typing searches, the arrows go to the
+    // tree and Enter takes the current row.
+    d.CmbSearch[0]->setFocus();
     d.exec();
     c.ValorDevuelto = d.ValorDevuelto;
     c.Valores = d.Valores;

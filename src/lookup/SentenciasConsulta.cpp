@@ -8,10 +8,6 @@
 
 namespace SentenciasConsulta {
 
-namespace {
-
-} // namespace
-
 int LimiteFilas(const QString& TopConsArt)
 {
     // A statement's TOP takes a positive whole number: a negative setting is
@@ -46,10 +42,10 @@ std::optional<QString> DesdeMascara(const RegistroMascaraConsulta& Registro, int
     QString condicion = Registro.WhereLimpio();
     if (condicion.isEmpty() && !Where.trimmed().isEmpty())
         condicion = Where;
-    if (IgualSinMayusculas(tabla.trimmed(), "VT_CLIENTES") || IgualSinMayusculas(tabla.trimmed(), "VT_PROVEEDORES")) {
+    if (IgualRecortadoSinMayusculas(tabla, "VT_CLIENTES") || IgualRecortadoSinMayusculas(tabla, "VT_PROVEEDORES")) {
         if (condicion.trimmed().isEmpty())
             condicion = QStringLiteral("Dada_De_Baja = 0");
-    } else if (IgualSinMayusculas(tabla.trimmed(), "V_MA_ARTICULOS")) {
+    } else if (IgualRecortadoSinMayusculas(tabla, "V_MA_ARTICULOS")) {
         tabla = QStringLiteral("VT_MA_ARTICULOS");
         if (condicion.trimmed().isEmpty())
             condicion = QStringLiteral("SUSPENDIDO = 0");
@@ -64,28 +60,28 @@ std::optional<QString> DesdeMascara(const RegistroMascaraConsulta& Registro, int
 
 bool TieneListaFija(const QString& Tabla)
 {
-    return IgualSinMayusculas(Tabla.trimmed(), "V_TA_Unidad") || IgualSinMayusculas(Tabla.trimmed(), "V_TA_DEPOSITO") || IgualSinMayusculas(Tabla.trimmed(), "V_TA_STATUS");
+    return IgualRecortadoSinMayusculas(Tabla, "V_TA_Unidad") || IgualRecortadoSinMayusculas(Tabla, "V_TA_DEPOSITO") || IgualRecortadoSinMayusculas(Tabla, "V_TA_STATUS");
 }
 
 CamposAutomaticos ListaAutomatica(const QString& Tabla, const QStringList& Columnas)
 {
-    if (IgualSinMayusculas(Tabla.trimmed(), "V_TA_Unidad"))
+    if (IgualRecortadoSinMayusculas(Tabla, "V_TA_Unidad"))
         return {QStringLiteral("Descripcion,IdUnidad"), QStringLiteral("IdUnidad")};
-    if (IgualSinMayusculas(Tabla.trimmed(), "V_TA_DEPOSITO"))
+    if (IgualRecortadoSinMayusculas(Tabla, "V_TA_DEPOSITO"))
         return {QStringLiteral("Descripcion,Unidad,IdDeposito"), QStringLiteral("IdDeposito")};
-    if (IgualSinMayusculas(Tabla.trimmed(), "V_TA_STATUS"))
+    if (IgualRecortadoSinMayusculas(Tabla, "V_TA_STATUS"))
         return {QStringLiteral("Descripcion,Tipo,CodigoEstado"), QStringLiteral("CodigoEstado")};
 
-    const bool tomaId = IgualSinMayusculas(Tabla.trimmed(), "v_mv_mutuales") || IgualSinMayusculas(Tabla.trimmed(), "V_MV_TROPA_STOCK");
+    const bool tomaId = IgualRecortadoSinMayusculas(Tabla, "v_mv_mutuales") || IgualRecortadoSinMayusculas(Tabla, "V_MV_TROPA_STOCK");
     CamposAutomaticos r;
     bool primera = true;
     for (const QString& columna : Columnas) {
         bool busqueda = false;
-        if (IgualSinMayusculas(columna.trimmed(), "ID") || IgualSinMayusculas(columna.trimmed(), "FECHAHORA_MODIFICACION") || IgualSinMayusculas(columna.trimmed(), "FECHAHORA_GRABACION")) {
+        if (IgualRecortadoSinMayusculas(columna, "ID") || IgualRecortadoSinMayusculas(columna, "FECHAHORA_MODIFICACION") || IgualRecortadoSinMayusculas(columna, "FECHAHORA_GRABACION")) {
             if (!tomaId)
                 continue;
             busqueda = true;
-        } else if (IgualSinMayusculas(columna.trimmed(), "DESCRIPCION") || IgualSinMayusculas(columna.trimmed(), "NOMBRE") || IgualSinMayusculas(columna.trimmed(), "DETALLE")) {
+        } else if (IgualRecortadoSinMayusculas(columna, "DESCRIPCION") || IgualRecortadoSinMayusculas(columna, "NOMBRE") || IgualRecortadoSinMayusculas(columna, "DETALLE")) {
             busqueda = true;
         } else {
             busqueda = primera;

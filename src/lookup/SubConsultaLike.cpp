@@ -63,7 +63,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
         return true;
     };
 
-    if (IgualSinMayusculas(Tabla.trimmed(), "VT_CLIENTES") || IgualSinMayusculas(Tabla.trimmed(), "VT_CLIENTESvs")) {
+    if (IgualRecortadoSinMayusculas(Tabla, "VT_CLIENTES") || IgualRecortadoSinMayusculas(Tabla, "VT_CLIENTESvs")) {
         filtro = filtro.trimmed().isEmpty() ? QStringLiteral("Dada_De_Baja = 0") : filtro + QStringLiteral(" and Dada_De_Baja = 0");
         r.CampoDevuelto = QStringLiteral("CODIGO");
         entorno.campos(QStringLiteral("VT_CLIENTES"), campos, primero);
@@ -84,7 +84,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                     + QStringLiteral(" with(nolock)  ") + donde() + filtro;
         return r;
     }
-    if (IgualSinMayusculas(Tabla.trimmed(), "VT_PROVEEDORES")) {
+    if (IgualRecortadoSinMayusculas(Tabla, "VT_PROVEEDORES")) {
         if (filtro.trimmed().isEmpty())
             filtro = QStringLiteral("Dada_De_Baja = 0");
         r.CampoDevuelto = QStringLiteral("CODIGO");
@@ -97,7 +97,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                 + filtro;
         return r;
     }
-    if (IgualSinMayusculas(Tabla.trimmed(), "V_MA_ARTICULOS")) {
+    if (IgualRecortadoSinMayusculas(Tabla, "V_MA_ARTICULOS")) {
         if (entorno.exigeClave && Texto.trimmed().isEmpty()) {
             r.Mensaje = QStringLiteral("Atención, por la gran cantidad de Artículos existentes al consultar se debe "
                                        "ingresar al menos parte de la clave...");
@@ -130,7 +130,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                     + (filtro.trimmed().isEmpty() ? QString() : QStringLiteral(" where ")) + filtro;
             return r;
         }
-        const bool usaLike = entorno.cfg(QStringLiteral("UsaConsultaLIKE")).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+        const bool usaLike = IgualRecortadoSinMayusculas(entorno.cfg(QStringLiteral("UsaConsultaLIKE")), "SI");
         if (usaLike) {
             QString texto = DB_Dll::SQLLike(Texto);
             if (!SoloActivos) {
@@ -148,7 +148,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
         }
         return r;
     }
-    if (IgualSinMayusculas(Tabla.trimmed(), "MA_CONTACTOS")) {
+    if (IgualRecortadoSinMayusculas(Tabla, "MA_CONTACTOS")) {
         r.CampoDevuelto = QStringLiteral("idContacto");
         entorno.campos(QStringLiteral("MA_CONTACTOS"), campos, primero);
         if (sinCampos(kSinCampos))
@@ -159,13 +159,13 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                 + filtro;
         return r;
     }
-    if (IgualSinMayusculas(Tabla.trimmed(), "MA_CUENTAS") || IgualSinMayusculas(Tabla.trimmed(), "VT_MAPINFO_CALLES") || IgualSinMayusculas(Tabla.trimmed(), "MAPINFO_LOCALIDADES")) {
+    if (IgualRecortadoSinMayusculas(Tabla, "MA_CUENTAS") || IgualRecortadoSinMayusculas(Tabla, "VT_MAPINFO_CALLES") || IgualRecortadoSinMayusculas(Tabla, "MAPINFO_LOCALIDADES")) {
         entorno.campos(Tabla, campos, primero);
-        if (IgualSinMayusculas(Tabla.trimmed(), "MA_CUENTAS")) {
+        if (IgualRecortadoSinMayusculas(Tabla, "MA_CUENTAS")) {
             r.CampoDevuelto = QStringLiteral("CODIGO");
             if (sinCampos(kSinCampos))
                 return r;
-        } else if (IgualSinMayusculas(Tabla.trimmed(), "VT_MAPINFO_CALLES")) {
+        } else if (IgualRecortadoSinMayusculas(Tabla, "VT_MAPINFO_CALLES")) {
             r.CampoDevuelto = QStringLiteral("STREET");
             if (primero.isEmpty())
                 primero = QStringLiteral(" STREET ");
@@ -185,14 +185,14 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                 + filtro;
         return r;
     }
-    if (IgualSinMayusculas(Tabla.trimmed(), "MA_DESTINATARIOS")) {
+    if (IgualRecortadoSinMayusculas(Tabla, "MA_DESTINATARIOS")) {
         r.CampoDevuelto = QStringLiteral("ID");
         const QString cabeza = QStringLiteral("SELECT  Nombre, Domicilio, Cliente + Codigo + Sucursal AS Id From ma_destinatarios ");
         r.Sql = conTexto ? cabeza + QStringLiteral("WHERE Nombre LIKE '%") + patron + QStringLiteral("%'  ") + y() + filtro
                          : cabeza + donde() + filtro;
         return r;
     }
-    if (IgualSinMayusculas(Tabla.trimmed(), "V_MA_EMAIL")) {
+    if (IgualRecortadoSinMayusculas(Tabla, "V_MA_EMAIL")) {
         r.CampoDevuelto = QStringLiteral("EVENTO");
         entorno.campos(QStringLiteral("V_MA_EMAIL"), campos, primero);
         if (campos == QLatin1String("*"))
@@ -205,7 +205,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
                 + filtro;
         return r;
     }
-    if (IgualSinMayusculas(Tabla.trimmed(), "V_MV_TROPA")) {
+    if (IgualRecortadoSinMayusculas(Tabla, "V_MV_TROPA")) {
         r.CampoDevuelto = QStringLiteral("DTE");
         r.ConCampos = true;
         entorno.campos(QStringLiteral("V_MV_TROPA"), campos, primero);
@@ -221,7 +221,7 @@ SentenciaLike ArmarSentenciaLike(const EntornoConsultaLike& entorno, const QStri
     }
     // Technicians and any other table.
     entorno.campos(Tabla, campos, primero);
-    r.CampoDevuelto = IgualSinMayusculas(Tabla.trimmed(), "V_TA_TECNICOS") ? QStringLiteral("IDTECNICO") : primero;
+    r.CampoDevuelto = IgualRecortadoSinMayusculas(Tabla, "V_TA_TECNICOS") ? QStringLiteral("IDTECNICO") : primero;
     if (sinCampos(kSinCampos))
         return r;
     r.Sql = QStringLiteral("SELECT top ") + n + QLatin1Char(' ') + campos + QStringLiteral(" FROM ") + Tabla
@@ -240,9 +240,9 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Resultado, int, bo
         Resultado.clear();
         return;
     }
-    const bool conImagen = entorno.cfg(QStringLiteral("ConsultaArticuloConImagen")).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+    const bool conImagen = IgualRecortadoSinMayusculas(entorno.cfg(QStringLiteral("ConsultaArticuloConImagen")), "SI");
     const QString recordada = Tabla;
-    if (IgualSinMayusculas(Tabla.trimmed(), "STK_MA_ARTICULOS"))
+    if (IgualRecortadoSinMayusculas(Tabla, "STK_MA_ARTICULOS"))
         Tabla = QStringLiteral("V_MA_ARTICULOS");
     if (Texto.compare(entorno.tituloClientes, Qt::CaseInsensitive) == 0)
         Texto.clear();
@@ -272,7 +272,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Resultado, int, bo
     }
 
     // The lot lookup returns the lot's id too, after what the caller asked for.
-    if (IgualSinMayusculas(Tabla.trimmed(), "V_MV_TROPA"))
+    if (IgualRecortadoSinMayusculas(Tabla, "V_MV_TROPA"))
         consulta.CmpsDevueltos << QStringLiteral("DTE") << QStringLiteral("id");
     const SentenciaLike s = ArmarSentenciaLike(entorno, Tabla, recordada, Texto, SoloActivos, filtro, limite, conImagen);
     if (s.CambiaTexto)
@@ -287,13 +287,13 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Resultado, int, bo
     consulta.ConsultaSearch(s.Sql, s.ConCampos ? &consulta.CmpsDevueltos : nullptr);
     consulta.CmpsDevueltos.clear();
     Resultado = consulta.ValorDevuelto.trimmed();
-    if (IgualSinMayusculas(Tabla.trimmed(), "MA_DESTINATARIOS") && !Resultado.isEmpty()) {
+    if (IgualRecortadoSinMayusculas(Tabla, "MA_DESTINATARIOS") && !Resultado.isEmpty()) {
         const QString id = Resultado;
         Resultado = id.mid(4, 16).trimmed();
         Resultado2 = id.mid(20, 6).trimmed();
         Resultado3.clear();
         Resultado4 = id.left(4).trimmed();
-    } else if (IgualSinMayusculas(Tabla.trimmed(), "V_MV_TROPA") && !Resultado.isEmpty()) {
+    } else if (IgualRecortadoSinMayusculas(Tabla, "V_MV_TROPA") && !Resultado.isEmpty()) {
         if (consulta.Valores && consulta.Valores->size() > 1)
             Resultado2 = consulta.Valores->at(1);
     }

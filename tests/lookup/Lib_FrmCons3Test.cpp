@@ -93,6 +93,21 @@ TEST_F(ListaConsulta, AnchosGuardadosSeAplican)
     EXPECT_EQ(d->CmbSearch[1]->x(), d->ListView1->x() + 100);
 }
 
+// A value wider than its field widens the column to show it whole, also on a
+// row far down a long list.
+TEST_F(ListaConsulta, UnValorLargoAlFinalDeUnaListaLargaSeVeEntero)
+{
+    const QString largo = "UN NOMBRE MAS LARGO QUE SU CAMPO";
+    ejecutar("CREATE TABLE T_LARGA (Nombre VARCHAR(8), Codigo VARCHAR(8))");
+    QStringList filas;
+    for (int i = 0; i < 3000; ++i)
+        filas << QString("('%1', '%2')").arg(i == 2900 ? largo : "N" + QString::number(i)).arg(i);
+    ejecutar("INSERT INTO T_LARGA VALUES " + filas.join(','));
+    abrir("SELECT Codigo, Nombre FROM T_LARGA ORDER BY rowid");
+    ASSERT_EQ(d->celdas()->filas(), 3000);
+    EXPECT_GE(d->ListView1->columnWidth(1), QFontMetrics(d->ListView1->font()).horizontalAdvance(largo));
+}
+
 TEST_F(ListaConsulta, ColoresDeStockConStockNulo)
 {
     d = std::make_unique<Lib_FrmCons3>();
@@ -230,6 +245,47 @@ TEST_F(ListaConsulta, SinOrdenAbreAscendenteYLaBusquedaEligeLaPrimera)
     EXPECT_EQ(columna(0), za);
     f5(1, ""); // a reload keeps the order the operator chose
     EXPECT_EQ(columna(0), za);
+}
+
+// A lookup opens in its list on the first row, so the keyboard works at once:
+// Enter takes that row, the arrows move, letters go to the active search box and
+// Enter takes the row found, and after F5 Enter takes the first row left.
+TEST_F(ListaConsulta, AbreEnLaListaSobreLaPrimeraFila)
+{
+    struct Caso {
+        const char* escrito;
+        Qt::Key despues; // pressed after the text, before Enter
+        const char* elegido;
+        const char* que;
+    };
+    const Caso casos[] = {
+        {"", Qt::Key_unknown, "10110", "Enter"}, // CUARTO DELANTERO: F5 in a field, then Enter
+        {"", Qt::Key_Down, "10120", "Down Enter"},
+        {"pis", Qt::Key_unknown, "10130", "pis Enter"},
+        {"me", Qt::Key_F5, "10100", "me F5 Enter"}, // MEDIA RES, the one row left
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        alMostrar<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
+            EXPECT_EQ(d.focusWidget(), d.ListView1);
+            const QModelIndexList filas = d.ListView1->selectionModel()->selectedRows();
+            EXPECT_EQ(filas.size(), 1);
+            EXPECT_EQ(d.ListView1->currentIndex().row(), 0);
+            // Each key goes where the focus is when it is pressed.
+            for (const char letra : std::string(caso.escrito))
+                QTest::keyClick(d.focusWidget(), letra);
+            if (caso.despues != Qt::Key_unknown)
+                QTest::keyClick(d.focusWidget(), caso.despues);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible()) << "Enter took nothing";
+            if (d.isVisible())
+                d.CmdCancelar_Click();
+        });
+        Lib_ClsCons3& c = gConsulta();
+        c.CampoDevuelto = "IDARTICULO";
+        c.ConsultaSearch("SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS WHERE IDTIPO = '  10' ORDER BY DESCRIPCION");
+        EXPECT_EQ(c.ValorDevuelto.trimmed(), QString(caso.elegido));
+    }
 }
 
 TEST_F(ListaConsulta, ElegirMarcarInvertirYCancelar)

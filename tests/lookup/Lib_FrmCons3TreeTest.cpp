@@ -102,6 +102,39 @@ TEST_F(ArbolDialogo, CodigoRepetidoPreguntaEIgnorarLoSalta)
     EXPECT_EQ(d->ValorDevuelto, ""); // a field the tree does not know returns nothing
 }
 
+// The tree opens with its first row current and the focus in the search box:
+// Enter takes that row, typing finds another, and after F5 Enter takes the first
+// row of the rebuilt tree (F5 on the families rebuilds them all).
+TEST_F(ArbolDialogo, AbreSobreLaPrimeraFilaYEnterLaToma)
+{
+    struct Caso {
+        const char* escrito;
+        bool f5;
+        const char* elegido;
+    };
+    const Caso casos[] = {{"", false, "BR"}, {"vaq", false, "VQ"}, {"vaq", true, "BR"}};
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.escrito) + (caso.f5 ? " F5" : ""));
+        alMostrar<Lib_FrmCons3Tree>([&](Lib_FrmCons3Tree& d) {
+            EXPECT_EQ(d.focusWidget(), d.CmbSearch[0]);
+            const QTreeWidgetItem* actual = d.TreeV->currentItem();
+            EXPECT_EQ(actual ? actual->text(0) : QString(), "BR - BORREGO");
+            for (const char letra : std::string(caso.escrito))
+                QTest::keyClick(d.focusWidget(), letra);
+            if (caso.f5)
+                QTest::keyClick(d.focusWidget(), Qt::Key_F5);
+            QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible()) << "Enter took nothing";
+            if (d.isVisible())
+                d.CmdCancelar_Click();
+        });
+        Lib_ClsCons3& c = gConsulta();
+        c.CampoDevuelto = "IDFAMILIA";
+        c.ConsultaSearch("SELECT IdFamilia, Descripcion FROM V_TA_FAMILIAS", nullptr, "", nullptr, nullptr, "", true);
+        EXPECT_EQ(c.ValorDevuelto.trimmed(), QString(caso.elegido));
+    }
+}
+
 } // namespace
 
 #include "platform/suite/widgets/FormularioKit.h"

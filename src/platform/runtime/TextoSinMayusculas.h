@@ -19,6 +19,13 @@ inline bool IgualSinMayusculas(QStringView texto, const char* nombre)
     return texto.compare(QLatin1StringView(nombre), Qt::CaseInsensitive) == 0;
 }
 
+// The same for a name as a caller or a file hands it over, with blanks at either
+// end: `texto`, trimmed, equals `nombre` without regard to case.
+inline bool IgualRecortadoSinMayusculas(QStringView texto, const char* nombre)
+{
+    return IgualSinMayusculas(texto.trimmed(), nombre);
+}
+
 // Where `buscado` next begins in `texto` from `desde`, or -1.
 qsizetype IndiceSinMayusculas(QStringView texto, QStringView buscado, qsizetype desde = 0);
 bool ContieneSinMayusculas(QStringView texto, QStringView buscado);
