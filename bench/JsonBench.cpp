@@ -49,10 +49,9 @@ int main(int argc, char** argv)
     for (const qsizetype size : {qsizetype(10 * 1024), qsizetype(1024 * 1024)}) {
         const QByteArray bytes = replyOfSize(size);
         const int runs = size < 100000 ? 2000 : 20;
-        QString errors;
         const double ours = nsPerRun([&] {
-            const JsonValue v = JSON::Parse(QString::fromUtf8(bytes), &errors);
-            if (v.kind() != JsonValue::Dictionary || !errors.isEmpty())
+            const JsonValue v = JSON::Parse(QString::fromUtf8(bytes));
+            if (v.kind() != JsonValue::Dictionary || !JSON::ParseErrors().isEmpty())
                 std::abort();
         }, runs);
         const double raw = nsPerRun([&] {

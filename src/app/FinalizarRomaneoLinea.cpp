@@ -21,10 +21,17 @@ int FinalizarRomaneoLinea(const QString& tropa, const QString& parametros)
     // ends the program.
     ModGlobal::IniciarAplicacion(false, parametros);
     DB_Dll& db = gDB();
-    // A handed-over login is asked for the user's password first.
-    if (!ModGlobal::ConfirmarAdministrador()) {
+    // A handed-over login is asked for the user's password first; a wrong one or a
+    // cancelled dialog has been answered there.
+    switch (ModGlobal::ConfirmarAdministrador(QStringLiteral("finalizar el romaneo de la tropa %1").arg(tropa.trimmed()))) {
+    case ModGlobal::ResultadoConfirmacion::Confirmada:
+        break;
+    case ModGlobal::ResultadoConfirmacion::NoEsAdministrador:
         ui::MsgBox(QStringLiteral("Solo un administrador puede finalizar el romaneo de una tropa."),
                    ui::vbOKOnly | ui::vbExclamation, kTitulo);
+        return 1;
+    case ModGlobal::ResultadoConfirmacion::Cancelada:
+    case ModGlobal::ResultadoConfirmacion::ClaveIncorrecta:
         return 1;
     }
     const short cabezas = CabezasTropa(db).cantidadCabezas(tropa);

@@ -3,6 +3,7 @@
 // with the command line.
 #include "platform/runtime/TimeZone.h"
 #include "platform/ui/qt/QtDialogs.h"
+#include "platform/ui/qt/TextosEstandar.h"
 #include "platform/report/widgets/ReportPreview.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "startup/widgets/InterfazInicio.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("EntradaCuarteo"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    ui::TextosEstandar textos; // Qt's own buttons, file dialogs and context menus
+    QCoreApplication::installTranslator(&textos);
     ui::QtDialogs dialogs;
     ui::installDialogs(&dialogs);
     ModGlobal::InstalarInterfazInicio();

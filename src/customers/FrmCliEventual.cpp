@@ -208,6 +208,7 @@ void FrmCliEventual::SoloEventuales()
 {
     if (ModGlobal::Cfg(QStringLiteral("AltaClientesSoloEventuales")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0) {
         CmdAceptar->setEnabled(false);
+        m_campoRechazado = nullptr;
         LblProceso->setText(QStringLiteral("segun configuracion NO PERMITIDO ALTA DE CLIENTE HABITUAL"));
     }
 }
@@ -221,8 +222,24 @@ void FrmCliEventual::changeEvent(QEvent* evento)
 
 void FrmCliEventual::mostrarProceso(const QString& texto)
 {
+    m_campoRechazado = nullptr;
     LblProceso->setText(texto);
     LblProceso->repaint();
+}
+
+void FrmCliEventual::mostrarRechazo(QLineEdit* campo, const QString& texto)
+{
+    mostrarProceso(texto);
+    m_campoRechazado = campo;
+}
+
+bool FrmCliEventual::valorAceptado(QLineEdit* campo) const
+{
+    if (campo == Campo(QStringLiteral("CONTACTO")))
+        return !campo->text().trimmed().isEmpty();
+    if (campo == Campo(QStringLiteral("NUMERO_DOCUMENTO")))
+        return ModGlobal::ValidarCUIT(campo->text(), Campo(QStringLiteral("DOCUMENTOTIPO"))->text().trimmed());
+    return !m_fallo; // a code field: its own validation just ran
 }
 
 DatosCuenta FrmCliEventual::datosTipeados() const
@@ -235,7 +252,7 @@ DatosCuenta FrmCliEventual::datosTipeados() const
 bool FrmCliEventual::datosValidos()
 {
     const auto rechazar = [this](QLineEdit* campo, const QString& texto) {
-        mostrarProceso(texto);
+        mostrarRechazo(campo, texto);
         enfocar(campo);
         return false;
     };

@@ -90,6 +90,10 @@ private:
     // F2 outside master mode: the typed data must name someone with valid codes.
     bool datosValidos();
     void mostrarProceso(const QString& texto);
+    // A refusal of one field's value in the process line: it stays until that
+    // field holds a value the screen accepts (or the line shows something else).
+    void mostrarRechazo(QLineEdit* campo, const QString& texto);
+    bool valorAceptado(QLineEdit* campo) const;
     bool agregar(bool proveedor, bool automatico);
     // Tells the operator which account the screen hands back (created now or
     // already there) before it hides: nothing else on the screen says so.
@@ -102,4 +106,5 @@ private:
     bool m_fallo = false;
     bool m_cuentaCreada = false; // the last account given was created, not found
     std::vector<bool> m_pendiente;
+    QLineEdit* m_campoRechazado = nullptr; // the field whose refusal the process line shows
 };

@@ -20,7 +20,7 @@ void FrmCliEventual::CmdValidaCuit_Click()
     const QString sinPuntos = QString(tipeado).remove(QLatin1Char('.'));
     const QString tipo = sinPuntos.size() == 8 ? QStringLiteral("3") : QStringLiteral("1");
     if (!ModGlobal::ValidarCUIT(tipeado, tipo)) {
-        mostrarProceso(QStringLiteral("El Cuit Informado no es válido!"));
+        mostrarRechazo(Campo(QStringLiteral("NUMERO_DOCUMENTO")), QStringLiteral("El Cuit Informado no es válido!"));
         return;
     }
     QString numero = tipeado;

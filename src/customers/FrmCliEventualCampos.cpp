@@ -96,6 +96,11 @@ void FrmCliEventual::CampoValida(QLineEdit* Texto)
     if (!mensaje.isEmpty()) {
         gCartel().CartelCerrar();
         LblProceso->setText(mensaje);
+        m_campoRechazado = Texto;
+    } else if (Texto == m_campoRechazado && valorAceptado(Texto)) {
+        // The refused value was corrected: its refusal would now mislead.
+        m_campoRechazado = nullptr;
+        LblProceso->setText(QStringLiteral("..."));
     }
 }
 

@@ -42,6 +42,9 @@ struct DatosDialogoAcceso {
     QString UserPassword;
     int Plataforma = 0; // entry of the platform list: 0 SQL Server, above 0 Oracle
     bool Aceptar = false;
+    // Why the dialog is shown when it is not an ordinary login (a password asked
+    // again before an administrator's action); empty: no reason line.
+    QString Motivo;
     // The SQL Server login of the chosen database when the settings give one;
     // empty: the database name is both user and password, the suite's own login.
     QString UsuarioBase;

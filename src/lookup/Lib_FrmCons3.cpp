@@ -658,7 +658,8 @@ void Lib_FrmCons3::cmdTodos_Click()
 
 void Lib_FrmCons3::CmdConfigurar_Click()
 {
-    if (!ModGlobal::ConfirmarAdministrador())
+    if (ModGlobal::ConfirmarAdministrador(QStringLiteral("configurar las consultas"))
+        != ModGlobal::ResultadoConfirmacion::Confirmada)
         return;
     QString parametro = QStringLiteral("*") + m_tablaConsulta;
     qint64 id = 0;

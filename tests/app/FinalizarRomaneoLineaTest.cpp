@@ -60,6 +60,10 @@ TEST_F(FinalizarRomaneoLinea, UnaEntregaDelLanzadorPideLaClaveDelAdministrador)
 {
     // "@Password" equal to "@DbName": the launcher's hand-over.
     const QString entrega = QStringLiteral("@Server=(local);@DbName=demo;@Usuario=%1;@Password=demo;@Caja=1;");
+    const QString errada = QStringLiteral("La contrase\u00f1a no es correcta.");
+    const QString otroUsuario = QStringLiteral("Debe confirmar la contrase\u00f1a del usuario admin en esta base de datos.");
+    const QString otraVez = QStringLiteral(" Intente nuevamente.");
+    const QString noSePuede = QStringLiteral(" No se puede finalizar el romaneo de la tropa 1004.");
     struct Respuesta {
         const char* usuario;
         const char* clave;
@@ -67,19 +71,23 @@ TEST_F(FinalizarRomaneoLinea, UnaEntregaDelLanzadorPideLaClaveDelAdministrador)
     const struct {
         const char* caso;
         const char* usuario;                // handed over
-        std::optional<Respuesta> respuesta; // what is typed in the login dialog; nullopt: cancelled
-        bool dialogo;                       // the login dialog is shown
+        std::optional<Respuesta> respuesta; // what is typed in the login dialog, each time; nullopt: cancelled
+        int dialogos;                       // login dialogs shown
+        QStringList mensajes;               // every box, in order
         bool cerrada;
-        const char* filaAcceso; // the access row written after the start-up's
+        int filasSinClave; // access rows "ENTREGA SIN CLAVE CONFIRMADA" after the start-up's
     } casos[] = {
-        {"the administrator's password", "admin", Respuesta{"admin", "admin"}, true, true, "ENTREGA CON CLAVE CONFIRMADA"},
-        {"the user name in capitals", "admin", Respuesta{"ADMIN", "admin"}, true, true, "ENTREGA CON CLAVE CONFIRMADA"},
-        {"the dialog cancelled", "admin", std::nullopt, true, false, "ENTREGA SIN CLAVE CONFIRMADA"},
-        {"a wrong password", "admin", Respuesta{"admin", "demo"}, true, false, "ENTREGA SIN CLAVE CONFIRMADA"},
-        {"an empty password", "admin", Respuesta{"admin", ""}, true, false, "ENTREGA SIN CLAVE CONFIRMADA"},
-        {"another user's own password", "admin", Respuesta{"operador", "operador"}, true, false,
-         "ENTREGA SIN CLAVE CONFIRMADA"},
-        {"no administrator: refused without asking", "operador", std::nullopt, false, false, nullptr},
+        {"the administrator's password", "admin", Respuesta{"admin", "admin"}, 1,
+         {QStringLiteral("Romaneo de la tropa 1004 finalizado")}, true, 0},
+        {"the user name in capitals", "admin", Respuesta{"ADMIN", "admin"}, 1,
+         {QStringLiteral("Romaneo de la tropa 1004 finalizado")}, true, 0},
+        {"the dialog cancelled", "admin", std::nullopt, 1, {}, false, 1},
+        {"a wrong password, twice", "admin", Respuesta{"admin", "demo"}, 2, {errada + otraVez, errada + noSePuede}, false, 2},
+        {"an empty password, twice", "admin", Respuesta{"admin", ""}, 2, {errada + otraVez, errada + noSePuede}, false, 2},
+        {"another user's own password, twice", "admin", Respuesta{"operador", "operador"}, 2,
+         {otroUsuario + otraVez, otroUsuario + noSePuede}, false, 2},
+        {"no administrator: refused without asking", "operador", std::nullopt, 0,
+         {QStringLiteral("Solo un administrador puede finalizar el romaneo de una tropa.")}, false, 0},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -90,6 +98,8 @@ TEST_F(FinalizarRomaneoLinea, UnaEntregaDelLanzadorPideLaClaveDelAdministrador)
             ++mostrados;
             EXPECT_EQ(d.UserId, QString::fromLatin1(c.usuario)) << "the dialog asks for this user's password";
             EXPECT_EQ(d.UserPassword, QString()) << "no password shown";
+            EXPECT_EQ(d.Motivo, QStringLiteral("Solo un administrador puede finalizar el romaneo de la tropa 1004. El usuario "
+                                               "admin ingres\u00f3 desde el lanzador: confirme su contrase\u00f1a."));
             d.Aceptar = c.respuesta.has_value();
             if (!c.respuesta)
                 return;
@@ -101,20 +111,19 @@ TEST_F(FinalizarRomaneoLinea, UnaEntregaDelLanzadorPideLaClaveDelAdministrador)
         });
         const QString antes = estado();
         TestDialogs dialogos;
-        dialogos.expectMessage(ui::vbOK, c.cerrada ? QStringLiteral("Romaneo de la tropa 1004 finalizado")
-                                                   : QStringLiteral("Solo un administrador puede finalizar el romaneo"));
+        for (const QString& m : c.mensajes)
+            dialogos.expectMessage(ui::vbOK, m);
         EXPECT_EQ(app::FinalizarRomaneoLinea(QStringLiteral("1004"), entrega.arg(QString::fromLatin1(c.usuario))),
                   c.cerrada ? 0 : 1);
-        EXPECT_EQ(mostrados, c.dialogo ? 1 : 0);
+        EXPECT_EQ(mostrados, c.dialogos);
         EXPECT_EQ(estado() == antes, !c.cerrada);
         EXPECT_EQ(gUsuarioActual, QString::fromLatin1(c.usuario)) << "the user of the run stays the handed-over one";
-        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso")), c.filaAcceso ? 2 : 1);
         EXPECT_EQ(valor(QStringLiteral("SELECT ModoIngreso FROM Control_Acceso ORDER BY ID")),
                   QStringLiteral("ENTREGA DEL LANZADOR"));
-        if (c.filaAcceso) {
-            EXPECT_EQ(valor(QStringLiteral("SELECT ModoIngreso FROM Control_Acceso ORDER BY ID DESC")),
-                      QString::fromLatin1(c.filaAcceso));
-        }
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE ModoIngreso = 'ENTREGA SIN CLAVE CONFIRMADA'")),
+                  c.filasSinClave);
+        EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE ModoIngreso = 'ENTREGA CON CLAVE CONFIRMADA'")),
+                  c.cerrada ? 1 : 0);
     }
 }
 

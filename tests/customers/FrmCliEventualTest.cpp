@@ -199,6 +199,53 @@ TEST_F(Pantalla, F2RefusesIncompleteDataAndCreatesTheTypedCustomer)
     EXPECT_EQ(Cuentas(), antes + 1);
 }
 
+// A refusal in the process line speaks of one field's value: once that field
+// holds a value the screen accepts, the refusal goes; until then it stays.
+TEST_F(Pantalla, ACorrectedValueTakesItsRefusalOffTheProcessLine)
+{
+    const struct {
+        const char* caso;
+        Qt::Key tecla; // what refuses: F2, F7, or Enter in the field itself
+        const char* campo;
+        const char* malo;
+        const char* bueno;
+        const char* mensaje;
+        bool saliendo; // the corrected value confirmed by leaving the field, not by Enter
+    } casos[] = {
+        {"F2, tax id", Qt::Key_F2, "NUMERO_DOCUMENTO", "20-11111111-3", "20-11111111-2", "El Cuit Informado no es válido!", false},
+        {"F7, tax id", Qt::Key_F7, "NUMERO_DOCUMENTO", "20-11111111-3", "20111111112", "El Cuit Informado no es válido!", true},
+        {"F2, name", Qt::Key_F2, "CONTACTO", "  ", "JUAN", "Debe ingresar el nombre", true},
+        {"Enter, province", Qt::Key_Return, "PROVINCIA", "99", "4", "La Provincia ingresada no existe", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        FrmCliEventual& p = Abrir(true);
+        C("CONTACTO")->setText("JUAN");
+        C("NUMERO_DOCUMENTO")->setText("20-11111111-2");
+        Tipear(c.campo, QString::fromUtf8(c.malo));
+        Tecla(c.tecla);
+        ASSERT_EQ(p.LblProceso->text(), QString::fromUtf8(c.mensaje));
+        EXPECT_FALSE(p.Aceptar);
+
+        // Another field validating, or the same value again, keep it.
+        Tipear("IVA", "1");
+        Tecla(Qt::Key_Return);
+        Tipear(c.campo, QString::fromUtf8(c.malo));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(p.LblProceso->text(), QString::fromUtf8(c.mensaje));
+
+        Tipear(c.campo, QString::fromUtf8(c.bueno));
+        if (c.saliendo) {
+            C("FAX")->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+        } else {
+            Tecla(Qt::Key_Return);
+        }
+        EXPECT_EQ(p.LblProceso->text(), "...");
+        EXPECT_NE(QApplication::focusWidget(), C(c.campo)) << "the accepted value moves on";
+    }
+}
+
 TEST_F(Pantalla, EscCancelsEvenAfterAMessage)
 {
     FrmCliEventual& p = Abrir(true);
@@ -242,11 +289,13 @@ TEST_F(Pantalla, FieldValidation)
         C("PROVINCIA")->clear();
         C(c.campo)->setText(QString::fromUtf8(c.valor));
         p.CampoValida(C(c.campo));
-        if (c.detalle >= 0)
+        if (c.detalle >= 0) {
             EXPECT_EQ(p.lblDetalle[std::size_t(c.detalle)]->text(), QString::fromUtf8(c.textoDetalle));
+        }
         EXPECT_EQ(p.LblProceso->text(), QString::fromUtf8(c.proceso));
-        if (c.otroCampo)
+        if (c.otroCampo) {
             EXPECT_EQ(C(c.otroCampo)->text(), QString::fromUtf8(c.otroValor));
+        }
     }
     EXPECT_EQ(C("PROVINCIA")->text(), "   4") << "the postal code's province";
     // A locality already typed stays.

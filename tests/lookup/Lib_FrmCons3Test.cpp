@@ -470,6 +470,8 @@ TEST_F(ListaConsulta, ConfigurarPideLaClaveAUnAdministradorEntregadoPorElLanzado
     bool acepta = true;
     ModGlobal::InstalarDialogoAcceso([&](DatosDialogoAcceso& datos) {
         ++mostrados;
+        EXPECT_EQ(datos.Motivo, QStringLiteral("Solo un administrador puede configurar las consultas. El usuario admin "
+                                               "ingres\u00f3 desde el lanzador: confirme su contrase\u00f1a."));
         datos.UserPassword = tecleada;
         datos.Aceptar = acepta;
     });
@@ -484,13 +486,18 @@ TEST_F(ListaConsulta, ConfigurarPideLaClaveAUnAdministradorEntregadoPorElLanzado
     };
     for (const Caso& c : {Caso{"an operator is not offered it", "operador", false, true, "operador", 0, false},
                           Caso{"the dialog cancelled", "admin", true, false, "admin", 1, false},
-                          Caso{"a wrong password", "admin", true, true, "x", 1, false},
+                          Caso{"a wrong password, typed twice", "admin", true, true, "x", 2, false},
                           Caso{"the administrator's password", "admin", true, true, "admin", 1, true}}) {
         SCOPED_TRACE(c.caso);
         gUsuarioActual = c.usuario;
         tecleada = c.clave;
         acepta = c.acepta;
         mostrados = 0;
+        TestDialogs dialogos;
+        if (c.dialogos == 2) {
+            dialogos.expectMessage(ui::vbOK, QStringLiteral("La contrase\u00f1a no es correcta. Intente nuevamente."));
+            dialogos.expectMessage(ui::vbOK, QStringLiteral("La contrase\u00f1a no es correcta. No se puede configurar las consultas."));
+        }
         abrir("SELECT RAZON_SOCIAL, CODIGO FROM VT_CLIENTES");
         EXPECT_EQ(d->CmdConfigurar->isEnabled(), c.ofrecido);
         d->CmdConfigurar_Click();

@@ -4,10 +4,12 @@
 #include "TestPaths.h"
 #include "startup/AccesoDirecto.h"
 #include "startup/CadenaParametros.h"
+#include "startup/widgets/InterfazInicio.h"
 #include "startup/widgets/frmAcceso.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -173,9 +176,46 @@ TEST_F(FrmAcceso, SeVeLegible)
     const QString ruta = QDir(testpaths::buildDir()).filePath("startup-frmAcceso.png");
     ASSERT_TRUE(dialogo.grab().save(ruta));
     // Every label fits its text.
-    for (QLabel* l : dialogo.findChildren<QLabel*>())
-        if (!l->text().isEmpty() && !l->text().startsWith('<'))
+    for (QLabel* l : dialogo.findChildren<QLabel*>()) {
+        if (!l->text().isEmpty() && !l->text().startsWith('<')) {
             EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+        }
+    }
+}
+
+// Asked again for a password before an administrator's action, the dialog says
+// why in a line of its own (plain text, wrapped) and waits in the password box.
+TEST_F(FrmAcceso, UnMotivoDiceParaQueSePideLaClave)
+{
+    const QString motivo = "Solo un administrador puede finalizar el romaneo de la tropa <b>1004</b>. El usuario admin "
+                           "ingres\u00f3 desde el lanzador: confirme su contrase\u00f1a.";
+    for (const QString& m : {motivo, QString()}) {
+        SCOPED_TRACE(m.isEmpty() ? "an ordinary login" : "a reason");
+        DatosDialogoAcceso datos;
+        datos.DbName = "demo";
+        datos.Servidor = "(local)";
+        datos.UserId = "admin";
+        datos.Motivo = m;
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(d);
+            visto = true;
+            EXPECT_EQ(d->lblMotivo->isVisible(), !m.isEmpty());
+            EXPECT_EQ(d->lblMotivo->text(), m);
+            EXPECT_EQ(d->lblMotivo->textFormat(), Qt::PlainText);
+            if (!m.isEmpty()) {
+                EXPECT_LE(d->lblMotivo->geometry().right(), d->width()) << "wrapped inside the dialog";
+                EXPECT_EQ(d->focusWidget(), d->TxtUserPassword);
+                QTest::qWait(30);
+                ASSERT_TRUE(d->grab().save(QDir(testpaths::buildDir()).filePath("startup-frmAcceso-motivo.png")));
+            }
+            d->bcCancelar->click();
+        });
+        ModGlobal::MostrarFrmAcceso(datos);
+        EXPECT_TRUE(visto);
+        EXPECT_FALSE(datos.Aceptar);
+    }
 }
 
 } // namespace

@@ -51,6 +51,7 @@ protected:
         EntornoInicio::SetUp();
         ModGlobal::InstalarDialogoAcceso([this](DatosDialogoAcceso& d) {
             ++dialogosMostrados;
+            motivosMostrados << d.Motivo;
             ASSERT_FALSE(intentos.empty()) << "login dialog nobody expected";
             Intento i = intentos.front();
             intentos.pop_front();
@@ -82,6 +83,7 @@ protected:
     std::deque<Intento> intentos;
     int dialogosMostrados = 0;
     QStringList clavesMostradas; // what the password box held when each dialog showed
+    QStringList motivosMostrados; // the reason line of each dialog
 };
 
 TEST_F(IniciarAplicacion, DesdeLaCadenaDeParametros)
@@ -121,8 +123,15 @@ TEST_F(IniciarAplicacion, EntregaDelLanzadorQuedaEnLaFilaDeAcceso)
 
 TEST_F(IniciarAplicacion, UnaEntregaNoDaDerechosDeAdministradorHastaConfirmarLaClave)
 {
+    using ModGlobal::ResultadoConfirmacion;
     const QString parametros = "@Server=(local);@DbName=demo;@Usuario=%1;@Password=%2;@Caja=1;";
     const QString restringida = "SELECT * FROM MA_CUENTAS WHERE CODIGO = '1'";
+    const QString motivo = "Solo un administrador puede configurar las consultas. El usuario admin ingres\u00f3 desde el "
+                           "lanzador: confirme su contrase\u00f1a.";
+    const QString errada = "La contrase\u00f1a no es correcta.";
+    const QString otroUsuario = "Debe confirmar la contrase\u00f1a del usuario admin en esta base de datos.";
+    const QString otraVez = " Intente nuevamente.";
+    const QString noSePuede = " No se puede configurar las consultas.";
     // What the right shows in: the main connection's flag, the restricted views,
     // and a connection object opened now with the administrator test.
     const auto derecho = [&] {
@@ -140,19 +149,32 @@ TEST_F(IniciarAplicacion, UnaEntregaNoDaDerechosDeAdministradorHastaConfirmarLaC
         const char* caso;
         const char* usuario;
         const char* clave;
-        bool administrador;      // right after the start-up
-        bool ofrecido;           // an administrator's command is offered
+        bool administrador;                // right after the start-up
+        bool ofrecido;                     // an administrator's command is offered
         std::vector<Intento> confirmacion; // the login dialogs the confirmation shows
-        bool confirmado;
+        QStringList mensajes;              // the boxes it shows between and after them
+        ResultadoConfirmacion resultado;
+        QStringList filas;                 // the access rows it writes
     } casos[] = {
-        {"an administrator's own password", "admin", "admin", true, true, {}, true},
-        {"a handed-over administrator, password typed", "admin", "DEMO", false, true, {{true, "admin", "admin"}}, true},
-        {"a handed-over administrator, wrong password", "admin", "DEMO", false, true, {{true, "admin", "x"}}, false},
-        {"a handed-over administrator, dialog cancelled", "admin", "DEMO", false, true, {{false, "admin", "admin"}}, false},
-        {"a handed-over administrator, the dialog pointed elsewhere", "admin", "DEMO", false, true,
-         {{true, "admin", "admin", "otra"}}, false},
-        {"a handed-over operator", "operador", "DEMO", false, false, {}, false},
-        {"an operator's own password", "operador", "operador", false, false, {}, false},
+        {"an administrator's own password", "admin", "admin", true, true, {}, {}, ResultadoConfirmacion::Confirmada, {}},
+        {"a handed-over administrator, password typed", "admin", "DEMO", false, true, {{true, "admin", "admin"}}, {},
+         ResultadoConfirmacion::Confirmada, {"ENTREGA CON CLAVE CONFIRMADA"}},
+        {"a wrong password, then the right one", "admin", "DEMO", false, true, {{true, "admin", "x"}, {true, "admin", "admin"}},
+         {errada + otraVez}, ResultadoConfirmacion::Confirmada, {"ENTREGA SIN CLAVE CONFIRMADA", "ENTREGA CON CLAVE CONFIRMADA"}},
+        {"a wrong password twice", "admin", "DEMO", false, true, {{true, "admin", "x"}, {true, "admin", ""}},
+         {errada + otraVez, errada + noSePuede}, ResultadoConfirmacion::ClaveIncorrecta,
+         {"ENTREGA SIN CLAVE CONFIRMADA", "ENTREGA SIN CLAVE CONFIRMADA"}},
+        {"a wrong password, then the dialog cancelled", "admin", "DEMO", false, true,
+         {{true, "admin", "x"}, {false, "admin", "admin"}}, {errada + otraVez}, ResultadoConfirmacion::Cancelada,
+         {"ENTREGA SIN CLAVE CONFIRMADA", "ENTREGA SIN CLAVE CONFIRMADA"}},
+        {"a handed-over administrator, dialog cancelled", "admin", "DEMO", false, true, {{false, "admin", "admin"}}, {},
+         ResultadoConfirmacion::Cancelada, {"ENTREGA SIN CLAVE CONFIRMADA"}},
+        {"the dialog pointed elsewhere, twice", "admin", "DEMO", false, true,
+         {{true, "admin", "admin", "otra"}, {true, "operador", "operador"}}, {otroUsuario + otraVez, otroUsuario + noSePuede},
+         ResultadoConfirmacion::ClaveIncorrecta, {"ENTREGA SIN CLAVE CONFIRMADA", "ENTREGA SIN CLAVE CONFIRMADA"}},
+        {"a handed-over operator", "operador", "DEMO", false, false, {}, {}, ResultadoConfirmacion::NoEsAdministrador, {}},
+        {"an operator's own password", "operador", "operador", false, false, {}, {}, ResultadoConfirmacion::NoEsAdministrador,
+         {}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -162,15 +184,30 @@ TEST_F(IniciarAplicacion, UnaEntregaNoDaDerechosDeAdministradorHastaConfirmarLaC
         ASSERT_FALSE(iniciar(parametros.arg(c.usuario, c.clave)));
         EXPECT_EQ(derecho(), c.administrador);
         EXPECT_EQ(ModGlobal::PuedeSerAdministrador(), c.ofrecido);
+        QString ultimaFila = valor("SELECT CAST(MAX(ID) AS varchar(20)) FROM Control_Acceso");
 
         intentos.assign(c.confirmacion.begin(), c.confirmacion.end());
-        EXPECT_EQ(ModGlobal::ConfirmarAdministrador(), c.confirmado);
+        for (const QString& m : c.mensajes)
+            dialogos.expectMessage(ui::vbOK, m);
+        motivosMostrados.clear();
+        const ResultadoConfirmacion r = ModGlobal::ConfirmarAdministrador("configurar las consultas");
+        EXPECT_EQ(int(r), int(c.resultado));
+        for (const QString& m : dialogos.messageTexts())
+            EXPECT_TRUE(c.mensajes.contains(m)) << m.toStdString();
+        EXPECT_EQ(motivosMostrados, QStringList(int(c.confirmacion.size()), motivo)) << "each dialog says why it asks";
         EXPECT_EQ(dialogosMostrados, int(c.confirmacion.size()));
-        EXPECT_EQ(derecho(), c.confirmado);
+        EXPECT_EQ(derecho(), c.resultado == ResultadoConfirmacion::Confirmada);
         EXPECT_EQ(gUsuarioActual, c.usuario);
+        QStringList filas;
+        for (QString fila; !(fila = valor("SELECT TOP 1 CAST(ID AS varchar(20)) + '|' + ModoIngreso FROM Control_Acceso "
+                                          "WHERE ID > " + ultimaFila + " ORDER BY ID")).isEmpty();) {
+            ultimaFila = fila.section('|', 0, 0);
+            filas << fila.section('|', 1);
+        }
+        EXPECT_EQ(filas, c.filas);
         // Asked again, the answer stands without another dialog while confirmed.
-        if (c.confirmado) {
-            EXPECT_TRUE(ModGlobal::ConfirmarAdministrador());
+        if (c.resultado == ResultadoConfirmacion::Confirmada) {
+            EXPECT_EQ(int(ModGlobal::ConfirmarAdministrador("configurar las consultas")), int(ResultadoConfirmacion::Confirmada));
             // Another screen starting in the same run keeps the right.
             ASSERT_FALSE(iniciar(""));
             EXPECT_TRUE(derecho());

@@ -354,15 +354,20 @@ private:
     cStringBuilder texto;
 };
 
+// The reader's one piece of state between calls: what the last reading met.
+// Per thread, so a reading on another thread never replaces it.
+thread_local QString ultimosErrores;
+
 } // namespace
 
-JsonValue Parse(const QString& texto, QString* errores)
+JsonValue Parse(const QString& texto)
 {
     Lector lector(texto);
     JsonValue v = lector.leer();
-    if (errores)
-        *errores = lector.errores;
+    ultimosErrores = std::move(lector.errores);
     return v;
 }
+
+QString ParseErrors() { return ultimosErrores; }
 
 } // namespace JSON

@@ -33,8 +33,8 @@ QString textoPlano(const JsonValue& v)
 
 QString cJSONScript::Eval(const QString& sJSON)
 {
-    QString errores;
-    const JsonValue guion = JSON::Parse(sJSON, &errores);
+    const JsonValue guion = JSON::Parse(sJSON);
+    const QString errores = JSON::ParseErrors();
     if (!errores.isEmpty() || guion.kind() == JsonValue::Empty) {
         ui::MsgBox(errores, ui::vbExclamation, QStringLiteral("Parser Error"));
         return QString();

@@ -1,7 +1,9 @@
 #include "PagePainter.h"
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <cmath>
 
 namespace report {
 
@@ -23,12 +25,37 @@ QFont fontFor(const TextStyle& style, double k)
     return font;
 }
 
+// The text's font, made smaller until the text fits `area` on this device: a
+// line no wider or taller than its box, wrapped lines no taller than it. A text
+// that fits keeps its size; none is cut at the box or the label's edge.
+QFont fittedFont(QPainter& p, const TextStyle& style, double k, const QRectF& area, int flags, const QString& text)
+{
+    QFont font = fontFor(style, k);
+    if (text.isEmpty())
+        return font;
+    const bool wrapped = flags & Qt::TextWordWrap;
+    for (int pixels = font.pixelSize(); pixels > 1;) {
+        const QSizeF needed = QFontMetricsF(font, p.device()).boundingRect(area, flags, text).size();
+        if (needed.width() <= area.width() + 0.5 && needed.height() <= area.height() + 0.5)
+            break;
+        // A line shrinks with the size; wrapped lines also get fewer, so their
+        // height falls about with the square of it. At least one pixel a step.
+        const double byWidth = area.width() / needed.width();
+        const double byHeight = area.height() / needed.height();
+        const double ratio = std::min(byWidth, wrapped ? std::sqrt(byHeight) : byHeight);
+        pixels = std::max(1, std::min(pixels - 1, int(pixels * ratio)));
+        font.setPixelSize(pixels);
+    }
+    return font;
+}
+
 void paintText(QPainter& p, const PageItem& item, double k)
 {
-    p.setFont(fontFor(item.style, k));
     // Wrapped text starts at the top of its box; a single line is centred in it.
+    const QRectF area = toDevice(item.rect, k);
     const int flags = item.style.align | (item.style.wrap ? int(Qt::TextWordWrap | Qt::AlignTop) : int(Qt::AlignVCenter));
-    p.drawText(toDevice(item.rect, k), flags, item.text);
+    p.setFont(fittedFont(p, item.style, k, area, flags, item.text));
+    p.drawText(area, flags, item.text);
 }
 
 void paintBarcode(QPainter& p, const PageItem& item, double k)
@@ -36,11 +63,11 @@ void paintBarcode(QPainter& p, const PageItem& item, double k)
     const QRectF area = toDevice(item.rect, k);
     double barsHeight = area.height();
     if (item.humanReadable) {
-        TextStyle style = item.style;
         barsHeight = area.height() * 0.78;
-        p.setFont(fontFor(style, k));
-        p.drawText(QRectF(area.left(), area.top() + barsHeight, area.width(), area.height() - barsHeight),
-                   Qt::AlignHCenter | Qt::AlignVCenter, item.text);
+        const QRectF line(area.left(), area.top() + barsHeight, area.width(), area.height() - barsHeight);
+        const int flags = Qt::AlignHCenter | Qt::AlignVCenter;
+        p.setFont(fittedFont(p, item.style, k, line, flags, item.text));
+        p.drawText(line, flags, item.text);
     }
     if (item.bars.totalWidth <= 0)
         return;

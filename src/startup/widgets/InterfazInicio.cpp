@@ -16,6 +16,7 @@ void MostrarFrmAcceso(DatosDialogoAcceso& datos)
     dialogo.TxtUserId->setText(datos.UserId);
     dialogo.TxtUserPassword->setText(datos.UserPassword);
     dialogo.CboPlataformaDB->setCurrentIndex(datos.Plataforma);
+    dialogo.MostrarMotivo(datos.Motivo);
     dialogo.exec();
     datos.Aceptar = dialogo.Aceptar;
     datos.DbName = dialogo.TxtDbName->text();

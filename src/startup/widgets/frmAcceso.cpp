@@ -69,10 +69,7 @@ frmAcceso::frmAcceso(QWidget* parent)
 {
     construir();
     // Load: centre, fill the list (choosing its first entry), put the hints in.
-    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect area = pantalla->availableGeometry();
-        move(area.left() + area.width() / 2 - width() / 2, area.top() + area.height() / 2 - height() / 2);
-    }
+    centrar();
     llenarlist();
     for (QLineEdit* t : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor})
         MensajeInicial(t);
@@ -110,6 +107,15 @@ void frmAcceso::construir()
     Label8->setCursor(Qt::PointingHandCursor);
     connect(Label8, &QLabel::linkActivated, this, [](const QString&) { ModGlobal::EjecutarArchivo(DireccionWeb(), true); });
     raiz->addWidget(Label8);
+
+    lblMotivo = new QLabel(this);
+    lblMotivo->setObjectName(QStringLiteral("lblMotivo"));
+    lblMotivo->setTextFormat(Qt::PlainText);
+    lblMotivo->setWordWrap(true);
+    lblMotivo->setAlignment(Qt::AlignCenter);
+    lblMotivo->setStyleSheet(QStringLiteral("background:#fff4c2; color:#7a2e00; font-weight:bold; padding:4px; margin:0 10px;"));
+    lblMotivo->hide();
+    raiz->addWidget(lblMotivo);
 
     auto* cuerpo = new QHBoxLayout;
     cuerpo->setContentsMargins(10, 4, 10, 0);
@@ -235,6 +241,25 @@ void frmAcceso::construir()
 }
 
 QString frmAcceso::DireccionWeb() { return QStringLiteral("https://www.yarumo.example"); }
+
+void frmAcceso::centrar()
+{
+    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        const QRect area = pantalla->availableGeometry();
+        move(area.left() + area.width() / 2 - width() / 2, area.top() + area.height() / 2 - height() / 2);
+    }
+}
+
+void frmAcceso::MostrarMotivo(const QString& motivo)
+{
+    lblMotivo->setText(motivo);
+    lblMotivo->setVisible(!motivo.isEmpty());
+    adjustSize();
+    centrar();
+    // Asked again for a password: the cursor waits in its box.
+    if (!motivo.isEmpty())
+        TxtUserPassword->setFocus();
+}
 
 bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento)
 {

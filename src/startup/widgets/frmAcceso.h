@@ -36,6 +36,9 @@ public:
     // The maker's web page the link opens.
     static QString DireccionWeb();
 
+    // Shows why the dialog asks (plain text); empty hides the line.
+    void MostrarMotivo(const QString& motivo);
+
     QVector<QLabel*> Label1; // 0 "AUTENTICACION", 1 "Conexiones registradas", 2 the title strip
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -44,6 +47,7 @@ public:
     QLabel* Label6 = nullptr;
     QLabel* Label7 = nullptr;
     QLabel* Label8 = nullptr;
+    QLabel* lblMotivo = nullptr; // why the password is asked again; hidden for an ordinary login
     QFrame* framAcceso = nullptr;
     QLineEdit* TxtUserId = nullptr;
     QLineEdit* TxtUserPassword = nullptr;
@@ -64,6 +68,7 @@ protected:
 
 private:
     void construir();
+    void centrar();
     void bcAceptar_Click();
     void CmdRegistrar_Click();
     void CmdLineaComando_Click();

@@ -1,6 +1,7 @@
 #include "articles/web/JSON.h"
 #include "platform/runtime/Regional.h"
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -71,13 +72,28 @@ TEST(JsonReader, ReadsLenientTextAndDescribesEveryProblemInItsLine)
         {"[1,nil,3]", "[1]", "Invalid null value at position 4 : nil,3]\r\nInvalid null value: nil,3]\r\n"},
         {"{'a' 1}", "{a:1}", "Invalid Key at position 6 : a\r\n"},
     };
+    // Each case follows a reading that met a problem: ParseErrors belongs to the
+    // last reading only.
     for (const Case& c : cases) {
-        QString errors = QStringLiteral("stale");
-        const JsonValue v = JSON::Parse(c.in, &errors);
+        JSON::Parse(QStringLiteral("stale"));
+        const JsonValue v = JSON::Parse(c.in);
         EXPECT_EQ(dump(v), c.value) << c.in.toStdString();
-        EXPECT_EQ(errors, c.errors) << c.in.toStdString();
+        EXPECT_EQ(JSON::ParseErrors(), c.errors) << c.in.toStdString();
     }
     Regional::set(Regional());
+}
+
+TEST(JsonReader, TheErrorTextStaysUntilTheNextReadingOnItsThread)
+{
+    JSON::Parse(QStringLiteral("{'a':1"));
+    std::thread([] {
+        JSON::Parse(QStringLiteral("{}"));
+        EXPECT_EQ(JSON::ParseErrors(), QString());
+    }).join();
+    EXPECT_EQ(JSON::ParseErrors(), QStringLiteral("Missing '}': {'a':1\r\n"));
+    EXPECT_EQ(JSON::ParseErrors(), QStringLiteral("Missing '}': {'a':1\r\n")) << "reading it changes nothing";
+    JSON::Parse(QStringLiteral("[1]"));
+    EXPECT_EQ(JSON::ParseErrors(), QString());
 }
 
 TEST(JsonReader, NumbersAreExactDecimals)
@@ -93,22 +109,22 @@ TEST(JsonReader, NumbersAreExactDecimals)
 
 TEST(JsonReader, DeepNestingEndsWithOneLineInsteadOfTheStack)
 {
-    QString errors;
     const QString deep(100000, u'[');
-    const JsonValue v = JSON::Parse(deep, &errors);
+    const JsonValue v = JSON::Parse(deep);
     EXPECT_EQ(v.kind(), JsonValue::List);
-    EXPECT_EQ(errors, QStringLiteral("Nesting deeper than 256 levels at position 257\r\n"));
+    EXPECT_EQ(JSON::ParseErrors(), QStringLiteral("Nesting deeper than 256 levels at position 257\r\n"));
 
     QString objects;
     for (int i = 0; i < 300; ++i)
         objects += QStringLiteral("{a:");
-    JSON::Parse(objects, &errors);
+    JSON::Parse(objects);
+    const QString errors = JSON::ParseErrors();
     EXPECT_TRUE(errors.startsWith(u"Nesting deeper than 256 levels at position ")) << errors.toStdString();
     EXPECT_EQ(errors.count(u"\r\n"), 1);
 
     const QString allowed = QString(256, u'[') + QString(256, u']');
-    EXPECT_EQ(dump(JSON::Parse(allowed, &errors)).size(), 512);
-    EXPECT_EQ(errors, QString());
+    EXPECT_EQ(dump(JSON::Parse(allowed)).size(), 512);
+    EXPECT_EQ(JSON::ParseErrors(), QString());
 }
 
 } // namespace

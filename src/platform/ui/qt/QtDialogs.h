@@ -1,6 +1,7 @@
 #pragma once
 // The dialog seam on Qt widgets: message boxes with the classic buttons and icons,
-// input boxes and file dialogs.
+// input boxes and file dialogs, with Spanish buttons. The file dialogs are Qt's:
+// their texts come from TextosEstandar, which the program installs.
 #include "platform/ui/Dialogs.h"
 
 namespace ui {

@@ -1,9 +1,10 @@
 // The Qt message box answers with the classic codes: each style shows its buttons
 // in order, with the default where the style puts it, and Esc answers Cancel when
-// the box offers it.
+// the box offers it. The input box has Spanish buttons too.
 #include "platform/ui/qt/QtDialogs.h"
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -83,6 +84,39 @@ TEST(QtDialogs, StyleDecidesTheButtonsAndTheDefault)
 
     EXPECT_EQ(ui::QtDialogs::qtFilter(QStringLiteral("Textos|*.txt|Todos|*.*")), QStringLiteral("Textos (*.txt);;Todos (*.*)"));
     EXPECT_EQ(ui::QtDialogs::qtFilter(QStringLiteral("Im\u00e1genes|*.bmp;*.jpg")), QStringLiteral("Im\u00e1genes (*.bmp *.jpg)"));
+}
+
+TEST(QtDialogs, InputBoxButtonsSpeakSpanish)
+{
+    for (const QString& boton : {QStringLiteral("Aceptar"), QStringLiteral("Cancelar")}) {
+        QStringList captions;
+        QString propuesta;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(box) << "no input box";
+            propuesta = box->textValue();
+            box->setTextValue(QStringLiteral("escrito"));
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+                captions << b->text();
+                if (b->text() == boton)
+                    target = b;
+            }
+            if (target)
+                target->click();
+            else
+                box->reject();
+        });
+        ui::QtDialogs dialogs;
+        const std::optional<QString> escrito =
+            dialogs.input(QStringLiteral("Valor:"), QStringLiteral("Planilla"), QStringLiteral("propuesto"));
+        captions.sort();
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Aceptar"), QStringLiteral("Cancelar")}));
+        EXPECT_EQ(propuesta, QStringLiteral("propuesto"));
+        const std::optional<QString> esperado =
+            boton == QStringLiteral("Aceptar") ? std::optional<QString>(QStringLiteral("escrito")) : std::nullopt;
+        EXPECT_EQ(escrito, esperado);
+    }
 }
 
 } // namespace
