@@ -302,7 +302,7 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
                 clausulaClave = QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
                 return Answer::Retry;
             }
-            const QString tecleada = ui::InputBox(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"));
+            const QString tecleada = ui::InputBoxClave(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"));
             if (tecleada.isEmpty())
                 return avisar();
             clausulaClave = QStringLiteral(" Jet OLEDB:Database Password=") + tecleada + QStringLiteral(";");

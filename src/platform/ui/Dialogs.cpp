@@ -58,6 +58,11 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
         .value_or(QString());
 }
 
+QString InputBoxClave(const QString& prompt, const QString& title)
+{
+    return dialogs().inputSecret(prompt, title.isEmpty() ? QCoreApplication::applicationName() : title).value_or(QString());
+}
+
 void DoEvents()
 {
     if (QCoreApplication::instance())

@@ -32,6 +32,9 @@ public:
     virtual int message(const QString& text, int style, const QString& title) = 0;
     // nullopt when the operator cancelled
     virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) = 0;
+    // An input box for a password: what is typed is not shown. Without a screen to
+    // hide it on, the plain input box.
+    virtual std::optional<QString> inputSecret(const QString& prompt, const QString& title) { return input(prompt, title, QString()); }
     // "" when cancelled
     virtual QString openFile(const FileRequest& request) = 0;
     virtual QString saveFile(const FileRequest& request) = 0;
@@ -47,6 +50,8 @@ Dialogs* installDialogs(Dialogs* implementation);
 // The forms the program's code calls.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString());
+// The input box for a password ("" when cancelled).
+QString InputBoxClave(const QString& prompt, const QString& title = QString());
 
 // The buttons of a style, and the answer a box gives when closed with Esc/default.
 int defaultAnswer(int style);

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,18 +48,31 @@ int QtDialogs::message(const QString& text, int style, const QString& title)
     return defaultAnswer(style);
 }
 
-std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)
+namespace {
+std::optional<QString> preguntar(const QString& prompt, const QString& title, const QString& defaultText, QLineEdit::EchoMode eco)
 {
     // The buttons are named here, as the message box's are, whatever texts Qt has.
     QInputDialog box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setLabelText(prompt);
+    box.setTextEchoMode(eco);
     box.setTextValue(defaultText);
     box.setOkButtonText(QStringLiteral("Aceptar"));
     box.setCancelButtonText(QStringLiteral("Cancelar"));
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();
+}
+}
+
+std::optional<QString> QtDialogs::input(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return preguntar(prompt, title, defaultText, QLineEdit::Normal);
+}
+
+std::optional<QString> QtDialogs::inputSecret(const QString& prompt, const QString& title)
+{
+    return preguntar(prompt, title, QString(), QLineEdit::Password);
 }
 
 QString QtDialogs::qtFilter(const QString& filter)

@@ -10,6 +10,7 @@ class QtDialogs final : public Dialogs {
 public:
     int message(const QString& text, int style, const QString& title) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText) override;
+    std::optional<QString> inputSecret(const QString& prompt, const QString& title) override;
     QString openFile(const FileRequest& request) override;
     QString saveFile(const FileRequest& request) override;
 

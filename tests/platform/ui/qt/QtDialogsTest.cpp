@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -117,6 +118,24 @@ TEST(QtDialogs, InputBoxButtonsSpeakSpanish)
             boton == QStringLiteral("Aceptar") ? std::optional<QString>(QStringLiteral("escrito")) : std::nullopt;
         EXPECT_EQ(escrito, esperado);
     }
+}
+
+TEST(QtDialogs, APasswordBoxHidesWhatIsTyped)
+{
+    QLineEdit::EchoMode eco = QLineEdit::Normal;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box) << "no input box";
+        auto* campo = box->findChild<QLineEdit*>();
+        ASSERT_TRUE(campo);
+        eco = campo->echoMode();
+        QTest::keyClicks(campo, QStringLiteral("secreta"));
+        box->accept();
+    });
+    ui::QtDialogs dialogs;
+    EXPECT_EQ(dialogs.inputSecret(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access")),
+              std::optional<QString>(QStringLiteral("secreta")));
+    EXPECT_EQ(eco, QLineEdit::Password);
 }
 
 } // namespace
