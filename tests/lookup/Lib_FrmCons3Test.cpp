@@ -501,7 +501,7 @@ TEST_F(ListaConsulta, VistaEnUnaImagen)
     abrir("SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS WHERE IDTIPO = '  20' ORDER BY DESCRIPCION");
     d->CmbSearch[0]->setEditText("BIFE ANG");
     d->TieneSimilares();
-    const QString ruta = QDir(testpaths::buildDir()).filePath("lookup-lista.png");
+    const QString ruta = testpaths::screenshotFile("lookup-lista.png");
     ASSERT_TRUE(d->grab().save(ruta));
     EXPECT_GT(QFileInfo(ruta).size(), 1000);
 }
