@@ -21,7 +21,7 @@ QString TextoRegional(Money m)
 ResultadoPrecios CalcularPrecios(const EntradaPrecios& e, const std::function<QString(const QString&)>& fmtMoneda)
 {
     ResultadoPrecios r;
-    const QString campo = e.Campo.compare(QStringLiteral("UTL_P1"), CI) == 0 ? QStringLiteral("Precio") : e.Campo;
+    const QString campo = e.Campo.compare(QStringLiteral("UTL_P1"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Precio") : e.Campo;
     const Money cero;
     const Money C = e.Costo;
     Money P = e.Precio;
@@ -47,9 +47,9 @@ ResultadoPrecios CalcularPrecios(const EntradaPrecios& e, const std::function<QS
             precioDesdeCosto(e.Utilidad);
         return r;
     }
-    if (campo.compare(QStringLiteral("Costo"), CI) == 0 && e.Utilidad > cero)
+    if (campo.compare(QStringLiteral("Costo"), Qt::CaseInsensitive) == 0 && e.Utilidad > cero)
         precioDesdeCosto(e.Utilidad);
-    if (campo.compare(QStringLiteral("Precio"), CI) != 0)
+    if (campo.compare(QStringLiteral("Precio"), Qt::CaseInsensitive) != 0)
         return r;
 
     // Margin from the price without VAT and the cost; a zero cost gives 0.

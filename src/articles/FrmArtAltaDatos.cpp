@@ -24,7 +24,7 @@ namespace {
 
 bool EsSi(const QString& valor)
 {
-    return valor.trimmed().compare(QStringLiteral("SI"), CI) == 0;
+    return valor.trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
 }
 
 // An amount as the fields show it: the locale's decimal separator, no trailing zeros.

@@ -29,7 +29,7 @@ int LugarAjuste(const QString& clave)
 {
     const QStringView buscada = QStringView(clave).trimmed();
     for (int i = 0; i < int(std::size(kAjustes)); ++i)
-        if (buscada.compare(QLatin1String(kAjustes[i]), CI) == 0)
+        if (buscada.compare(QLatin1String(kAjustes[i]), Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -73,14 +73,14 @@ std::vector<FrmArtAlta::RelacionCampo> FrmArtAlta::RelacionesCampos(const ado::R
             const QString dato = etiqueta->property(arreglo::kCampoDatos).toString().trimmed();
             for (QLineEdit* campo : txtfields) {
                 const QString tag = campo->property("Tag").toString().trimmed();
-                if (tag.isEmpty() || tag.compare(QLatin1String("FECHA"), CI) == 0
-                    || dato.compare(campo->property(arreglo::kCampoDatos).toString().trimmed(), CI) != 0)
+                if (tag.isEmpty() || tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0
+                    || dato.compare(campo->property(arreglo::kCampoDatos).toString().trimmed(), Qt::CaseInsensitive) != 0)
                     continue;
-                const bool proveedor = tag.compare(QLatin1String("VT_PROVEEDORES"), CI) == 0;
+                const bool proveedor = tag.compare(QLatin1String("VT_PROVEEDORES"), Qt::CaseInsensitive) == 0;
                 m_relaciones.push_back(
                     {etiqueta, proveedor ? QStringLiteral("MA_CUENTAS") : tag,
                      proveedor ? QStringLiteral("DESCRIPCION") : etiqueta->property("Tag").toString(),
-                     dato.compare(QLatin1String("CUENTAPROVEEDOR"), CI) == 0 ? QStringLiteral("CODIGO") : dato, QString(),
+                     dato.compare(QLatin1String("CUENTAPROVEEDOR"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CODIGO") : dato, QString(),
                      campo, dato});
             }
         }
@@ -124,7 +124,7 @@ void FrmArtAlta::LeerJuntos()
     DB_Dll& db = gDB();
     // Outside a joint reading, on a closed connection or on an Oracle one (whose
     // dictionary each single read converts), every value is read on its own.
-    if (m_lecturasConjuntas == 0 || !db.gOpenFlag || db.gCnn.ConnectionString().contains(QLatin1String("ORACLE"), CI))
+    if (m_lecturasConjuntas == 0 || !db.gOpenFlag || db.gCnn.ConnectionString().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive))
         return;
     const QString tabla =
         gTablaConfiguracion.trimmed().isEmpty() ? QStringLiteral("TA_CONFIGURACION") : gTablaConfiguracion;

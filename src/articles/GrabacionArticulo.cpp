@@ -93,7 +93,7 @@ std::optional<Variant> GrabacionArticulo::Valor(const QString& sql) const
 
 bool GrabacionArticulo::LeerClases(Clases& c, bool& esRetail)
 {
-    esRetail = Cfg(QStringLiteral("RETAIL")).trimmed().compare(QStringLiteral("SI"), CI) == 0;
+    esRetail = Cfg(QStringLiteral("RETAIL")).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
     c.venta = Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
     if (c.venta.isEmpty())
         c.venta = QStringLiteral("1");

@@ -196,7 +196,7 @@ void GrabacionArticulo::Actualizar(DatosArticulo& d, const Clases& c, bool esRet
             }
 
             // The automatic bar code is the row's own number.
-            if (Cfg(QStringLiteral("CodigoBarraAutomatico")).trimmed().compare(QStringLiteral("SI"), CI) == 0) {
+            if (Cfg(QStringLiteral("CodigoBarraAutomatico")).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0) {
                 if (const auto id = Valor(QStringLiteral("SELECT ID FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Texto(codigo25)))
                     Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET DesdeTrigger = 1, CodigoBarra = ")
                              + Texto(Alinear25(gUtilidades().ValorATexto(*id))) + QStringLiteral(" WHERE IDARTICULO = ")

@@ -48,7 +48,7 @@ const QStringList kSinActualizar = {"ID", "IMAGE", "OBSERVACIONES", "Descripcion
 
 QString QuitarAdmin(QString t)
 {
-    if (t.startsWith(QStringLiteral("@ADMIN_"), CI))
+    if (t.startsWith(QStringLiteral("@ADMIN_"), Qt::CaseInsensitive))
         t.remove(0, 7);
     return t;
 }
@@ -66,7 +66,7 @@ QString Replicacion::Condicion(const QString& Tabla, const QStringList& claves, 
 {
     QString w;
     if (!Filtro.isEmpty())
-        w = Filtro.contains(QStringLiteral("WHERE "), CI) ? Filtro : QStringLiteral(" WHERE ") + Filtro;
+        w = Filtro.contains(QStringLiteral("WHERE "), Qt::CaseInsensitive) ? Filtro : QStringLiteral(" WHERE ") + Filtro;
     const QStringList columnas = ClavesTabla(Tabla);
     for (int n = 0; n < 6 && n < claves.size(); ++n) {
         if (claves[n].isEmpty())
@@ -102,7 +102,7 @@ QStringList Replicacion::VerificaCampos(const QString& Tabla, DB_Dll& db, const 
         db.gCnn.OpenSchema(ado::adSchemaColumns, {Variant(db.gDBName), Variant(), Variant(Tabla), Variant()});
     for (; Abierto(lista) && !lista.EOF_(); lista.MoveNext()) {
         const QString nombre = lista.Fields(QStringLiteral("COLUMN_NAME")).Value().toString();
-        if (!sinCampos.contains(nombre, CI))
+        if (!sinCampos.contains(nombre, Qt::CaseInsensitive))
             campos << nombre;
     }
     return campos;
@@ -123,13 +123,13 @@ bool Replicacion::ReplicaTabla(const QString& Tabla)
             lista.prepend(QLatin1Char('|'));
         if (!lista.endsWith(QLatin1Char('|')))
             lista.append(QLatin1Char('|'));
-        replica = lista.contains(QLatin1Char('|') + tabla + QLatin1Char('|'), CI)
-                  || tabla.contains(QStringLiteral("V_MV_STATUS"), CI) || tabla.contains(QStringLiteral("V_MV_CPTE"), CI);
+        replica = lista.contains(QLatin1Char('|') + tabla + QLatin1Char('|'), Qt::CaseInsensitive)
+                  || tabla.contains(QStringLiteral("V_MV_STATUS"), Qt::CaseInsensitive) || tabla.contains(QStringLiteral("V_MV_CPTE"), Qt::CaseInsensitive);
     }
-    if (tabla.compare(QStringLiteral("ma_contactos_cuentas"), CI) == 0
-        || tabla.compare(QStringLiteral("ma_cuentas_servicios"), CI) == 0)
+    if (tabla.compare(QStringLiteral("ma_contactos_cuentas"), Qt::CaseInsensitive) == 0
+        || tabla.compare(QStringLiteral("ma_cuentas_servicios"), Qt::CaseInsensitive) == 0)
         replica = true;
-    if (tabla.compare(QStringLiteral("MA_CUENTASADIC"), CI) == 0 || tabla.compare(QStringLiteral("MA_CUENTAS"), CI) == 0) {
+    if (tabla.compare(QStringLiteral("MA_CUENTASADIC"), Qt::CaseInsensitive) == 0 || tabla.compare(QStringLiteral("MA_CUENTAS"), Qt::CaseInsensitive) == 0) {
         const QString checks = Cfg(QStringLiteral("GRP_CHECKS")).trimmed();
         if (!checks.isEmpty()) {
             if (gParametroAdicional == QLatin1String("1") ? checks.at(0) == QLatin1Char('0')
@@ -164,9 +164,9 @@ void Replicacion::Reportar(const QString& sentencia, const QString& Tabla, const
     DB_Dll& g = *m_grupo;
     // A user's row carries its password: the statement is logged without its values.
     QString registrada = sentencia;
-    if (Tabla.compare(QStringLiteral("TA_USUARIOS"), CI) == 0) {
+    if (Tabla.compare(QStringLiteral("TA_USUARIOS"), Qt::CaseInsensitive) == 0) {
         for (const char* corte : {" SET ", "(", " WHERE "}) {
-            const int i = registrada.indexOf(QLatin1String(corte), 0, CI);
+            const int i = registrada.indexOf(QLatin1String(corte), 0, Qt::CaseInsensitive);
             if (i >= 0)
                 registrada = registrada.left(i);
         }
@@ -205,7 +205,7 @@ bool Replicacion::Replicar(const QString& Tabla, int Operacion, const QString& t
         if (rechazada())
             return false;
     } else {
-        const QString lectura = kRestringidas.contains(Tabla, CI) ? QStringLiteral("@admin_") + Tabla : Tabla;
+        const QString lectura = kRestringidas.contains(Tabla, Qt::CaseInsensitive) ? QStringLiteral("@admin_") + Tabla : Tabla;
         ado::Recordset destino;
         g.AbrirRecordset(QStringLiteral("SELECT * FROM ") + lectura + W, destino);
         if (!Abierto(destino))
@@ -216,7 +216,7 @@ bool Replicacion::Replicar(const QString& Tabla, int Operacion, const QString& t
             const QStringList origen = VerificaCampos(Tabla, m_db, kSinInsertar);
             QStringList columnas;
             for (const QString& c : VerificaCampos(Tabla, g, kSinInsertar))
-                if (origen.contains(c, CI))
+                if (origen.contains(c, Qt::CaseInsensitive))
                     columnas << c;
             ado::Recordset fuente;
             m_db.AbrirRecordset(QStringLiteral("SELECT ") + columnas.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
@@ -243,7 +243,7 @@ bool Replicacion::Replicar(const QString& Tabla, int Operacion, const QString& t
                     origen << fuente.Fields(i).Name();
                 for (int i = 0; i < destino.Fields().Count(); ++i) {
                     const QString nombre = destino.Fields(i).Name();
-                    if (kSinActualizar.contains(nombre, CI) || !origen.contains(nombre, CI))
+                    if (kSinActualizar.contains(nombre, Qt::CaseInsensitive) || !origen.contains(nombre, Qt::CaseInsensitive))
                         continue;
                     const Variant nuevo = fuente.Fields(nombre).Value();
                     const Variant viejo = destino.Fields(i).Value();
@@ -285,9 +285,9 @@ void Replicacion::ActualizaGEmpresas(QString Tabla, int Operacion, const QString
     }
     const Clase* clase = nullptr;
     for (const Clase& c : kClases)
-        if (c.tablas.contains(Tabla, CI))
+        if (c.tablas.contains(Tabla, Qt::CaseInsensitive))
             clase = &c;
-    const bool configuracion = Tabla.compare(QStringLiteral("TA_CONFIGURACION"), CI) == 0;
+    const bool configuracion = Tabla.compare(QStringLiteral("TA_CONFIGURACION"), Qt::CaseInsensitive) == 0;
 
     struct PuntoVenta {
         QString codigo, descripcion, servidor, base;

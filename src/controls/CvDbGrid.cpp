@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
@@ -109,7 +108,7 @@ void CvDbGrid::AsignarOrdinal()
     UtilidadesComunes u;
     for (int c = 1; c < g.Cols(); ++c)
         for (int i = 0; i < nombres.size(); ++i)
-            if (nombres[i].compare(g.TextMatrix(0, c), CI) == 0)
+            if (nombres[i].compare(g.TextMatrix(0, c), Qt::CaseInsensitive) == 0)
                 columnas[size_t(i)] = c;
     {
         GrillaFlex::Llenado llenado(g);
@@ -148,7 +147,7 @@ void CvDbGrid::MostrarTotalRegistros() { LblTotalReg->setText(QStringLiteral("To
 int CvDbGrid::IndexColGrid(const QString& Titulo, const GrillaFlex& Grid)
 {
     for (int i = 0; i < Grid.Cols(); ++i)
-        if (Grid.TextMatrix(0, i).trimmed().compare(Titulo.trimmed(), CI) == 0)
+        if (Grid.TextMatrix(0, i).trimmed().compare(Titulo.trimmed(), Qt::CaseInsensitive) == 0)
             return i;
     return Grid.Cols();
 }
@@ -164,7 +163,7 @@ void CvDbGrid::TotalizadorFinal()
     QStringList valores;
     for (int c = 0; c < g.Cols(); ++c)
         for (const QString& h : encabezados)
-            if (h.compare(g.TextMatrix(0, c), CI) == 0)
+            if (h.compare(g.TextMatrix(0, c), Qt::CaseInsensitive) == 0)
                 valores << u.TextoAMoneda(g.TextMatrix(g.Rows() - 1, c)).toPlainString();
     if (gColorTot == 0)
         gColorTot = 0xFFFF00;
@@ -260,7 +259,7 @@ void CvDbGrid::AlEnfocarEdicion(bool enfocada)
 bool CvDbGrid::CajaBuscarVacia() const
 {
     const QString t = txtBuscar->text().trimmed();
-    return t.isEmpty() || t.compare(kTextoBuscar, CI) == 0;
+    return t.isEmpty() || t.compare(kTextoBuscar, Qt::CaseInsensitive) == 0;
 }
 
 void CvDbGrid::TerminarBusqueda()
@@ -278,7 +277,7 @@ void CvDbGrid::MostrarBusqueda(const QString& texto)
 bool CvDbGrid::eventFilter(QObject* o, QEvent* e)
 {
     if (o == txtBuscar && e->type() == QEvent::FocusIn) {
-        if (txtBuscar->text().compare(kTextoBuscar, CI) == 0)
+        if (txtBuscar->text().compare(kTextoBuscar, Qt::CaseInsensitive) == 0)
             txtBuscar->clear();
         txtBuscar->setStyleSheet(QStringLiteral("background: rgb(255,255,0); color: black;"));
     } else if (o == txtBuscar && e->type() == QEvent::FocusOut) {
@@ -290,7 +289,7 @@ bool CvDbGrid::eventFilter(QObject* o, QEvent* e)
 void CvDbGrid::ExportarExcel()
 {
     const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    if (ProgramasExportacionPropia().contains(programa, CI))
+    if (ProgramasExportacionPropia().contains(programa, Qt::CaseInsensitive))
         ExportarExcelPorRsOSCX(m().mSqlActual, true, QString(), QString(), QString(), PicMsg, 0, QString());
     else
         ModExportarExcel::ExportarExcelPorRS(m().mSqlActual, 1, QString(), QString(), QString(), nullptr, 0, QString());

@@ -32,7 +32,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
@@ -652,21 +651,21 @@ void GrillaPaginada::Buscar()
     if (t.isEmpty())
         t = ui::InputBox(QStringLiteral("Campo seleccionado: ") + CboFiltroCampo->currentText()
                          + QStringLiteral("\r\nIngrese el texto que desea buscar para el campo seleccionado: "));
-    const bool todos = CboFiltroCampo->currentText().compare(QLatin1String("Todos"), CI) == 0
+    const bool todos = CboFiltroCampo->currentText().compare(QLatin1String("Todos"), Qt::CaseInsensitive) == 0
                     || CboFiltroCampo->currentText().isEmpty();
     GrillaFlex& g = *MSFlexGrid1;
     if (m().mFind == 1) {
         int col = -1;
         if (!todos)
             for (int c = 1; c < g.Cols() && col < 0; ++c)
-                if (g.TextMatrix(0, c).compare(CboFiltroCampo->currentText(), CI) == 0)
+                if (g.TextMatrix(0, c).compare(CboFiltroCampo->currentText(), Qt::CaseInsensitive) == 0)
                     col = c;
         for (int r = 1; r < g.Rows(); ++r)
             for (int c = 1; c < g.Cols(); ++c) {
                 if ((!todos && c != col))
                     continue;
                 const QString celda = g.TextMatrix(r, c);
-                if (!celda.isEmpty() && celda.contains(t, CI)) {
+                if (!celda.isEmpty() && celda.contains(t, Qt::CaseInsensitive)) {
                     g.setRow(r);
                     g.setCol(c);
                     g.setCellBackColor(0xE8E8C0u); // RGB(192, 232, 232)
@@ -718,7 +717,7 @@ void GrillaPaginada::MostrarBusqueda(const QString& texto)
 
 void GrillaPaginada::Toolbar1_ButtonClick(const QString& clave)
 {
-    const auto es = [&](const char* k) { return clave.compare(QLatin1String(k), CI) == 0; };
+    const auto es = [&](const char* k) { return clave.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
     if (es("BUSCAR")) {
         atender([this] { Buscar(); }, "CargarPaginas");
     } else if (es("ACTUALIZAR")) {

@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 #include <xlsxwriter.h>
 #include <vector>
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace ModExportarExcel {
 
@@ -283,7 +282,7 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
     std::vector<long> anchos, tipos;
     for (int i = 0; i < campos.Count(); ++i) {
         const ado::Field f = campos.Item(i);
-        if (f.Name().compare(QLatin1String("ID"), CI) == 0)
+        if (f.Name().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
             continue;
         columnas.push_back(i);
         titulos << f.Name();
@@ -323,7 +322,7 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
                     libro.numero(fila, c, v.toDouble(), f);
             } else if (esFecha(t) && !v.isNull() && !v.isEmpty()) {
                 const QDateTime d = v.toDateTime();
-                const bool soloDia = d.time() == QTime(0, 0) || titulos[c].compare(QLatin1String("FhUltimoCosto"), CI) == 0;
+                const bool soloDia = d.time() == QTime(0, 0) || titulos[c].compare(QLatin1String("FhUltimoCosto"), Qt::CaseInsensitive) == 0;
                 libro.fecha(fila, c, soloDia ? QDateTime(d.date(), QTime(0, 0)) : d,
                             libro.formato(soloDia ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:mm:ss"), relleno));
             } else {
@@ -344,7 +343,7 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
         const long primera = libro.filaEncabezado() + 2, ultima = libro.fila();
         for (const QString& nombre : CamposTotaliza.split(QLatin1Char(',')))
             for (int j = 0; j < int(titulos.size()); ++j)
-                if (titulos[j].compare(nombre, CI) == 0) {
+                if (titulos[j].compare(nombre, Qt::CaseInsensitive) == 0) {
                     const QString l = ColumnaHoja(j);
                     libro.formula(libro.fila(), j,
                                   QStringLiteral("=SUM(") + l + QString::number(primera) + QLatin1Char(':') + l + QString::number(ultima)

@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <algorithm>
 #include <climits>
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ QString MotorGrilla::Clave() const
     return mPrimaryKey.trimmed().isEmpty() ? QStringLiteral("ID") : mPrimaryKey.trimmed();
 }
 
-bool MotorGrilla::EsOracle() const { return m_db.gProveedor.contains(QStringLiteral("ORACLE"), CI); }
+bool MotorGrilla::EsOracle() const { return m_db.gProveedor.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive); }
 
 void MotorGrilla::Preparar()
 {
@@ -167,7 +166,7 @@ QString MotorGrilla::ExpandirAlias(const QString& Lista) const
     for (QString& item : items) {
         const QString nombre = item.trimmed();
         const QString e = m_partes.EquiCampo(nombre, false);
-        if (e.compare(nombre, CI) != 0)
+        if (e.compare(nombre, Qt::CaseInsensitive) != 0)
             item = QLatin1Char(' ') + e + QStringLiteral(" AS ") + nombre;
     }
     return items.join(QLatin1Char(','));
@@ -207,7 +206,7 @@ QStringList MotorGrilla::CargarCampos(bool* ok)
         nombres << c.nombre;
         const QString corchete = QLatin1Char('[') + c.nombre + QLatin1Char(']');
         const QString expresion = m_partes.EquiCampo(corchete, false);
-        const bool esAlias = expresion.compare(corchete, CI) != 0;
+        const bool esAlias = expresion.compare(corchete, Qt::CaseInsensitive) != 0;
         QString entrada = corchete;
         if (esTipoFecha(c.tipo)) {
             mColsFecha += QLatin1Char('|') + QString::number(i) + QLatin1Char('|');
@@ -223,7 +222,7 @@ QStringList MotorGrilla::CargarCampos(bool* ok)
     const QString k = Clave();
     bool tieneClave = false;
     for (const CampoGrilla& c : m_campos)
-        tieneClave = tieneClave || c.nombre.compare(sinCorchetes(k), CI) == 0;
+        tieneClave = tieneClave || c.nombre.compare(sinCorchetes(k), Qt::CaseInsensitive) == 0;
     if (!m_cara.claveSoloSiFalta || !tieneClave) {
         mCampos += (mCampos.isEmpty() ? QString() : QStringLiteral(", ")) + k;
         mListaCampos += (mListaCampos.isEmpty() ? QString() : QStringLiteral(", ")) + k;
@@ -282,9 +281,9 @@ void MotorGrilla::ElegirCampos(const QStringList& nombres)
     QStringList usados;
     QString sel, orden;
     for (const QString& n : nombres) {
-        if (n.compare(sinCorchetes(k), CI) == 0 || usados.contains(n, CI))
+        if (n.compare(sinCorchetes(k), Qt::CaseInsensitive) == 0 || usados.contains(n, Qt::CaseInsensitive))
             continue;
-        const auto mismo = [&](const CampoGrilla& x) { return x.nombre.compare(n, CI) == 0; };
+        const auto mismo = [&](const CampoGrilla& x) { return x.nombre.compare(n, Qt::CaseInsensitive) == 0; };
         std::vector<CampoGrilla>::const_iterator c = std::find_if(m_campos.cbegin(), m_campos.cend(), mismo);
         if (c == m_campos.cend()) {
             // A column of the table the statement does not select (an empty
@@ -398,7 +397,7 @@ std::vector<ItemOrden> MotorGrilla::ItemsOrden(bool* ok) const
         const QString b = QLatin1Char('[') + sinCorchetes(i.expresion) + QLatin1Char(']');
         if (!i.expresion.startsWith(u'['))
             i.expresion = m_partes.EquiCampo(b, false) == b ? i.expresion : m_partes.EquiCampo(b, false);
-        conClave = conClave || sinCorchetes(i.expresion).compare(sinCorchetes(k), CI) == 0;
+        conClave = conClave || sinCorchetes(i.expresion).compare(sinCorchetes(k), Qt::CaseInsensitive) == 0;
     }
     if (!conClave)
         o.items.push_back({k, false});
@@ -532,7 +531,7 @@ PaginaGrilla MotorGrilla::LeerPagina(int q)
         for (size_t c = 0; c < columnas; ++c) {
             r.titulos << l.campos[c].nombre;
             for (const QString& n : m_decimales)
-                dosDecimales[c] = dosDecimales[c] || (mCamposSel.isEmpty() && n.compare(l.campos[c].nombre, CI) == 0);
+                dosDecimales[c] = dosDecimales[c] || (mCamposSel.isEmpty() && n.compare(l.campos[c].nombre, Qt::CaseInsensitive) == 0);
         }
         for (size_t i = a; i < b && i < l.filas.size(); ++i) {
             const auto& fila = l.filas[alReves ? l.filas.size() - 1 - i : i];
@@ -593,7 +592,7 @@ std::optional<QString> MotorGrilla::CondicionBusqueda(const QString& campo, cons
     const auto parte = [&](const QString& nombre) -> std::optional<QString> {
         const QString e = m_partes.EquiCampo(QLatin1Char('[') + nombre + QLatin1Char(']'), false);
         const auto c = std::find_if(m_campos.begin(), m_campos.end(),
-                                    [&](const CampoGrilla& x) { return x.nombre.compare(nombre, CI) == 0; });
+                                    [&](const CampoGrilla& x) { return x.nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
         if (c != m_campos.end() && esTipoFecha(c->tipo)) {
             if (!dia.isValid())
                 return std::nullopt;
@@ -662,6 +661,6 @@ void MotorGrilla::ArmarOrden(const QString& encabezado)
                               QStringLiteral(", ") + f + QStringLiteral(" Desc "), QStringLiteral(", ") + f + QStringLiteral(" Desc"),
                               QLatin1Char(' ') + f + QStringLiteral(" Desc "), QLatin1Char(' ') + f + QStringLiteral(" Desc")};
     for (const QString& t : quitar)
-        mOrderBy.remove(t, CI);
-    mOrderBy += (mOrderBy.trimmed().compare(QLatin1String("Order by"), CI) == 0 ? QStringLiteral(" ") : QStringLiteral(", ")) + f + d;
+        mOrderBy.remove(t, Qt::CaseInsensitive);
+    mOrderBy += (mOrderBy.trimmed().compare(QLatin1String("Order by"), Qt::CaseInsensitive) == 0 ? QStringLiteral(" ") : QStringLiteral(", ")) + f + d;
 }

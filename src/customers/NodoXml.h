@@ -12,9 +12,6 @@
 
 namespace ModCuitAFIP {
 
-// The SOAP envelope's namespace, which every request to the services is written in.
-inline const QByteArray kSobre("http://schemas.xmlsoap.org/soap/envelope/");
-
 struct NodoXml {
     // Far beyond any reply of the services (a dozen levels); a deeper one is refused.
     static constexpr int kProfundidadMaxima = 256;

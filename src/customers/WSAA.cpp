@@ -1,6 +1,7 @@
 #include "WSAA.h"
 #include "FirmaCms.h"
 #include "NodoXml.h"
+#include "SobreSoap.h"
 #include "platform/net/HttpClient.h"
 #include <QDir>
 #include <QFile>
@@ -134,9 +135,8 @@ TicketAcceso WSAA::Autenticar(const QString& servicio, const QString& rutaCertif
     pedido.method = "POST";
     pedido.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", "\"\""}};
     pedido.caCertificates = QSslCertificate::fromPath(m_rutaCA);
-    pedido.body = "<soapenv:Envelope xmlns:soapenv=\"" + kSobre + "\" xmlns:wsaa=\"" + kEspacioWsaa
-                  + "\"><soapenv:Header/><soapenv:Body><wsaa:loginCms><wsaa:in0>" + firma.cms.toBase64()
-                  + "</wsaa:in0></wsaa:loginCms></soapenv:Body></soapenv:Envelope>";
+    pedido.body = SobreSoap("wsaa", kEspacioWsaa,
+                            "<wsaa:loginCms><wsaa:in0>" + firma.cms.toBase64() + "</wsaa:in0></wsaa:loginCms>");
     Conecto = true;
     const net::HttpReply r = m_http.send(pedido);
     if (!r.answered()) {

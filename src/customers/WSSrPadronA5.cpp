@@ -1,5 +1,6 @@
 #include "WSSrPadronA5.h"
 #include "NodoXml.h"
+#include "SobreSoap.h"
 #include "platform/net/HttpClient.h"
 #include <QSslCertificate>
 
@@ -33,13 +34,12 @@ bool WSSrPadronA5::Consultar(const QString& idPersona)
     pedido.method = "POST";
     pedido.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", "\"\""}};
     pedido.caCertificates = QSslCertificate::fromPath(m_rutaCA);
-    pedido.body = ("<soapenv:Envelope xmlns:soapenv=\"" + kSobre + "\" xmlns:a5=\"" + kEspacioA5
-                   + "\"><soapenv:Header/><soapenv:Body><a5:getPersona>")
-                  + (QStringLiteral("<token>%1</token><sign>%2</sign><cuitRepresentada>%3</cuitRepresentada>"
-                                    "<idPersona>%4</idPersona>")
-                         .arg(EscaparXml(m_ticket.token), EscaparXml(m_ticket.sign), EscaparXml(Cuit), EscaparXml(idPersona)))
-                        .toUtf8()
-                  + "</a5:getPersona></soapenv:Body></soapenv:Envelope>";
+    const QString operacion = QStringLiteral("<a5:getPersona><token>%1</token><sign>%2</sign>"
+                                             "<cuitRepresentada>%3</cuitRepresentada><idPersona>%4</idPersona>"
+                                             "</a5:getPersona>")
+                                  .arg(EscaparXml(m_ticket.token), EscaparXml(m_ticket.sign), EscaparXml(Cuit),
+                                       EscaparXml(idPersona));
+    pedido.body = SobreSoap("a5", kEspacioA5, operacion.toUtf8());
     const net::HttpReply r = m_http.send(pedido);
     if (!r.answered()) {
         Error = TextoFalla(QStringLiteral("Padron AFIP: ") + r.error);

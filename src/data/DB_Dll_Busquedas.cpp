@@ -4,10 +4,8 @@
 #include "platform/ado/Enums.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
-
 
 // The comparison of column `c` with value `v` shared by both existence tests; the
 // code-8 form differs (the second test trims both sides).
@@ -149,7 +147,7 @@ Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, co
         return Variant();
     // Article codes that begin with "0" are not part of the numbering: when one
     // of them is the maximum, the maximum is taken again without them (once).
-    if (QueTabla.compare(QStringLiteral("V_MA_ARTICULOS"), CI) == 0 && mayor->trimmed().startsWith(QLatin1Char('0'))) {
+    if (QueTabla.compare(QStringLiteral("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0 && mayor->trimmed().startsWith(QLatin1Char('0'))) {
         const QString sinCeros = QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'");
         mayor = ValorExtremo(sentencia(condicion.isEmpty() ? sinCeros : condicion + QStringLiteral(" and") + sinCeros),
                              QStringLiteral("MAYOR"));

@@ -8,10 +8,8 @@
 #include "MarcadorAdmin.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <QStringAlgorithms>
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
-
 
 // Replaces `tabla` by `vista` wherever it stands as a whole name outside quoted
 // literals. A marked name ("@Admin_" + name) is not a whole name, so it is left.
@@ -22,7 +20,7 @@ QString Redirigir(const QString& texto, const QString& tabla, const QString& vis
 
 bool ContieneEnLista(const QStringList& lista, const QString& nombre)
 {
-    return lista.contains(nombre, CI);
+    return lista.contains(nombre, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -73,7 +71,7 @@ QString DB_Dll::SS_TSinonimos(const QString& Sql)
         return Sql;
     if (gEsAdmin)
         return MarcadorAdmin::Quitar(Sql);
-    if (!gConfidencialidad && Sql.contains(QStringLiteral("MV_ASIENTOS"), CI))
+    if (!gConfidencialidad && Sql.contains(QStringLiteral("MV_ASIENTOS"), Qt::CaseInsensitive))
         return MarcadorAdmin::Quitar(Sql);
 
     QString s = Redirigir(Sql, QStringLiteral("MA_CUENTAS"), QStringLiteral("SS_MA_CUENTAS"));
@@ -97,7 +95,7 @@ QString DB_Dll::SS_TSinonimos(const QString& Sql)
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor)
 {
-    if (!gConnString.contains(QStringLiteral("ORACLE"), CI))
+    if (!gConnString.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive))
         return Valor;
     return DialectoOracle::Traducir(Valor);
 }
@@ -135,13 +133,13 @@ QString DB_Dll::EjecutaScriptOracle(QString& Sentencia, long& RecordsAffected)
         }
     } deshacer{gCnn, transaccionPropia};
     while (DialectoOracle::SiguientePieza(Sentencia, pieza, siguiente)) {
-        if (pieza.compare(QStringLiteral("SET TRANSACTION"), CI) == 0) {
+        if (pieza.compare(QStringLiteral("SET TRANSACTION"), Qt::CaseInsensitive) == 0) {
             gCnn.BeginTrans();
             transaccionPropia = true;
-        } else if (pieza.compare(QStringLiteral("COMMIT"), CI) == 0) {
+        } else if (pieza.compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) {
             gCnn.CommitTrans();
             transaccionPropia = false;
-        } else if (pieza.compare(QStringLiteral("ROLLBACK"), CI) == 0) {
+        } else if (pieza.compare(QStringLiteral("ROLLBACK"), Qt::CaseInsensitive) == 0) {
             gCnn.RollbackTrans();
             transaccionPropia = false;
         } else {

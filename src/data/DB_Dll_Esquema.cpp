@@ -2,10 +2,8 @@
 #include "DB_Dll.h"
 #include "RegistroErrores.h"
 #include "platform/ado/Enums.h"
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
-
 
 // Walks a schema list for a row whose column `nombreColumna` equals `buscado`
 // (trimmed, any letter case).
@@ -13,7 +11,7 @@ bool HayFilaConNombre(ado::Recordset& lista, const QString& nombreColumna, const
 {
     const QString objetivo = buscado.trimmed();
     for (; !lista.EOF_(); lista.MoveNext()) {
-        if (lista.Fields(nombreColumna).Value().toString().trimmed().compare(objetivo, CI) == 0)
+        if (lista.Fields(nombreColumna).Value().toString().trimmed().compare(objetivo, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -52,7 +50,7 @@ bool DB_Dll::ExisteTablaDB(const QString& Tabla)
 
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo)
 {
-    if (gDB().gProveedor.contains(QStringLiteral("ORACLE"), CI))
+    if (gDB().gProveedor.contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive))
         return true;
     bool existe = false;
     ado::Recordset lista;

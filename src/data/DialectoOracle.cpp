@@ -5,12 +5,10 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include <algorithm>
 #include <array>
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace DialectoOracle {
 
 namespace {
-
 
 // Splits the arguments of a call whose "(" is at `abre`; returns the position of
 // its ")" or -1. Quoted literals and nested parentheses are kept whole.
@@ -57,7 +55,7 @@ int PrimeraPalabra(const QString& texto, int desde)
 {
     int menor = -1;
     for (const QString& palabra : PalabrasDeScript()) {
-        const int p = texto.indexOf(palabra, desde, CI);
+        const int p = texto.indexOf(palabra, desde, Qt::CaseInsensitive);
         if (p >= 0 && (menor < 0 || p < menor))
             menor = p;
     }
@@ -68,9 +66,9 @@ int PrimeraPalabra(const QString& texto, int desde)
 
 QString LimiteDeFilas(const QString& valor)
 {
-    if (!valor.contains(QStringLiteral("top "), CI))
+    if (!valor.contains(QStringLiteral("top "), Qt::CaseInsensitive))
         return valor;
-    const int p = valor.indexOf(QStringLiteral("top"), 0, CI);
+    const int p = valor.indexOf(QStringLiteral("top"), 0, Qt::CaseInsensitive);
     const QString cabeza = valor.left(p);
     const QString despues = valor.mid(p + 3).trimmed();
     const int blanco = despues.indexOf(QLatin1Char(' '));
@@ -79,19 +77,19 @@ QString LimiteDeFilas(const QString& valor)
 
     QString colaGroup;
     QString colaOrder;
-    const int g = valor.indexOf(QStringLiteral(" GROUP BY "), 0, CI);
+    const int g = valor.indexOf(QStringLiteral(" GROUP BY "), 0, Qt::CaseInsensitive);
     if (g >= 0) {
         colaGroup = valor.mid(g);
     } else {
-        const int o = valor.indexOf(QStringLiteral("ORDER BY "), 0, CI);
+        const int o = valor.indexOf(QStringLiteral("ORDER BY "), 0, Qt::CaseInsensitive);
         if (o >= 0)
             colaOrder = valor.mid(o);
     }
     const QString cola = (colaGroup + colaOrder).trimmed();
     if (!cola.isEmpty())
-        resto.replace(cola, QStringLiteral(" "), CI);
+        resto.replace(cola, QStringLiteral(" "), Qt::CaseInsensitive);
 
-    const QString condicion = (valor.contains(QStringLiteral(" WHERE "), CI) ? QStringLiteral(" AND ROWNUM <= ")
+    const QString condicion = (valor.contains(QStringLiteral(" WHERE "), Qt::CaseInsensitive) ? QStringLiteral(" AND ROWNUM <= ")
                                                                             : QStringLiteral(" WHERE ROWNUM <= "))
                               + cantidad;
     return cabeza + QLatin1Char(' ') + resto + QLatin1Char(' ') + condicion + QLatin1Char(' ') + colaGroup
@@ -102,7 +100,7 @@ QString FuncionLongitud(const QString& texto)
 {
     QString r = texto;
     for (int blancos = 0; blancos <= 4; ++blancos)
-        r.replace(QStringLiteral(" LEN") + QString(blancos, QLatin1Char(' ')) + QLatin1Char('('), QStringLiteral(" LENGTH("), CI);
+        r.replace(QStringLiteral(" LEN") + QString(blancos, QLatin1Char(' ')) + QLatin1Char('('), QStringLiteral(" LENGTH("), Qt::CaseInsensitive);
     return r;
 }
 
@@ -132,14 +130,14 @@ QString FechasEntreComillas(const QString& texto)
             const QString escrita = fecha.date().toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep
                                                           + QStringLiteral("yyyy"));
             copia.replace(QLatin1Char('\'') + dentro + QLatin1Char('\''),
-                          QStringLiteral("TO_DATE('") + escrita + QStringLiteral("','DD/MM/YYYY')"), CI);
+                          QStringLiteral("TO_DATE('") + escrita + QStringLiteral("','DD/MM/YYYY')"), Qt::CaseInsensitive);
         }
         desde = cierra + 1;
     }
     // A date that already stood inside TO_DATE comes out as it went in.
-    while (copia.contains(QStringLiteral("TO_DATE(TO_DATE("), CI)) {
-        copia.replace(QStringLiteral("TO_DATE(TO_DATE("), QStringLiteral("TO_DATE("), CI);
-        copia.replace(QStringLiteral("'DD/MM/YYYY'),'DD/MM/YYYY')"), QStringLiteral("'DD/MM/YYYY')"), CI);
+    while (copia.contains(QStringLiteral("TO_DATE(TO_DATE("), Qt::CaseInsensitive)) {
+        copia.replace(QStringLiteral("TO_DATE(TO_DATE("), QStringLiteral("TO_DATE("), Qt::CaseInsensitive);
+        copia.replace(QStringLiteral("'DD/MM/YYYY'),'DD/MM/YYYY')"), QStringLiteral("'DD/MM/YYYY')"), Qt::CaseInsensitive);
     }
     return copia;
 }
@@ -150,7 +148,7 @@ QString Charindex(const QString& texto)
     QString r = texto;
     int desde = 0;
     for (;;) {
-        const int p = r.indexOf(QStringLiteral("charindex"), desde, CI);
+        const int p = r.indexOf(QStringLiteral("charindex"), desde, Qt::CaseInsensitive);
         if (p < 0)
             break;
         int abre = p + 9;
@@ -174,8 +172,8 @@ QString Charindex(const QString& texto)
 QString Conversiones(const QString& texto)
 {
     QString r = texto;
-    r.replace(QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("), CI);
-    r.replace(QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("), CI);
+    r.replace(QStringLiteral("CONVERT(NVARCHAR,"), QStringLiteral("TO_CHAR("), Qt::CaseInsensitive);
+    r.replace(QStringLiteral("CONVERT(INT,"), QStringLiteral("TO_NUMBER("), Qt::CaseInsensitive);
     return r;
 }
 
@@ -183,10 +181,10 @@ QString ComparacionesVacias(const QString& texto)
 {
     QString r = texto;
     for (const QString& vacia : {QStringLiteral("= ''"), QStringLiteral("=''")}) {
-        const int w = r.indexOf(QStringLiteral("WHERE "), 0, CI);
+        const int w = r.indexOf(QStringLiteral("WHERE "), 0, Qt::CaseInsensitive);
         if (w < 0)
             return r;
-        r = r.left(w) + r.mid(w).replace(vacia, QStringLiteral(" IS NULL "), CI);
+        r = r.left(w) + r.mid(w).replace(vacia, QStringLiteral(" IS NULL "), Qt::CaseInsensitive);
     }
     return r;
 }
@@ -200,21 +198,21 @@ QString Estilo103(const QString& texto)
         if (p < 0)
             break;
         const int parentesis = r.lastIndexOf(QLatin1Char('('), p);
-        if (parentesis >= 7 && r.mid(parentesis - 7, 8).compare(QStringLiteral("TO_CHAR("), CI) == 0)
+        if (parentesis >= 7 && r.mid(parentesis - 7, 8).compare(QStringLiteral("TO_CHAR("), Qt::CaseInsensitive) == 0)
             r.replace(p, 3, QStringLiteral("'DD/MM/YYYY'"));
         desde = p + 3;
     }
     return r;
 }
 
-QString Subcadenas(const QString& texto) { return QString(texto).replace(QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("), CI); }
+QString Subcadenas(const QString& texto) { return QString(texto).replace(QStringLiteral("SUBSTRING("), QStringLiteral("SUBSTR("), Qt::CaseInsensitive); }
 
-QString Nulos(const QString& texto) { return QString(texto).replace(QStringLiteral("ISNULL("), QStringLiteral("NVL("), CI); }
+QString Nulos(const QString& texto) { return QString(texto).replace(QStringLiteral("ISNULL("), QStringLiteral("NVL("), Qt::CaseInsensitive); }
 
 QString Traducir(const QString& valor)
 {
     if (UtilidadesComunes().ContarPalabras(valor) <= 1)
-        return valor.compare(QStringLiteral("LEN"), CI) == 0 ? QStringLiteral("LENGTH") : valor;
+        return valor.compare(QStringLiteral("LEN"), Qt::CaseInsensitive) == 0 ? QStringLiteral("LENGTH") : valor;
     QString r = LimiteDeFilas(valor);
     r = FuncionLongitud(r);
     r = Corchetes(r);
@@ -230,19 +228,19 @@ QString Traducir(const QString& valor)
 void NormalizarScript(QString& s)
 {
     const QString crlf = QStringLiteral("\r\n");
-    s.remove(QStringLiteral("SET NOCOUNT ON"), CI);
-    s.remove(QStringLiteral("SET NOCOUNT OFF"), CI);
-    s.replace(QStringLiteral(" GO "), QStringLiteral(" "), CI);
-    s.replace(crlf + QStringLiteral("GO "), QStringLiteral(" "), CI);
-    s.replace(crlf + QStringLiteral("GO "), QStringLiteral(" "), CI);
-    s.replace(crlf + QStringLiteral("GO") + crlf, QStringLiteral(" "), CI);
+    s.remove(QStringLiteral("SET NOCOUNT ON"), Qt::CaseInsensitive);
+    s.remove(QStringLiteral("SET NOCOUNT OFF"), Qt::CaseInsensitive);
+    s.replace(QStringLiteral(" GO "), QStringLiteral(" "), Qt::CaseInsensitive);
+    s.replace(crlf + QStringLiteral("GO "), QStringLiteral(" "), Qt::CaseInsensitive);
+    s.replace(crlf + QStringLiteral("GO "), QStringLiteral(" "), Qt::CaseInsensitive);
+    s.replace(crlf + QStringLiteral("GO") + crlf, QStringLiteral(" "), Qt::CaseInsensitive);
     s.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    s.replace(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SET TRANSACTION"), CI);
-    s.replace(QStringLiteral("BEGIN TRANS"), QStringLiteral("SET TRANSACTION"), CI);
-    s.replace(QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("COMMIT"), CI);
-    s.replace(QStringLiteral("COMMIT TRANS"), QStringLiteral("COMMIT"), CI);
-    s.replace(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("ROLLBACK"), CI);
-    s.replace(QStringLiteral("ROLLBACK TRANS"), QStringLiteral("ROLLBACK"), CI);
+    s.replace(QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SET TRANSACTION"), Qt::CaseInsensitive);
+    s.replace(QStringLiteral("BEGIN TRANS"), QStringLiteral("SET TRANSACTION"), Qt::CaseInsensitive);
+    s.replace(QStringLiteral("COMMIT TRANSACTION"), QStringLiteral("COMMIT"), Qt::CaseInsensitive);
+    s.replace(QStringLiteral("COMMIT TRANS"), QStringLiteral("COMMIT"), Qt::CaseInsensitive);
+    s.replace(QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("ROLLBACK"), Qt::CaseInsensitive);
+    s.replace(QStringLiteral("ROLLBACK TRANS"), QStringLiteral("ROLLBACK"), Qt::CaseInsensitive);
 }
 
 bool SiguientePieza(const QString& sentencia, QString& pieza, int& siguiente)
@@ -272,7 +270,7 @@ QStringList PiezasDeScript(QString sentencia)
 
 bool SeDescarta(const QString& pieza)
 {
-    return pieza.contains(QStringLiteral("SET NOCOUNT"), CI) || pieza.contains(QStringLiteral("IF NOT EXIST"), CI);
+    return pieza.contains(QStringLiteral("SET NOCOUNT"), Qt::CaseInsensitive) || pieza.contains(QStringLiteral("IF NOT EXIST"), Qt::CaseInsensitive);
 }
 
 } // namespace DialectoOracle

@@ -8,13 +8,11 @@
 #include "platform/runtime/Format.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/runtime/TextoSinMayusculas.h"
 
 std::vector<CampoValor> gCamposValores;
 QStringList gLineasScript;
 
 namespace {
-
 
 // The suite's article program keeps its picture path under another column name.
 const QString kProgramaConFotografia = QStringLiteral("AltaArticulos");
@@ -74,8 +72,8 @@ void AgregarCampo(const QString& Campo, const QString& Valor, const QString& Tip
 void AgregarValorCampo(const ado::Recordset& Rs, QString& Campo, QString& Valor, bool NuevaLista)
 {
     Campo.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    if (NombreEjecutable().compare(kProgramaConFotografia, CI) == 0
-        && Campo.compare(QStringLiteral("RutaImagen"), CI) == 0)
+    if (NombreEjecutable().compare(kProgramaConFotografia, Qt::CaseInsensitive) == 0
+        && Campo.compare(QStringLiteral("RutaImagen"), Qt::CaseInsensitive) == 0)
         Campo = QStringLiteral("Fotografia");
 
     const ado::Field campo = Rs.Fields(Campo);
@@ -108,7 +106,7 @@ void ArmarSentencia(std::vector<CampoValor>& Campos, QStringList& Lineas, const 
         QStringList asignaciones;
         for (const CampoValor& c : Campos)
             asignaciones << c.Campo + QStringLiteral(" = ") + c.Valor;
-        if (!Condicion.contains(QStringLiteral("WHERE"), CI))
+        if (!Condicion.contains(QStringLiteral("WHERE"), Qt::CaseInsensitive))
             Condicion = QStringLiteral(" WHERE ") + Condicion;
         sentencia = QStringLiteral("UPDATE ") + Tabla + QStringLiteral(" SET ") + asignaciones.join(QLatin1Char(','))
                     + QLatin1Char(' ') + Condicion;
@@ -139,13 +137,13 @@ void ArmarInsert(QString& Sentencia, std::vector<CampoValor>& Campos, bool Limpi
 
 QString AdaptarSQL(const QString& Sql)
 {
-    if (!gDB().gConnString.contains(QStringLiteral("oracle"), CI))
+    if (!gDB().gConnString.contains(QStringLiteral("oracle"), Qt::CaseInsensitive))
         return Sql;
     if (gUtilidades().ContarPalabras(Sql) <= 1)
         return Sql.toUpper() == QLatin1String("LEN") ? QStringLiteral("LENGTH") : Sql;
-    if (!Sql.contains(QStringLiteral("top "), CI))
+    if (!Sql.contains(QStringLiteral("top "), Qt::CaseInsensitive))
         return Sql;
-    const int p = Sql.indexOf(QStringLiteral("top"), 0, CI);
+    const int p = Sql.indexOf(QStringLiteral("top"), 0, Qt::CaseInsensitive);
     const QString resto = Sql.mid(p + 3);
     const int asterisco = resto.indexOf(QLatin1Char('*'));
     if (asterisco < 0)

@@ -12,17 +12,17 @@
 namespace ModGlobal {
 namespace {
 
-QString leer(const char* clave) { return Cfg(QLatin1String(clave)); }
+QString ajuste(const char* clave) { return Cfg(QLatin1String(clave)); }
 bool esSi(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
-bool si(const char* clave) { return esSi(leer(clave)); }
-bool siRecortado(const char* clave) { return esSi(leer(clave).trimmed()); }
+bool si(const char* clave) { return esSi(ajuste(clave)); }
+bool siRecortado(const char* clave) { return esSi(ajuste(clave).trimmed()); }
 // False when blank or "NO", true for anything else.
 bool noVacioNiNo(const char* clave)
 {
-    const QString v = leer(clave).trimmed();
+    const QString v = ajuste(clave).trimmed();
     return !v.isEmpty() && v.compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
 }
-QString recortado(const char* clave) { return leer(clave).trimmed(); }
+QString recortado(const char* clave) { return ajuste(clave).trimmed(); }
 
 // A whole 16-bit number, halves to the even one; beyond 16 bits it fails.
 qint16 entero16(double valor)
@@ -43,7 +43,7 @@ qint16 entero16(const QString& texto)
 }
 qint32 color(const char* clave)
 {
-    return qint32(std::nearbyint(gUtilidades().TextoAMoneda(leer(clave).trimmed()).toDouble()));
+    return qint32(std::nearbyint(gUtilidades().TextoAMoneda(ajuste(clave).trimmed()).toDouble()));
 }
 
 // Programs of the suite that sell, where amounts follow the sales decimals.
@@ -62,18 +62,18 @@ void CargarConfiguracion(const QString& carpetaPrograma)
         ErrorMode::Skip, nullptr,
         {
             [] { gTablaConfiguracion = QStringLiteral("ta_configuracion"); },
-            [] { gMostrarStockEnConsultas = esSi(gUtilidades().ValorATexto(leer("MostrarStockenConsultas"))); },
+            [] { gMostrarStockEnConsultas = esSi(gUtilidades().ValorATexto(ajuste("MostrarStockenConsultas"))); },
             [] { gTituloClientes = recortado("TituloClientes"); },
             [] { gTituloProveedores = recortado("TituloProveedores"); },
             [&] { gRutaTareas = carpetaPrograma + QStringLiteral("CVDOCTareas.cvl"); },
             [] { gExigeClaveConsultaLike = si("EXIGECLAVECONSULTALIKEARTICULOS"); },
             [] { gUsaConsultaLike = si("UsaConsultaLike"); },
-            [] { gCantidadDecimales = leer("CantidadDecimales"); },
+            [] { gCantidadDecimales = ajuste("CantidadDecimales"); },
             [] { gConfidencialidad = si("SS_CONFIDENCIALIDAD"); },
             [] {
                 if (!kProgramasDeVentas.contains(NombreEjecutable(), Qt::CaseInsensitive))
                     return;
-                const QString ventas = leer("CantidadDecimalesVentas");
+                const QString ventas = ajuste("CantidadDecimalesVentas");
                 if (Val(ventas) > 0)
                     gCantidadDecimales = ventas;
             },
@@ -110,7 +110,7 @@ void CargarConfiguracion(const QString& carpetaPrograma)
             [] { gUnidadMedidaM3 = recortado("UNIDADDEMEDIDA_M3"); },
             [] { gUnidadMedidaBl = recortado("UNIDADDEMEDIDA_BL"); },
             [] { gUnidadMedidaKg = recortado("UNIDADDEMEDIDA_KG"); },
-            [] { gPeriodo = entero16(Val(leer("PERIODO"))); },
+            [] { gPeriodo = entero16(Val(ajuste("PERIODO"))); },
             [] { gRazonSocialPorUneg = siRecortado("RazonSocialPorUneg"); },
             [] { gValidaCodigoBarra = siRecortado("VALIDACODIGOBARRA"); },
             [] { gColorFondo = color("CFondo"); },
@@ -120,7 +120,7 @@ void CargarConfiguracion(const QString& carpetaPrograma)
                     gColorFondo = 16776960;
             },
             [] {
-                const QString v = leer("ModuloOrdenDeTrabajo").trimmed();
+                const QString v = ajuste("ModuloOrdenDeTrabajo").trimmed();
                 gModuloOrdenDeTrabajo = v.compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
             },
             [] { gVModificaCPrecio = noVacioNiNo("V_ModificaCPrecio"); },
@@ -144,7 +144,7 @@ void CargarConfiguracion(const QString& carpetaPrograma)
             [] { gUtilizarFechaDia = si("UTILIZARFECHADIA"); },
             [] { gAsignaLoteIng = si("AsignacionAutomaticaDeLoteING"); },
             [] { gAsignaLoteIngOP = si("AsignacionAutomaticaDeLoteINGOP"); },
-            [] { gCondicionIVA = entero16(Val(leer("CONDIVAEMPRESA"))); },
+            [] { gCondicionIVA = entero16(Val(ajuste("CONDIVAEMPRESA"))); },
             [] {
                 QString razon, cuit, inicio, ingresos, condicion, pdv, domicilio;
                 DatosUnidadNegocio(gUnidadNegocio, razon, cuit, inicio, ingresos, condicion, pdv, domicilio);
@@ -155,7 +155,7 @@ void CargarConfiguracion(const QString& carpetaPrograma)
                     gCondicionIVA = 1;
             },
             [] {
-                gTopDefault = leer("Top_Default");
+                gTopDefault = ajuste("Top_Default");
                 if (gTopDefault.trimmed().isEmpty())
                     gTopDefault = QStringLiteral("1000");
             },

@@ -5,7 +5,7 @@
 namespace Credenciales {
 namespace {
 
-QString leer(const QString& clave, const QString& porDefecto)
+QString valorIni(const QString& clave, const QString& porDefecto)
 {
     return gArchivoIni().LeerValor(kAlmacen, kSeccion, clave, porDefecto).trimmed();
 }
@@ -21,17 +21,17 @@ QString leerClave(const QString& clave, const QString& porDefecto)
 
 Login BaseDatos(const QString& base)
 {
-    const QString usuario = leer(QStringLiteral("UsuarioBase"), QString());
+    const QString usuario = valorIni(QStringLiteral("UsuarioBase"), QString());
     if (usuario.isEmpty())
         return {base, base};
     return {usuario, leerClave(QStringLiteral("ClaveBase"), QString())};
 }
 
-QString NombreBaseEstadisticas() { return leer(QStringLiteral("BaseEstadisticas"), QStringLiteral("CV_ESTADISTICAS")); }
+QString NombreBaseEstadisticas() { return valorIni(QStringLiteral("BaseEstadisticas"), QStringLiteral("CV_ESTADISTICAS")); }
 
 Login Estadisticas()
 {
-    return {leer(QStringLiteral("UsuarioEstadisticas"), NombreBaseEstadisticas()),
+    return {valorIni(QStringLiteral("UsuarioEstadisticas"), NombreBaseEstadisticas()),
             leerClave(QStringLiteral("ClaveEstadisticas"), QStringLiteral("QX_RELEVAMIENTO"))};
 }
 
@@ -39,7 +39,7 @@ QString ClaveRemotaPredeterminada() { return leerClave(QStringLiteral("ClaveRemo
 
 Login PredeterminadoIni()
 {
-    return {leer(QStringLiteral("UsuarioPredeterminado"), QStringLiteral("Corvale")),
+    return {valorIni(QStringLiteral("UsuarioPredeterminado"), QStringLiteral("Corvale")),
             leerClave(QStringLiteral("ClavePredeterminada"), QStringLiteral("pampero"))};
 }
 

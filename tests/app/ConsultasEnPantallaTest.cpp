@@ -2,8 +2,9 @@
 // lookup dialog over it ("Consultar" right after opening) and the sheet preview:
 // every dialog lies on the screen, its buttons show their captions and no column
 // cuts a value or a caption. A picture of each, at the screen's size, is written
-// to build/pantallas/; the test runs at 1024x768 and 1280x1024 (a smaller
-// screen, the offscreen default, skips it).
+// to pantallas/ (kept under the build folder with STATION_KEEP_SCREENSHOTS=1); the
+// test runs at 1024x768 and 1280x1024 (a smaller screen, the offscreen default,
+// skips it).
 #include "DemoDatabase.h"
 #include "TestDialogs.h"
 #include "TestPaths.h"
@@ -57,7 +58,6 @@ protected:
         if (pantalla.width() < 1024 || pantalla.height() < 768)
             GTEST_SKIP() << "the plant's screens are 1024x768 or larger";
         tamano = QStringLiteral("%1x%2").arg(pantalla.width()).arg(pantalla.height());
-        QDir(testpaths::buildDir()).mkpath(QStringLiteral("pantallas"));
     }
     void TearDown() override
     {
@@ -142,7 +142,7 @@ protected:
         if (&dialogo != &ventana)
             p.drawPixmap(dialogo.geometry().topLeft() - pantalla.topLeft(), dialogo.grab());
         p.end();
-        const QString ruta = QDir(testpaths::buildDir()).filePath(QStringLiteral("pantallas/%1-%2.png").arg(nombre, tamano));
+        const QString ruta = testpaths::screenshotFile(QStringLiteral("pantallas/%1-%2.png").arg(nombre, tamano));
         EXPECT_TRUE(imagen.save(ruta)) << qPrintable(ruta);
     }
 

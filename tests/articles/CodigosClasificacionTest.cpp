@@ -128,9 +128,7 @@ TEST_F(ElCodigo, TwoStationsCreatingAtOnceGetDistinctCodes)
     QStringList codigos[2];
     const auto estacion = [&](int n) {
         DB_Dll otra;
-        otra.gServidor = QStringLiteral("(local)");
-        otra.gDBName = otra.gUsuario = otra.gUserPassWord = demo.base.name();
-        otra.OpenServerADODB(false, 3, QString(), true, false);
+        AbrirConexion(otra, demo.base.name(), false);
         CodigosClasificacion c(otra);
         for (int i = 0; i < kPorEstacion; ++i) {
             QString d = QStringLiteral("ESTACION %1 RUBRO %2").arg(n).arg(i);

@@ -165,7 +165,7 @@ TEST_F(PantallaWeb, FullLookupFillsFieldsPictureAndPricesAndCachesFiles)
     pantalla->ListView1->render(&p, QPoint(0, 0));
     pantalla->PicLogo->render(&p, QPoint(610, 10));
     p.end();
-    EXPECT_TRUE(vista.save(testpaths::buildDir() + QStringLiteral("/frmartalta-precios.png")));
+    EXPECT_TRUE(vista.save(testpaths::screenshotFile(QStringLiteral("frmartalta-precios.png"))));
 }
 
 TEST_F(PantallaWeb, ClosingTheScreenAbortsTheRequestItWaitsFor)

@@ -354,9 +354,7 @@ TEST_F(GuardarArticulo, AStationSavingWhileAnotherSavesWaitsAndTakesTheNextCode)
 TEST_F(GuardarArticulo, ACodeTakenByAnotherStationIsPassedOverWithoutABox)
 {
     DB_Dll otra;
-    otra.gServidor = QStringLiteral("(local)");
-    otra.gDBName = otra.gUsuario = otra.gUserPassWord = demo.base.name();
-    otra.OpenServerADODB(false, 3, QString(), true, true);
+    AbrirConexion(otra, demo.base.name());
     ASSERT_TRUE(otra.gOpenFlag);
     // Waiting a second is only the failure's cost: with the lock free it does not wait.
     otra.gCnn.setCommandTimeout(1);

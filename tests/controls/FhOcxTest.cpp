@@ -269,7 +269,7 @@ TEST_F(FhOcxTest, ReadablePicture)
     Ventana v(dia(2025, 12, 10));
     v.control->setComboText("Semana Actual");
     QTest::qWait(50);
-    const QString ruta = QDir(testpaths::buildDir()).filePath("controles-fhocx.png");
+    const QString ruta = testpaths::screenshotFile("controles-fhocx.png");
     ASSERT_TRUE(v.control->grab().save(ruta));
     for (QLineEdit* caja : v.control->txtFechas)
         EXPECT_GE(caja->contentsRect().width(), caja->fontMetrics().horizontalAdvance(caja->text()) + 4);

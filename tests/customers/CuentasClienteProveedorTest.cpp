@@ -3,6 +3,7 @@
 // return of the one that already carries the tax id.
 #include "CuentasDemo.h"
 #include "customers/CuentasClienteProveedor.h"
+#include "platform/ado/LockWait.h"
 #include "startup/Configuracion.h"
 #include <array>
 #include <atomic>
@@ -200,20 +201,34 @@ TEST_F(Cuentas, ARefusalLeavesNothingWrittenAndNamesWhy)
 
 TEST_F(Cuentas, ACodeIsReadUnderTheWriteLockSoTwoCreationsGetTwoCodes)
 {
-    // Another station holds its transaction open with the next code written.
+    // Another station holds its transaction open with the next code written, and
+    // commits only once this station waits for its lock (the notice the embedded
+    // engine gives while a statement waits), however late this thread gets there.
+    const std::thread::id estaEstacion = std::this_thread::get_id();
     std::atomic<bool> escrita{false};
+    std::atomic<bool> espero{false};
+    struct Aviso {
+        ado::LockWaitNotice antes;
+        ~Aviso() { ado::installLockWaitNotice(antes); }
+    } aviso{ado::installLockWaitNotice({[&] {
+        if (std::this_thread::get_id() == estaEstacion)
+            espero = true;
+    }, {}})};
     std::thread otra([&] {
         ado::Connection cn = conexion.base.open();
         cn.BeginTrans();
         cn.Execute("INSERT INTO MA_CUENTAS (Codigo, Descripcion, TIPOVISTA) VALUES ('110202001001', 'OTRA ESTACION', 'CL')");
         escrita = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!espero && std::chrono::steady_clock::now() < limite)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         cn.CommitTrans();
     });
     while (!escrita)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const ResultadoCuenta r = cuentas.AgregarCliente({.CONTACTO = "ESTA ESTACION"}, false);
     otra.join();
+    EXPECT_TRUE(espero) << "the creation did not wait for the other station's transaction";
     EXPECT_TRUE(r.creada) << r.mensaje.toStdString();
     EXPECT_EQ(r.codigo, "110202001002");
     EXPECT_EQ(conexion.Columna("SELECT Descripcion FROM MA_CUENTAS WHERE Codigo LIKE '110202001%' ORDER BY Codigo"),

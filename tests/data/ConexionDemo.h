@@ -4,24 +4,12 @@
 // the object counts as administrator ("admin" is one, "operador" is not). The
 // connection object's error log goes to the copy's folder, the global one to
 // TEMP pointed there too.
+#include "AbrirConexion.h"
 #include "DemoDatabase.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include <gtest/gtest.h>
-
-// Opens the program-wide connection object on the database `nombre` of the data
-// folder, as the start-up opens it, for the application user `usuario` (also how
-// a test's child process opens the database its parent prepared).
-inline DB_Dll& AbrirGDB(const QString& nombre, const QString& usuario = QStringLiteral("admin"))
-{
-    gUsuarioActual = usuario;
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = db.gUsuario = db.gUserPassWord = nombre;
-    db.OpenServerADODB(false, 3, QString(), true, true);
-    return db;
-}
 
 class ConexionDemo {
 public:

@@ -2,6 +2,7 @@
 // colours and thumbnails, searching and F5, sorting, choosing, the buttons, the
 // equivalent articles and the missing-stock report.
 #include "EntornoDialogos.h"
+#include "SalidaCompleta.h"
 #include "TestPaths.h"
 #include "controls/CeldasGrilla.h"
 #include "controls/GrillaFlex.h"
@@ -435,17 +436,14 @@ TEST_F(ListaConsulta, MenusYArchivoConLaVentana)
 TEST_F(ListaConsulta, NuevoArrancaSuProgramaYConfigurarEsDelAdministrador)
 {
     const QString salida = QDir(carpeta.path()).filePath("argumentos.txt");
-    programaDePrueba("CVClientes", QStringLiteral("printf '%s' \"$1\" > '%1'").arg(salida));
+    // The program writes in two goes, as a loaded machine may, and marks the file complete.
+    programaDePrueba("CVClientes", QStringLiteral("printf 'argumento ' > '%1'\nsleep 0.3\nprintf '%s' \"$1\" >> '%1'\n%2")
+                                       .arg(salida, MarcaCompleta(salida)));
     abrir("SELECT RAZON_SOCIAL, CODIGO FROM vt_proveedores");
     d->CmdNuevo_Click();
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!QFile::exists(salida) && reloj.elapsed() < 5000)
-        QThread::msleep(20);
-    QThread::msleep(50);
-    QFile leido(salida);
-    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(leido.readAll().contains("@ParametroAdicional=0"));
+    const std::optional<QByteArray> escrito = SalidaCompleta(salida);
+    ASSERT_TRUE(escrito) << "the program was not started";
+    EXPECT_TRUE(escrito->contains("@ParametroAdicional=0")) << escrito->constData();
 
     EXPECT_TRUE(d->CmdConfigurar->isEnabled());
     gDB().gEsAdmin = false;
@@ -566,7 +564,7 @@ TEST_F(ListaConsulta, VistaEnUnaImagen)
     abrir("SELECT DESCRIPCION, IDARTICULO FROM VT_MA_ARTICULOS WHERE IDTIPO = '  20' ORDER BY DESCRIPCION");
     d->CmbSearch[0]->setEditText("BIFE ANG");
     d->TieneSimilares();
-    const QString ruta = QDir(testpaths::buildDir()).filePath("lookup-lista.png");
+    const QString ruta = testpaths::screenshotFile("lookup-lista.png");
     ASSERT_TRUE(d->grab().save(ruta));
     EXPECT_GT(QFileInfo(ruta).size(), 1000);
 }

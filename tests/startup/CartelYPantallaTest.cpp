@@ -93,7 +93,7 @@ TEST_F(Cartel, SeVeLegible)
     gCartel().CartelMostrar(cancelado, Variant("Iniciando Aplicacion"), Variant("EntradaCuarteo"),
                             Variant("Espere por favor"));
     QTest::qWait(250);
-    const QString ruta = QDir(testpaths::buildDir()).filePath("startup-cartel.png");
+    const QString ruta = testpaths::screenshotFile("startup-cartel.png");
     ASSERT_TRUE(ventana().grab().save(ruta));
     for (QLabel* l : ventana().LblCtrol)
         EXPECT_GE(l->height(), l->fontMetrics().height()) << l->text().toStdString();

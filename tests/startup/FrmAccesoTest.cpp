@@ -173,7 +173,7 @@ TEST_F(FrmAcceso, SeVeLegible)
     dialogo.TxtUserPassword->setText("operador");
     dialogo.show();
     QTest::qWait(30);
-    const QString ruta = QDir(testpaths::buildDir()).filePath("startup-frmAcceso.png");
+    const QString ruta = testpaths::screenshotFile("startup-frmAcceso.png");
     ASSERT_TRUE(dialogo.grab().save(ruta));
     // Every label fits its text.
     for (QLabel* l : dialogo.findChildren<QLabel*>()) {

@@ -1,5 +1,6 @@
 // The start-up end to end on the demo database, with scripted boxes and a
 // scripted login dialog (and once with the real dialog).
+#include "AbrirConexion.h"
 #include "EntornoInicio.h"
 #include "TestPaths.h"
 #include "startup/Configuracion.h"
@@ -136,9 +137,7 @@ TEST_F(IniciarAplicacion, UnaEntregaNoDaDerechosDeAdministradorHastaConfirmarLaC
     // and a connection object opened now with the administrator test.
     const auto derecho = [&] {
         DB_Dll otra;
-        otra.gServidor = "(local)";
-        otra.gDBName = otra.gUsuario = otra.gUserPassWord = "demo";
-        otra.OpenServerADODB(false, 3, QString(), true, true);
+        AbrirConexion(otra, "demo");
         const bool vistaRestringida = gDB().SS_TSinonimos(restringida).contains("SS_MA_CUENTAS");
         EXPECT_EQ(vistaRestringida, !gDB().gEsAdmin);
         EXPECT_EQ(otra.gEsAdmin, gDB().gEsAdmin);

@@ -1,5 +1,6 @@
 // The default query masks and starting other programs of the suite.
 #include "EntornoInicio.h"
+#include "SalidaCompleta.h"
 #include "startup/CadenaParametros.h"
 #include "startup/GlobalesInicio.h"
 #include "startup/MascarasConsultas.h"
@@ -7,9 +8,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 namespace {
 
@@ -71,7 +70,10 @@ TEST_F(ProgramasSuite, ElProgramaRecibeLaConexionSinClave)
     {
         QFile f(programa);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\n").arg(salida).toUtf8());
+        // It writes in two goes, as a loaded machine may, and marks the file complete.
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$#\" > '%1'\nsleep 0.3\nprintf '%s' \"$1\" >> '%1'\n%2\n")
+                    .arg(salida, MarcaCompleta(salida))
+                    .toUtf8());
     }
     QFile::setPermissions(programa, QFile::permissions(programa) | QFileDevice::ExeOwner);
 
@@ -81,12 +83,9 @@ TEST_F(ProgramasSuite, ElProgramaRecibeLaConexionSinClave)
     ModGlobal::MenuExes("SHELL:CfgConsCV", adicional, id);
     EXPECT_EQ(adicional, "*V_MA_ARTICULOS");
     EXPECT_NE(id, 0);
-    QElapsedTimer reloj;
-    reloj.start();
-    while (!QFile::exists(salida) && reloj.elapsed() < 30000) // a loaded machine starts programs slowly
-        QThread::msleep(20);
-    QThread::msleep(50);
-    const QString recibido = QString::fromUtf8(leer(salida));
+    const std::optional<QByteArray> escrito = SalidaCompleta(salida);
+    ASSERT_TRUE(escrito) << "the program was not started";
+    const QString recibido = QString::fromUtf8(*escrito);
     EXPECT_EQ(recibido, "1|" + CadenaParametros::FormaLanzamiento("(local)", "demo", "operador", "*V_MA_ARTICULOS", "3"));
     EXPECT_FALSE(recibido.contains("secreto"));
 }

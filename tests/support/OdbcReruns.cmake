@@ -39,7 +39,9 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_cuarteo_f5"
   "test_controls_motor"
   "test_controls_grilla"
-  "test_customers_cuentas"
+  # Through the driver a lock is waited for inside it, with no notice that would show
+  # that a creation waited for the other station's transaction.
+  "test_customers_cuentas SKIP Cuentas.ACodeIsReadUnderTheWriteLockSoTwoCreationsGetTwoCodes"
   "test_customers_pantalla"
   "test_customers_padron"
 )

@@ -1,7 +1,7 @@
 #include "ClienteInfoProducto.h"
 #include "DescargaImagen.h"
 #include "JSON.h"
-#include "platform/runtime/RuntimeError.h"
+#include "ErroresWeb.h"
 #include "platform/suite/ArchivoIni.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "startup/Credenciales.h"
@@ -16,10 +16,6 @@ const QString ClienteInfoProducto::kCodigoNoEncontrado =
 
 namespace {
 
-RuntimeError nuloEnProducto() { return RuntimeError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("ProductInfo")); }
-RuntimeError tipoEnProducto() { return RuntimeError(13, QStringLiteral("Type mismatch"), QStringLiteral("ProductInfo")); }
-RuntimeError desbordeEnProducto() { return RuntimeError(6, QStringLiteral("Overflow"), QStringLiteral("ProductInfo")); }
-
 // A value joined to an empty text: absent or null give "".
 QString textoUnido(const JsonValue& v)
 {
@@ -29,7 +25,7 @@ QString textoUnido(const JsonValue& v)
     case JsonValue::Boolean: return v.boolean() ? QStringLiteral("True") : QStringLiteral("False");
     case JsonValue::Number: return v.number().toString();
     case JsonValue::Text: return v.text();
-    default: throw tipoEnProducto();
+    default: throw ErroresWeb::kInfoProducto.TipoIncorrecto();
     }
 }
 
@@ -37,7 +33,7 @@ QString textoUnido(const JsonValue& v)
 QString textoDe(const JsonValue& v)
 {
     if (v.kind() == JsonValue::Null)
-        throw nuloEnProducto();
+        throw ErroresWeb::kInfoProducto.UsoDeNulo();
     return textoUnido(v);
 }
 
@@ -45,19 +41,19 @@ Decimal numeroDe(const JsonValue& v)
 {
     switch (v.kind()) {
     case JsonValue::Empty: return Decimal();
-    case JsonValue::Null: throw nuloEnProducto();
+    case JsonValue::Null: throw ErroresWeb::kInfoProducto.UsoDeNulo();
     case JsonValue::Boolean: return Decimal::fromInt(v.boolean() ? -1 : 0);
     case JsonValue::Number: return v.number();
     case JsonValue::Text: {
         Decimal d;
         switch (Decimal::parse(v.text().trimmed(), &d)) {
         case Decimal::Reading::Ok: return d;
-        case Decimal::Reading::Overflow: throw desbordeEnProducto();
+        case Decimal::Reading::Overflow: throw ErroresWeb::kInfoProducto.Desborde();
         case Decimal::Reading::NotANumber: break;
         }
-        throw tipoEnProducto();
+        throw ErroresWeb::kInfoProducto.TipoIncorrecto();
     }
-    default: throw tipoEnProducto();
+    default: throw ErroresWeb::kInfoProducto.TipoIncorrecto();
     }
 }
 
@@ -79,7 +75,7 @@ qint32 enteroDe(const JsonValue& v)
 {
     std::int64_t n = 0;
     if (!numeroDe(v).toInt64(&n) || n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
-        throw desbordeEnProducto();
+        throw ErroresWeb::kInfoProducto.Desborde();
     return qint32(n);
 }
 
@@ -87,7 +83,7 @@ Money montoDe(const JsonValue& v)
 {
     Money m;
     if (!numeroDe(v).toMoney(&m))
-        throw desbordeEnProducto();
+        throw ErroresWeb::kInfoProducto.Desborde();
     return m;
 }
 
@@ -98,7 +94,7 @@ QDate fechaDe(const JsonValue& v)
     bool a = false, m = false, d = false;
     const QDate fecha(t.mid(0, 4).toInt(&a), t.mid(5, 2).toInt(&m), t.mid(8, 2).toInt(&d));
     if (!a || !m || !d || !fecha.isValid())
-        throw tipoEnProducto();
+        throw ErroresWeb::kInfoProducto.TipoIncorrecto();
     return fecha;
 }
 
@@ -217,7 +213,7 @@ bool ClienteInfoProducto::GetProductInfo(const QString& EAN)
             Prices.clear();
             const JsonValue precios = data.member(QStringLiteral("prices"));
             if (precios.kind() != JsonValue::List)
-                throw RuntimeError(424, QStringLiteral("Object required"), QStringLiteral("ProductInfo"));
+                throw ErroresWeb::kInfoProducto.ObjetoRequerido();
             for (int k = 1; k <= precios.count(); ++k) {
                 const JsonValue& e = precios.item(k);
                 PriceInfo p;

@@ -1,10 +1,8 @@
 #include "JsonValue.h"
-#include "platform/runtime/RuntimeError.h"
+#include "ErroresWeb.h"
 
 namespace {
 constexpr int kIndiceDesde = 12; // below this many keys a scan is faster than a hash
-RuntimeError tipoIncorrecto() { return RuntimeError(13, QStringLiteral("Type mismatch"), QStringLiteral("JSON")); }
-RuntimeError objetoRequerido() { return RuntimeError(424, QStringLiteral("Object required"), QStringLiteral("JSON")); }
 } // namespace
 
 JsonValue JsonValue::null()
@@ -32,35 +30,35 @@ bool JsonValue::boolean() const
 {
     if (auto* b = std::get_if<bool>(&m_value))
         return *b;
-    throw tipoIncorrecto();
+    throw ErroresWeb::kJson.TipoIncorrecto();
 }
 
 const Decimal& JsonValue::number() const
 {
     if (auto* d = std::get_if<Decimal>(&m_value))
         return *d;
-    throw tipoIncorrecto();
+    throw ErroresWeb::kJson.TipoIncorrecto();
 }
 
 const QString& JsonValue::text() const
 {
     if (auto* s = std::get_if<QString>(&m_value))
         return *s;
-    throw tipoIncorrecto();
+    throw ErroresWeb::kJson.TipoIncorrecto();
 }
 
 JsonValue::Dict& JsonValue::dict() const
 {
     if (auto* d = std::get_if<std::shared_ptr<Dict>>(&m_value))
         return **d;
-    throw objetoRequerido();
+    throw ErroresWeb::kJson.ObjetoRequerido();
 }
 
 JsonValue::Items& JsonValue::items() const
 {
     if (auto* l = std::get_if<std::shared_ptr<Items>>(&m_value))
         return **l;
-    throw objetoRequerido();
+    throw ErroresWeb::kJson.ObjetoRequerido();
 }
 
 int JsonValue::Dict::find(const QString& key) const
@@ -104,7 +102,7 @@ JsonValue JsonValue::item(int index) const
 {
     const Items& l = items();
     if (index < 1 || index > int(l.values.size()))
-        throw RuntimeError(9, QStringLiteral("Subscript out of range"), QStringLiteral("JSON"));
+        throw ErroresWeb::kJson.FueraDeRango();
     return l.values[index - 1];
 }
 

@@ -1,13 +1,10 @@
 #include "cJSONScript.h"
 #include "JSON.h"
 #include "cStringBuilder.h"
-#include "platform/runtime/RuntimeError.h"
+#include "ErroresWeb.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
-
-RuntimeError objetoEnScript() { return RuntimeError(424, QStringLiteral("Object required"), QStringLiteral("cJSONScript")); }
-RuntimeError tipoEnScript() { return RuntimeError(13, QStringLiteral("Type mismatch"), QStringLiteral("cJSONScript")); }
 
 // Brings the depth back on every way out, failures included.
 struct Nivel {
@@ -25,7 +22,7 @@ QString textoPlano(const JsonValue& v)
     case JsonValue::Boolean: return v.boolean() ? QStringLiteral("true") : QStringLiteral("false");
     case JsonValue::Number: return v.number().toString();
     case JsonValue::Text: return v.text();
-    default: throw tipoEnScript();
+    default: throw ErroresWeb::kScript.TipoIncorrecto();
     }
 }
 
@@ -42,7 +39,7 @@ QString cJSONScript::Eval(const QString& sJSON)
     cStringBuilder salida;
     if (guion.kind() == JsonValue::Dictionary) {
         if (guion.count() > 0) // an object script has no elements by position
-            throw objetoEnScript();
+            throw ErroresWeb::kScript.ObjetoRequerido();
         return QString();
     }
     const int n = guion.count();
@@ -53,7 +50,7 @@ QString cJSONScript::Eval(const QString& sJSON)
         case JsonValue::Text: salida.Append(e.text()); break;
         case JsonValue::Dictionary:
         case JsonValue::List: salida.Append(ExecCommand(e)); break;
-        default: throw objetoEnScript();
+        default: throw ErroresWeb::kScript.ObjetoRequerido();
         }
     }
     return salida.toString();
@@ -95,7 +92,7 @@ QString cJSONScript::ejecutarComandos(const JsonValue& nodo)
         else if (valor.kind() == JsonValue::Dictionary || valor.kind() == JsonValue::List)
             p = valor;
         else
-            throw objetoEnScript();
+            throw ErroresWeb::kScript.ObjetoRequerido();
         auto ev = [&](const char* nombre) { return evaluar(p, QString::fromLatin1(nombre)); };
 
         const QString comando = clave.toLower();
@@ -109,11 +106,11 @@ QString cJSONScript::ejecutarComandos(const JsonValue& nodo)
             if (p.kind() == JsonValue::Dictionary) {
                 const JsonValue items = p.member(QStringLiteral("items"));
                 if (items.kind() != JsonValue::List)
-                    throw tipoEnScript();
+                    throw ErroresWeb::kScript.TipoIncorrecto();
                 for (int i = 1; i <= items.count(); ++i) {
                     const JsonValue& item = items.item(i);
                     if (item.kind() != JsonValue::Dictionary)
-                        throw objetoEnScript();
+                        throw ErroresWeb::kScript.ObjetoRequerido();
                     if (textoPlano(item.member(QStringLiteral("case"))).toLower() == caso) {
                         respuesta = ExecCommand(item.member(QStringLiteral("return")));
                         break;

@@ -1,19 +1,17 @@
 #include "cStringBuilder.h"
-#include "platform/runtime/RuntimeError.h"
+#include "ErroresWeb.h"
 #include <limits>
 
 namespace {
 constexpr qint64 kMaxBytes = std::numeric_limits<qint32>::max();
-RuntimeError fueraDeRango() { return RuntimeError(9, QStringLiteral("Subscript out of range"), QStringLiteral("cStringBuilder")); }
-RuntimeError desborde() { return RuntimeError(6, QStringLiteral("Overflow"), QStringLiteral("cStringBuilder")); }
 } // namespace
 
 void cStringBuilder::ChunkSize(int iChunkSize)
 {
     if (qint64(iChunkSize) >= (qint64(1) << 30))
-        throw desborde();
+        throw ErroresWeb::kConstructorTexto.Desborde();
     if (iChunkSize < 1)
-        throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("cStringBuilder"));
+        throw ErroresWeb::kConstructorTexto.ArgumentoNoValido();
     m_chunk = iChunkSize;
 }
 
@@ -21,13 +19,13 @@ void cStringBuilder::ChunkSize(int iChunkSize)
 void cStringBuilder::crecerPara(qint64 necesarios)
 {
     if (necesarios * 2 > kMaxBytes)
-        throw desborde();
+        throw ErroresWeb::kConstructorTexto.Desborde();
     if (necesarios <= m_capacity)
         return;
     const qint64 chunks = (necesarios - m_capacity + m_chunk - 1) / m_chunk;
     const qint64 nueva = m_capacity + chunks * m_chunk;
     if (nueva * 2 > kMaxBytes)
-        throw desborde();
+        throw ErroresWeb::kConstructorTexto.Desborde();
     m_buffer.resize(nueva, u' ');
     m_capacity = int(nueva);
 }
@@ -68,7 +66,7 @@ void cStringBuilder::Append(QStringView sThis)
 void cStringBuilder::Insert(int iIndex, QStringView sThis)
 {
     if (iIndex < 0 || iIndex > m_length)
-        throw fueraDeRango();
+        throw ErroresWeb::kConstructorTexto.FueraDeRango();
     if (sThis.isEmpty())
         return;
     const QString copia = sThis.toString(); // the text may be a view of this buffer
@@ -82,7 +80,7 @@ void cStringBuilder::Insert(int iIndex, QStringView sThis)
 void cStringBuilder::Remove(int iIndex, int lLen)
 {
     if (iIndex < 0 || iIndex > m_length || lLen < 0 || qint64(iIndex) + lLen > m_length)
-        throw fueraDeRango();
+        throw ErroresWeb::kConstructorTexto.FueraDeRango();
     QChar* datos = m_buffer.data();
     std::copy(datos + iIndex + lLen, datos + m_length, datos + iIndex);
     m_length -= lLen;

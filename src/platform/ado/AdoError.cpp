@@ -16,7 +16,7 @@ void raise(long number, const char* source)
     case adErrObjectOpen: text = "Operation is not allowed when the object is open."; break;
     case adErrInvalidConnection: text = "The connection cannot be used to perform this operation. It is either closed or invalid in this context."; break;
     case hresult::MultipleStep: text = "Multiple-step operation generated errors. Check each status value."; break;
-    case -2147217884: text = "Rowset does not support fetching backward."; break;
+    case hresult::CantFetchBackward: text = "Rowset does not support fetching backward."; break;
     default: break;
     }
     throw RuntimeError(number, QString::fromLatin1(text), QString::fromLatin1(source));

@@ -5,6 +5,13 @@
 
 namespace ado::detail {
 
+// The objects named as the source of the errors ADO raises and of a provider's.
+inline constexpr char kConnectionSource[] = "ADODB.Connection";
+inline constexpr char kRecordsetSource[] = "ADODB.Recordset";
+inline constexpr char kFieldSource[] = "ADODB.Field";
+inline constexpr char kFieldsSource[] = "ADODB.Fields";
+inline constexpr char kErrorsSource[] = "ADODB.Errors";
+
 [[noreturn]] void raise(long number, const char* source);
 
 } // namespace ado::detail

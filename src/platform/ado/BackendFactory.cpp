@@ -1,3 +1,4 @@
+#include "AdoError.h"
 #include "Backend.h"
 #include "Enums.h"
 #include "odbc/OdbcBackend.h"
@@ -22,7 +23,7 @@ std::unique_ptr<Backend> makeBackend(const ConnectionOptions& options)
     if (options.server.trimmed().isEmpty() && options.database.trimmed().isEmpty() && !odbc::namesDriverOrDsn(options.text))
         throw ProviderFailure(Error(hresult::Fail, 0, QStringLiteral("08001"),
                                     QStringLiteral("The connection string names no server and no database."),
-                                    QStringLiteral("ADODB.Connection")));
+                                    QString::fromLatin1(kConnectionSource)));
     return std::make_unique<odbc::OdbcBackend>();
 }
 

@@ -12,7 +12,7 @@ Error unreachableError(const QString& server)
 {
     return Error(hresult::Fail, 17, QStringLiteral("08001"),
                  QStringLiteral("[DBNETLIB][ConnectionOpen (Connect()).]SQL Server does not exist or access denied. (%1)").arg(server),
-                 QStringLiteral("ADODB.Connection"));
+                 QString::fromLatin1(detail::kConnectionSource));
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     Q_UNUSED(options);
     ConnectionState& s = *m_state;
     if (s.open)
-        detail::raise(adErrObjectOpen, "ADODB.Connection");
+        detail::raise(adErrObjectOpen, detail::kConnectionSource);
     if (!connectionString.trimmed().isEmpty())
         s.connectionString = connectionString;
     s.errors.Clear();
@@ -64,7 +64,7 @@ void Connection::Close()
 {
     ConnectionState& s = *m_state;
     if (!s.open)
-        detail::raise(adErrObjectClosed, "ADODB.Connection");
+        detail::raise(adErrObjectClosed, detail::kConnectionSource);
     if (s.backend) {
         // Whatever was not committed is undone, as when the server drops a session.
         if (!s.lostLink && s.backend->transactionLevel() > 0) {
@@ -138,7 +138,7 @@ QString Connection::ConnectionString() const { return m_state->connectionString;
 void Connection::setConnectionString(const QString& connectionString)
 {
     if (m_state->open)
-        detail::raise(adErrObjectOpen, "ADODB.Connection");
+        detail::raise(adErrObjectOpen, detail::kConnectionSource);
     m_state->connectionString = connectionString;
 }
 
@@ -171,7 +171,7 @@ long Connection::CommandTimeout() const { return m_state->commandTimeout; }
 void Connection::setCommandTimeout(long seconds)
 {
     if (seconds < 0)
-        detail::raise(adErrInvalidArgument, "ADODB.Connection");
+        detail::raise(adErrInvalidArgument, detail::kConnectionSource);
     m_state->commandTimeout = seconds;
     if (m_state->backend)
         m_state->backend->setCommandTimeout(int(seconds));
@@ -182,9 +182,9 @@ long Connection::ConnectionTimeout() const { return m_state->connectionTimeout; 
 void Connection::setConnectionTimeout(long seconds)
 {
     if (seconds < 0)
-        detail::raise(adErrInvalidArgument, "ADODB.Connection");
+        detail::raise(adErrInvalidArgument, detail::kConnectionSource);
     if (m_state->open)
-        detail::raise(adErrObjectOpen, "ADODB.Connection");
+        detail::raise(adErrObjectOpen, detail::kConnectionSource);
     m_state->connectionTimeout = seconds;
 }
 
@@ -193,7 +193,7 @@ long Connection::CursorLocation() const { return m_state->cursorLocation; }
 void Connection::setCursorLocation(long location)
 {
     if (location != adUseServer && location != adUseClient && location != adUseNone)
-        detail::raise(adErrInvalidArgument, "ADODB.Connection");
+        detail::raise(adErrInvalidArgument, detail::kConnectionSource);
     m_state->cursorLocation = location == adUseNone ? adUseServer : location;
 }
 

@@ -44,7 +44,7 @@ struct ConnectionState {
         errors.Clear();
         ++requests;
         if (!open || !backend)
-            raise(adErrInvalidConnection, "ADODB.Connection");
+            raise(adErrInvalidConnection, kConnectionSource);
         if (lostLink)
             fail({lostLinkError()});
         struct EndWait {
@@ -61,7 +61,7 @@ struct ConnectionState {
     {
         return Error(hresult::Fail, 11, QStringLiteral("08S01"),
                      QStringLiteral("[DBNETLIB][ConnectionWrite (send()).]General network error. Check your network documentation."),
-                     QStringLiteral("ADODB.Connection"));
+                     QString::fromLatin1(kConnectionSource));
     }
 };
 

@@ -59,7 +59,8 @@ enum : long {
     DataOverflow = -2147217833,       // value too long for its column
     Timeout = -2147217871,            // time-out waiting (locks)
     RowNotFound = -2147217864,        // updatable recordset: row changed or deleted meanwhile
-    MultipleStep = -2147217887        // a field value that the column cannot take
+    MultipleStep = -2147217887,       // a field value that the column cannot take
+    CantFetchBackward = -2147217884   // a forward-only recordset asked to move back
 };
 }
 

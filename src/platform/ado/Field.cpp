@@ -7,12 +7,10 @@ namespace ado {
 using detail::raise;
 
 namespace {
-constexpr const char* kFieldSource = "ADODB.Field";
-
 const detail::ColumnInfo& column(const detail::RecordsetState& s, int index)
 {
     if (!s.open)
-        raise(adErrObjectClosed, kFieldSource);
+        raise(adErrObjectClosed, detail::kFieldSource);
     return s.data.columns[size_t(index)];
 }
 }
@@ -46,7 +44,7 @@ Variant Field::OriginalValue() const
     if (s.editMode == adEditAdd)
         return Variant::null();
     if (!s.liveAt(s.cur))
-        raise(adErrNoCurrentRecord, kFieldSource);
+        raise(adErrNoCurrentRecord, detail::kFieldSource);
     return s.data.rows[size_t(s.cur)][size_t(m_index)];
 }
 
@@ -55,15 +53,15 @@ void Field::setValue(const Variant& value)
     detail::RecordsetState& s = *m_rs;
     const detail::ColumnInfo& col = column(s, m_index);
     if (s.lockType == adLockReadOnly || s.baseTable.isEmpty())
-        raise(adErrFeatureNotAvailable, kFieldSource);
+        raise(adErrFeatureNotAvailable, detail::kFieldSource);
     if (col.baseColumn.isEmpty() || col.baseTable.compare(s.baseTable, Qt::CaseInsensitive) != 0)
-        raise(hresult::MultipleStep, kFieldSource); // a computed column or one of another table
+        raise(hresult::MultipleStep, detail::kFieldSource); // a computed column or one of another table
     Variant converted;
     if (!detail::toFieldValue(value, col.type, &converted))
-        raise(hresult::MultipleStep, kFieldSource);
+        raise(hresult::MultipleStep, detail::kFieldSource);
     if (s.editMode == adEditNone) {
         if (!s.liveAt(s.cur))
-            raise(adErrNoCurrentRecord, kFieldSource);
+            raise(adErrNoCurrentRecord, detail::kFieldSource);
         s.edit = s.data.rows[size_t(s.cur)];
         s.assigned.assign(s.data.columns.size(), false);
         s.editMode = adEditInProgress;
@@ -75,14 +73,14 @@ void Field::setValue(const Variant& value)
 long Fields::Count() const
 {
     if (!m_rs->open)
-        raise(adErrObjectClosed, kFieldSource);
+        raise(adErrObjectClosed, detail::kFieldSource);
     return long(m_rs->data.columns.size());
 }
 
 Field Fields::Item(int index) const
 {
     if (index < 0 || index >= Count())
-        raise(adErrItemNotFound, "ADODB.Fields");
+        raise(adErrItemNotFound, detail::kFieldsSource);
     return Field(m_rs, index);
 }
 
@@ -91,7 +89,7 @@ Field Fields::Item(const QString& name) const
     Count();
     const int index = m_rs->indexOf(name);
     if (index < 0)
-        raise(adErrItemNotFound, "ADODB.Fields");
+        raise(adErrItemNotFound, detail::kFieldsSource);
     return Field(m_rs, index);
 }
 

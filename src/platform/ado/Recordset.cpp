@@ -10,8 +10,6 @@ using detail::RecordsetState;
 
 namespace {
 
-constexpr long kFetchBackward = -2147217884;
-constexpr const char* kRecordsetSource = "ADODB.Recordset";
 
 // Whether the source is surely a statement: a word followed by something that
 // can neither be a dot nor start a comment, so no tokenizing is needed. Every
@@ -94,7 +92,7 @@ void Recordset::Open(const QString& source, const Connection& activeConnection, 
 {
     RecordsetState& s = *m_state;
     if (s.open)
-        raise(adErrObjectOpen, kRecordsetSource);
+        raise(adErrObjectOpen, detail::kRecordsetSource);
     if (cursorType != adOpenUnspecified)
         s.cursorType = cursorType;
     if (lockType != adLockUnspecified)
@@ -124,9 +122,9 @@ void Recordset::Close()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (s.editMode != adEditNone)
-        raise(adErrIllegalOperation, kRecordsetSource);
+        raise(adErrIllegalOperation, detail::kRecordsetSource);
     s.open = false;
     s.data = detail::RowSet();
     s.deleted.clear();
@@ -139,7 +137,7 @@ bool Recordset::BOF() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (s.editMode == adEditAdd)
         return false;
     return s.cur < 0 || firstLive(s, 0) >= s.rowCount();
@@ -149,7 +147,7 @@ bool Recordset::EOF_() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (s.editMode == adEditAdd)
         return false;
     return s.cur >= s.rowCount() || firstLive(s, 0) >= s.rowCount();
@@ -159,7 +157,7 @@ void Recordset::MoveFirst()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     Update();
     s.cur = firstLive(s, 0);
 }
@@ -168,10 +166,10 @@ void Recordset::MoveNext()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     Update();
     if (s.cur >= s.rowCount())
-        raise(adErrNoCurrentRecord, kRecordsetSource);
+        raise(adErrNoCurrentRecord, detail::kRecordsetSource);
     s.cur = firstLive(s, s.cur + 1);
 }
 
@@ -179,12 +177,12 @@ void Recordset::MovePrevious()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (s.forwardOnly())
-        raise(kFetchBackward, kRecordsetSource);
+        raise(hresult::CantFetchBackward, detail::kRecordsetSource);
     Update();
     if (s.cur < 0)
-        raise(adErrNoCurrentRecord, kRecordsetSource);
+        raise(adErrNoCurrentRecord, detail::kRecordsetSource);
     s.cur = lastLive(s, s.cur - 1);
 }
 
@@ -192,7 +190,7 @@ void Recordset::MoveLast()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     Update();
     const long last = lastLive(s, s.rowCount() - 1);
     s.cur = last < 0 ? s.rowCount() : last;
@@ -202,18 +200,18 @@ void Recordset::Move(long records)
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (records < 0 && s.forwardOnly())
-        raise(kFetchBackward, kRecordsetSource);
+        raise(hresult::CantFetchBackward, detail::kRecordsetSource);
     Update();
     for (long n = records; n > 0; --n) {
         if (s.cur >= s.rowCount())
-            raise(adErrNoCurrentRecord, kRecordsetSource);
+            raise(adErrNoCurrentRecord, detail::kRecordsetSource);
         s.cur = firstLive(s, s.cur + 1);
     }
     for (long n = records; n < 0; ++n) {
         if (s.cur < 0)
-            raise(adErrNoCurrentRecord, kRecordsetSource);
+            raise(adErrNoCurrentRecord, detail::kRecordsetSource);
         s.cur = lastLive(s, s.cur - 1);
     }
 }
@@ -222,7 +220,7 @@ long Recordset::RecordCount() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (s.forwardOnly() && s.cursorLocation != adUseClient)
         return -1;
     return long(std::count(s.deleted.begin(), s.deleted.end(), false));
@@ -232,7 +230,7 @@ long Recordset::AbsolutePosition() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (s.cur < 0)
         return -2; // adPosBOF
     if (s.cur >= s.rowCount())
@@ -243,7 +241,7 @@ long Recordset::AbsolutePosition() const
 ado::Fields Recordset::Fields() const
 {
     if (!m_state->open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     return ado::Fields(m_state);
 }
 
@@ -253,9 +251,9 @@ ado::Field Recordset::Fields(int index) const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (index < 0 || index >= long(s.data.columns.size()))
-        raise(adErrItemNotFound, "ADODB.Fields");
+        raise(adErrItemNotFound, detail::kFieldsSource);
     return ado::Field(m_state, index);
 }
 
@@ -263,9 +261,9 @@ const Variant& Recordset::ValueAt(int index) const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (index < 0 || index >= long(s.data.columns.size()))
-        raise(adErrItemNotFound, "ADODB.Fields");
+        raise(adErrItemNotFound, detail::kFieldsSource);
     return s.currentRow()[size_t(index)];
 }
 
@@ -273,10 +271,10 @@ ado::Field Recordset::Fields(const QString& name) const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     const int index = s.indexOf(name);
     if (index < 0)
-        raise(adErrItemNotFound, "ADODB.Fields");
+        raise(adErrItemNotFound, detail::kFieldsSource);
     return ado::Field(m_state, index);
 }
 
@@ -284,9 +282,9 @@ void Recordset::requireUpdatable() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (s.lockType == adLockReadOnly || s.baseTable.isEmpty())
-        raise(adErrFeatureNotAvailable, kRecordsetSource);
+        raise(adErrFeatureNotAvailable, detail::kRecordsetSource);
 }
 
 void Recordset::AddNew()
@@ -334,7 +332,7 @@ void Recordset::Delete()
         return;
     }
     if (!s.liveAt(s.cur))
-        raise(adErrNoCurrentRecord, kRecordsetSource);
+        raise(adErrNoCurrentRecord, detail::kRecordsetSource);
     detail::RowChange change;
     change.table = s.baseTable;
     change.columns = &s.data.columns;
@@ -349,7 +347,7 @@ void Recordset::CancelUpdate()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (s.editMode == adEditAdd)
         s.cur = s.beforeAdd;
     s.editMode = adEditNone;
@@ -362,9 +360,9 @@ void Recordset::Requery()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, kRecordsetSource);
+        raise(adErrObjectClosed, detail::kRecordsetSource);
     if (s.editMode != adEditNone)
-        raise(adErrIllegalOperation, kRecordsetSource);
+        raise(adErrIllegalOperation, detail::kRecordsetSource);
     Connection conn(s.conn);
     const QString source = s.source;
     Close();
@@ -376,7 +374,7 @@ long Recordset::CursorType() const { return m_state->cursorType; }
 void Recordset::setCursorType(long cursorType)
 {
     if (m_state->open)
-        raise(adErrObjectOpen, kRecordsetSource);
+        raise(adErrObjectOpen, detail::kRecordsetSource);
     m_state->cursorType = cursorType;
 }
 
@@ -385,7 +383,7 @@ long Recordset::LockType() const { return m_state->lockType; }
 void Recordset::setLockType(long lockType)
 {
     if (m_state->open)
-        raise(adErrObjectOpen, kRecordsetSource);
+        raise(adErrObjectOpen, detail::kRecordsetSource);
     m_state->lockType = lockType;
 }
 
@@ -394,7 +392,7 @@ long Recordset::CursorLocation() const { return m_state->cursorLocation; }
 void Recordset::setCursorLocation(long location)
 {
     if (m_state->open)
-        raise(adErrObjectOpen, kRecordsetSource);
+        raise(adErrObjectOpen, detail::kRecordsetSource);
     m_state->cursorLocation = location;
     m_state->cursorLocationSet = true;
 }

@@ -38,9 +38,9 @@ struct RecordsetState {
         if (editMode != adEditNone)
             return edit;
         if (!open)
-            raise(adErrObjectClosed, "ADODB.Recordset");
+            raise(adErrObjectClosed, kRecordsetSource);
         if (!liveAt(cur))
-            raise(adErrNoCurrentRecord, "ADODB.Recordset");
+            raise(adErrNoCurrentRecord, kRecordsetSource);
         return data.rows[size_t(cur)];
     }
 

@@ -10,9 +10,6 @@
 #include <QStringView>
 #include <QtCore/qnamespace.h>
 
-// Codes, names and keywords compare as the database does: without regard to case.
-inline constexpr Qt::CaseSensitivity CI = Qt::CaseInsensitive;
-
 // Names and keywords as the program writes them: equal without regard to case.
 inline bool IgualSinMayusculas(QStringView texto, const char* nombre)
 {

@@ -364,7 +364,7 @@ TEST_F(ReportControlTest, PreviewWindowFitsTheScreen)
         EXPECT_TRUE(button->isVisible()) << name;
         EXPECT_TRUE(area.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()))) << name;
     }
-    const QString picture = QDir(testpaths::buildDir()).filePath(QStringLiteral("report-preview.png"));
+    const QString picture = testpaths::screenshotFile(QStringLiteral("report-preview.png"));
     EXPECT_TRUE(preview->grab().save(picture));
 }
 

@@ -20,8 +20,6 @@ SQLHENV environment()
 
 bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
 
-QByteArray utf8(const QString& s) { return s.toUtf8(); }
-
 OdbcFailure noHandle(const char* what)
 {
     return OdbcFailure{{DiagRecord{QStringLiteral("HY001"), 0,
@@ -75,7 +73,7 @@ void Link::connect(const QString& connectionString, int loginTimeoutSeconds)
     const SQLULEN timeout = SQLULEN(std::max(loginTimeoutSeconds, 0));
     SQLSetConnectAttr(m_dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     SQLSetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
-    QByteArray text = utf8(connectionString);
+    QByteArray text = connectionString.toUtf8();
     SQLCHAR out[2048];
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnect(m_dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQLSMALLINT(text.size()),
@@ -111,7 +109,7 @@ void Link::setAttribute(SQLINTEGER attribute, SQLULEN value)
 
 void Link::setTextAttribute(SQLINTEGER attribute, const QString& value)
 {
-    QByteArray v = utf8(value);
+    QByteArray v = value.toUtf8();
     if (!ok(SQLSetConnectAttr(m_dbc, attribute, v.data(), SQLINTEGER(v.size()))))
         fail();
 }
@@ -228,7 +226,7 @@ void Statement::execute(const QString& sql, const std::vector<Variant>& paramete
 {
     if (!parameters.empty())
         bind(parameters);
-    QByteArray text = utf8(sql);
+    QByteArray text = sql.toUtf8();
     check(SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())));
 }
 
