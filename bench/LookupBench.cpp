@@ -13,7 +13,7 @@
 #include "lookup/Lib_FrmCons3.h"
 #include "platform/runtime/TimeZone.h"
 #include "startup/MascarasConsultas.h"
-#include "stations/cuarteo/ConsultaCampoCuarteo.h"
+#include "stations/comun/ConsultaCampoEstacion.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -82,7 +82,7 @@ void medir(int filas, const QString& plantillaTemporal)
     Lib_ClsCons3 servicio(gDB(), [&](const QString& clave) {
         return clave.compare(QStringLiteral("TopConsArt"), Qt::CaseInsensitive) == 0 ? topConsArt : QStringLiteral(" ");
     }, AjustesConsulta());
-    const QString piezas = *ConsultaCampoCuarteo::SentenciaPiezas(QString::number(kLote));
+    const QString piezas = *ConsultaCampoEstacion::SentenciaPiezas(QString::number(kLote));
     bench::Crudo c(archivo);
     sqlite3_stmt* crudoPiezas = c.preparar(
         "SELECT CATEGORIA, SECUENCIA, LADO, KG, FECHA, IDTROPA, IDPLANILLA, ID FROM V_MV_TROPA_STOCK WHERE "

@@ -35,7 +35,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_articles_replicacion"
   "test_lookup"
   "test_lookup_dialogos"
-  "test_cuarteo_consulta"
+  "test_comun_consulta"
   "test_cuarteo_f5"
   "test_controls_motor"
   "test_controls_grilla"

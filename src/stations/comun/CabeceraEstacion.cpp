@@ -26,6 +26,12 @@ Rechazo CabeceraEstacion::NoEsNumero(const QString& texto)
             ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")};
 }
 
+Rechazo CabeceraEstacion::AvisoFinalizada(qint64 numero)
+{
+    return {QStringLiteral("La orden de produccion ") + QString::number(numero) + QStringLiteral(" esta finalizada"),
+            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")};
+}
+
 QDateTime CabeceraEstacion::ahora() const
 {
     return m_fechaServidor ? m_fechaServidor() : ModGlobal::FechaServidor();
@@ -144,8 +150,7 @@ std::optional<Rechazo> CabeceraEstacion::ExigirAbierta(const QString& texto) con
     if (c.existe) {
         if (c.abierta())
             return std::nullopt;
-        return Rechazo{QStringLiteral("La orden de produccion ") + QString::number(*numero) + QStringLiteral(" esta finalizada"),
-                       ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")};
+        return AvisoFinalizada(*numero);
     }
     // The next free number, shown without a header, gets it with its first piece.
     std::optional<Rechazo> no;

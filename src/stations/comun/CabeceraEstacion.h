@@ -30,6 +30,8 @@ public:
     static std::optional<qint64> Numero(const QString& texto);
     // "La orden de produccion '...' no es un numero valido".
     static Rechazo NoEsNumero(const QString& texto);
+    // "La orden de produccion N esta finalizada": it takes no more pieces.
+    static Rechazo AvisoFinalizada(qint64 numero);
 
     struct Cabecera {
         bool existe = false;

@@ -43,6 +43,65 @@ SentenciaSQL CorreccionEstacion::borrado(qint64 id, qint64 preparacion) const
     return s;
 }
 
+Rechazo CorreccionEstacion::AvisoTomada(const QString& articulo, const QString& accion) const
+{
+    if (m_tablas.estacion == MarcasStock::Estacion::Empaque)
+        return {QStringLiteral("La caja ya fue tomada por otro comprobante: no se puede cambiar"), ui::vbOKOnly | ui::vbExclamation,
+                QStringLiteral("Caja no disponible")};
+    return {QStringLiteral("La pieza '") + articulo + QStringLiteral("' ya no está en stock. No se puede ") + accion
+                + QStringLiteral("."),
+            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
+}
+
+CorreccionEstacion::PesoFila CorreccionEstacion::LeerPeso(const QString& kilos, const RegistroPesada::Limites& limites)
+{
+    PesoFila p;
+    const QString texto = kilos.trimmed();
+    if (!parseAmount(texto, &p.peso)) {
+        // An empty or mistyped weight only reprints; digits beyond what an
+        // amount holds are a weight beyond the limits.
+        if (RegistroPesada::MasAllaDelImporte(texto))
+            p.avisos = limites.Avisos(texto);
+        return p;
+    }
+    if (p.peso == Money()) {
+        p.accion = PesoFila::Borrar;
+        return p;
+    }
+    p.avisos = limites.Avisos(p.peso);
+    if (p.avisos.empty())
+        p.accion = PesoFila::Cambiar;
+    return p;
+}
+
+std::optional<Rechazo> CorreccionEstacion::Modificar(qint64 id, qint64 preparacion, const Cambio& cambio,
+                                                     const Rechazo& tomada) const
+{
+    SentenciaSQL s = SentenciaSQL::Actualizar(m_tablas.piezas);
+    s.numero(QStringLiteral("KG"), Variant(cambio.peso))
+        .texto(QStringLiteral("IDARTICULO"), Variant(CodigoArticulo(cambio.articulo)));
+    if (cambio.observaciones) {
+        const QString nota = cambio.observaciones->trimmed();
+        s.texto(QStringLiteral("OBSERVACIONES"), nota.isEmpty() ? Variant::null() : Variant(nota));
+    }
+    if (cambio.planilla)
+        s.numero(QStringLiteral("idplanilla"), Variant(*cambio.planilla));
+    if (cambio.tropa)
+        s.numero(QStringLiteral("idtropa"), Variant(*cambio.tropa));
+    // Only the run's own row, and only while no other document took it.
+    s.dondeNumero(QStringLiteral("ID"), Variant(id))
+        .dondeNumero(QStringLiteral("IDPREPARACION"), Variant(preparacion))
+        .donde(MarcasStock::Libre(MarcasStock::Tabla::Salida));
+    EnviarUsuarioSesion(m_db, m_usuario);
+    long afectadas = 0;
+    m_db.EjecutaConsultaSQL(s.sql(m_db), &afectadas);
+    if (std::optional<Rechazo> no = RechazoDe(m_db, nullptr, Rechazo::Critico()))
+        return no;
+    if (afectadas < 1)
+        return tomada;
+    return std::nullopt;
+}
+
 std::optional<Rechazo> CorreccionEstacion::Borrar(qint64 id, qint64 preparacion, const Rechazo& tomada) const
 {
     EnviarUsuarioSesion(m_db, m_usuario);

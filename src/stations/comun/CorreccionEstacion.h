@@ -1,7 +1,8 @@
 #pragma once
 // Corrections of a run's recorded rows, without widgets, for both weighing
-// stations (quartering output pieces, packing boxes): deleting one row, and edit
-// mode's write-back of a corrected grid ("Confirmar Modificacion"). Rows are
+// stations (quartering output pieces, packing boxes): changing or deleting one
+// row ("Reimprimir/Modificar", "Borrar"), and edit mode's write-back of a
+// corrected grid ("Confirmar Modificacion"). Rows are
 // addressed by their identity and the run they belong to; a row another
 // document took (its IDCOMPROBANTE set) is never changed or deleted: the
 // statements themselves refuse it (RegistroPesada::CondicionSinEmpacar).
@@ -9,6 +10,7 @@
 // Each change returns nullopt when stored, else the refusal for the screen to
 // show. The grid's rows are handed over as texts, the way the grid holds them;
 // a station hands over the columns its grid carries.
+#include "RegistroPesada.h"
 #include "TablasEstacion.h"
 #include "data/Rechazo.h"
 #include "data/SentenciaSQL.h"
@@ -60,6 +62,36 @@ public:
     // in the 25 characters the rows store it in.
     static QString CodigoArticulo(const QString& articulo);
 
+    // The station's refusal of a row another document took: a quartering piece
+    // the packing station took ("Pieza no disponible", naming the grid's
+    // article and `accion`, "modificar" or "eliminar"), a packing box a later
+    // document took ("Caja no disponible").
+    Rechazo AvisoTomada(const QString& articulo, const QString& accion) const;
+
+    // What the weight field asks of a recorded row ("Reimprimir/Modificar"):
+    // nothing (empty or no number: only its label is reprinted), its deletion
+    // (an explicit 0), or its new weight; a weight outside `limites` is refused
+    // with their messages.
+    struct PesoFila {
+        enum Accion { Nada, Borrar, Cambiar } accion = Nada;
+        Money peso;
+        std::vector<Rechazo> avisos;
+    };
+    static PesoFila LeerPeso(const QString& kilos, const RegistroPesada::Limites& limites);
+
+    // One recorded row changed: its weight, its article (the grid's "code -
+    // description") and what only one station's screen gives, the remark and
+    // the input piece's lot and sheet (quartering); not given, they stay.
+    struct Cambio {
+        Money peso;
+        QString articulo;
+        std::optional<QString> observaciones; // blank is NULL
+        std::optional<qint64> planilla;
+        std::optional<qint64> tropa;
+    };
+    // Stores `cambio` in row `id` of run `preparacion` while no other document
+    // took it (`tomada` otherwise); nullopt when stored.
+    std::optional<Rechazo> Modificar(qint64 id, qint64 preparacion, const Cambio& cambio, const Rechazo& tomada) const;
     // Deletes row `id` of run `preparacion`; `tomada` when another document took it.
     std::optional<Rechazo> Borrar(qint64 id, qint64 preparacion, const Rechazo& tomada) const;
 

@@ -25,6 +25,21 @@ QString PreparacionEstacion::SentenciaUltimaSecuencia(const QString& preparacion
            % m_db.SQLValue(Variant(preparacion), QStringLiteral("@")) % QLatin1Char(' ');
 }
 
+QString PreparacionEstacion::SentenciaAperturaPesada(qint64 preparacion) const
+{
+    const QString n = QString::number(preparacion);
+    // One statement: the header's finishing date is found by its key.
+    return QStringLiteral("Select max(secuencia) as secuencia, (SELECT COUNT(*) FROM ") % m_tablas.cabecera
+           % QStringLiteral(" WHERE IDPREPARACION = ") % n
+           % QStringLiteral(" AND FECHA_FINALIZACION IS NOT NULL) as finalizada from ") % m_tablas.piezas
+           % QStringLiteral(" where IDPREPARACION = ") % n % QLatin1Char(' ');
+}
+
+bool PreparacionEstacion::Finalizada(ado::Recordset& rs)
+{
+    return !rs.EOF_() && rs.Fields().Count() > 1 && rs.Fields(1).Value().toLong() > 0;
+}
+
 short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString& fuente)
 {
     qint64 siguiente = 1;

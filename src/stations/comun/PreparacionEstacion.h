@@ -23,6 +23,10 @@ public:
     // others, and the next sequence from the row it gave (no row: 1).
     QString SentenciaUltimaSecuencia(const QString& preparacion) const;
     static short SiguienteSecuencia(ado::Recordset& rs, const QString& fuente);
+    // What a recording reads first, inside its transaction: the run's highest
+    // sequence (SiguienteSecuencia) and whether its header is finished (Finalizada).
+    QString SentenciaAperturaPesada(qint64 preparacion) const;
+    static bool Finalizada(ado::Recordset& rs);
 
     // The run's next sequence: 1 for a run without rows. `preparacion` is the run
     // field's text (written as a number). A run full to the last number throws

@@ -1,4 +1,5 @@
 #include "RegistroPesada.h"
+#include "CabeceraEstacion.h"
 #include "MarcasStock.h"
 #include "data/Busqueda.h"
 #include "data/DB_Dll.h"
@@ -36,6 +37,18 @@ bool EsNumero(const QString& texto)
     return i == n;
 }
 
+Rechazo avisoMenorRegistro()
+{
+    return {QStringLiteral("El kilaje ingresado es menor al minimo permitido!"), ui::vbOKOnly | ui::vbCritical,
+            QStringLiteral("Aviso"), RegistroPesada::kKilos};
+}
+
+Rechazo avisoMayorRegistro()
+{
+    return {QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"), ui::vbOKOnly | ui::vbCritical,
+            QStringLiteral("Aviso"), RegistroPesada::kKilos};
+}
+
 } // namespace
 
 RegistroPesada::RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes)
@@ -71,17 +84,59 @@ QString RegistroPesada::TextoPeso(Money peso)
     return OperatorText(Variant(peso));
 }
 
-std::vector<Rechazo> RegistroPesada::AvisosLimites(Money peso) const
+std::vector<Rechazo> RegistroPesada::Limites::Avisos(Money peso) const
 {
     std::vector<Rechazo> avisos;
     // With the minimum above the maximum a weight between them breaks both.
-    if (peso < Money::fromDouble(m_limites.minimo))
-        avisos.push_back({QStringLiteral("El kilaje ingresado es menor al minimo permitido!"), ui::vbOKOnly | ui::vbCritical,
-                          QStringLiteral("Aviso"), kKilos});
-    if (peso > Money::fromDouble(m_limites.maximo))
-        avisos.push_back({QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"), ui::vbOKOnly | ui::vbCritical,
-                          QStringLiteral("Aviso"), kKilos});
+    if (peso < Money::fromDouble(minimo))
+        avisos.push_back(avisoMenorRegistro());
+    if (peso > Money::fromDouble(maximo))
+        avisos.push_back(avisoMayorRegistro());
     return avisos;
+}
+
+bool RegistroPesada::MasAllaDelImporte(const QString& peso)
+{
+    const QString texto = peso.trimmed();
+    Money importe;
+    return !texto.isEmpty() && EsNumero(texto) && !parseAmount(texto, &importe);
+}
+
+std::vector<Rechazo> RegistroPesada::Limites::Avisos(const QString& peso) const
+{
+    const QString texto = peso.trimmed();
+    if (!MasAllaDelImporte(texto))
+        return Avisos(TextToMoney(texto));
+    // A number beyond what an amount holds lies beyond every limit on its side.
+    if (texto.startsWith(QLatin1Char('-')))
+        return {avisoMenorRegistro()};
+    return {avisoMayorRegistro()};
+}
+
+std::optional<Rechazo> RegistroPesada::AvisoBultos(const QString& bultos)
+{
+    if (EnteroEnRango(bultos))
+        return std::nullopt;
+    // Digits alone, not all zeros, name a count the column cannot hold: the
+    // range says so. Any other text is no count of pieces.
+    QStringView t = QStringView(bultos).trimmed();
+    if (t.startsWith(QLatin1Char('+')))
+        t = t.mid(1);
+    bool digitos = !t.isEmpty();
+    bool ceros = true;
+    for (const QChar c : t) {
+        digitos = digitos && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        ceros = ceros && c == QLatin1Char('0');
+    }
+    const QString texto = digitos && !ceros ? EnteroFueraDeRango(QStringLiteral("Piezas"))
+                                            : QStringLiteral("Debe informar la cantidad de piezas para la caja!");
+    return Rechazo{texto, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"), kBultos};
+}
+
+Rechazo RegistroPesada::AvisoPesoCopiado()
+{
+    return {QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"), ui::vbOKOnly | ui::vbInformation,
+            QStringLiteral("Aviso"), kKilos};
 }
 
 QDateTime RegistroPesada::ahora(const Variant& leida) const
@@ -105,14 +160,11 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         r.Negar({QStringLiteral("Debe informar el articulo!"), ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"), kProducto});
         return false;
     }
-    if (pesada.bultos && !EnteroEnRango(*pesada.bultos)) {
-        // Nothing typed (or a 0) is asked for; anything but a whole number in
-        // the column's range is refused with the range.
-        const QString texto = Val(*pesada.bultos) == 0 ? QStringLiteral("Debe informar la cantidad de piezas para la caja!")
-                                                       : EnteroFueraDeRango(QStringLiteral("Piezas"));
-        r.Negar({texto, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"), kBultos});
-        return false;
-    }
+    if (pesada.bultos)
+        if (std::optional<Rechazo> no = AvisoBultos(*pesada.bultos)) {
+            r.Negar(*no);
+            return false;
+        }
     // An unknown product is refused as the product field refuses it, before
     // anything is written. The same read brings the server's clock (read once per
     // confirmation) and only the column shown.
@@ -138,7 +190,7 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
         return false;
     }
     peso = gUtilidades().TextoAMoneda(pesada.kilos);
-    r.avisos = AvisosLimites(peso);
+    r.avisos = m_limites.Avisos(pesada.kilos);
     if (!r.avisos.empty())
         return false;
     r.pesoTexto = TextoPeso(peso);
@@ -154,11 +206,22 @@ RegistroPesada::Resultado RegistroPesada::Validar(const Pesada& pesada)
     return r;
 }
 
+RegistroPesada::Resultado RegistroPesada::ValidarNueva(const Pesada& pesada)
+{
+    if (pesada.pesoCopiado)
+        return Resultado().Negar(AvisoPesoCopiado());
+    return Validar(pesada);
+}
+
 RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
 {
     Resultado r;
     QString fechaElaboracion;
     Money peso;
+    // A weight copied from a recorded row was never weighed: it serves a
+    // reprint or a correction of that row, not a new one.
+    if (pesada.pesoCopiado)
+        return r.Negar(AvisoPesoCopiado());
     if (!validar(pesada, r, fechaElaboracion, peso))
         return r;
 
@@ -186,11 +249,16 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     // batch that opens it reads the run's highest one.
     transaccion.MarcarAbierta();
     ado::Recordset mayor;
-    m_db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION\r\n")
-                                + m_preparacion.SentenciaUltimaSecuencia(pesada.preparacion),
+    m_db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION\r\n") + m_preparacion.SentenciaAperturaPesada(preparacion),
                             nullptr, &mayor);
     if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
         return r.Negar(*no);
+    // The same read tells whether the run was finished (by another station, or
+    // by a packing order's label run): it takes no piece then.
+    if (!m_ajustes.finalizadaAdmitida && PreparacionEstacion::Finalizada(mayor)) {
+        transaccion.Deshacer();
+        return r.Negar(CabeceraEstacion::AvisoFinalizada(preparacion));
+    }
     r.secuencia = PreparacionEstacion::SiguienteSecuencia(mayor, m_ajustes.tablas.fuente);
 
     // One batch, written into one buffer: the session user the database's audit

@@ -43,11 +43,21 @@ public:
         // operator reads numbers.
         QString TextoMinimo() const;
         QString TextoMaximo() const;
+        // The limit messages of a weight outside the limits, in order (both when
+        // the minimum is above the maximum); none when within them.
+        std::vector<Rechazo> Avisos(Money peso) const;
+        // The same for a weight as typed (what every weight field checks): a
+        // number beyond what an amount holds is above the maximum (below the
+        // minimum when negative); a text that is no number reads as 0.
+        std::vector<Rechazo> Avisos(const QString& peso) const;
     };
     struct Ajustes {
         QString usuario;                      // the session user of the changes
         std::function<QDateTime()> fechaServidor; // the server's clock (empty: ModGlobal::FechaServidor)
         TablasEstacion tablas = TablasEstacion::Cuarteo();
+        // Secondary packing weighs the boxes of orders primary packing finished;
+        // every other recording refuses a run that is finished.
+        bool finalizadaAdmitida = false;
     };
 
     // What the operator entered, as the fields hold it.
@@ -64,6 +74,10 @@ public:
         std::optional<QString> bultos;
         bool congelado = false;
         bool alvacio = false;
+        // The weight was copied from a recorded row (a click on the grid) and
+        // neither weighed nor typed since: it serves a correction of that row,
+        // never a new one.
+        bool pesoCopiado = false;
     };
 
     // The entry fields a refusal sends the operator to, by data field (both
@@ -100,9 +114,14 @@ public:
     RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes);
 
     // The checks every confirmation makes: a product given and known, a weight
-    // within the limits. Accepted: pesoTexto holds the weight to store.
+    // within the limits (and a box's pieces). Accepted: pesoTexto holds the
+    // weight to store. What a correction of a recorded row checks.
     Resultado Validar(const Pesada& pesada);
-    // Validates and records a new piece of the run.
+    // The checks of a new piece: Validar's, after refusing a weight copied from
+    // the grid.
+    Resultado ValidarNueva(const Pesada& pesada);
+    // Validates and records a new piece of the run; a run finished meanwhile
+    // (its header stamped) takes none.
     Resultado Registrar(const Pesada& pesada);
     // Edit mode, once Validar accepted: stores `pesoTexto` as the weight (and, for
     // a box, `bultos` as its pieces) of the recorded row `id` while no later
@@ -113,11 +132,20 @@ public:
     // The condition that keeps a change off rows the packing station took: the
     // statement itself refuses them, whatever a screen's copy of the mark says.
     static QString CondicionSinEmpacar();
+    // A number as typed (a sign, digits, one decimal separator) beyond what an
+    // amount holds.
+    static bool MasAllaDelImporte(const QString& peso);
     // A weight as the operator reads it (regional decimal separator).
     static QString TextoPeso(Money peso);
-    // The limit messages of a weight outside the limits, in order (both when the
-    // minimum is above the maximum); none when within them.
-    std::vector<Rechazo> AvisosLimites(Money peso) const;
+    // The limit messages of a weight outside the limits (Limites::Avisos).
+    std::vector<Rechazo> AvisosLimites(Money peso) const { return m_limites.Avisos(peso); }
+    std::vector<Rechazo> AvisosLimites(const QString& peso) const { return m_limites.Avisos(peso); }
+    // A box's pieces as typed: nullopt for a whole number from 1 an INT column
+    // holds; "Debe informar la cantidad de piezas para la caja!" for any other
+    // count, a whole number beyond the column's range told by the range.
+    static std::optional<Rechazo> AvisoBultos(const QString& bultos);
+    // "El peso fue copiado de la grilla: pese la pieza o ingrese su peso".
+    static Rechazo AvisoPesoCopiado();
 
 private:
     // The checks both modes share; false when refused (`r` then holds why).

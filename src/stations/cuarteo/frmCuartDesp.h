@@ -18,12 +18,13 @@
 //
 // The rules without widgets are those both stations share in stations/comun:
 // RegistroPesada (recording a piece and its weight correction), CabeceraEstacion
-// (run headers), CorreccionEstacion (deleting a piece, edit mode's write-back),
-// PreparacionEstacion (the run's queries), MarcasStock (who holds a piece); and
-// CorreccionCuarteo (this station's correction of one piece). The handlers hand
-// them the fields' contents and show the refusal they return. The shared plumbing (the action
-// guard, F5, button tables, key events, widget factories) is the form kit's
-// (platform/suite/widgets), the grid and its cell editor are in controls/.
+// (run headers), CorreccionEstacion (changing or deleting a piece, edit mode's
+// write-back), PreparacionEstacion (the run's queries), MarcasStock (who holds a
+// piece), ValidacionPieza (the piece key's check) and ConsultaCampoEstacion (F5).
+// The handlers hand them the fields' contents and show the refusal they return.
+// The shared plumbing (the action guard, F5, button tables, key events, widget
+// factories) is the form kit's (platform/suite/widgets), the grid and its cell
+// editor are in controls/.
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Variant.h"
 #include "platform/suite/widgets/FormularioKit.h"
@@ -32,7 +33,6 @@
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/PreparacionEstacion.h"
 #include "stations/comun/RegistroPesada.h"
-#include "stations/cuarteo/CorreccionCuarteo.h"
 #include "stations/devices/Reporte.h"
 #include <QHash>
 #include <QMainWindow>
@@ -360,10 +360,7 @@ private:
     RegistroPesada registroPesada() const;
     PreparacionEstacion preparacion() const;
     MarcasStock marcas() const;
-    CorreccionCuarteo correccion() const;
     CorreccionEstacion correcciones() const;
-    // The limit messages of a weight outside PesoMinimo..PesoMaximo; true when it is.
-    bool pesoFueraDeLimites(Money peso);
     // Hides the editor; its text goes into the cell (fila, columna) when that
     // column's validation accepts it, so a refused value never reaches the grid.
     void cerrarEditor(int fila, int columna, bool copiar);

@@ -2,7 +2,7 @@
 // gate through which a half carcass of the slaughter list enters a run.
 #include "frmCuartDesp.h"
 #include "stations/comun/ClaveRomaneo.h"
-#include "stations/comun/MarcasStock.h"
+#include "stations/comun/ValidacionPieza.h"
 #include "data/DB_Dll.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
@@ -91,11 +91,10 @@ void frmCuartDesp::validar(const std::vector<Step>& pasos)
 
 void frmCuartDesp::validarLimitesPeso(QLineEdit* Texto)
 {
-    const Money peso = gUtilidades().TextoAMoneda(Texto->text().trimmed());
-    if (peso < Money::fromDouble(PesoMinimo))
-        rechazar(QStringLiteral("El kilaje ingresado es menor al minimo permitido!"));
-    if (peso > Money::fromDouble(PesoMaximo))
-        rechazar(QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"));
+    // The same limits, and messages, as the recording of a piece.
+    const std::vector<Rechazo> avisos = registroPesada().AvisosLimites(Texto->text());
+    if (!avisos.empty())
+        rechazar(avisos.front().texto);
 }
 
 void frmCuartDesp::validarPieza()
@@ -103,105 +102,51 @@ void frmCuartDesp::validarPieza()
     // The key is always read from the piece field, whichever field was confirmed.
     QLineEdit* pieza = txtfields[0];
     QLineEdit* kilosAnimal = txtfields[5];
-    ClaveRomaneo clave;
-    ado::Recordset romaneo;
-    ado::Recordset stock;
-    QString tropa;
-    QString planilla;
+    ValidacionPieza::Resultado r;
 
     // A refused key leaves the detail area as it was: the next confirmation then
     // still records from the piece that was shown.
     const DetallePieza antes = detallePieza();
     m_unionRechazada = false;
-    bool conservarDetalle = false;
 
     validar({
         [&] {
-            // A mistyped key gets its own message, not a conversion error.
-            const QString escrita = pieza->text().trimmed();
-            if (escrita.isEmpty())
-                rechazar(QStringLiteral("debe informar la pieza"));
-            try {
-                clave = ClaveRomaneo::leer(escrita, objectName());
-            } catch (const RuntimeError&) {
-                rechazar(QStringLiteral("La identificacion de pieza '") + escrita
-                         + QStringLiteral("' no es valida: una letra (D o I) seguida del numero de la pieza"));
-            }
-            gDB().AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where id = ") + clave.idTexto(), romaneo);
+            r = ValidacionPieza(gDB(), TablasEstacion::Cuarteo())
+                    .Validar(pieza->text(), campo(QStringLiteral("IdPreparacion"))->text());
         },
         [&] {
-            if (romaneo.EOF_())
-                rechazar(QStringLiteral("Pieza inexistente!"));
-        },
-        [&] {
-            tropa = texto(romaneo, "idtropa");
-            planilla = texto(romaneo, "IdPLanilla");
-            lbltropa->setText(tropa);
-            lblplanilla->setText(planilla);
-            lblLado->setText(clave.lado);
-            lblSecuencia->setText(texto(romaneo, "secuencia"));
-            lblKg->setText(texto(romaneo, clave.esDerecho() ? "kgd" : "kgi"));
-        },
-        [&] {
+            // The piece on show: the one accepted, or one refused while its lot's
+            // slaughter list is still open (that lot is the one to close).
+            if (!r.detalle)
+                return;
+            const ValidacionPieza::Detalle& d = *r.detalle;
+            lbltropa->setText(d.tropa);
+            lblplanilla->setText(d.planilla);
+            lblLado->setText(d.lado);
+            lblSecuencia->setText(d.secuencia);
+            lblKg->setText(d.kg);
             QLineEdit* lote = campo(QStringLiteral("IDTROPA"));
             if (lote->text().isEmpty())
-                lote->setText(tropa);
-        },
-        [&] {
-            kilosAnimal->setText(lblKg->text());
-            lblKGTot[0]->setText(lblKg->text());
-        },
-        [&] {
-            lblCategoriaTropa->setText(texto(romaneo, "Categoria"));
-            const QString categoria = lblCategoriaTropa->text();
-            auto articulo = [&](const char* columna) {
-                return gDB()
-                    .DatosTabla(QStringLiteral("V_MA_ARTICULOS"), categoria, QString::fromLatin1(columna),
-                                QStringLiteral("IDARTICULO"))
-                    .toString();
-            };
-            LblEspecie->setText(articulo("IDRUBRO"));
-            lblDetalle->setText(articulo("DESCRIPCION"));
-        },
-        [&] {
-            gDB().AbrirRecordset(
-                QStringLiteral("SELECT * FROM V_MV_TROPA_STOCK WHERE IDTROPA = ")
-                    + gDB().SQLValue(Variant(lbltropa->text()), QStringLiteral("@")) + QStringLiteral(" AND IDPLANILLA = ")
-                    + gDB().SQLValue(Variant(lblplanilla->text()), QStringLiteral("@")) + QStringLiteral(" AND CATEGORIA = ")
-                    + gDB().SQLValue(Variant(lblCategoriaTropa->text())) + QStringLiteral(" AND LADO = ")
-                    + gDB().SQLValue(Variant(lblLado->text())) + QStringLiteral("  AND SECUENCIA = ")
-                    + gDB().SQLValue(Variant(lblSecuencia->text()), QStringLiteral("@")),
-                stock);
-        },
-        [&] {
-            // This refusal keeps the piece on show: its lot is the one whose
-            // slaughter list is still to be closed.
-            conservarDetalle = stock.EOF_();
-            if (stock.EOF_())
-                rechazar(QStringLiteral("LA FAENA AUN NO ESTA FINALIZADA O NO EXISTE, DEBE FINALIZAR EL ROMANEO ANTES "
-                                        "DE PROCESAR ESTA PIEZA"));
-        },
-        [&] {
-            // A piece is taken while free or already in this run; a packing
-            // order's mark, even under the same number, is someone else's.
-            const QString remito = texto(stock, "NROREMITO");
-            const QString tc = texto(stock, "TC");
-            const QString preparacion = campo(QStringLiteral("IdPreparacion"))->text().trimmed();
-            if (!MarcasStock::EsLibre(remito)
-                && !MarcasStock::LaTiene(MarcasStock::Estacion::Cuarteo, remito, tc, preparacion))
-                rechazar(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(remito, tc)).texto);
-        },
-        [&] {
-            lbltropa->setText(tropa.trimmed());
-            lblplanilla->setText(planilla.trimmed());
-            LblFhFaena->setText(texto(stock, "fecha").trimmed());
-            lblIdSTock->setText(texto(stock, "ID").trimmed());
-        },
-        [&] {
+                lote->setText(d.tropa);
+            kilosAnimal->setText(d.kg);
+            lblKGTot[0]->setText(d.kg);
+            lblCategoriaTropa->setText(d.categoria);
+            LblEspecie->setText(d.especie);
+            lblDetalle->setText(d.descripcion);
+            if (d.conStock) {
+                LblFhFaena->setText(d.fechaFaena);
+                lblIdSTock->setText(d.idStock);
+            }
             // An entry weight recorded earlier replaces the slaughter weight.
-            const QString ingreso = texto(stock, "KgCuarteoIngreso");
-            if (gUtilidades().TextoAMoneda(ingreso) > Money())
-                kilosAnimal->setText(ingreso);
+            if (!d.kgIngreso.isEmpty())
+                kilosAnimal->setText(d.kgIngreso);
+        },
+        [&] {
+            if (r.rechazo)
+                rechazar(r.rechazo->texto);
+            // The check itself failed and the operator went on: nothing was read.
+            if (!r.detalle)
+                throw LeaveProcedure{};
         },
         [&] { CmdOtro_Click(); },
         [&] { Diferencia(); },
@@ -210,7 +155,7 @@ void frmCuartDesp::validarPieza()
             enfocar(pieza);
         },
     });
-    if ((CampoInvalido && !conservarDetalle) || m_unionRechazada)
+    if ((CampoInvalido && !r.detalle) || m_unionRechazada)
         restaurarDetalle(antes);
 }
 

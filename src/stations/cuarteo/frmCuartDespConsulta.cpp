@@ -1,8 +1,9 @@
-// F5 and "Consultar" on the station: the lookup the focused field's tag asks for.
-#include "ConsultaCampoCuarteo.h"
+// F5 and "Consultar" on the station: the lookup the focused field's tag asks for
+// (stations/comun/ConsultaCampoEstacion.h).
 #include "frmCuartDesp.h"
 #include "data/DB_Dll.h"
 #include "lookup/Lib_ClsCons3.h"
+#include "stations/comun/ConsultaCampoEstacion.h"
 #include <QLabel>
 #include <QLineEdit>
 
@@ -15,30 +16,21 @@ void frmCuartDesp::ConsultarCampo()
     const QString tag = activo->property("Tag").toString().trimmed();
     if (tag.isEmpty())
         return;
-    const auto es = [&](const char* nombre) { return tag.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0; };
-    ConsultaCampoCuarteo consulta(gDB(), gConsulta());
-    const QString lote = campo(QStringLiteral("IDTROPA"))->text();
-    QString elegido;
-    if (es("PIEZA")) {
-        elegido = consulta.Pieza(lote);
-    } else if (es("V_MA_ARTICULOS")) {
-        elegido = consulta.Articulo();
-    } else if (es("V_MV_TROPA_PLANILLA")) {
-        QString planilla;
-        elegido = consulta.Lote(lote, Edita, planilla);
-        if (!elegido.isEmpty())
-            lblplanilla->setText(planilla);
-    } else if (es("V_TA_FAMILIAS")) {
-        elegido = consulta.Familia();
-    } else {
-        elegido = consulta.Tabla(tag);
-        if (es("FECHA"))
-            return;
-    }
-    elegido = elegido.trimmed();
-    if (elegido.isEmpty())
+    ConsultaCampoEstacion::Contexto contexto;
+    contexto.lote = campo(QStringLiteral("IDTROPA"))->text();
+    contexto.edita = Edita;
+    const ConsultaCampoEstacion::Eleccion e =
+        ConsultaCampoEstacion(gDB(), gConsulta(), TablasEstacion::Cuarteo()).Consultar(tag, contexto);
+    if (e.aviso) {
+        e.aviso->Mostrar();
         return;
-    activo->setText(elegido);
-    if (es("PIEZA"))
+    }
+    if (e.valor.isEmpty())
+        return;
+    if (!e.planilla.isEmpty())
+        lblplanilla->setText(e.planilla);
+    activo->setText(e.valor);
+    // A piece is loaded at once; any other value waits for the operator's Enter.
+    if (tag.compare(QStringLiteral("PIEZA"), Qt::CaseInsensitive) == 0)
         CmdCargar_Click();
 }

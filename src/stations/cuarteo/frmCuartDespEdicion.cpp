@@ -59,10 +59,11 @@ bool frmCuartDesp::grabarGrilla()
         f.fechaElaboracion = g->TextMatrix(r, 7);
         filas.push_back(f);
     }
-    const auto tomada = [](const CorreccionEstacion::Fila& f) {
-        return CorreccionCuarteo::AvisoEmpacada(f.articulo, QStringLiteral("modificar"));
+    const CorreccionEstacion correccion = correcciones();
+    const auto tomada = [&](const CorreccionEstacion::Fila& f) {
+        return correccion.AvisoTomada(f.articulo, QStringLiteral("modificar"));
     };
-    if (const std::optional<Rechazo> aviso = correcciones().GrabarGrilla(preparacion, filas, m_filasQuitadas, tomada)) {
+    if (const std::optional<Rechazo> aviso = correccion.GrabarGrilla(preparacion, filas, m_filasQuitadas, tomada)) {
         aviso->Mostrar();
         return false;
     }
@@ -87,11 +88,23 @@ void frmCuartDesp::ModificarUno()
     if (!idDeFila(r, &id))
         return;
     // An empty or mistyped weight only reprints: deleting takes an explicit 0.
-    Money peso;
-    if (!parseAmount(campo(QStringLiteral("kilos"))->text().trimmed(), &peso))
+    const CorreccionEstacion::PesoFila peso =
+        CorreccionEstacion::LeerPeso(campo(QStringLiteral("kilos"))->text(), {PesoMinimo, PesoMaximo});
+    for (const Rechazo& aviso : peso.avisos)
+        aviso.Mostrar();
+    if (peso.accion == CorreccionEstacion::PesoFila::Nada)
         return;
-    const bool borrar = peso == Money();
-    const QString pesoTexto = RegistroPesada::TextoPeso(peso);
+    const bool borrar = peso.accion == CorreccionEstacion::PesoFila::Borrar;
+    if (borrar && filaEmpacada(r)) {
+        avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
+        return;
+    }
+    qint64 preparacion = 0;
+    if (!numeroPreparacion(&preparacion)) {
+        CabeceraEstacion::NoEsNumero(campo(QStringLiteral("IdPreparacion"))->text()).Mostrar();
+        return;
+    }
+    const QString pesoTexto = RegistroPesada::TextoPeso(peso.peso);
     const QString observaciones = g->TextMatrix(r, 10);
     // The lot and sheet of the input piece on show; without one the row keeps its own.
     qint64 planilla = 0;
@@ -101,24 +114,14 @@ void frmCuartDesp::ModificarUno()
 
     std::optional<Rechazo> aviso;
     if (borrar) {
-        if (filaEmpacada(r)) {
-            avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
-            return;
-        }
-        qint64 preparacion = 0;
-        if (!numeroPreparacion(&preparacion)) {
-            CabeceraEstacion::NoEsNumero(campo(QStringLiteral("IdPreparacion"))->text()).Mostrar();
-            return;
-        }
         if (!ConfirmarBorrado())
             return;
         aviso = correcciones().Borrar(id, preparacion, avisoPiezaEmpacada(r, QStringLiteral("eliminar")));
     } else {
-        if (pesoFueraDeLimites(peso))
-            return;
-        aviso = correccion().ModificarPieza(id, pesoTexto, g->TextMatrix(r, 1), observaciones,
-                                            conPlanilla ? std::optional<qint64>(planilla) : std::nullopt,
-                                            conTropa ? std::optional<qint64>(tropa) : std::nullopt);
+        CorreccionEstacion::Cambio cambio{peso.peso, g->TextMatrix(r, 1), observaciones,
+                                          conPlanilla ? std::optional<qint64>(planilla) : std::nullopt,
+                                          conTropa ? std::optional<qint64>(tropa) : std::nullopt};
+        aviso = correcciones().Modificar(id, preparacion, cambio, avisoPiezaEmpacada(r, QStringLiteral("modificar")));
     }
     if (aviso) {
         aviso->Mostrar();

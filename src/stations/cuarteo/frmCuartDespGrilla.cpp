@@ -34,7 +34,7 @@ bool frmCuartDesp::filaEmpacada(int fila) const
 
 Rechazo frmCuartDesp::avisoPiezaEmpacada(int fila, const QString& accion) const
 {
-    return CorreccionCuarteo::AvisoEmpacada(MSFlexGrid5->TextMatrix(fila, 1), accion);
+    return correcciones().AvisoTomada(MSFlexGrid5->TextMatrix(fila, 1), accion);
 }
 
 void frmCuartDesp::avisarPiezaEmpacada(int fila, const QString& accion)

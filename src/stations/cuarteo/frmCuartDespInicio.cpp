@@ -115,11 +115,6 @@ CorreccionEstacion frmCuartDesp::correcciones() const
     return CorreccionEstacion(gDB(), gUsuarioActual, TablasEstacion::Cuarteo());
 }
 
-CorreccionCuarteo frmCuartDesp::correccion() const
-{
-    return CorreccionCuarteo(gDB(), gUsuarioActual);
-}
-
 void frmCuartDesp::Inicializa()
 {
     FrmFaena->setEnabled(true);
@@ -244,7 +239,7 @@ bool frmCuartDesp::eventFilter(QObject* watched, QEvent* event)
     if (despacharCampo(watched, event, txtfields,
                        {[this](int i) { txtfields_GotFocus(i); }, [this](int i) { txtfields_LostFocus(i); },
                         [this](int i, int codigo, int shift) { txtfields_KeyDown(i, codigo, shift); },
-                        [this](int i, int& caracter) { txtfields_KeyPress(i, caracter); }}))
+                        [this](int i, int& caracter) { txtfields_KeyPress(i, caracter); }, {}, {}}))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

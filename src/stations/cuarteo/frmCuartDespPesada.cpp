@@ -20,14 +20,6 @@ RegistroPesada frmCuartDesp::registroPesada() const
     return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual, {}});
 }
 
-bool frmCuartDesp::pesoFueraDeLimites(Money peso)
-{
-    const std::vector<Rechazo> avisos = registroPesada().AvisosLimites(peso);
-    for (const Rechazo& aviso : avisos)
-        aviso.Mostrar();
-    return !avisos.empty();
-}
-
 short frmCuartDesp::UltimaSecuencia()
 {
     return preparacion().UltimaSecuencia(campo(QStringLiteral("IdPreparacion"))->text(), objectName());
@@ -68,17 +60,6 @@ void frmCuartDesp::CmdAgregar_Click()
     RegistroPesada::Pesada pesada;
 
     // The steps are written in the calls at the end (no copies of them are made).
-    const auto copiado = [&] {
-        // A weight copied from a grid row was never weighed: it serves a
-        // reprint or a correction, not a new piece.
-        if (!Edita && m_pesoCopiado) {
-            siguienteSecuencia();
-            ui::MsgBox(QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"),
-                       ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso"));
-            enfocar(kilos);
-            throw LeaveProcedure{};
-        }
-    };
     const auto pesar = [&] {
         pesada = {campo(QStringLiteral("IdPreparacion"))->text(),
                   campo(QStringLiteral("Categoria"))->text(),
@@ -87,6 +68,8 @@ void frmCuartDesp::CmdAgregar_Click()
                   lblplanilla->text(),
                   campo(QStringLiteral("pieza"))->text(),
                   std::nullopt};
+        // A weight copied from a grid row serves a correction, not a new piece.
+        pesada.pesoCopiado = m_pesoCopiado;
         if (!Edita) {
             // A new piece comes from an input piece of the run: its lot, sheet
             // and key as its list line holds them.
@@ -100,7 +83,7 @@ void frmCuartDesp::CmdAgregar_Click()
             qint64 numero = 0;
             const bool sabidaAbierta = numeroPreparacion(&numero) && numero > 0 && numero == m_preparacionAbierta;
             if (linea && !sabidaAbierta) {
-                r = registro.Validar(pesada);
+                r = registro.ValidarNueva(pesada);
                 if (r.avisos.empty()) {
                     if (!preparacionAbierta()) {
                         siguienteSecuencia();
@@ -153,9 +136,9 @@ void frmCuartDesp::CmdAgregar_Click()
 
     if (Edita)
         runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError,
-                 {copiado, pesar, filaActual, conRegistro, corregir, pesoEnFila, imprimir, enfocarKilos});
+                 {pesar, filaActual, conRegistro, corregir, pesoEnFila, imprimir, enfocarKilos});
     else
-        runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, {copiado, pesar, mostrar, imprimir, enfocarKilos});
+        runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, {pesar, mostrar, imprimir, enfocarKilos});
 }
 
 void frmCuartDesp::CmdAgregar_KeyPress(int KeyAscii)

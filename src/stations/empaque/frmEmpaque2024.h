@@ -82,8 +82,10 @@ public:
     void SeleccionaEspecie();
     void Nuevo();
     void MensajeFinalizado();
-    // The finished banner: "  FINALIZADA" and the finishing date, hidden while
-    // `finalizacion` is Null.
+    // Shows the order as finished or open, whichever way it was finished
+    // ("Finalizar", the primary label run): the banner "  FINALIZADA" and the
+    // finishing date, hidden while `finalizacion` is Null; outside edit mode a
+    // finished order's work and weighing are switched off.
     void MostrarFinalizada(const Variant& finalizacion);
     void CampoValida(QLineEdit* Texto);
     void InicializaListV();
@@ -259,6 +261,8 @@ private:
     QTreeWidgetItem* lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const;
     RegistroPesada registro() const;
     CorreccionEstacion correcciones() const;
+    // "Caja no disponible": a later document took the box.
+    Rechazo cajaTomada() const;
     void ResaltarFila(int fila);
     void DesmarcarFila(int fila);
     void llenarFila(int fila, const class ado::Recordset& rs);
@@ -273,5 +277,6 @@ private:
     bool m_marcaRechazada = false;  // the last stamp was refused: the piece is not listed
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
     std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
+    bool m_pesoCopiado = false;              // the weight field holds a box's weight copied from the grid
     QHash<QString, QString> m_descripciones; // article descriptions read for the grid, by code
 };

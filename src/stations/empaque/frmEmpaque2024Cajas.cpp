@@ -37,9 +37,6 @@ constexpr std::pair<const char*, const char*> kColumnas[] = {
 constexpr int kAnchos[] = {500, 3000, 1000, 600, 600, 600, 2000, 1200, 1200, 1200, 3200, 1200};
 constexpr int kColId = 9;
 
-const Rechazo kCajaTomada{QStringLiteral("La caja ya fue tomada por otro comprobante: no se puede cambiar"),
-                                ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Caja no disponible")};
-
 bool idDe(const GrillaFlex* g, int fila, qint64* id)
 {
     return fila > 0 && fila < g->Rows() && CorreccionEstacion::IdDe(g->TextMatrix(fila, kColId), id);
@@ -55,7 +52,14 @@ CorreccionEstacion frmEmpaque2024::correcciones() const
 RegistroPesada frmEmpaque2024::registro() const
 {
     RegistroPesada::Ajustes ajustes{gUsuarioActual, {}, TablasEstacion::Empaque()};
+    // Secondary packing weighs the boxes of orders primary packing finished.
+    ajustes.finalizadaAdmitida = EmpaqueSecundario;
     return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, ajustes);
+}
+
+Rechazo frmEmpaque2024::cajaTomada() const
+{
+    return correcciones().AvisoTomada(QString(), QStringLiteral("modificar"));
 }
 
 short frmEmpaque2024::UltimaSecuencia()
@@ -210,6 +214,8 @@ void frmEmpaque2024::CmdAgregar_Click()
     pesada.bultos = campo(QStringLiteral("Piezas"))->text();
     pesada.congelado = CHKCONGELADO->isChecked();
     pesada.alvacio = CHKALVACIO->isChecked();
+    // A weight copied from a box of the grid serves a change of that box, not a new one.
+    pesada.pesoCopiado = m_pesoCopiado;
     if (!numeroOrden())
         return;
     runSteps(ErrorMode::Skip, {}, {[&] { txtfields[1]->setText(QString::number(UltimaSecuencia())); }});
@@ -220,7 +226,7 @@ void frmEmpaque2024::CmdAgregar_Click()
     // A new box is validated inside its recording; a selected one before its change.
     RegistroPesada::Resultado r = modificar ? reglas.Validar(pesada) : reglas.Registrar(pesada);
     if (modificar && r.pesoTexto)
-        r = reglas.CorregirPeso(id, *r.pesoTexto, kCajaTomada, EnteroEnRango(*pesada.bultos));
+        r = reglas.CorregirPeso(id, *r.pesoTexto, cajaTomada(), EnteroEnRango(*pesada.bultos));
     if (r.pesoTexto)
         PesadaValida = true;
     // A recording, refused or not, ends the change of a selected box.
@@ -270,6 +276,8 @@ void frmEmpaque2024::MSFlexGrid5_Click()
             const qsizetype guion = articulo.indexOf(QLatin1Char('-'));
             campo(QStringLiteral("Categoria"))->setText(guion < 0 ? articulo : articulo.left(guion));
             campo(QStringLiteral("kilos"))->setText(MSFlexGrid5->TextMatrix(fila, 2));
+            // A box's weight, until the scale or the operator gives one.
+            m_pesoCopiado = !articulo.trimmed().isEmpty();
             campo(QStringLiteral("IdTropa"))->setText(MSFlexGrid5->TextMatrix(fila, 3));
             campo(QStringLiteral("FECHA"))->setText(MSFlexGrid5->TextMatrix(fila, 7));
             campo(QStringLiteral("Piezas"))->setText(MSFlexGrid5->TextMatrix(fila, 11));
@@ -285,7 +293,7 @@ void frmEmpaque2024::CmdBorrarCuarteo_Click()
     const std::optional<qint64> n = numeroOrden();
     if (!n || !idDe(MSFlexGrid5, fila, &id) || !ConfirmarBorrado())
         return;
-    if (const std::optional<Rechazo> no = correcciones().Borrar(id, *n, kCajaTomada)) {
+    if (const std::optional<Rechazo> no = correcciones().Borrar(id, *n, cajaTomada())) {
         no->Mostrar();
         return;
     }
@@ -300,48 +308,35 @@ void frmEmpaque2024::ModificarUno()
     if (!idDe(MSFlexGrid5, fila, &id))
         return;
     // An empty or mistyped weight only reprints; deleting takes an explicit 0.
-    Money peso;
-    if (!parseAmount(campo(QStringLiteral("kilos"))->text().trimmed(), &peso))
+    const CorreccionEstacion::PesoFila peso =
+        CorreccionEstacion::LeerPeso(campo(QStringLiteral("kilos"))->text(), {PesoMinimo, PesoMaximo});
+    for (const Rechazo& aviso : peso.avisos)
+        aviso.Mostrar();
+    if (peso.accion == CorreccionEstacion::PesoFila::Nada)
         return;
     const std::optional<qint64> n = numeroOrden();
     if (!n)
         return;
-    if (peso == Money()) {
+    const bool borrar = peso.accion == CorreccionEstacion::PesoFila::Borrar;
+    std::optional<Rechazo> no;
+    if (borrar) {
         if (!ConfirmarBorrado())
             return;
-        if (const std::optional<Rechazo> no = correcciones().Borrar(id, *n, kCajaTomada)) {
-            no->Mostrar();
-            return;
-        }
+        no = correcciones().Borrar(id, *n, cajaTomada());
     } else {
-        const std::vector<Rechazo> avisos = registro().AvisosLimites(peso);
-        for (const Rechazo& a : avisos)
-            a.Mostrar();
-        if (!avisos.empty())
-            return;
-        const QString articulo = MSFlexGrid5->TextMatrix(fila, 1).section(QStringLiteral(" - "), 0, 0).trimmed();
-        EnviarUsuarioSesion(gDB(), gUsuarioActual);
-        long afectadas = 0;
-        gDB().EjecutaConsultaSQL(SentenciaSQL::Actualizar(QStringLiteral("V_MV_TROPA_EMPAQUE"))
-                                     .numero(QStringLiteral("KG"), Variant(peso))
-                                     .texto(QStringLiteral("IDARTICULO"), Variant(gUtilidades().AlinearDerecha(articulo, Variant(25))))
-                                     .dondeNumero(QStringLiteral("id"), Variant(id))
-                                     .dondeNumero(QStringLiteral("IDPREPARACION"), Variant(*n))
-                                     .donde(MarcasStock::Libre(MarcasStock::Tabla::Salida))
-                                     .sql(gDB()),
-                                 &afectadas);
-        if (Rechazada(gDB(), nullptr, Rechazo::Critico()))
-            return;
-        if (afectadas < 1) {
-            kCajaTomada.Mostrar();
-            return;
-        }
+        // The box keeps its remark: the screen has no field for it.
+        no = correcciones().Modificar(id, *n, {peso.peso, MSFlexGrid5->TextMatrix(fila, 1), std::nullopt, std::nullopt, std::nullopt},
+                                      cajaTomada());
     }
-    if (peso == Money()) {
+    if (no) {
+        no->Mostrar();
+        return;
+    }
+    if (borrar) {
         MSFlexGrid5->setTextMatrix(fila, kColId, QStringLiteral("0"));
         MSFlexGrid5->setTextMatrix(fila, 1, QString());
     }
-    MSFlexGrid5->setTextMatrix(fila, 2, RegistroPesada::TextoPeso(peso));
+    MSFlexGrid5->setTextMatrix(fila, 2, RegistroPesada::TextoPeso(peso.peso));
 }
 
 void frmEmpaque2024::cmdConfirmar_Click()
@@ -364,7 +359,7 @@ void frmEmpaque2024::cmdConfirmar_Click()
         filas.push_back(f);
     }
     const std::optional<Rechazo> no =
-        correcciones().GrabarGrilla(*n, filas, m_cajasQuitadas, [](const CorreccionEstacion::Fila&) { return kCajaTomada; });
+        correcciones().GrabarGrilla(*n, filas, m_cajasQuitadas, [&](const CorreccionEstacion::Fila&) { return cajaTomada(); });
     if (no)
         no->Mostrar();
     const bool negada = no.has_value();

@@ -11,29 +11,17 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
-#include "stations/comun/ClaveRomaneo.h"
+#include "stations/comun/ValidacionPieza.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
 namespace {
 
-const QString kFaenaAbierta = QStringLiteral("LA FAENA AUN NO ESTA FINALIZADA O NO EXISTE, DEBE FINALIZAR EL ROMANEO "
-                                             "ANTES DE PROCESAR ESTA PIEZA");
-
 // A column as the operator reads it: a weight with the regional decimal separator.
 QString columna(const ado::Recordset& rs, const char* nombre)
 {
     return OperatorText(rs.Fields(QString::fromLatin1(nombre)).Value());
-}
-
-// The value of a row's column that the validation cannot do without.
-QString requerida(const ado::Recordset& rs, const char* nombre)
-{
-    const Variant v = rs.Fields(QString::fromLatin1(nombre)).Value();
-    if (v.isNull())
-        throw RuntimeError(94, QStringLiteral("Uso no valido de Null"), QStringLiteral("frmEmpaque2024"));
-    return OperatorText(v);
 }
 
 } // namespace
@@ -86,7 +74,7 @@ void frmEmpaque2024::CampoValida(QLineEdit* Texto)
 void frmEmpaque2024::validarPeso(QLineEdit* Texto)
 {
     // The same limits, and messages, as the recording of a box.
-    const std::vector<Rechazo> avisos = registro().AvisosLimites(gUtilidades().TextoAMoneda(Texto->text().trimmed()));
+    const std::vector<Rechazo> avisos = registro().AvisosLimites(Texto->text());
     if (!avisos.empty())
         rechazar(avisos.front().texto);
 }
@@ -95,71 +83,36 @@ void frmEmpaque2024::validarPieza()
 {
     QLineEdit* pieza = txtfields[0];
     QLineEdit* kilosAnimal = txtfields[5];
-    const ClaveRomaneo clave = ClaveRomaneo::leer(pieza->text(), objectName());
     // The key says where the piece lives; an order packs one species.
-    if (clave.esSalida() == EsOvino)
-        rechazar(EsOvino ? QStringLiteral("LA ORDEN ES OVINA: SOLO ADMITE MEDIAS RESES (D o I)")
-                         : QStringLiteral("LA ORDEN ES BOVINA: SOLO ADMITE PIEZAS DE CUARTEO (C)"));
-    auto articulo = [&](const QString& codigo) {
-        auto dato = [&](const char* c) {
-            return gDB().DatosTabla(QStringLiteral("V_MA_ARTICULOS"), codigo, QString::fromLatin1(c), QStringLiteral("IDARTICULO")).toString();
-        };
-        LblEspecie->setText(dato("IDRUBRO"));
-        lblDetalle->setText(dato("DESCRIPCION"));
-    };
-    auto llenar = [&](const ado::Recordset& rs, const QString& kg, const QString& categoria) {
-        lbltropa->setText(columna(rs, "idtropa").trimmed());
-        lblplanilla->setText(columna(rs, "IdPLanilla").trimmed());
-        lblLado->setText(clave.lado);
-        lblSecuencia->setText(requerida(rs, "secuencia"));
-        lblKg->setText(kg);
+    const ValidacionPieza::Resultado r =
+        ValidacionPieza(gDB(), TablasEstacion::Empaque())
+            .Validar(pieza->text(), campo(QStringLiteral("IdPreparacion"))->text(),
+                     EsOvino ? ValidacionPieza::Piezas::Medias : ValidacionPieza::Piezas::Salida);
+    // The piece on show: the one accepted, or a half refused while its lot's
+    // slaughter list is still open.
+    if (r.detalle) {
+        const ValidacionPieza::Detalle& d = *r.detalle;
+        lbltropa->setText(d.tropa);
+        lblplanilla->setText(d.planilla);
+        lblLado->setText(d.lado);
+        lblSecuencia->setText(d.secuencia);
+        lblKg->setText(d.kg);
         if (txtfields[7]->text().isEmpty())
-            txtfields[7]->setText(columna(rs, "idtropa"));
-        kilosAnimal->setText(kg);
-        lblKGTot[0]->setText(kg);
-        lblCategoriaTropa->setText(categoria.trimmed());
-        articulo(lblCategoriaTropa->text());
-    };
-    const QString preparacion = campo(QStringLiteral("IdPreparacion"))->text().trimmed();
-    ado::Recordset rs;
-    if (clave.esSalida()) {
-        gDB().AbrirRecordset(QStringLiteral("select * from v_mv_tropa_CUARTEODESP where id = ") + clave.idTexto(), rs);
-        if (rs.EOF_())
-            rechazar(kFaenaAbierta);
-        llenar(rs, requerida(rs, "kg"), columna(rs, "IdArticulo"));
-        LblFhFaena->setText(columna(rs, "FechaElaboracion").trimmed());
-        lblIdSTock->setText(columna(rs, "ID").trimmed());
-        const QString marca = columna(rs, "IdComprobante");
-        const QString tc = columna(rs, "TC");
-        if (!MarcasStock::EsLibre(marca) && !MarcasStock::LaTiene(MarcasStock::Estacion::Empaque, marca, tc, preparacion))
-            rechazar(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(marca, tc)).texto);
-    } else {
-        gDB().AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where id = ") + clave.idTexto(), rs);
-        if (rs.EOF_())
-            rechazar(QStringLiteral("Pieza inexistente!"));
-        llenar(rs, requerida(rs, clave.esDerecho() ? "kgd" : "kgi"), columna(rs, "Categoria"));
-        ado::Recordset stock;
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_STOCK WHERE IDTROPA = ")
-                                 + gDB().SQLValue(Variant(lbltropa->text()), QStringLiteral("@"))
-                                 + QStringLiteral(" AND IDPLANILLA = ")
-                                 + gDB().SQLValue(Variant(lblplanilla->text()), QStringLiteral("@"))
-                                 + QStringLiteral(" AND CATEGORIA = ") + gDB().SQLValue(Variant(lblCategoriaTropa->text()))
-                                 + QStringLiteral(" AND LADO = ") + gDB().SQLValue(Variant(lblLado->text()))
-                                 + QStringLiteral("  AND SECUENCIA = ")
-                                 + gDB().SQLValue(Variant(lblSecuencia->text()), QStringLiteral("@")),
-                             stock);
-        if (stock.EOF_())
-            rechazar(kFaenaAbierta);
-        const QString marca = columna(stock, "NROREMITO");
-        const QString tc = columna(stock, "TC");
-        if (!MarcasStock::EsLibre(marca) && !MarcasStock::LaTiene(MarcasStock::Estacion::Empaque, marca, tc, preparacion))
-            rechazar(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(marca, tc)).texto);
-        LblFhFaena->setText(columna(stock, "fecha").trimmed());
-        lblIdSTock->setText(columna(stock, "ID").trimmed());
-        const QString ingreso = columna(stock, "KgCuarteoIngreso");
-        if (gUtilidades().TextoAMoneda(ingreso) > Money())
-            kilosAnimal->setText(ingreso);
+            txtfields[7]->setText(d.tropa);
+        kilosAnimal->setText(d.kg);
+        lblKGTot[0]->setText(d.kg);
+        lblCategoriaTropa->setText(d.categoria);
+        LblEspecie->setText(d.especie);
+        lblDetalle->setText(d.descripcion);
+        if (d.conStock) {
+            LblFhFaena->setText(d.fechaFaena);
+            lblIdSTock->setText(d.idStock);
+        }
+        if (!d.kgIngreso.isEmpty())
+            kilosAnimal->setText(d.kgIngreso);
     }
+    if (r.rechazo)
+        rechazar(r.rechazo->texto);
     CmdOtro_Click();
     Diferencia();
     pieza->clear();

@@ -49,12 +49,13 @@ bool frmEmpaque2024::celdaValida(int columna)
         CampoValida(txtEdit);
         return !ErrorValidacion;
     }
-    if (columna == kColPiezas && !EnteroEnRango(txtEdit->text())) {
-        ui::MsgBox(EnteroFueraDeRango(QStringLiteral("Piezas")), ui::vbOKOnly | ui::vbInformation,
-                   QStringLiteral("Aviso al operador..."));
-        txtEdit->setFocus();
-        return false;
-    }
+    if (columna == kColPiezas)
+        if (const std::optional<Rechazo> no = RegistroPesada::AvisoBultos(txtEdit->text())) {
+            // The box's pieces as the recording refuses them.
+            ui::MsgBox(no->texto, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso al operador..."));
+            txtEdit->setFocus();
+            return false;
+        }
     return true;
 }
 

@@ -105,10 +105,8 @@ void frmEmpaque2024::CmdPrimario_Click()
         aviso->Mostrar();
         return;
     }
-    // The order is closed now: the screen says so at once.
+    // The order is closed now: the screen shows it as any finished order, at once.
     MostrarFinalizada(orden().Cabeceras().Leer(*n).finalizacion);
-    if (!Edita)
-        DetalleOnOff(false);
 
     const QString orden = QString::number(*n);
     const QString seleccion =

@@ -242,6 +242,9 @@ void frmEmpaque2024::conectarEventos()
         {CmdPrimario, [this] { CmdPrimario_Click(); }},
         {cmdImprimirRomaneoInterno, [this] { cmdImprimirRomaneoInterno_Click(); }},
     });
+    // A weight copied from the grid lasts until the scale or the operator gives one.
+    connect(txtfields[2], &QLineEdit::textChanged, this, [this] { m_pesoCopiado = false; });
+    connect(m_balanza.get(), &Balanza::PesoLeido, this, [this] { m_pesoCopiado = false; });
     connect(cmbCortes, &QComboBox::editTextChanged, this, [this] { cmbCortes_Change(); });
     connect(LstProductos, &QListWidget::itemClicked, this, [this] { atender([this] { LstProductos_Click(); }); });
     connect(ListVTropas, &QTreeWidget::itemClicked, this,
@@ -287,7 +290,7 @@ bool frmEmpaque2024::eventFilter(QObject* watched, QEvent* event)
                                 enfocar(txtfields[0]);
                             else if (i != 2)
                                 gAyudanteCampos().FiltrarTecla(txtfields[std::size_t(i)], caracter);
-                        }}))
+                        }, {}, {}}))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }

@@ -167,6 +167,10 @@ void frmEmpaque2024::MostrarFinalizada(const Variant& finalizacion)
     const bool finalizada = !finalizacion.isNull();
     LblFinalizada->setText(finalizada ? QStringLiteral("  FINALIZADA\r\n") + gUtilidades().ValorATexto(finalizacion) : QString());
     LblFinalizada->setVisible(finalizada);
+    // A finished order stays closed to work outside edit mode, weighing included.
+    DetalleOnOff(!finalizada || Edita);
+    if (finalizada && !Edita)
+        FrmBalanza->setEnabled(false);
 }
 
 void frmEmpaque2024::MensajeFinalizado()
@@ -175,12 +179,7 @@ void frmEmpaque2024::MensajeFinalizado()
     const CabeceraEstacion::Cabecera cabecera = orden().Cabeceras().Leer(n.value_or(0));
     if (!cabecera.existe || EmpaqueSecundario)
         return;
-    const bool finalizada = !cabecera.finalizacion.isNull();
     MostrarFinalizada(cabecera.finalizacion);
-    // A finished order stays closed to work outside edit mode, weighing included.
-    DetalleOnOff(!finalizada || Edita);
-    if (finalizada && !Edita)
-        FrmBalanza->setEnabled(false);
     if (cabecera.controladoPor.isEmpty())
         return;
     cmbCortes->setCurrentIndex(BuscarIndiceCorte(cmbCortes, cabecera.controladoPor));

@@ -125,6 +125,90 @@ TEST_P(Correcciones, LaGrillaVuelvePorIdentidadYTodoONada)
               QStringList{QStringLiteral("12")});
 }
 
+// "Reimprimir/Modificar" stores a row's weight and article (and on the quartering
+// station the remark and the input piece's sheet) only in a free row of its run.
+TEST_P(Correcciones, ModificarSoloCambiaUnaFilaLibreDeSuCorrida)
+{
+    const Estacion& e = GetParam();
+    const bool cuarteo = e.tablas.estacion == MarcasStock::Estacion::Cuarteo;
+    tomar(e.segunda);
+    CorreccionEstacion::Cambio cambio{Money::fromDouble(70.5), QStringLiteral("10120 - X"), std::nullopt, std::nullopt, std::nullopt};
+    if (cuarteo) {
+        cambio.observaciones = QStringLiteral("  ");
+        cambio.planilla = 777;
+    }
+    struct Caso {
+        const char* nombre;
+        qint64 id;
+        bool cambiada;
+    };
+    const Caso casos[] = {
+        {"its free row", e.primera, true},
+        {"a row another document took", e.segunda, false},
+        {"a row of another run", e.ajena, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QStringList antes = fila(c.id);
+        const std::optional<Rechazo> no = correccion().Modificar(c.id, e.corrida, cambio, kTomada);
+        EXPECT_EQ(no, c.cambiada ? std::nullopt : std::optional<Rechazo>(kTomada));
+        if (!c.cambiada) {
+            EXPECT_EQ(fila(c.id), antes);
+            continue;
+        }
+        // KG, article, remark (a blank one is NULL), sequence.
+        EXPECT_EQ(fila(c.id), (QStringList{QStringLiteral("70.5"), QStringLiteral("10120"), cuarteo ? QString() : antes.value(2),
+                                           antes.value(3)}));
+        if (cuarteo) {
+            EXPECT_EQ(demo.Columna(QStringLiteral("SELECT IDPLANILLA FROM %1 WHERE ID = %2").arg(e.tablas.piezas).arg(c.id)),
+                      QStringList{QStringLiteral("777")});
+        }
+    }
+    // Each station says "taken" in its own words.
+    EXPECT_EQ(correccion().AvisoTomada(QStringLiteral("10120 - X"), QStringLiteral("eliminar")).texto,
+              cuarteo ? QStringLiteral("La pieza '10120 - X' ya no está en stock. No se puede eliminar.")
+                      : QStringLiteral("La caja ya fue tomada por otro comprobante: no se puede cambiar"));
+}
+
+// What the weight field asks of a recorded row, the same on both stations.
+TEST(PesoFila, NadaBorrarOCambiarDentroDeLosLimites)
+{
+    Regional::set(Regional::spanish());
+    using P = CorreccionEstacion::PesoFila;
+    const QString menor = QStringLiteral("El kilaje ingresado es menor al minimo permitido!");
+    const QString mayor = QStringLiteral("El kilaje ingresado es mayor al maximo permitido!");
+    struct Caso {
+        const char* kilos;
+        P::Accion accion;
+        QString aviso;
+    };
+    const Caso casos[] = {
+        {"", P::Nada, QString()},          // only the label is reprinted
+        {"abc", P::Nada, QString()},
+        {"12x", P::Nada, QString()},
+        {"0", P::Borrar, QString()},       // an explicit 0 deletes
+        {" 0,00 ", P::Borrar, QString()},
+        {"12,5", P::Cambiar, QString()},
+        {"300", P::Cambiar, QString()},
+        {"0,5", P::Nada, menor},
+        {"300,01", P::Nada, mayor},
+        {"-3", P::Nada, menor},
+        {"9223372036854775808", P::Nada, mayor}, // beyond what an amount holds
+        {"99999999999999999999,5", P::Nada, mayor},
+        {"-9223372036854775808", P::Nada, menor},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.kilos);
+        const P p = CorreccionEstacion::LeerPeso(QString::fromLatin1(c.kilos), {1, 300});
+        EXPECT_EQ(p.accion, c.accion);
+        QStringList avisos;
+        for (const Rechazo& a : p.avisos)
+            avisos << a.texto;
+        EXPECT_EQ(avisos, c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
+    }
+    EXPECT_EQ(CorreccionEstacion::LeerPeso(QStringLiteral("12,5"), {1, 300}).peso, Money::fromDouble(12.5));
+}
+
 INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Correcciones,
                          ::testing::Values(Estacion{"Cuarteo", TablasEstacion::Cuarteo(), 2, 9, 10, 1},
                                            Estacion{"Empaque", TablasEstacion::Empaque(), 1, 1, 2, 9}),

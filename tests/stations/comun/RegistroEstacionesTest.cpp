@@ -92,15 +92,17 @@ TEST_P(Registro, GrabaEnLaTablaDeSuEstacionConLaSiguienteSecuencia)
     EXPECT_EQ(fila(r.id, "IDPREPARACION, SECUENCIA, KG, LTRIM(IDARTICULO), ClaveRomaneo"),
               (QStringList{QString::fromLatin1(e.corrida), QString::number(e.siguiente), QStringLiteral("12.5"),
                            QStringLiteral("10110"), e.cajas ? QStringLiteral("0") : QStringLiteral("C9")}));
-    if (e.cajas)
+    if (e.cajas) {
         EXPECT_EQ(fila(r.id, "BULTOS, CONGELADO, ALVACIO"), (QStringList{QStringLiteral("3"), QStringLiteral("True"), QStringLiteral("False")}));
+    }
 
     // A correction of the weight (and the pieces of a box) while nothing took the row.
     const Rechazo tomada(QStringLiteral("tomada"));
     EXPECT_TRUE(registro().CorregirPeso(r.id, QStringLiteral("13,25"), tomada, e.cajas ? std::optional<qint64>(5) : std::nullopt).registrada());
     EXPECT_EQ(fila(r.id, "KG"), QStringList{QStringLiteral("13.25")});
-    if (e.cajas)
+    if (e.cajas) {
         EXPECT_EQ(fila(r.id, "BULTOS"), QStringList{QStringLiteral("5")});
+    }
     gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE %1 SET IdComprobante = '7' WHERE ID = %2").arg(e.tablas.piezas).arg(r.id));
     const RegistroPesada::Resultado negada = registro().CorregirPeso(r.id, QStringLiteral("20"), tomada);
     EXPECT_EQ(negada.avisos, std::vector<Rechazo>{tomada});
@@ -116,15 +118,28 @@ TEST_P(Registro, LosRechazosNombranElCampoYNoEscribenNada)
         QString mensaje;
         QString campo;
     };
+    const QString menor = QStringLiteral("El kilaje ingresado es menor al minimo permitido!");
+    const QString mayor = QStringLiteral("El kilaje ingresado es mayor al maximo permitido!");
+    RegistroPesada::Pesada copiada = pesada("12");
+    copiada.pesoCopiado = true;
     std::vector<Caso> casos = {
-        {"below the minimum", pesada("0,5"), QStringLiteral("El kilaje ingresado es menor al minimo permitido!"), RegistroPesada::kKilos},
-        {"above the maximum", pesada("301"), QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"), RegistroPesada::kKilos},
+        {"below the minimum", pesada("0,5"), menor, RegistroPesada::kKilos},
+        {"above the maximum", pesada("301"), mayor, RegistroPesada::kKilos},
+        // Beyond what an amount holds is beyond the maximum, never below the minimum.
+        {"beyond the amount range", pesada("9223372036854775808"), mayor, RegistroPesada::kKilos},
+        {"beyond the amount range, with decimals", pesada("99999999999999999,5"), mayor, RegistroPesada::kKilos},
+        {"beyond the amount range, negative", pesada("-9223372036854775808"), menor, RegistroPesada::kKilos},
+        // A weight copied from a recorded row is no new piece's, on either station.
+        {"a weight copied from the grid", copiada,
+         QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"), RegistroPesada::kKilos},
     };
     if (e.cajas) {
-        casos.push_back({"a box without pieces", pesada("12", "0"), QStringLiteral("Debe informar la cantidad de piezas para la caja!"),
-                         RegistroPesada::kBultos});
-        // Pieces are whole numbers an INT column holds.
-        for (const char* piezas : {"-1", "1e308", "2,5", "99999999999"})
+        // Any count that is no whole number from 1 is asked for; a whole number
+        // beyond what the INT column holds is told its range.
+        for (const char* piezas : {"0", "", "abc", "-1", "1e308", "2,5", "2.5", "+0"})
+            casos.push_back({piezas, pesada("12", piezas), QStringLiteral("Debe informar la cantidad de piezas para la caja!"),
+                             RegistroPesada::kBultos});
+        for (const char* piezas : {"99999999999", "2147483648", "123456789012345678901234"})
             casos.push_back({piezas, pesada("12", piezas), QStringLiteral("Piezas: debe ser un numero entero entre 1 y 2147483647"),
                              RegistroPesada::kBultos});
     }
@@ -138,6 +153,28 @@ TEST_P(Registro, LosRechazosNombranElCampoYNoEscribenNada)
         EXPECT_EQ(r.campo(), c.campo);
         EXPECT_EQ(filas(), antes);
     }
+}
+
+// A run finished by another station, or a packing order closed by its label
+// run, takes no piece, whatever a screen still shows; secondary packing weighs
+// the boxes of finished orders.
+TEST_P(Registro, UnaCorridaFinalizadaNoTomaPiezas)
+{
+    const Estacion& e = GetParam();
+    // Both demo runs have their header, open.
+    gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE %1 SET FECHA_FINALIZACION = '2026-03-05 10:00:00' WHERE IDPREPARACION = %2")
+                                 .arg(e.tablas.cabecera, QString::fromLatin1(e.corrida)));
+    const long antes = filas();
+    const RegistroPesada::Resultado r = registro().Registrar(pesada("12,5"));
+    EXPECT_FALSE(r.registrada());
+    ASSERT_EQ(r.avisos.size(), 1u);
+    EXPECT_EQ(r.avisos[0].texto, QStringLiteral("La orden de produccion %1 esta finalizada").arg(QString::fromLatin1(e.corrida)));
+    EXPECT_EQ(filas(), antes);
+
+    RegistroPesada::Ajustes secundario{QStringLiteral("ana"), [] { return kAhora; }, e.tablas};
+    secundario.finalizadaAdmitida = true;
+    EXPECT_TRUE(RegistroPesada(gDB(), {1, 300}, secundario).Registrar(pesada("12,5")).registrada());
+    EXPECT_EQ(filas(), antes + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Registro,

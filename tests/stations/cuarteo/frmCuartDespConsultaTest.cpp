@@ -86,10 +86,14 @@ TEST_F(ConsultaEstacion, MitadSinFilaDeRomaneoYCampoSinTag)
     ejecutar("DELETE FROM v_mv_tropa_romaneo WHERE ID = 202");
     campo(7)->setText("1002");
     respuesta = "44";
-    dialogos.expectMessage(ui::vbOK); // the stock id is no piece key: the validation refuses it
+    const int antes = lineas();
+    // The stock id is no piece key: nothing is written or loaded, and the operator is told why.
+    dialogos.expectMessage(ui::vbOK, "La pieza 44 del stock no figura en el romaneo");
     f5(campo(0));
     EXPECT_EQ(mostradas.size(), 1u);
     EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(campo(0)->text(), "");
+    EXPECT_EQ(lineas(), antes);
 
     f5(campo(2)); // the weight field carries no tag
     EXPECT_EQ(mostradas.size(), 1u);

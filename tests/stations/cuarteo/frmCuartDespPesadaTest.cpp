@@ -39,6 +39,8 @@ TEST_F(Pesada, LimitesDePesoYFormaDelPeso)
         {"0,9999", "El kilaje ingresado es menor al minimo permitido!", 0},
         {"300,0001", "El kilaje ingresado es mayor al maximo permitido!", 0},
         {"", "El kilaje ingresado es menor al minimo permitido!", 0},
+        // Beyond what an amount holds: above the maximum, as on the packing station.
+        {"9223372036854775808", "El kilaje ingresado es mayor al maximo permitido!", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.kilos);

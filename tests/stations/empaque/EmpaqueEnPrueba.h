@@ -1,48 +1,32 @@
 #pragma once
 // The packing screen started as a host starts it, on a fresh copy of the demo
 // database, with scripted dialogs and a scripted lookup (the species menu and
-// the F5 lists answer from a queue). Prints go to PDF files in a folder of the
-// test's own, read back with pdftotext and zbarimg.
+// the F5 lists answer from a queue); the shared part is
+// tests/stations/comun/PantallaEnPrueba.h. Prints go to PDF files in a folder
+// of the test's own, read back with pdftotext and zbarimg.
 //
 // The demo: packing order 1 is open and bovine (it holds quartering output rows
 // 2 and 4 of lot 1001, and two boxes, ids 1 and 2); quartering run 2 holds stock
 // halves 41 to 43; output rows 9 to 13 (run 2) are free; weight limits 1 and 300.
-#include "DemoDatabase.h"
-#include "TestDialogs.h"
-#include "TestPaths.h"
-#include "controls/GrillaFlex.h"
-#include "data/CarpetaPrograma.h"
-#include "data/DB_Dll.h"
-#include "data/FinPrograma.h"
+#include "../comun/PantallaEnPrueba.h"
 #include "lookup/DialogosConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
-#include "platform/report/ReportOutput.h"
 #include "platform/runtime/Regional.h"
-#include "stations/devices/FuenteReportes.h"
 #include "stations/empaque/frmEmpaque2024.h"
-#include <QDir>
-#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
 #include <algorithm>
 #include <deque>
-#include <gtest/gtest.h>
 
-class EmpaqueEnPrueba : public ::testing::Test {
+class EmpaqueEnPrueba : public PantallaEnPrueba<frmEmpaque2024> {
 protected:
     void SetUp() override
     {
         if (report::printerAvailable())
             GTEST_SKIP() << "this machine has a printer: labels would be printed on it";
-        ASSERT_TRUE(db.isValid());
         Regional::set(Regional::spanish());
-        FijarCarpetaPrograma(carpeta.path());
-        InstalarFinPrograma([] { ADD_FAILURE() << "the program ended"; });
-        qputenv("STATION_REPORTS_DIR", QFile::encodeName(QDir(testpaths::sourceDir()).filePath(QStringLiteral("reports"))));
+        PantallaEnPrueba::SetUp();
         qputenv("STATION_OUTPUT_DIR", QFile::encodeName(salida()));
-        InstalarFuenteReportes();
         // The lookup answers from the queue: a menu by the option that holds the
         // text, a list with the text as the value chosen ("" cancels).
         InstalarDialogosConsulta(
@@ -63,7 +47,6 @@ protected:
                 }
             },
             nullptr);
-        cn = db.open();
     }
 
     void TearDown() override
@@ -71,11 +54,7 @@ protected:
         pantalla.reset();
         InstalarDialogosConsulta(nullptr, nullptr);
         LiberarGConsulta();
-        report::installProgramSource(nullptr);
-        LiberarGDB();
-        InstalarFinPrograma({});
-        FijarCarpetaPrograma(QString());
-        qunsetenv("STATION_REPORTS_DIR");
+        PantallaEnPrueba::TearDown();
         qunsetenv("STATION_OUTPUT_DIR");
         EXPECT_TRUE(respuestas.empty()) << "lookup answers left";
     }
@@ -83,18 +62,10 @@ protected:
     // Opens the screen in a mode ("" primary, "S", "Edita").
     frmEmpaque2024& abrir(const QString& modo = QString())
     {
-        pantalla = std::make_unique<frmEmpaque2024>();
-        pantalla->Form_Load(QStringLiteral("@Server=(local);@DbName=demo;@Usuario=operador;@Password=operador;@Caja=1;"
-                                           "@ParametroAdicional=")
-                            + modo + QStringLiteral(";"));
-        pantalla->show();
-        pantalla->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
-        return *pantalla;
+        return mostrar(QStringLiteral("@Server=(local);@DbName=demo;@Usuario=operador;@Password=operador;@Caja=1;"
+                                      "@ParametroAdicional=")
+                       + modo + QStringLiteral(";"));
     }
-
-    QLineEdit* campo(int i) const { return pantalla->txtfields[std::size_t(i)]; }
-    GrillaFlex* grilla() const { return pantalla->MSFlexGrid5; }
 
     // Types into a field and confirms with Enter, as the operator does.
     void confirmar(int i, const QString& texto)
@@ -105,31 +76,6 @@ protected:
     }
     // Loads an order by its number, as the order field's Enter does.
     void cargarOrden(const QString& numero) { confirmar(6, numero); }
-
-    void clic(int fila, int columna = 0)
-    {
-        const QRect celda = grilla()->visualRect(grilla()->model()->index(fila - 1, columna));
-        QTest::mouseClick(grilla()->viewport(), Qt::LeftButton, {}, celda.center());
-    }
-
-    Variant valor(const QString& sql)
-    {
-        ado::Recordset rs = cn.Execute(sql);
-        return rs.EOF_() ? Variant() : rs.Fields(0).Value();
-    }
-    QString texto(const QString& sql) { return valor(sql).toString(); }
-    // Every column of the first row, "/" between them, "-" for NULL.
-    QString fila(const QString& sql)
-    {
-        ado::Recordset rs = cn.Execute(sql);
-        QStringList valores;
-        if (!rs.EOF_())
-            for (int i = 0; i < rs.Fields().Count(); ++i)
-                valores << (rs.Fields(i).Value().isNull() ? QStringLiteral("-") : rs.Fields(i).Value().toString());
-        return valores.join(QLatin1Char('/'));
-    }
-    long cuenta(const QString& sql) { return long(valor(sql).toLong()); }
-    void ejecutar(const QString& sql) { cn.Execute(sql); }
 
     QString salida() const { return QDir(carpeta.path()).filePath(QStringLiteral("salida")); }
     // The PDFs printed so far, in the order they appeared: the ones new since the
@@ -173,12 +119,7 @@ protected:
             .trimmed();
     }
 
-    DemoDatabase db;
-    QTemporaryDir carpeta;
-    ado::Connection cn;
-    TestDialogs dialogos;
     std::deque<QString> respuestas; // the lookup's answers, in order
     QStringList consultas;          // the lookups shown (menu titles or statements)
     mutable QStringList m_vistos;   // the PDFs pdfs() has listed, in order
-    std::unique_ptr<frmEmpaque2024> pantalla;
 };

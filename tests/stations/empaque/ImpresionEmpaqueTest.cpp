@@ -3,6 +3,7 @@
 #include "EmpaqueEnPrueba.h"
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 
 namespace {
@@ -122,6 +123,39 @@ TEST_F(ImpresionEmpaque, AnOrdinaryCutWritesOneRowPerPieceAndMarksThePieces)
     EXPECT_EQ(etiquetas.count(QStringLiteral("NALGA D'ORO")), 2) << etiquetas.toStdString();
     // The work day prints day first, as on every other label.
     EXPECT_EQ(etiquetas.count(QStringLiteral("Elaborado ") + campo(4)->text()), 2) << etiquetas.toStdString();
+}
+
+// The label run closes the order: the screen shows it finished as a loaded
+// finished order shows, and the recording itself refuses a box for it.
+TEST_F(ImpresionEmpaque, ALabelRunClosesTheOrderToBoxesAtOnce)
+{
+    frmEmpaque2024& p = abrir();
+    p.ChkImprimir->setChecked(false);
+    ASSERT_TRUE(p.FrmBalanza->isEnabled());
+    elegirCorte(QStringLiteral("20101"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("Recuerde que al imprimir las etiquetas se cierra la produccion"));
+    p.CmdPrimario->click();
+    ASSERT_FALSE(valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 1")).isNull());
+    const auto estado = [&] {
+        return QList<bool>{p.LblFinalizada->isVisible(), p.FrmBalanza->isEnabled(),    p.CmdAgregar->isEnabled(),
+                           p.CMdPesar->isEnabled(),      p.CmdCargar->isEnabled(),     p.cmdReimprimirUno->isEnabled()};
+    };
+    const QList<bool> cerrada{true, false, false, false, false, false};
+    EXPECT_EQ(estado(), cerrada);
+
+    // Whatever reaches the recording (the weight field's Enter, a script) stores nothing.
+    const long antes = cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE"));
+    campo(3)->setText(QStringLiteral("20101"));
+    campo(8)->setText(QStringLiteral("2"));
+    campo(2)->setText(QStringLiteral("10"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("La orden de produccion 1 esta finalizada"));
+    p.CmdAgregar_Click();
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE")), antes);
+
+    // Loaded again, it shows the same.
+    cargarOrden(QStringLiteral("1"));
+    EXPECT_EQ(estado(), cerrada);
 }
 
 TEST_F(ImpresionEmpaque, BothSheetsListTheirWeightsInRowsOfTen)

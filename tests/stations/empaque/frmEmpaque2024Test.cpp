@@ -161,6 +161,10 @@ TEST_F(PantallaEmpaque, PiecesAreTakenOnlyWhenFreeOrAlreadyTheOrders)
         {"c0010", "", {"1", "EMP"}, 10},                                    // its own again
         {"D201", "LA ORDEN ES BOVINA: SOLO ADMITE PIEZAS DE CUARTEO (C)", {}, 0}, // the other species
         {"C999", "LA FAENA AUN NO ESTA FINALIZADA", {}, 0},
+        // A key that is no key is told as such, as on the quartering station.
+        {"DABC", "La identificacion de pieza 'DABC' no es valida: una C seguida del numero de la pieza", {}, 0},
+        {"Cx1", "La identificacion de pieza 'Cx1' no es valida", {}, 0},
+        {" ", "debe informar la pieza", {}, 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.clave);
@@ -168,8 +172,9 @@ TEST_F(PantallaEmpaque, PiecesAreTakenOnlyWhenFreeOrAlreadyTheOrders)
             dialogos.expectMessage(ui::vbOK, QString::fromLatin1(c.mensaje));
         confirmar(0, QString::fromLatin1(c.clave));
         EXPECT_TRUE(dialogos.allConsumed());
-        if (c.fila)
+        if (c.fila) {
             EXPECT_EQ(demoFila(c.fila), c.despues);
+        }
     }
     EXPECT_EQ(lista(), (QStringList{QStringLiteral("C2"), QStringLiteral("C4"), QStringLiteral("C10")}));
     EXPECT_EQ(pantalla->TxtTotal->text(), QStringLiteral("3"));
@@ -181,10 +186,6 @@ TEST_F(PantallaEmpaque, PiecesAreTakenOnlyWhenFreeOrAlreadyTheOrders)
     pantalla->CmdBorrar->click();
     EXPECT_TRUE(dialogos.allConsumed());
     EXPECT_EQ(lista(), (QStringList{QStringLiteral("C2"), QStringLiteral("C4"), QStringLiteral("C10")}));
-    // A key that is no key: the error box names this screen as its origin.
-    dialogos.expectMessage(ui::vbAbort, QStringLiteral("Origen: frmEmpaque2024"));
-    confirmar(0, QStringLiteral("Cx1"));
-    EXPECT_TRUE(dialogos.allConsumed());
 }
 
 TEST_F(PantallaEmpaque, AnOvineOrderTakesOnlyFreeHalvesAndReloadsOnlyItsOwn)
@@ -242,10 +243,12 @@ TEST_F(PantallaEmpaque, F5WritesThePieceKeyOfTheOrdersSpeciesAndTheOvineCut)
     frmEmpaque2024& p = abrir();
     f5(0); // stock half 82 comes back as its side and slaughter-list row
     EXPECT_EQ(lista(), QStringList{QStringLiteral("I301")});
-    // A stock half whose slaughter-list row is gone: nothing is written or loaded.
+    // A stock half whose slaughter-list row is gone: nothing is written or
+    // loaded, and the operator is told why.
     ejecutar(QStringLiteral("DELETE FROM V_MV_TROPA_ROMANEO WHERE ID = (SELECT r.ID FROM V_MV_TROPA_ROMANEO r JOIN V_MV_TROPA_STOCK s "
                             "ON s.IDTROPA = r.IDTROPA AND s.IDPLANILLA = r.IDPLANILLA AND s.SECUENCIA = r.SECUENCIA WHERE s.ID = 85)"));
     respuestas = {QStringLiteral("85"), QStringLiteral("CUARTO CENTRAL")};
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("La pieza 85 del stock no figura en el romaneo"));
     f5(0);
     EXPECT_TRUE(dialogos.allConsumed());
     EXPECT_EQ(campo(0)->text(), QString());
@@ -385,16 +388,20 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
     };
     const Caso rechazos[] = {
         {"", "2", "10", "Debe informar el articulo!"},
+        // Every count that is no whole number from 1 is asked for; a whole number
+        // beyond what the INT column holds is told its range.
         {"20101", "0", "10", "Debe informar la cantidad de piezas para la caja!"},
         {"20101", "", "10", "Debe informar la cantidad de piezas para la caja!"},
-        // Pieces are whole numbers an INT column holds; nothing else is stored.
-        {"20101", "-1", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
-        {"20101", "1e308", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
-        {"20101", "2.5", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
-        {"20101", "2,5", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
+        {"20101", "abc", "10", "Debe informar la cantidad de piezas para la caja!"},
+        {"20101", "-1", "10", "Debe informar la cantidad de piezas para la caja!"},
+        {"20101", "1e308", "10", "Debe informar la cantidad de piezas para la caja!"},
+        {"20101", "2.5", "10", "Debe informar la cantidad de piezas para la caja!"},
+        {"20101", "2,5", "10", "Debe informar la cantidad de piezas para la caja!"},
         {"20101", "99999999999", "10", "Piezas: debe ser un numero entero entre 1 y 2147483647"},
         {"20101", "2", "0,5", "El kilaje ingresado es menor al minimo permitido!"},
         {"20101", "2", "300,01", "El kilaje ingresado es mayor al maximo permitido!"},
+        // Beyond what an amount holds: above the maximum, as on the quartering station.
+        {"20101", "2", "9223372036854775808", "El kilaje ingresado es mayor al maximo permitido!"},
     };
     for (const Caso& c : rechazos) {
         SCOPED_TRACE(c.mensaje);
@@ -427,7 +434,7 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
     clic(1);
     EXPECT_EQ(campo(3)->text(), QStringLiteral("20101 "));
     // The change of a box takes the same pieces only.
-    dialogos.expectMessage(ui::vbOK, QStringLiteral("Piezas: debe ser un numero entero entre 1 y 2147483647"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Debe informar la cantidad de piezas para la caja!"));
     caja("20101", "1e308", "20");
     EXPECT_EQ(fila(QStringLiteral("SELECT KG, BULTOS FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("18.4/4"));
     clic(1);
@@ -438,6 +445,31 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
     EXPECT_EQ(cajas(1), 4);
     EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("20"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 AND SECUENCIA = 4")), 1);
+}
+
+// A box's weight copied from the grid changes that box; once the box is deleted
+// it is no weight for a new box (as on the quartering station): the delete
+// stays, until the scale or the operator gives a weight.
+TEST_F(PantallaEmpaque, AWeightCopiedFromADeletedBoxRecordsNoNewBox)
+{
+    frmEmpaque2024& p = abrir();
+    p.ChkImprimir->setChecked(false);
+    campo(8)->setText(QStringLiteral("4"));
+    clic(1);
+    ASSERT_EQ(campo(2)->text(), QStringLiteral("18,4"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("Esta seguro de borrar"));
+    p.CmdBorrarCuarteo->click();
+    ASSERT_EQ(cajas(1), 1);
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"));
+    p.CmdAgregar->click();
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(cajas(1), 1);
+    EXPECT_EQ(QApplication::focusWidget(), campo(2));
+    // Typed after the copy, it is a box's weight.
+    campo(2)->clear();
+    QTest::keyClicks(campo(2), QStringLiteral("18,4"));
+    p.CmdAgregar->click();
+    EXPECT_EQ(cajas(1), 2);
 }
 
 TEST_F(PantallaEmpaque, TheCollectorsCodesAreLoadedOnce)
@@ -470,9 +502,10 @@ TEST_F(PantallaEmpaque, EditModeWritesBackOnlyTheOrdersBoxes)
     const Celda celdas[] = {
         {1, 2, "0,5", "El kilaje ingresado es menor al minimo permitido!", "18,4"},
         {1, 2, "18,9", "", "18,9"},
-        {1, 11, "0", "Piezas: debe ser un numero entero entre 1 y 2147483647", "4"},
-        {1, 11, "1e308", "Piezas: debe ser un numero entero entre 1 y 2147483647", "4"},
-        {1, 11, "2,5", "Piezas: debe ser un numero entero entre 1 y 2147483647", "4"},
+        {1, 11, "0", "Debe informar la cantidad de piezas para la caja!", "4"},
+        {1, 11, "1e308", "Debe informar la cantidad de piezas para la caja!", "4"},
+        {1, 11, "2,5", "Debe informar la cantidad de piezas para la caja!", "4"},
+        {1, 11, "99999999999", "Piezas: debe ser un numero entero entre 1 y 2147483647", "4"},
         {1, 10, "golpeada", "", "golpeada"},
         {1, 9, "7", "", "1"}, // the identity never opens
     };

@@ -16,7 +16,7 @@ namespace {
 
 const QDateTime kAhora(QDate(2026, 3, 5), QTime(10, 30, 0));
 
-class Registro : public ::testing::Test {
+class RegistroPieza : public ::testing::Test {
 protected:
     void SetUp() override { Regional::set(Regional::spanish()); }
 
@@ -47,7 +47,7 @@ protected:
     DB_Dll& db = gDB();
 };
 
-TEST_F(Registro, LosRechazosTraenSusMensajesYSuCampoYNoEscribenNada)
+TEST_F(RegistroPieza, LosRechazosTraenSusMensajesYSuCampoYNoEscribenNada)
 {
     // The field each refusal sends the operator to, by data field ("" none).
     const struct {
@@ -100,7 +100,7 @@ TEST_F(Registro, LosRechazosTraenSusMensajesYSuCampoYNoEscribenNada)
     }
 }
 
-TEST_F(Registro, GrabaConLaSiguienteSecuenciaDeSuOrden)
+TEST_F(RegistroPieza, GrabaConLaSiguienteSecuenciaDeSuOrden)
 {
     struct Caso {
         const char* preparacion;
@@ -127,7 +127,7 @@ TEST_F(Registro, GrabaConLaSiguienteSecuenciaDeSuOrden)
 // The insert writes the weight's literal from the amount read, not from the text
 // shown: both must give the same literal for every weight the operator can type,
 // under either regional profile (rounding, trailing zeros, signs, the 14-digit edge).
-TEST_F(Registro, ElLiteralDelPesoEsElDeSuTextoMostrado)
+TEST_F(RegistroPieza, ElLiteralDelPesoEsElDeSuTextoMostrado)
 {
     const char* pesos[] = {"0", "12,5", "12.50", "0,0001", "0,00005", "-3,25", "58", "007", "1.234,5678",
                            "99999999999999,9999", "99999999999999,99995", "12,34567"};
@@ -142,7 +142,7 @@ TEST_F(Registro, ElLiteralDelPesoEsElDeSuTextoMostrado)
     }
 }
 
-TEST_F(Registro, UnInsertRechazadoOUnaOrdenLlenaNoDejanFilaNiTransaccion)
+TEST_F(RegistroPieza, UnInsertRechazadoOUnaOrdenLlenaNoDejanFilaNiTransaccion)
 {
     const long antes = piezas();
     // The piece key is longer than its column: the database refuses the row.
@@ -168,7 +168,7 @@ TEST_F(Registro, UnInsertRechazadoOUnaOrdenLlenaNoDejanFilaNiTransaccion)
     EXPECT_EQ(transaccionesAbiertas(), 0);
 }
 
-TEST_F(Registro, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
+TEST_F(RegistroPieza, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
 {
     const Rechazo empacada{QStringLiteral("empacada"), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
     struct Caso {
@@ -188,7 +188,7 @@ TEST_F(Registro, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
     }
 }
 
-TEST_F(Registro, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
+TEST_F(RegistroPieza, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
 {
     // Stock pieces 1 to 4 are in run 1; 5 and on are free.
     const MarcasStock marcas(db, QStringLiteral("operador"));

@@ -1,0 +1,187 @@
+#include "ValidacionPieza.h"
+#include "ClaveRomaneo.h"
+#include "MarcasStock.h"
+#include "data/DB_Dll.h"
+#include "platform/runtime/Format.h"
+#include "platform/runtime/Money.h"
+#include "platform/runtime/RuntimeError.h"
+#include "platform/suite/UtilidadesComunes.h"
+
+namespace {
+
+const QString kTituloValidacion = QStringLiteral("Aviso al operador...");
+
+// A column as the operator reads it: a weight with the regional decimal separator.
+QString columnaPieza(const ado::Recordset& rs, const char* nombre)
+{
+    return OperatorText(rs.Fields(QString::fromLatin1(nombre)).Value());
+}
+
+// A refusal of the piece field, in the validation's box.
+Rechazo rechazoPieza(const QString& texto)
+{
+    return {texto, ui::vbOKOnly | ui::vbInformation, kTituloValidacion, QStringLiteral("PIEZA")};
+}
+
+} // namespace
+
+ValidacionPieza::ValidacionPieza(DB_Dll& db, TablasEstacion tablas) : m_db(db), m_tablas(std::move(tablas)) {}
+
+Rechazo ValidacionPieza::AvisoSinClave()
+{
+    return rechazoPieza(QStringLiteral("debe informar la pieza"));
+}
+
+Rechazo ValidacionPieza::AvisoClaveInvalida(const QString& clave, Piezas piezas)
+{
+    return rechazoPieza(QStringLiteral("La identificacion de pieza '") + clave.trimmed() + QStringLiteral("' no es valida: ")
+                        + (piezas == Piezas::Salida ? QStringLiteral("una C seguida del numero de la pieza")
+                                                    : QStringLiteral("una letra (D o I) seguida del numero de la pieza")));
+}
+
+Rechazo ValidacionPieza::AvisoOtraEspecie(Piezas piezas)
+{
+    return rechazoPieza(piezas == Piezas::Salida ? QStringLiteral("LA ORDEN ES BOVINA: SOLO ADMITE PIEZAS DE CUARTEO (C)")
+                                                 : QStringLiteral("LA ORDEN ES OVINA: SOLO ADMITE MEDIAS RESES (D o I)"));
+}
+
+Rechazo ValidacionPieza::AvisoInexistente()
+{
+    return rechazoPieza(QStringLiteral("Pieza inexistente!"));
+}
+
+Rechazo ValidacionPieza::AvisoFaenaAbierta()
+{
+    return rechazoPieza(QStringLiteral("LA FAENA AUN NO ESTA FINALIZADA O NO EXISTE, DEBE FINALIZAR EL ROMANEO ANTES DE "
+                                       "PROCESAR ESTA PIEZA"));
+}
+
+ValidacionPieza::Resultado ValidacionPieza::Validar(const QString& clave, const QString& preparacion, Piezas piezas) const
+{
+    Resultado r;
+    const QString escrita = clave.trimmed();
+    if (escrita.isEmpty()) {
+        r.rechazo = AvisoSinClave();
+        return r;
+    }
+    // A mistyped key gets its own message, never a conversion error.
+    ClaveRomaneo k;
+    try {
+        k = ClaveRomaneo::leer(escrita, m_tablas.fuente);
+    } catch (const RuntimeError&) {
+        r.rechazo = AvisoClaveInvalida(escrita, piezas);
+        return r;
+    }
+    // A packing order takes one kind of piece; the quartering station reads
+    // every key as a half.
+    const bool salida = m_tablas.estacion == MarcasStock::Estacion::Empaque && k.esSalida();
+    if (m_tablas.estacion == MarcasStock::Estacion::Empaque && salida != (piezas == Piezas::Salida)) {
+        r.rechazo = AvisoOtraEspecie(piezas);
+        return r;
+    }
+    return salida ? validarSalida(k.lado, k.id, preparacion.trimmed()) : validarMedia(k.lado, k.id, preparacion.trimmed());
+}
+
+void ValidacionPieza::articulo(Detalle& d) const
+{
+    const auto dato = [&](const char* columna) {
+        return m_db.DatosTabla(QStringLiteral("V_MA_ARTICULOS"), d.categoria, QString::fromLatin1(columna),
+                               QStringLiteral("IDARTICULO"))
+            .toString();
+    };
+    d.especie = dato("IDRUBRO");
+    d.descripcion = dato("DESCRIPCION");
+}
+
+QString ValidacionPieza::requerida(const ado::Recordset& rs, const char* nombre) const
+{
+    const Variant v = rs.Fields(QString::fromLatin1(nombre)).Value();
+    if (v.isNull())
+        throw RuntimeError(94, QStringLiteral("Uso no valido de Null"), m_tablas.fuente);
+    return OperatorText(v);
+}
+
+ValidacionPieza::Resultado ValidacionPieza::validarMedia(const QString& lado, qint64 id, const QString& preparacion) const
+{
+    Resultado r;
+    ado::Recordset romaneo;
+    m_db.AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where id = ") + QString::number(id), romaneo);
+    if (romaneo.State() == 0 || romaneo.EOF_()) {
+        r.rechazo = AvisoInexistente();
+        return r;
+    }
+    Detalle d;
+    d.tropa = columnaPieza(romaneo, "idtropa").trimmed();
+    d.planilla = columnaPieza(romaneo, "IdPLanilla").trimmed();
+    d.lado = lado;
+    d.secuencia = requerida(romaneo, "secuencia");
+    d.kg = requerida(romaneo, lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0 ? "kgd" : "kgi");
+    d.categoria = columnaPieza(romaneo, "Categoria").trimmed();
+    articulo(d);
+
+    // The half's stock row: lot, sheet and animal as numbers, category and side
+    // (exactly as typed) as quoted text.
+    ado::Recordset stock;
+    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_STOCK WHERE IDTROPA = ")
+                            + m_db.SQLValue(Variant(d.tropa), QStringLiteral("@")) + QStringLiteral(" AND IDPLANILLA = ")
+                            + m_db.SQLValue(Variant(d.planilla), QStringLiteral("@")) + QStringLiteral(" AND CATEGORIA = ")
+                            + m_db.SQLValue(Variant(d.categoria)) + QStringLiteral(" AND LADO = ")
+                            + m_db.SQLValue(Variant(d.lado)) + QStringLiteral("  AND SECUENCIA = ")
+                            + m_db.SQLValue(Variant(d.secuencia), QStringLiteral("@")),
+                        stock);
+    if (stock.State() == 0 || stock.EOF_()) {
+        // The piece stays on show: its lot is the one whose slaughter list is
+        // still to be closed.
+        r.detalle = d;
+        r.rechazo = AvisoFaenaAbierta();
+        return r;
+    }
+    // Taken while free or already this run's; a run of the other station, even
+    // under the same number, holds it for itself.
+    const QString marca = columnaPieza(stock, "NROREMITO");
+    const QString tc = columnaPieza(stock, "TC");
+    if (!MarcasStock::EsLibre(marca) && !MarcasStock::LaTiene(m_tablas.estacion, marca, tc, preparacion)) {
+        r.rechazo = rechazoPieza(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(marca, tc)).texto);
+        return r;
+    }
+    d.conStock = true;
+    d.fechaFaena = columnaPieza(stock, "fecha").trimmed();
+    d.idStock = columnaPieza(stock, "ID").trimmed();
+    // An entry weight recorded earlier replaces the slaughter weight.
+    const QString ingreso = columnaPieza(stock, "KgCuarteoIngreso");
+    if (gUtilidades().TextoAMoneda(ingreso) > Money())
+        d.kgIngreso = ingreso;
+    r.detalle = d;
+    return r;
+}
+
+ValidacionPieza::Resultado ValidacionPieza::validarSalida(const QString& lado, qint64 id, const QString& preparacion) const
+{
+    Resultado r;
+    ado::Recordset rs;
+    m_db.AbrirRecordset(QStringLiteral("select * from v_mv_tropa_CUARTEODESP where id = ") + QString::number(id), rs);
+    if (rs.State() == 0 || rs.EOF_()) {
+        r.rechazo = AvisoFaenaAbierta();
+        return r;
+    }
+    // Another order holds the output piece: it is that order's.
+    const QString marca = columnaPieza(rs, "IdComprobante");
+    const QString tc = columnaPieza(rs, "TC");
+    if (!MarcasStock::EsLibre(marca) && !MarcasStock::LaTiene(MarcasStock::Estacion::Empaque, marca, tc, preparacion)) {
+        r.rechazo = rechazoPieza(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(marca, tc)).texto);
+        return r;
+    }
+    Detalle d;
+    d.tropa = columnaPieza(rs, "idtropa").trimmed();
+    d.planilla = columnaPieza(rs, "IdPLanilla").trimmed();
+    d.lado = lado;
+    d.secuencia = requerida(rs, "secuencia");
+    d.kg = requerida(rs, "kg");
+    d.categoria = columnaPieza(rs, "IdArticulo").trimmed();
+    articulo(d);
+    d.conStock = true;
+    d.fechaFaena = columnaPieza(rs, "FechaElaboracion").trimmed();
+    d.idStock = columnaPieza(rs, "ID").trimmed();
+    r.detalle = d;
+    return r;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The piece key check of both weighing stations, without widgets: the gate a
+// piece passes before it joins a run ("Cargar  >", the piece field's Enter, F5,
+// the data collector, a run's pieces brought back). A half carcass (its side
+// letter and its slaughter-list row, ClaveRomaneo) needs its slaughter-list row
+// and its stock row, free or already the run's; a quartering output piece ("C"
+// and its row, taken by packing orders) needs its row, free or already the
+// order's. The result is the piece's detail for the screen to show, or the
+// refusal with its message; a key reaches a statement only as a parsed number.
+//
+//   const ValidacionPieza::Resultado r = ValidacionPieza(gDB(), TablasEstacion::Cuarteo()).Validar(clave, corrida);
+//   if (r.detalle) ...show it...; if (r.rechazo) ...say why...
+#include "TablasEstacion.h"
+#include "data/Rechazo.h"
+#include "platform/ado/Recordset.h"
+#include <QString>
+#include <optional>
+
+class DB_Dll;
+
+class ValidacionPieza {
+public:
+    // What a run takes: quartering runs and ovine packing orders take halves,
+    // bovine packing orders quartering output pieces. The quartering station
+    // reads any key as a half (a "C" key finds no stock row); a packing order
+    // refuses a key of the other kind with its species.
+    enum class Piezas { Medias, Salida };
+
+    // The piece's detail as the screen shows it, each value as the operator
+    // reads it (weights with the regional separator).
+    struct Detalle {
+        QString tropa, planilla, lado, secuencia;
+        QString kg;          // the half's slaughter weight, or the output piece's weight
+        QString categoria;   // the animal's category, or the output piece's article
+        QString especie;     // IDRUBRO of that article ("" when there is none)
+        QString descripcion; // its description
+        // Read from the stock row (or the output row); false when the refusal
+        // came before it: the screen leaves the date and the identity it shows.
+        bool conStock = false;
+        QString fechaFaena;
+        QString idStock;     // the stock row's identity, or the output row's
+        QString kgIngreso;   // an entry weight stamped earlier (above 0); empty otherwise
+    };
+
+    struct Resultado {
+        // The detail to show: the piece accepted, or a half refused because its
+        // lot's slaughter list is still open (that lot is the one to close).
+        std::optional<Detalle> detalle;
+        std::optional<Rechazo> rechazo; // why the piece does not join the run
+        bool aceptada() const { return !rechazo.has_value(); }
+    };
+
+    ValidacionPieza(DB_Dll& db, TablasEstacion tablas);
+
+    // Checks `clave` as typed for run `preparacion` (the run field's text). A
+    // NULL sequence or weight in the row read throws RuntimeError 94 with the
+    // station's screen as source (the screen's error dialog).
+    Resultado Validar(const QString& clave, const QString& preparacion, Piezas piezas = Piezas::Medias) const;
+
+    // The refusals of a key, the same on both stations.
+    static Rechazo AvisoSinClave();                                    // "debe informar la pieza"
+    static Rechazo AvisoClaveInvalida(const QString& clave, Piezas piezas); // no letter and number
+    static Rechazo AvisoOtraEspecie(Piezas piezas);                    // a packing order of the other kind
+    static Rechazo AvisoInexistente();                                 // "Pieza inexistente!"
+    static Rechazo AvisoFaenaAbierta();                                // no stock row (or no output row)
+
+private:
+    Resultado validarMedia(const QString& lado, qint64 id, const QString& preparacion) const;
+    Resultado validarSalida(const QString& lado, qint64 id, const QString& preparacion) const;
+    // IDRUBRO and description of the article `d.categoria` into `d`.
+    void articulo(Detalle& d) const;
+    // The value of a row's column the check cannot do without (NULL: error 94).
+    QString requerida(const ado::Recordset& rs, const char* nombre) const;
+
+    DB_Dll& m_db;
+    TablasEstacion m_tablas;
+};
