@@ -74,6 +74,8 @@ private:
         auto* tecla = static_cast<QKeyEvent*>(evento);
         if (tecla->key() == Qt::Key_F5)
             return false; // the screen's lookup key, seen by the screen first
+        if (tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab)
+            return false; // Tab leaves the grid, as it leaves every control
         // Arrows and paging move the current cell as usual; a typed character
         // opens the cell editor and goes no further.
         const bool caracter = tecla->text().size() == 1;

@@ -125,6 +125,14 @@ TEST_F(SuperficieCuarteo, ElTecladoTraeLoOcultoYDeLaGrillaSoloSuCelda)
     EXPECT_TRUE(vistaArea()->rect().contains(enVista(2, 1)));
     EXPECT_GT(vista().x(), 0) << "moved only as far as the cell";
     EXPECT_EQ(vista().y(), 0);
+
+    // Tab goes on from the grid to the next control and Shift+Tab comes back: the
+    // grid keeps no keyboard operator in.
+    QTest::keyClick(grilla(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), grilla());
+    EXPECT_FALSE(p.txtEdit->isVisible()) << "a Tab is no typed character";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), grilla());
 }
 
 TEST_F(SuperficieCuarteo, UnaVistaPreviaQueCierraDejaLaVistaComoEstaba)

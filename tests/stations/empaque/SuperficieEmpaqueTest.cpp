@@ -105,6 +105,13 @@ TEST_F(SuperficieEmpaque, ElTecladoTraeLaGrillaALaVistaYElMouseNoLaMueve)
     EXPECT_EQ(p.prevRow, 1);
     EXPECT_EQ(campo(3)->text().trimmed(), QStringLiteral("20101"));
     EXPECT_EQ(vista(), QPoint(0, 0));
+
+    // Tab goes on from the grid to the next control and Shift+Tab comes back: the
+    // grid keeps no keyboard operator in.
+    QTest::keyClick(grilla(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), grilla());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), grilla());
 }
 
 TEST_F(SuperficieEmpaque, UnaVistaPreviaQueCierraDejaLaVistaComoEstaba)
