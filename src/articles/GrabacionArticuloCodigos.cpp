@@ -59,10 +59,10 @@ QString GrabacionArticulo::BuscarNuevoCodigo(DatosArticulo& d)
             BuscarCodigoLibre(libre);
             siguiente = Alinear25(libre);
             if (siguiente == candidato || CodigoTomado(siguiente))
-                throw Fallo{QStringLiteral("No se encontro un codigo libre para el nuevo articulo (el codigo ")
-                                + candidato.trimmed()
-                                + QStringLiteral(" ya existe).\r\nNo se pudo dar de alta automaticamente"),
-                            ui::vbCritical, QStringLiteral("Atención")};
+                throw Rechazo(QStringLiteral("No se encontro un codigo libre para el nuevo articulo (el codigo ")
+                                  + candidato.trimmed()
+                                  + QStringLiteral(" ya existe).\r\nNo se pudo dar de alta automaticamente"),
+                              ui::vbCritical, QStringLiteral("Atención"));
         }
         candidato = siguiente;
         if (MostrarProceso)
