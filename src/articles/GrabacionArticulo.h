@@ -43,6 +43,9 @@ public:
     // value when there is nothing to walk (or the walk's query fails).
     void BuscarCodigoLibre(QString& CodigoNuevo);
 
+    // The free-code search reads the codes this many at a time.
+    static constexpr int kCodigosPorPagina = 4096;
+
     // A save is running (the code search lets window events run meanwhile).
     bool Grabando() const { return m_grabando; }
 
