@@ -1,13 +1,14 @@
 // The free-code search over numeric article codes without a gap (the whole set is
-// walked): BuscarCodigoLibre through the connection object against a raw sqlite3
-// select of the same rows, in one run. Prints both times and the ratio (goal: at
-// most 3). Never fails on time.
+// walked): BuscarCodigoLibre through the connection object, inside a transaction
+// as the save runs it, against a raw sqlite3 select of the same rows, in one run.
+// Prints both times and the ratio (goal: at most 3). Never fails on time.
 //
 //   bench_codigo_libre [codes] [folder]   (default 100000, a temporary folder)
 #include "ConexionDemo.h"
 #include "EstacionBench.h"
 #include "articles/GrabacionArticulo.h"
 #include "data/DB_Dll.h"
+#include "data/TransaccionGuardada.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,8 +37,11 @@ void llenarCodigos(const QString& archivo, int codigos)
     sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-double busqueda(GrabacionArticulo& g, int codigos)
+double busqueda(DB_Dll& db, GrabacionArticulo& g, int codigos)
 {
+    // The save searches inside its transaction; the search's time is measured there.
+    TransaccionGuardada transaccion(db);
+    transaccion.Iniciar();
     QElapsedTimer t;
     t.start();
     QString codigo = QStringLiteral("0");
@@ -75,13 +79,13 @@ int main(int argc, char** argv)
     double raw = 1e9, walk = 1e9;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         raw = std::min(raw, bench::leerFilas(select, codigos));
-        walk = std::min(walk, busqueda(g, codigos));
+        walk = std::min(walk, busqueda(db, g, codigos));
     }
     sqlite3_finalize(select);
     std::printf("free-code search over %d codes without a gap, best of %d, folder %s\n", codigos, kRondas,
                 qPrintable(temp.path()));
     std::printf("  raw sqlite3 select of the codes:  %8.1f ms\n", raw * 1000);
-    std::printf("  BuscarCodigoLibre:                %8.1f ms\n", walk * 1000);
+    std::printf("  BuscarCodigoLibre in a transaction: %6.1f ms\n", walk * 1000);
     std::printf("  ratio search / raw: %.2f (goal: at most 3)\n", walk / raw);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "CalculoPrecios.h"
 #include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace Articulos {
 

@@ -122,7 +122,7 @@ bool CodigosClasificacion::Insertar(const QString& sentencia, bool& duplicada)
     long filas = 0;
     m_db.EjecutaConsultaSQL(sentencia, &filas);
     const std::optional<ado::Error> error = PrimerError(m_db);
-    duplicada = error && (error->NativeError() == 2627 || error->NativeError() == 2601);
+    duplicada = ClaveDuplicada(m_db);
     if (error && !duplicada)
         ui::MsgBox(error->Description(), ui::vbOKOnly);
     else if (!error && filas != 1)

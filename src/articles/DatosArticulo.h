@@ -2,7 +2,9 @@
 // The article screen's values as the save reads and writes them: the entry fields
 // by data field, the classification description boxes, the two data check boxes,
 // whether a picture is shown, and the screen state the save shares.
+#include "data/Rechazo.h"
 #include <QString>
+#include <optional>
 
 struct DatosArticulo {
     // Entry fields (txtfields by DataField).
@@ -47,5 +49,9 @@ struct ResultadoGrabacion {
     bool EnCurso = false;  // another save was running: nothing was done
     bool HayError = false; // the save failed; nothing of it was written
     QString CodArtNuevo;   // the new article's code, right-aligned in 25
-    QString CampoFoco;     // data field that gets the focus after a failure ("" none)
+    // What the screen tells the operator once the save is over: why nothing was
+    // written (with HayError), or, the article saved, that its picture columns were
+    // refused. None when there is nothing to tell, or when the save told it while
+    // it ran (its error dialog, a question answered No).
+    std::optional<Rechazo> rechazo;
 };

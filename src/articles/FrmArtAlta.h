@@ -14,6 +14,7 @@
 #include "platform/net/HttpClient.h"
 #include <QIcon>
 #include <QHash>
+#include <QList>
 #include <QMap>
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
@@ -207,7 +208,11 @@ private:
     void CrearControles();
     void CrearPantalla();
     void Cargar();
+    // Keeps an option box (nullptr: every one, as the screen closes); while a save
+    // runs, only once it is over.
     void GuardarOpciones(QCheckBox* casilla);
+    void GuardarOpcionesPendientes();
+    QList<QCheckBox*> m_opcionesPendientes;
     void CmdPegar_Click();
     void CmdBuscar1_Click();
     void CmdGoogle_Click();

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 

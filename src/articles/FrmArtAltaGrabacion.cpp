@@ -50,9 +50,14 @@ void FrmArtAlta::Escribir(const DatosArticulo& d, const ResultadoGrabacion& r)
     ArticuloNuevo = d.ArticuloNuevo;
     pIdLista = d.pIdLista;
     HayError = r.HayError;
-    if (!r.CampoFoco.isEmpty())
-        if (QLineEdit* foco = Campo(r.CampoFoco))
+    // The option boxes ticked while the save ran are kept now that its
+    // transaction is over, whatever became of it.
+    GuardarOpcionesPendientes();
+    if (r.rechazo) {
+        r.rechazo->Mostrar();
+        if (QLineEdit* foco = r.rechazo->campo.isEmpty() ? nullptr : Campo(r.rechazo->campo))
             enfocar(foco);
+    }
 }
 
 void FrmArtAlta::BuscarCodigoLibre(QString& CodigoNuevo)

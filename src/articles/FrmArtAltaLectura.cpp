@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringBuilder>
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace {
 

@@ -246,11 +246,30 @@ void FrmArtAlta::Cargar()
 
 void FrmArtAlta::GuardarOpciones(QCheckBox* casilla)
 {
+    // A save lets window events run while its transaction is open on the
+    // connection (the new code's search): a box ticked or the screen closed
+    // meanwhile is kept once the save is over, never inside a transaction that
+    // may still roll back.
+    if (m_grabacion && m_grabacion->Grabando()) {
+        if (!m_opcionesPendientes.contains(casilla))
+            m_opcionesPendientes << casilla;
+        return;
+    }
     if (casilla != ChkLimpiar)
         ModGlobal::GrabarConfigForm(this, QString(), casilla ? casilla->objectName() : QString());
     if (!casilla || casilla == ChkLimpiar)
         gArchivoIni().EscribirValor(kIni, SeccionLimpiar(), QStringLiteral("Valor"),
                                     Variant(QString::number(int(ChkLimpiar->checkState()) == 2 ? 1 : 0)));
+}
+
+void FrmArtAlta::GuardarOpcionesPendientes()
+{
+    // Closing keeps every box at once.
+    const QList<QCheckBox*> pendientes =
+        m_opcionesPendientes.contains(nullptr) ? QList<QCheckBox*>{nullptr} : m_opcionesPendientes;
+    m_opcionesPendientes.clear();
+    for (QCheckBox* casilla : pendientes)
+        GuardarOpciones(casilla);
 }
 
 void FrmArtAlta::CmdAlta_Click()
@@ -375,10 +394,25 @@ void FrmArtAlta::txtfields_KeyDown(int Index, int KeyCode, int)
     // field itself: moving on from there would skip it.
     if (QApplication::focusWidget() != antes)
         return;
-    if (Index == 1 && ChkOrdenDP->isChecked())
+    if (Index == 1 && ChkOrdenDP->isChecked()) {
         enfocar(txtfields[2]);
-    else
-        gAyudanteCampos().SiguienteCampo(KeyCode);
+        return;
+    }
+    int tecla = KeyCode; // the move clears it
+    gAyudanteCampos().SiguienteCampo(tecla);
+    // A unit, rubro or brand code found shows the description every article of
+    // that code shares: Enter moves on to the next code, past that description's
+    // box, where the next thing typed would replace it. (A code not found has sent
+    // the focus into the box above, for its new description.)
+    const QString& dato = DatosCampos()[std::size_t(Index)];
+    const bool clasificacion = dato.compare(QLatin1String("IdUnidad"), Qt::CaseInsensitive) == 0
+                               || dato.compare(QLatin1String("IdRubro"), Qt::CaseInsensitive) == 0
+                               || dato.compare(QLatin1String("IdTipo"), Qt::CaseInsensitive) == 0;
+    if (clasificacion && !txtfields[std::size_t(Index)]->text().trimmed().isEmpty()
+        && QApplication::focusWidget() == Descripcion(dato)) {
+        tecla = KeyCode;
+        gAyudanteCampos().SiguienteCampo(tecla);
+    }
 }
 
 bool FrmArtAlta::eventFilter(QObject* objeto, QEvent* evento)

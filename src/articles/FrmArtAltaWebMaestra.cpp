@@ -2,7 +2,7 @@
 // codes, new ones left in their description boxes for the save to create) and the
 // picture by bar code from the picture host.
 #include "FrmArtAlta.h"
-#include "controls/ColorVB.h"
+#include "ColoresPantallaArticulo.h"
 #include "CodigosClasificacion.h"
 #include "articles/web/ClienteBaseMaestra.h"
 #include "articles/web/Rt_ImgThumbs.h"
@@ -36,10 +36,10 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString& Codigo, bool& pError, QStr
 {
     QString marcada = ChkBaseMaestra->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     if (!ModGlobal::TextoABooleano(marcada, true)) {
-        Estado(QStringLiteral("Consultando Base Maestra DESACTIVADA..."), colorVB(kAmarillo));
+        Estado(QStringLiteral("Consultando Base Maestra DESACTIVADA..."), ColoresPantallaArticulo::kConsultando);
         return QString();
     }
-    Estado(QStringLiteral("Consultando Base Maestra..."), colorVB(kAmarillo));
+    Estado(QStringLiteral("Consultando Base Maestra..."), ColoresPantallaArticulo::kConsultando);
     const QString prefijo = ModGlobal::Cfg(QStringLiteral("WSArticulos")).trimmed();
     if (prefijo.isEmpty()) {
         Proceso(QStringLiteral("NO ESTA CONFIGURADO EL WEB SERVICE DE ARTICULOS,  Vaya a Utilidades, "
@@ -93,7 +93,7 @@ QString FrmArtAlta::ObtenerDescMaestra(const QString& Codigo, bool& pError, QStr
         }
     }};
     runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("ObtenerDescMaestra")), pasos);
-    Estado(QStringLiteral("Encontrado..."), colorVB(kVerde));
+    Estado(QStringLiteral("Encontrado..."), ColoresPantallaArticulo::kEncontrado);
     ObtenerDescMaestra2025(Codigo, false, QString(), true);
     return r.descripcion;
 }

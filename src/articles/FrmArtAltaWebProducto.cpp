@@ -1,7 +1,7 @@
 // The product lookup: the product-information service fills the description, brand
 // and unit (full lookup), the picture and the reference prices with the shops' icons.
 #include "FrmArtAlta.h"
-#include "controls/ColorVB.h"
+#include "ColoresPantallaArticulo.h"
 #include "articles/web/ArchivosProducto.h"
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -52,7 +52,8 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
             pImageName.clear();
             // Painted at once only before a request: without the service's address
             // or key nothing waits, and the next window events paint it.
-            Estado(QStringLiteral("Consultando Base Maestra..."), colorVB(kAmarillo), m_infoProducto.Configurado());
+            Estado(QStringLiteral("Consultando Base Maestra..."), ColoresPantallaArticulo::kConsultando,
+                   m_infoProducto.Configurado());
         },
         [&] {
             if (GetProductInfo(Codigo))
@@ -128,10 +129,10 @@ QString FrmArtAlta::ObtenerDescMaestra2025(const QString& Codigo, bool, const QS
                     mejor = i;
                 }
                 if (dias <= -5 || p.availableQuantity == 0 || !p.isAvailable)
-                    PaintListviewItem(ListView1->topLevelItem(i), int(kRojo), false);
+                    PaintListviewItem(ListView1->topLevelItem(i), ColoresPantallaArticulo::kPrecioDescartado, false);
             }
             if (mejor != -1)
-                PaintListviewItem(ListView1->topLevelItem(mejor), int(kVerde), true);
+                PaintListviewItem(ListView1->topLevelItem(mejor), ColoresPantallaArticulo::kPrecioMejor, true);
         },
     };
     const auto manejador = [](const RuntimeError& e) {

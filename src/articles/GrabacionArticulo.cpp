@@ -4,24 +4,20 @@
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
+#include "data/SentenciaRechazada.h"
+#include "data/SentenciaSQL.h"
 #include "data/TransaccionGuardada.h"
 #include "data/TratarError.h"
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/runtime/TextoSinMayusculas.h"
+#include <QScopeGuard>
 
 using namespace Articulos;
 
 namespace {
 
 const QString kAtencion = QStringLiteral("Atención");
-
-// A price class names price columns, so it may only be one or two digits.
-bool ClaseValida(const QString& clase)
-{
-    return (clase.size() == 1 || clase.size() == 2) && EsCodigoNumerico(clase);
-}
 
 } // namespace
 
@@ -50,31 +46,50 @@ QString GrabacionArticulo::Texto(const QString& valor) const
     return m_db.SQLValue(Variant(valor), QStringLiteral("'"));
 }
 
-QString GrabacionArticulo::Numero(const QString& valor) const
+void GrabacionArticulo::Ejecutar(const SentenciaSQL& sentencia)
 {
-    return m_db.SQLValue(Variant(valor), QStringLiteral("@"));
-}
-
-void GrabacionArticulo::Ejecutar(const QString& sql)
-{
-    m_db.EjecutaConsultaSQL(sql);
+    m_db.EjecutaConsultaSQL(sentencia.sql(m_db));
     Informar();
 }
 
-void GrabacionArticulo::Informar()
+void GrabacionArticulo::Informar() const
 {
-    ado::Errors& errores = m_db.gCnn.Errors();
-    if (errores.Count() == 0)
+    std::optional<Rechazo> no = RechazoDe(m_db, nullptr, Rechazo(QString(), ui::vbOKOnly, NombreEjecutable()));
+    if (!no)
         return;
-    const QString descripcion = errores[0].Description();
-    errores.Clear();
-    throw Fallo{descripcion, ui::vbOKOnly, NombreEjecutable()};
+    m_db.gCnn.Errors().Clear();
+    throw *std::move(no);
 }
 
-void GrabacionArticulo::Mostrar(const Fallo& f)
+void GrabacionArticulo::SinCajasRetenidas() const
 {
-    if (!f.mensaje.isEmpty())
-        ui::MsgBox(f.mensaje, f.estilo, f.titulo);
+    if (m_cajas && m_cajas->Primera())
+        throw *m_cajas->Primera();
+}
+
+std::optional<Rechazo> GrabacionArticulo::EnTransaccion(const std::function<bool()>& cuerpo)
+{
+    m_cajas.emplace();
+    const auto soltar = qScopeGuard([this] { m_cajas.reset(); });
+    try {
+        TransaccionGuardada transaccion(m_db);
+        transaccion.Iniciar();
+        Informar(); // the lock not had within the connection's time-out
+        const bool confirmar = cuerpo();
+        SinCajasRetenidas();
+        if (!confirmar)
+            return std::nullopt; // the guard rolls it back
+        transaccion.Confirmar();
+        Informar(); // a refused commit
+    } catch (const Rechazo& no) {
+        // The guard has rolled the save back; what was held back came first.
+        return m_cajas->Primera() ? m_cajas->Primera() : no;
+    } catch (const std::exception&) {
+        if (m_cajas->Primera())
+            return m_cajas->Primera();
+        throw;
+    }
+    return std::nullopt;
 }
 
 std::optional<Variant> GrabacionArticulo::Valor(const QString& sql) const
@@ -91,7 +106,7 @@ std::optional<Variant> GrabacionArticulo::Valor(const QString& sql) const
     return v;
 }
 
-bool GrabacionArticulo::LeerClases(Clases& c, bool& esRetail)
+std::optional<Rechazo> GrabacionArticulo::LeerClases(Clases& c, bool& esRetail) const
 {
     esRetail = Cfg(QStringLiteral("RETAIL")).trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
     c.venta = Cfg(QStringLiteral("ClasePrecioVenta")).trimmed();
@@ -105,22 +120,18 @@ bool GrabacionArticulo::LeerClases(Clases& c, bool& esRetail)
     }
     for (const auto& [clave, valor] : {std::pair{QStringLiteral("ClasePrecioVenta"), c.venta},
                                        std::pair{QStringLiteral("ClasePrecioListaProv"), c.proveedor}}) {
-        if (!valor.isEmpty() && !ClaseValida(valor)) {
-            ui::MsgBox(QStringLiteral("La configuracion ") + clave + QStringLiteral(" (\"") + valor
-                           + QStringLiteral("\") debe ser una clase de precio de uno o dos digitos.\r\n"
-                                            "No se grabo el articulo."),
+        if (!valor.isEmpty() && !ClaseDePrecioValida(valor))
+            return Rechazo(QStringLiteral("La configuracion ") + clave + QStringLiteral(" (\"") + valor
+                               + QStringLiteral("\") debe ser una clase de precio de uno o dos digitos.\r\n"
+                                                "No se grabo el articulo."),
+                           ui::vbCritical, kAtencion);
+    }
+    if (esRetail && c.proveedor == c.venta)
+        return Rechazo(QStringLiteral("La clase de precio del proveedor (ClasePrecioListaProv = ") + c.proveedor
+                           + QStringLiteral(") es igual a la clase de precio de venta (ClasePrecioVenta = ") + c.venta
+                           + QStringLiteral(").\r\nNo se grabo el articulo."),
                        ui::vbCritical, kAtencion);
-            return false;
-        }
-    }
-    if (esRetail && c.proveedor == c.venta) {
-        ui::MsgBox(QStringLiteral("La clase de precio del proveedor (ClasePrecioListaProv = ") + c.proveedor
-                       + QStringLiteral(") es igual a la clase de precio de venta (ClasePrecioVenta = ") + c.venta
-                       + QStringLiteral(").\r\nNo se grabo el articulo."),
-                   ui::vbCritical, kAtencion);
-        return false;
-    }
-    return true;
+    return std::nullopt;
 }
 
 ResultadoGrabacion GrabacionArticulo::Grabar(DatosArticulo& d,
@@ -135,8 +146,9 @@ ResultadoGrabacion GrabacionArticulo::Grabar(DatosArticulo& d,
     QuitarComillas(d);
     Clases c;
     bool esRetail = false;
-    if (!LeerClases(c, esRetail)) {
+    if (std::optional<Rechazo> no = LeerClases(c, esRetail)) {
         r.HayError = true;
+        r.rechazo = std::move(no);
         return r;
     }
     grabar(c, esRetail, r);
@@ -204,6 +216,7 @@ void GrabacionArticulo::Alta(DatosArticulo& d, const Clases& c, bool esRetail, R
 ResultadoGrabacion GrabacionArticulo::Crear(DatosArticulo& d, const Clases& c, bool esRetail)
 {
     ResultadoGrabacion r;
+    const Renombres renombres = DescripcionesCambiadas(d);
     // The code is searched inside the save's transaction, so the search and the
     // insert are one unit. On the embedded engine BEGIN takes the write lock: a
     // second station creating an article waits for this one's commit and then
@@ -214,37 +227,43 @@ ResultadoGrabacion GrabacionArticulo::Crear(DatosArticulo& d, const Clases& c, b
     // Every box comes after the rollback, never while the lock is held.
     for (int intento = 1;; ++intento) {
         const bool reintentable = intento < kIntentosCodigoNuevo;
-        try {
-            TransaccionGuardada transaccion(m_db);
-            transaccion.Iniciar();
-            Informar(); // the lock not had within the connection's time-out
-            const QString codigo25 = BuscarNuevoCodigo(d);
-            if (m_servicios.existeArticulo(codigo25)) {
+        bool tomado = false;
+        QString codigo25;
+        r.rechazo = EnTransaccion([&] {
+            codigo25 = BuscarNuevoCodigo(d);
+            const bool existe = m_servicios.existeArticulo(codigo25);
+            SinCajasRetenidas(); // the check itself failed: its error is the refusal
+            if (existe) {
                 // Taken as an article code since the search: another station's new article.
-                if (reintentable && CodigoTomado(codigo25))
-                    continue; // the guard rolls the attempt back
-                throw Fallo{QStringLiteral("Error al obtener el nuevo codigo ") + codigo25
-                                + QStringLiteral("\r\nNo se pudo dar de alta automaticamente"),
-                            ui::vbCritical, kAtencion};
+                tomado = reintentable && CodigoTomado(codigo25);
+                if (tomado)
+                    return false;
+                throw Rechazo(QStringLiteral("Error al obtener el nuevo codigo ") + codigo25
+                                  + QStringLiteral("\r\nNo se pudo dar de alta automaticamente"),
+                              ui::vbCritical, kAtencion);
             }
-            Clasificacion(d, false);
-            if (!InsertarArticulo(d, c, esRetail, codigo25, reintentable))
-                continue; // the guard rolls the attempt back
+            Clasificacion(d, false, renombres);
+            tomado = !InsertarArticulo(d, c, esRetail, codigo25, reintentable);
+            if (tomado)
+                return false;
             if (d.Pesable != 0 && d.Codigo.trimmed().isEmpty()) {
                 d.Codigo = CodigoBalanza(codigo25, d.LongitudCodigo);
-                Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET DesdeTrigger = 1, CodigoBarra = ")
-                         + Texto(Alinear25(d.Codigo)) + QStringLiteral(" WHERE IDARTICULO = ") + Texto(codigo25));
+                Ejecutar(SentenciaSQL::Actualizar(QStringLiteral("V_MA_ARTICULOS"))
+                             .numero(QStringLiteral("DesdeTrigger"), Variant(1))
+                             .texto(QStringLiteral("CodigoBarra"), Variant(Alinear25(d.Codigo)))
+                             .dondeTexto(QStringLiteral("IDARTICULO"), Variant(codigo25)));
             }
             ListaPrecios(d, c, codigo25);
-            transaccion.Confirmar();
-            Informar(); // a refused commit
-            r.CodArtNuevo = codigo25;
-        } catch (const Fallo& f) {
-            Mostrar(f); // the guard has rolled the save back
+            return true;
+        });
+        if (r.rechazo) {
             r.HayError = true;
             return r;
         }
-        DespuesDeGrabar(d);
+        if (tomado)
+            continue; // rolled back: search anew
+        r.CodArtNuevo = codigo25;
+        DespuesDeGrabar(d, r);
         return r;
     }
 }
@@ -252,30 +271,32 @@ ResultadoGrabacion GrabacionArticulo::Crear(DatosArticulo& d, const Clases& c, b
 bool GrabacionArticulo::InsertarArticulo(DatosArticulo& d, const Clases& c, bool esRetail, const QString& codigo25,
                                          bool reintentable)
 {
-    const QString fecha = m_db.SQLFecha(ModGlobal::FechaServidor());
-    QString columnas = QStringLiteral("INSERT INTO V_MA_ARTICULOS (IdArticulo,DesdeTrigger,CodigoBarra,Descripcion,IdUnidad,"
-                                      "UsaSerie,UsaLote,Exento,Suspendido,Pesable,idTipo,idRubro, fhultimocosto, fhalta, "
-                                      "Costo, precio")
-                       + c.venta;
-    QString valores = Texto(codigo25) + QStringLiteral(",0,") + Texto(Alinear25(d.Codigo)) + QLatin1Char(',')
-                      + Texto(d.Descripcion.trimmed()) + QLatin1Char(',') + Texto(Alinear4(d.IdUnidad))
-                      + QStringLiteral(",0,0,") + (d.Exento != 0 ? QStringLiteral("1") : QStringLiteral("0"))
-                      + QStringLiteral(",0,") + (d.Pesable != 0 ? QStringLiteral("1") : QStringLiteral("0"))
-                      + QLatin1Char(',') + Texto(Alinear4(d.IdTipo)) + QLatin1Char(',') + Texto(Alinear4(d.IdRubro))
-                      + QLatin1Char(',') + fecha + QLatin1Char(',') + fecha + QLatin1Char(',') + Numero(d.Costo)
-                      + QLatin1Char(',') + Numero(d.Precio);
-    if (esRetail) {
-        columnas += QStringLiteral(", precio") + c.proveedor;
-        valores += QLatin1Char(',') + Numero(d.Costo.trimmed());
-    }
-    columnas += QStringLiteral(", CuentaProveedor, CodigoArtProveedor,RutaImagen) VALUES (");
-    valores += QLatin1Char(',') + Texto(d.CuentaProveedor.trimmed()) + QLatin1Char(',')
-               + Texto(Alinear25(d.CodigoArtProveedor)) + QLatin1Char(',') + Texto(d.RutaImagen.trimmed())
-               + QLatin1Char(')');
-    m_db.EjecutaConsultaSQL(columnas + valores);
-    ado::Errors& errores = m_db.gCnn.Errors();
-    if (reintentable && errores.Count() > 0 && errores[0].NativeError() == 2627) {
-        errores.Clear();
+    const QDateTime fecha = ModGlobal::FechaServidor();
+    SentenciaSQL insercion = SentenciaSQL::Insertar(QStringLiteral("V_MA_ARTICULOS"));
+    insercion.texto(QStringLiteral("IdArticulo"), Variant(codigo25))
+        .numero(QStringLiteral("DesdeTrigger"), Variant(0))
+        .texto(QStringLiteral("CodigoBarra"), Variant(Alinear25(d.Codigo)))
+        .texto(QStringLiteral("Descripcion"), Variant(d.Descripcion.trimmed()))
+        .texto(QStringLiteral("IdUnidad"), Variant(Alinear4(d.IdUnidad)))
+        .numero(QStringLiteral("UsaSerie"), Variant(0))
+        .numero(QStringLiteral("UsaLote"), Variant(0))
+        .numero(QStringLiteral("Exento"), Variant(d.Exento != 0 ? 1 : 0))
+        .numero(QStringLiteral("Suspendido"), Variant(0))
+        .numero(QStringLiteral("Pesable"), Variant(d.Pesable != 0 ? 1 : 0))
+        .texto(QStringLiteral("idTipo"), Variant(Alinear4(d.IdTipo)))
+        .texto(QStringLiteral("idRubro"), Variant(Alinear4(d.IdRubro)))
+        .fecha(QStringLiteral("fhultimocosto"), fecha)
+        .fecha(QStringLiteral("fhalta"), fecha)
+        .numero(QStringLiteral("Costo"), Variant(d.Costo))
+        .numero(QStringLiteral("precio") + c.venta, Variant(d.Precio));
+    if (esRetail)
+        insercion.numero(QStringLiteral("precio") + c.proveedor, Variant(d.Costo.trimmed()));
+    insercion.texto(QStringLiteral("CuentaProveedor"), Variant(d.CuentaProveedor.trimmed()))
+        .texto(QStringLiteral("CodigoArtProveedor"), Variant(Alinear25(d.CodigoArtProveedor)))
+        .texto(QStringLiteral("RutaImagen"), Variant(d.RutaImagen.trimmed()));
+    m_db.EjecutaConsultaSQL(insercion.sql(m_db));
+    if (reintentable && ClaveDuplicada(m_db)) {
+        m_db.gCnn.Errors().Clear();
         return false;
     }
     Informar();

@@ -3,6 +3,7 @@
 #include "CodigosArticulo.h"
 #include "GrabacionArticulo.h"
 #include "data/DB_Dll.h"
+#include "data/SentenciaSQL.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/ui/Dialogs.h"
 
@@ -16,20 +17,24 @@ struct TablaClasificacion {
     QString columna;
     QString DatosArticulo::*codigo;
     QString DatosArticulo::*descripcion;
+    QString titulo;      // the code field's caption on the screen
 };
 
 const TablaClasificacion kClasificaciones[] = {
     {QStringLiteral("v_ta_rubros"), QStringLiteral("v_ta_rubros"), QStringLiteral("idrubro"), &DatosArticulo::IdRubro,
-     &DatosArticulo::DescRubro},
+     &DatosArticulo::DescRubro, QStringLiteral("El rubro")},
     {QStringLiteral("V_TA_TipoArticulo"), QStringLiteral("v_ta_TipoArticulo"), QStringLiteral("idTipo"),
-     &DatosArticulo::IdTipo, &DatosArticulo::DescTipo},
+     &DatosArticulo::IdTipo, &DatosArticulo::DescTipo, QStringLiteral("La marca")},
     {QStringLiteral("v_ta_unidad"), QStringLiteral("v_ta_unidad"), QStringLiteral("idunidad"), &DatosArticulo::IdUnidad,
-     &DatosArticulo::DescUnidad},
+     &DatosArticulo::DescUnidad, QStringLiteral("La unidad de medida")},
 };
+
+// The screen's order (unit, rubro, brand), in which the operator is asked.
+constexpr int kOrdenPantalla[] = {2, 0, 1};
 
 } // namespace
 
-void GrabacionArticulo::Clasificacion(DatosArticulo& d, bool actualizacion)
+void GrabacionArticulo::Clasificacion(DatosArticulo& d, bool actualizacion, const Renombres& renombres)
 {
     QString codigos[3];
     for (int i = 0; i < 3; ++i)
@@ -42,9 +47,10 @@ void GrabacionArticulo::Clasificacion(DatosArticulo& d, bool actualizacion)
                 codigos[i] = m_servicios.elCodigo(kClasificaciones[i].nombre, d.*kClasificaciones[i].descripcion);
     for (int i = 0; i < 3; ++i) {
         if (codigos[i].trimmed().isEmpty() && !(d.*kClasificaciones[i].descripcion).isEmpty()) {
-            throw Fallo{QStringLiteral("No se pudo obtener el codigo de \"") + d.*kClasificaciones[i].descripcion
-                            + QStringLiteral("\" en ") + kClasificaciones[i].nombre + QStringLiteral(".\r\nNo se grabo el articulo."),
-                        ui::vbCritical, QStringLiteral("Atención")};
+            throw Rechazo(QStringLiteral("No se pudo obtener el codigo de \"") + d.*kClasificaciones[i].descripcion
+                              + QStringLiteral("\" en ") + kClasificaciones[i].nombre
+                              + QStringLiteral(".\r\nNo se grabo el articulo."),
+                          ui::vbCritical, QStringLiteral("Atención"));
         }
     }
     // A unit is always given: "UD" when none was typed; a unit row created without
@@ -56,21 +62,49 @@ void GrabacionArticulo::Clasificacion(DatosArticulo& d, bool actualizacion)
 
     for (int i = 0; i < 3; ++i) {
         const TablaClasificacion& t = kClasificaciones[i];
-        const QString codigo = Texto(codigos[i]);
         const QString descripcion = d.*t.descripcion;
-        const QString nueva = descripcion.isEmpty() && i == 2 ? QStringLiteral("UNIDAD") : descripcion;
-        const QString existe = QStringLiteral("exists(select ") + t.columna + QStringLiteral(" from ") + t.tabla
-                               + QStringLiteral(" where ") + t.columna + QStringLiteral(" = ") + codigo
-                               + QStringLiteral(") \r\n ");
-        Ejecutar(QStringLiteral("if not ") + existe + QStringLiteral("insert into ") + t.tabla + QStringLiteral(" (")
-                 + t.columna + QStringLiteral(", descripcion) values (") + codigo + QLatin1Char(',') + Texto(nueva)
-                 + QLatin1Char(')'));
-        // An empty box leaves the description every article of that code shares.
-        if (!descripcion.isEmpty())
-            Ejecutar(QStringLiteral("if ") + existe + QStringLiteral("update ") + t.tabla
-                     + QStringLiteral(" set descripcion = ") + Texto(descripcion) + QStringLiteral(" where ") + t.columna
-                     + QStringLiteral(" = ") + codigo);
+        // A new code takes the description typed beside it.
+        Ejecutar(SentenciaSQL::Insertar(t.tabla)
+                     .texto(t.columna, Variant(codigos[i]))
+                     .texto(QStringLiteral("descripcion"),
+                            Variant(descripcion.isEmpty() && i == 2 ? QStringLiteral("UNIDAD") : descripcion))
+                     .siFalta(t.columna));
+        // The description of an existing code is shared by every article of that
+        // code: it changes only when the operator agreed before the save.
+        if (renombres[std::size_t(i)])
+            Ejecutar(SentenciaSQL::Actualizar(t.tabla)
+                         .texto(QStringLiteral("descripcion"), Variant(descripcion))
+                         .dondeTexto(t.columna, Variant(codigos[i])));
     }
+}
+
+GrabacionArticulo::Renombres GrabacionArticulo::DescripcionesCambiadas(const DatosArticulo& d) const
+{
+    Renombres renombres{};
+    for (const int i : kOrdenPantalla) {
+        const TablaClasificacion& t = kClasificaciones[i];
+        const QString codigo = Alinear4(d.*t.codigo);
+        const QString nueva = (d.*t.descripcion).trimmed();
+        // A blank code gets its code from its description; an empty box leaves the
+        // stored description alone.
+        if (codigo.trimmed().isEmpty() || nueva.isEmpty())
+            continue;
+        const std::optional<Variant> guardada =
+            Valor(QStringLiteral("SELECT ISNULL(descripcion, '') FROM ") + t.tabla + QStringLiteral(" WHERE ") + t.columna
+                  + QStringLiteral(" = ") + Texto(codigo));
+        if (!guardada)
+            continue; // a new code: created with its description, nothing to ask
+        const QString anterior = guardada->toString().trimmed();
+        if (anterior == nueva)
+            continue;
+        renombres[std::size_t(i)] =
+            ui::MsgBox(t.titulo + QStringLiteral(" \"") + codigo.trimmed() + QStringLiteral("\" ya existe con la descripcion \"")
+                           + anterior + QStringLiteral("\".\r\n¿Desea cambiarla por \"") + nueva
+                           + QStringLiteral("\"? La descripcion es la misma para todos los articulos de ese codigo."),
+                       ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, QStringLiteral("Atención"))
+            == ui::vbYes;
+    }
+    return renombres;
 }
 
 void GrabacionArticulo::ListaPrecios(DatosArticulo& d, const Clases& c, const QString& codigo25)
@@ -83,15 +117,22 @@ void GrabacionArticulo::ListaPrecios(DatosArticulo& d, const Clases& c, const QS
     const QString nombre = m_db.DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"),
                                            QStringLiteral("IdLista"), Variant(8), QString(), true, false)
                                .toString();
-    Ejecutar(QStringLiteral("INSERT INTO V_MA_PRECIOS (IDLISTA,DESDETRIGGER,descripcionarticulo,IdArticulo,ConIVA,TipoLista, "
-                            "Nombre, Costo, Utilidad,Precio")
-             + c.proveedor + QStringLiteral(", PRECIO") + c.venta + QStringLiteral(") VALUES (") + Texto(lista)
-             + QStringLiteral(",0,") + Texto(d.Descripcion.trimmed()) + QLatin1Char(',') + Texto(codigo25)
-             + QStringLiteral(",1,") + Texto(tipoLista) + QLatin1Char(',') + Texto(nombre) + QLatin1Char(',')
-             + Numero(d.Costo.trimmed()) + QLatin1Char(',') + Numero(d.Utl_P1.trimmed()) + QLatin1Char(',')
-             + Numero(d.Costo.trimmed()) + QLatin1Char(',') + Numero(d.Precio.trimmed()) + QLatin1Char(')'));
-    Ejecutar(QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO") + c.venta + QLatin1Char('=')
-             + Numero(gUtilidades().TextoAMoneda(d.Precio).toPlainString()) + QStringLiteral(" WHERE IDARTICULO=")
-             + Texto(codigo25) + QStringLiteral(" AND IDLISTA=") + Texto(lista) + QStringLiteral(" and tipolista = ")
-             + Texto(tipoLista));
+    Ejecutar(SentenciaSQL::Insertar(QStringLiteral("V_MA_PRECIOS"))
+                 .texto(QStringLiteral("IDLISTA"), Variant(lista))
+                 .numero(QStringLiteral("DESDETRIGGER"), Variant(0))
+                 .texto(QStringLiteral("descripcionarticulo"), Variant(d.Descripcion.trimmed()))
+                 .texto(QStringLiteral("IdArticulo"), Variant(codigo25))
+                 .numero(QStringLiteral("ConIVA"), Variant(1))
+                 .texto(QStringLiteral("TipoLista"), Variant(tipoLista))
+                 .texto(QStringLiteral("Nombre"), Variant(nombre))
+                 .numero(QStringLiteral("Costo"), Variant(d.Costo.trimmed()))
+                 .numero(QStringLiteral("Utilidad"), Variant(d.Utl_P1.trimmed()))
+                 .numero(QStringLiteral("Precio") + c.proveedor, Variant(d.Costo.trimmed()))
+                 .numero(QStringLiteral("PRECIO") + c.venta, Variant(d.Precio.trimmed())));
+    Ejecutar(SentenciaSQL::Actualizar(QStringLiteral("V_MA_PRECIOS"))
+                 .numero(QStringLiteral("DESDETRIGGER"), Variant(0))
+                 .numero(QStringLiteral("PRECIO") + c.venta, Variant(gUtilidades().TextoAMoneda(d.Precio).toPlainString()))
+                 .dondeTexto(QStringLiteral("IDARTICULO"), Variant(codigo25))
+                 .dondeTexto(QStringLiteral("IDLISTA"), Variant(lista))
+                 .dondeTexto(QStringLiteral("tipolista"), Variant(tipoLista)));
 }

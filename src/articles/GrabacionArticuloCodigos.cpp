@@ -59,10 +59,10 @@ QString GrabacionArticulo::BuscarNuevoCodigo(DatosArticulo& d)
             BuscarCodigoLibre(libre);
             siguiente = Alinear25(libre);
             if (siguiente == candidato || CodigoTomado(siguiente))
-                throw Fallo{QStringLiteral("No se encontro un codigo libre para el nuevo articulo (el codigo ")
-                                + candidato.trimmed()
-                                + QStringLiteral(" ya existe).\r\nNo se pudo dar de alta automaticamente"),
-                            ui::vbCritical, QStringLiteral("Atención")};
+                throw Rechazo(QStringLiteral("No se encontro un codigo libre para el nuevo articulo (el codigo ")
+                                  + candidato.trimmed()
+                                  + QStringLiteral(" ya existe).\r\nNo se pudo dar de alta automaticamente"),
+                              ui::vbCritical, QStringLiteral("Atención"));
         }
         candidato = siguiente;
         if (MostrarProceso)
@@ -77,24 +77,35 @@ QString GrabacionArticulo::BuscarNuevoCodigo(DatosArticulo& d)
 
 void GrabacionArticulo::BuscarCodigoLibre(QString& CodigoNuevo)
 {
-    ado::Recordset rs;
+    // The codes are read a page at a time, each page from the code after the last
+    // one read (the code is the table's key, so no row is read twice or missed):
+    // a walk that meets a gap early reads no further, and a walk over the whole
+    // table keeps only one page of rows in memory at a time.
     // Only right-aligned codes (first character a blank) are walked; the others are
     // passed over here rather than filtered by the statement, which would cost the
     // engine a function call on every row of a large table.
-    m_db.AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ")
-                            + Texto(Alinear25(QStringLiteral("1"))) + QStringLiteral(" ORDER BY IDARTICULO ASC"),
-                        rs);
+    QString desde = Alinear25(QStringLiteral("1")); // the walk goes on above this code
     QString previo;          // the code walked before, as read (trimmed where used)
     bool previoNumerico = false;
     quint64 valorPrevio = 0; // its number while it fits (codes of up to 18 digits)
     bool previoCorto = true;
-    if (rs.State() != ado::adStateClosed) {
+    long fila = 0;
+    for (bool terminada = false; !terminada;) {
+        ado::Recordset rs;
+        m_db.AbrirRecordset(QStringLiteral("SELECT TOP %1 IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ")
+                                    .arg(kCodigosPorPagina)
+                                + Texto(desde) + QStringLiteral(" ORDER BY IDARTICULO ASC"),
+                            rs);
+        if (rs.State() == ado::adStateClosed)
+            break; // a failed query ends the walk with what it has walked
         const ado::Field campo = rs.Fields(0);
-        long fila = 0;
+        int leidas = 0;
         for (; !rs.EOF_(); rs.MoveNext()) {
+            ++leidas;
             if (++fila % kFilasEntreEventos == 0)
                 ui::DoEvents();
             const QString leido = campo.Value().toString();
+            desde = leido;
             if (!leido.startsWith(QLatin1Char(' ')))
                 continue;
             const QStringView codigo = QStringView(leido).trimmed();
@@ -118,8 +129,10 @@ void GrabacionArticulo::BuscarCodigoLibre(QString& CodigoNuevo)
                 if (!sigue) {
                     if (MostrarCodigo)
                         MostrarCodigo(SinCerosIzquierda(MasUno(previoNumerico ? previo.trimmed() : QString())));
-                    if (!previo.trimmed().isEmpty())
+                    if (!previo.trimmed().isEmpty()) {
+                        terminada = true;
                         break;
+                    }
                 }
             }
             previo = leido;
@@ -128,6 +141,7 @@ void GrabacionArticulo::BuscarCodigoLibre(QString& CodigoNuevo)
             previoCorto = corto || !numerico;
         }
         m_db.CierraRecordset(rs);
+        terminada = terminada || leidas < kCodigosPorPagina;
     }
     if (previoNumerico) {
         CodigoNuevo = SinCerosIzquierda(MasUno(previo.trimmed()));

@@ -14,7 +14,6 @@
 #include "startup/Credenciales.h"
 #include "startup/Estadisticas.h"
 #include "startup/UtilidadesCompartidas.h"
-#include "platform/runtime/TextoSinMayusculas.h"
 
 namespace ModGruposEmp {
 

@@ -51,13 +51,6 @@ int largoCodigo()
     return ast::gPosSubCuenta;
 }
 
-// The duplicate-key refusal of the server (and of the embedded engine).
-bool claveDuplicada(const DB_Dll& db)
-{
-    const std::optional<ado::Error> e = PrimerError(db);
-    return e && (e->NativeError() == 2627 || e->NativeError() == 2601);
-}
-
 } // namespace
 
 AjustesDetalleCuenta AjustesDetalleCuenta::Leer()
@@ -264,7 +257,7 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
                                    .sql(m_db);
         m_db.EjecutaConsultaSQL(cuenta);
         // A code taken meanwhile by a writer that ignores the lock: computed once more.
-        if (intento == 0 && claveDuplicada(m_db))
+        if (intento == 0 && ClaveDuplicada(m_db))
             continue;
         if (const std::optional<Rechazo> error = RechazoDe(m_db, &transaccion)) {
             r.mensaje = error->texto;

@@ -11,6 +11,12 @@ std::optional<ado::Error> PrimerError(const DB_Dll& db)
     return errores[0];
 }
 
+bool ClaveDuplicada(const DB_Dll& db)
+{
+    const std::optional<ado::Error> error = PrimerError(db);
+    return error && (error->NativeError() == 2627 || error->NativeError() == 2601);
+}
+
 std::optional<Rechazo> RechazoDe(DB_Dll& db, TransaccionGuardada* transaccion, const Rechazo& forma)
 {
     const std::optional<ado::Error> error = PrimerError(db);

@@ -21,6 +21,11 @@ class TransaccionGuardada;
 // The first error the connection's last statement left; nullopt when it was accepted.
 std::optional<ado::Error> PrimerError(const DB_Dll& db);
 
+// The last statement was refused for a duplicate key: the server's 2627 (a primary
+// key or unique constraint) or 2601 (a unique index); the embedded engine answers
+// with the same numbers. A writer that races another for a key tests this.
+bool ClaveDuplicada(const DB_Dll& db);
+
 // When the last statement was refused: `transaccion` (when given) is rolled back,
 // keeping the error, and the refusal returned: `forma` (its box and field) with
 // the first error's description as its message. nullopt when it was accepted.

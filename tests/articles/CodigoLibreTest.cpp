@@ -41,4 +41,35 @@ TEST_F(CodigoLibre, FirstGapOrTheNumberAfterTheLast)
     }
 }
 
+// The codes are read a page at a time: the walk goes on from one page into the
+// next, and a gap at either side of the seam is found.
+TEST_F(CodigoLibre, TheWalkCrossesItsPages)
+{
+    const int n = GrabacionArticulo::kCodigosPorPagina;
+    struct Caso {
+        const char* nombre;
+        int faltante; // the code missing from 2 .. n + 10 (0: none)
+        int resultado;
+    };
+    const Caso casos[] = {
+        {"no gap over two pages", 0, n + 11},
+        {"the first page's last code missing", n + 1, n + 1},
+        {"the second page's first code missing", n + 2, n + 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        SoloCodigos({});
+        db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION"));
+        for (int codigo = 2; codigo <= n + 10; ++codigo)
+            if (codigo != c.faltante)
+                db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_MA_ARTICULOS (IDARTICULO, Descripcion) VALUES ('")
+                                      + A25(QString::number(codigo)) + QStringLiteral("', 'PRUEBA')"));
+        db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
+        ASSERT_EQ(db.gCnn.Errors().Count(), 0);
+        QString codigo = QStringLiteral("77");
+        Grabacion()->BuscarCodigoLibre(codigo);
+        EXPECT_EQ(codigo, QString::number(c.resultado));
+    }
+}
+
 } // namespace

@@ -168,6 +168,46 @@ TEST_F(ArticuloEnPantalla, AFailedSaveKeepsTheScreenAndTheTypedData)
     EXPECT_FALSE(Campo("Precio")->text().isEmpty());
 }
 
+// The new code's search lets window events run while the save's transaction is
+// open: an option box ticked or the screen closed meanwhile is kept once the save
+// is over, even when the save is refused and rolled back.
+TEST_F(ArticuloEnPantalla, OptionsChangedWhileASaveRunsAreKeptWhenItRollsBack)
+{
+    const struct {
+        const char* caso;
+        bool cerrar;
+        const char* valor; // ChkOrdenDP's stored value afterwards
+    } casos[] = {{"a box ticked", false, "1"}, {"the screen closed", true, "0"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Ejecutar(QStringLiteral("DELETE FROM TA_CONFIG_FORM"));
+        ServiciosArticulo servicios = ServiciosDelPrograma();
+        FrmArtAlta* p = nullptr;
+        // The check of the new code: the events it lets run, then a code taken in
+        // another way, which refuses the save.
+        servicios.ExisteArticulo = [&](const QString&) {
+            if (c.cerrar)
+                p->close();
+            else
+                p->ChkOrdenDP->click();
+            return true;
+        };
+        pantalla = std::make_unique<FrmArtAlta>(servicios);
+        p = pantalla.get();
+        p->show();
+        Campo("Descripcion")->setText(QStringLiteral("OPCIONES DURANTE LA GRABACION"));
+        Campo("IdRubro")->setText(QStringLiteral("B"));
+        Campo("IdUnidad")->setText(QStringLiteral("KG"));
+        dlg.expectMessage(ui::vbOK, QStringLiteral("No se pudo dar de alta automaticamente"));
+        p->CmdAlta_Click();
+        dlg.verify();
+        EXPECT_TRUE(p->HayError);
+        EXPECT_EQ(Columna(QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM WHERE FORMULARIO = 'FrmArtAlta' "
+                                         "AND NOMBRE = 'ChkOrdenDP'")),
+                  QStringList{QString::fromLatin1(c.valor)});
+    }
+}
+
 TEST_F(ArticuloEnPantalla, F7ReadsTheBarCodeAgainOnAClearedScreen)
 {
     Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
@@ -387,9 +427,15 @@ TEST_F(ArticuloEnPantalla, ConfirmingAFieldLeavesTheFocusWhereItsValidationPutIt
     } casos[] = {
         {"Codigo", "7790000000001", Campo("Descripcion")},
         {"Codigo", "7791234567890", Campo("Precio")},
+        // A new unit, rubro or brand: its description is to be typed.
         {"IdUnidad", "ZZ", p.Descripcion(QStringLiteral("IdUnidad"))},
         {"IdRubro", "ZZ", p.Descripcion(QStringLiteral("IdRubro"))},
         {"IdTipo", "ZZ", p.Descripcion(QStringLiteral("IdTipo"))},
+        // One found: on to the next code, past the description every article of
+        // that code shares (what is typed next would replace it).
+        {"IdUnidad", "KG", Campo("IdRubro")},
+        {"IdRubro", "B", Campo("IdTipo")},
+        {"IdTipo", "20", Campo("CuentaProveedor")},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.campo) + " " + c.texto);

@@ -108,14 +108,12 @@ TEST_F(GuardarArticulo, ClassesThatCannotNameAColumnSaveNothing)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         cfg = c.cfg;
-        dlg.expectMessage(ui::vbOK, QString::fromUtf8(c.mensaje));
         DatosArticulo nuevo = Nuevo(QStringLiteral("NO SE GRABA"));
-        EXPECT_TRUE(Grabacion()->AltaArticulos(nuevo).HayError);
-        dlg.expectMessage(ui::vbOK, QString::fromUtf8(c.mensaje));
+        EXPECT_TRUE(Rechazada(Grabacion()->AltaArticulos(nuevo), c.mensaje));
         DatosArticulo lomo = Nuevo(QStringLiteral("NO SE GRABA"));
         lomo.IdArticulo = QStringLiteral("20108");
         lomo.ArticuloExiste = true;
-        EXPECT_TRUE(Grabacion()->ActualizarDatos(lomo).HayError);
+        EXPECT_TRUE(Rechazada(Grabacion()->ActualizarDatos(lomo), c.mensaje));
         EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'NO SE GRABA'")),
                   QStringList{"0"});
     }
@@ -244,15 +242,15 @@ TEST_F(GuardarArticulo, ARefusedStatementLeavesNothingOfTheSave)
     d.ArticuloExiste = true;
     d.IdRubro = QStringLiteral("ZZ");
     d.DescRubro = QStringLiteral("RUBRO NUEVO");
-    dlg.expectMessage(ui::vbOK, QStringLiteral("8152"));
-    EXPECT_TRUE(Grabacion()->ActualizarDatos(d).HayError);
+    const ResultadoGrabacion actualizacion = Grabacion()->ActualizarDatos(d);
+    EXPECT_TRUE(Rechazada(actualizacion, "8152"));
+    EXPECT_EQ(actualizacion.rechazo->titulo, QStringLiteral("Aviso al Operador!"));
     // Creation: the insert refuses it.
     DatosArticulo n = Nuevo(larga);
     n.IdRubro = QStringLiteral("ZZ");
     n.DescRubro = QStringLiteral("RUBRO NUEVO");
-    dlg.expectMessage(ui::vbOK);
     const ResultadoGrabacion r = Grabacion()->AltaArticulos(n);
-    EXPECT_TRUE(r.HayError);
+    EXPECT_TRUE(Rechazada(r, "truncated"));
     EXPECT_TRUE(r.CodArtNuevo.isEmpty());
 
     EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_TA_Rubros WHERE IDRUBRO = '  ZZ'")), QStringList{"0"});
@@ -271,27 +269,110 @@ TEST_F(GuardarArticulo, CodeCheckAndSearchFailuresSaveNothing)
     // The code resolves to an article in another way.
     servicios.ExisteArticulo = [](const QString&) { return true; };
     SoloCodigos({QStringLiteral("41")});
-    dlg.expectMessage(ui::vbOK, QStringLiteral("No se pudo dar de alta automaticamente"));
     DatosArticulo d = Nuevo(QStringLiteral("RECHAZADO"));
-    EXPECT_TRUE(Grabacion()->AltaArticulos(d).HayError);
+    EXPECT_TRUE(Rechazada(Grabacion()->AltaArticulos(d), "No se pudo dar de alta automaticamente"));
 
     // The next code is taken and nothing numeric lies above it.
     servicios.ExisteArticulo = nullptr;
     SoloCodigos({QStringLiteral("123"), QStringLiteral("=124")});
-    dlg.expectMessage(ui::vbOK, QStringLiteral("No se encontro un codigo libre"));
     d = Nuevo(QStringLiteral("RECHAZADO"));
-    EXPECT_TRUE(Grabacion()->AltaArticulos(d).HayError);
+    EXPECT_TRUE(Rechazada(Grabacion()->AltaArticulos(d), "No se encontro un codigo libre"));
 
     // A typed description whose code cannot be had.
     SoloCodigos({});
     d = Nuevo(QStringLiteral("RECHAZADO"));
     d.IdTipo.clear();
     d.DescTipo = QStringLiteral("SIN CODIGO");
-    dlg.expectMessage(ui::vbOK, QStringLiteral("SIN CODIGO"));
-    EXPECT_TRUE(Grabacion()->AltaArticulos(d).HayError);
+    EXPECT_TRUE(Rechazada(Grabacion()->AltaArticulos(d), "SIN CODIGO"));
 
     EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'RECHAZADO'")), QStringList{"0"});
     EXPECT_TRUE(replicadas.isEmpty());
+}
+
+// The article check inside the save resolves the new code in every way a code can
+// name an article; when one of its queries fails, no box waits while the save
+// holds the write lock: the failure is the save's refusal, handed back rolled back.
+TEST_F(GuardarArticulo, AFailedArticleCheckIsARefusalAfterTheRollback)
+{
+    // The check's packaging bar-code query reads a column this database has renamed.
+    db.EjecutaConsultaSQL(QStringLiteral("ALTER TABLE V_MA_ARTICULOS RENAME COLUMN UD_TTE TO UD_TTE_RETIRADA"));
+    ASSERT_EQ(db.gCnn.Errors().Count(), 0);
+    servicios.ExisteArticulo = ServiciosDelPrograma().ExisteArticulo;
+    DialogosFueraDeTransaccion dialogos(db);
+    DatosArticulo d = Nuevo(QStringLiteral("SIN CHEQUEO"));
+    const ResultadoGrabacion r = Grabacion()->AltaArticulos(d);
+    EXPECT_TRUE(Rechazada(r, "UD_TTE"));
+    EXPECT_TRUE(dialogos.shown().empty());
+    EXPECT_FALSE(TransaccionGuardada::HayAbierta(db));
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'SIN CHEQUEO'")),
+              QStringList{"0"});
+    EXPECT_TRUE(replicadas.isEmpty());
+}
+
+// The description of a unit, rubro or brand is shared by every article of its code.
+// A changed one is written only when the operator agrees, asked before the save
+// (with the code, the stored and the typed description); No still saves the
+// article. A new code takes its typed description, and an unchanged one asks nothing.
+TEST_F(GuardarArticulo, AChangedDescriptionOfAnExistingCodeIsWrittenOnlyWhenTheOperatorAgrees)
+{
+    const auto descripciones = [this] {
+        return Columna(QStringLiteral("SELECT Descripcion FROM V_TA_Unidad WHERE IdUnidad = '  KG'"))
+               + Columna(QStringLiteral("SELECT Descripcion FROM V_TA_Rubros WHERE IDRUBRO = '   B'"))
+               + Columna(QStringLiteral("SELECT Descripcion FROM V_TA_TIPOARTICULO WHERE IDTIPO = '  20'"));
+    };
+    const QStringList guardadas = descripciones();
+    ASSERT_EQ(guardadas, (QStringList{"KILOGRAMOS", "BOVINOS", "DESPOSTE"}));
+    const QStringList escritas{"KILOS", "VACUNOS", "DESPOSTE PROPIO"};
+    const struct {
+        const char* caso;
+        bool existente;
+        int respuesta;
+    } casos[] = {
+        {"new article, No", false, ui::vbNo},
+        {"existing article, No", true, ui::vbNo},
+        {"new article, Yes", false, ui::vbYes},
+        {"existing article, Yes", true, ui::vbYes},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_Unidad SET Descripcion = 'KILOGRAMOS' WHERE IdUnidad = '  KG'"));
+        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_Rubros SET Descripcion = 'BOVINOS' WHERE IDRUBRO = '   B'"));
+        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_TA_TIPOARTICULO SET Descripcion = 'DESPOSTE' WHERE IDTIPO = '  20'"));
+        const QString descripcion = QStringLiteral("ARTICULO ") + QString::fromLatin1(c.caso).toUpper();
+        DatosArticulo d = Nuevo(descripcion);
+        d.DescUnidad = escritas[0];
+        d.DescRubro = escritas[1];
+        d.DescTipo = escritas[2];
+        if (c.existente) {
+            d.IdArticulo = QStringLiteral("20108");
+            d.ArticuloExiste = true;
+        }
+        // In the screen's order: unit, rubro, brand.
+        dlg.clear();
+        dlg.expectMessage(c.respuesta, QStringLiteral("\"KG\" ya existe con la descripcion \"KILOGRAMOS\""))
+            .expectMessage(c.respuesta, QStringLiteral("\"B\" ya existe con la descripcion \"BOVINOS\""))
+            .expectMessage(c.respuesta, QStringLiteral("\"20\" ya existe con la descripcion \"DESPOSTE\""));
+        auto g = Grabacion();
+        const ResultadoGrabacion r = c.existente ? g->ActualizarDatos(d) : g->AltaArticulos(d);
+        dlg.verify();
+        ASSERT_EQ(dlg.shown().size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(dlg.shown()[std::size_t(i)].text.contains(QLatin1Char('"') + escritas[i] + QLatin1Char('"')));
+        EXPECT_FALSE(r.HayError);
+        EXPECT_EQ(descripciones(), c.respuesta == ui::vbYes ? escritas : guardadas);
+        EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = '") + descripcion
+                          + QStringLiteral("'")),
+                  QStringList{"1"});
+    }
+
+    dlg.clear();
+    DatosArticulo d = Nuevo(QStringLiteral("ARTICULO DE UNA UNIDAD NUEVA"));
+    d.IdUnidad = QStringLiteral("ZX");
+    d.DescUnidad = QStringLiteral("CAJON");
+    d.DescRubro = QStringLiteral("VACUNOS"); // as stored now
+    EXPECT_FALSE(Grabacion()->AltaArticulos(d).HayError);
+    EXPECT_TRUE(dlg.shown().empty());
+    EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_TA_Unidad WHERE IdUnidad = '  ZX'")), QStringList{"CAJON"});
 }
 
 constexpr char kMarcaAltaHijo[] = "STATION_TEST_ALTA_HIJO";
@@ -349,8 +430,8 @@ TEST_F(GuardarArticulo, AStationSavingWhileAnotherSavesWaitsAndTakesTheNextCode)
 // other station's row is put there through this station's own connection, from
 // the check: it is part of the attempt, seen by the check or refusing the insert
 // as a duplicate key, and it goes with the attempt's rollback. Each attempt
-// searches anew; a box comes only after the last one, once the save is rolled
-// back and another station can write.
+// searches anew; no box comes while the save runs: after the last one the save
+// hands its refusal back rolled back, and another station can write.
 TEST_F(GuardarArticulo, ACodeTakenByAnotherStationIsPassedOverWithoutABox)
 {
     DB_Dll otra;
@@ -358,24 +439,6 @@ TEST_F(GuardarArticulo, ACodeTakenByAnotherStationIsPassedOverWithoutABox)
     ASSERT_TRUE(otra.gOpenFlag);
     // Waiting a second is only the failure's cost: with the lock free it does not wait.
     otra.gCnn.setCommandTimeout(1);
-    struct DialogosDuranteLaCaja : TestDialogs {
-        std::function<void()> alMostrar;
-        int message(const QString& text, int style, const QString& title) override
-        {
-            if (alMostrar)
-                alMostrar();
-            return TestDialogs::message(text, style, title);
-        }
-    } dialogos;
-    int cajas = 0;
-    dialogos.alMostrar = [&] {
-        ++cajas;
-        EXPECT_FALSE(TransaccionGuardada::HayAbierta(db)) << "a box with the save's transaction open";
-        otra.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION"));
-        EXPECT_EQ(otra.gCnn.Errors().Count(), 0) << "another station could not write while the box was up";
-        otra.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
-        otra.gCnn.Errors().Clear();
-    };
     // Seen from inside the attempt, on this station's connection.
     const auto tomado = [&](const QString& codigo) {
         ado::Recordset rs = db.gCnn.Execute(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
@@ -400,7 +463,6 @@ TEST_F(GuardarArticulo, ACodeTakenByAnotherStationIsPassedOverWithoutABox)
         SCOPED_TRACE(c.caso);
         SoloCodigos({QStringLiteral("500")});
         codigosMostrados.clear();
-        cajas = 0;
         int tomas = 0;
         servicios.ExisteArticulo = [&](const QString& codigo) {
             if (tomas < c.tomas) {
@@ -411,12 +473,18 @@ TEST_F(GuardarArticulo, ACodeTakenByAnotherStationIsPassedOverWithoutABox)
             }
             return c.enElChequeo && tomado(codigo);
         };
-        if (c.caja)
-            dialogos.expectMessage(ui::vbOK, QString::fromUtf8(c.caja));
         DatosArticulo d = Nuevo(QStringLiteral("DE ESTA"));
         const ResultadoGrabacion r = Grabacion()->AltaArticulos(d);
-        EXPECT_EQ(r.HayError, c.caja != nullptr);
-        EXPECT_EQ(cajas, c.caja ? 1 : 0);
+        if (c.caja) {
+            EXPECT_TRUE(Rechazada(r, c.caja));
+            otra.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION"));
+            EXPECT_EQ(otra.gCnn.Errors().Count(), 0) << "another station could not write after the refusal";
+            otra.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+            otra.gCnn.Errors().Clear();
+        } else {
+            EXPECT_FALSE(r.HayError);
+            EXPECT_FALSE(r.rechazo);
+        }
         EXPECT_EQ(tomas, c.tomas);
         // Every attempt searched anew and, its predecessor undone, found the code free again.
         EXPECT_EQ(codigosMostrados, QStringList(std::min(c.tomas + 1, n), QStringLiteral("501")));
@@ -596,7 +664,7 @@ TEST_F(FalloInesperado, GoesToTheErrorDialogAndRollsTheSaveBack)
         auto g = Grabacion();
         const ResultadoGrabacion r = c.existe ? g->ActualizarDatos(d) : g->AltaArticulos(d);
         EXPECT_TRUE(r.HayError);
-        EXPECT_TRUE(r.CampoFoco.isEmpty()) << "no field was being read";
+        EXPECT_FALSE(r.rechazo) << "the error dialog has told the operator";
         EXPECT_TRUE(dlg.shown().back().title.contains(QString::fromLatin1(c.rutina))) << dlg.shown().back().title.toStdString();
         EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_TA_Rubros WHERE IDRUBRO = '  ZY'")), QStringList{"0"});
         EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'CON FALLA'")),

@@ -5,6 +5,7 @@
 #include "ConexionDemo.h"
 #include "TestDialogs.h"
 #include "articles/GrabacionArticulo.h"
+#include "data/TransaccionGuardada.h"
 #include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "startup/Configuracion.h"
@@ -15,6 +16,35 @@
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// The save wrote nothing and hands the screen a refusal whose text holds `texto`.
+inline ::testing::AssertionResult Rechazada(const ResultadoGrabacion& r, const char* texto)
+{
+    if (!r.HayError)
+        return ::testing::AssertionFailure() << "the save did not fail";
+    if (!r.rechazo)
+        return ::testing::AssertionFailure() << "no refusal to show";
+    if (!r.rechazo->texto.contains(QString::fromUtf8(texto)))
+        return ::testing::AssertionFailure() << "refused with \"" << r.rechazo->texto.toStdString() << '"';
+    return ::testing::AssertionSuccess();
+}
+
+// Scripted dialogs that also fail the test on a box shown while a transaction is
+// open on the connection: on the embedded engine every other station's writer
+// would wait behind it.
+class DialogosFueraDeTransaccion : public TestDialogs {
+public:
+    explicit DialogosFueraDeTransaccion(const DB_Dll& db) : m_db(db) {}
+    int message(const QString& text, int style, const QString& title) override
+    {
+        EXPECT_FALSE(TransaccionGuardada::HayAbierta(m_db))
+            << "a box while the save's transaction is open: " << text.toStdString();
+        return TestDialogs::message(text, style, title);
+    }
+
+private:
+    const DB_Dll& m_db;
+};
 
 class GrabacionEnPrueba : public ::testing::Test {
 protected:
