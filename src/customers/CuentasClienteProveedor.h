@@ -14,7 +14,7 @@ class DB_Dll;
 
 // The entry fields of the screen by their data-field names, as typed.
 struct DatosCuenta {
-    QString CONTACTO, FANTASIA, CALLE, CPOSTAL, LOCALIDAD, PROVINCIA, IVA, DOCUMENTOTIPO, NUMERO_DOCUMENTO, FAX, MAIL;
+    QString CONTACTO{}, FANTASIA{}, CALLE{}, CPOSTAL{}, LOCALIDAD{}, PROVINCIA{}, IVA{}, DOCUMENTOTIPO{}, NUMERO_DOCUMENTO{}, FAX{}, MAIL{};
 };
 
 // Settings of the details row of a new account (group "DATOS"), as Cfg reads them

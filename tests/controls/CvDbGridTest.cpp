@@ -521,7 +521,7 @@ TEST_F(CvDbGridTest, StatusBarKeepsItsHeightAndTheUdbGridFollowsItsRule)
     const int s = u->StatusBar1->height() * t;
     EXPECT_EQ(u->MSFlexGrid1->width(), (13140 - 100) / t);
     EXPECT_EQ(u->MSFlexGrid1->height(), (5610 - 1000 - s) / t);
-    for (const std::pair<long, long> alineacion : {std::pair<long, long>{2, 1}, {1, 1}, {2, 2}, {1, 2}}) {
+    for (const std::pair<long, long>& alineacion : {std::pair<long, long>{2, 1}, {1, 1}, {2, 2}, {1, 2}}) {
         u->setAlignCommandBar(alineacion.first);
         u->setAlignFilterBar(alineacion.second);
         u->resize(1000, 600 + int(alineacion.first + alineacion.second)); // a new size, a new layout

@@ -267,8 +267,9 @@ TEST_F(MotorGrillaTest, DataSheetTableFromTheCommandLine)
     for (const Caso& c : casos) {
         const TablaPlanilla t = ElegirTablaPlanilla(db, QString::fromUtf8(c.parametro));
         EXPECT_EQ(t.tabla, QString::fromUtf8(c.tabla)) << c.parametro;
-        if (!t.tabla.isEmpty())
+        if (!t.tabla.isEmpty()) {
             EXPECT_EQ(t.clave, QString::fromUtf8(c.clave)) << c.parametro;
+        }
     }
 }
 

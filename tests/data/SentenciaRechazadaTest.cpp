@@ -74,8 +74,9 @@ TEST_F(SentenciaRechazadaTest, RefusalRollsBackThenShowsTheFirstErrorInTheChosen
         EXPECT_TRUE(Cajas().isEmpty()) << "the first insert was rolled back with the transaction";
         ASSERT_FALSE(dlg.shown().empty());
         EXPECT_EQ(dlg.shown().back().style, c.aviso.estilo);
-        if (!c.aviso.titulo.isEmpty())
+        if (!c.aviso.titulo.isEmpty()) {
             EXPECT_EQ(dlg.shown().back().title, c.aviso.titulo);
+        }
     }
 }
 

@@ -168,8 +168,9 @@ TEST_F(EngineTest, DateTextsAsStoredReadAsDatesOnlyWhenTheyAreDates)
         const Variant v = rs.Fields(0).Value();
         EXPECT_EQ(v.type(), c.expected.type()) << c.stored;
         EXPECT_EQ(v, c.expected) << c.stored;
-        if (v.type() == Variant::Date)
+        if (v.type() == Variant::Date) {
             EXPECT_EQ(v.toDateTime().timeSpec(), Qt::LocalTime) << c.stored;
+        }
     }
     EXPECT_EQ(i, 40 * int(std::size(cases)));
 }

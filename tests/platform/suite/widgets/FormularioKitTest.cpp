@@ -71,8 +71,9 @@ TEST(FormularioKit, KeysReachTheClassicHandlersAndTheirChangeIsApplied)
                     a = c.reemplazo;
             });
         EXPECT_EQ(codigo, c.keyDown);
-        if (c.keyDown)
+        if (c.keyDown) {
             EXPECT_EQ(shift, c.shift);
+        }
         EXPECT_EQ(caracter, c.keyPress);
         EXPECT_EQ(consumida, c.consumida);
         EXPECT_EQ(caja.text(), c.queda);
