@@ -2,6 +2,7 @@
 // A demo database with one small table for the paged grid: 45 rows keyed 1..45, a
 // name with repeats and NULLs, a date with NULLs whose text order is not its date
 // order, an amount. `db` is a connection object of its own on the copy.
+#include "AbrirConexion.h"
 #include "DemoDatabase.h"
 #include "data/DB_Dll.h"
 #include <QDateTime>
@@ -46,7 +47,5 @@ inline void CrearTablaPrueba(DB_Dll& db, int cuantas = 45)
 
 inline void AbrirDemo(DB_Dll& db, const DemoDatabase& demo)
 {
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = db.gUsuario = db.gUserPassWord = demo.name();
-    db.OpenServerADODB(false, 3, QString(), true, true);
+    AbrirConexion(db, demo.name());
 }

@@ -3,6 +3,7 @@
 // open, a program folder of the test's own with the default masks, the Qt dialogs
 // installed as the lookup service's, and a way to act on a modal dialog once it
 // is shown.
+#include "AbrirConexion.h"
 #include "DemoDatabase.h"
 #include "TestDialogs.h"
 #include "TextoQt.h"
@@ -26,13 +27,7 @@ protected:
     {
         ASSERT_TRUE(demo.isValid());
         FijarCarpetaPrograma(carpeta.path());
-        DB_Dll& db = gDB();
-        db.gServidor = "(local)";
-        db.gDBName = "demo";
-        db.gUsuario = "demo";
-        db.gUserPassWord = "demo";
-        db.OpenServerADODB(false, 3, QString(), true, false);
-        ASSERT_TRUE(db.gOpenFlag);
+        ASSERT_TRUE(AbrirConexion(gDB(), QStringLiteral("demo"), false).gOpenFlag);
         gUsuarioActual = "admin";
         gAjustesConsulta().gUsarMascarasConsultas = true;
         gAjustesConsulta().gRutaMascaraConsultas = QDir(carpeta.path()).filePath("consultas.cvl");

@@ -1,5 +1,6 @@
 // The lookup service on the demo database: which statement the list dialog gets,
 // what comes back, and the request fields reset after every lookup.
+#include "AbrirConexion.h"
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "startup/MascarasConsultas.h"
@@ -21,12 +22,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(demo.isValid());
-        db.gServidor = "(local)";
-        db.gDBName = "demo";
-        db.gUsuario = "demo";
-        db.gUserPassWord = "demo";
-        db.OpenServerADODB(false, 3, QString(), true, false);
-        ASSERT_TRUE(db.gOpenFlag);
+        ASSERT_TRUE(AbrirConexion(db, QStringLiteral("demo"), false).gOpenFlag);
         FijarCarpetaPrograma(carpeta.path());
         ajustes.gUsarMascarasConsultas = true;
         ajustes.gRutaMascaraConsultas = QDir(carpeta.path()).filePath("consultas.cvl");

@@ -1,3 +1,4 @@
+#include "AbrirConexion.h"
 #include "EntornoInicio.h"
 #include "TestPaths.h"
 #include "startup/Configuracion.h"
@@ -57,13 +58,7 @@ void EntornoInicio::TearDown()
 
 void EntornoInicio::abrirBaseDemo()
 {
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("(local)");
-    db.gDBName = QStringLiteral("demo");
-    db.gUsuario = QStringLiteral("demo");
-    db.gUserPassWord = QStringLiteral("demo");
-    db.OpenServerADODB(false, 3, QString(), true, false);
-    ASSERT_TRUE(db.gOpenFlag);
+    ASSERT_TRUE(AbrirConexion(gDB(), QStringLiteral("demo"), false).gOpenFlag);
 }
 
 void EntornoInicio::crearBaseEstadisticas(const QList<std::pair<QString, QString>>& ajustes)

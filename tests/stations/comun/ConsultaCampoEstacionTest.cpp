@@ -3,6 +3,7 @@
 //
 // The demo: lot 1002's halves 44 (animal 2, left, key I202) and 41 (D201);
 // the ovine lot 1003's half 82 (I301); output pieces 9 to 13 are free.
+#include "AbrirConexion.h"
 #include "DemoDatabase.h"
 #include "TestDialogs.h"
 #include "data/DB_Dll.h"
@@ -18,12 +19,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(demo.isValid());
-        db.gServidor = "(local)";
-        db.gDBName = "demo";
-        db.gUsuario = "demo";
-        db.gUserPassWord = "demo";
-        db.OpenServerADODB(false, 3, QString(), true, false);
-        ASSERT_TRUE(db.gOpenFlag);
+        ASSERT_TRUE(AbrirConexion(db, QStringLiteral("demo"), false).gOpenFlag);
         servicio.emplace(db, [](const QString&) { return QString(" "); }, AjustesConsulta());
         InstalarDialogosConsulta([this](ConsultaLista& l) {
             mostradas.push_back(l);
