@@ -3,6 +3,7 @@
 // through every form a statement offers, or compared. What lands in the file is
 // read raw, so a date stored as typed text cannot pass for one.
 #include "EngineFixture.h"
+#include "platform/ado/sqlite/TextFold.h"
 #include <QFile>
 #include <sqlite3.h>
 
@@ -16,6 +17,7 @@ protected:
     {
         sqlite3* raw = nullptr;
         EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ado::sqlite::registerCollation(raw);
         const QByteArray sql = QStringLiteral("SELECT DISTINCT ifnull(%1, 'NULL') FROM %2 ORDER BY 1")
                                    .arg(QLatin1String(column), QLatin1String(from))
                                    .toUtf8();
@@ -27,6 +29,16 @@ protected:
         sqlite3_finalize(stmt);
         sqlite3_close(raw);
         return values.join(QStringLiteral(" | "));
+    }
+
+    // A statement run by another program on the same file.
+    void otherProgram(const char* sql)
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ado::sqlite::registerCollation(raw);
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
     }
 };
 
@@ -117,6 +129,103 @@ TEST_F(DatePlaces, ADateTextAssignedToADateColumnIsStoredAsADate)
         EXPECT_EQ(stored("DIA", "DIAS"), "2026-12-13");
         EXPECT_EQ(stored("NOTA", "DIAS"), "13/12/2026");
     }
+}
+
+TEST_F(DatePlaces, WhateverWritesADateColumnStoresADateOrFails)
+{
+    // T is made through the connection, as a batch may make its own table; each
+    // case writes its rows anew.
+    cn.Execute(QStringLiteral("CREATE TABLE T (P INT, FECHA DATETIME, DIA DATE, NOMBRE VARCHAR(20) COLLATE SQLSRV)"));
+    const auto valores = [](const char* valor) {
+        return QStringLiteral("INSERT INTO T (P, FECHA) VALUES (1, %1)").arg(QLatin1String(valor));
+    };
+    const struct {
+        const char* caso;
+        QString sql;
+        const char* fecha; // FECHA as stored, each value once
+    } casos[] = {
+        {"derived table", "INSERT INTO T (P, FECHA) SELECT 1, F FROM (SELECT '07/03/2025' AS F) X", "2025-03-07 00:00:00"},
+        {"every column of a derived table", "INSERT INTO T SELECT * FROM (SELECT 1 AS P, '08/03/2025' AS F, NULL AS D, NULL AS N) X",
+         "2025-03-08 00:00:00"},
+        {"joined derived table", "INSERT INTO T (P, FECHA) SELECT 1, F FROM PERSONAS P JOIN (SELECT '23/03/2025' AS F) X ON 1=1",
+         "2025-03-23 00:00:00"},
+        {"union in a derived table",
+         "INSERT INTO T (P, FECHA) SELECT 1, X.F FROM (SELECT '01/04/2025' AS F UNION SELECT '02/04/2025') X",
+         "2025-04-01 00:00:00 | 2025-04-02 00:00:00"},
+        {"aggregate", "INSERT INTO T (P, FECHA) SELECT 1, MAX('11/03/2025')", "2025-03-11 00:00:00"},
+        {"NULLIF", valores("NULLIF('31/03/2025', '')"), "2025-03-31 00:00:00"},
+        {"LTRIM", valores("LTRIM('12/03/2025')"), "2025-03-12 00:00:00"},
+        {"joined texts", valores("'13/03/' + '2025'"), "2025-03-13 00:00:00"},
+        {"CAST to a text", valores("CAST('14/03/2025' AS varchar(10))"), "2025-03-14 00:00:00"},
+        {"SUBSTRING", valores("SUBSTRING('x15/03/2025 10:20', 2, 16)"), "2025-03-15 10:20:00"},
+        {"blanks around", valores("' 05/03/2025 '"), "2025-03-05 00:00:00"},
+        {"two-digit year", valores("'05/03/25'"), "2025-03-05 00:00:00"},
+        {"year first", valores("'2025/03/05'"), "2025-03-05 00:00:00"},
+        {"digits alone through an expression", valores("LTRIM('20250305')"), "2025-03-05 00:00:00"},
+        {"empty text", valores("''"), "1900-01-01 00:00:00"},
+        {"days since 1900", valores("45000.5"), "2023-03-17 12:00:00"},
+        {"update, aggregate sub-query",
+         "INSERT INTO T (P) VALUES (1)\r\nUPDATE T SET FECHA = (SELECT MAX('13/12/2026 01:05:15'))", "2026-12-13 01:05:15"},
+        {"update from a text column", "INSERT INTO T (P, NOMBRE) VALUES (1, '17/04/2025')\r\nUPDATE T SET FECHA = NOMBRE",
+         "2025-04-17 00:00:00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        cn.Execute(QStringLiteral("DELETE FROM T"));
+        cn.Execute(c.sql);
+        EXPECT_EQ(stored("FECHA", "T"), c.fecha);
+    }
+    // A column of the date type alone takes the day.
+    cn.Execute(QStringLiteral("DELETE FROM T"));
+    cn.Execute(QStringLiteral("INSERT INTO T (P, DIA) VALUES (1, LTRIM('13/12/2026 01:05:15'))"));
+    EXPECT_EQ(stored("DIA", "T"), "2026-12-13");
+
+    // What is no date fails the statement with the server's error, and nothing is written.
+    cn.Execute(QStringLiteral("DELETE FROM T"));
+    cn.Execute(QStringLiteral("INSERT INTO T (P, FECHA) VALUES (9, '2025-03-05')"));
+    const struct {
+        const char* sql;
+        long native;
+    } fallidas[] = {
+        {"INSERT INTO T (P, FECHA) VALUES (1, '31/02/2025')", 242},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '2025-13-01')", 242},
+        {"INSERT INTO T (P, FECHA) VALUES (1, 'abc')", 241},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '01/01/1700')", 242},
+        {"INSERT INTO T (P, FECHA) SELECT P, LTRIM('abc') FROM T", 241},
+        {"INSERT INTO T (P, DIA) VALUES (1, 5)", 206},
+        {"UPDATE T SET FECHA = 'abc'", 241},
+        {"UPDATE T SET FECHA = '31/02/2025'", 242},
+        {"UPDATE T SET DIA = NULLIF('2025-02-30', '')", 242},
+    };
+    for (const auto& f : fallidas) {
+        SCOPED_TRACE(f.sql);
+        failure(QString::fromUtf8(f.sql));
+        ASSERT_GE(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), f.native) << qPrintable(cn.Errors()[0].Description());
+        EXPECT_EQ(stored("P || ' ' || ifnull(FECHA, '') || ' ' || ifnull(DIA, '')", "T"), "9 2025-03-05 00:00:00 ");
+    }
+}
+
+TEST_F(DatePlaces, TheGuardFollowsATableChangedByAnotherConnection)
+{
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'x' WHERE CODIGO = 'A1'")); // the guard in place
+    otherProgram("ALTER TABLE PERSONAS ADD COLUMN BAJA DATETIME");
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET BAJA = LTRIM('05/03/2025') WHERE CODIGO = 'A1'"));
+    EXPECT_EQ(stored("BAJA", "PERSONAS WHERE CODIGO = 'A1'"), "2025-03-05 00:00:00");
+}
+
+TEST_F(DatePlaces, ARowStoredWithATextForItsDateStaysReadable)
+{
+    otherProgram("UPDATE PERSONAS SET FECHA = 'abc' WHERE CODIGO = 'C3'");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FECHA FROM PERSONAS WHERE CODIGO = 'C3'")).toString(), "abc");
+    // Its other columns are written as ever.
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Otro', CANT = 2 WHERE CODIGO = 'C3'"));
+    EXPECT_EQ(stored("NOMBRE || ' ' || FECHA", "PERSONAS WHERE CODIGO = 'C3'"), "Otro abc");
+    // A number stays the number it is; one beyond every date fails its read.
+    otherProgram("UPDATE PERSONAS SET FECHA = 2.5 WHERE CODIGO = 'B2'; UPDATE PERSONAS SET FECHA = 1e300 WHERE CODIGO = 'A1'");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FECHA FROM PERSONAS WHERE CODIGO = 'B2'")).toDouble(), 2.5);
+    failure(QStringLiteral("SELECT FECHA FROM PERSONAS WHERE CODIGO = 'A1'"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
 }
 
 TEST_F(DatePlaces, ADateTextComparedWithADateColumnIsThatDay)

@@ -133,6 +133,8 @@ void OdbcBackend::close()
     m_tables.clear();
     m_dates.clear();
     m_schemaVersion = -1;
+    m_guardedSchema = -1;
+    m_guardFits = false;
     m_identity = IdentityMemo();
     m_tranCount = 0;
     m_dialect = Dialect::Other;

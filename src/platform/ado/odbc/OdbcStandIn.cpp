@@ -2,6 +2,7 @@
 // engine's translator and run step by step through the driver, with the engine's
 // transactions (the write lock taken at BEGIN) and session values.
 #include "OdbcBackend.h"
+#include "platform/ado/sqlite/DateGuard.h"
 #include "platform/ado/sqlite/DateLiterals.h"
 #include "platform/ado/sqlite/ErrorMap.h"
 #include "platform/ado/sqlite/SqlText.h"
@@ -144,6 +145,8 @@ void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
 
 void OdbcBackend::runStep(BatchStep& step, Run& run)
 {
+    if (step.verb == Verb::Insert || step.verb == Verb::Update)
+        guardDates();
     const QString sql = withLiterals(step.sql, step.params, run.literals, run.dates);
     RawRows raw;
     bool wanted = false;
@@ -163,13 +166,51 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
     }
     if (wanted) {
         try {
-            run.result.rows = standInRows(raw); // the catalogue is asked once the statement is done
+            run.result.rows = standInRows(raw, sql); // the catalogue is asked once the statement is done
         } catch (const OdbcFailure& f) {
             fail(f);
         }
     }
     if (changed >= 0)
         run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + changed;
+    if (step.verb == Verb::Other) // a table made or changed, maybe
+        refitDateGuard();
+}
+
+void OdbcBackend::guardDates()
+{
+    if (m_guardFits)
+        return;
+    try {
+        const qint64 version = scalar(QStringLiteral("PRAGMA schema_version"));
+        if (version != m_guardedSchema) {
+            sqlite::guardDateColumns({
+                [this](const QString& sql) {
+                    Statement st(m_link);
+                    st.execute(sql);
+                    std::vector<QStringList> rows;
+                    for (const auto& values : readRawRows(st).rows) {
+                        QStringList& row = rows.emplace_back();
+                        for (const auto& v : values)
+                            row << (v ? QString::fromUtf8(*v) : QString());
+                    }
+                    return rows;
+                },
+                [this](const QString& sql) { runPlain(sql); },
+            });
+            m_guardedSchema = version;
+        }
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+    m_guardFits = m_tranCount > 0;
+}
+
+void OdbcBackend::refitDateGuard()
+{
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    guardDates();
 }
 
 bool OdbcBackend::runCondition(BatchStep& step, Run& run)
@@ -220,6 +261,8 @@ void OdbcBackend::noteTransactionLost()
     try {
         if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) != 0) {
             m_tranCount = 0;
+            m_guardedSchema = -1;
+            m_guardFits = false;
             tellTranCount();
         }
     } catch (const OdbcFailure&) {
@@ -230,8 +273,10 @@ long OdbcBackend::standInBegin()
 {
     // IMMEDIATE takes the write lock at once (waiting up to the time-out), so a
     // transaction never fails half-way because another program started writing.
-    if (m_tranCount == 0)
+    if (m_tranCount == 0) {
         runPlain(QStringLiteral("BEGIN IMMEDIATE"));
+        m_guardFits = false;
+    }
     ++m_tranCount;
     tellTranCount();
     return m_tranCount;
@@ -246,6 +291,7 @@ void OdbcBackend::standInCommit()
             noteTransactionLost();
             throw;
         }
+        m_guardFits = false;
     }
     --m_tranCount;
     tellTranCount();
@@ -254,12 +300,15 @@ void OdbcBackend::standInCommit()
 void OdbcBackend::standInRollback()
 {
     m_tranCount = 0;
+    // Guards fitted inside the transaction go with it.
+    m_guardedSchema = -1;
+    m_guardFits = false;
     if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
         runPlain(QStringLiteral("ROLLBACK"));
     tellTranCount();
 }
 
-detail::RowSet OdbcBackend::standInRows(const RawRows& raw)
+detail::RowSet OdbcBackend::standInRows(const RawRows& raw, const QString& sql)
 {
     detail::RowSet rows;
     const size_t n = raw.columns.size();

@@ -176,6 +176,78 @@ bool parseAnyDate(QStringView text, QDateTime* out)
     return parseIso(text, out) || parseDayFirst(text, out);
 }
 
+DateReading readServerDate(QStringView text, QDate* day, QTime* time)
+{
+    const QStringView s = text.trimmed();
+    if (s.isEmpty()) {
+        *day = QDate(1900, 1, 1);
+        *time = QTime(0, 0);
+        return DateReading::Read;
+    }
+    qsizetype i = 0;
+    int first = 0;
+    if (!digits(s, &i, 1, 8, &first))
+        return DateReading::NotADate;
+    const qsizetype firstDigits = i;
+    if (i < s.size() && s[i] == u':') { // a time alone
+        QTime t;
+        if (!readTime(s, 0, &t))
+            return DateReading::NotADate;
+        *day = QDate(1900, 1, 1);
+        *time = t;
+        return DateReading::Read;
+    }
+    const auto century = [](int yy) { return yy + (yy < 50 ? 2000 : 1900); };
+    int y = 0, m = 0, d = 0;
+    bool joinedByT = false;
+    if (i < s.size() && (s[i] == u'/' || s[i] == u'-' || s[i] == u'.')) {
+        const QChar sep = s[i++];
+        int second = 0, third = 0;
+        if (!digits(s, &i, 1, 2, &second) || i >= s.size() || s[i] != sep)
+            return DateReading::NotADate;
+        ++i;
+        const qsizetype thirdStart = i;
+        if (!digits(s, &i, 1, 4, &third))
+            return DateReading::NotADate;
+        const qsizetype thirdDigits = i - thirdStart;
+        if (firstDigits == 4 && thirdDigits <= 2) {
+            y = first;
+            m = second;
+            d = third;
+            joinedByT = i < s.size() && s[i] == u'T';
+            if (joinedByT)
+                ++i;
+        } else if (firstDigits <= 2 && (thirdDigits == 2 || thirdDigits == 4)) {
+            d = first;
+            m = second;
+            y = thirdDigits == 2 ? century(third) : third;
+        } else {
+            return DateReading::NotADate;
+        }
+    } else if (firstDigits == 8) {
+        y = first / 10000;
+        m = first / 100 % 100;
+        d = first % 100;
+    } else if (firstDigits == 6) {
+        y = century(first / 10000);
+        m = first / 100 % 100;
+        d = first % 100;
+    } else {
+        return DateReading::NotADate;
+    }
+    if (i < s.size() && s[i] != u' ' && !joinedByT)
+        return DateReading::NotADate;
+    QTime t;
+    if (!readTime(s, i, &t) || (joinedByT && i == s.size()))
+        return DateReading::NotADate;
+    const QDate date(y, m, d);
+    if (!date.isValid() || y < 1)
+        return DateReading::OutOfRange;
+    *day = date;
+    *time = t;
+    return DateReading::Read;
+}
+
 namespace {
 
 void putDigits(char*& out, int value, int width)

@@ -28,6 +28,17 @@ bool parseIso(QStringView text, QDate* day, QTime* time);
 // Either form, ISO first.
 bool parseAnyDate(QStringView text, QDateTime* out);
 
+// What the server makes of a text it converts to a date, with the plant's
+// day-first date format: blanks around are ignored and an empty text is
+// 1900-01-01. Day-first 'd/m/yy' or 'd/m/yyyy' and year-first 'yyyy/m/d' ("/",
+// "-" or "." between; a 'T' may join a year-first day to its time), 'yyyymmdd'
+// and 'yymmdd', each optionally followed by a time; a time alone falls on
+// 1900-01-01. Two-digit years are 20yy below 50, else 19yy. A text written as a
+// date that names no day (31/02/2025, a 13th month) is out of range (the
+// server's 242), any other text no date (241).
+enum class DateReading { Read, NotADate, OutOfRange };
+DateReading readServerDate(QStringView text, QDate* day, QTime* time);
+
 QString isoDateTime(const QDateTime& value); // 'yyyy-mm-dd hh:mm:ss'
 QString isoDateTime(const QDate& day, const QTime& time); // the same from its components
 QString isoDate(const QDate& value);         // 'yyyy-mm-dd'

@@ -87,6 +87,19 @@ bool inDateRange(const QDateTime& d)
     return d.isValid() && d.date() >= QDate(1753, 1, 1) && d.date() <= QDate(9999, 12, 31);
 }
 
+// The days a date type holds: datetime from 1753, smalldatetime from 1900 to
+// 6 June 2079, date and datetime2 from the year 1; all up to the year 9999.
+bool holdsDay(const QString& type, const QDate& day)
+{
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+        return false;
+    if (type == u"smalldatetime")
+        return day >= QDate(1900, 1, 1) && day <= QDate(2079, 6, 6);
+    if (type == u"datetime")
+        return day >= QDate(1753, 1, 1);
+    return true;
+}
+
 // A number as a date counts days from 1900-01-01, as the server's datetime does;
 // false beyond the datetime range.
 bool numberDate(double days, QDateTime* out)
@@ -99,9 +112,36 @@ bool numberDate(double days, QDateTime* out)
     return inDateRange(*out);
 }
 
-void dateConversionFailed(sqlite3_context* ctx)
+QString dateConversionText()
 {
-    fail(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    return QStringLiteral("Conversion failed when converting date and/or time from character string.");
+}
+
+QString outOfRangeText(const QString& type)
+{
+    return QStringLiteral("The conversion of a varchar data type to a %1 data type resulted in an out-of-range value.").arg(type);
+}
+
+// A text read as the server converts it to a date: its failure as the server's
+// number and message.
+bool serverDate(const QString& source, QDateTime* out, long* number, QString* message, const QString& type = QStringLiteral("datetime"))
+{
+    QDate day;
+    QTime time;
+    switch (readServerDate(source, &day, &time)) {
+    case DateReading::Read:
+        *out = QDateTime(day, time);
+        return true;
+    case DateReading::NotADate:
+        *number = 241;
+        *message = dateConversionText();
+        return false;
+    case DateReading::OutOfRange:
+        *number = 242;
+        *message = outOfRangeText(type);
+        return false;
+    }
+    return false;
 }
 
 // A date argument: a date text or a number of days. Reports the server's error
@@ -114,9 +154,11 @@ bool dateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime* out)
         overflow(ctx, "datetime");
         return false;
     }
-    if (parseAnyDate(text(v), out))
+    long number = 0;
+    QString message;
+    if (serverDate(text(v), out, &number, &message))
         return true;
-    dateConversionFailed(ctx);
+    fail(ctx, number, message);
     return false;
 }
 
@@ -768,23 +810,16 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Target::Date:
     case Target::Time: {
         QDateTime d;
-        bool ok;
         if (number && !numberDate(sqlite3_value_double(v), &d))
             return failed(8115, overflowText(QStringLiteral("datetime")));
-        if (number)
-            ok = true;
-        else if (hasStyle && (style == 101 || style == 1 || style == 110 || style == 10))
-            ok = false; // month-first input is not read here
-        else
-            ok = parseAnyDate(source, &d);
-        if (!ok) {
-            QTime t = QTime::fromString(source.trimmed(), QStringLiteral("H:mm:ss"));
-            if (!t.isValid())
-                t = QTime::fromString(source.trimmed(), QStringLiteral("H:mm"));
-            if (target != Target::Time || !t.isValid())
-                return failed(241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
-            d = QDateTime(QDate(1900, 1, 1), t);
-        }
+        if (!number && hasStyle && (style == 101 || style == 1 || style == 110 || style == 10))
+            return failed(241, dateConversionText()); // month-first input is not read here
+        long error = 0;
+        QString message;
+        if (!number && !serverDate(source, &d, &error, &message, type))
+            return failed(error, message);
+        if (target == Target::DateTime && !holdsDay(type, d.date()))
+            return failed(242, outOfRangeText(type));
         if (target == Target::Date)
             return resultText(ctx, isoDate(d.date()));
         if (target == Target::Time)
@@ -794,6 +829,61 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Target::Unknown:
         break;
     }
+}
+
+// sqlsrv_date_value(value, type): the value as a column of the date type `type`
+// ('datetime', 'smalldatetime', 'datetime2' or 'date', in lower case) holds it,
+// in the engine's form ('yyyy-mm-dd hh:mm:ss', a date alone 'yyyy-mm-dd'), or the
+// server's error when it is none. The guard on date columns (DateGuard.h) sends
+// every value written into one through it.
+void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    const int storage = sqlite3_value_type(v);
+    if (storage == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QString type = text(argv[1]);
+    const bool dateOnly = type == u"date";
+    QDate day;
+    QTime time;
+    if (storage == SQLITE_TEXT) {
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int size = sqlite3_value_bytes(v);
+        // Nearly every value arrives in the engine's own form: kept as it is.
+        if (size == (dateOnly ? 10 : kIsoLength) && storedDateParts(bytes, size, &day, &time) && day.isValid()
+            && time.isValid() && holdsDay(type, day))
+            return sqlite3_result_value(ctx, v);
+        switch (readServerDate(QString::fromUtf8(bytes, size), &day, &time)) {
+        case DateReading::NotADate: return fail(ctx, 241, dateConversionText());
+        case DateReading::OutOfRange: return fail(ctx, 242, outOfRangeText(type));
+        case DateReading::Read: break;
+        }
+    } else if (storage == SQLITE_INTEGER && sqlite3_value_int64(v) >= 10000101 && sqlite3_value_int64(v) <= 99991231) {
+        // A column of a date type takes numbers' affinity: a text 'yyyymmdd'
+        // reaches it as this number, which as a count of days is past any date.
+        const qint64 n = sqlite3_value_int64(v);
+        day = QDate(int(n / 10000), int(n / 100 % 100), int(n % 100));
+        time = QTime(0, 0);
+        if (!day.isValid())
+            return fail(ctx, 242, outOfRangeText(type));
+    } else if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+        // The server counts days from 1900-01-01 into the two old date types alone.
+        if (dateOnly || type == u"datetime2")
+            return fail(ctx, 206, QStringLiteral("Operand type clash: %1 is incompatible with %2.")
+                                      .arg(storage == SQLITE_INTEGER ? QStringLiteral("int") : QStringLiteral("float"), type));
+        QDateTime d;
+        if (!numberDate(sqlite3_value_double(v), &d))
+            return overflow(ctx, "datetime");
+        day = d.date();
+        time = d.time();
+    } else {
+        return fail(ctx, 206, QStringLiteral("Operand type clash: varbinary is incompatible with %1.").arg(type));
+    }
+    if (!holdsDay(type, day))
+        return fail(ctx, 242, outOfRangeText(type));
+    char out[kIsoLength];
+    const int n = writeIso(out, day, dateOnly ? nullptr : &time);
+    sqlite3_result_text(ctx, out, n, SQLITE_TRANSIENT);
 }
 
 // --- Session ---------------------------------------------------------------------
@@ -866,6 +956,7 @@ void registerFunctions(sqlite3* db, SessionState* session)
         {"sqlsrv_dateadd", 3, guarded<fnDateAdd>, true},
         {"sqlsrv_datediff", 3, guarded<fnDateDiff>, true},
         {"sqlsrv_convert", 6, guarded<fnConvert>, true},
+        {"sqlsrv_date_value", 2, guarded<fnDateValue>, true},
     };
     for (const Fn& f : fns) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
