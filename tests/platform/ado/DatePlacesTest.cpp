@@ -206,6 +206,21 @@ TEST_F(DatePlaces, WhateverWritesADateColumnStoresADateOrFails)
     }
 }
 
+TEST_F(DatePlaces, AColumnAddedWithADefaultGivesEveryRowADate)
+{
+    cn.Execute(QStringLiteral("ALTER TABLE dbo.PERSONAS ADD BAJA DATETIME NOT NULL CONSTRAINT DF_PERSONAS_BAJA DEFAULT ('05/03/2025')"));
+    EXPECT_EQ(stored("BAJA", "PERSONAS"), "2025-03-05 00:00:00");
+    failure(QStringLiteral("ALTER TABLE PERSONAS ADD OTRA DATETIME NULL DEFAULT 'abc'"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
+    failure(QStringLiteral("SELECT OTRA FROM PERSONAS"));
+    // A date column is dropped as on the server, and the guard stays on the others.
+    cn.Execute(QStringLiteral("ALTER TABLE PERSONAS DROP COLUMN BAJA"));
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET FECHA = LTRIM('06/03/2025') WHERE CODIGO = 'C3'"));
+    EXPECT_EQ(stored("FECHA", "PERSONAS WHERE CODIGO = 'C3'"), "2025-03-06 00:00:00");
+    // Another database file is never opened beside the connection's.
+    failure(QStringLiteral("ATTACH DATABASE ':memory:' AS otra"));
+}
+
 TEST_F(DatePlaces, TheGuardFollowsATableChangedByAnotherConnection)
 {
     cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'x' WHERE CODIGO = 'A1'")); // the guard in place
@@ -258,6 +273,11 @@ TEST_F(DatePlaces, ADateTextComparedWithADateColumnIsThatDay)
         // A text column compares as text.
         {"NOMBRE = '2025-03-05'", "H1"},
         {"NOMBRE = '05/03/2025'", ""},
+        // The values of a sub-query, and the columns of a derived table.
+        {"FECHA IN (SELECT '05/03/2025')", "H1"},
+        {"FECHA IN (SELECT '01/01/2000' UNION SELECT '2025-03-05' UNION SELECT '20260306 08:00')", "B2 H1"},
+        {"FECHA IN (SELECT F FROM (SELECT '05/03/2025' AS F) X)", "H1"},
+        {"EXISTS (SELECT 1 FROM (SELECT '05/03/2025' AS F) X WHERE X.F = PERSONAS.FECHA)", "H1"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.condicion);
@@ -267,6 +287,19 @@ TEST_F(DatePlaces, ADateTextComparedWithADateColumnIsThatDay)
         for (; !rs.EOF_(); rs.MoveNext())
             halladas << rs.Fields(0).Value().toString();
         EXPECT_EQ(halladas.join(u' '), QString::fromUtf8(c.codigos));
+    }
+    const std::pair<const char*, const char*> juntas[] = {
+        {"SELECT P.CODIGO FROM PERSONAS P JOIN (SELECT '05/03/2025' AS F) X ON P.FECHA = X.F", "H1"},
+        {"SELECT P.CODIGO FROM PERSONAS P JOIN (SELECT '01/01/2000' F UNION SELECT '05/03/2025') X ON X.F = P.FECHA", "H1"},
+        {"SELECT P.CODIGO FROM PERSONAS P, (SELECT '2026-03-06 08:00' AS F) X WHERE P.FECHA >= X.F ORDER BY 1", "B2"},
+    };
+    for (const auto& [sql, codigos] : juntas) {
+        SCOPED_TRACE(sql);
+        ado::Recordset rs = cn.Execute(QString::fromUtf8(sql));
+        QStringList halladas;
+        for (; !rs.EOF_(); rs.MoveNext())
+            halladas << rs.Fields(0).Value().toString();
+        EXPECT_EQ(halladas.join(u' '), QString::fromUtf8(codigos));
     }
     // Without a date column the server reads a text: it stays as typed.
     EXPECT_EQ(scalar(QStringLiteral("SELECT '2025-03-05T00:00:00'")).toString(), "2025-03-05T00:00:00");

@@ -18,6 +18,7 @@
 #include "ServerBatch.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/sqlite/CompiledBatch.h"
+#include "platform/ado/sqlite/DateGuard.h"
 #include "platform/ado/sqlite/DateLiterals.h"
 #include <QCache>
 #include <QHash>
@@ -85,6 +86,8 @@ private:
     // schema before a write, and again at once after a change of this connection's.
     void guardDates();
     void refitDateGuard();
+    void unguardDates();
+    sqlite::GuardedConnection guardedConnection();
 
     // --- OdbcServerBatch.cpp
     detail::ExecResult runServer(const QString& sql);

@@ -2,12 +2,12 @@
 // engine's translator and run step by step through the driver, with the engine's
 // transactions (the write lock taken at BEGIN) and session values.
 #include "OdbcBackend.h"
-#include "platform/ado/sqlite/DateGuard.h"
 #include "platform/ado/sqlite/DateLiterals.h"
 #include "platform/ado/sqlite/ErrorMap.h"
 #include "platform/ado/sqlite/SqlText.h"
 #include "platform/ado/sqlite/Tokenizer.h"
 #include "platform/ado/sqlite/Translator.h"
+#include "platform/ado/sqlite/WrittenNames.h"
 
 namespace ado::odbc {
 
@@ -147,6 +147,8 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
 {
     if (step.verb == Verb::Insert || step.verb == Verb::Update)
         guardDates();
+    else if (step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive))
+        unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
     const QString sql = withLiterals(step.sql, step.params, run.literals, run.dates);
     RawRows raw;
     bool wanted = false;
@@ -177,6 +179,24 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
         refitDateGuard();
 }
 
+sqlite::GuardedConnection OdbcBackend::guardedConnection()
+{
+    return {
+        [this](const QString& sql) {
+            Statement st(m_link);
+            st.execute(sql);
+            std::vector<QStringList> rows;
+            for (const auto& values : readRawRows(st).rows) {
+                QStringList& row = rows.emplace_back();
+                for (const auto& v : values)
+                    row << (v ? QString::fromUtf8(*v) : QString());
+            }
+            return rows;
+        },
+        [this](const QString& sql) { runPlain(sql); },
+    };
+}
+
 void OdbcBackend::guardDates()
 {
     if (m_guardFits)
@@ -184,26 +204,24 @@ void OdbcBackend::guardDates()
     try {
         const qint64 version = scalar(QStringLiteral("PRAGMA schema_version"));
         if (version != m_guardedSchema) {
-            sqlite::guardDateColumns({
-                [this](const QString& sql) {
-                    Statement st(m_link);
-                    st.execute(sql);
-                    std::vector<QStringList> rows;
-                    for (const auto& values : readRawRows(st).rows) {
-                        QStringList& row = rows.emplace_back();
-                        for (const auto& v : values)
-                            row << (v ? QString::fromUtf8(*v) : QString());
-                    }
-                    return rows;
-                },
-                [this](const QString& sql) { runPlain(sql); },
-            });
+            sqlite::guardDateColumns(guardedConnection());
             m_guardedSchema = version;
         }
     } catch (const OdbcFailure& f) {
         fail(f);
     }
     m_guardFits = m_tranCount > 0;
+}
+
+void OdbcBackend::unguardDates()
+{
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    try {
+        sqlite::unguardDateColumns(guardedConnection());
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
 }
 
 void OdbcBackend::refitDateGuard()
@@ -339,6 +357,8 @@ detail::RowSet OdbcBackend::standInRows(const RawRows& raw, const QString& sql)
         col.scale = dt.scale;
         readers[c] = dt.reader;
     }
+    // Names and text expressions as the embedded engine gives them.
+    sqlite::applyWrittenColumns(sql, rows.columns, readers);
     for (const auto& values : raw.rows) {
         detail::Row row(n);
         for (size_t c = 0; c < n; ++c) {
@@ -348,7 +368,7 @@ detail::RowSet OdbcBackend::standInRows(const RawRows& raw, const QString& sql)
         rows.rows.push_back(std::move(row));
     }
     for (size_t c = 0; c < n; ++c)
-        if (readers[c] == sqlite::Reader::Computed)
+        if (sqlite::isComputed(readers[c]))
             sqlite::settleComputedType(rows.columns[c], rows.rows, int(c));
     return rows;
 }

@@ -132,26 +132,40 @@ std::vector<GuardedTable> tablesOf(const std::vector<QStringList>& rows)
     return tables;
 }
 
+// The guard's triggers in place, by name.
+QStringList guardsInPlace(const GuardedConnection& connection)
+{
+    QStringList names;
+    for (const QStringList& r : connection.rows(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'trigger' "
+                                                               "AND substr(name, 1, %1) = %2")
+                                                    .arg(guardPrefix().size())
+                                                    .arg(quoteText(guardPrefix()))))
+        if (!r.isEmpty())
+            names << r[0];
+    return names;
+}
+
 } // namespace
 
 void guardDateColumns(const GuardedConnection& connection)
 {
     const QHash<QString, QString> wanted = guardsFor(tablesOf(connection.rows(columnsQuery())));
     QSet<QString> present;
-    for (const QStringList& r : connection.rows(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'trigger' "
-                                                               "AND substr(name, 1, %1) = %2")
-                                                    .arg(guardPrefix().size())
-                                                    .arg(quoteText(guardPrefix())))) {
-        if (r.isEmpty())
-            continue;
-        if (wanted.contains(r[0]))
-            present.insert(r[0]);
+    for (const QString& name : guardsInPlace(connection)) {
+        if (wanted.contains(name))
+            present.insert(name);
         else
-            connection.run(QStringLiteral("DROP TRIGGER temp.") + quoteName(r[0]));
+            connection.run(QStringLiteral("DROP TRIGGER temp.") + quoteName(name));
     }
     for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)
         if (!present.contains(it.key()))
             connection.run(it.value());
+}
+
+void unguardDateColumns(const GuardedConnection& connection)
+{
+    for (const QString& name : guardsInPlace(connection))
+        connection.run(QStringLiteral("DROP TRIGGER temp.") + quoteName(name));
 }
 
 } // namespace ado::sqlite

@@ -29,5 +29,9 @@ struct GuardedConnection {
 // or dropped. Guards already in place are left alone, so nothing is prepared
 // anew when the schema changed elsewhere.
 void guardDateColumns(const GuardedConnection& connection);
+// Takes the guard off every table: before ALTER TABLE, whose column renamed or
+// dropped its triggers would still name (the engine refuses to drop a column a
+// trigger names). It is put back after.
+void unguardDateColumns(const GuardedConnection& connection);
 
 } // namespace ado::sqlite

@@ -1,4 +1,5 @@
 #include "DateText.h"
+#include <cmath>
 
 namespace ado::sqlite {
 
@@ -246,6 +247,79 @@ DateReading readServerDate(QStringView text, QDate* day, QTime* time)
     *day = date;
     *time = t;
     return DateReading::Read;
+}
+
+bool holdsDay(const QString& type, const QDate& day)
+{
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+        return false;
+    if (type == u"smalldatetime")
+        return day >= QDate(1900, 1, 1) && day <= QDate(2079, 6, 6);
+    if (type == u"datetime")
+        return day >= QDate(1753, 1, 1);
+    return true;
+}
+
+bool daysSince1900(double days, QDateTime* out)
+{
+    constexpr double first = -53690; // 1753-01-01
+    constexpr double last = 2958464; // 10000-01-01
+    if (!(days >= first && days < last))
+        return false;
+    *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0)).addMSecs(qint64(std::llround(days * 86400000.0)));
+    return out->isValid() && holdsDay(QStringLiteral("datetime"), out->date());
+}
+
+QString dateConversionText()
+{
+    return QStringLiteral("Conversion failed when converting date and/or time from character string.");
+}
+
+QString outOfRangeText(const QString& type)
+{
+    return QStringLiteral("The conversion of a varchar data type to a %1 data type resulted in an out-of-range value.").arg(type);
+}
+
+namespace {
+
+DateColumnValue dateColumnStored(const QDate& day, const QTime& time, const QString& type)
+{
+    if (!holdsDay(type, day))
+        return {QString(), 242, outOfRangeText(type)};
+    return {type == u"date" ? isoDate(day) : isoDateTime(day, time), 0, QString()};
+}
+
+} // namespace
+
+DateColumnValue dateColumnValue(QStringView text, const QString& type)
+{
+    QDate day;
+    QTime time;
+    switch (readServerDate(text, &day, &time)) {
+    case DateReading::NotADate: return {QString(), 241, dateConversionText()};
+    case DateReading::OutOfRange: return {QString(), 242, outOfRangeText(type)};
+    case DateReading::Read: break;
+    }
+    return dateColumnStored(day, time, type);
+}
+
+DateColumnValue dateColumnValue(double number, bool whole, const QString& type)
+{
+    if (whole && number >= 10000101 && number <= 99991231) {
+        const qint64 n = qint64(number);
+        const QDate day(int(n / 10000), int(n / 100 % 100), int(n % 100));
+        if (!day.isValid())
+            return {QString(), 242, outOfRangeText(type)};
+        return dateColumnStored(day, QTime(0, 0), type);
+    }
+    // The server counts days from 1900-01-01 into the two old date types alone.
+    if (type == u"date" || type == u"datetime2")
+        return {QString(), 206, QStringLiteral("Operand type clash: %1 is incompatible with %2.")
+                                    .arg(whole ? QStringLiteral("int") : QStringLiteral("float"), type)};
+    QDateTime d;
+    if (!daysSince1900(number, &d))
+        return {QString(), 8115, QStringLiteral("Arithmetic overflow error converting expression to data type datetime.")};
+    return dateColumnStored(d.date(), d.time(), type);
 }
 
 namespace {

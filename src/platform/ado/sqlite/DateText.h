@@ -39,6 +39,33 @@ bool parseAnyDate(QStringView text, QDateTime* out);
 enum class DateReading { Read, NotADate, OutOfRange };
 DateReading readServerDate(QStringView text, QDate* day, QTime* time);
 
+// The days the server's date types hold ('datetime', 'smalldatetime',
+// 'datetime2', 'date', in lower case): datetime from 1753, smalldatetime from 1900
+// to 6 June 2079, the others from the year 1; all up to the year 9999.
+bool holdsDay(const QString& type, const QDate& day);
+// A number as the server's datetime reads it: days from 1900-01-01; false beyond
+// the datetime range.
+bool daysSince1900(double days, QDateTime* out);
+// The server's messages for a text that is no date (241) and for one out of the
+// type's range (242).
+QString dateConversionText();
+QString outOfRangeText(const QString& type);
+
+// A value written into a column of the date type `type`, as the server converts
+// it: the engine's form ('yyyy-mm-dd hh:mm:ss', a date alone for the type date),
+// or the server's error (241, 242, 206 a number into date or datetime2, 8115 a
+// number past every datetime).
+struct DateColumnValue {
+    QString stored; // empty on failure
+    long error = 0;
+    QString message;
+};
+DateColumnValue dateColumnValue(QStringView text, const QString& type);
+// A number: days from 1900-01-01 into the old types. A whole number of eight
+// digits is a 'yyyymmdd' text: a date column takes numbers' affinity, so such a
+// text reaches the column as this number, which as a count of days is past any date.
+DateColumnValue dateColumnValue(double number, bool whole, const QString& type);
+
 QString isoDateTime(const QDateTime& value); // 'yyyy-mm-dd hh:mm:ss'
 QString isoDateTime(const QDate& day, const QTime& time); // the same from its components
 QString isoDate(const QDate& value);         // 'yyyy-mm-dd'

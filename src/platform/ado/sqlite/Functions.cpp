@@ -82,45 +82,7 @@ bool textToNumber(const QString& s, double* out)
 }
 
 // The server's datetime range, 1753-01-01 to 9999-12-31.
-bool inDateRange(const QDateTime& d)
-{
-    return d.isValid() && d.date() >= QDate(1753, 1, 1) && d.date() <= QDate(9999, 12, 31);
-}
-
-// The days a date type holds: datetime from 1753, smalldatetime from 1900 to
-// 6 June 2079, date and datetime2 from the year 1; all up to the year 9999.
-bool holdsDay(const QString& type, const QDate& day)
-{
-    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
-        return false;
-    if (type == u"smalldatetime")
-        return day >= QDate(1900, 1, 1) && day <= QDate(2079, 6, 6);
-    if (type == u"datetime")
-        return day >= QDate(1753, 1, 1);
-    return true;
-}
-
-// A number as a date counts days from 1900-01-01, as the server's datetime does;
-// false beyond the datetime range.
-bool numberDate(double days, QDateTime* out)
-{
-    constexpr double first = -53690;  // 1753-01-01
-    constexpr double last = 2958464;  // 10000-01-01
-    if (!(days >= first && days < last))
-        return false;
-    *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0)).addMSecs(qint64(std::llround(days * 86400000.0)));
-    return inDateRange(*out);
-}
-
-QString dateConversionText()
-{
-    return QStringLiteral("Conversion failed when converting date and/or time from character string.");
-}
-
-QString outOfRangeText(const QString& type)
-{
-    return QStringLiteral("The conversion of a varchar data type to a %1 data type resulted in an out-of-range value.").arg(type);
-}
+bool inDateRange(const QDateTime& d) { return d.isValid() && holdsDay(QStringLiteral("datetime"), d.date()); }
 
 // A text read as the server converts it to a date: its failure as the server's
 // number and message.
@@ -149,7 +111,7 @@ bool serverDate(const QString& source, QDateTime* out, long* number, QString* me
 bool dateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime* out)
 {
     if (isNumber(v)) {
-        if (numberDate(sqlite3_value_double(v), out))
+        if (daysSince1900(sqlite3_value_double(v), out))
             return true;
         overflow(ctx, "datetime");
         return false;
@@ -810,7 +772,7 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Target::Date:
     case Target::Time: {
         QDateTime d;
-        if (number && !numberDate(sqlite3_value_double(v), &d))
+        if (number && !daysSince1900(sqlite3_value_double(v), &d))
             return failed(8115, overflowText(QStringLiteral("datetime")));
         if (!number && hasStyle && (style == 101 || style == 1 || style == 110 || style == 10))
             return failed(241, dateConversionText()); // month-first input is not read here
@@ -832,10 +794,9 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // sqlsrv_date_value(value, type): the value as a column of the date type `type`
-// ('datetime', 'smalldatetime', 'datetime2' or 'date', in lower case) holds it,
-// in the engine's form ('yyyy-mm-dd hh:mm:ss', a date alone 'yyyy-mm-dd'), or the
-// server's error when it is none. The guard on date columns (DateGuard.h) sends
-// every value written into one through it.
+// holds it (DateText.h, dateColumnValue), or the server's error when it is none.
+// The guard on date columns (DateGuard.h) sends every value written into one
+// through it.
 void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     sqlite3_value* v = argv[0];
@@ -843,47 +804,25 @@ void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (storage == SQLITE_NULL)
         return sqlite3_result_null(ctx);
     const QString type = text(argv[1]);
-    const bool dateOnly = type == u"date";
-    QDate day;
-    QTime time;
+    DateColumnValue value;
     if (storage == SQLITE_TEXT) {
         const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const int size = sqlite3_value_bytes(v);
         // Nearly every value arrives in the engine's own form: kept as it is.
-        if (size == (dateOnly ? 10 : kIsoLength) && storedDateParts(bytes, size, &day, &time) && day.isValid()
+        QDate day;
+        QTime time;
+        if (size == (type == u"date" ? 10 : kIsoLength) && storedDateParts(bytes, size, &day, &time) && day.isValid()
             && time.isValid() && holdsDay(type, day))
             return sqlite3_result_value(ctx, v);
-        switch (readServerDate(QString::fromUtf8(bytes, size), &day, &time)) {
-        case DateReading::NotADate: return fail(ctx, 241, dateConversionText());
-        case DateReading::OutOfRange: return fail(ctx, 242, outOfRangeText(type));
-        case DateReading::Read: break;
-        }
-    } else if (storage == SQLITE_INTEGER && sqlite3_value_int64(v) >= 10000101 && sqlite3_value_int64(v) <= 99991231) {
-        // A column of a date type takes numbers' affinity: a text 'yyyymmdd'
-        // reaches it as this number, which as a count of days is past any date.
-        const qint64 n = sqlite3_value_int64(v);
-        day = QDate(int(n / 10000), int(n / 100 % 100), int(n % 100));
-        time = QTime(0, 0);
-        if (!day.isValid())
-            return fail(ctx, 242, outOfRangeText(type));
+        value = dateColumnValue(QString::fromUtf8(bytes, size), type);
     } else if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-        // The server counts days from 1900-01-01 into the two old date types alone.
-        if (dateOnly || type == u"datetime2")
-            return fail(ctx, 206, QStringLiteral("Operand type clash: %1 is incompatible with %2.")
-                                      .arg(storage == SQLITE_INTEGER ? QStringLiteral("int") : QStringLiteral("float"), type));
-        QDateTime d;
-        if (!numberDate(sqlite3_value_double(v), &d))
-            return overflow(ctx, "datetime");
-        day = d.date();
-        time = d.time();
+        value = dateColumnValue(sqlite3_value_double(v), storage == SQLITE_INTEGER, type);
     } else {
-        return fail(ctx, 206, QStringLiteral("Operand type clash: varbinary is incompatible with %1.").arg(type));
+        value = {QString(), 206, QStringLiteral("Operand type clash: varbinary is incompatible with %1.").arg(type)};
     }
-    if (!holdsDay(type, day))
-        return fail(ctx, 242, outOfRangeText(type));
-    char out[kIsoLength];
-    const int n = writeIso(out, day, dateOnly ? nullptr : &time);
-    sqlite3_result_text(ctx, out, n, SQLITE_TRANSIENT);
+    if (value.error)
+        return fail(ctx, value.error, value.message);
+    resultText(ctx, value.stored);
 }
 
 // --- Session ---------------------------------------------------------------------

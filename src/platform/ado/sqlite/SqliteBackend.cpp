@@ -513,6 +513,8 @@ void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
     if (step.verb == Verb::Insert || step.verb == Verb::Update)
         guardDates();
+    else if (step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive))
+        unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt) // text without a statement (a comment): nothing to run
         return;
@@ -572,7 +574,7 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
         failStep(stmt, Verb::Select);
     step.columns.lastRows = rows->rows.size();
     for (int c = 0; c < n; ++c)
-        if (described.readers[c] == Reader::Computed)
+        if (isComputed(described.readers[c]))
             settleComputedType(rows->columns[c], rows->rows, c);
 }
 
@@ -673,39 +675,51 @@ std::vector<std::pair<QString, QString>> SqliteBackend::tableColumns(const QStri
     return columns;
 }
 
+GuardedConnection SqliteBackend::guardedConnection()
+{
+    return {
+        [this](const QString& sql) {
+            std::vector<QStringList> rows;
+            Statement s;
+            const QByteArray u = sql.toUtf8();
+            if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &s.stmt, nullptr) != SQLITE_OK)
+                failDb(0, Verb::Other);
+            int rc;
+            while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+                QStringList& row = rows.emplace_back();
+                for (int c = 0; c < sqlite3_column_count(s.stmt); ++c)
+                    row << (sqlite3_column_type(s.stmt, c) == SQLITE_NULL
+                                ? QString()
+                                : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c))));
+            }
+            if (rc != SQLITE_DONE)
+                failStep(s.stmt, Verb::Other);
+            return rows;
+        },
+        [this](const QString& sql) {
+            if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                failDb(0, Verb::Other);
+        },
+    };
+}
+
 void SqliteBackend::guardDates()
 {
     if (m_guardFits)
         return;
     const qint64 version = schemaVersion();
     if (version != m_guardedSchema) {
-        guardDateColumns({
-            [this](const QString& sql) {
-                std::vector<QStringList> rows;
-                Statement s;
-                const QByteArray u = sql.toUtf8();
-                if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &s.stmt, nullptr) != SQLITE_OK)
-                    failDb(0, Verb::Other);
-                int rc;
-                while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-                    QStringList& row = rows.emplace_back();
-                    for (int c = 0; c < sqlite3_column_count(s.stmt); ++c)
-                        row << (sqlite3_column_type(s.stmt, c) == SQLITE_NULL
-                                    ? QString()
-                                    : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c))));
-                }
-                if (rc != SQLITE_DONE)
-                    failStep(s.stmt, Verb::Other);
-                return rows;
-            },
-            [this](const QString& sql) {
-                if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-                    failDb(0, Verb::Other);
-            },
-        });
+        guardDateColumns(guardedConnection());
         m_guardedSchema = version;
     }
     m_guardFits = m_session.tranCount > 0;
+}
+
+void SqliteBackend::unguardDates()
+{
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    unguardDateColumns(guardedConnection());
 }
 
 void SqliteBackend::refitDateGuard()

@@ -99,6 +99,9 @@ private:
     std::vector<std::pair<QString, QString>> tableColumns(const QString& table);
     // Fits the guard on date columns (DateGuard.h) to the schema before a write.
     void guardDates();
+    // Takes it off before ALTER TABLE.
+    void unguardDates();
+    GuardedConnection guardedConnection();
     // The schema may have changed under the guard (this connection's own DDL, a
     // rolled back transaction that took guards with it): fitted again at once.
     void refitDateGuard();
