@@ -225,8 +225,12 @@ TEST_F(DatePlaces, TheGuardFollowsATableChangedByAnotherConnection)
 {
     cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'x' WHERE CODIGO = 'A1'")); // the guard in place
     otherProgram("ALTER TABLE PERSONAS ADD COLUMN BAJA DATETIME");
+    // Fitted inside a transaction, the guard goes with its rollback, and comes back.
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET BAJA = LTRIM('04/03/2025') WHERE CODIGO = 'B2'"));
+    cn.RollbackTrans();
     cn.Execute(QStringLiteral("UPDATE PERSONAS SET BAJA = LTRIM('05/03/2025') WHERE CODIGO = 'A1'"));
-    EXPECT_EQ(stored("BAJA", "PERSONAS WHERE CODIGO = 'A1'"), "2025-03-05 00:00:00");
+    EXPECT_EQ(stored("BAJA", "PERSONAS"), "2025-03-05 00:00:00 | NULL");
 }
 
 TEST_F(DatePlaces, ARowStoredWithATextForItsDateStaysReadable)

@@ -126,6 +126,7 @@ private:
     // and whether it fits for the rest of the transaction (the write lock is held).
     qint64 m_guardedSchema = -1;
     bool m_guardFits = false;
+    bool m_guardMovedInTransaction = false; // a rollback takes such a change back
     // The stand-in's literals that stand where a date is read.
     sqlite::DateContexts m_dates{[this](const QString& table) {
         std::vector<std::pair<QString, QString>> columns;

@@ -204,7 +204,8 @@ void OdbcBackend::guardDates()
     try {
         const qint64 version = scalar(QStringLiteral("PRAGMA schema_version"));
         if (version != m_guardedSchema) {
-            sqlite::guardDateColumns(guardedConnection());
+            if (sqlite::guardDateColumns(guardedConnection()) && m_tranCount > 0)
+                m_guardMovedInTransaction = true;
             m_guardedSchema = version;
         }
     } catch (const OdbcFailure& f) {
@@ -218,7 +219,8 @@ void OdbcBackend::unguardDates()
     m_guardedSchema = -1;
     m_guardFits = false;
     try {
-        sqlite::unguardDateColumns(guardedConnection());
+        if (sqlite::unguardDateColumns(guardedConnection()) && m_tranCount > 0)
+            m_guardMovedInTransaction = true;
     } catch (const OdbcFailure& f) {
         fail(f);
     }
@@ -279,7 +281,9 @@ void OdbcBackend::noteTransactionLost()
     try {
         if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) != 0) {
             m_tranCount = 0;
-            m_guardedSchema = -1;
+            if (m_guardMovedInTransaction)
+                m_guardedSchema = -1;
+            m_guardMovedInTransaction = false;
             m_guardFits = false;
             tellTranCount();
         }
@@ -294,6 +298,7 @@ long OdbcBackend::standInBegin()
     if (m_tranCount == 0) {
         runPlain(QStringLiteral("BEGIN IMMEDIATE"));
         m_guardFits = false;
+        m_guardMovedInTransaction = false;
     }
     ++m_tranCount;
     tellTranCount();
@@ -310,6 +315,7 @@ void OdbcBackend::standInCommit()
             throw;
         }
         m_guardFits = false;
+        m_guardMovedInTransaction = false;
     }
     --m_tranCount;
     tellTranCount();
@@ -319,7 +325,9 @@ void OdbcBackend::standInRollback()
 {
     m_tranCount = 0;
     // Guards fitted inside the transaction go with it.
-    m_guardedSchema = -1;
+    if (m_guardMovedInTransaction)
+        m_guardedSchema = -1;
+    m_guardMovedInTransaction = false;
     m_guardFits = false;
     if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
         runPlain(QStringLiteral("ROLLBACK"));

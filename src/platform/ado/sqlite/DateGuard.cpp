@@ -147,25 +147,34 @@ QStringList guardsInPlace(const GuardedConnection& connection)
 
 } // namespace
 
-void guardDateColumns(const GuardedConnection& connection)
+bool guardDateColumns(const GuardedConnection& connection)
 {
     const QHash<QString, QString> wanted = guardsFor(tablesOf(connection.rows(columnsQuery())));
     QSet<QString> present;
+    bool changed = false;
     for (const QString& name : guardsInPlace(connection)) {
-        if (wanted.contains(name))
+        if (wanted.contains(name)) {
             present.insert(name);
-        else
+        } else {
             connection.run(QStringLiteral("DROP TRIGGER temp.") + quoteName(name));
+            changed = true;
+        }
     }
-    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it)
-        if (!present.contains(it.key()))
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
+        if (!present.contains(it.key())) {
             connection.run(it.value());
+            changed = true;
+        }
+    }
+    return changed;
 }
 
-void unguardDateColumns(const GuardedConnection& connection)
+bool unguardDateColumns(const GuardedConnection& connection)
 {
-    for (const QString& name : guardsInPlace(connection))
+    const QStringList names = guardsInPlace(connection);
+    for (const QString& name : names)
         connection.run(QStringLiteral("DROP TRIGGER temp.") + quoteName(name));
+    return !names.isEmpty();
 }
 
 } // namespace ado::sqlite

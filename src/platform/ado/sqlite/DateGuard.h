@@ -8,7 +8,9 @@
 // another program opens gets none), that run each value written into a date
 // column through sqlsrv_date_value. A value already in the engine's form passes
 // untouched; rows stored earlier stay as they are until a date of theirs is
-// written again.
+// written again. The triggers belong to the connection's transaction: a
+// connection puts them on when it opens, outside any, so that rolling back its
+// work never takes them off.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,10 +30,12 @@ struct GuardedConnection {
 // longer fits its table (a column added or dropped, the table gone) is replaced
 // or dropped. Guards already in place are left alone, so nothing is prepared
 // anew when the schema changed elsewhere.
-void guardDateColumns(const GuardedConnection& connection);
+// Returns whether it changed the guard (a trigger made or dropped).
+bool guardDateColumns(const GuardedConnection& connection);
 // Takes the guard off every table: before ALTER TABLE, whose column renamed or
 // dropped its triggers would still name (the engine refuses to drop a column a
 // trigger names). It is put back after.
-void unguardDateColumns(const GuardedConnection& connection);
+// Returns whether there was one.
+bool unguardDateColumns(const GuardedConnection& connection);
 
 } // namespace ado::sqlite

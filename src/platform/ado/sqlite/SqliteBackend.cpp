@@ -193,6 +193,13 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
     }
     setCommandTimeout(m_commandTimeout);
+    // The guard on date columns, outside any transaction; should it fail here, the
+    // first write tries again and reports it.
+    try {
+        guardDates();
+    } catch (const ProviderFailure&) {
+        m_guardedSchema = -1;
+    }
 }
 
 void SqliteBackend::close()
@@ -206,6 +213,7 @@ void SqliteBackend::close()
     m_dates.clear();
     m_guardedSchema = -1;
     m_guardFits = false;
+    m_guardMovedInTransaction = false;
     for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback, &m_schemaVersion}) {
         sqlite3_finalize(*kept);
         *kept = nullptr;
@@ -583,7 +591,9 @@ void SqliteBackend::noteTransactionLost()
     // Some failures (a full disk, an I/O error) make the engine roll back by itself.
     if (m_db && m_session.tranCount > 0 && sqlite3_get_autocommit(m_db)) {
         m_session.tranCount = 0;
-        m_guardedSchema = -1;
+        if (m_guardMovedInTransaction)
+            m_guardedSchema = -1;
+        m_guardMovedInTransaction = false;
         m_guardFits = false;
     }
 }
@@ -709,7 +719,8 @@ void SqliteBackend::guardDates()
         return;
     const qint64 version = schemaVersion();
     if (version != m_guardedSchema) {
-        guardDateColumns(guardedConnection());
+        if (guardDateColumns(guardedConnection()) && m_session.tranCount > 0)
+            m_guardMovedInTransaction = true;
         m_guardedSchema = version;
     }
     m_guardFits = m_session.tranCount > 0;
@@ -719,7 +730,8 @@ void SqliteBackend::unguardDates()
 {
     m_guardedSchema = -1;
     m_guardFits = false;
-    unguardDateColumns(guardedConnection());
+    if (unguardDateColumns(guardedConnection()) && m_session.tranCount > 0)
+        m_guardMovedInTransaction = true;
 }
 
 void SqliteBackend::refitDateGuard()
@@ -740,6 +752,7 @@ long SqliteBackend::beginTrans()
     if (m_session.tranCount == 0) {
         execKept(m_begin, "BEGIN IMMEDIATE");
         m_guardFits = false;
+        m_guardMovedInTransaction = false;
     }
     return ++m_session.tranCount;
 }
@@ -752,6 +765,7 @@ void SqliteBackend::commitTrans()
     if (m_session.tranCount == 1) {
         execKept(m_commit, "COMMIT");
         m_guardFits = false;
+        m_guardMovedInTransaction = false;
     }
     --m_session.tranCount;
 }
@@ -763,7 +777,9 @@ void SqliteBackend::rollbackTrans()
     failIfWaiting();
     m_session.tranCount = 0;
     // Guards fitted inside the transaction go with it.
-    m_guardedSchema = -1;
+    if (m_guardMovedInTransaction)
+        m_guardedSchema = -1;
+    m_guardMovedInTransaction = false;
     m_guardFits = false;
     if (!sqlite3_get_autocommit(m_db))
         execKept(m_rollback, "ROLLBACK");

@@ -150,6 +150,7 @@ private:
     // holds the write lock no other changes the schema.
     qint64 m_guardedSchema = -1;
     bool m_guardFits = false;
+    bool m_guardMovedInTransaction = false; // a rollback takes such a change back
     // The transaction statements, prepared once per open database.
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
