@@ -204,6 +204,16 @@ TEST_F(DatePlaces, WhateverWritesADateColumnStoresADateOrFails)
         EXPECT_EQ(cn.Errors()[0].NativeError(), f.native) << qPrintable(cn.Errors()[0].Description());
         EXPECT_EQ(stored("P || ' ' || ifnull(FECHA, '') || ' ' || ifnull(DIA, '')", "T"), "9 2025-03-05 00:00:00 ");
     }
+
+    // A temporary table of the name hides T: it is guarded as T was, and a date
+    // that reaches the hidden T by its schema's name is refused unless stored as is.
+    cn.Execute(QStringLiteral("CREATE TEMP TABLE T (P INT, FECHA DATETIME)"));
+    cn.Execute(QStringLiteral("INSERT INTO T (P, FECHA) VALUES (1, LTRIM('05/03/2025'))"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONVERT(varchar(19), FECHA, 120) FROM T")).toString(), "2025-03-05 00:00:00");
+    failure(QStringLiteral("INSERT INTO main.T (P, FECHA) VALUES (1, LTRIM('05/03/2025'))"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
+    cn.Execute(QStringLiteral("INSERT INTO main.T (P, FECHA) VALUES (2, '2025-03-06')"));
+    EXPECT_EQ(stored("P || ' ' || FECHA", "T"), "2 2025-03-06 00:00:00 | 9 2025-03-05 00:00:00");
 }
 
 TEST_F(DatePlaces, AColumnAddedWithADefaultGivesEveryRowADate)

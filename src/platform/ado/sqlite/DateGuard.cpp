@@ -1,5 +1,6 @@
 #include "DateGuard.h"
 #include "ColumnTypes.h"
+#include "DateText.h"
 #include "SqlText.h"
 #include <QCryptographicHash>
 #include <QHash>
@@ -38,6 +39,7 @@ struct GuardedTable {
     QString schema;
     QString name;
     bool withoutRowid = false;
+    bool hidden = false; // a main table a temporary table of its name hides
     QStringList keys;
     std::vector<GuardedColumn> dates;
 };
@@ -67,14 +69,22 @@ QString rowOf(const GuardedTable& t)
     return parts.join(QStringLiteral(" AND "));
 }
 
-// A trigger of the guard: `when` and `sets` its condition and assignments.
+// A trigger of the guard: `when` its condition, `sets` the assignments that
+// convert the row's dates. A trigger's statement names its table without its
+// schema, so a hidden main table cannot be written from there: a date that is
+// not in the engine's form fails the statement instead (the server's error of a
+// value that is no date, else 241).
 void addTrigger(QHash<QString, QString>& out, const GuardedTable& t, const QString& column, const QString& event,
-                const QStringList& when, const QStringList& sets)
+                const QStringList& when, const QStringList& sets, const QStringList& values)
 {
+    const QString action = t.hidden
+        ? QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(", RAISE(ABORT, ")
+            + quoteText(QStringLiteral("[241] ") + dateConversionText()) + u')'
+        : QStringLiteral("UPDATE ") + quoteName(t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE ") + rowOf(t);
     const QString body = QStringLiteral(" AFTER ") + event + QStringLiteral(" ON ") + quoteName(t.schema) + u'.'
-        + quoteName(t.name) + QStringLiteral(" WHEN ") + when.join(QStringLiteral(" OR ")) + QStringLiteral(" BEGIN UPDATE ")
-        + quoteName(t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ")
-        + rowOf(t) + QStringLiteral("; END");
+        + quoteName(t.name) + QStringLiteral(" WHEN ") + when.join(QStringLiteral(" OR ")) + QStringLiteral(" BEGIN ")
+        + action + QStringLiteral("; END");
     const QByteArray digest = QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
     const QString name = guardPrefix() + t.schema + u'.' + t.name + (column.isEmpty() ? QString() : u'.' + column) + u' '
         + QString::fromLatin1(digest);
@@ -89,16 +99,17 @@ QHash<QString, QString> guardsFor(const std::vector<GuardedTable>& tables)
     for (const GuardedTable& t : tables) {
         if (t.dates.empty() || (t.withoutRowid && t.keys.isEmpty()))
             continue;
-        QStringList when, sets;
+        QStringList when, sets, values;
         for (const GuardedColumn& c : t.dates) {
             const QString value = QStringLiteral("NEW.") + quoteName(c.name);
-            when << value + QStringLiteral(" IS NOT ") + guardedValue(value, c);
-            sets << quoteName(c.name) + QStringLiteral(" = ") + guardedValue(value, c);
+            values << guardedValue(value, c);
+            when << value + QStringLiteral(" IS NOT ") + values.back();
+            sets << quoteName(c.name) + QStringLiteral(" = ") + values.back();
         }
-        addTrigger(out, t, QString(), QStringLiteral("INSERT"), when, sets);
+        addTrigger(out, t, QString(), QStringLiteral("INSERT"), when, sets, values);
         for (qsizetype k = 0; k < when.size(); ++k)
             addTrigger(out, t, t.dates[size_t(k)].name, QStringLiteral("UPDATE OF ") + quoteName(t.dates[size_t(k)].name),
-                       {when[k]}, {sets[k]});
+                       {when[k]}, {sets[k]}, {values[k]});
     }
     return out;
 }
@@ -112,8 +123,6 @@ std::vector<GuardedTable> tablesOf(const std::vector<QStringList>& rows)
             continue;
         const QString& schema = r[0];
         const QString& name = r[1];
-        if (schema == u"main" && temporary.contains(name.toLower()))
-            continue;
         if (tables.empty() || tables.back().schema != schema || tables.back().name != name) {
             if (schema == u"temp")
                 temporary.insert(name.toLower());
@@ -121,6 +130,7 @@ std::vector<GuardedTable> tablesOf(const std::vector<QStringList>& rows)
             t.schema = schema;
             t.name = name;
             t.withoutRowid = r[2] == u"1";
+            t.hidden = schema == u"main" && temporary.contains(name.toLower());
             tables.push_back(std::move(t));
         }
         GuardedTable& t = tables.back();

@@ -249,7 +249,7 @@ DateReading readServerDate(QStringView text, QDate* day, QTime* time)
     return DateReading::Read;
 }
 
-bool holdsDay(const QString& type, const QDate& day)
+bool holdsDay(QAnyStringView type, const QDate& day)
 {
     if (!day.isValid() || day.year() < 1 || day.year() > 9999)
         return false;

@@ -2,6 +2,7 @@
 // Dates as the engine stores them ('yyyy-mm-dd hh:mm:ss') and as the dialect's
 // literals write them (day-first 'dd/mm/yyyy [hh:mm[:ss]]', the plant server's
 // date format).
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -42,7 +43,7 @@ DateReading readServerDate(QStringView text, QDate* day, QTime* time);
 // The days the server's date types hold ('datetime', 'smalldatetime',
 // 'datetime2', 'date', in lower case): datetime from 1753, smalldatetime from 1900
 // to 6 June 2079, the others from the year 1; all up to the year 9999.
-bool holdsDay(const QString& type, const QDate& day);
+bool holdsDay(QAnyStringView type, const QDate& day);
 // A number as the server's datetime reads it: days from 1900-01-01; false beyond
 // the datetime range.
 bool daysSince1900(double days, QDateTime* out);

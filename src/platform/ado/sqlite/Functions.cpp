@@ -803,22 +803,24 @@ void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
     const int storage = sqlite3_value_type(v);
     if (storage == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const QString type = text(argv[1]);
+    const char* typeName = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const QLatin1StringView type(typeName ? typeName : "");
     DateColumnValue value;
     if (storage == SQLITE_TEXT) {
         const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const int size = sqlite3_value_bytes(v);
-        // Nearly every value arrives in the engine's own form: kept as it is.
+        // Nearly every value arrives in the engine's own form: kept as it is,
+        // checked straight from its bytes (one call for each date of each row written).
         QDate day;
         QTime time;
-        if (size == (type == u"date" ? 10 : kIsoLength) && storedDateParts(bytes, size, &day, &time) && day.isValid()
-            && time.isValid() && holdsDay(type, day))
+        if (size == (type == QLatin1StringView("date") ? 10 : kIsoLength) && storedDateParts(bytes, size, &day, &time)
+            && day.isValid() && time.isValid() && holdsDay(type, day))
             return sqlite3_result_value(ctx, v);
-        value = dateColumnValue(QString::fromUtf8(bytes, size), type);
+        value = dateColumnValue(QString::fromUtf8(bytes, size), QString(type));
     } else if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
-        value = dateColumnValue(sqlite3_value_double(v), storage == SQLITE_INTEGER, type);
+        value = dateColumnValue(sqlite3_value_double(v), storage == SQLITE_INTEGER, QString(type));
     } else {
-        value = {QString(), 206, QStringLiteral("Operand type clash: varbinary is incompatible with %1.").arg(type)};
+        value = {QString(), 206, QStringLiteral("Operand type clash: varbinary is incompatible with %1.").arg(QString(type))};
     }
     if (value.error)
         return fail(ctx, value.error, value.message);

@@ -717,12 +717,23 @@ void SqliteBackend::guardDates()
 {
     if (m_guardFits)
         return;
+    // In a transaction the file's data version is the one this connection reads:
+    // unchanged, no other connection wrote anything (let alone a table) since the
+    // guard was last found to fit. A station's transactions mostly find it so.
+    unsigned dataVersion = 0;
+    const bool versioned = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK;
+    if (m_session.tranCount > 0 && versioned && m_guardedSchema >= 0 && dataVersion == m_guardDataVersion) {
+        m_guardFits = true;
+        return;
+    }
     const qint64 version = schemaVersion();
     if (version != m_guardedSchema) {
         if (guardDateColumns(guardedConnection()) && m_session.tranCount > 0)
             m_guardMovedInTransaction = true;
         m_guardedSchema = version;
     }
+    if (versioned && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK)
+        m_guardDataVersion = dataVersion;
     m_guardFits = m_session.tranCount > 0;
 }
 

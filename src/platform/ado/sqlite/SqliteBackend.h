@@ -151,6 +151,7 @@ private:
     qint64 m_guardedSchema = -1;
     bool m_guardFits = false;
     bool m_guardMovedInTransaction = false; // a rollback takes such a change back
+    unsigned m_guardDataVersion = 0; // the file's data version when the guard was last found to fit
     // The transaction statements, prepared once per open database.
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
