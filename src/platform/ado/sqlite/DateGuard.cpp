@@ -58,6 +58,11 @@ QString guardedValue(const QString& value, const GuardedColumn& column)
     return QStringLiteral("sqlsrv_date_value(") + value + QStringLiteral(", ") + quoteText(column.type) + u')';
 }
 
+QString notStored(const QString& value, const GuardedColumn& column)
+{
+    return QStringLiteral("NOT sqlsrv_date_stored(") + value + QStringLiteral(", ") + quoteText(column.type) + u')';
+}
+
 // The row a trigger fired for.
 QString rowOf(const GuardedTable& t)
 {
@@ -103,7 +108,7 @@ QHash<QString, QString> guardsFor(const std::vector<GuardedTable>& tables)
         for (const GuardedColumn& c : t.dates) {
             const QString value = QStringLiteral("NEW.") + quoteName(c.name);
             values << guardedValue(value, c);
-            when << value + QStringLiteral(" IS NOT ") + values.back();
+            when << notStored(value, c);
             sets << quoteName(c.name) + QStringLiteral(" = ") + values.back();
         }
         addTrigger(out, t, QString(), QStringLiteral("INSERT"), when, sets, values);

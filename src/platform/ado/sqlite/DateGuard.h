@@ -6,8 +6,8 @@
 // connection puts a guard of its own on each table: triggers, kept in the
 // connection's temporary schema (the database file stays as it is, and a file
 // another program opens gets none), that run each value written into a date
-// column through sqlsrv_date_value. A value already in the engine's form passes
-// untouched; rows stored earlier stay as they are until a date of theirs is
+// column and not already in the engine's form (sqlsrv_date_stored) through
+// sqlsrv_date_value. A value in the engine's form passes untouched; rows stored earlier stay as they are until a date of theirs is
 // written again. The triggers belong to the connection's transaction: a
 // connection puts them on when it opens, outside any, so that rolling back its
 // work never takes them off.

@@ -426,4 +426,37 @@ bool storedDateParts(const char* b, int size, QDate* day, QTime* time)
     return true;
 }
 
+bool isStoredForType(const char* b, int size, QLatin1StringView type)
+{
+    const bool dateOnly = type.size() == 4; // "date"
+    if (size != (dateOnly ? 10 : 19))
+        return false;
+    const auto number = [b](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (b[k] < '0' || b[k] > '9')
+                return -1;
+            v = v * 10 + (b[k] - '0');
+        }
+        return v;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (y < 1 || b[4] != '-' || m < 1 || m > 12 || b[7] != '-' || d < 1)
+        return false;
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (d > days[m - 1] + (m == 2 && leap ? 1 : 0))
+        return false;
+    if (!dateOnly) {
+        const int h = number(11, 2), mi = number(14, 2), sec = number(17, 2);
+        if (b[10] != ' ' || h < 0 || h > 23 || b[13] != ':' || mi < 0 || mi > 59 || b[16] != ':' || sec < 0 || sec > 59)
+            return false;
+    }
+    if (type.size() == 8) // datetime
+        return y >= 1753;
+    if (type.size() == 13) // smalldatetime
+        return y >= 1900 && (y < 2079 || (y == 2079 && (m < 6 || (m == 6 && d <= 6))));
+    return true;
+}
+
 } // namespace ado::sqlite

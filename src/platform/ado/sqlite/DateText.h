@@ -85,5 +85,10 @@ bool isStoredDate(QStringView text);
 // false for any other bytes. The components are not checked: 2026-02-30 gives an
 // invalid day, as parseIso would refuse it.
 bool storedDateParts(const char* bytes, int size, QDate* day, QTime* time);
+// Whether bytes are exactly what a column of the date type `type` stores (see
+// holdsDay): the engine's form of a day the type holds ('yyyy-mm-dd hh:mm:ss',
+// for the type date 'yyyy-mm-dd'). Checked digit by digit: every value written
+// into a date column passes here.
+bool isStoredForType(const char* bytes, int size, QLatin1StringView type);
 
 } // namespace ado::sqlite

@@ -809,12 +809,7 @@ void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (storage == SQLITE_TEXT) {
         const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const int size = sqlite3_value_bytes(v);
-        // Nearly every value arrives in the engine's own form: kept as it is,
-        // checked straight from its bytes (one call for each date of each row written).
-        QDate day;
-        QTime time;
-        if (size == (type == QLatin1StringView("date") ? 10 : kIsoLength) && storedDateParts(bytes, size, &day, &time)
-            && day.isValid() && time.isValid() && holdsDay(type, day))
+        if (isStoredForType(bytes, size, type))
             return sqlite3_result_value(ctx, v);
         value = dateColumnValue(QString::fromUtf8(bytes, size), QString(type));
     } else if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
@@ -825,6 +820,23 @@ void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (value.error)
         return fail(ctx, value.error, value.message);
     resultText(ctx, value.stored);
+}
+
+// sqlsrv_date_stored(value, type): 1 when a column of the date type `type` holds
+// the value as it is (NULL, or the engine's form of a day the type holds), else
+// 0; never an error. Nearly every value written into a date column is so: the
+// guard asks this first, and converts through sqlsrv_date_value the others alone.
+void fnDateStored(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    const int storage = sqlite3_value_type(v);
+    if (storage == SQLITE_NULL)
+        return sqlite3_result_int(ctx, 1);
+    const char* typeName = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const bool stored = storage == SQLITE_TEXT
+        && isStoredForType(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v),
+                           QLatin1StringView(typeName ? typeName : ""));
+    sqlite3_result_int(ctx, stored ? 1 : 0);
 }
 
 // --- Session ---------------------------------------------------------------------
@@ -898,6 +910,7 @@ void registerFunctions(sqlite3* db, SessionState* session)
         {"sqlsrv_datediff", 3, guarded<fnDateDiff>, true},
         {"sqlsrv_convert", 6, guarded<fnConvert>, true},
         {"sqlsrv_date_value", 2, guarded<fnDateValue>, true},
+        {"sqlsrv_date_stored", 2, guarded<fnDateStored>, true},
     };
     for (const Fn& f : fns) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -718,8 +718,9 @@ void SqliteBackend::guardDates()
     if (m_guardFits)
         return;
     // In a transaction the file's data version is the one this connection reads:
-    // unchanged, no other connection wrote anything (let alone a table) since the
-    // guard was last found to fit. A station's transactions mostly find it so.
+    // unchanged (this connection's own commits are noted as they end), no other
+    // connection wrote anything, let alone a table, since the guard was last found
+    // to fit. A station's transactions mostly find it so.
     unsigned dataVersion = 0;
     const bool versioned = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK;
     if (m_session.tranCount > 0 && versioned && m_guardedSchema >= 0 && dataVersion == m_guardDataVersion) {
@@ -775,6 +776,10 @@ void SqliteBackend::commitTrans()
         throw ProviderFailure(serverError(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
     if (m_session.tranCount == 1) {
         execKept(m_commit, "COMMIT");
+        // The commit moves the file's data version; the guard fitted through it.
+        unsigned dataVersion = 0;
+        if (m_guardFits && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK)
+            m_guardDataVersion = dataVersion;
         m_guardFits = false;
         m_guardMovedInTransaction = false;
     }
