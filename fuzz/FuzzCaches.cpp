@@ -9,7 +9,10 @@
 // Its neighbour is the batch with those values (or, for the literals left, others
 // from a fixed list): the same shape as a rule. Both engines run the batch twice
 // (a text is kept from its second sending on), its neighbour, and the batch once
-// more, each sending in a transaction rolled back afterwards.
+// more, each sending in a transaction rolled back afterwards. Both databases have
+// one name, as the engine's errors name theirs; and after every sending each date
+// column holds dates alone (DateColumns.h).
+#include "DateColumns.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
 #include "platform/ado/sqlite/SqliteBackend.h"
@@ -60,9 +63,11 @@ struct Engines {
         reopen();
     }
 
-    std::unique_ptr<SqliteBackend> open(const QString& name, bool keep)
+    // Each engine's file in a folder of its own, under the one name.
+    std::unique_ptr<SqliteBackend> open(const QString& folder, bool keep)
     {
-        const QString file = QDir(dir.path()).filePath(name);
+        QDir(dir.path()).mkpath(folder);
+        const QString file = QDir(QDir(dir.path()).filePath(folder)).filePath(QStringLiteral("motor.db"));
         ado::sqlite::createDatabaseFile(file, {QStringLiteral(STATION_SOURCE_DIR "/tests/platform/ado/engine.sql"),
                                                QStringLiteral(STATION_SOURCE_DIR "/fuzz/caches.sql")});
         ado::detail::ConnectionOptions options;
@@ -78,8 +83,8 @@ struct Engines {
     {
         kept.reset();
         anew.reset();
-        kept = open(QStringLiteral("kept.db"), true);
-        anew = open(QStringLiteral("anew.db"), false);
+        kept = open(QStringLiteral("kept"), true);
+        anew = open(QStringLiteral("anew"), false);
     }
 };
 
@@ -104,6 +109,26 @@ QString outcome(SqliteBackend& engine, const QString& sql)
         } catch (const ProviderFailure& f) {
             for (const auto& e : f.errors)
                 out += QStringLiteral("error %1 %2 %3;").arg(e.Number()).arg(e.NativeError()).arg(e.Description());
+        }
+        // The check's own steps neither count against the batch nor hide a finding.
+        const bool outOfSteps = g_outOfSteps;
+        g_steps = 0;
+        const QString dates = fuzzing::datesOutOfForm([&engine](const QString& query) {
+            std::vector<QStringList> rows;
+            const ExecResult r = engine.execute(query);
+            if (r.rows)
+                for (const auto& values : r.rows->rows) {
+                    QStringList& row = rows.emplace_back();
+                    for (const Variant& v : values)
+                        row << v.toString();
+                }
+            return rows;
+        });
+        g_outOfSteps = outOfSteps;
+        g_steps = 0;
+        if (!dates.isEmpty()) {
+            std::fprintf(stderr, "batch: %s\n%s\n", sql.toUtf8().constData(), dates.toUtf8().constData());
+            std::abort();
         }
         engine.rollbackTrans(); // whatever the batch left open, and the one begun here
     } catch (const ProviderFailure&) {

@@ -3,9 +3,12 @@
 // database (tests/platform/ado/engine.sql), every value read back and converted
 // as the program does. Any failure must come back as an error object.
 //
+// After every batch each date column holds dates alone (DateColumns.h).
+//
 // The engine itself may be asked for unbounded work (a recursive query, a huge
 // blob): each connection gets a budget of engine steps and a 1 MB value limit, so
 // that only our own code can be slow or large.
+#include "DateColumns.h"
 #include "platform/ado/Connection.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"
@@ -14,6 +17,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <sqlite3.h>
@@ -92,6 +97,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ado::Recordset rs = engine.cn.Execute(sql);
         readAll(rs);
     } catch (const RuntimeError&) {
+    }
+    g_steps = 0;
+    const QString dates = fuzzing::datesOutOfForm([](const QString& query) {
+        std::vector<QStringList> rows;
+        for (ado::Recordset rs = engine.cn.Execute(query); rs.State() != 0 && !rs.EOF_(); rs.MoveNext()) {
+            QStringList& row = rows.emplace_back();
+            for (int c = 0; c < int(rs.Fields().Count()); ++c)
+                row << rs.Fields(c).Value().toString();
+        }
+        return rows;
+    });
+    if (!dates.isEmpty()) {
+        std::fprintf(stderr, "batch: %s\n%s\n", sql.toUtf8().constData(), dates.toUtf8().constData());
+        std::abort();
     }
     try {
         engine.cn.RollbackTrans(); // whatever the batch left open, and the one begun here

@@ -32,6 +32,8 @@ const Call calls[] = {
     {"SELECT ?1 LIKE ?2", 2}, {"SELECT ?1 LIKE ?2 ESCAPE ?3", 3},
     {"SELECT ?1 = ?2 COLLATE SQLSRV, ?1 < ?2 COLLATE SQLSRV", 2},
     {"SELECT max(x COLLATE SQLSRV) FROM (SELECT ?1 AS x UNION ALL SELECT ?2 UNION ALL SELECT ?3)", 3},
+    // Appended: the calls before keep their numbers, which the corpus's first bytes choose.
+    {"SELECT sqlsrv_date_value(?1, ?2)", 2}, {"SELECT sqlsrv_date_stored(?1, ?2)", 2},
 };
 
 struct Reader {

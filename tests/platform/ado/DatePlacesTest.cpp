@@ -3,6 +3,7 @@
 // through every form a statement offers, or compared. What lands in the file is
 // read raw, so a date stored as typed text cannot pass for one.
 #include "EngineFixture.h"
+#include "platform/ado/sqlite/TextFold.h"
 #include <QFile>
 #include <sqlite3.h>
 
@@ -16,6 +17,7 @@ protected:
     {
         sqlite3* raw = nullptr;
         EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        ado::sqlite::registerCollation(raw);
         const QByteArray sql = QStringLiteral("SELECT DISTINCT ifnull(%1, 'NULL') FROM %2 ORDER BY 1")
                                    .arg(QLatin1String(column), QLatin1String(from))
                                    .toUtf8();
@@ -27,6 +29,16 @@ protected:
         sqlite3_finalize(stmt);
         sqlite3_close(raw);
         return values.join(QStringLiteral(" | "));
+    }
+
+    // A statement run by another program on the same file.
+    void otherProgram(const char* sql)
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ado::sqlite::registerCollation(raw);
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
     }
 };
 
@@ -119,6 +131,135 @@ TEST_F(DatePlaces, ADateTextAssignedToADateColumnIsStoredAsADate)
     }
 }
 
+TEST_F(DatePlaces, WhateverWritesADateColumnStoresADateOrFails)
+{
+    // T is made through the connection, as a batch may make its own table; each
+    // case writes its rows anew.
+    cn.Execute(QStringLiteral("CREATE TABLE T (P INT, FECHA DATETIME, DIA DATE, NOMBRE VARCHAR(20) COLLATE SQLSRV)"));
+    const auto valores = [](const char* valor) {
+        return QStringLiteral("INSERT INTO T (P, FECHA) VALUES (1, %1)").arg(QLatin1String(valor));
+    };
+    const struct {
+        const char* caso;
+        QString sql;
+        const char* fecha; // FECHA as stored, each value once
+    } casos[] = {
+        {"derived table", "INSERT INTO T (P, FECHA) SELECT 1, F FROM (SELECT '07/03/2025' AS F) X", "2025-03-07 00:00:00"},
+        {"every column of a derived table", "INSERT INTO T SELECT * FROM (SELECT 1 AS P, '08/03/2025' AS F, NULL AS D, NULL AS N) X",
+         "2025-03-08 00:00:00"},
+        {"joined derived table", "INSERT INTO T (P, FECHA) SELECT 1, F FROM PERSONAS P JOIN (SELECT '23/03/2025' AS F) X ON 1=1",
+         "2025-03-23 00:00:00"},
+        {"union in a derived table",
+         "INSERT INTO T (P, FECHA) SELECT 1, X.F FROM (SELECT '01/04/2025' AS F UNION SELECT '02/04/2025') X",
+         "2025-04-01 00:00:00 | 2025-04-02 00:00:00"},
+        {"aggregate", "INSERT INTO T (P, FECHA) SELECT 1, MAX('11/03/2025')", "2025-03-11 00:00:00"},
+        {"NULLIF", valores("NULLIF('31/03/2025', '')"), "2025-03-31 00:00:00"},
+        {"LTRIM", valores("LTRIM('12/03/2025')"), "2025-03-12 00:00:00"},
+        {"joined texts", valores("'13/03/' + '2025'"), "2025-03-13 00:00:00"},
+        {"CAST to a text", valores("CAST('14/03/2025' AS varchar(10))"), "2025-03-14 00:00:00"},
+        {"SUBSTRING", valores("SUBSTRING('x15/03/2025 10:20', 2, 16)"), "2025-03-15 10:20:00"},
+        {"blanks around", valores("' 05/03/2025 '"), "2025-03-05 00:00:00"},
+        {"two-digit year", valores("'05/03/25'"), "2025-03-05 00:00:00"},
+        {"year first", valores("'2025/03/05'"), "2025-03-05 00:00:00"},
+        {"digits alone through an expression", valores("LTRIM('20250305')"), "2025-03-05 00:00:00"},
+        {"empty text", valores("''"), "1900-01-01 00:00:00"},
+        {"days since 1900", valores("45000.5"), "2023-03-17 12:00:00"},
+        {"update, aggregate sub-query",
+         "INSERT INTO T (P) VALUES (1)\r\nUPDATE T SET FECHA = (SELECT MAX('13/12/2026 01:05:15'))", "2026-12-13 01:05:15"},
+        {"update from a text column", "INSERT INTO T (P, NOMBRE) VALUES (1, '17/04/2025')\r\nUPDATE T SET FECHA = NOMBRE",
+         "2025-04-17 00:00:00"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        cn.Execute(QStringLiteral("DELETE FROM T"));
+        cn.Execute(c.sql);
+        EXPECT_EQ(stored("FECHA", "T"), c.fecha);
+    }
+    // A column of the date type alone takes the day.
+    cn.Execute(QStringLiteral("DELETE FROM T"));
+    cn.Execute(QStringLiteral("INSERT INTO T (P, DIA) VALUES (1, LTRIM('13/12/2026 01:05:15'))"));
+    EXPECT_EQ(stored("DIA", "T"), "2026-12-13");
+
+    // What is no date fails the statement with the server's error, and nothing is written.
+    cn.Execute(QStringLiteral("DELETE FROM T"));
+    cn.Execute(QStringLiteral("INSERT INTO T (P, FECHA) VALUES (9, '2025-03-05')"));
+    const struct {
+        const char* sql;
+        long native;
+    } fallidas[] = {
+        {"INSERT INTO T (P, FECHA) VALUES (1, '31/02/2025')", 242},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '2025-13-01')", 242},
+        {"INSERT INTO T (P, FECHA) VALUES (1, 'abc')", 241},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '01/01/1700')", 242},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '2025-02-29 00:00:00')", 242},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '1752-12-31 23:59:59')", 242},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '2025-03-05 24:00:00')", 241},
+        {"INSERT INTO T (P, FECHA) SELECT P, LTRIM('abc') FROM T", 241},
+        {"INSERT INTO T (P, DIA) VALUES (1, 5)", 206},
+        {"UPDATE T SET FECHA = 'abc'", 241},
+        {"UPDATE T SET FECHA = '31/02/2025'", 242},
+        {"UPDATE T SET DIA = NULLIF('2025-02-30', '')", 242},
+    };
+    for (const auto& f : fallidas) {
+        SCOPED_TRACE(f.sql);
+        failure(QString::fromUtf8(f.sql));
+        ASSERT_GE(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), f.native) << qPrintable(cn.Errors()[0].Description());
+        EXPECT_EQ(stored("P || ' ' || ifnull(FECHA, '') || ' ' || ifnull(DIA, '')", "T"), "9 2025-03-05 00:00:00 ");
+    }
+
+    // A temporary table of the name hides T: it is guarded as T was, and a date
+    // that reaches the hidden T by its schema's name is refused unless stored as is.
+    cn.Execute(QStringLiteral("CREATE TEMP TABLE T (P INT, FECHA DATETIME)"));
+    cn.Execute(QStringLiteral("INSERT INTO T (P, FECHA) VALUES (1, LTRIM('05/03/2025'))"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONVERT(varchar(19), FECHA, 120) FROM T")).toString(), "2025-03-05 00:00:00");
+    failure(QStringLiteral("INSERT INTO main.T (P, FECHA) VALUES (1, LTRIM('05/03/2025'))"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
+    cn.Execute(QStringLiteral("INSERT INTO main.T (P, FECHA) VALUES (2, '2025-03-06')"));
+    EXPECT_EQ(stored("P || ' ' || FECHA", "T"), "2 2025-03-06 00:00:00 | 9 2025-03-05 00:00:00");
+}
+
+TEST_F(DatePlaces, AColumnAddedWithADefaultGivesEveryRowADate)
+{
+    cn.Execute(QStringLiteral("ALTER TABLE dbo.PERSONAS ADD BAJA DATETIME NOT NULL CONSTRAINT DF_PERSONAS_BAJA DEFAULT ('05/03/2025')"));
+    EXPECT_EQ(stored("BAJA", "PERSONAS"), "2025-03-05 00:00:00");
+    failure(QStringLiteral("ALTER TABLE PERSONAS ADD OTRA DATETIME NULL DEFAULT 'abc'"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
+    failure(QStringLiteral("SELECT OTRA FROM PERSONAS"));
+    // A date column is dropped as on the server, and the guard stays on the others.
+    cn.Execute(QStringLiteral("ALTER TABLE PERSONAS DROP COLUMN BAJA"));
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET FECHA = LTRIM('06/03/2025') WHERE CODIGO = 'C3'"));
+    EXPECT_EQ(stored("FECHA", "PERSONAS WHERE CODIGO = 'C3'"), "2025-03-06 00:00:00");
+    // Another database file is never opened beside the connection's.
+    failure(QStringLiteral("ATTACH DATABASE ':memory:' AS otra"));
+}
+
+TEST_F(DatePlaces, TheGuardFollowsATableChangedByAnotherConnection)
+{
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'x' WHERE CODIGO = 'A1'")); // the guard in place
+    otherProgram("ALTER TABLE PERSONAS ADD COLUMN BAJA DATETIME");
+    // Fitted inside a transaction, the guard goes with its rollback, and comes back.
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET BAJA = LTRIM('04/03/2025') WHERE CODIGO = 'B2'"));
+    cn.RollbackTrans();
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET BAJA = LTRIM('05/03/2025') WHERE CODIGO = 'A1'"));
+    EXPECT_EQ(stored("BAJA", "PERSONAS"), "2025-03-05 00:00:00 | NULL");
+}
+
+TEST_F(DatePlaces, ARowStoredWithATextForItsDateStaysReadable)
+{
+    otherProgram("UPDATE PERSONAS SET FECHA = 'abc' WHERE CODIGO = 'C3'");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FECHA FROM PERSONAS WHERE CODIGO = 'C3'")).toString(), "abc");
+    // Its other columns are written as ever.
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'Otro', CANT = 2 WHERE CODIGO = 'C3'"));
+    EXPECT_EQ(stored("NOMBRE || ' ' || FECHA", "PERSONAS WHERE CODIGO = 'C3'"), "Otro abc");
+    // A number stays the number it is; one beyond every date fails its read.
+    otherProgram("UPDATE PERSONAS SET FECHA = 2.5 WHERE CODIGO = 'B2'; UPDATE PERSONAS SET FECHA = 1e300 WHERE CODIGO = 'A1'");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FECHA FROM PERSONAS WHERE CODIGO = 'B2'")).toDouble(), 2.5);
+    failure(QStringLiteral("SELECT FECHA FROM PERSONAS WHERE CODIGO = 'A1'"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
+}
+
 TEST_F(DatePlaces, ADateTextComparedWithADateColumnIsThatDay)
 {
     // A1 is 05/03/2026 14:30, B2 06/03/2026 08:00, C3 has none; H1 is midnight
@@ -149,6 +290,11 @@ TEST_F(DatePlaces, ADateTextComparedWithADateColumnIsThatDay)
         // A text column compares as text.
         {"NOMBRE = '2025-03-05'", "H1"},
         {"NOMBRE = '05/03/2025'", ""},
+        // The values of a sub-query, and the columns of a derived table.
+        {"FECHA IN (SELECT '05/03/2025')", "H1"},
+        {"FECHA IN (SELECT '01/01/2000' UNION SELECT '2025-03-05' UNION SELECT '20260306 08:00')", "B2 H1"},
+        {"FECHA IN (SELECT F FROM (SELECT '05/03/2025' AS F) X)", "H1"},
+        {"EXISTS (SELECT 1 FROM (SELECT '05/03/2025' AS F) X WHERE X.F = PERSONAS.FECHA)", "H1"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.condicion);
@@ -158,6 +304,19 @@ TEST_F(DatePlaces, ADateTextComparedWithADateColumnIsThatDay)
         for (; !rs.EOF_(); rs.MoveNext())
             halladas << rs.Fields(0).Value().toString();
         EXPECT_EQ(halladas.join(u' '), QString::fromUtf8(c.codigos));
+    }
+    const std::pair<const char*, const char*> juntas[] = {
+        {"SELECT P.CODIGO FROM PERSONAS P JOIN (SELECT '05/03/2025' AS F) X ON P.FECHA = X.F", "H1"},
+        {"SELECT P.CODIGO FROM PERSONAS P JOIN (SELECT '01/01/2000' F UNION SELECT '05/03/2025') X ON X.F = P.FECHA", "H1"},
+        {"SELECT P.CODIGO FROM PERSONAS P, (SELECT '2026-03-06 08:00' AS F) X WHERE P.FECHA >= X.F ORDER BY 1", "B2"},
+    };
+    for (const auto& [sql, codigos] : juntas) {
+        SCOPED_TRACE(sql);
+        ado::Recordset rs = cn.Execute(QString::fromUtf8(sql));
+        QStringList halladas;
+        for (; !rs.EOF_(); rs.MoveNext())
+            halladas << rs.Fields(0).Value().toString();
+        EXPECT_EQ(halladas.join(u' '), QString::fromUtf8(codigos));
     }
     // Without a date column the server reads a text: it stays as typed.
     EXPECT_EQ(scalar(QStringLiteral("SELECT '2025-03-05T00:00:00'")).toString(), "2025-03-05T00:00:00");

@@ -112,8 +112,10 @@ INSTANTIATE_TEST_SUITE_P(Batches, EngineEdges, ::testing::Values(
           Money::fromInt(922337203685477)),
     error("UPDATE PERSONAS SET IMPORTE = 922337203685478 WHERE ID = 1\nSELECT IMPORTE FROM PERSONAS WHERE ID = 1", 8115),
     error("UPDATE PERSONAS SET IMPORTE = -1e20 WHERE ID = 1\nSELECT IMPORTE FROM PERSONAS WHERE ID = 1", 8115),
-    value("UPDATE PERSONAS SET FECHA = 2.5 WHERE ID = 1\nSELECT FECHA FROM PERSONAS WHERE ID = 1", 2.5),
-    error("UPDATE PERSONAS SET FECHA = 1e300 WHERE ID = 1\nSELECT FECHA FROM PERSONAS WHERE ID = 1", 241)));
+    // A number written to a date column counts days from 1900-01-01.
+    value("UPDATE PERSONAS SET FECHA = 2.5 WHERE ID = 1\nSELECT FECHA FROM PERSONAS WHERE ID = 1",
+          QDateTime(QDate(1900, 1, 3), QTime(12, 0))),
+    error("UPDATE PERSONAS SET FECHA = 1e300 WHERE ID = 1\nSELECT FECHA FROM PERSONAS WHERE ID = 1", 8115)));
 
 // Two batches of one shape whose quoted names differ only in their quotes get
 // translations of their own.

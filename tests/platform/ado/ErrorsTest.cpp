@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerErrors, ::testing::Values(
     ErrorCase{"SELECT * FORM PERSONAS", -2147217900, 102, "42000", "Incorrect syntax near"},
     ErrorCase{"SELECT 'sin cerrar", -2147217900, 105, "42000", "Unclosed quotation mark"},
     ErrorCase{"SELECT 'a' + 1", -2147217913, 245, "22018", "Conversion failed when converting the varchar value 'a'"},
-    ErrorCase{"SELECT CONVERT(datetime, '31/02/2026')", -2147217913, 241, "22007", "Conversion failed"},
+    ErrorCase{"SELECT CONVERT(datetime, 'x31/02/2026')", -2147217913, 241, "22007", "Conversion failed"},
+    ErrorCase{"SELECT CONVERT(datetime, '31/02/2026')", -2147217913, 242, "22007", "resulted in an out-of-range value"},
     ErrorCase{"COMMIT TRANSACTION", -2147217900, 3902, "25000", "no corresponding BEGIN TRANSACTION"},
     ErrorCase{"EXEC sp_otro 1", -2147217900, 2812, "42000", "Could not find stored procedure 'sp_otro'"}));
 

@@ -56,11 +56,10 @@ TEST_F(EngineTest, FieldsByNameInAnyCaseOrByIndexAndNulls)
 }
 
 // A column is named as the statement writes it (lookup captions are these names);
-// a star and an alias keep the names the engine gives.
+// a star and an alias keep the names the engine gives, and an expression without
+// alias has none, as on the server. The ODBC stand-in names them alike.
 TEST_F(EngineTest, ColumnsAreNamedAsTheStatementWritesThem)
 {
-    if (!cn.isEmbedded())
-        GTEST_SKIP() << "the stand-in driver names a column after its declaration";
     const std::pair<const char*, QStringList> cases[] = {
         {"SELECT nombre, Codigo, p.lado FROM PERSONAS p", {"nombre", "Codigo", "lado"}},
         {"SELECT TOP 2 [nombre],PERSONAS.codigo FROM PERSONAS ORDER BY ID", {"nombre", "codigo"}},
@@ -69,6 +68,12 @@ TEST_F(EngineTest, ColumnsAreNamedAsTheStatementWritesThem)
          {"codigo", "ID", "CODIGO", "NOMBRE", "LADO", "FECHA", "IMPORTE", "KG", "ACTIVO", "CANT", "ALTA", "lado"}},
         {"SELECT nombre AS Quien, codigo cod, (SELECT MAX(kg) FROM PIEZAS) AS kg FROM PERSONAS", {"Quien", "cod", "kg"}},
         {"SELECT nombre FROM PERSONAS WHERE ID = 1 UNION SELECT CODIGO FROM PERSONAS", {"nombre"}},
+        // An expression without alias has no name, as on the server.
+        {"SELECT DATEPART(mm, FECHA), ISNULL(KG, 0), 'x' + nombre, CASE WHEN ID = 1 THEN 'a' END, KG * 2 kilos, "
+         "COUNT(*) OVER () AS n, nombre FROM PERSONAS",
+         {"", "", "", "", "kilos", "n", "nombre"}},
+        {"SELECT COUNT(*) FROM PERSONAS", {""}},
+        {"SELECT 'a', 1 UNION SELECT nombre, ID FROM PERSONAS", {"", ""}},
     };
     for (const auto& [sql, names] : cases) {
         Recordset rs = cn.Execute(QString::fromLatin1(sql));
@@ -173,6 +178,33 @@ TEST_F(EngineTest, DateTextsAsStoredReadAsDatesOnlyWhenTheyAreDates)
         }
     }
     EXPECT_EQ(i, 40 * int(std::size(cases)));
+}
+
+// A result column computed by an expression: a text expression gives a text,
+// even one written as the engine writes its dates; a date expression a date.
+TEST_F(EngineTest, ATextExpressionGivesATextAndADateExpressionADate)
+{
+    const QDateTime a1(QDate(2026, 3, 5), QTime(14, 30));
+    const std::pair<const char*, Variant> cases[] = {
+        {"SELECT CONVERT(varchar(19), FECHA, 120) FROM PERSONAS WHERE ID = 1", "2026-03-05 14:30:00"},
+        {"SELECT CAST(FECHA AS nvarchar(30)) FROM PERSONAS WHERE ID = 1", "2026-03-05 14:30:00"},
+        {"SELECT '2025-03-05 10:00:00'", "2025-03-05 10:00:00"},
+        {"SELECT LTRIM('2025-03-05 10:00:00') AS f", "2025-03-05 10:00:00"},
+        {"SELECT '2025-03-05 ' + '10:00:00'", "2025-03-05 10:00:00"},
+        {"SELECT ('2025-03-05 10:00:00') UNION ALL SELECT SUBSTRING(NOMBRE, 1, 2) FROM PERSONAS", "2025-03-05 10:00:00"},
+        {"SELECT MAX(FECHA) FROM PERSONAS", QDateTime(QDate(2026, 3, 6), QTime(8, 0))},
+        {"SELECT DATEADD(dd, 1, FECHA) FROM PERSONAS WHERE ID = 1", a1.addDays(1)},
+        {"SELECT ISNULL(FECHA, GETDATE()) FROM PERSONAS WHERE ID = 1", a1},
+        {"SELECT CONVERT(datetime, '05/03/2025')", QDateTime(QDate(2025, 3, 5), QTime(0, 0))},
+        // A branch that gives a date makes the column a date.
+        {"SELECT '2025-03-05 10:00:00' UNION ALL SELECT FECHA FROM PERSONAS WHERE ID = 1",
+         QDateTime(QDate(2025, 3, 5), QTime(10, 0))},
+    };
+    for (const auto& [sql, expected] : cases) {
+        const Variant v = scalar(QString::fromLatin1(sql));
+        EXPECT_EQ(v.type(), expected.type()) << sql;
+        EXPECT_EQ(v, expected) << sql;
+    }
 }
 
 TEST_F(EngineTest, ForwardOnlyAndClientCursors)

@@ -124,6 +124,16 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
             throw ProviderFailure(sqlite::databaseOpenError(m_name, QStringLiteral("the file is not a database"), false, {}));
         throw;
     }
+    // The engine's guard on date columns, on this driver connection, outside any
+    // transaction; should it fail here, the first write tries again and reports it.
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    m_guardMovedInTransaction = false;
+    try {
+        guardDates();
+    } catch (const ProviderFailure&) {
+        m_guardedSchema = -1;
+    }
 }
 
 void OdbcBackend::close()
@@ -133,6 +143,9 @@ void OdbcBackend::close()
     m_tables.clear();
     m_dates.clear();
     m_schemaVersion = -1;
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    m_guardMovedInTransaction = false;
     m_identity = IdentityMemo();
     m_tranCount = 0;
     m_dialect = Dialect::Other;

@@ -18,6 +18,7 @@
 #include "ServerBatch.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/sqlite/CompiledBatch.h"
+#include "platform/ado/sqlite/DateGuard.h"
 #include "platform/ado/sqlite/DateLiterals.h"
 #include <QCache>
 #include <QHash>
@@ -80,7 +81,13 @@ private:
     long standInBegin();
     void standInCommit();
     void standInRollback();
-    detail::RowSet standInRows(const RawRows& raw);
+    detail::RowSet standInRows(const RawRows& raw, const QString& sql);
+    // The engine's guard on date columns (sqlite/DateGuard.h), fitted to the
+    // schema before a write, and again at once after a change of this connection's.
+    void guardDates();
+    void refitDateGuard();
+    void unguardDates();
+    sqlite::GuardedConnection guardedConnection();
 
     // --- OdbcServerBatch.cpp
     detail::ExecResult runServer(const QString& sql);
@@ -115,6 +122,11 @@ private:
     QCache<QString, sqlite::CompiledBatch> m_batches{256};
     QHash<QString, TableFacts> m_tables;
     qint64 m_schemaVersion = -1; // the stand-in's schema version m_tables was last checked against
+    // The schema version the guard on date columns was fitted to (-1: not yet),
+    // and whether it fits for the rest of the transaction (the write lock is held).
+    qint64 m_guardedSchema = -1;
+    bool m_guardFits = false;
+    bool m_guardMovedInTransaction = false; // a rollback takes such a change back
     // The stand-in's literals that stand where a date is read.
     sqlite::DateContexts m_dates{[this](const QString& table) {
         std::vector<std::pair<QString, QString>> columns;

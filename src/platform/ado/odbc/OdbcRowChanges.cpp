@@ -107,6 +107,8 @@ Row OdbcBackend::readBack(const RowChange& c, const QString& condition, const st
 
 Row OdbcBackend::insertRow(const RowChange& c)
 {
+    if (m_dialect == Dialect::StandIn)
+        guardDates();
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     std::vector<Variant> values;
@@ -171,6 +173,8 @@ void OdbcBackend::updateRow(const RowChange& c)
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
+    if (m_dialect == Dialect::StandIn)
+        guardDates();
     QStringList sets;
     std::vector<Variant> values;
     for (int i : cols) {

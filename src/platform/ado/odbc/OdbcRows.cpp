@@ -157,6 +157,7 @@ Variant standInValue(const std::optional<QByteArray>& bytes, sqlite::Reader read
     case sqlite::Reader::Text:
         return Variant(text);
     case sqlite::Reader::Computed:
+    case sqlite::Reader::ComputedText:
         // The engine writes a real number with a point or an exponent ("113.0"), an
         // integer without: the text tells the storage of a numeric value.
         switch (reportedType) {
@@ -172,7 +173,7 @@ Variant standInValue(const std::optional<QByteArray>& bytes, sqlite::Reader read
             break;
         }
         // The engine's own date and time form comes from date expressions.
-        if (sqlite::isStoredDateTime(text) && sqlite::parseIso(text, &when))
+        if (reader == sqlite::Reader::Computed && sqlite::isStoredDateTime(text) && sqlite::parseIso(text, &when))
             return Variant(when);
         return Variant(text);
     }

@@ -7,6 +7,7 @@
 #include "platform/ado/sqlite/SqlText.h"
 #include "platform/ado/sqlite/Tokenizer.h"
 #include "platform/ado/sqlite/Translator.h"
+#include "platform/ado/sqlite/WrittenNames.h"
 
 namespace ado::odbc {
 
@@ -144,6 +145,10 @@ void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
 
 void OdbcBackend::runStep(BatchStep& step, Run& run)
 {
+    if (step.verb == Verb::Insert || step.verb == Verb::Update)
+        guardDates();
+    else if (step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive))
+        unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
     const QString sql = withLiterals(step.sql, step.params, run.literals, run.dates);
     RawRows raw;
     bool wanted = false;
@@ -163,13 +168,69 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
     }
     if (wanted) {
         try {
-            run.result.rows = standInRows(raw); // the catalogue is asked once the statement is done
+            run.result.rows = standInRows(raw, sql); // the catalogue is asked once the statement is done
         } catch (const OdbcFailure& f) {
             fail(f);
         }
     }
     if (changed >= 0)
         run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + changed;
+    if (step.verb == Verb::Other) // a table made or changed, maybe
+        refitDateGuard();
+}
+
+sqlite::GuardedConnection OdbcBackend::guardedConnection()
+{
+    return {
+        [this](const QString& sql) {
+            Statement st(m_link);
+            st.execute(sql);
+            std::vector<QStringList> rows;
+            for (const auto& values : readRawRows(st).rows) {
+                QStringList& row = rows.emplace_back();
+                for (const auto& v : values)
+                    row << (v ? QString::fromUtf8(*v) : QString());
+            }
+            return rows;
+        },
+        [this](const QString& sql) { runPlain(sql); },
+    };
+}
+
+void OdbcBackend::guardDates()
+{
+    if (m_guardFits)
+        return;
+    try {
+        const qint64 version = scalar(QStringLiteral("PRAGMA schema_version"));
+        if (version != m_guardedSchema) {
+            if (sqlite::guardDateColumns(guardedConnection()) && m_tranCount > 0)
+                m_guardMovedInTransaction = true;
+            m_guardedSchema = version;
+        }
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+    m_guardFits = m_tranCount > 0;
+}
+
+void OdbcBackend::unguardDates()
+{
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    try {
+        if (sqlite::unguardDateColumns(guardedConnection()) && m_tranCount > 0)
+            m_guardMovedInTransaction = true;
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+}
+
+void OdbcBackend::refitDateGuard()
+{
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    guardDates();
 }
 
 bool OdbcBackend::runCondition(BatchStep& step, Run& run)
@@ -220,6 +281,10 @@ void OdbcBackend::noteTransactionLost()
     try {
         if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) != 0) {
             m_tranCount = 0;
+            if (m_guardMovedInTransaction)
+                m_guardedSchema = -1;
+            m_guardMovedInTransaction = false;
+            m_guardFits = false;
             tellTranCount();
         }
     } catch (const OdbcFailure&) {
@@ -230,8 +295,11 @@ long OdbcBackend::standInBegin()
 {
     // IMMEDIATE takes the write lock at once (waiting up to the time-out), so a
     // transaction never fails half-way because another program started writing.
-    if (m_tranCount == 0)
+    if (m_tranCount == 0) {
         runPlain(QStringLiteral("BEGIN IMMEDIATE"));
+        m_guardFits = false;
+        m_guardMovedInTransaction = false;
+    }
     ++m_tranCount;
     tellTranCount();
     return m_tranCount;
@@ -246,6 +314,8 @@ void OdbcBackend::standInCommit()
             noteTransactionLost();
             throw;
         }
+        m_guardFits = false;
+        m_guardMovedInTransaction = false;
     }
     --m_tranCount;
     tellTranCount();
@@ -254,12 +324,17 @@ void OdbcBackend::standInCommit()
 void OdbcBackend::standInRollback()
 {
     m_tranCount = 0;
+    // Guards fitted inside the transaction go with it.
+    if (m_guardMovedInTransaction)
+        m_guardedSchema = -1;
+    m_guardMovedInTransaction = false;
+    m_guardFits = false;
     if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
         runPlain(QStringLiteral("ROLLBACK"));
     tellTranCount();
 }
 
-detail::RowSet OdbcBackend::standInRows(const RawRows& raw)
+detail::RowSet OdbcBackend::standInRows(const RawRows& raw, const QString& sql)
 {
     detail::RowSet rows;
     const size_t n = raw.columns.size();
@@ -290,6 +365,8 @@ detail::RowSet OdbcBackend::standInRows(const RawRows& raw)
         col.scale = dt.scale;
         readers[c] = dt.reader;
     }
+    // Names and text expressions as the embedded engine gives them.
+    sqlite::applyWrittenColumns(sql, rows.columns, readers);
     for (const auto& values : raw.rows) {
         detail::Row row(n);
         for (size_t c = 0; c < n; ++c) {
@@ -299,7 +376,7 @@ detail::RowSet OdbcBackend::standInRows(const RawRows& raw)
         rows.rows.push_back(std::move(row));
     }
     for (size_t c = 0; c < n; ++c)
-        if (readers[c] == sqlite::Reader::Computed)
+        if (sqlite::isComputed(readers[c]))
             sqlite::settleComputedType(rows.columns[c], rows.rows, int(c));
     return rows;
 }

@@ -188,6 +188,7 @@ Variant readStored(sqlite3_stmt* s, int c, Reader reader, int storage)
             return Variant(QString::number(sqlite3_column_double(s, c), 'g', 15));
         return Variant(columnText(s, c));
     case Reader::Computed:
+    case Reader::ComputedText:
         if (storage == SQLITE_INTEGER)
             return Variant(qint64(sqlite3_column_int64(s, c)));
         if (storage == SQLITE_FLOAT)
@@ -198,7 +199,7 @@ Variant readStored(sqlite3_stmt* s, int c, Reader reader, int storage)
             // The engine's stored date and time form comes from date expressions
             // (getdate(), MAX of a date column); a bare date may as well be text
             // built by CONVERT, so it stays text.
-            if (isStoredDateTime(text) && parseIso(text, &d))
+            if (reader == Reader::Computed && isStoredDateTime(text) && parseIso(text, &d))
                 return Variant(d);
             return Variant(text);
         }
@@ -341,13 +342,8 @@ const ResultColumns& resultColumns(sqlite3_stmt* stmt, ResultColumns& kept)
             }
         }
     }
-    // A plain column is named as the statement writes it, as the plant's server names it.
-    const std::vector<QString> written = writtenColumnNames(QString::fromUtf8(sqlite3_sql(stmt)), n);
-    for (int c = 0; c < n; ++c) {
-        QString& name = kept.columns[c].name;
-        if (!written[c].isEmpty() && written[c].compare(name, Qt::CaseInsensitive) == 0)
-            name = written[c];
-    }
+    // Names and text expressions as the plant's server gives them.
+    applyWrittenColumns(QString::fromUtf8(sqlite3_sql(stmt)), kept.columns, kept.readers);
     kept.names = std::make_shared<const detail::ColumnNames>(kept.columns);
     kept.preparation = preparation;
     return kept;

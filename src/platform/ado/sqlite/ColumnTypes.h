@@ -13,7 +13,10 @@
 
 namespace ado::sqlite {
 
-enum class Reader { Integer, Bit, Money, Real, DateTime, Date, Time, Text, Computed };
+// Computed: a column the engine gives no declared type (an expression); its text
+// in the engine's date form is read as a date. ComputedText: an expression the
+// server types as a text (WrittenNames.h), read as it stands.
+enum class Reader { Integer, Bit, Money, Real, DateTime, Date, Time, Text, Computed, ComputedText };
 
 struct DeclaredType {
     long type = 0;   // DataTypeEnum
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<std::array<RecentText, kRecentTexts>> m_recent;
 };
 void settleComputedType(detail::ColumnInfo& column, const std::vector<detail::Row>& rows, int index);
+inline bool isComputed(Reader reader) { return reader == Reader::Computed || reader == Reader::ComputedText; }
 
 // What a prepared statement's result columns are: names, declared types, base
 // table and key facts. Working them out (the engine's catalogue look-ups above

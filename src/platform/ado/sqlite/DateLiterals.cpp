@@ -124,6 +124,7 @@ private:
     struct Ref {
         QString table; // lower case
         QString alias;
+        int derived = -1; // a derived table "(SELECT ...) alias": where its "(" stands
     };
 
     const std::vector<Token>& t;
@@ -157,14 +158,18 @@ private:
             if (!named)
                 continue;
             int j = i + 1;
+            const bool source = from || t[i].isWord(u"JOIN");
             for (;;) {
-                if (j >= n || !t[j].isName())
-                    break;
                 Ref ref;
-                ref.table = dotted(j);
-                if (from || t[i].isWord(u"JOIN")) {
-                    if (j < n && t[j].is(Tok::LParen) && match[j] > j) // "T (nolock)"
+                if (source && j < n && t[j].is(Tok::LParen) && word(j + 1, u"SELECT") && match[j] > j) {
+                    ref.derived = j;
+                    j = match[j] + 1;
+                } else if (j < n && t[j].isName()) {
+                    ref.table = dotted(j);
+                    if (source && j < n && t[j].is(Tok::LParen) && match[j] > j) // "T (nolock)"
                         j = match[j] + 1;
+                } else {
+                    break;
                 }
                 if (word(j, u"AS"))
                     ++j;
@@ -186,13 +191,15 @@ private:
         const QString c = column.toLower();
         if (!q.isEmpty()) {
             for (const Ref& r : refs) {
-                if (r.alias == q || r.table == q) {
-                    const TableDates* table = lookup(r.table);
+                if (r.alias == q || (r.derived < 0 && r.table == q)) {
+                    const TableDates* table = r.derived < 0 ? lookup(r.table) : nullptr;
                     return table ? table->dates.value(c, DateKind::None) : DateKind::None;
                 }
             }
         }
         for (const Ref& r : refs) {
+            if (r.derived >= 0)
+                continue;
             const TableDates* table = lookup(r.table);
             if (table && table->dates.contains(c))
                 return table->dates.value(c);
@@ -283,10 +290,69 @@ private:
     {
         if (o + 1 < n && !t[o + 1].is(Tok::Op))
             if (const DateKind kind = dateEndingAt(o - 1); kind != DateKind::None)
-                valueInto(o + 1, operandEnd(o + 1), kind);
-        if (string(o - 1))
+                compared(o + 1, operandEnd(o + 1), kind);
+        if (o > 0 && (string(o - 1) || t[o - 1].isName()))
             if (const DateKind kind = dateStartingAt(o + 1); kind != DateKind::None)
-                mark(o - 1, kind);
+                compared(nameStart(o - 1), o, kind);
+    }
+
+    // Where the (qualified) name ending at t[e] begins; `e` for any other token.
+    int nameStart(int e) const
+    {
+        int b = e;
+        while (t[b].isName() && b >= 2 && t[b - 1].is(Tok::Dot) && t[b - 2].isName())
+            b -= 2;
+        return b;
+    }
+
+    // The value between t[b] and t[e] is compared with a date: as where it is
+    // assigned, and also when it names a column of a derived table.
+    void compared(int b, int e, DateKind kind)
+    {
+        valueInto(b, e, kind);
+        const auto joined = [this](int i) { return i >= 0 && i < n && t[i].is(Tok::Op) && !isComparison(t[i]); };
+        if (!joined(b - 1) && !joined(e)) // the name alone is compared, not a sum it is part of
+            derivedInto(b, e, kind, 0);
+    }
+
+    // The operand between t[b] and t[e], a name ("F", "X.F"), is a column of a
+    // derived table ("(SELECT '05/03/2025' AS F) X"): the value each branch of its
+    // select lists gives for that column is compared with a date too. Assignments
+    // do not follow such names: the guard on date columns converts what they write.
+    void derivedInto(int b, int e, DateKind kind, int depth)
+    {
+        if (depth > 8 || b >= e || !t[e - 1].isName() || !(e - b == 1 || (e - b == 3 && t[b + 1].is(Tok::Dot) && t[b].isName())))
+            return;
+        const QString qualifier = e - b == 3 ? t[b].content().toLower() : QString();
+        const QString column = t[e - 1].content().toLower();
+        if (qualifier.isEmpty() && dateColumn(QString(), column) != DateKind::None)
+            return; // a column of a table
+        for (const Ref& r : refs) {
+            if (r.derived < 0 || (!qualifier.isEmpty() && r.alias != qualifier))
+                continue;
+            int position = -1; // the column's place in the first branch names it in every branch
+            selectLists(r.derived + 1, match[r.derived], [&](const std::vector<std::pair<int, int>>& list) {
+                if (position < 0) {
+                    for (size_t k = 0; k < list.size() && position < 0; ++k)
+                        if (itemName(list[k].first, list[k].second) == column)
+                            position = int(k);
+                }
+                if (position < 0 || size_t(position) >= list.size())
+                    return;
+                const auto [vb, ve] = withoutAlias(list[size_t(position)].first, list[size_t(position)].second);
+                valueInto(vb, ve, kind);
+                derivedInto(vb, ve, kind, depth + 1);
+            });
+        }
+    }
+
+    // The name a select-list item gives its column, in lower case: its alias, or
+    // the column it reads; "" for an expression without one.
+    QString itemName(int b, int e) const
+    {
+        if (withoutAlias(b, e).second < e || (e - b >= 1 && nameStart(e - 1) == b && t[e - 1].isName()))
+            return t[e - 1].content().toLower();
+        return QString();
     }
 
     void between(int k)
@@ -307,6 +373,13 @@ private:
         const DateKind kind = dateEndingAt(word(k - 1, u"NOT") ? k - 2 : k - 1);
         if (kind == DateKind::None)
             return;
+        if (word(k + 2, u"SELECT")) { // a sub-query: the values of its column
+            selectLists(k + 2, match[k + 1], [&](const std::vector<std::pair<int, int>>& list) {
+                const auto [b, e] = withoutAlias(list.front().first, list.front().second);
+                compared(b, e, kind);
+            });
+            return;
+        }
         for (int j = k + 2; j < match[k + 1]; ++j)
             if (string(j) && (t[j - 1].is(Tok::LParen) || t[j - 1].is(Tok::Comma))
                 && (t[j + 1].is(Tok::Comma) || t[j + 1].is(Tok::RParen)))
@@ -314,21 +387,7 @@ private:
     }
 
     // The items of a list between t[b] and t[e] (exclusive), at the top level.
-    std::vector<std::pair<int, int>> items(int b, int e) const
-    {
-        std::vector<std::pair<int, int>> out;
-        int start = b;
-        for (int i = b; i < e; ++i) {
-            if ((t[i].is(Tok::LParen) || t[i].isWord(u"CASE")) && match[i] > i)
-                i = match[i];
-            else if (t[i].is(Tok::Comma)) {
-                out.emplace_back(start, i);
-                start = i + 1;
-            }
-        }
-        out.emplace_back(start, e);
-        return out;
-    }
+    std::vector<std::pair<int, int>> items(int b, int e) const { return listItems(t, match, b, e); }
 
     void assign(const TableDates& table, const QStringList& columns, const std::vector<std::pair<int, int>>& values)
     {

@@ -7,14 +7,19 @@
 // Functions that take dates (CONVERT, DATEADD ...) read such text themselves.
 //
 // Places recognised: "column <op> value" and "'text' <op> column" (=, <>, <, >,
-// <=, >=), an UPDATE's SET, BETWEEN, IN lists, INSERT's VALUES and the select list
-// of each branch of its SELECT against its column list (the table's columns when
-// it has none), and the arguments of ISNULL and COALESCE beside a date column.
-// The value may be a text, a CASE (its results), ISNULL, COALESCE or IIF (their
-// arguments) or a sub-query (its column). The other side of a comparison may also
-// be a call that gives a date (DATEADD, GETDATE, CAST or CONVERT to a date type).
-// A column is found through the tables the batch names: its alias or table when
-// it is qualified, else any of them.
+// <=, >=), an UPDATE's SET, BETWEEN, IN lists and IN sub-queries, INSERT's VALUES
+// and the select list of each branch of its SELECT against its column list (the
+// table's columns when it has none), and the arguments of ISNULL and COALESCE
+// beside a date column. The value may be a text, a CASE (its results), ISNULL,
+// COALESCE or IIF (their arguments) or a sub-query (its column); compared, also a
+// derived table's column ("JOIN (SELECT '05/03/2025' AS F) X ON P.FECHA = X.F":
+// the values its branches give). The other side of a comparison may also be a
+// call that gives a date (DATEADD, GETDATE, CAST or CONVERT to a date type). A
+// column is found through the tables the batch names: its alias or table when it
+// is qualified, else any of them.
+//
+// This is the places' reading alone: whatever reaches a date column, written in
+// any other way, the guard on date columns converts (DateGuard.h).
 #include "CompiledBatch.h"
 #include "DateText.h"
 #include "Tokenizer.h"

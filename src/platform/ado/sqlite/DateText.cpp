@@ -1,4 +1,5 @@
 #include "DateText.h"
+#include <cmath>
 
 namespace ado::sqlite {
 
@@ -176,6 +177,151 @@ bool parseAnyDate(QStringView text, QDateTime* out)
     return parseIso(text, out) || parseDayFirst(text, out);
 }
 
+DateReading readServerDate(QStringView text, QDate* day, QTime* time)
+{
+    const QStringView s = text.trimmed();
+    if (s.isEmpty()) {
+        *day = QDate(1900, 1, 1);
+        *time = QTime(0, 0);
+        return DateReading::Read;
+    }
+    qsizetype i = 0;
+    int first = 0;
+    if (!digits(s, &i, 1, 8, &first))
+        return DateReading::NotADate;
+    const qsizetype firstDigits = i;
+    if (i < s.size() && s[i] == u':') { // a time alone
+        QTime t;
+        if (!readTime(s, 0, &t))
+            return DateReading::NotADate;
+        *day = QDate(1900, 1, 1);
+        *time = t;
+        return DateReading::Read;
+    }
+    const auto century = [](int yy) { return yy + (yy < 50 ? 2000 : 1900); };
+    int y = 0, m = 0, d = 0;
+    bool joinedByT = false;
+    if (i < s.size() && (s[i] == u'/' || s[i] == u'-' || s[i] == u'.')) {
+        const QChar sep = s[i++];
+        int second = 0, third = 0;
+        if (!digits(s, &i, 1, 2, &second) || i >= s.size() || s[i] != sep)
+            return DateReading::NotADate;
+        ++i;
+        const qsizetype thirdStart = i;
+        if (!digits(s, &i, 1, 4, &third))
+            return DateReading::NotADate;
+        const qsizetype thirdDigits = i - thirdStart;
+        if (firstDigits == 4 && thirdDigits <= 2) {
+            y = first;
+            m = second;
+            d = third;
+            joinedByT = i < s.size() && s[i] == u'T';
+            if (joinedByT)
+                ++i;
+        } else if (firstDigits <= 2 && (thirdDigits == 2 || thirdDigits == 4)) {
+            d = first;
+            m = second;
+            y = thirdDigits == 2 ? century(third) : third;
+        } else {
+            return DateReading::NotADate;
+        }
+    } else if (firstDigits == 8) {
+        y = first / 10000;
+        m = first / 100 % 100;
+        d = first % 100;
+    } else if (firstDigits == 6) {
+        y = century(first / 10000);
+        m = first / 100 % 100;
+        d = first % 100;
+    } else {
+        return DateReading::NotADate;
+    }
+    if (i < s.size() && s[i] != u' ' && !joinedByT)
+        return DateReading::NotADate;
+    QTime t;
+    if (!readTime(s, i, &t) || (joinedByT && i == s.size()))
+        return DateReading::NotADate;
+    const QDate date(y, m, d);
+    if (!date.isValid() || y < 1)
+        return DateReading::OutOfRange;
+    *day = date;
+    *time = t;
+    return DateReading::Read;
+}
+
+bool holdsDay(QAnyStringView type, const QDate& day)
+{
+    if (!day.isValid() || day.year() < 1 || day.year() > 9999)
+        return false;
+    if (type == u"smalldatetime")
+        return day >= QDate(1900, 1, 1) && day <= QDate(2079, 6, 6);
+    if (type == u"datetime")
+        return day >= QDate(1753, 1, 1);
+    return true;
+}
+
+bool daysSince1900(double days, QDateTime* out)
+{
+    constexpr double first = -53690; // 1753-01-01
+    constexpr double last = 2958464; // 10000-01-01
+    if (!(days >= first && days < last))
+        return false;
+    *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0)).addMSecs(qint64(std::llround(days * 86400000.0)));
+    return out->isValid() && holdsDay(QStringLiteral("datetime"), out->date());
+}
+
+QString dateConversionText()
+{
+    return QStringLiteral("Conversion failed when converting date and/or time from character string.");
+}
+
+QString outOfRangeText(const QString& type)
+{
+    return QStringLiteral("The conversion of a varchar data type to a %1 data type resulted in an out-of-range value.").arg(type);
+}
+
+namespace {
+
+DateColumnValue dateColumnStored(const QDate& day, const QTime& time, const QString& type)
+{
+    if (!holdsDay(type, day))
+        return {QString(), 242, outOfRangeText(type)};
+    return {type == u"date" ? isoDate(day) : isoDateTime(day, time), 0, QString()};
+}
+
+} // namespace
+
+DateColumnValue dateColumnValue(QStringView text, const QString& type)
+{
+    QDate day;
+    QTime time;
+    switch (readServerDate(text, &day, &time)) {
+    case DateReading::NotADate: return {QString(), 241, dateConversionText()};
+    case DateReading::OutOfRange: return {QString(), 242, outOfRangeText(type)};
+    case DateReading::Read: break;
+    }
+    return dateColumnStored(day, time, type);
+}
+
+DateColumnValue dateColumnValue(double number, bool whole, const QString& type)
+{
+    if (whole && number >= 10000101 && number <= 99991231) {
+        const qint64 n = qint64(number);
+        const QDate day(int(n / 10000), int(n / 100 % 100), int(n % 100));
+        if (!day.isValid())
+            return {QString(), 242, outOfRangeText(type)};
+        return dateColumnStored(day, QTime(0, 0), type);
+    }
+    // The server counts days from 1900-01-01 into the two old date types alone.
+    if (type == u"date" || type == u"datetime2")
+        return {QString(), 206, QStringLiteral("Operand type clash: %1 is incompatible with %2.")
+                                    .arg(whole ? QStringLiteral("int") : QStringLiteral("float"), type)};
+    QDateTime d;
+    if (!daysSince1900(number, &d))
+        return {QString(), 8115, QStringLiteral("Arithmetic overflow error converting expression to data type datetime.")};
+    return dateColumnStored(d.date(), d.time(), type);
+}
+
 namespace {
 
 void putDigits(char*& out, int value, int width)
@@ -277,6 +423,39 @@ bool storedDateParts(const char* b, int size, QDate* day, QTime* time)
         return false;
     *day = QDate(y, m, d);
     *time = QTime(h, mi, sec);
+    return true;
+}
+
+bool isStoredForType(const char* b, int size, QLatin1StringView type)
+{
+    const bool dateOnly = type.size() == 4; // "date"
+    if (size != (dateOnly ? 10 : 19))
+        return false;
+    const auto number = [b](int from, int count) {
+        int v = 0;
+        for (int k = from; k < from + count; ++k) {
+            if (b[k] < '0' || b[k] > '9')
+                return -1;
+            v = v * 10 + (b[k] - '0');
+        }
+        return v;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    if (y < 1 || b[4] != '-' || m < 1 || m > 12 || b[7] != '-' || d < 1)
+        return false;
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+    if (d > days[m - 1] + (m == 2 && leap ? 1 : 0))
+        return false;
+    if (!dateOnly) {
+        const int h = number(11, 2), mi = number(14, 2), sec = number(17, 2);
+        if (b[10] != ' ' || h < 0 || h > 23 || b[13] != ':' || mi < 0 || mi > 59 || b[16] != ':' || sec < 0 || sec > 59)
+            return false;
+    }
+    if (type.size() == 8) // datetime
+        return y >= 1753;
+    if (type.size() == 13) // smalldatetime
+        return y >= 1900 && (y < 2079 || (y == 2079 && (m < 6 || (m == 6 && d <= 6))));
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Dates as the engine stores them ('yyyy-mm-dd hh:mm:ss') and as the dialect's
 // literals write them (day-first 'dd/mm/yyyy [hh:mm[:ss]]', the plant server's
 // date format).
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -28,6 +29,44 @@ bool parseIso(QStringView text, QDate* day, QTime* time);
 // Either form, ISO first.
 bool parseAnyDate(QStringView text, QDateTime* out);
 
+// What the server makes of a text it converts to a date, with the plant's
+// day-first date format: blanks around are ignored and an empty text is
+// 1900-01-01. Day-first 'd/m/yy' or 'd/m/yyyy' and year-first 'yyyy/m/d' ("/",
+// "-" or "." between; a 'T' may join a year-first day to its time), 'yyyymmdd'
+// and 'yymmdd', each optionally followed by a time; a time alone falls on
+// 1900-01-01. Two-digit years are 20yy below 50, else 19yy. A text written as a
+// date that names no day (31/02/2025, a 13th month) is out of range (the
+// server's 242), any other text no date (241).
+enum class DateReading { Read, NotADate, OutOfRange };
+DateReading readServerDate(QStringView text, QDate* day, QTime* time);
+
+// The days the server's date types hold ('datetime', 'smalldatetime',
+// 'datetime2', 'date', in lower case): datetime from 1753, smalldatetime from 1900
+// to 6 June 2079, the others from the year 1; all up to the year 9999.
+bool holdsDay(QAnyStringView type, const QDate& day);
+// A number as the server's datetime reads it: days from 1900-01-01; false beyond
+// the datetime range.
+bool daysSince1900(double days, QDateTime* out);
+// The server's messages for a text that is no date (241) and for one out of the
+// type's range (242).
+QString dateConversionText();
+QString outOfRangeText(const QString& type);
+
+// A value written into a column of the date type `type`, as the server converts
+// it: the engine's form ('yyyy-mm-dd hh:mm:ss', a date alone for the type date),
+// or the server's error (241, 242, 206 a number into date or datetime2, 8115 a
+// number past every datetime).
+struct DateColumnValue {
+    QString stored; // empty on failure
+    long error = 0;
+    QString message;
+};
+DateColumnValue dateColumnValue(QStringView text, const QString& type);
+// A number: days from 1900-01-01 into the old types. A whole number of eight
+// digits is a 'yyyymmdd' text: a date column takes numbers' affinity, so such a
+// text reaches the column as this number, which as a count of days is past any date.
+DateColumnValue dateColumnValue(double number, bool whole, const QString& type);
+
 QString isoDateTime(const QDateTime& value); // 'yyyy-mm-dd hh:mm:ss'
 QString isoDateTime(const QDate& day, const QTime& time); // the same from its components
 QString isoDate(const QDate& value);         // 'yyyy-mm-dd'
@@ -46,5 +85,10 @@ bool isStoredDate(QStringView text);
 // false for any other bytes. The components are not checked: 2026-02-30 gives an
 // invalid day, as parseIso would refuse it.
 bool storedDateParts(const char* bytes, int size, QDate* day, QTime* time);
+// Whether bytes are exactly what a column of the date type `type` stores (see
+// holdsDay): the engine's form of a day the type holds ('yyyy-mm-dd hh:mm:ss',
+// for the type date 'yyyy-mm-dd'). Checked digit by digit: every value written
+// into a date column passes here.
+bool isStoredForType(const char* bytes, int size, QLatin1StringView type);
 
 } // namespace ado::sqlite

@@ -59,9 +59,9 @@ Error serverError(long native, const QString& message)
     case 102: case 105: case 113: case 137: case 155: case 195: case 201: case 209: case 243: case 281:
     case 2705: case 2714: case 3701: case 2812: case 4104:
         number = hresult::ErrorsInCommand; state = QStringLiteral("42000"); break;
-    case 245: case 8114:
+    case 245: case 8114: case 206:
         number = hresult::CantConvertValue; state = QStringLiteral("22018"); break;
-    case 241:
+    case 241: case 242:
         number = hresult::CantConvertValue; state = QStringLiteral("22007"); break;
     case 1222:
         number = hresult::Timeout; state = QStringLiteral("HYT00"); break;

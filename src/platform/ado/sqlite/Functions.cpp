@@ -82,26 +82,28 @@ bool textToNumber(const QString& s, double* out)
 }
 
 // The server's datetime range, 1753-01-01 to 9999-12-31.
-bool inDateRange(const QDateTime& d)
-{
-    return d.isValid() && d.date() >= QDate(1753, 1, 1) && d.date() <= QDate(9999, 12, 31);
-}
+bool inDateRange(const QDateTime& d) { return d.isValid() && holdsDay(QStringLiteral("datetime"), d.date()); }
 
-// A number as a date counts days from 1900-01-01, as the server's datetime does;
-// false beyond the datetime range.
-bool numberDate(double days, QDateTime* out)
+// A text read as the server converts it to a date: its failure as the server's
+// number and message.
+bool serverDate(const QString& source, QDateTime* out, long* number, QString* message, const QString& type = QStringLiteral("datetime"))
 {
-    constexpr double first = -53690;  // 1753-01-01
-    constexpr double last = 2958464;  // 10000-01-01
-    if (!(days >= first && days < last))
+    QDate day;
+    QTime time;
+    switch (readServerDate(source, &day, &time)) {
+    case DateReading::Read:
+        *out = QDateTime(day, time);
+        return true;
+    case DateReading::NotADate:
+        *number = 241;
+        *message = dateConversionText();
         return false;
-    *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0)).addMSecs(qint64(std::llround(days * 86400000.0)));
-    return inDateRange(*out);
-}
-
-void dateConversionFailed(sqlite3_context* ctx)
-{
-    fail(ctx, 241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
+    case DateReading::OutOfRange:
+        *number = 242;
+        *message = outOfRangeText(type);
+        return false;
+    }
+    return false;
 }
 
 // A date argument: a date text or a number of days. Reports the server's error
@@ -109,14 +111,16 @@ void dateConversionFailed(sqlite3_context* ctx)
 bool dateArg(sqlite3_context* ctx, sqlite3_value* v, QDateTime* out)
 {
     if (isNumber(v)) {
-        if (numberDate(sqlite3_value_double(v), out))
+        if (daysSince1900(sqlite3_value_double(v), out))
             return true;
         overflow(ctx, "datetime");
         return false;
     }
-    if (parseAnyDate(text(v), out))
+    long number = 0;
+    QString message;
+    if (serverDate(text(v), out, &number, &message))
         return true;
-    dateConversionFailed(ctx);
+    fail(ctx, number, message);
     return false;
 }
 
@@ -768,23 +772,16 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Target::Date:
     case Target::Time: {
         QDateTime d;
-        bool ok;
-        if (number && !numberDate(sqlite3_value_double(v), &d))
+        if (number && !daysSince1900(sqlite3_value_double(v), &d))
             return failed(8115, overflowText(QStringLiteral("datetime")));
-        if (number)
-            ok = true;
-        else if (hasStyle && (style == 101 || style == 1 || style == 110 || style == 10))
-            ok = false; // month-first input is not read here
-        else
-            ok = parseAnyDate(source, &d);
-        if (!ok) {
-            QTime t = QTime::fromString(source.trimmed(), QStringLiteral("H:mm:ss"));
-            if (!t.isValid())
-                t = QTime::fromString(source.trimmed(), QStringLiteral("H:mm"));
-            if (target != Target::Time || !t.isValid())
-                return failed(241, QStringLiteral("Conversion failed when converting date and/or time from character string."));
-            d = QDateTime(QDate(1900, 1, 1), t);
-        }
+        if (!number && hasStyle && (style == 101 || style == 1 || style == 110 || style == 10))
+            return failed(241, dateConversionText()); // month-first input is not read here
+        long error = 0;
+        QString message;
+        if (!number && !serverDate(source, &d, &error, &message, type))
+            return failed(error, message);
+        if (target == Target::DateTime && !holdsDay(type, d.date()))
+            return failed(242, outOfRangeText(type));
         if (target == Target::Date)
             return resultText(ctx, isoDate(d.date()));
         if (target == Target::Time)
@@ -794,6 +791,52 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
     case Target::Unknown:
         break;
     }
+}
+
+// sqlsrv_date_value(value, type): the value as a column of the date type `type`
+// holds it (DateText.h, dateColumnValue), or the server's error when it is none.
+// The guard on date columns (DateGuard.h) sends every value written into one
+// through it.
+void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    const int storage = sqlite3_value_type(v);
+    if (storage == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const char* typeName = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const QLatin1StringView type(typeName ? typeName : "");
+    DateColumnValue value;
+    if (storage == SQLITE_TEXT) {
+        const char* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int size = sqlite3_value_bytes(v);
+        if (isStoredForType(bytes, size, type))
+            return sqlite3_result_value(ctx, v);
+        value = dateColumnValue(QString::fromUtf8(bytes, size), QString(type));
+    } else if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) {
+        value = dateColumnValue(sqlite3_value_double(v), storage == SQLITE_INTEGER, QString(type));
+    } else {
+        value = {QString(), 206, QStringLiteral("Operand type clash: varbinary is incompatible with %1.").arg(QString(type))};
+    }
+    if (value.error)
+        return fail(ctx, value.error, value.message);
+    resultText(ctx, value.stored);
+}
+
+// sqlsrv_date_stored(value, type): 1 when a column of the date type `type` holds
+// the value as it is (NULL, or the engine's form of a day the type holds), else
+// 0; never an error. Nearly every value written into a date column is so: the
+// guard asks this first, and converts through sqlsrv_date_value the others alone.
+void fnDateStored(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* v = argv[0];
+    const int storage = sqlite3_value_type(v);
+    if (storage == SQLITE_NULL)
+        return sqlite3_result_int(ctx, 1);
+    const char* typeName = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const bool stored = storage == SQLITE_TEXT
+        && isStoredForType(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v),
+                           QLatin1StringView(typeName ? typeName : ""));
+    sqlite3_result_int(ctx, stored ? 1 : 0);
 }
 
 // --- Session ---------------------------------------------------------------------
@@ -866,6 +909,8 @@ void registerFunctions(sqlite3* db, SessionState* session)
         {"sqlsrv_dateadd", 3, guarded<fnDateAdd>, true},
         {"sqlsrv_datediff", 3, guarded<fnDateDiff>, true},
         {"sqlsrv_convert", 6, guarded<fnConvert>, true},
+        {"sqlsrv_date_value", 2, guarded<fnDateValue>, true},
+        {"sqlsrv_date_stored", 2, guarded<fnDateStored>, true},
     };
     for (const Fn& f : fns) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -193,6 +193,13 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
     }
     setCommandTimeout(m_commandTimeout);
+    // The guard on date columns, outside any transaction; should it fail here, the
+    // first write tries again and reports it.
+    try {
+        guardDates();
+    } catch (const ProviderFailure&) {
+        m_guardedSchema = -1;
+    }
 }
 
 void SqliteBackend::close()
@@ -204,6 +211,9 @@ void SqliteBackend::close()
     m_scratch = {};
     m_sentOnce.fill(0);
     m_dates.clear();
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    m_guardMovedInTransaction = false;
     for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback, &m_schemaVersion}) {
         sqlite3_finalize(*kept);
         *kept = nullptr;
@@ -509,25 +519,32 @@ struct ResetAfterRun {
 
 void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
+    if (step.verb == Verb::Insert || step.verb == Verb::Update)
+        guardDates();
+    else if (step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive))
+        unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt) // text without a statement (a comment): nothing to run
         return;
-    const ResetAfterRun reset{stmt};
-    bindLiterals(stmt, step, run);
-    const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
-    if (wantRows) {
-        RowSet rows;
-        readRows(step, &rows);
-        run.result.rows = std::move(rows);
-    } else {
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
-        if (rc != SQLITE_DONE)
-            failStep(stmt, step.verb);
+    {
+        const ResetAfterRun reset{stmt};
+        bindLiterals(stmt, step, run);
+        const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
+        if (wantRows) {
+            RowSet rows;
+            readRows(step, &rows);
+            run.result.rows = std::move(rows);
+        } else {
+            int rc;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {}
+            if (rc != SQLITE_DONE)
+                failStep(stmt, step.verb);
+        }
+        if (step.verb == Verb::Insert || step.verb == Verb::Update || step.verb == Verb::Delete)
+            run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + sqlite3_changes(m_db);
     }
-    if (step.verb == Verb::Insert || step.verb == Verb::Update || step.verb == Verb::Delete) {
-        run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + sqlite3_changes(m_db);
-    }
+    if (step.verb == Verb::Other) // a table made or changed, maybe
+        refitDateGuard();
 }
 
 bool SqliteBackend::runCondition(BatchStep& step, Run& run)
@@ -565,15 +582,20 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
         failStep(stmt, Verb::Select);
     step.columns.lastRows = rows->rows.size();
     for (int c = 0; c < n; ++c)
-        if (described.readers[c] == Reader::Computed)
+        if (isComputed(described.readers[c]))
             settleComputedType(rows->columns[c], rows->rows, c);
 }
 
 void SqliteBackend::noteTransactionLost()
 {
     // Some failures (a full disk, an I/O error) make the engine roll back by itself.
-    if (m_db && m_session.tranCount > 0 && sqlite3_get_autocommit(m_db))
+    if (m_db && m_session.tranCount > 0 && sqlite3_get_autocommit(m_db)) {
         m_session.tranCount = 0;
+        if (m_guardMovedInTransaction)
+            m_guardedSchema = -1;
+        m_guardMovedInTransaction = false;
+        m_guardFits = false;
+    }
 }
 
 int SqliteBackend::beforeCommit(void* backend)
@@ -663,6 +685,75 @@ std::vector<std::pair<QString, QString>> SqliteBackend::tableColumns(const QStri
     return columns;
 }
 
+GuardedConnection SqliteBackend::guardedConnection()
+{
+    return {
+        [this](const QString& sql) {
+            std::vector<QStringList> rows;
+            Statement s;
+            const QByteArray u = sql.toUtf8();
+            if (sqlite3_prepare_v2(m_db, u.constData(), int(u.size()), &s.stmt, nullptr) != SQLITE_OK)
+                failDb(0, Verb::Other);
+            int rc;
+            while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+                QStringList& row = rows.emplace_back();
+                for (int c = 0; c < sqlite3_column_count(s.stmt); ++c)
+                    row << (sqlite3_column_type(s.stmt, c) == SQLITE_NULL
+                                ? QString()
+                                : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, c))));
+            }
+            if (rc != SQLITE_DONE)
+                failStep(s.stmt, Verb::Other);
+            return rows;
+        },
+        [this](const QString& sql) {
+            if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                failDb(0, Verb::Other);
+        },
+    };
+}
+
+void SqliteBackend::guardDates()
+{
+    if (m_guardFits)
+        return;
+    // In a transaction the file's data version is the one this connection reads:
+    // unchanged (this connection's own commits are noted as they end), no other
+    // connection wrote anything, let alone a table, since the guard was last found
+    // to fit. A station's transactions mostly find it so.
+    unsigned dataVersion = 0;
+    const bool versioned = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK;
+    if (m_session.tranCount > 0 && versioned && m_guardedSchema >= 0 && dataVersion == m_guardDataVersion) {
+        m_guardFits = true;
+        return;
+    }
+    const qint64 version = schemaVersion();
+    if (version != m_guardedSchema) {
+        if (guardDateColumns(guardedConnection()) && m_session.tranCount > 0)
+            m_guardMovedInTransaction = true;
+        m_guardedSchema = version;
+    }
+    if (versioned && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK)
+        m_guardDataVersion = dataVersion;
+    m_guardFits = m_session.tranCount > 0;
+}
+
+void SqliteBackend::unguardDates()
+{
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    if (unguardDateColumns(guardedConnection()) && m_session.tranCount > 0)
+        m_guardMovedInTransaction = true;
+}
+
+void SqliteBackend::refitDateGuard()
+{
+    m_guardedSchema = -1;
+    m_guardFits = false;
+    if (m_db && !m_moved)
+        guardDates();
+}
+
 // --- Transactions --------------------------------------------------------------------
 
 long SqliteBackend::beginTrans()
@@ -670,8 +761,11 @@ long SqliteBackend::beginTrans()
     failIfUnusable();
     // IMMEDIATE takes the write lock at once (waiting up to the time-out), so a
     // transaction never fails half-way because another program started writing.
-    if (m_session.tranCount == 0)
+    if (m_session.tranCount == 0) {
         execKept(m_begin, "BEGIN IMMEDIATE");
+        m_guardFits = false;
+        m_guardMovedInTransaction = false;
+    }
     return ++m_session.tranCount;
 }
 
@@ -680,8 +774,15 @@ void SqliteBackend::commitTrans()
     failIfUnusable();
     if (m_session.tranCount == 0)
         throw ProviderFailure(serverError(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
-    if (m_session.tranCount == 1)
+    if (m_session.tranCount == 1) {
         execKept(m_commit, "COMMIT");
+        // The commit moves the file's data version; the guard fitted through it.
+        unsigned dataVersion = 0;
+        if (m_guardFits && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK)
+            m_guardDataVersion = dataVersion;
+        m_guardFits = false;
+        m_guardMovedInTransaction = false;
+    }
     --m_session.tranCount;
 }
 
@@ -691,6 +792,11 @@ void SqliteBackend::rollbackTrans()
         throw ProviderFailure(serverError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
     failIfWaiting();
     m_session.tranCount = 0;
+    // Guards fitted inside the transaction go with it.
+    if (m_guardMovedInTransaction)
+        m_guardedSchema = -1;
+    m_guardMovedInTransaction = false;
+    m_guardFits = false;
     if (!sqlite3_get_autocommit(m_db))
         execKept(m_rollback, "ROLLBACK");
     failIfUnusable();
@@ -850,6 +956,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 Row SqliteBackend::insertRow(const detail::RowChange& c)
 {
     failIfUnusable();
+    guardDates();
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     if (cols.empty()) {
@@ -901,6 +1008,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
+    guardDates();
     QStringList sets;
     for (int i : cols)
         sets << quoteName((*c.columns)[i].baseColumn) + QStringLiteral(" = ?");

@@ -5,6 +5,7 @@
 // translated and kept prepared. Every write is checked before it commits: a file
 // that was deleted or replaced under the open connection takes no change.
 #include "CompiledBatch.h"
+#include "DateGuard.h"
 #include "DateLiterals.h"
 #include "Functions.h"
 #include "Tokenizer.h"
@@ -96,6 +97,14 @@ private:
     void execKept(sqlite3_stmt*& kept, const char* sql);
     qint64 schemaVersion();
     std::vector<std::pair<QString, QString>> tableColumns(const QString& table);
+    // Fits the guard on date columns (DateGuard.h) to the schema before a write.
+    void guardDates();
+    // Takes it off before ALTER TABLE.
+    void unguardDates();
+    GuardedConnection guardedConnection();
+    // The schema may have changed under the guard (this connection's own DDL, a
+    // rolled back transaction that took guards with it): fitted again at once.
+    void refitDateGuard();
     [[noreturn]] void failStep(sqlite3_stmt* stmt, Verb verb);
     [[noreturn]] void failDb(int rc, Verb verb);
     void noteTransactionLost();
@@ -136,6 +145,13 @@ private:
     std::array<size_t, kSentOnce> m_sentOnce{};
     size_t m_sentOnceNext = 0;
     DateContexts m_dates{[this](const QString& table) { return tableColumns(table); }};
+    // The schema version the guard on date columns was fitted to (-1: not yet),
+    // and whether it fits for the rest of the transaction: while this connection
+    // holds the write lock no other changes the schema.
+    qint64 m_guardedSchema = -1;
+    bool m_guardFits = false;
+    bool m_guardMovedInTransaction = false; // a rollback takes such a change back
+    unsigned m_guardDataVersion = 0; // the file's data version when the guard was last found to fit
     // The transaction statements, prepared once per open database.
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;

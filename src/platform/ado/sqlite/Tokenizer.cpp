@@ -290,4 +290,20 @@ size_t tokenizeAfter(const QString& beforeText, const std::vector<Token>& before
     return same;
 }
 
+std::vector<std::pair<int, int>> listItems(const std::vector<Token>& tokens, const std::vector<int>& close, int b, int e)
+{
+    std::vector<std::pair<int, int>> out;
+    int start = b;
+    for (int i = b; i < e; ++i) {
+        if (close[size_t(i)] > i)
+            i = close[size_t(i)];
+        else if (tokens[size_t(i)].is(Tok::Comma)) {
+            out.emplace_back(start, i);
+            start = i + 1;
+        }
+    }
+    out.emplace_back(start, e);
+    return out;
+}
+
 } // namespace ado::sqlite

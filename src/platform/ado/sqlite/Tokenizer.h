@@ -3,6 +3,7 @@
 // come out whole, so nothing inside them is ever taken for SQL.
 #include <QString>
 #include <QStringView>
+#include <utility>
 #include <vector>
 
 namespace ado::sqlite {
@@ -60,5 +61,11 @@ void tokenizeFrom(const QString& sql, int at, std::vector<Token>& out);
 // depends on at most the two characters after it. Returns how many it took over.
 size_t tokenizeAfter(const QString& beforeText, const std::vector<Token>& before, const QString& text,
                      std::vector<Token>& out);
+
+// The items of the comma-separated list in tokens [b, e), each as its [begin,
+// end): a comma inside a group is no separator. `close` gives, for each token
+// that opens a group (a parenthesis, maybe a CASE), the index of the token that
+// closes it; -1 (or an index before it) for every other token.
+std::vector<std::pair<int, int>> listItems(const std::vector<Token>& tokens, const std::vector<int>& close, int b, int e);
 
 } // namespace ado::sqlite

@@ -1,4 +1,5 @@
 #include "Translator.h"
+#include "ColumnTypes.h"
 #include "DateText.h"
 #include "SqlText.h"
 #include <QSet>
@@ -177,6 +178,9 @@ private:
     std::vector<int>* params = nullptr;
     bool inlineLiterals = false;
     bool ddlColumns = false;
+    // Tokens written otherwise: from a token's index to where the tokens replaced
+    // end, and the text written for them (a date column's default, see dateDefaults).
+    QHash<int, std::pair<int, QString>> replaced;
 
     TranslateError syntaxNear(int i) const
     {
@@ -329,7 +333,10 @@ private:
             return simple(BatchStep::Kind::Ignore);
         if (first == u"END" || first == u"ELSE")
             throw syntaxNear(b);
-        if (first == u"DECLARE" || first == u"WHILE" || first == u"RETURN" || first == u"USE")
+        // ATTACH and DETACH are the engine's own: no statement of the server's opens
+        // another database file beside the connection's.
+        if (first == u"DECLARE" || first == u"WHILE" || first == u"RETURN" || first == u"USE" || first == u"ATTACH"
+            || first == u"DETACH")
             throw TranslateError{102, QStringLiteral("The embedded engine does not run %1 statements.").arg(first)};
         if (first == u"TRUNCATE") {
             // Emptying a table also restarts its identity, as on the server.
@@ -369,6 +376,8 @@ private:
         const bool ddl = first == u"CREATE" || first == u"ALTER" || first == u"DROP";
         inlineLiterals = ddl;
         ddlColumns = (first == u"CREATE" && wordAt(b + 1, u"TABLE")) || (first == u"ALTER" && wordAt(b + 1, u"TABLE"));
+        if (ddlColumns && first == u"ALTER")
+            dateDefaults(b, e);
         if (ddl)
             valueDependent = true;
         if (first == u"INSERT") {
@@ -385,11 +394,69 @@ private:
             s.sql = range(b, e);
         }
         ddlColumns = false;
+        replaced.clear();
         // Hints alone ("WITH (NOLOCK)", "OPTION (FAST 1)") leave no statement: the
         // server refuses them.
         if (s.sql.trimmed().isEmpty())
             throw syntaxNear(b);
         return s;
+    }
+
+    // The constant DEFAULT of a column of a date type that ALTER TABLE adds. The
+    // server converts a default where it is used (the guard on date columns does
+    // so here), but a column added here gives its default to every row the table
+    // holds at once: the constant is written in the engine's date form, and a
+    // default that is no date fails the statement with the server's error.
+    void dateDefaults(int b, int e)
+    {
+        for (int i = b; i < e; ++i) {
+            if (!t[i].isWord(u"DEFAULT"))
+                continue;
+            // The column's definition starts after "(" or "," of the column list, or
+            // after ADD [COLUMN]: its name, then its type.
+            int s = i - 1;
+            for (int depth = 0; s >= b; --s) {
+                if (t[s].is(Tok::RParen)) {
+                    ++depth;
+                } else if (t[s].is(Tok::LParen)) {
+                    if (depth-- == 0)
+                        break;
+                } else if (depth == 0 && (t[s].is(Tok::Comma) || t[s].isWord(u"ADD") || t[s].isWord(u"COLUMN"))) {
+                    break;
+                }
+            }
+            const int type = s + 2;
+            if (type >= i || !t[type].is(Tok::Word))
+                continue;
+            const Reader reader = declaredType(t[type].text).reader;
+            if (reader != Reader::DateTime && reader != Reader::Date)
+                continue;
+            // The constant: a text or a number, maybe signed, maybe in parentheses.
+            int v = i + 1;
+            int groups = 0;
+            for (; v < e && t[v].is(Tok::LParen); ++v)
+                ++groups;
+            const bool negative = v < e && t[v].isOp(u"-");
+            if (v < e && (t[v].isOp(u"-") || t[v].isOp(u"+")))
+                ++v;
+            if (v >= e || !(t[v].is(Tok::Number) || (t[v].is(Tok::String) && v == i + 1 + groups)))
+                continue;
+            int end = v + 1;
+            while (groups > 0 && end < e && t[end].is(Tok::RParen)) {
+                --groups;
+                ++end;
+            }
+            if (groups > 0)
+                continue;
+            const QString typeName = t[type].text.toString().toLower();
+            const bool whole = !t[v].text.contains(u'.') && !t[v].text.contains(u'e', Qt::CaseInsensitive);
+            const DateColumnValue value = t[v].is(Tok::String)
+                ? dateColumnValue(t[v].content(), typeName)
+                : dateColumnValue((negative ? -1 : 1) * t[v].text.toDouble(), whole, typeName);
+            if (value.error)
+                throw TranslateError{value.error, value.message};
+            replaced.insert(i + 1, {end, quoteText(value.stored)});
+        }
     }
 
     // EXEC sp_set_session_context [@key =] N'key', [@value =] value [, @read_only = 1]
@@ -462,22 +529,6 @@ private:
         return k.is(Tok::String) ? p + QStringLiteral(" COLLATE SQLSRV") : p;
     }
 
-    std::vector<Range> splitArgs(int b, int e) const
-    {
-        std::vector<Range> out;
-        int start = b;
-        for (int i = b; i < e; ++i) {
-            if (t[i].is(Tok::LParen))
-                i = match[i];
-            else if (t[i].is(Tok::Comma)) {
-                out.emplace_back(start, i);
-                start = i + 1;
-            }
-        }
-        out.emplace_back(start, e);
-        return out;
-    }
-
     bool isHintGroup(int b, int e) const
     {
         if (b >= e)
@@ -511,7 +562,7 @@ private:
         QString p1 = QStringLiteral("NULL"), p2 = QStringLiteral("NULL");
         if (i < e && t[i].is(Tok::LParen)) {
             const int m = match[i];
-            const auto parts = splitArgs(i + 1, m);
+            const auto parts = listItems(t, match, i + 1, m);
             auto size = [&](const Range& r) -> QString {
                 if (r.second - r.first == 1 && t[r.first].isWord(u"MAX"))
                     return QStringLiteral("-1");
@@ -540,7 +591,7 @@ private:
         }
         QString text;
         if (up == u"CONVERT" || up == u"TRY_CONVERT") {
-            const auto parts = splitArgs(ab, m);
+            const auto parts = listItems(t, match, ab, m);
             if (parts.size() < 2 || parts.size() > 3)
                 throw syntaxNear(i);
             text = QStringLiteral("sqlsrv_convert(") + typeArgs(parts[0].first, parts[0].second)
@@ -560,7 +611,7 @@ private:
             text = QStringLiteral("sqlsrv_convert(") + typeArgs(as + 1, m) + QStringLiteral(", ")
                 + range(ab, as) + (up == u"TRY_CAST" ? QStringLiteral(", NULL, 1)") : QStringLiteral(", NULL, 0)"));
         } else if (up == u"DATEADD" || up == u"DATEDIFF" || up == u"DATEPART" || up == u"DATENAME") {
-            const auto parts = splitArgs(ab, m);
+            const auto parts = listItems(t, match, ab, m);
             if (parts.size() < 2 || parts[0].second - parts[0].first != 1)
                 throw syntaxNear(i);
             const Token& part = t[parts[0].first];
@@ -773,6 +824,13 @@ private:
         };
         int i = b;
         while (i < e) {
+            if (!replaced.isEmpty()) {
+                if (const auto r = replaced.constFind(i); r != replaced.constEnd()) {
+                    items.push_back({r->second, Item::Operand});
+                    i = r->first;
+                    continue;
+                }
+            }
             const Token& k = t[i];
             switch (k.kind) {
             case Tok::Word:

@@ -1,0 +1,195 @@
+#include "DateGuard.h"
+#include "ColumnTypes.h"
+#include "DateText.h"
+#include "SqlText.h"
+#include <QCryptographicHash>
+#include <QHash>
+#include <QSet>
+
+namespace ado::sqlite {
+
+namespace {
+
+// Every column of every table the connection sees, with what the guard needs of
+// its table: whether it has a rowid and which columns make its key.
+const QString& columnsQuery()
+{
+    static const QString sql = QStringLiteral(
+        "SELECT l.schema, l.name, l.wr, i.name, i.type, i.pk "
+        "FROM pragma_table_list AS l JOIN pragma_table_info(l.name, l.schema) AS i "
+        "WHERE l.type = 'table' AND l.schema IN ('main', 'temp') AND substr(l.name, 1, 7) <> 'sqlite_' "
+        "ORDER BY l.schema = 'main', l.schema, l.name, i.cid");
+    return sql;
+}
+
+// The guard's triggers are named so, then their table (and column), then a digest
+// of their text: a guard whose text changed has another name.
+const QString& guardPrefix()
+{
+    static const QString prefix = QStringLiteral("sqlsrv_dates ");
+    return prefix;
+}
+
+struct GuardedColumn {
+    QString name;
+    QString type; // datetime, smalldatetime, datetime2 or date
+};
+
+struct GuardedTable {
+    QString schema;
+    QString name;
+    bool withoutRowid = false;
+    bool hidden = false; // a main table a temporary table of its name hides
+    QStringList keys;
+    std::vector<GuardedColumn> dates;
+};
+
+// The date type a declaration names, in lower case; "" for any other type.
+QString dateType(const QString& declared)
+{
+    const Reader reader = declaredType(declared).reader;
+    if (reader != Reader::DateTime && reader != Reader::Date)
+        return QString();
+    return declared.section(u'(', 0, 0).trimmed().toLower();
+}
+
+QString guardedValue(const QString& value, const GuardedColumn& column)
+{
+    return QStringLiteral("sqlsrv_date_value(") + value + QStringLiteral(", ") + quoteText(column.type) + u')';
+}
+
+QString notStored(const QString& value, const GuardedColumn& column)
+{
+    return QStringLiteral("NOT sqlsrv_date_stored(") + value + QStringLiteral(", ") + quoteText(column.type) + u')';
+}
+
+// The row a trigger fired for.
+QString rowOf(const GuardedTable& t)
+{
+    if (!t.withoutRowid)
+        return QStringLiteral("rowid = NEW.rowid");
+    QStringList parts;
+    for (const QString& key : t.keys)
+        parts << quoteName(key) + QStringLiteral(" IS NEW.") + quoteName(key);
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// A trigger of the guard: `when` its condition, `sets` the assignments that
+// convert the row's dates. A trigger's statement names its table without its
+// schema, so a hidden main table cannot be written from there: a date that is
+// not in the engine's form fails the statement instead (the server's error of a
+// value that is no date, else 241).
+void addTrigger(QHash<QString, QString>& out, const GuardedTable& t, const QString& column, const QString& event,
+                const QStringList& when, const QStringList& sets, const QStringList& values)
+{
+    const QString action = t.hidden
+        ? QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(", RAISE(ABORT, ")
+            + quoteText(QStringLiteral("[241] ") + dateConversionText()) + u')'
+        : QStringLiteral("UPDATE ") + quoteName(t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+            + QStringLiteral(" WHERE ") + rowOf(t);
+    const QString body = QStringLiteral(" AFTER ") + event + QStringLiteral(" ON ") + quoteName(t.schema) + u'.'
+        + quoteName(t.name) + QStringLiteral(" WHEN ") + when.join(QStringLiteral(" OR ")) + QStringLiteral(" BEGIN ")
+        + action + QStringLiteral("; END");
+    const QByteArray digest = QCryptographicHash::hash(body.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const QString name = guardPrefix() + t.schema + u'.' + t.name + (column.isEmpty() ? QString() : u'.' + column) + u' '
+        + QString::fromLatin1(digest);
+    out.insert(name, QStringLiteral("CREATE TEMP TRIGGER ") + quoteName(name) + body);
+}
+
+// The triggers the tables need, by name: one after an insert, checking every
+// date column of the new row, and one after an update of each date column.
+QHash<QString, QString> guardsFor(const std::vector<GuardedTable>& tables)
+{
+    QHash<QString, QString> out;
+    for (const GuardedTable& t : tables) {
+        if (t.dates.empty() || (t.withoutRowid && t.keys.isEmpty()))
+            continue;
+        QStringList when, sets, values;
+        for (const GuardedColumn& c : t.dates) {
+            const QString value = QStringLiteral("NEW.") + quoteName(c.name);
+            values << guardedValue(value, c);
+            when << notStored(value, c);
+            sets << quoteName(c.name) + QStringLiteral(" = ") + values.back();
+        }
+        addTrigger(out, t, QString(), QStringLiteral("INSERT"), when, sets, values);
+        for (qsizetype k = 0; k < when.size(); ++k)
+            addTrigger(out, t, t.dates[size_t(k)].name, QStringLiteral("UPDATE OF ") + quoteName(t.dates[size_t(k)].name),
+                       {when[k]}, {sets[k]}, {values[k]});
+    }
+    return out;
+}
+
+std::vector<GuardedTable> tablesOf(const std::vector<QStringList>& rows)
+{
+    std::vector<GuardedTable> tables;
+    QSet<QString> temporary; // a temporary table hides the main table of its name
+    for (const QStringList& r : rows) {
+        if (r.size() < 6)
+            continue;
+        const QString& schema = r[0];
+        const QString& name = r[1];
+        if (tables.empty() || tables.back().schema != schema || tables.back().name != name) {
+            if (schema == u"temp")
+                temporary.insert(name.toLower());
+            GuardedTable t;
+            t.schema = schema;
+            t.name = name;
+            t.withoutRowid = r[2] == u"1";
+            t.hidden = schema == u"main" && temporary.contains(name.toLower());
+            tables.push_back(std::move(t));
+        }
+        GuardedTable& t = tables.back();
+        if (r[5].toInt() > 0)
+            t.keys << r[3];
+        if (const QString type = dateType(r[4]); !type.isEmpty())
+            t.dates.push_back({r[3], type});
+    }
+    return tables;
+}
+
+// The guard's triggers in place, by name.
+QStringList guardsInPlace(const GuardedConnection& connection)
+{
+    QStringList names;
+    for (const QStringList& r : connection.rows(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'trigger' "
+                                                               "AND substr(name, 1, %1) = %2")
+                                                    .arg(guardPrefix().size())
+                                                    .arg(quoteText(guardPrefix()))))
+        if (!r.isEmpty())
+            names << r[0];
+    return names;
+}
+
+} // namespace
+
+bool guardDateColumns(const GuardedConnection& connection)
+{
+    const QHash<QString, QString> wanted = guardsFor(tablesOf(connection.rows(columnsQuery())));
+    QSet<QString> present;
+    bool changed = false;
+    for (const QString& name : guardsInPlace(connection)) {
+        if (wanted.contains(name)) {
+            present.insert(name);
+        } else {
+            connection.run(QStringLiteral("DROP TRIGGER temp.") + quoteName(name));
+            changed = true;
+        }
+    }
+    for (auto it = wanted.constBegin(); it != wanted.constEnd(); ++it) {
+        if (!present.contains(it.key())) {
+            connection.run(it.value());
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool unguardDateColumns(const GuardedConnection& connection)
+{
+    const QStringList names = guardsInPlace(connection);
+    for (const QString& name : names)
+        connection.run(QStringLiteral("DROP TRIGGER temp.") + quoteName(name));
+    return !names.isEmpty();
+}
+
+} // namespace ado::sqlite
