@@ -43,6 +43,7 @@
 #include <vector>
 
 class Balanza;
+struct ControlesPieza;
 class EditorCelda;
 class GrillaFlex;
 class MSComm;
@@ -246,6 +247,8 @@ private:
     // the suite's error dialog; leaving it marks the field invalid.
     void validar(const std::vector<Step>& pasos);
     void validarPieza();
+    // The labels and fields that show the piece just read.
+    ControlesPieza controlesPieza();
     void validarLimitesPeso(QLineEdit* Texto);
     void rechazar(const QString& mensaje);
 

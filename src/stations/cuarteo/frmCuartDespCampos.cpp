@@ -3,6 +3,7 @@
 #include "frmCuartDesp.h"
 #include "stations/comun/ClaveRomaneo.h"
 #include "stations/comun/ValidacionPieza.h"
+#include "stations/devices/ControlesPieza.h"
 #include "data/DB_Dll.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Money.h"
@@ -97,11 +98,16 @@ void frmCuartDesp::validarLimitesPeso(QLineEdit* Texto)
         rechazar(avisos.front().texto);
 }
 
+ControlesPieza frmCuartDesp::controlesPieza()
+{
+    return {lbltropa,          lblplanilla, lblLado,    lblSecuencia, lblKg,       lblKGTot[0], lblCategoriaTropa,
+            LblEspecie,        lblDetalle,  LblFhFaena, lblIdSTock,   campo(QStringLiteral("IDTROPA")), txtfields[5]};
+}
+
 void frmCuartDesp::validarPieza()
 {
     // The key is always read from the piece field, whichever field was confirmed.
     QLineEdit* pieza = txtfields[0];
-    QLineEdit* kilosAnimal = txtfields[5];
     ValidacionPieza::Resultado r;
 
     // A refused key leaves the detail area as it was: the next confirmation then
@@ -119,27 +125,7 @@ void frmCuartDesp::validarPieza()
             // slaughter list is still open (that lot is the one to close).
             if (!r.detalle)
                 return;
-            const ValidacionPieza::Detalle& d = *r.detalle;
-            lbltropa->setText(d.tropa);
-            lblplanilla->setText(d.planilla);
-            lblLado->setText(d.lado);
-            lblSecuencia->setText(d.secuencia);
-            lblKg->setText(d.kg);
-            QLineEdit* lote = campo(QStringLiteral("IDTROPA"));
-            if (lote->text().isEmpty())
-                lote->setText(d.tropa);
-            kilosAnimal->setText(d.kg);
-            lblKGTot[0]->setText(d.kg);
-            lblCategoriaTropa->setText(d.categoria);
-            LblEspecie->setText(d.especie);
-            lblDetalle->setText(d.descripcion);
-            if (d.conStock) {
-                LblFhFaena->setText(d.fechaFaena);
-                lblIdSTock->setText(d.idStock);
-            }
-            // An entry weight recorded earlier replaces the slaughter weight.
-            if (!d.kgIngreso.isEmpty())
-                kilosAnimal->setText(d.kgIngreso);
+            controlesPieza().mostrar(*r.detalle);
         },
         [&] {
             if (r.rechazo)

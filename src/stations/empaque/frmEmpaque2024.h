@@ -28,6 +28,7 @@
 #include <vector>
 
 class Balanza;
+struct ControlesPieza;
 class EditorCelda;
 class GrillaFlex;
 class QKeyEvent;
@@ -245,6 +246,8 @@ private:
     // Validation frame: a refusal's message and the field it returns to.
     void rechazar(const QString& mensaje);
     void validarPieza();
+    // The labels and fields that show the piece just read.
+    ControlesPieza controlesPieza();
     void validarPeso(QLineEdit* Texto);
     void validarCategoria(QLineEdit* Texto);
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
 #include "stations/comun/ValidacionPieza.h"
+#include "stations/devices/ControlesPieza.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,10 +80,15 @@ void frmEmpaque2024::validarPeso(QLineEdit* Texto)
         rechazar(avisos.front().texto);
 }
 
+ControlesPieza frmEmpaque2024::controlesPieza()
+{
+    return {lbltropa,          lblplanilla, lblLado,    lblSecuencia, lblKg,       lblKGTot[0], lblCategoriaTropa,
+            LblEspecie,        lblDetalle,  LblFhFaena, lblIdSTock,   txtfields[7], txtfields[5]};
+}
+
 void frmEmpaque2024::validarPieza()
 {
     QLineEdit* pieza = txtfields[0];
-    QLineEdit* kilosAnimal = txtfields[5];
     // The key says where the piece lives; an order packs one species.
     const ValidacionPieza::Resultado r =
         ValidacionPieza(gDB(), TablasEstacion::Empaque())
@@ -90,27 +96,8 @@ void frmEmpaque2024::validarPieza()
                      EsOvino ? ValidacionPieza::Piezas::Medias : ValidacionPieza::Piezas::Salida);
     // The piece on show: the one accepted, or a half refused while its lot's
     // slaughter list is still open.
-    if (r.detalle) {
-        const ValidacionPieza::Detalle& d = *r.detalle;
-        lbltropa->setText(d.tropa);
-        lblplanilla->setText(d.planilla);
-        lblLado->setText(d.lado);
-        lblSecuencia->setText(d.secuencia);
-        lblKg->setText(d.kg);
-        if (txtfields[7]->text().isEmpty())
-            txtfields[7]->setText(d.tropa);
-        kilosAnimal->setText(d.kg);
-        lblKGTot[0]->setText(d.kg);
-        lblCategoriaTropa->setText(d.categoria);
-        LblEspecie->setText(d.especie);
-        lblDetalle->setText(d.descripcion);
-        if (d.conStock) {
-            LblFhFaena->setText(d.fechaFaena);
-            lblIdSTock->setText(d.idStock);
-        }
-        if (!d.kgIngreso.isEmpty())
-            kilosAnimal->setText(d.kgIngreso);
-    }
+    if (r.detalle)
+        controlesPieza().mostrar(*r.detalle);
     if (r.rechazo)
         rechazar(r.rechazo->texto);
     CmdOtro_Click();
