@@ -11,6 +11,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/widgets/ReportPreview.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMainWindow>
 #include <QScrollArea>
@@ -38,6 +39,12 @@ inline void desplazar(const QMainWindow& ventana, int horizontal, int vertical)
     area->verticalScrollBar()->setSliderPosition(vertical);
 }
 
+// The view of the scrolled surface: what the operator sees of it.
+inline QWidget* vistaArea(const QMainWindow& ventana)
+{
+    return ventana.findChild<QScrollArea*>(QStringLiteral("DesplazamientoPantalla"))->viewport();
+}
+
 // True when the view shows the whole of `control`.
 inline bool aLaVista(const QMainWindow& ventana, const QWidget* control)
 {
@@ -55,6 +62,14 @@ inline void clic(QWidget* control, QPoint punto, bool doble = false)
         QTest::mouseDClick(ventana->windowHandle(), Qt::LeftButton, {}, enVentana);
     else
         QTest::mouseClick(ventana->windowHandle(), Qt::LeftButton, {}, enVentana);
+}
+
+// A click (or double-click) on the grid's cell (fila, columna), rows counted from
+// the first below the fixed header row.
+inline void clicCelda(QAbstractItemView* grilla, int fila, int columna, bool doble = false)
+{
+    const QRect celda = grilla->visualRect(grilla->model()->index(fila - 1, columna));
+    clic(grilla->viewport(), celda.center(), doble);
 }
 
 // While it lives, prints "Por Pantalla" show the real preview window, and each

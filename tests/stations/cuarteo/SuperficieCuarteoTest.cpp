@@ -4,7 +4,6 @@
 #include "EstacionEnPrueba.h"
 #include "PantallaChica.h"
 #include <QListWidget>
-#include <QScrollArea>
 
 namespace {
 
@@ -24,18 +23,14 @@ protected:
     }
 
     QPoint vista() const { return pantalla::vista(*pantalla); }
-    QWidget* vistaArea() const { return control<QScrollArea>("DesplazamientoPantalla")->viewport(); }
+    QWidget* vistaArea() const { return pantalla::vistaArea(*pantalla); }
     // The grid's cell (fila, columna) as the view shows it, in the view.
     QRect enVista(int fila, int columna) const
     {
         const QRect celda = grilla()->visualRect(grilla()->model()->index(fila - 1, columna));
         return {grilla()->viewport()->mapTo(vistaArea(), celda.topLeft()), celda.size()};
     }
-    void clicCelda(int fila, int columna, bool doble = false)
-    {
-        const QRect celda = grilla()->visualRect(grilla()->model()->index(fila - 1, columna));
-        pantalla::clic(grilla()->viewport(), celda.center(), doble);
-    }
+    void clicCelda(int fila, int columna, bool doble = false) { pantalla::clicCelda(grilla(), fila, columna, doble); }
 };
 
 TEST_F(SuperficieCuarteo, UnClicEnUnaFilaLaTomaYElSiguienteCaeDondeSeVe)

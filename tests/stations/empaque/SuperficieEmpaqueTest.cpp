@@ -5,7 +5,6 @@
 #include "PantallaChica.h"
 #include <QLabel>
 #include <QListWidget>
-#include <QScrollArea>
 
 namespace {
 
@@ -26,15 +25,8 @@ protected:
     }
 
     QPoint vista() const { return pantalla::vista(*pantalla); }
-    QWidget* vistaArea() const
-    {
-        return pantalla->findChild<QScrollArea*>(QStringLiteral("DesplazamientoPantalla"))->viewport();
-    }
-    void clicCelda(int fila, int columna, bool doble = false)
-    {
-        const QRect celda = grilla()->visualRect(grilla()->model()->index(fila - 1, columna));
-        pantalla::clic(grilla()->viewport(), celda.center(), doble);
-    }
+    QWidget* vistaArea() const { return pantalla::vistaArea(*pantalla); }
+    void clicCelda(int fila, int columna, bool doble = false) { pantalla::clicCelda(grilla(), fila, columna, doble); }
     // A click on the product list below its products: the list takes the focus.
     void clicEnLaLista()
     {
