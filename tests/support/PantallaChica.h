@@ -10,9 +10,12 @@
 //   pantalla::CierreVistaPrevia cierre; // before what shows the preview
 #include "platform/report/ReportOutput.h"
 #include "platform/report/widgets/ReportPreview.h"
+#include "stations/devices/Balanza.h"
+#include "stations/devices/frmProps.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -51,6 +54,22 @@ inline bool aLaVista(const QMainWindow& ventana, const QWidget* control)
     const auto* area = ventana.findChild<QScrollArea*>(QStringLiteral("DesplazamientoPantalla"));
     const QWidget* vp = area->viewport();
     return vp->rect().contains(QRect(control->mapTo(vp, QPoint(0, 0)), control->size()));
+}
+
+// The scale's status line `estado` holding, in turn, its longest texts (a refused
+// reply, a silent scale, the longest port event, each with the time after it):
+// the first that the view at its origin does not show whole, running past the
+// view's edge or below the line's place; nothing when all show whole.
+inline QString estadoDeBalanzaCortado(const QMainWindow& ventana, QLabel* estado)
+{
+    desplazar(ventana, 0, 0);
+    for (const QString& texto : {Balanza::kLecturaInvalida, Balanza::kSinRespuesta,
+                                 QStringLiteral("Sobrepasado el tiempo de espera de detección de portadora")}) {
+        estado->setText(QStringLiteral("Estado:") + texto + QStringLiteral(" 23:59:59"));
+        if (!aLaVista(ventana, estado) || estado->heightForWidth(estado->width()) > estado->height())
+            return texto;
+    }
+    return {};
 }
 
 // A click (or double-click) of the mouse at `punto` of `control`, sent to the window.

@@ -207,7 +207,8 @@ void frmCuartDesp::construirControles()
         img->move(904, 460);
     }
     lblDesc = escala.lblDesc;
-    lblDesc->setGeometry(776, 508, 480, 20);
+    // Inside the 1024 pixels of a small screen, under the scale's buttons.
+    lblDesc->setGeometry(776, 496, 230, 62);
     escala.kilos = txtfields[2];
     m_balanza = std::make_unique<Balanza>(this, escala, Balanza::Configuracion::DelPrograma());
     Timer1 = &m_balanza->Timer1;

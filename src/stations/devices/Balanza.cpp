@@ -13,10 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -64,66 +62,6 @@ bool esSi(const QString& valor)
 QString textoNumero(double valor)
 {
     return Money::fromDouble(valor).toPlainString();
-}
-
-// Bytes below 0x20 (STX, ETX, CR, LF ...) that a scale puts around its reading.
-bool esControl(QChar c)
-{
-    return c.unicode() < 0x20;
-}
-
-// ETX, CR and LF close a reading: the end of a frame opened by STX, or a line end.
-bool esFin(QChar c)
-{
-    return c == QChar(3) || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-// The control bytes a buffer begins with: the ETX or line end left over from the
-// reply before, a frame's STX, an empty frame. They belong to no reading, so they
-// never count toward the length of the next one.
-qsizetype inicioLectura(const QString& buffer)
-{
-    qsizetype i = 0;
-    while (i < buffer.size() && esControl(buffer.at(i)))
-        ++i;
-    return i;
-}
-
-// The reply a reading holds once it is complete; nothing while it may still grow.
-// `lectura` begins with the reading's first character. A reply is the first 9
-// characters of the reading, or 10 when a "-" stands among them after the first;
-// an ETX or line end before that ends it (a frame is complete at its own end, a
-// short reading at its line end). Any other control byte cuts the reading short:
-// the reply keeps that byte, so the check refuses it instead of showing the
-// digits before it as a weight.
-std::optional<QString> respuestaCompleta(const QString& lectura)
-{
-    const qsizetype largo = lectura.left(9).indexOf(QLatin1Char('-')) >= 1 ? 10 : 9;
-    for (qsizetype i = 0; i < std::min(lectura.size(), largo); ++i) {
-        if (esFin(lectura.at(i)))
-            return lectura.left(i);
-        if (esControl(lectura.at(i)))
-            return lectura.left(i + 1);
-    }
-    if (lectura.size() < largo)
-        return std::nullopt;
-    return lectura.left(largo);
-}
-
-// A reply of blanks: the scale had nothing to say, which is no fault either.
-bool soloBlancos(const QString& texto)
-{
-    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == QLatin1Char(' '); });
-}
-
-// What a scale sends once its frame is dropped: blanks, at most one sign before the
-// digits, the digits with at most one decimal point, blanks. Anything else
-// (letters, a second sign, digits split by blanks or a control byte, as when two
-// replies run together) is no reading.
-bool respuestaValida(const QString& respuesta)
-{
-    static const QRegularExpression forma(QStringLiteral(R"(^[ ]*[-+]?[ ]*([0-9]+\.?[0-9]*|\.[0-9]+)[ ]*$)"));
-    return forma.match(respuesta).hasMatch();
 }
 
 } // namespace
@@ -239,8 +177,8 @@ Balanza::Apertura Balanza::abrirConAlmacen(RuntimeError& falla)
         MSComm1.setPortOpen(false);
         return Apertura::NoAbre;
     }
-    // Characters of a reply cut short by the reopening would spoil the next one.
-    m_respuesta.clear();
+    // A reply cut short by the reopening is no reading, and its rest is none either.
+    m_lector.DescartarEnCurso();
     return Apertura::Abierto;
 }
 
@@ -318,7 +256,7 @@ void Balanza::CMdPesar_Click()
 
 void Balanza::sinRespuesta()
 {
-    m_respuesta.clear();
+    m_lector.DescartarEnCurso();
     m_sinRespuesta = true;
     estado(kSinRespuesta);
     kilos->clear();
@@ -362,32 +300,31 @@ void Balanza::MSComm1_OnComm()
 
 void Balanza::recibirRespuesta()
 {
+    QString bytes;
     try {
-        m_respuesta += MSComm1.Input();
+        bytes = MSComm1.Input();
     } catch (const RuntimeError&) {
         return;
     }
-    m_respuesta.remove(0, inicioLectura(m_respuesta));
-    const std::optional<QString> completa = respuestaCompleta(m_respuesta);
-    if (!completa)
-        return;
-    const QString respuesta = *completa;
-    // What came with it belongs to no reading.
-    m_respuesta.clear();
+    // Whatever else is waiting in the port is the next reply: it stays there.
+    for (const LectorBalanza::Respuesta& respuesta : m_lector.Recibir(bytes))
+        mostrarRespuesta(respuesta);
+}
+
+void Balanza::mostrarRespuesta(const LectorBalanza::Respuesta& respuesta)
+{
     // The scale answered: the wait ends and a "no responde" line goes.
     TimerRespuesta.stop();
     if (m_sinRespuesta) {
         m_sinRespuesta = false;
         lblDesc->clear();
     }
-    try {
-        MSComm1.setInBufferCount(0);
-    } catch (const RuntimeError&) {
-    }
-    if (soloBlancos(respuesta))
-        return;
-    if (!respuestaValida(respuesta)) {
-        // The weight shown stays; a burst of bad replies is told once.
+    if (respuesta.tipo != LectorBalanza::Tipo::Lectura) {
+        // No weight for this request: the one shown before is not confirmed again.
+        kilos->clear();
+        if (respuesta.tipo == LectorBalanza::Tipo::Blancos)
+            return;
+        // A burst of bad replies is told once.
         if (!m_lecturaInvalida)
             estado(kLecturaInvalida);
         m_lecturaInvalida = true;
@@ -399,23 +336,14 @@ void Balanza::recibirRespuesta()
         if (lblDesc->text().startsWith(QStringLiteral("Estado:") + kLecturaInvalida))
             lblDesc->clear();
     }
-    escribirPeso(respuesta);
-}
-
-void Balanza::escribirPeso(const QString& respuesta)
-{
-    const QString limpia = gUtilidades().LimpiarRespuestaBalanza(respuesta);
-    Money decimas;
-    if (limpia.isEmpty() || !parseAmount(limpia, &decimas))
-        return;
-    kilos->setText(OperatorText(Variant(Money::fromScaled(decimas.scaled() / 10))));
+    kilos->setText(OperatorText(Variant(respuesta.kilos)));
     emit PesoLeido();
 }
 
 void Balanza::alPerderPuerto(const RuntimeError& falla)
 {
     // A reply cut short by the lost device is no reading.
-    m_respuesta.clear();
+    m_lector.DescartarEnCurso();
     estado(falla.Description());
     EstadoBalanza();
     if (m_abrirPedido)

@@ -8,20 +8,17 @@
 // settings services, calls IniciarBalanza while it loads and GrabaBalanza while
 // it unloads; the rest runs on the controls' and the port's events.
 //
-// Protocol: the request is the single byte 5 (ENQ). The reply is the weight in
-// tenths of a kilogram with its sign, padded with blanks, and may come framed by
-// control bytes: STX before it, ETX or a line end after it. Its reading begins at
-// the first character that is no control byte (those before it, such as the line
-// end of the reply before, count for nothing) and is complete at 9 characters,
-// or 10 when a "-" stands among them after the first one, or earlier at its ETX
-// or line end; anything received with it is dropped. A reply holding anything
-// else is refused and the weight field keeps its value. The port may hand the
-// bytes over in any pieces, one at a time included: the reading is the same.
+// Protocol: the request is the single byte 5 (ENQ). The replies are read out of
+// whatever pieces the port hands over by LectorBalanza, which says what a reply is.
+// A reading goes into the weight field; a reply that is no reading, a reply of
+// blanks and a request left unanswered empty it, so the field holds the reading of
+// the last request or nothing, never an older weight.
 //
 // A port that cannot be opened, or that fails or vanishes while open, is closed
 // and the operator told once; the scale then tries it again every few seconds
 // without a word until it opens, or until the operator opens it anew.
 #include "ControlesBalanza.h"
+#include "LectorBalanza.h"
 #include "platform/serial/MSComm.h"
 #include <QObject>
 #include <QPointer>
@@ -112,7 +109,7 @@ private:
     void aplicarAlmacen();
     QString puertoAlmacenado() const;
     void recibirRespuesta();
-    void escribirPeso(const QString& respuesta);
+    void mostrarRespuesta(const LectorBalanza::Respuesta& respuesta);
     void alPerderPuerto(const RuntimeError& falla);
     void reintentarApertura();
     // No complete reply in time: the old weight goes, so it is never confirmed again.
@@ -128,7 +125,7 @@ private:
     Configuracion m_configuracion;
     QPointer<frmProps> m_props;
 
-    QString m_respuesta; // the reading received so far, from its first character
+    LectorBalanza m_lector;
     bool m_timer1Habilitado = false;
     bool m_abrirPedido = false;  // the port is meant to be open: a failure is retried
     bool m_falloAvisado = false; // the operator has been told of the current failure

@@ -72,5 +72,9 @@ ControlesBalanza ControlesBalanza::crear(QWidget* padre)
     c.ImgOn = imagen("ImgOn", true, padre);
     c.iMGoFF = imagen("iMGoFF", false, padre);
     c.lblDesc = control<QLabel>("lblDesc", QString(), padre);
+    // A port's event can take three lines beside the scale's buttons: the status
+    // wraps inside the place each screen gives it instead of running off its edge.
+    c.lblDesc->setWordWrap(true);
+    c.lblDesc->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return c;
 }

@@ -173,7 +173,8 @@ void frmEmpaque2024::construirControles()
         imagen->setFixedSize(159, 42);
         imagen->move(414, 568);
     }
-    escala.lblDesc->setGeometry(580, 580, 500, 20);
+    // Beside the port's picture, inside the 1024 pixels of a small screen.
+    escala.lblDesc->setGeometry(580, 574, 424, 38);
     escala.kilos = txtfields[2];
     m_balanza = std::make_unique<Balanza>(this, escala, Balanza::Configuracion::DelPrograma());
     Timer1 = &m_balanza->Timer1;

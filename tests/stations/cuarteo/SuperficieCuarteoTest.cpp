@@ -130,6 +130,12 @@ TEST_F(SuperficieCuarteo, ElTecladoTraeLoOcultoYDeLaGrillaSoloSuCelda)
     EXPECT_EQ(QApplication::focusWidget(), grilla());
 }
 
+TEST_F(SuperficieCuarteo, ElEstadoDeLaBalanzaSeLeeEntero)
+{
+    frmCuartDesp& p = abrirChica();
+    EXPECT_EQ(pantalla::estadoDeBalanzaCortado(p, p.lblDesc), QString());
+}
+
 TEST_F(SuperficieCuarteo, UnaVistaPreviaQueCierraDejaLaVistaComoEstaba)
 {
     frmCuartDesp& p = abrirChica();

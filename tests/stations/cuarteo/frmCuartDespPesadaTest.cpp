@@ -1,5 +1,6 @@
 // "Confirma Pesada" and the output grid on the station screen: what lands in the
 // database, in the grid and in the label requests.
+#include "EntregasBalanza.h"
 #include "EstacionEnPrueba.h"
 #include "controls/CeldasGrilla.h"
 #include <QTimer>
@@ -62,6 +63,33 @@ TEST_F(Pesada, LimitesDePesoYFormaDelPeso)
         EXPECT_EQ(campo(2)->text(), QString()); // ready for the next piece
     }
     EXPECT_EQ(pantalla->etiquetasPedidas.size(), 3u);
+}
+
+// What the scale puts into the weight field is a reply it sent, whole, or nothing;
+// "Confirma Pesada" records that weight or refuses the empty field.
+TEST_F(Pesada, LaBalanzaSoloDaPesosQueMando)
+{
+    BalanzaDePantalla balanza;
+    ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'UsaBalanzaMenudencias'"));
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'UsaBalanzaMenudencias', 'SI')"));
+    frmCuartDesp& p = abrir();
+    ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
+    for (const EntregaBalanza& e : entregasBalanza()) {
+        SCOPED_TRACE(e.caso);
+        balanza.entregar(p.balanza(), e);
+        EXPECT_EQ(campo(2)->text(), QString::fromLatin1(e.kilos));
+        const long antes = piezasDe(2);
+        campo(3)->setText(QStringLiteral("10110"));
+        if (!*e.kilos)
+            dialogos.expectMessage(ui::vbOK, QStringLiteral("El kilaje ingresado es menor al minimo permitido!"));
+        p.CmdAgregar->click();
+        if (!*e.kilos) {
+            EXPECT_EQ(piezasDe(2), antes);
+            continue;
+        }
+        EXPECT_EQ(piezasDe(2), antes + 1);
+        EXPECT_EQ(ultima("KG"), QStringLiteral("123.4"));
+    }
 }
 
 TEST_F(Pesada, ProductoEnBlancoDesconocidoYAlineado)

@@ -53,7 +53,9 @@ TEST_F(BalanzaAbierta, RequestsGoOutOnPesarAndOnEveryTick)
 
 TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
 {
+    // A field nothing completed leaves as it was; a reply that gives no weight empties it.
     const QString sinCambio = QStringLiteral("77");
+    const QString vacio;
     const struct {
         const char* caso;
         std::vector<QByteArray> trozos; // the field must not change before the last one
@@ -66,31 +68,31 @@ TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
         {"a leading '-' completes at nine", {"-00000055"}, "-5,5"},
         {"a plus sign", {"+00001234"}, "123,4"},
         {"a decimal point", {"   0012.3"}, "12,3"},
-        {"line ends after a negative reading", {"  -00123\r\n"}, "-12,3"},
-        {"what follows the ninth character is dropped", {"  0001230XY"}, "123"},
+        {"line ends after a negative reading", {"  -000123\r\n"}, "-12,3"},
+        {"what follows the ninth character waits for the rest of its reply", {"  0001230XY"}, "123"},
         {"two replies read together", {"   000012   000012"}, "1,2"},
         {"a reply and the start of the next", {"   000150   00"}, "15"},
         {"framed: STX, sign, six digits, CR", {"\x02+001234\r"}, "123,4"},
         {"framed negative completes at nine", {"\x02-000055\r"}, "-5,5"},
         {"framed with a blank for the sign", {"\x02 001234\r"}, "123,4"},
         {"framed in two parts", {"\x02+0012", "34\r"}, "123,4"},
-        {"ETX and CR after the reading", {"+001234\x03\r"}, "123,4"},
+        {"STX, then ETX and a line end after the reading", {"\x02+001234\x03\r\n"}, "123,4"},
         {"STX before and ETX after", {"\x02" "0001234\x03"}, "123,4"},
-        {"framed, what follows is dropped", {"\x02+000150\r\x02+0009"}, "15"},
-        {"a control byte inside the reading", {"\x02+00\x02" "1234"}, sinCambio},
+        {"framed, the head of the next frame waits for its rest", {"\x02+000150\r\x02+0009"}, "15"},
+        {"a control byte inside the reading", {"\x02+00\x05" "1234"}, vacio},
         {"a frame of three characters is complete at its CR", {"\x02+01\r\x02+012"}, "0,1"},
-        {"a frame cut short by another STX", {"\x02+0012\x02+001234\r"}, sinCambio},
+        {"a frame cut short by another STX: the other reads whole", {"\x02+0012\x02+001234\r"}, "123,4"},
         {"framing bytes only", {"\x02\x03\r\n\x02\x03\r\n\x02"}, sinCambio},
-        {"framed garbage", {"\x02X1Y2Z3W\r"}, sinCambio},
-        {"nine blanks", {"         "}, sinCambio},
-        {"letters between the digits", {"X1Y2Z3W4V"}, sinCambio},
-        {"garbage without digits", {"ABCDEFGHI"}, sinCambio},
-        {"a second '-' after a leading one", {"-0-000055"}, sinCambio},
-        {"two signs", {"-+0001234"}, sinCambio},
-        {"digits split by a blank", {"   12 345"}, sinCambio},
-        {"two decimal points", {"  01.2.34"}, sinCambio},
-        {"a sign after the digits", {"  000123-0"}, sinCambio},
-        {"no digits but a sign", {"---------x"}, sinCambio},
+        {"framed garbage", {"\x02X1Y2Z3W\r"}, vacio},
+        {"nine blanks", {"         "}, vacio},
+        {"letters between the digits", {"X1Y2Z3W4V"}, vacio},
+        {"garbage without digits", {"ABCDEFGHI"}, vacio},
+        {"a second '-' after a leading one", {"-0-000055"}, vacio},
+        {"two signs", {"-+0001234"}, vacio},
+        {"digits split by a blank", {"   12 345"}, vacio},
+        {"two decimal points", {"  01.2.34"}, vacio},
+        {"a sign after the digits", {"  000123-0"}, vacio},
+        {"no digits but a sign", {"---------x"}, vacio},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -119,10 +121,10 @@ TEST_F(BalanzaAbierta, EveryReplyFormGivesItsWeightInWhateverPiecesItArrives)
         {"CR LF ended", "   001234\r\n", "123,4"},
         {"STX ... CR", "\x02+001234\r", "123,4"},
         {"STX ... ETX", "\x02" "0001234\x03", "123,4"},
-        {"ETX and CR after", "+001234\x03\r", "123,4"},
+        {"STX ... ETX CR LF", "\x02+001234\x03\r\n", "123,4"},
         {"negative", "-00000055", "-5,5"},
         {"negative, ten characters", " -0000055 ", "-5,5"},
-        {"negative, CR LF ended", "  -00123\r\n", "-12,3"},
+        {"negative, CR LF ended", "  -000123\r\n", "-12,3"},
         {"negative, ten characters, CR LF ended", "  -001234\r\n", "-123,4"},
         {"negative, STX ... CR", "\x02-000055\r", "-5,5"},
     };
@@ -202,8 +204,8 @@ TEST_F(BalanzaAbierta, ARefusedReadingIsToldOnTheStatusLineOncePerBurst)
 
     a.responder("   000150");
     EXPECT_EQ(a.kilos->text(), "15");
-    a.responder("  01.5.0  ");
-    EXPECT_EQ(a.kilos->text(), "15") << "the last good reading stays";
+    a.responder("  01.5.0 ");
+    EXPECT_EQ(a.kilos->text(), "") << "a refused reply leaves no weight to confirm";
     EXPECT_TRUE(b.lblDesc->text().startsWith("Estado:" + Balanza::kLecturaInvalida)) << "a new burst is told";
 
     a.responder("\x02+000160\r");

@@ -106,6 +106,12 @@ TEST_F(SuperficieEmpaque, ElTecladoTraeLaGrillaALaVistaYElMouseNoLaMueve)
     EXPECT_EQ(QApplication::focusWidget(), grilla());
 }
 
+TEST_F(SuperficieEmpaque, ElEstadoDeLaBalanzaSeLeeEntero)
+{
+    frmEmpaque2024& p = abrirChica();
+    EXPECT_EQ(pantalla::estadoDeBalanzaCortado(p, p.balanza().lblDesc), QString());
+}
+
 TEST_F(SuperficieEmpaque, UnaVistaPreviaQueCierraDejaLaVistaComoEstaba)
 {
     frmEmpaque2024& p = abrirChica();

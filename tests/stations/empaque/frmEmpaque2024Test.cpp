@@ -1,6 +1,7 @@
 // The packing screen on the demo database: modes, orders, pieces and who holds
 // them, species, order numbers that are no numbers, recording and changing boxes.
 #include "EmpaqueEnPrueba.h"
+#include "EntregasBalanza.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -445,6 +446,36 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
     EXPECT_EQ(cajas(1), 4);
     EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("20"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 AND SECUENCIA = 4")), 1);
+}
+
+// What the scale puts into the weight field is a reply it sent, whole, or nothing;
+// "Confirma Pesada" records a box of that weight or refuses the empty field.
+TEST_F(PantallaEmpaque, TheScaleGivesOnlyWeightsItSent)
+{
+    BalanzaDePantalla balanza;
+    ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'UsaBalanzaMenudencias'"));
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'UsaBalanzaMenudencias', 'SI')"));
+    frmEmpaque2024& p = abrir();
+    p.ChkImprimir->setChecked(false);
+    ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
+    for (const EntregaBalanza& e : entregasBalanza()) {
+        SCOPED_TRACE(e.caso);
+        balanza.entregar(p.balanza(), e);
+        EXPECT_EQ(campo(2)->text(), QString::fromLatin1(e.kilos));
+        const long antes = cajas(1);
+        campo(3)->setText(QStringLiteral("20101"));
+        campo(8)->setText(QStringLiteral("2"));
+        if (!*e.kilos)
+            dialogos.expectMessage(ui::vbOK, QStringLiteral("El kilaje ingresado es menor al minimo permitido!"));
+        p.CmdAgregar->click();
+        if (!*e.kilos) {
+            EXPECT_EQ(cajas(1), antes);
+            continue;
+        }
+        EXPECT_EQ(cajas(1), antes + 1);
+        EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC")),
+                  QStringLiteral("123.4"));
+    }
 }
 
 // A box's weight copied from the grid changes that box; once the box is deleted
