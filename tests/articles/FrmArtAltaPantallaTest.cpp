@@ -4,6 +4,7 @@
 #include "TestDialogs.h"
 #include "articles/FrmArtAlta.h"
 #include "articles/ServiciosDelPrograma.h"
+#include "../stations/comun/TextosTecleados.h"
 #include "lookup/DialogosConsulta.h"
 #include "data/CarpetaPrograma.h"
 #include "platform/runtime/Regional.h"
@@ -285,11 +286,6 @@ TEST_F(ArticuloEnPantalla, VatRateChecks)
 TEST_F(ArticuloEnPantalla, ATypedNumberThatIsNoneIsRefusedAndNotSaved)
 {
     const struct {
-        const char* texto;
-        bool numero; // an empty field is no number typed yet
-    } textos[] = {{"12,,5", false}, {"1,2,3", false}, {"1.2.3", false}, {"", true},     {"abc", false},
-                  {"1e3", false},   {"\u0663", false}, {"12,5", true}, {"12.5", true}};
-    const struct {
         const char* campo;
         const char* mensaje;
     } campos[] = {{"TasaIVA", "La alicuota de IVA ingresada no es un numero valido!"},
@@ -301,7 +297,9 @@ TEST_F(ArticuloEnPantalla, ATypedNumberThatIsNoneIsRefusedAndNotSaved)
     for (const Regional& perfil : {Regional::spanish(), Regional::english()}) {
         Regional::set(perfil);
         FrmArtAlta& p = Abrir();
-        for (const auto& t : textos) {
+        for (const TextoTecleado& tecleado : kTextosTecleados) {
+            // An empty field is no number typed yet: no price.
+            const TextoTecleado t{tecleado.texto, tecleado.numero || !*tecleado.texto};
             for (const auto& c : campos) {
                 SCOPED_TRACE(std::string(c.campo) + " " + t.texto + " " + char(perfil.decimal.toLatin1()));
                 Campo(c.campo)->setFocus();

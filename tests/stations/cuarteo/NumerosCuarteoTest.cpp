@@ -11,33 +11,9 @@ namespace {
 
 const QString kEdita = QStringLiteral("@ParametroAdicional=Edita;");
 
-class NumerosCuarteo : public EstacionEnPrueba, public ::testing::WithParamInterface<std::string> {
+class NumerosCuarteo : public NumerosEnPantalla<EstacionEnPrueba> {
 protected:
-    void SetUp() override
-    {
-        Regional::set(PerfilRegional(GetParam()));
-        EstacionEnPrueba::SetUp();
-    }
-    void TearDown() override
-    {
-        EstacionEnPrueba::TearDown();
-        Regional::set(Regional::spanish());
-    }
-
     QString kg(int id) { return texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(id)); }
-    // The answer `t` gets on a path where an empty text means `vacio` ("": nothing said).
-    void esperarRespuesta(const TextoTecleado& t, const QString& vacio)
-    {
-        const QString aviso = t.numero ? QString() : *t.texto ? kPesoNoEsNumero : vacio;
-        if (!aviso.isEmpty())
-            dialogos.expectMessage(ui::vbOK, aviso);
-    }
-    // Empties a field and types `t` into it.
-    void escribir(QLineEdit* campo, const TextoTecleado& t)
-    {
-        campo->clear();
-        teclear(campo, t.qtexto());
-    }
 };
 
 TEST_P(NumerosCuarteo, ConfirmaPesadaReimprimirModificarYPesoDeEntrada)
@@ -88,21 +64,7 @@ TEST_P(NumerosCuarteo, EnModoEdicionLaCeldaKgYConfirmaPesada)
         // The Kg cell typed over, then "Confirmar Modificacion".
         ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = 62 WHERE ID = 9"));
         cargar->click();
-        clic(1, 2);
-        QTest::keyClick(grilla(), Qt::Key_Return); // the editor, on the cell's text
-        ASSERT_TRUE(p.txtEdit->isVisible());
-        p.txtEdit->selectAll();
-        QTest::keyClick(p.txtEdit, Qt::Key_Backspace);
-        teclear(p.txtEdit, t.qtexto());
-        esperarRespuesta(t, kPesoMenor);
-        QTest::keyClick(p.txtEdit, Qt::Key_Return);
-        EXPECT_TRUE(dialogos.allConsumed());
-        EXPECT_EQ(p.txtEdit->isVisible(), !t.numero) << "a refused text stays in the editor";
-        if (p.txtEdit->isVisible())
-            QTest::keyClick(p.txtEdit, Qt::Key_Escape);
-        dialogos.expectMessage(ui::vbOK, QStringLiteral("Finalizado correctamente!"));
-        p.cmdConfirmar->setEnabled(true);
-        p.cmdConfirmar->click();
+        corregirCeldaKg(1, t);
         EXPECT_EQ(kg(9), t.numero ? QStringLiteral("12.5") : QStringLiteral("62"));
 
         // "Confirma Pesada" corrects the clicked row's weight.

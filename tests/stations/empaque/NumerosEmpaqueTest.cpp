@@ -10,32 +10,10 @@
 
 namespace {
 
-class NumerosEmpaque : public EmpaqueEnPrueba, public ::testing::WithParamInterface<std::string> {
+class NumerosEmpaque : public NumerosEnPantalla<EmpaqueEnPrueba> {
 protected:
-    void SetUp() override
-    {
-        EmpaqueEnPrueba::SetUp();
-        Regional::set(PerfilRegional(GetParam()));
-    }
-    void TearDown() override
-    {
-        EmpaqueEnPrueba::TearDown();
-        Regional::set(Regional::spanish());
-    }
-
     QString kgCaja(int id) { return texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE ID = %1").arg(id)); }
     long cajas() { return cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1")); }
-    void esperarRespuesta(const TextoTecleado& t, const QString& vacio)
-    {
-        const QString aviso = t.numero ? QString() : *t.texto ? kPesoNoEsNumero : vacio;
-        if (!aviso.isEmpty())
-            dialogos.expectMessage(ui::vbOK, aviso);
-    }
-    void escribir(QLineEdit* campo, const TextoTecleado& t)
-    {
-        campo->clear();
-        teclear(campo, t.qtexto());
-    }
     // "Confirma Pesada" of a box of article 20101 with 2 pieces and the weight `t`.
     void pesarCaja(const TextoTecleado& t)
     {
@@ -99,26 +77,12 @@ TEST_P(NumerosEmpaque, CajasReimprimirModificarYPesoDeLaPieza)
 
 TEST_P(NumerosEmpaque, EnModoEdicionLaCeldaKg)
 {
-    frmEmpaque2024& p = abrir(QStringLiteral("Edita"));
+    abrir(QStringLiteral("Edita"));
     for (const TextoTecleado& t : kTextosTecleados) {
         SCOPED_TRACE(t.texto);
         ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = 18.4 WHERE ID = 1"));
         cargarOrden(QStringLiteral("1"));
-        clic(1, 2);
-        QTest::keyClick(grilla(), Qt::Key_Return); // the editor, on the cell's text
-        ASSERT_TRUE(p.txtEdit->isVisible());
-        p.txtEdit->selectAll();
-        QTest::keyClick(p.txtEdit, Qt::Key_Backspace);
-        teclear(p.txtEdit, t.qtexto());
-        esperarRespuesta(t, kPesoMenor);
-        QTest::keyClick(p.txtEdit, Qt::Key_Return);
-        EXPECT_TRUE(dialogos.allConsumed());
-        EXPECT_EQ(p.txtEdit->isVisible(), !t.numero) << "a refused text stays in the editor";
-        if (p.txtEdit->isVisible())
-            QTest::keyClick(p.txtEdit, Qt::Key_Escape);
-        dialogos.expectMessage(ui::vbOK, QStringLiteral("Finalizado correctamente!"));
-        p.cmdConfirmar->setEnabled(true);
-        p.cmdConfirmar->click();
+        corregirCeldaKg(1, t);
         EXPECT_EQ(kgCaja(1), t.numero ? QStringLiteral("12.5") : QStringLiteral("18.4"));
     }
 }
