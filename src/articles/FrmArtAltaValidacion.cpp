@@ -1,6 +1,7 @@
 // The article screen's field validation, its F5 lookup and the descriptions of
 // the related codes.
 #include "FrmArtAlta.h"
+#include "NumerosArticulo.h"
 #include "data/DB_Dll.h"
 #include "data/EventosDiferidos.h"
 #include "data/ModGlobal_Datos.h"
@@ -46,7 +47,12 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
     // After a bar code: the price, or the description of a bar code no article has.
     QLineEdit* siguiente = Campo(QStringLiteral("Precio"));
 
-    if (Es(campo, "Codigo")) {
+    if (const std::optional<Rechazo> no = Articulos::NumeroNoValido(campo, texto)) {
+        // A typed number that is none: neither the prices nor the remembered
+        // values take it.
+        mensaje = no->texto;
+        HayError = true;
+    } else if (Es(campo, "Codigo")) {
         pasos = {[&] {
                      if (texto.trimmed().isEmpty()) {
                          ArticuloNuevo = true;

@@ -1,5 +1,6 @@
 #include "GrabacionArticulo.h"
 #include "CodigosArticulo.h"
+#include "NumerosArticulo.h"
 #include "ProgramaCompras.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
@@ -141,6 +142,13 @@ ResultadoGrabacion GrabacionArticulo::Grabar(DatosArticulo& d,
     ui::ReentryGuard guardia(m_grabando);
     if (!guardia.entered()) {
         r.EnCurso = true;
+        return r;
+    }
+    // The typed numbers as typed, before anything (quotes removed included)
+    // could turn a text that is none into a number.
+    if (std::optional<Rechazo> no = NumerosNoValidos(d)) {
+        r.HayError = true;
+        r.rechazo = std::move(no);
         return r;
     }
     QuitarComillas(d);

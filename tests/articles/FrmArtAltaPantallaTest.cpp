@@ -4,6 +4,7 @@
 #include "TestDialogs.h"
 #include "articles/FrmArtAlta.h"
 #include "articles/ServiciosDelPrograma.h"
+#include "../stations/comun/TextosTecleados.h"
 #include "lookup/DialogosConsulta.h"
 #include "data/CarpetaPrograma.h"
 #include "platform/runtime/Regional.h"
@@ -277,6 +278,63 @@ TEST_F(ArticuloEnPantalla, VatRateChecks)
         p.CampoValida(Campo("TasaIVA"));
         EXPECT_EQ(p.HayError, *c.mensaje != 0);
     }
+}
+
+// Cost, margin, sale price and VAT rate are read by the one rule for a typed
+// number, on either regional profile: a text that is none is refused naming its
+// field, by the field's validation and by the save, and nothing is stored.
+TEST_F(ArticuloEnPantalla, ATypedNumberThatIsNoneIsRefusedAndNotSaved)
+{
+    const struct {
+        const char* campo;
+        const char* mensaje;
+    } campos[] = {{"TasaIVA", "La alicuota de IVA ingresada no es un numero valido!"},
+                  {"Costo", "El costo ingresado no es un numero valido!"},
+                  {"Utl_P1", "La utilidad ingresada no es un numero valido!"},
+                  {"Precio", "El precio de venta ingresado no es un numero valido!"}};
+    Ajuste(QStringLiteral("PIVAREC"), QStringLiteral("12.5"));
+    int grabados = 0;
+    for (const Regional& perfil : {Regional::spanish(), Regional::english()}) {
+        Regional::set(perfil);
+        FrmArtAlta& p = Abrir();
+        for (const TextoTecleado& tecleado : kTextosTecleados) {
+            // An empty field is no number typed yet: no price.
+            const TextoTecleado t{tecleado.texto, tecleado.numero || !*tecleado.texto};
+            for (const auto& c : campos) {
+                SCOPED_TRACE(std::string(c.campo) + " " + t.texto + " " + char(perfil.decimal.toLatin1()));
+                Campo(c.campo)->setFocus();
+                Campo(c.campo)->setText(QString::fromUtf8(t.texto));
+                if (!t.numero)
+                    dlg.expectMessage(1, QString::fromLatin1(c.mensaje));
+                Tecla(Campo(c.campo), Qt::Key_Return);
+                EXPECT_TRUE(dlg.allConsumed());
+                EXPECT_EQ(p.HayError, !t.numero);
+                Campo(c.campo)->clear();
+            }
+            // The save reads the price as the field does.
+            const QString descripcion = QStringLiteral("PRECIO TECLEADO %1").arg(++grabados);
+            Campo("Descripcion")->setText(descripcion);
+            Campo("IdRubro")->setText(QStringLiteral("B"));
+            Campo("IdUnidad")->setText(QStringLiteral("KG"));
+            Campo("Precio")->setText(QString::fromUtf8(t.texto));
+            Campo("Descripcion")->setFocus();
+            if (!t.numero)
+                dlg.expectMessage(1, QStringLiteral("El precio de venta ingresado no es un numero valido!"));
+            p.CmdAlta->click();
+            EXPECT_TRUE(dlg.allConsumed());
+            const QStringList guardado = Columna(QStringLiteral("SELECT Precio1 FROM V_MA_ARTICULOS WHERE Descripcion = '")
+                                                 + descripcion + QStringLiteral("'"));
+            if (!t.numero) {
+                EXPECT_TRUE(guardado.isEmpty());
+                EXPECT_EQ(p.focusWidget(), Campo("Precio"));
+                pantalla->Inicializa();
+            } else {
+                EXPECT_EQ(guardado, QStringList{QString::fromLatin1(*t.texto ? "12.5" : "0")});
+                pantalla->show();
+            }
+        }
+    }
+    Regional::set(Regional::english());
 }
 
 TEST_F(ArticuloEnPantalla, CostLongerThanTenCharactersIsAnErrorButStillRecomputes)

@@ -264,6 +264,45 @@ TEST_F(GuardarArticulo, ARefusedStatementLeavesNothingOfTheSave)
     EXPECT_FALSE(TransaccionGuardada::HayAbierta(db));
 }
 
+// A typed number that is none (the screen's field validation passed over, a
+// quote inside it) refuses the save, creation or update, naming its field.
+TEST_F(GuardarArticulo, ATypedNumberThatIsNoneSavesNothing)
+{
+    struct Caso {
+        QString DatosArticulo::*campo;
+        const char* nombre;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {&DatosArticulo::TasaIVA, "TasaIVA", "La alicuota de IVA ingresada no es un numero valido!"},
+        {&DatosArticulo::Costo, "Costo", "El costo ingresado no es un numero valido!"},
+        {&DatosArticulo::Utl_P1, "Utl_P1", "La utilidad ingresada no es un numero valido!"},
+        {&DatosArticulo::Precio, "Precio", "El precio de venta ingresado no es un numero valido!"},
+    };
+    const QString lomo = QStringLiteral("SELECT Descripcion, Precio1, Costo, TasaIVA FROM V_MA_ARTICULOS WHERE IDARTICULO = '")
+                         + A25("20108") + QStringLiteral("'");
+    const QStringList antes = Fila(lomo);
+    for (const Caso& c : casos) {
+        for (const char* texto : {"1,2,3", "12'5", "abc"}) {
+            SCOPED_TRACE(std::string(c.nombre) + " " + texto);
+            DatosArticulo nuevo = Nuevo(QStringLiteral("NUMERO NO VALIDO"));
+            nuevo.*c.campo = QString::fromLatin1(texto);
+            const ResultadoGrabacion r = Grabacion()->AltaArticulos(nuevo);
+            EXPECT_TRUE(Rechazada(r, c.mensaje));
+            EXPECT_EQ(r.rechazo ? r.rechazo->campo : QString(), QString::fromLatin1(c.nombre));
+            DatosArticulo existente = Nuevo(QStringLiteral("LOMO"));
+            existente.IdArticulo = QStringLiteral("20108");
+            existente.ArticuloExiste = true;
+            existente.*c.campo = QString::fromLatin1(texto);
+            EXPECT_TRUE(Rechazada(Grabacion()->ActualizarDatos(existente), c.mensaje));
+        }
+    }
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'NUMERO NO VALIDO'")),
+              QStringList{"0"});
+    EXPECT_EQ(Fila(lomo), antes);
+    EXPECT_TRUE(replicadas.isEmpty());
+}
+
 TEST_F(GuardarArticulo, CodeCheckAndSearchFailuresSaveNothing)
 {
     // The code resolves to an article in another way.

@@ -158,6 +158,14 @@ std::optional<Rechazo> CabeceraEstacion::ExigirAbierta(const QString& texto) con
     return no;
 }
 
+std::optional<Rechazo> CabeceraEstacion::ExigirSinFinalizar(qint64 numero) const
+{
+    const Cabecera c = Leer(numero);
+    if (c.existe && !c.abierta())
+        return AvisoFinalizada(numero);
+    return std::nullopt;
+}
+
 std::optional<Rechazo> CabeceraEstacion::Finalizar(qint64 numero) const
 {
     EnviarUsuarioSesion(m_db, m_usuario);

@@ -63,6 +63,9 @@ public:
     // header now. Otherwise why not ("no es un numero valido", "esta finalizada",
     // "no existe"...).
     std::optional<Rechazo> ExigirAbierta(const QString& texto) const;
+    // "esta finalizada" when run `numero`'s header is stamped finished: it takes
+    // no more pieces. A number without a header is not refused here.
+    std::optional<Rechazo> ExigirSinFinalizar(qint64 numero) const;
     // Stamps the run finished; nullopt when done, else why not (refused, or no header).
     std::optional<Rechazo> Finalizar(qint64 numero) const;
 

@@ -6,6 +6,7 @@
 #include "data/SentenciaSQL.h"
 #include "data/TransaccionGuardada.h"
 #include "data/UsuarioSesion.h"
+#include "platform/runtime/NumeroTecleado.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <algorithm>
@@ -26,6 +27,11 @@ QString CorreccionEstacion::CodigoArticulo(const QString& articulo)
     const int guion = articulo.indexOf(QStringLiteral(" - "));
     const QString codigo = guion < 0 ? articulo : articulo.left(guion);
     return gUtilidades().AlinearDerecha(codigo.trimmed(), Variant(25));
+}
+
+Rechazo CorreccionEstacion::AvisoCelda(const QString& texto)
+{
+    return {texto, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso")};
 }
 
 QDateTime CorreccionEstacion::ahora() const
@@ -57,13 +63,16 @@ CorreccionEstacion::PesoFila CorreccionEstacion::LeerPeso(const QString& kilos, 
 {
     PesoFila p;
     const QString texto = kilos.trimmed();
-    if (!parseAmount(texto, &p.peso)) {
-        // An empty or mistyped weight only reprints; digits beyond what an
-        // amount holds are a weight beyond the limits.
-        if (RegistroPesada::MasAllaDelImporte(texto))
-            p.avisos = limites.Avisos(texto);
+    if (texto.isEmpty())
+        return p; // no weight given: only the label is reprinted
+    const std::optional<Money> peso = NumeroTecleado(texto);
+    if (!peso) {
+        // No number ("El peso ingresado no es un numero valido!"), or digits
+        // beyond what an amount holds (beyond the limits): nothing is stored.
+        p.avisos = limites.Avisos(texto);
         return p;
     }
+    p.peso = *peso;
     if (p.peso == Money()) {
         p.accion = PesoFila::Borrar;
         return p;
@@ -134,16 +143,32 @@ std::optional<Rechazo> CorreccionEstacion::GrabarGrilla(qint64 preparacion, cons
     EnviarUsuarioSesion(m_db, m_usuario);
 
     std::vector<qint64> enGrilla;
+    int posicion = 0;
     for (const Fila& f : filas) {
+        ++posicion;
         qint64 id = 0;
         const bool guardada = IdDe(f.id, &id);
         if (guardada)
             enGrilla.push_back(id);
         if (Tomada(f.idComprobante))
             continue;
-        const Money kg = gUtilidades().TextoAMoneda(f.kg);
+        // The typed cells are read by the typed-number rule before anything is
+        // written: a text that is no number refuses the whole write-back.
+        const QString kgTexto = f.kg.trimmed();
+        const std::optional<Money> leido = kgTexto.isEmpty() ? std::optional<Money>(Money()) : NumeroTecleado(kgTexto);
+        if (!leido) {
+            transaccion.Deshacer();
+            return AvisoCelda(QStringLiteral("El peso '") + kgTexto + QStringLiteral("' de la fila ") + QString::number(posicion)
+                              + QStringLiteral(" no es un numero valido!"));
+        }
+        if (f.bultos && !f.bultos->trimmed().isEmpty() && !EnteroEnRango(*f.bultos, 0)) {
+            transaccion.Deshacer();
+            return AvisoCelda(QStringLiteral("Las piezas '") + f.bultos->trimmed() + QStringLiteral("' de la fila ")
+                              + QString::number(posicion) + QStringLiteral(" no son un numero entero valido!"));
+        }
+        const Money kg = *leido;
         // A stored row given a weight of 0 is deleted, as "Reimprimir/Modificar" deletes it.
-        if (guardada && !f.kg.trimmed().isEmpty() && kg == Money()) {
+        if (guardada && !kgTexto.isEmpty() && kg == Money()) {
             long borradas = 0;
             m_db.EjecutaConsultaSQL(borrado(id, preparacion).sql(m_db), &borradas);
             if (std::optional<Rechazo> no = negada(&transaccion))
@@ -167,7 +192,7 @@ std::optional<Rechazo> CorreccionEstacion::GrabarGrilla(qint64 preparacion, cons
             s.numero(QStringLiteral("SECUENCIA"), Variant(*f.nuevaSecuencia));
         else if (!guardada)
             s.numero(QStringLiteral("SECUENCIA"), numero(f.secuencia));
-        s.numero(QStringLiteral("KG"), numero(f.kg)).texto(QStringLiteral("IDARTICULO"), Variant(CodigoArticulo(f.articulo)));
+        s.numero(QStringLiteral("KG"), Variant(kg)).texto(QStringLiteral("IDARTICULO"), Variant(CodigoArticulo(f.articulo)));
         if (f.fechaElaboracion)
             s.texto(QStringLiteral("FECHAELABORACION"), textoONulo(*f.fechaElaboracion));
         if (f.bultos)

@@ -69,9 +69,10 @@ public:
     Rechazo AvisoTomada(const QString& articulo, const QString& accion) const;
 
     // What the weight field asks of a recorded row ("Reimprimir/Modificar"):
-    // nothing (empty or no number: only its label is reprinted), its deletion
-    // (an explicit 0), or its new weight; a weight outside `limites` is refused
-    // with their messages.
+    // nothing (empty: only its label is reprinted), its deletion (an explicit
+    // 0), or its new weight. A text that is no number is refused as every typed
+    // weight is (RegistroPesada::AvisoPesoInvalido), a weight outside `limites`
+    // with their messages; a refusal stores nothing.
     struct PesoFila {
         enum Accion { Nada, Borrar, Cambiar } accion = Nada;
         Money peso;
@@ -96,7 +97,10 @@ public:
     std::optional<Rechazo> Borrar(qint64 id, qint64 preparacion, const Rechazo& tomada) const;
 
     // Writes the grid back as run `preparacion`'s rows in one transaction, row by
-    // identity: a complete row (sequence, article and a weight above 0) is
+    // identity. The typed cells are read first by the typed-number rule: a
+    // weight that is no number, or pieces that are no whole number, refuse the
+    // write naming the cell's row (its place among `filas`, from 1), and
+    // nothing is stored. A complete row (sequence, article and a weight above 0) is
     // updated, or inserted when it has no identity; a stored row given a weight
     // of 0 is deleted; another incomplete row and a row the grid shows as taken
     // are left as they are; of the stored rows the grid no longer shows, only
@@ -108,6 +112,7 @@ public:
                                         const std::function<Rechazo(const Fila&)>& tomada) const;
 
 private:
+    static Rechazo AvisoCelda(const QString& texto);
     QDateTime ahora() const;
     SentenciaSQL borrado(qint64 id, qint64 preparacion) const;
 

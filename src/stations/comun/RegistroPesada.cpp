@@ -9,33 +9,11 @@
 #include "data/TransaccionGuardada.h"
 #include "data/UsuarioSesion.h"
 #include "platform/runtime/Format.h"
+#include "platform/runtime/NumeroTecleado.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 
 namespace {
-
-// A sign, ASCII digits and at most one decimal separator with digits after it
-// (what ^[-+]?[0-9]*([.,][0-9]+)?$ accepts), read in one pass.
-bool EsNumero(const QString& texto)
-{
-    const qsizetype n = texto.size();
-    qsizetype i = 0;
-    const auto digitos = [&] {
-        const qsizetype desde = i;
-        while (i < n && texto[i] >= QLatin1Char('0') && texto[i] <= QLatin1Char('9'))
-            ++i;
-        return i - desde;
-    };
-    if (i < n && (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+')))
-        ++i;
-    digitos();
-    if (i < n && (texto[i] == QLatin1Char('.') || texto[i] == QLatin1Char(','))) {
-        ++i;
-        if (digitos() == 0)
-            return false;
-    }
-    return i == n;
-}
 
 Rechazo avisoMenorRegistro()
 {
@@ -97,14 +75,28 @@ std::vector<Rechazo> RegistroPesada::Limites::Avisos(Money peso) const
 
 bool RegistroPesada::MasAllaDelImporte(const QString& peso)
 {
-    const QString texto = peso.trimmed();
-    Money importe;
-    return !texto.isEmpty() && EsNumero(texto) && !parseAmount(texto, &importe);
+    return EsNumeroTecleado(peso) && !NumeroTecleado(peso);
+}
+
+Rechazo RegistroPesada::AvisoPesoInvalido()
+{
+    return {QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
+            QStringLiteral("Aviso"), kKilos};
+}
+
+std::optional<Rechazo> RegistroPesada::AvisoNoEsNumero(const QString& peso)
+{
+    if (peso.trimmed().isEmpty() || EsNumeroTecleado(peso))
+        return std::nullopt;
+    return AvisoPesoInvalido();
 }
 
 std::vector<Rechazo> RegistroPesada::Limites::Avisos(const QString& peso) const
 {
     const QString texto = peso.trimmed();
+    // Told as no number, not as a number below the minimum, before any conversion.
+    if (std::optional<Rechazo> no = AvisoNoEsNumero(texto))
+        return {*no};
     if (!MasAllaDelImporte(texto))
         return Avisos(TextToMoney(texto));
     // A number beyond what an amount holds lies beyond every limit on its side.
@@ -181,18 +173,11 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
     r.descripcionProducto = gUtilidades().ValorATexto(rs.Fields(1).Value());
     r.fechaAlta = ahora(rs.Fields(0).Value());
     fechaElaboracion = Format(Variant(r.fechaAlta), QStringLiteral("dd/mm/yyyy"));
-    // A weight that is no number is told as such, not as one below the minimum:
-    // digits with at most one decimal separator.
-    const QString kilos = pesada.kilos.trimmed();
-    if (!kilos.isEmpty() && !EsNumero(kilos)) {
-        r.Negar({QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
-                 QStringLiteral("Aviso"), kKilos});
-        return false;
-    }
-    peso = gUtilidades().TextoAMoneda(pesada.kilos);
+    // A weight that is no number is told as such; only a number is converted.
     r.avisos = m_limites.Avisos(pesada.kilos);
     if (!r.avisos.empty())
         return false;
+    peso = gUtilidades().TextoAMoneda(pesada.kilos);
     r.pesoTexto = TextoPeso(peso);
     return true;
 }

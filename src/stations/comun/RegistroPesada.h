@@ -47,8 +47,10 @@ public:
         // the minimum is above the maximum); none when within them.
         std::vector<Rechazo> Avisos(Money peso) const;
         // The same for a weight as typed (what every weight field checks): a
-        // number beyond what an amount holds is above the maximum (below the
-        // minimum when negative); a text that is no number reads as 0.
+        // text that is no number (NumeroTecleado) is refused as such
+        // (AvisoPesoInvalido) and never read as a number; a number beyond what
+        // an amount holds is above the maximum (below the minimum when
+        // negative); an empty text reads as 0.
         std::vector<Rechazo> Avisos(const QString& peso) const;
     };
     struct Ajustes {
@@ -135,6 +137,13 @@ public:
     // A number as typed (a sign, digits, one decimal separator) beyond what an
     // amount holds.
     static bool MasAllaDelImporte(const QString& peso);
+    // "El peso ingresado no es un numero valido!": the answer of every path a
+    // weight is typed on (both stations, every mode) to a text that is no
+    // number, before anything is converted or stored.
+    static Rechazo AvisoPesoInvalido();
+    // AvisoPesoInvalido for a weight as typed that is no number; nullopt for a
+    // number or an empty text (what an empty field means is the caller's).
+    static std::optional<Rechazo> AvisoNoEsNumero(const QString& peso);
     // A weight as the operator reads it (regional decimal separator).
     static QString TextoPeso(Money peso);
     // The limit messages of a weight outside the limits (Limites::Avisos).

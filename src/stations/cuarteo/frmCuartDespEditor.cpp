@@ -273,14 +273,12 @@ void frmCuartDesp::txtEdit_GotFocus()
 
 void frmCuartDesp::txtEdit_KeyPress(int& KeyAscii)
 {
-    // On the weight "," and "." both mean the decimal separator, once; the
-    // remark takes every character as typed.
-    if (MSFlexGrid5->Col() == kColumnaKg && (KeyAscii == ',' || KeyAscii == '.')) {
-        const QChar separador = gAyudanteCampos().SeparadorDecimal().at(0);
-        KeyAscii = separador.unicode();
-        if (txtEdit->text().trimmed().contains(separador))
-            KeyAscii = 0;
-    }
+    // On the weight "," and "." both show as the decimal separator; a second
+    // one stays, so the weight's validation refuses the text instead of the key
+    // turning it into another number ("6.5.1" is no 6,51). The remark takes
+    // every character as typed.
+    if (MSFlexGrid5->Col() == kColumnaKg && (KeyAscii == ',' || KeyAscii == '.'))
+        KeyAscii = gAyudanteCampos().SeparadorDecimal().at(0).unicode();
     if (KeyAscii == teclas::vbKeyReturn)
         KeyAscii = 0; // neither a beep nor a line break
 }

@@ -301,15 +301,11 @@ void frmCuartDesp::colorearCampo(int Index, bool conFoco)
 
 void frmCuartDesp::txtfields_KeyPress(int Index, int& KeyAscii)
 {
-    if (Index != 2) {
+    // The weight takes every character as typed, as on the packing station: a
+    // key dropped on the way would turn "1e3" into 13; the weight's validation
+    // refuses a text that is no number when it is confirmed.
+    if (Index != 2)
         gAyudanteCampos().FiltrarTecla(txtfields[std::size_t(Index)], KeyAscii);
-        return;
-    }
-    // The weight takes digits, a decimal separator and a sign; a letter is refused as typed.
-    const QChar c(KeyAscii);
-    const bool control = KeyAscii > 0 && KeyAscii < 32;
-    if (!control && !c.isDigit() && c != QLatin1Char(',') && c != QLatin1Char('.') && c != QLatin1Char('-'))
-        KeyAscii = 0;
 }
 
 void frmCuartDesp::txtfields_KeyDown(int Index, int KeyCode, int Shift)

@@ -137,9 +137,12 @@ bool frmCuartDesp::MarcaTropaStock()
     qint64 id = 0;
     if (!parseWholeNumber(lblIdSTock->text(), &id) || id <= 0)
         return false;
-    const std::optional<Rechazo> aviso =
-        marcas().Marcar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, id,
-                        campo(QStringLiteral("IdPreparacion"))->text().trimmed(), gUtilidades().TextoAMoneda(txtfields[5]->text()));
+    // The entry weight as typed: a text that is no number is never stored as one.
+    std::optional<Rechazo> aviso = RegistroPesada::AvisoNoEsNumero(txtfields[5]->text());
+    if (!aviso)
+        aviso = marcas().Marcar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, id,
+                                campo(QStringLiteral("IdPreparacion"))->text().trimmed(),
+                                gUtilidades().TextoAMoneda(txtfields[5]->text()));
     if (aviso)
         aviso->Mostrar();
     return !aviso;

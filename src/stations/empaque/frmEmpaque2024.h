@@ -278,6 +278,7 @@ private:
     std::unique_ptr<EditorCelda> m_editorCelda;
     QString m_mensaje;
     bool m_marcaRechazada = false;  // the last stamp was refused: the piece is not listed
+    bool m_reproduciendo = false;   // the order's pieces are being brought back as it loads
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
     std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
     bool m_pesoCopiado = false;              // the weight field holds a box's weight copied from the grid

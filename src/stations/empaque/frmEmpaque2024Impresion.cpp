@@ -64,6 +64,9 @@ void frmEmpaque2024::cmdReimprimirUno_Click()
         [&] { ModificarUno(); },
         [&] { Imprimir(qint32(id)); },
     });
+    // The selected box got its change here: the next weighing is a new box, as
+    // after a change through "Confirma Pesada".
+    ModificandoCaja = false;
 }
 
 void frmEmpaque2024::CmdPrimario_Click()

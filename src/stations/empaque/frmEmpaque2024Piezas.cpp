@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace {
@@ -91,6 +92,7 @@ void frmEmpaque2024::CargarTropasPreparadas()
                                                  valor("secuencia").toDouble(), gUtilidades().ValorATexto(valor("lado"))));
     }
     rs.Close();
+    const QScopedValueRollback reproduciendo(m_reproduciendo, true);
     for (const QString& clave : claves) {
         txtfields[0]->setText(clave);
         CmdCargar_Click();
@@ -128,15 +130,28 @@ void frmEmpaque2024::MarcaTropaStock()
     qint64 id = 0;
     if (!parseWholeNumber(lblIdSTock->text(), &id) || id <= 0)
         return;
+    const std::optional<qint64> n = numeroOrden();
+    if (!n)
+        return;
+    // A finished order takes no piece, as a finished run takes none on the
+    // quartering station; secondary packing, which weighs finished orders, and
+    // the pieces an order holds, brought back as it loads, are not refused.
+    if (!EmpaqueSecundario && !m_reproduciendo)
+        if (const std::optional<Rechazo> aviso = orden().Cabeceras().ExigirSinFinalizar(*n)) {
+            aviso->Mostrar();
+            return;
+        }
+    // The piece's weight as typed: a text that is no number is never stored as one.
+    if (const std::optional<Rechazo> aviso = RegistroPesada::AvisoNoEsNumero(txtfields[5]->text())) {
+        aviso->Mostrar();
+        return;
+    }
     const Money kilos = gUtilidades().TextoAMoneda(txtfields[5]->text());
     if (!(kilos > Money())) {
         ui::MsgBox(QStringLiteral("Debe informar los kilos de la pieza!"), ui::vbOKOnly | ui::vbInformation,
                    QStringLiteral("Aviso al operador..."));
         return;
     }
-    const std::optional<qint64> n = numeroOrden();
-    if (!n)
-        return;
     if (const std::optional<Rechazo> aviso =
             marcas().Marcar(MarcasStock::Estacion::Empaque, tablaDe(lblLado->text()), id, QString::number(*n), kilos)) {
         aviso->Mostrar();

@@ -93,6 +93,10 @@ TEST_P(Cabeceras, SoloUnaCorridaAbiertaTomaPiezas)
         EXPECT_EQ(no ? no->texto : QString(), caso.rechazo);
     }
     EXPECT_EQ(cabecera(e.mayor + 1).value(1), QString::fromLatin1(e.marca));
+    // Only the finished one is refused when a header is not required.
+    EXPECT_EQ(c.ExigirSinFinalizar(e.mayor), std::optional<Rechazo>(CabeceraEstacion::AvisoFinalizada(e.mayor)));
+    EXPECT_EQ(c.ExigirSinFinalizar(e.mayor + 1), std::nullopt);
+    EXPECT_EQ(c.ExigirSinFinalizar(77), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Cabeceras,

@@ -45,7 +45,7 @@ protected:
     }
     static CorreccionEstacion::Fila filaDe(qint64 id, const char* kg, const char* articulo = "10110 - NOVILLO")
     {
-        return {QStringLiteral("1"), QString::fromLatin1(articulo), QString::fromLatin1(kg), QStringLiteral("1002"),
+        return {QStringLiteral("1"), QString::fromLatin1(articulo), QString::fromUtf8(kg), QStringLiteral("1002"),
                 QStringLiteral("502"), QString(), id ? QString::number(id) : QString(), QStringLiteral("nota")};
     }
 
@@ -125,6 +125,47 @@ TEST_P(Correcciones, LaGrillaVuelvePorIdentidadYTodoONada)
               QStringList{QStringLiteral("12")});
 }
 
+// The grid's typed cells are read by the typed-number rule before anything is
+// written: a weight that is no number (or pieces of a box that are no whole
+// number) refuse the whole write-back, naming the cell and its row.
+TEST_P(Correcciones, LaGrillaNoGrabaUnNumeroQueNadieTecleo)
+{
+    const Estacion& e = GetParam();
+    const auto tomada = [](const CorreccionEstacion::Fila&) { return Rechazo(QStringLiteral("tomada")); };
+    for (const Regional& perfil : {Regional::spanish(), Regional::english()}) {
+        Regional::set(perfil);
+        const QStringList primera = fila(e.primera);
+        const QStringList segunda = fila(e.segunda);
+        for (const char* kg : {"12,,5", "1,2,3", "1.2.3", "abc", "1e3", "٣"}) {
+            SCOPED_TRACE(std::string(kg) + " " + char(perfil.decimal.toLatin1()));
+            const std::optional<Rechazo> no =
+                correccion().GrabarGrilla(e.corrida, {filaDe(e.primera, "61"), filaDe(e.segunda, kg)}, {}, tomada);
+            ASSERT_TRUE(no);
+            EXPECT_EQ(no->texto,
+                      QStringLiteral("El peso '") + QString::fromUtf8(kg) + QStringLiteral("' de la fila 2 no es un numero valido!"));
+            EXPECT_EQ(fila(e.primera), primera) << "nothing written";
+            EXPECT_EQ(fila(e.segunda), segunda);
+        }
+        for (const char* kg : {"12,5", "12.5"}) {
+            SCOPED_TRACE(std::string(kg) + " " + char(perfil.decimal.toLatin1()));
+            EXPECT_EQ(correccion().GrabarGrilla(e.corrida, {filaDe(e.primera, kg)}, {}, tomada), std::nullopt);
+            EXPECT_EQ(fila(e.primera).value(0), QStringLiteral("12.5"));
+        }
+    }
+    Regional::set(Regional::spanish());
+    // The pieces of a box: a whole number, or the write is refused.
+    CorreccionEstacion::Fila caja = filaDe(e.primera, "61");
+    for (const char* bultos : {"1,2,3", "2,5", "x"}) {
+        SCOPED_TRACE(bultos);
+        caja.bultos = QString::fromLatin1(bultos);
+        const std::optional<Rechazo> no = correccion().GrabarGrilla(e.corrida, {caja}, {}, tomada);
+        ASSERT_TRUE(no);
+        EXPECT_EQ(no->texto, QStringLiteral("Las piezas '") + QString::fromLatin1(bultos)
+                                 + QStringLiteral("' de la fila 1 no son un numero entero valido!"));
+        EXPECT_EQ(fila(e.primera).value(0), QStringLiteral("12.5"));
+    }
+}
+
 // "Reimprimir/Modificar" stores a row's weight and article (and on the quartering
 // station the remark and the input piece's sheet) only in a free row of its run.
 TEST_P(Correcciones, ModificarSoloCambiaUnaFilaLibreDeSuCorrida)
@@ -170,13 +211,14 @@ TEST_P(Correcciones, ModificarSoloCambiaUnaFilaLibreDeSuCorrida)
                       : QStringLiteral("La caja ya fue tomada por otro comprobante: no se puede cambiar"));
 }
 
-// What the weight field asks of a recorded row, the same on both stations.
+// What the weight field asks of a recorded row, the same on both stations and
+// both regional profiles.
 TEST(PesoFila, NadaBorrarOCambiarDentroDeLosLimites)
 {
-    Regional::set(Regional::spanish());
     using P = CorreccionEstacion::PesoFila;
     const QString menor = QStringLiteral("El kilaje ingresado es menor al minimo permitido!");
     const QString mayor = QStringLiteral("El kilaje ingresado es mayor al maximo permitido!");
+    const QString noEsNumero = QStringLiteral("El peso ingresado no es un numero valido!");
     struct Caso {
         const char* kilos;
         P::Accion accion;
@@ -184,8 +226,11 @@ TEST(PesoFila, NadaBorrarOCambiarDentroDeLosLimites)
     };
     const Caso casos[] = {
         {"", P::Nada, QString()},          // only the label is reprinted
-        {"abc", P::Nada, QString()},
-        {"12x", P::Nada, QString()},
+        {"abc", P::Nada, noEsNumero},      // told, and nothing stored
+        {"12x", P::Nada, noEsNumero},
+        {"12,,5", P::Nada, noEsNumero},    // never 125
+        {"1.2.3", P::Nada, noEsNumero},
+        {"1e3", P::Nada, noEsNumero},
         {"0", P::Borrar, QString()},       // an explicit 0 deletes
         {" 0,00 ", P::Borrar, QString()},
         {"12,5", P::Cambiar, QString()},
@@ -197,16 +242,21 @@ TEST(PesoFila, NadaBorrarOCambiarDentroDeLosLimites)
         {"99999999999999999999,5", P::Nada, mayor},
         {"-9223372036854775808", P::Nada, menor},
     };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.kilos);
-        const P p = CorreccionEstacion::LeerPeso(QString::fromLatin1(c.kilos), {1, 300});
-        EXPECT_EQ(p.accion, c.accion);
-        QStringList avisos;
-        for (const Rechazo& a : p.avisos)
-            avisos << a.texto;
-        EXPECT_EQ(avisos, c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
+    for (const Regional& perfil : {Regional::spanish(), Regional::english()}) {
+        Regional::set(perfil);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.kilos) + " " + char(perfil.decimal.toLatin1()));
+            const P p = CorreccionEstacion::LeerPeso(QString::fromLatin1(c.kilos), {1, 300});
+            EXPECT_EQ(p.accion, c.accion);
+            QStringList avisos;
+            for (const Rechazo& a : p.avisos)
+                avisos << a.texto;
+            EXPECT_EQ(avisos, c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
+        }
+        EXPECT_EQ(CorreccionEstacion::LeerPeso(QStringLiteral("12,5"), {1, 300}).peso, Money::fromDouble(12.5));
+        EXPECT_EQ(CorreccionEstacion::LeerPeso(QStringLiteral("12.5"), {1, 300}).peso, Money::fromDouble(12.5));
     }
-    EXPECT_EQ(CorreccionEstacion::LeerPeso(QStringLiteral("12,5"), {1, 300}).peso, Money::fromDouble(12.5));
+    Regional::set(Regional::spanish());
 }
 
 INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Correcciones,

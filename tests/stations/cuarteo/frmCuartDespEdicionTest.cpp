@@ -87,8 +87,12 @@ TEST_F(Edicion, ReglasDelTextoEnElEditor)
 {
     abrir(kEdita);
     editar(1, 2);
+    // "." shows as the decimal comma; a second separator stays, and the text is refused as no number.
     escribir(QStringLiteral("6.5.1"));
-    EXPECT_EQ(editor()->text(), QStringLiteral("6,51")); // "." is the decimal comma, once
+    EXPECT_EQ(editor()->text(), QStringLiteral("6,5,1"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("El peso ingresado no es un numero valido!"));
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_TRUE(editor()->isVisible());
     escribir(QStringLiteral("0,5"));
     dialogos.expectMessage(ui::vbOK, QStringLiteral("El kilaje ingresado es menor al minimo permitido!"));
     QTest::keyClick(editor(), Qt::Key_Return);
@@ -258,7 +262,6 @@ TEST_F(Edicion, ModificarUnoGuardaOBorraLaFilaActual)
     };
     const Caso casos[] = {
         {"", {}, "58.2"},     // empty: only the reprint
-        {"abc", {}, "58.2"},  // not a number: only the reprint
         {"12,5", {}, "12.5"},
         {"0", ui::vbNo, "12.5"},
         {"0", ui::vbYes, ""},

@@ -184,14 +184,16 @@ TEST_F(Operador, SoloEnterEnElPesoGraba)
     }
     EXPECT_TRUE(p.etiquetasPedidas.empty());
 
-    // Letters are refused as typed; a weight that is no number is said so.
-    campo(2)->clear();
-    QTest::keyClicks(campo(2), QStringLiteral("2x0"));
-    EXPECT_EQ(campo(2)->text(), QStringLiteral("20"));
-    campo(2)->setText(QStringLiteral("1,2,3"));
-    dialogos.expectMessage(ui::vbOK, QStringLiteral("El peso ingresado no es un numero valido!"));
-    QTest::keyClick(campo(2), Qt::Key_Return);
-    EXPECT_EQ(piezas(), antes);
+    // The weight keeps what was typed (no key dropped on the way turns "2x0"
+    // into 20); a weight that is no number is said so.
+    for (const char* tecleado : {"2x0", "1,2,3"}) {
+        campo(2)->clear();
+        QTest::keyClicks(campo(2), QString::fromLatin1(tecleado));
+        EXPECT_EQ(campo(2)->text(), QString::fromLatin1(tecleado));
+        dialogos.expectMessage(ui::vbOK, QStringLiteral("El peso ingresado no es un numero valido!"));
+        QTest::keyClick(campo(2), Qt::Key_Return);
+        EXPECT_EQ(piezas(), antes);
+    }
 
     campo(2)->setText(QStringLiteral("20"));
     QTest::keyClick(campo(2), Qt::Key_Return);

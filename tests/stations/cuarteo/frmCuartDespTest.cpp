@@ -332,8 +332,8 @@ TEST_F(PantallaCuarteo, PesoDeEntradaFueraDeLimitesSeRechaza)
         const char* peso;
         const char* mensaje;
     };
-    for (const Caso& c : {Caso{"0,99", "menor al minimo"}, Caso{"300,01", "mayor al maximo"}, Caso{"abc", "menor al minimo"},
-                          Caso{"300", ""}, Caso{"1", ""}}) {
+    for (const Caso& c : {Caso{"0,99", "menor al minimo"}, Caso{"300,01", "mayor al maximo"},
+                          Caso{"abc", "El peso ingresado no es un numero valido!"}, Caso{"300", ""}, Caso{"1", ""}}) {
         SCOPED_TRACE(c.peso);
         if (*c.mensaje)
             dialogos.expectMessage(ui::vbOK, QString::fromLatin1(c.mensaje));

@@ -503,6 +503,59 @@ TEST_F(PantallaEmpaque, AWeightCopiedFromADeletedBoxRecordsNoNewBox)
     EXPECT_EQ(cajas(1), 2);
 }
 
+// A finished order takes no piece, as a finished run takes none on the
+// quartering station; its own pieces come back as it loads, and secondary
+// packing, which weighs finished orders, is not refused.
+TEST_F(PantallaEmpaque, AFinishedOrderTakesNoPiece)
+{
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE_CAB SET FECHA_FINALIZACION = '2025-03-06 12:00:00' WHERE IDPREPARACION = 1"));
+    respuestas = {QStringLiteral("BOVINO")}; // the next order, shown at start-up, has no stamps
+    frmEmpaque2024& p = abrir();
+    cargarOrden(QStringLiteral("1"));
+    ASSERT_TRUE(p.LblFinalizada->isVisible());
+    EXPECT_EQ(lista(), (QStringList{QStringLiteral("C2"), QStringLiteral("C4")}));
+    const QString finalizada = QStringLiteral("La orden de produccion 1 esta finalizada");
+    dialogos.expectMessage(ui::vbOK, finalizada);
+    confirmar(0, QStringLiteral("C10"));
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(demoFila(10), (QStringList{QString(), QString()}));
+    EXPECT_EQ(lista(), (QStringList{QStringLiteral("C2"), QStringLiteral("C4")}));
+    EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("2"));
+    // Nor is a piece it holds stamped again, with a weight typed or not.
+    dialogos.expectMessage(ui::vbOK, finalizada);
+    confirmar(0, QStringLiteral("C2"));
+    dialogos.expectMessage(ui::vbOK, finalizada);
+    confirmar(5, QStringLiteral("40"));
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 2")), QStringLiteral("59.9"));
+
+    pantalla.reset();
+    LiberarGDB();
+    frmEmpaque2024& s = abrir(QStringLiteral("S"));
+    cargarOrden(QStringLiteral("1"));
+    s.txtfields[0]->setText(QStringLiteral("C10"));
+    s.CmdCargar_Click();
+    EXPECT_EQ(demoFila(10), (QStringList{QStringLiteral("1"), QStringLiteral("EMP")}));
+}
+
+// "Reimprimir/Modificar" ends the change of the clicked box, as a change through
+// "Confirma Pesada" does: the next weighing is a new box.
+TEST_F(PantallaEmpaque, AfterReimprimirModificarTheNextWeighingIsANewBox)
+{
+    frmEmpaque2024& p = abrir();
+    p.ChkImprimir->setChecked(false);
+    clic(1);
+    campo(2)->setText(QStringLiteral("19,5"));
+    p.cmdReimprimirUno->click();
+    EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("19.5"));
+    campo(2)->setText(QStringLiteral("21"));
+    p.CmdAgregar->click();
+    EXPECT_EQ(cajas(1), 3);
+    EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("19.5"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC")),
+              QStringLiteral("21"));
+}
+
 TEST_F(PantallaEmpaque, TheCollectorsCodesAreLoadedOnce)
 {
     ejecutar(QStringLiteral("UPDATE MV_TransmisionesCodigos SET procesado = 1"));
