@@ -137,4 +137,7 @@ void frmCuartDesp::ModificarUno()
         g->setTextMatrix(r, 4, QString::number(planilla));
     if (conTropa)
         g->setTextMatrix(r, 3, QString::number(tropa));
+    // The weight in the field is that row's now: no new piece is recorded with it
+    // until the scale or the operator gives another.
+    m_pesoCopiado = true;
 }

@@ -337,6 +337,9 @@ void frmEmpaque2024::ModificarUno()
         MSFlexGrid5->setTextMatrix(fila, 1, QString());
     }
     MSFlexGrid5->setTextMatrix(fila, 2, RegistroPesada::TextoPeso(peso.peso));
+    // The weight in the field is that box's now: no new box is recorded with it
+    // until the scale or the operator gives another.
+    m_pesoCopiado = true;
 }
 
 void frmEmpaque2024::cmdConfirmar_Click()

@@ -92,6 +92,24 @@ TEST_F(Pesada, LaBalanzaSoloDaPesosQueMando)
     }
 }
 
+// A weight stored by "Reimprimir/Modificar" belongs to the corrected row: the
+// next "Confirma Pesada" records no second piece with it.
+TEST_F(Pesada, ElPesoCorregidoNoGrabaOtraPieza)
+{
+    frmCuartDesp& p = abrir();
+    clic(1);
+    campo(2)->setText(QStringLiteral("63,5"));
+    p.cmdReimprimirUno->click();
+    EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 9")), QStringLiteral("63.5"));
+    const long antes = piezasDe(2);
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"));
+    p.CmdAgregar->click();
+    EXPECT_EQ(piezasDe(2), antes);
+    confirmar(QStringLiteral("10110"), QStringLiteral("64"));
+    EXPECT_EQ(piezasDe(2), antes + 1);
+    EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 9")), QStringLiteral("63.5"));
+}
+
 TEST_F(Pesada, ProductoEnBlancoDesconocidoYAlineado)
 {
     abrir();

@@ -548,6 +548,10 @@ TEST_F(PantallaEmpaque, AfterReimprimirModificarTheNextWeighingIsANewBox)
     campo(2)->setText(QStringLiteral("19,5"));
     p.cmdReimprimirUno->click();
     EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("19.5"));
+    // The corrected weight is box 1's: it records no second box.
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("El peso fue copiado de la grilla: pese la pieza o ingrese su peso"));
+    p.CmdAgregar->click();
+    EXPECT_EQ(cajas(1), 2);
     campo(2)->setText(QStringLiteral("21"));
     p.CmdAgregar->click();
     EXPECT_EQ(cajas(1), 3);
