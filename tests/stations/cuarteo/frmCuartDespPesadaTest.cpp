@@ -69,9 +69,7 @@ TEST_F(Pesada, LimitesDePesoYFormaDelPeso)
 // "Confirma Pesada" records that weight or refuses the empty field.
 TEST_F(Pesada, LaBalanzaSoloDaPesosQueMando)
 {
-    BalanzaDePantalla balanza;
-    ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'UsaBalanzaMenudencias'"));
-    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'UsaBalanzaMenudencias', 'SI')"));
+    BalanzaDePantalla balanza(cn);
     frmCuartDesp& p = abrir();
     ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
     for (const EntregaBalanza& e : entregasBalanza()) {

@@ -5,6 +5,7 @@
 // wait ran out halfway, a line end inside the digits, a refused reply after a good
 // one. Both station screens run the same table through their real scale.
 #include "BalanzaSimulada.h"
+#include "platform/ado/Connection.h"
 #include "stations/devices/AlmacenPuerto.h"
 #include "stations/devices/Balanza.h"
 #include "stations/devices/frmProps.h"
@@ -45,11 +46,17 @@ inline const std::vector<EntregaBalanza>& entregasBalanza()
     return tabla;
 }
 
-// The fake scale, and the port settings store pointing at it: made before the
-// screen opens, so the screen opens its scale on it.
+// The fake scale, the port settings store pointing at it and the scale in use in
+// the settings of the database `cn`: made before the screen opens, so the screen
+// opens its scale on it.
 class BalanzaDePantalla {
 public:
-    BalanzaDePantalla() { AlmacenPuerto::escribir(AlmacenPuerto::kCommPort, simulada.dispositivo()); }
+    explicit BalanzaDePantalla(ado::Connection& cn)
+    {
+        AlmacenPuerto::escribir(AlmacenPuerto::kCommPort, simulada.dispositivo());
+        cn.Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'UsaBalanzaMenudencias'"));
+        cn.Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'UsaBalanzaMenudencias', 'SI')"));
+    }
 
     // Runs events until the condition holds; false after a time that only ends a
     // wait that would never end.

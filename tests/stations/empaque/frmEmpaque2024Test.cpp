@@ -452,9 +452,7 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
 // "Confirma Pesada" records a box of that weight or refuses the empty field.
 TEST_F(PantallaEmpaque, TheScaleGivesOnlyWeightsItSent)
 {
-    BalanzaDePantalla balanza;
-    ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'UsaBalanzaMenudencias'"));
-    ejecutar(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'UsaBalanzaMenudencias', 'SI')"));
+    BalanzaDePantalla balanza(cn);
     frmEmpaque2024& p = abrir();
     p.ChkImprimir->setChecked(false);
     ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
