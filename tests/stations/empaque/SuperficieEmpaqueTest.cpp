@@ -3,6 +3,7 @@
 // where the operator sees it, and the view moves only for the keyboard.
 #include "EmpaqueEnPrueba.h"
 #include "PantallaChica.h"
+#include "TestPaths.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -173,6 +174,7 @@ TEST_F(SuperficieEmpaque, LaCajaGrabadaSeVePorSusPrimerasColumnas)
             EXPECT_TRUE(vista->rect().contains(celda)) << "column " << c << " of the stored box is out of sight";
         }
     }
+    EXPECT_TRUE(p.grab().save(testpaths::screenshotFile(QStringLiteral("empaque-caja-grabada-1024x768.png"))));
 }
 
 } // namespace
