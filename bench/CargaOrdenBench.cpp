@@ -7,10 +7,8 @@
 // fails on time.
 //
 //   bench_empaque_carga [pieces] [folder]   (default 500, then 1500; a temporary folder)
-#include "platform/runtime/TimeZone.h"
 #include "EstacionBench.h"
 #include "stations/empaque/frmEmpaque2024.h"
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -72,14 +70,7 @@ void medir(int piezas, const QString& plantilla);
 
 int main(int argc, char** argv)
 {
-    pinLocalTimeZone();
-    bench::sinPantalla();
-    QApplication app(argc, argv);
-    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 500, 32000);
-    medir(args.piezas, args.plantillaTemporal);
-    if (args.piezas != kPiezasLargas)
-        medir(kPiezasLargas, args.plantillaTemporal);
-    return 0;
+    return bench::medirDosTamanos(argc, argv, 500, kPiezasLargas, medir);
 }
 
 void medir(int piezas, const QString& plantilla)
