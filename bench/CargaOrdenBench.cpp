@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kOrden = 60;
-constexpr int kRondas = 3;
+constexpr int kRondas = 5;
 constexpr int kPiezasLargas = 1500;
 
 // A bovine order holding `piezas` quartering output pieces of lot 1001, stamped
@@ -87,8 +87,14 @@ void medir(int piezas, const QString& plantilla)
         std::fprintf(stderr, "the window did not show\n");
     double sinVentana = 1e9, conVentana = 1e9;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
+        // Each goes first in every other round: the disk's flushes of one load do
+        // not fall on the same side each time.
+        const bool vistaPrimero = ronda % 2 != 0;
+        if (vistaPrimero)
+            conVentana = std::min(conVentana, cargar(*vista.pantalla, piezas));
         sinVentana = std::min(sinVentana, cargar(*oculta.pantalla, piezas));
-        conVentana = std::min(conVentana, cargar(*vista.pantalla, piezas));
+        if (!vistaPrimero)
+            conVentana = std::min(conVentana, cargar(*vista.pantalla, piezas));
     }
     std::printf("loading a packing order of %d pieces (\"Cargar\"), best of %d, folder %s\n", piezas, kRondas,
                 qPrintable(temp.path()));
