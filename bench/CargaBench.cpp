@@ -7,12 +7,10 @@
 // the grid: the data layer's share of a reload.
 //
 //   bench_cuarteo_carga [pieces] [folder]   (default 5000, a temporary folder)
-#include "platform/runtime/TimeZone.h"
 #include "EstacionBench.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "controls/GrillaFlex.h"
 #include "stations/comun/PreparacionEstacion.h"
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <algorithm>
@@ -110,15 +108,8 @@ void medir(int piezas, const QString& plantilla);
 
 int main(int argc, char** argv)
 {
-    pinLocalTimeZone();
-    bench::sinPantalla();
-    QApplication app(argc, argv);
-    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 5000, 32000);
-    medir(args.piezas, args.plantillaTemporal);
-    // A long run of the plant, measured alike.
-    if (args.piezas != kPiezasLargas)
-        medir(kPiezasLargas, args.plantillaTemporal);
-    return 0;
+    // Then a long run of the plant, measured alike.
+    return bench::medirDosTamanos(argc, argv, 5000, kPiezasLargas, medir);
 }
 
 void medir(int piezas, const QString& plantilla)

@@ -9,8 +9,10 @@
 #include "platform/ado/sqlite/DatabaseFile.h"
 #include "platform/ado/sqlite/Functions.h"
 #include "platform/ado/sqlite/TextFold.h"
+#include "platform/runtime/TimeZone.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "stations/cuarteo/frmCuartDesp.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +46,22 @@ inline Argumentos leerArgumentos(const QStringList& args, int porDefecto, int ma
     if (args.size() > 2)
         a.plantillaTemporal = QDir(args[2]).filePath(QStringLiteral("bench-XXXXXX"));
     return a;
+}
+
+// The main of a benchmark measured at two sizes: the screens offscreen, `medir`
+// for the pieces asked (default `porDefecto`), then again for `largas` when that
+// is another number.
+inline int medirDosTamanos(int argc, char** argv, int porDefecto, int largas,
+                           const std::function<void(int piezas, const QString& plantilla)>& medir)
+{
+    pinLocalTimeZone();
+    sinPantalla();
+    QApplication app(argc, argv);
+    const Argumentos args = leerArgumentos(app.arguments(), porDefecto, 32000);
+    medir(args.piezas, args.plantillaTemporal);
+    if (args.piezas != largas)
+        medir(largas, args.plantillaTemporal);
+    return 0;
 }
 
 // A copy of the demo database, <folder>/<name>.db, made from db/schema.sql and db/demo.sql.

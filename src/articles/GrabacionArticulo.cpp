@@ -19,6 +19,29 @@ using namespace Articulos;
 namespace {
 
 const QString kAtencion = QStringLiteral("Atención");
+const QString kNoSeGrabo = QStringLiteral("No se grabo el articulo.");
+
+// The one box of a save that did not commit: what the save says or, when a module
+// it called was refused meanwhile (its box held back), that module's reason as
+// well. It always says that the article was not saved; a bare refusal of the
+// database gets the save's own box.
+Rechazo rechazoDeLaGrabacion(const std::optional<Rechazo>& propio, const std::optional<Rechazo>& retenido)
+{
+    Rechazo r = propio ? *propio : *retenido;
+    if (propio && retenido && !propio->texto.contains(retenido->texto)) {
+        const QString motivo = QStringLiteral("Motivo: ") + retenido->texto.trimmed();
+        const qsizetype fin = r.texto.lastIndexOf(kNoSeGrabo);
+        r.texto = fin < 0 ? r.texto + QStringLiteral("\r\n") + motivo
+                          : r.texto.left(fin) + motivo + QStringLiteral("\r\n") + r.texto.mid(fin);
+    }
+    if (!r.texto.contains(kNoSeGrabo))
+        r.texto += QStringLiteral("\r\n") + kNoSeGrabo;
+    if ((r.estilo & (ui::vbCritical | ui::vbQuestion | ui::vbInformation)) == 0) {
+        r.estilo |= ui::vbCritical;
+        r.titulo = kAtencion;
+    }
+    return r;
+}
 
 } // namespace
 
@@ -83,11 +106,12 @@ std::optional<Rechazo> GrabacionArticulo::EnTransaccion(const std::function<bool
         transaccion.Confirmar();
         Informar(); // a refused commit
     } catch (const Rechazo& no) {
-        // The guard has rolled the save back; what was held back came first.
-        return m_cajas->Primera() ? m_cajas->Primera() : no;
+        // The guard has rolled the save back: its refusal, with the reason a box
+        // held back meanwhile gave.
+        return rechazoDeLaGrabacion(no, m_cajas->Primera());
     } catch (const std::exception&) {
         if (m_cajas->Primera())
-            return m_cajas->Primera();
+            return rechazoDeLaGrabacion(std::nullopt, m_cajas->Primera());
         throw;
     }
     return std::nullopt;

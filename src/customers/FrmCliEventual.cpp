@@ -209,6 +209,7 @@ void FrmCliEventual::SoloEventuales()
     if (ModGlobal::Cfg(QStringLiteral("AltaClientesSoloEventuales")).compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0) {
         CmdAceptar->setEnabled(false);
         m_campoRechazado = nullptr;
+        m_aceptaRechazado = nullptr;
         LblProceso->setText(QStringLiteral("segun configuracion NO PERMITIDO ALTA DE CLIENTE HABITUAL"));
     }
 }
@@ -223,18 +224,22 @@ void FrmCliEventual::changeEvent(QEvent* evento)
 void FrmCliEventual::mostrarProceso(const QString& texto)
 {
     m_campoRechazado = nullptr;
+    m_aceptaRechazado = nullptr;
     LblProceso->setText(texto);
     LblProceso->repaint();
 }
 
-void FrmCliEventual::mostrarRechazo(QLineEdit* campo, const QString& texto)
+void FrmCliEventual::mostrarRechazo(QLineEdit* campo, const QString& texto, bool (*acepta)(const QString&))
 {
     mostrarProceso(texto);
     m_campoRechazado = campo;
+    m_aceptaRechazado = acepta;
 }
 
 bool FrmCliEventual::valorAceptado(QLineEdit* campo) const
 {
+    if (m_aceptaRechazado)
+        return m_aceptaRechazado(campo->text());
     if (campo == Campo(QStringLiteral("CONTACTO")))
         return !campo->text().trimmed().isEmpty();
     if (campo == Campo(QStringLiteral("NUMERO_DOCUMENTO")))

@@ -91,8 +91,9 @@ private:
     bool datosValidos();
     void mostrarProceso(const QString& texto);
     // A refusal of one field's value in the process line: it stays until that
-    // field holds a value the screen accepts (or the line shows something else).
-    void mostrarRechazo(QLineEdit* campo, const QString& texto);
+    // field holds a value the screen accepts (or the line shows something else);
+    // `acepta`, when given, is the test of the check that refused it.
+    void mostrarRechazo(QLineEdit* campo, const QString& texto, bool (*acepta)(const QString&) = nullptr);
     bool valorAceptado(QLineEdit* campo) const;
     bool agregar(bool proveedor, bool automatico);
     // Tells the operator which account the screen hands back (created now or
@@ -107,4 +108,5 @@ private:
     bool m_cuentaCreada = false; // the last account given was created, not found
     std::vector<bool> m_pendiente;
     QLineEdit* m_campoRechazado = nullptr; // the field whose refusal the process line shows
+    bool (*m_aceptaRechazado)(const QString&) = nullptr; // the refusing check's own test, when not the field's
 };

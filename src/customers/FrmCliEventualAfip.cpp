@@ -17,10 +17,10 @@ void FrmCliEventual::CmdValidaCuit_Click()
 {
     mostrarProceso(QStringLiteral("Procesando..."));
     const QString tipeado = Campo(QStringLiteral("NUMERO_DOCUMENTO"))->text();
-    const QString sinPuntos = QString(tipeado).remove(QLatin1Char('.'));
-    const QString tipo = sinPuntos.size() == 8 ? QStringLiteral("3") : QStringLiteral("1");
-    if (!ModGlobal::ValidarCUIT(tipeado, tipo)) {
-        mostrarRechazo(Campo(QStringLiteral("NUMERO_DOCUMENTO")), QStringLiteral("El Cuit Informado no es válido!"));
+    if (!ModCuitAFIP::NumeroParaPadron(tipeado)) {
+        // The line goes once the field holds a number F7 takes.
+        mostrarRechazo(Campo(QStringLiteral("NUMERO_DOCUMENTO")), QStringLiteral("El Cuit Informado no es válido!"),
+                       &ModCuitAFIP::NumeroParaPadron);
         return;
     }
     QString numero = tipeado;

@@ -97,6 +97,7 @@ void FrmCliEventual::CampoValida(QLineEdit* Texto)
         gCartel().CartelCerrar();
         LblProceso->setText(mensaje);
         m_campoRechazado = Texto;
+        m_aceptaRechazado = nullptr;
     } else if (Texto == m_campoRechazado && valorAceptado(Texto)) {
         // The refused value was corrected: its refusal would now mislead.
         m_campoRechazado = nullptr;

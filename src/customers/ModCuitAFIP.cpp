@@ -4,6 +4,7 @@
 #include "data/CarpetaPrograma.h"
 #include "platform/net/HttpClient.h"
 #include "startup/Configuracion.h"
+#include "startup/DocumentoCUIT.h"
 #include <QFile>
 #include <QFileInfo>
 
@@ -38,6 +39,12 @@ DatosPadron falla(const QString& texto)
 }
 
 } // namespace
+
+bool NumeroParaPadron(const QString& tipeado)
+{
+    const QString tipo = QString(tipeado).remove(QLatin1Char('.')).size() == 8 ? QStringLiteral("3") : QStringLiteral("1");
+    return ModGlobal::ValidarCUIT(tipeado, tipo);
+}
 
 QString CondicionIva(const QString& imp_iva, const QString& Monotributo)
 {

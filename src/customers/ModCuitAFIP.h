@@ -27,6 +27,12 @@ struct DatosPadron {
 // anything else 1.
 QString CondicionIva(const QString& imp_iva, const QString& Monotributo);
 
+// Whether the number typed for the registry (F7) is one it can be asked: with
+// its dots removed, eight characters are a national identity number, taken as
+// typed; any other number must be a valid tax id (ValidarCUIT with the document
+// types "3" and "1").
+bool NumeroParaPadron(const QString& tipeado);
+
 // Asks the registry for the tax id (separators removed). Never shows a box: a
 // failure comes back in Error and TextoError (at most 300 characters, never a key,
 // ticket or signature).

@@ -461,9 +461,18 @@ bool Lib_FrmCons3::CmbSearch_KeyDown(int indice, int KeyCode)
         Form_Load();
         return true;
     }
-    if (KeyCode == teclas::vbKeyDown || KeyCode == teclas::vbKeyUp || KeyCode == teclas::vbKeyPageDown
-        || KeyCode == teclas::vbKeyPageUp) {
+    const std::pair<int, Qt::Key> navegacion[] = {{teclas::vbKeyDown, Qt::Key_Down},
+                                                  {teclas::vbKeyUp, Qt::Key_Up},
+                                                  {teclas::vbKeyPageDown, Qt::Key_PageDown},
+                                                  {teclas::vbKeyPageUp, Qt::Key_PageUp}};
+    for (const auto& [codigo, tecla] : navegacion) {
+        if (KeyCode != codigo)
+            continue;
+        // The list takes the key as well as the focus: it moves from the row the
+        // typing made current, so the first arrow after a search is not lost.
         ListView1->setFocus();
+        QKeyEvent enLaLista(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QCoreApplication::sendEvent(ListView1, &enLaLista);
         return true;
     }
     return false;

@@ -10,6 +10,8 @@
 #include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "startup/ConfiguracionGlobal.h"
+#include "startup/FilaConfigForm.h"
+#include "data/GlobalesSesion.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,6 +19,8 @@
 #include <QImage>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -674,6 +678,38 @@ TEST_F(ArticuloEnPantalla, FocusModes)
     p.ChkControlPrecios->setChecked(true);
     QTest::mouseClick(Campo("Costo"), Qt::LeftButton);
     EXPECT_EQ(QApplication::focusWidget(), Campo("Codigo"));
+}
+
+// The place is kept per user in the shared database: one left on a 1280x1024
+// screen opens as it was there, and whole on the plant's small screen (the test
+// runs at both sizes), its commands and its process line where the operator sees
+// them.
+TEST_F(ArticuloEnPantalla, APlaceKeptOnALargerScreenOpensWholeOnThisOne)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.width() < 1024 || area.height() < 768)
+        GTEST_SKIP() << "the plant's screens are 1024x768 or larger";
+    const QString f = QStringLiteral("FrmArtAlta");
+    const QRect guardado(126, 178, 1150, 840);
+    for (const auto& [propiedad, valor] : {std::pair{"Top", guardado.y()}, {"Left", guardado.x()},
+                                           {"Width", guardado.width()}, {"Height", guardado.height()}})
+        ModGlobal::InsertarConfigForm(db, {f, gUsuarioActual, f, f, QLatin1String(propiedad), QString()},
+                                      QString::number(valor));
+    FrmArtAlta& p = Abrir();
+    const QRect marco = p.frameGeometry();
+    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    if (area.contains(QRect(guardado.topLeft(), marco.size()))) {
+        EXPECT_EQ(p.pos(), guardado.topLeft()) << "a place the screen holds is kept";
+        EXPECT_EQ(p.size(), guardado.size());
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{p.CmdMaestro, p.CmdAlta, p.LblProceso, Campo("Precio")}) {
+        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+        EXPECT_TRUE(area.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+    }
+    // Shown again (it restores its place whenever it shows), it stays.
+    p.hide();
+    p.show();
+    EXPECT_EQ(p.frameGeometry(), marco);
 }
 
 TEST_F(ArticuloEnPantalla, PastedPictureIsAJpegNamedForThisScreen)

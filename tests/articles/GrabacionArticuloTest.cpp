@@ -4,6 +4,7 @@
 #include "GrabacionEnPrueba.h"
 #include "ConexionDemo.h"
 #include "ProcesosHijos.h"
+#include "RechazoEnBase.h"
 #include "articles/ServiciosDelPrograma.h"
 #include "data/CarpetaPrograma.h"
 #include "data/GlobalesSesion.h"
@@ -345,6 +346,49 @@ TEST_F(GuardarArticulo, AFailedArticleCheckIsARefusalAfterTheRollback)
     EXPECT_FALSE(TransaccionGuardada::HayAbierta(db));
     EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'SIN CHEQUEO'")),
               QStringList{"0"});
+    EXPECT_TRUE(replicadas.isEmpty());
+}
+
+// A save the database refuses tells the operator, in one box, that the article was
+// not saved and why: the save's own words and the database's reason.
+TEST_F(GuardarArticulo, ARefusedSaveSaysTheArticleWasNotSavedAndWhy)
+{
+    servicios.ElCodigo = ServiciosDelPrograma().ElCodigo;
+    const struct {
+        const char* caso;
+        const char* tabla;   // refuses its inserts with "rechazado"
+        bool unidadNueva;    // a unit typed as a description, without its code
+        bool existe;         // an update of article 20108
+        const char* palabras; // the save's own words before the reason, if any
+    } casos[] = {
+        {"the unit's code cannot be had", "V_TA_Unidad", true, false, "No se pudo obtener el codigo de \"UNIDAD NUEVA\" en v_ta_unidad."},
+        {"the same on an update", "V_TA_Unidad", true, true, "No se pudo obtener el codigo de \"UNIDAD NUEVA\" en v_ta_unidad."},
+        {"the article row refused", "V_MA_ARTICULOS", false, false, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Rechazar(demo.base.file(), "INSERT", c.tabla, "rechazado");
+        DatosArticulo d = Nuevo(QStringLiteral("NO SE GRABA"));
+        if (c.unidadNueva) {
+            d.IdUnidad.clear();
+            d.DescUnidad = QStringLiteral("UNIDAD NUEVA");
+        }
+        d.IdArticulo = c.existe ? QStringLiteral("20108") : QString();
+        d.ArticuloExiste = c.existe;
+        const ResultadoGrabacion r = c.existe ? Grabacion()->ActualizarDatos(d) : Grabacion()->AltaArticulos(d);
+        Permitir(demo.base.file());
+        ASSERT_TRUE(Rechazada(r, "rechazado"));
+        const QString palabras = QString::fromUtf8(c.palabras);
+        EXPECT_TRUE(r.rechazo->texto.startsWith(palabras)) << r.rechazo->texto.toStdString();
+        EXPECT_TRUE(r.rechazo->texto.endsWith(QStringLiteral("No se grabo el articulo."))) << r.rechazo->texto.toStdString();
+        EXPECT_EQ(r.rechazo->texto.count(QStringLiteral("rechazado")), 1) << "one box says it once";
+        EXPECT_EQ(r.rechazo->titulo, QStringLiteral("Atención"));
+        EXPECT_EQ(r.rechazo->estilo & ui::vbCritical, ui::vbCritical);
+        EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'NO SE GRABA'")),
+                  QStringList{"0"});
+        EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_TA_Unidad WHERE Descripcion = 'UNIDAD NUEVA'")),
+                  QStringList{"0"});
+    }
     EXPECT_TRUE(replicadas.isEmpty());
 }
 

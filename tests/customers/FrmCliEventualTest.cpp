@@ -214,6 +214,9 @@ TEST_F(Pantalla, ACorrectedValueTakesItsRefusalOffTheProcessLine)
     } casos[] = {
         {"F2, tax id", Qt::Key_F2, "NUMERO_DOCUMENTO", "20-11111111-3", "20-11111111-2", "El Cuit Informado no es válido!", false},
         {"F7, tax id", Qt::Key_F7, "NUMERO_DOCUMENTO", "20-11111111-3", "20111111112", "El Cuit Informado no es válido!", true},
+        // F7 takes eight digits as a national identity number, whatever the
+        // document type field says (a tax id type here).
+        {"F7, national id", Qt::Key_F7, "NUMERO_DOCUMENTO", "12.345.67", "12.345.678", "El Cuit Informado no es válido!", false},
         {"F2, name", Qt::Key_F2, "CONTACTO", "  ", "JUAN", "Debe ingresar el nombre", true},
         {"Enter, province", Qt::Key_Return, "PROVINCIA", "99", "4", "La Provincia ingresada no existe", false},
     };

@@ -250,7 +250,8 @@ TEST_F(ListaConsulta, SinOrdenAbreAscendenteYLaBusquedaEligeLaPrimera)
 
 // A lookup opens in its list on the first row, so the keyboard works at once:
 // Enter takes that row, the arrows move, letters go to the active search box and
-// Enter takes the row found, and after F5 Enter takes the first row left.
+// Enter takes the row found (or the row an arrow moved to from it), and after F5
+// Enter takes the first row left.
 TEST_F(ListaConsulta, AbreEnLaListaSobreLaPrimeraFila)
 {
     struct Caso {
@@ -264,6 +265,10 @@ TEST_F(ListaConsulta, AbreEnLaListaSobreLaPrimeraFila)
         {"", Qt::Key_Down, "10120", "Down Enter"},
         {"pis", Qt::Key_unknown, "10130", "pis Enter"},
         {"me", Qt::Key_F5, "10100", "me F5 Enter"}, // MEDIA RES, the one row left
+        // The first arrow after typing moves from the row the typing found.
+        {"cuarto d", Qt::Key_Down, "10120", "cuarto d Down Enter"},
+        {"me", Qt::Key_Up, "10120", "me Up Enter"},
+        {"cu", Qt::Key_PageDown, "10130", "cu PageDown Enter"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.que);

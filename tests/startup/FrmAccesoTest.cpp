@@ -123,6 +123,13 @@ TEST_F(FrmAcceso, ConectarGuardaUsuarioYClaveYRegistraLaPrimeraVez)
     EXPECT_EQ(gPassword, " clave con blancos ");
     EXPECT_TRUE(bases().startsWith("DEMO / (LOCAL),demo,demo,"));
     EXPECT_FALSE(gDB().gOpenFlag); // registering never touches the main connection
+    // The caller reads the boxes as the operator typed them; the list shows the
+    // connection just saved.
+    EXPECT_EQ(dialogo.TxtUserId->text(), "operador");
+    EXPECT_EQ(dialogo.TxtUserPassword->text(), " clave con blancos ");
+    EXPECT_EQ(dialogo.TxtDbName->text(), " demo ");
+    ASSERT_TRUE(dialogo.lstBases->currentItem());
+    EXPECT_EQ(dialogo.lstBases->currentItem()->text(), "DEMO / (LOCAL)");
 }
 
 TEST_F(FrmAcceso, RegistrarUnaConexionRepetidaAvisaYNoEscribe)

@@ -107,21 +107,3 @@ void paintPage(QPainter& p, const LaidOutPage& page, double k)
 }
 
 } // namespace report
-
-namespace report {
-
-QImage pageImage(const LaidOutReport& report, std::size_t page, double dotsPerMm)
-{
-    QImage image(std::max(1, qRound(report.pageSize.width() * dotsPerMm)),
-                 std::max(1, qRound(report.pageSize.height() * dotsPerMm)), QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(dotsPerMm * 1000));
-    image.setDotsPerMeterY(qRound(dotsPerMm * 1000));
-    image.fill(Qt::white);
-    if (page < report.pages.size()) {
-        QPainter painter(&image);
-        paintPage(painter, report.pages[page], dotsPerMm);
-    }
-    return image;
-}
-
-} // namespace report

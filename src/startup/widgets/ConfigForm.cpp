@@ -1,6 +1,7 @@
 #include "ConfigForm.h"
 #include "EstadoCvDbGrid.h"
 #include "startup/FilaConfigForm.h"
+#include "startup/LugarEnPantalla.h"
 #include "startup/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -13,10 +14,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <functional>
 #include <optional>
@@ -246,6 +249,30 @@ void restaurar(QWidget* w, const QString& tipo, const Claves& claves)
 
 bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// A window put back where it was kept stays whole on the screen it opens on:
+// the screen under the kept place, else the window's own.
+void ponerEnPantalla(QWidget* ventana, bool ajustable)
+{
+    if (!ventana->isWindow())
+        return;
+    // The frame, once the window has one, counts as part of the window.
+    const QSize marco = ventana->frameGeometry().size() - ventana->size();
+    const QRect lugar(ventana->pos(), ventana->size() + marco);
+    const QScreen* pantalla = QGuiApplication::screenAt(lugar.center());
+    if (!pantalla)
+        pantalla = ventana->screen();
+    if (!pantalla)
+        return;
+    const QRect area = pantalla->availableGeometry();
+    const QRect dentro = LugarEnPantalla(lugar, area, ajustable);
+    if (dentro.size() != lugar.size())
+        ventana->resize(dentro.size() - marco);
+    // Placed for the size it took (never below its minimum).
+    const QRect tomado = LugarEnPantalla(QRect(lugar.topLeft(), ventana->size() + marco), area, false);
+    if (tomado.topLeft() != ventana->pos())
+        ventana->move(tomado.topLeft());
+}
+
 } // namespace
 
 void PrepararConfigForm(QWidget*, const QString&) {}
@@ -319,12 +346,17 @@ void LeerConfigForm(QWidget* formulario, const QString& prefijo, const QString& 
         const auto izquierda = valor("Left");
         if (arriba || izquierda)
             formulario->move(izquierda.value_or(formulario->x()), arriba.value_or(formulario->y()));
-        if (formulario->minimumSize() != formulario->maximumSize()) {
+        const bool ajustable = formulario->minimumSize() != formulario->maximumSize();
+        bool redimensionada = false;
+        if (ajustable) {
             const auto ancho = valor("Width");
             const auto alto = valor("Height");
-            if (ancho || alto)
+            redimensionada = ancho || alto;
+            if (redimensionada)
                 formulario->resize(ancho.value_or(formulario->width()), alto.value_or(formulario->height()));
         }
+        if (arriba || izquierda || redimensionada)
+            ponerEnPantalla(formulario, ajustable);
     } catch (const std::exception&) {
     }
 }

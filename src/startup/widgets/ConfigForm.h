@@ -26,8 +26,11 @@ void GrabarConfigForm(QWidget* formulario, const QString& prefijo = QString(), c
 
 // Restores what was saved (only the control named `filtro` when one is given; the
 // screen's position, and its size when it can be resized, whenever the prefix is
-// empty). A control that cannot be restored is left as it is. Restoring a check
-// box or radio button emits its toggled signal, not clicked.
+// empty). A window put back is kept whole on the screen it opens on (moved, and
+// shrunk only where it is larger than that screen): it may have been left on a
+// larger screen of another workstation. A control that cannot be restored is
+// left as it is. Restoring a check box or radio button emits its toggled signal,
+// not clicked.
 void LeerConfigForm(QWidget* formulario, const QString& prefijo = QString(), const QString& filtro = QString());
 
 // Called first by LeerConfigForm; screens have nothing to prepare.

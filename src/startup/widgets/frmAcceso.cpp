@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -410,11 +411,14 @@ void frmAcceso::Registrar()
     };
     bool detenido = false;
     const QString clave = LBM_Common::ClaveConexion(TxtDbName->text(), TxtServidor->text());
+    // Registering works on the boxes' trimmed texts and never changes what the
+    // operator typed: "Conectar" registers before its caller reads the boxes.
+    QString servidor, usuario, password, base;
     const auto grabar = [&] {
         bool oracle = false;
-        const Credenciales::Login login = Credenciales::BaseDatos(TxtDbName->text());
-        LBM_Common::GrabarBaseEnArchivo(clave, TxtDbName->text(), login.usuario, login.password, TxtServidor->text(),
-                                        oracle, LBM_Common::RutaBases());
+        const Credenciales::Login login = Credenciales::BaseDatos(base);
+        LBM_Common::GrabarBaseEnArchivo(clave, base, login.usuario, login.password, servidor, oracle,
+                                        LBM_Common::RutaBases());
     };
     runSteps(
         ErrorMode::Dialog,
@@ -436,27 +440,29 @@ void frmAcceso::Registrar()
                     m_puerto = Variant(1433);
             },
             [&] {
-                for (QLineEdit* t : {TxtServidor, TxtUserId, TxtUserPassword, TxtDbName})
-                    t->setText(t->text().trimmed());
+                servidor = TxtServidor->text().trimmed();
+                usuario = TxtUserId->text().trimmed();
+                password = TxtUserPassword->text().trimmed();
+                base = TxtDbName->text().trimmed();
             },
             [&] {
-                const QString base = TxtDbName->text().toUpper();
-                const Credenciales::Login login = Credenciales::BaseDatos(base);
-                if (ExisteBaseDeDatos(TxtServidor->text(), base, login.usuario, login.password))
+                const QString mayusculas = base.toUpper();
+                const Credenciales::Login login = Credenciales::BaseDatos(mayusculas);
+                if (ExisteBaseDeDatos(servidor, mayusculas, login.usuario, login.password))
                     return grabar();
                 // The typed login on a connection object of the dialog's own, with
                 // its failure box: the operator sees why and may try again.
                 DB_Dll prueba;
-                prueba.gServidor = TxtServidor->text();
-                prueba.gUsuario = TxtUserId->text();
-                prueba.gUserPassWord = TxtUserPassword->text();
-                prueba.gDBName = TxtDbName->text();
+                prueba.gServidor = servidor;
+                prueba.gUsuario = usuario;
+                prueba.gUserPassWord = password;
+                prueba.gDBName = base;
                 prueba.OpenServerADODB(false, 3, QString(), true, true);
                 const bool abierta = prueba.gOpenFlag;
                 if (abierta)
                     prueba.gCnn.Close();
                 if (!abierta) {
-                    ui::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + TxtServidor->text()
+                    ui::MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + servidor
                                    + QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
                                ui::vbInformation, QStringLiteral("AVISO AL OPERADOR"));
                     detenido = true;
@@ -476,12 +482,19 @@ void frmAcceso::Registrar()
             [&] {
                 const QString programa = CarpetaPrograma() + QStringLiteral("ODBC");
                 if (QFileInfo(programa).isFile() && QFileInfo(programa).isExecutable())
-                    QProcess::startDetached(programa, {QStringLiteral("Server=") + TxtServidor->text()
-                                                       + QStringLiteral(";DB=") + TxtDbName->text()
-                                                       + QLatin1Char(';')},
+                    QProcess::startDetached(programa, {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=")
+                                                       + base + QLatin1Char(';')},
                                             CarpetaPrograma());
             },
-            [&] { llenarlist(); },
+            [&] {
+                // The list shows the connection just saved; choosing it would put
+                // its saved data in the boxes over what was typed.
+                const QSignalBlocker sinElegir(lstBases);
+                llenarlist();
+                const QList<QListWidgetItem*> registrada = lstBases->findItems(clave, Qt::MatchExactly);
+                if (!registrada.isEmpty())
+                    lstBases->setCurrentItem(registrada.first());
+            },
         });
 }
 

@@ -32,7 +32,7 @@ constexpr std::pair<const char*, const char*> kColumnas[] = {
     {"Sec", "secuencia"},         {"Articulo", "IdArticulo"},       {"Kg", "kg"},
     {"IDTROPA", "idtropa"},       {"idPlanilla", "IdPLanilla"},     {"TC", "TC"},
     {"IdComprobante", "IdComprobante"}, {"FechaElaboracion", "FechaElaboracion"}, {"fechaalta", "fechaalta"},
-    {"id", "ID"},                 {"Observaciones", "observaciones"}, {"", "bultos"},
+    {"id", "ID"},                 {"Observaciones", "observaciones"}, {"Piezas", "bultos"},
 };
 constexpr int kAnchos[] = {500, 3000, 1000, 600, 600, 600, 2000, 1200, 1200, 1200, 3200, 1200};
 constexpr int kColId = 9;
@@ -150,6 +150,9 @@ void frmEmpaque2024::AsignarDatos(long Identificacion)
             DesmarcarFila(prevRow);
             ResaltarFila(fila);
             prevRow = short(fila);
+            // The highlight leaves the current cell on the row's last column; the
+            // box just stored is shown by its first ones (sequence, article, weight).
+            MSFlexGrid5->scrollTo(MSFlexGrid5->model()->index(fila - 1, 0));
         },
     });
 }

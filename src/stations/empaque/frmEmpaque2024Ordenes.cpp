@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -114,6 +115,11 @@ void frmEmpaque2024::CmdNueva_Click()
 
 void frmEmpaque2024::CmdIniciar_Click()
 {
+    // The order loads with the window as it stands and is painted once the load
+    // is over, not after each of its pieces.
+    const bool pintada = updatesEnabled();
+    setUpdatesEnabled(false);
+    const auto alTerminar = qScopeGuard([&] { setUpdatesEnabled(pintada); });
     runSteps(ErrorMode::Skip, {}, {
         [&] { txtfields[7]->clear(); },
         [&] { Inicializa(); },

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QTreeWidget>
 
@@ -93,6 +94,12 @@ void frmEmpaque2024::CargarTropasPreparadas()
     }
     rs.Close();
     const QScopedValueRollback reproduciendo(m_reproduciendo, true);
+    // The list is laid out once, after the last piece, not after every piece a
+    // shown list takes; window events (the scale, the timers, a click) still run
+    // between two pieces.
+    const bool listaVisible = !ListVTropas->isHidden();
+    ListVTropas->hide();
+    const auto alTerminar = qScopeGuard([&] { ListVTropas->setVisible(listaVisible); });
     for (const QString& clave : claves) {
         txtfields[0]->setText(clave);
         CmdCargar_Click();

@@ -11,7 +11,7 @@
 #include "platform/runtime/Regional.h"
 #include <QDir>
 #include <QFile>
-#include <QLabel>
+#include <QApplication>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -320,9 +320,9 @@ TEST_F(ReportControlTest, PreviewWindowShowsEveryPage)
     ASSERT_TRUE(preview);
     EXPECT_EQ(preview->pageCount(), 2);
     for (const char* name : {"pagina1", "pagina2"}) {
-        auto* page = preview->findChild<QLabel*>(QString::fromUtf8(name));
+        auto* page = preview->findChild<QWidget*>(QString::fromUtf8(name));
         ASSERT_TRUE(page) << name;
-        const QImage image = page->pixmap().toImage();
+        const QImage image = page->grab().toImage();
         ASSERT_FALSE(image.isNull());
         int dark = 0;
         for (int y = 0; y < image.height(); y += 2)
@@ -344,6 +344,50 @@ TEST_F(ReportControlTest, PreviewWindowShowsEveryPage)
     ui::installDialogs(before);
     ASSERT_EQ(outputFiles().size(), 1);
     EXPECT_TRUE(pdfText(QDir(out.path()).filePath(outputFiles()[0])).contains(QStringLiteral("C1235")));
+}
+
+// The resident memory of this process, in bytes.
+long long residente()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> campos = f.readAll().split(' ');
+    return campos.size() > 1 ? campos[1].toLongLong() * 4096 : 0;
+}
+
+// A run of many labels opens without drawing them all: each page is drawn when
+// the window shows it, and no page is kept as a picture (about 0.85 MB each).
+TEST_F(ReportControlTest, PreviewDrawsThePagesItShows)
+{
+    constexpr int kEtiquetas = 400;
+    RowSet rows = labelRows();
+    for (int i = 1; i < kEtiquetas; ++i) {
+        rows.rows.push_back(rows.rows[0]);
+        rows.rows.back()[0] = Variant(qint64(1234 + i));
+    }
+    source.rows = rows;
+    std::unique_ptr<ReportPreview> preview;
+    installPreviewPresenter([&](const LaidOutReport& r) { preview = std::make_unique<ReportPreview>(r); });
+    control.setDestination(Destination::Window);
+    const long long antes = residente();
+    control.printReport();
+    ASSERT_TRUE(preview);
+    ASSERT_EQ(preview->pageCount(), kEtiquetas);
+    preview->show();
+    QApplication::processEvents();
+    const long long crecio = residente() - antes;
+    EXPECT_LT(crecio, 64LL * 1024 * 1024) << "the preview of " << kEtiquetas << " labels took " << crecio / (1024 * 1024)
+                                          << " MB";
+    // The last label shows its print when it is shown.
+    auto* ultima = preview->findChild<QWidget*>(QStringLiteral("pagina%1").arg(kEtiquetas));
+    ASSERT_TRUE(ultima);
+    const QImage image = ultima->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            dark += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 100);
 }
 
 // However tall the page, the window fits the screen it opens on and its buttons

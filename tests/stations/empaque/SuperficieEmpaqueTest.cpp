@@ -3,6 +3,8 @@
 // where the operator sees it, and the view moves only for the keyboard.
 #include "EmpaqueEnPrueba.h"
 #include "PantallaChica.h"
+#include "TestPaths.h"
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 
@@ -128,6 +130,57 @@ TEST_F(SuperficieEmpaque, UnaVistaPreviaQueCierraDejaLaVistaComoEstaba)
     // The focus is back on the button, and the view where the operator left it.
     EXPECT_EQ(QApplication::focusWidget(), planilla);
     EXPECT_EQ(vista(), QPoint(0, 0));
+}
+
+// Edit mode: a cell corrected in place and confirmed with Enter, Up or Down
+// leaves the view where it was, so the next click lands where the operator aims.
+TEST_F(SuperficieEmpaque, EnModoEdicionConfirmarUnaCeldaNoMueveLaVista)
+{
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Down, Qt::Key_Up}) {
+        SCOPED_TRACE(QTest::toString(tecla));
+        frmEmpaque2024& p = abrirChica(QStringLiteral("Edita"));
+        ASSERT_EQ(vista(), QPoint(0, 0));
+        const int fila = tecla == Qt::Key_Up ? 2 : 1;
+        clicCelda(fila, 2, true);
+        ASSERT_TRUE(p.txtEdit->isVisible());
+        p.txtEdit->selectAll();
+        QTest::keyClicks(p.txtEdit, QStringLiteral("20,5"));
+        QTest::keyClick(p.txtEdit, tecla);
+        EXPECT_FALSE(p.txtEdit->isVisible());
+        EXPECT_EQ(grilla()->TextMatrix(fila, 2), QStringLiteral("20,5"));
+        EXPECT_EQ(vista(), QPoint(0, 0)) << "the view moved for a cell in view";
+        // The next click is on the grid's next row, where the operator sees it.
+        clicCelda(fila == 1 ? 2 : 1, 2);
+        EXPECT_EQ(p.prevRow, fila == 1 ? 2 : 1);
+        EXPECT_EQ(vista(), QPoint(0, 0));
+        pantalla.reset();
+    }
+}
+
+// Each stored box shows in the grid by its first columns (sequence, article,
+// weight), as on the quartering station; every column says what it holds.
+TEST_F(SuperficieEmpaque, LaCajaGrabadaSeVePorSusPrimerasColumnas)
+{
+    frmEmpaque2024& p = abrirChica();
+    p.ChkImprimir->setChecked(false);
+    for (int c = 0; c < grilla()->Cols(); ++c)
+        EXPECT_FALSE(grilla()->TextMatrix(0, c).trimmed().isEmpty()) << "column " << c << " has no header";
+    for (const char* kilos : {"10", "11,5", "12"}) {
+        SCOPED_TRACE(kilos);
+        campo(3)->setText(QStringLiteral("20101"));
+        campo(8)->setText(QStringLiteral("2"));
+        campo(2)->setText(QString::fromLatin1(kilos));
+        p.CmdAgregar->click();
+        const int fila = grilla()->Rows() - 2; // the box just stored, above the empty last row
+        ASSERT_EQ(grilla()->TextMatrix(fila, 2), QString::fromLatin1(kilos));
+        EXPECT_EQ(p.prevRow, fila);
+        QWidget* vista = grilla()->viewport();
+        for (int c = 0; c <= 2; ++c) {
+            const QRect celda = grilla()->visualRect(grilla()->model()->index(fila - 1, c));
+            EXPECT_TRUE(vista->rect().contains(celda)) << "column " << c << " of the stored box is out of sight";
+        }
+    }
+    EXPECT_TRUE(p.grab().save(testpaths::screenshotFile(QStringLiteral("empaque-caja-grabada-1024x768.png"))));
 }
 
 } // namespace

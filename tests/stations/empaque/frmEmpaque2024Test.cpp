@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <sqlite3.h>
 
@@ -76,6 +77,52 @@ TEST_F(PantallaEmpaque, TheDemoOrderShowsItsPiecesAndBoxes)
     EXPECT_EQ(campo(1)->text(), QStringLiteral("3")); // the next box's sequence
     // The stamps were replayed, not changed.
     EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 2")), QStringLiteral("59.9"));
+}
+
+// Loading an order replays every piece it holds through the piece check; the
+// window is not painted piece by piece, while window events (the scale's
+// replies, the timers) still run between two pieces, and after the load the
+// window shows every piece.
+TEST_F(PantallaEmpaque, LoadingAnOrderPaintsTheWindowOnceAndLetsEventsRun)
+{
+    for (int i = 0; i < 30; ++i)
+        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
+                                "IDARTICULO, KG, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1001, "
+                                "501, 0, %1, '                    10110', 50, '2025-03-05 00:00:00', '2025-03-05 07:00:00', '', "
+                                "'EMP', '1')")
+                     .arg(100 + i));
+    frmEmpaque2024& p = abrir();
+    ASSERT_EQ(p.ListVTropas->topLevelItemCount(), 32);
+    // What the window paints, and the ticks of a timer, while the order loads.
+    struct Pinturas : QObject {
+        int veces = 0;
+        QWidget* ventana = nullptr;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->window() == ventana)
+                ++veces;
+            return false;
+        }
+    } pinturas;
+    pinturas.ventana = &p;
+    QApplication::processEvents();
+    qApp->installEventFilter(&pinturas);
+    int tics = 0;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { ++tics; });
+    reloj.start(0);
+    p.CmdIniciar_Click();
+    reloj.stop();
+    const int durante = pinturas.veces;
+    QApplication::processEvents();
+    qApp->removeEventFilter(&pinturas);
+    EXPECT_EQ(durante, 0) << "painted while the pieces were replayed";
+    EXPECT_GE(tics, 32) << "window events ran between the pieces";
+    EXPECT_GT(pinturas.veces, 0) << "painted once the load is over";
+    EXPECT_TRUE(p.updatesEnabled());
+    EXPECT_TRUE(p.ListVTropas->isVisible());
+    EXPECT_EQ(p.ListVTropas->topLevelItemCount(), 32);
+    EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("32"));
 }
 
 TEST_F(PantallaEmpaque, WeightsReadWithTheRegionalComma)

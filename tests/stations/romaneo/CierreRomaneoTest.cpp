@@ -1,7 +1,7 @@
 // Closing a lot's slaughter list on the demo database: lot 1004 is open, fully
 // weighed, and its TE category has no article yet.
 #include "ConexionDemo.h"
-#include "Rechazo.h"
+#include "RechazoEnBase.h"
 #include "TestDialogs.h"
 #include "stations/romaneo/CabezasTropa.h"
 #include "stations/romaneo/CierreRomaneo.h"

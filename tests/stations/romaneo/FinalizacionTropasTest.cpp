@@ -1,7 +1,7 @@
 // The close-date correction: the lots registered on one day, at any hour, get the
 // server's time as their end of processing; other days keep theirs.
 #include "ConexionDemo.h"
-#include "Rechazo.h"
+#include "RechazoEnBase.h"
 #include "TestDialogs.h"
 #include "stations/romaneo/FinalizacionTropas.h"
 #include <QThread>

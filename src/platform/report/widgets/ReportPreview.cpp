@@ -6,13 +6,51 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace report {
+
+namespace {
+
+// One page of the preview at its real size on the screen, drawn when the window
+// shows it (a run of labels has as many pages as labels: none is drawn ahead, and
+// none is kept as a picture).
+class PaginaPrevia final : public QFrame {
+public:
+    PaginaPrevia(const LaidOutReport& report, std::size_t pagina, double puntosPorMm)
+        : m_report(report), m_pagina(pagina), m_puntosPorMm(puntosPorMm)
+    {
+        setObjectName(QStringLiteral("pagina%1").arg(pagina + 1));
+        setFrameShape(QFrame::Box);
+        const QSize papel(std::max(1, qRound(report.pageSize.width() * puntosPorMm)),
+                          std::max(1, qRound(report.pageSize.height() * puntosPorMm)));
+        setFixedSize(papel + QSize(2 * frameWidth(), 2 * frameWidth()));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* evento) override
+    {
+        QFrame::paintEvent(evento);
+        QPainter pintor(this);
+        const QRect papel = contentsRect();
+        pintor.fillRect(papel, Qt::white);
+        pintor.setClipRect(papel);
+        pintor.translate(papel.topLeft());
+        if (m_pagina < m_report.pages.size())
+            paintPage(pintor, m_report.pages[m_pagina], m_puntosPorMm);
+    }
+
+private:
+    const LaidOutReport& m_report; // the window's own copy
+    std::size_t m_pagina;
+    double m_puntosPorMm;
+};
+
+} // namespace
 
 ReportPreview::ReportPreview(LaidOutReport report, QWidget* parent)
     : QDialog(parent), m_report(std::move(report))
@@ -26,13 +64,8 @@ ReportPreview::ReportPreview(LaidOutReport report, QWidget* parent)
     auto* pages = new QWidget;
     auto* pagesLayout = new QVBoxLayout(pages);
     pagesLayout->setAlignment(Qt::AlignHCenter);
-    for (std::size_t i = 0; i < m_report.pages.size(); ++i) {
-        auto* label = new QLabel;
-        label->setObjectName(QStringLiteral("pagina%1").arg(i + 1));
-        label->setPixmap(QPixmap::fromImage(pageImage(m_report, i, dotsPerMm)));
-        label->setFrameShape(QFrame::Box);
-        pagesLayout->addWidget(label);
-    }
+    for (std::size_t i = 0; i < m_report.pages.size(); ++i)
+        pagesLayout->addWidget(new PaginaPrevia(m_report, i, dotsPerMm));
     auto* scroll = new QScrollArea;
     scroll->setWidget(pages);
     scroll->setAlignment(Qt::AlignHCenter);

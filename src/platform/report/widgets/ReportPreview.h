@@ -1,6 +1,7 @@
 #pragma once
-// The preview window: the report's pages one under the other, with a button that
-// sends them to the printer (or to a PDF file when the machine has none).
+// The preview window: the report's pages one under the other, each drawn when
+// the window shows it, with a button that sends them to the printer (or to a PDF
+// file when the machine has none).
 #include "platform/report/ReportLayout.h"
 #include <QDialog>
 

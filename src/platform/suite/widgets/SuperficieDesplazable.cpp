@@ -91,6 +91,10 @@ void SuperficieDesplazable::focoCambiado(QWidget* antes, QWidget* ahora)
     // Given back where it was, the focus finds the view where the operator left it.
     if (conLaVentana && devuelto)
         return;
+    // Back from a part of its own (a grid's cell editor), a control is where the
+    // operator was working on it: the view stays.
+    if (antes && ahora->isAncestorOf(antes))
+        return;
     mostrar(ahora);
 }
 

@@ -13,6 +13,8 @@
 // - the focus coming back with the window (the window opening, a dialog or a
 //   preview closing) finds it as it was, unless the program moved the focus to
 //   another control meanwhile;
+// - the focus coming back to a control from a part of its own (a grid's cell
+//   editor closing) finds it as it was;
 // - of a control larger than the view (the output grids at 1024x768) only the
 //   current cell is brought into view, never the control's far edge.
 #include <QObject>

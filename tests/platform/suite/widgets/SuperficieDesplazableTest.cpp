@@ -147,6 +147,33 @@ TEST(SuperficieDesplazable, OfAControlLargerThanTheViewOnlyItsCurrentCellComesIn
     EXPECT_LT(v.vista().y(), v.s.area()->verticalScrollBar()->maximum());
 }
 
+// A grid the view could show whole but cuts: its cell editor closing gives the
+// grid the focus back without moving the view; Tab to the grid still brings it in.
+TEST(SuperficieDesplazable, TheFocusBackFromAControlsOwnEditorLeavesTheView)
+{
+    Ventana v;
+    QLineEdit* antes = caja(v.s.superficie(), {10, 10, 100, 24});
+    auto* tabla = new QTableWidget(5, 6, v.s.superficie());
+    tabla->setGeometry(300, 100, 600, 200); // cut by the view's right edge
+    auto* editor = new QLineEdit(tabla->viewport());
+    editor->setGeometry(tabla->visualRect(tabla->model()->index(0, 1)));
+    QWidget::setTabOrder(antes, tabla);
+    v.mostrar();
+    ASSERT_FALSE(v.aLaVista(tabla, tabla->rect()));
+
+    editor->setFocus();
+    QTest::qWait(20);
+    ASSERT_EQ(v.vista(), QPoint(0, 0)) << "the editor shows whole";
+    tabla->setFocus(); // the editor closing
+    QTest::qWait(20);
+    EXPECT_EQ(v.vista(), QPoint(0, 0));
+
+    antes->setFocus();
+    QTest::keyClick(antes, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), tabla);
+    EXPECT_TRUE(v.aLaVista(tabla, tabla->rect()));
+}
+
 TEST(SuperficieDesplazable, TheFocusComingBackWithTheWindowFindsTheViewAsItWas)
 {
     Ventana v;

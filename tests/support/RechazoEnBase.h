@@ -16,3 +16,12 @@ inline void Rechazar(const QString& archivo, const char* accion, const char* tab
     EXPECT_EQ(sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
 }
+
+// Takes the refusal of Rechazar off again.
+inline void Permitir(const QString& archivo)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(archivo).constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "DROP TRIGGER rechazo", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+}
