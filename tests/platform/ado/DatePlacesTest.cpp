@@ -1,45 +1,18 @@
 // Date texts (day-first, and the ISO forms the server reads alike whatever its
 // date format) wherever the server converts them to a date column: assigned
 // through every form a statement offers, or compared. What lands in the file is
-// read raw, so a date stored as typed text cannot pass for one.
-#include "EngineFixture.h"
-#include "platform/ado/sqlite/TextFold.h"
-#include <QFile>
-#include <sqlite3.h>
+// read raw (OtherProgram.h).
+#include "OtherProgram.h"
 
 namespace {
 
 class DatePlaces : public EngineTest {
 protected:
-    // The values a column holds in the rows chosen, as the file holds them:
-    // each value once, in order.
     QString stored(const char* column, const char* from)
     {
-        sqlite3* raw = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        ado::sqlite::registerCollation(raw);
-        const QByteArray sql = QStringLiteral("SELECT DISTINCT ifnull(%1, 'NULL') FROM %2 ORDER BY 1")
-                                   .arg(QLatin1String(column), QLatin1String(from))
-                                   .toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        QStringList values;
-        EXPECT_EQ(sqlite3_prepare_v2(raw, sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        sqlite3_close(raw);
-        return values.join(QStringLiteral(" | "));
+        return storedValues(db->file(), QString::fromUtf8(column), QString::fromUtf8(from));
     }
-
-    // A statement run by another program on the same file.
-    void otherProgram(const char* sql)
-    {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        ado::sqlite::registerCollation(raw);
-        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
-        sqlite3_close(raw);
-    }
+    void otherProgram(const char* sql) { runAsOtherProgram(db->file(), sql); }
 };
 
 TEST_F(DatePlaces, ADateTextAssignedToADateColumnIsStoredAsADate)
@@ -217,6 +190,23 @@ TEST_F(DatePlaces, WhateverWritesADateColumnStoresADateOrFails)
     EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
     cn.Execute(QStringLiteral("INSERT INTO main.T (P, FECHA) VALUES (2, '2025-03-06')"));
     EXPECT_EQ(stored("P || ' ' || FECHA", "T"), "2 2025-03-06 00:00:00 | 9 2025-03-05 00:00:00");
+}
+
+// A column may take a name the engine also gives a table's row key ("rowid", and
+// its other names), and hold anything, NULL too: the guard finds the row by the
+// name that still reaches the key, and with none left refuses a date it cannot
+// convert in place.
+TEST_F(DatePlaces, AColumnNamedAsTheRowKeyLeavesTheGuardItsRow)
+{
+    cn.Execute(QStringLiteral("CREATE TABLE R1 (rowid INT, D DATETIME)"));
+    cn.Execute(QStringLiteral("INSERT INTO R1 SELECT * FROM (SELECT NULL AS R, '05/03/2025' AS D) X"));
+    cn.Execute(QStringLiteral("INSERT INTO R1 SELECT * FROM (SELECT 7 AS R, '06/03/2025' AS D) X"));
+    EXPECT_EQ(stored("ifnull(rowid, 'NULL') || ' ' || D", "R1"), "7 2025-03-06 00:00:00 | NULL 2025-03-05 00:00:00");
+    cn.Execute(QStringLiteral("CREATE TABLE R3 (rowid INT, _rowid_ INT, oid INT, D DATETIME)"));
+    cn.Execute(QStringLiteral("INSERT INTO R3 SELECT * FROM (SELECT NULL AS A, NULL AS B, NULL AS C, '2025-03-07 00:00:00' AS D) X"));
+    failure(QStringLiteral("INSERT INTO R3 SELECT * FROM (SELECT NULL AS A, NULL AS B, NULL AS C, '08/03/2025' AS D) X"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
+    EXPECT_EQ(stored("D", "R3"), "2025-03-07 00:00:00");
 }
 
 TEST_F(DatePlaces, AColumnAddedWithADefaultGivesEveryRowADate)

@@ -84,6 +84,25 @@ private:
     detail::RowSet standInRows(const RawRows& raw, const QString& sql);
     // The engine's guard on date columns (sqlite/DateGuard.h), fitted to the
     // schema before a write, and again at once after a change of this connection's.
+    // A stand-in statement, with the guard fitted before it when `guarded`: as in
+    // the engine, a statement that `writes` outside a transaction gets one of its
+    // own, begun with the write lock before the guard is fitted, so that no other
+    // connection changes the schema in between. done() commits it; leaving without
+    // done() rolls it back. Nothing for another dialect.
+    class StandInWrite {
+    public:
+        StandInWrite(OdbcBackend& backend, bool writes, bool guarded);
+        ~StandInWrite();
+        StandInWrite(const StandInWrite&) = delete;
+        StandInWrite& operator=(const StandInWrite&) = delete;
+        void done();
+
+    private:
+        void rollBack();
+
+        OdbcBackend& m_backend;
+        bool m_own = false;
+    };
     void guardDates();
     void refitDateGuard();
     void unguardDates();

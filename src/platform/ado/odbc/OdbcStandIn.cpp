@@ -143,12 +143,65 @@ void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
     });
 }
 
+OdbcBackend::StandInWrite::StandInWrite(OdbcBackend& backend, bool writes, bool guarded) : m_backend(backend)
+{
+    if (backend.m_dialect != Dialect::StandIn)
+        return;
+    if (writes && backend.m_tranCount == 0) {
+        try {
+            backend.runPlain(QStringLiteral("BEGIN IMMEDIATE"));
+        } catch (const OdbcFailure& f) {
+            backend.fail(f);
+        }
+        m_own = true;
+    }
+    if (!guarded)
+        return;
+    try {
+        backend.guardDates();
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+}
+
+void OdbcBackend::StandInWrite::done()
+{
+    if (!m_own)
+        return;
+    try {
+        m_backend.runPlain(QStringLiteral("COMMIT")); // a failed commit is rolled back on the way out
+    } catch (const OdbcFailure& f) {
+        m_backend.fail(f);
+    }
+    m_own = false;
+}
+
+OdbcBackend::StandInWrite::~StandInWrite() { rollBack(); }
+
+void OdbcBackend::StandInWrite::rollBack()
+{
+    if (!m_own)
+        return;
+    m_own = false;
+    // The write failed: its transaction goes, and guards fitted in it with it.
+    try {
+        if (m_backend.scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
+            m_backend.runPlain(QStringLiteral("ROLLBACK"));
+    } catch (const OdbcFailure&) {
+    }
+    m_backend.m_guardedSchema = -1;
+    m_backend.m_guardFits = false;
+}
+
 void OdbcBackend::runStep(BatchStep& step, Run& run)
 {
-    if (step.verb == Verb::Insert || step.verb == Verb::Update)
-        guardDates();
-    else if (step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive))
+    const bool alter = step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive);
+    if (alter)
         unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
+    // Whatever writes, whatever its first word, finds the guard fitted.
+    const bool writes = step.verb != Verb::Select;
+    StandInWrite write(*this, writes, writes && !alter);
     const QString sql = withLiterals(step.sql, step.params, run.literals, run.dates);
     RawRows raw;
     bool wanted = false;
@@ -175,6 +228,7 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
     }
     if (changed >= 0)
         run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + changed;
+    write.done();
     if (step.verb == Verb::Other) // a table made or changed, maybe
         refitDateGuard();
 }

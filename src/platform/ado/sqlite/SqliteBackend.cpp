@@ -517,16 +517,60 @@ struct ResetAfterRun {
 
 } // namespace
 
+SqliteBackend::OwnWrite::OwnWrite(SqliteBackend& backend, bool writes, bool guarded) : m_backend(backend)
+{
+    if (writes && backend.m_session.tranCount == 0 && sqlite3_get_autocommit(backend.m_db)) {
+        backend.execKept(backend.m_begin, "BEGIN IMMEDIATE");
+        m_own = true;
+    }
+    if (!guarded)
+        return;
+    try {
+        backend.guardDates();
+    } catch (...) {
+        rollBack();
+        throw;
+    }
+}
+
+void SqliteBackend::OwnWrite::done()
+{
+    if (!m_own)
+        return;
+    m_backend.execKept(m_backend.m_commit, "COMMIT"); // a failed commit is rolled back on the way out
+    m_own = false;
+}
+
+SqliteBackend::OwnWrite::~OwnWrite() { rollBack(); }
+
+void SqliteBackend::OwnWrite::rollBack()
+{
+    if (!m_own)
+        return;
+    m_own = false;
+    // The write failed: its transaction goes, and guards fitted in it with it.
+    SqliteBackend& b = m_backend;
+    if (!sqlite3_get_autocommit(b.m_db)
+        && (b.m_rollback || sqlite3_prepare_v3(b.m_db, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &b.m_rollback, nullptr) == SQLITE_OK)) {
+        sqlite3_step(b.m_rollback);
+        sqlite3_reset(b.m_rollback);
+    }
+    b.m_guardedSchema = -1;
+    b.m_guardFits = false;
+}
+
 void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
-    if (step.verb == Verb::Insert || step.verb == Verb::Update)
-        guardDates();
-    else if (step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive))
+    const bool alter = step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive);
+    if (alter)
         unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt) // text without a statement (a comment): nothing to run
         return;
     {
+        // Whatever writes, whatever its first word, finds the guard fitted.
+        const bool writes = !sqlite3_stmt_readonly(stmt);
+        OwnWrite write(*this, writes, writes && !alter);
         const ResetAfterRun reset{stmt};
         bindLiterals(stmt, step, run);
         const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
@@ -542,6 +586,7 @@ void SqliteBackend::runSql(BatchStep& step, Run& run)
         }
         if (step.verb == Verb::Insert || step.verb == Verb::Update || step.verb == Verb::Delete)
             run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + sqlite3_changes(m_db);
+        write.done();
     }
     if (step.verb == Verb::Other) // a table made or changed, maybe
         refitDateGuard();
@@ -956,7 +1001,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 Row SqliteBackend::insertRow(const detail::RowChange& c)
 {
     failIfUnusable();
-    guardDates();
+    OwnWrite write(*this, true, true);
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     if (cols.empty()) {
@@ -982,16 +1027,20 @@ Row SqliteBackend::insertRow(const detail::RowChange& c)
     // Read the row back: identity and defaults as stored.
     Row row = *c.values;
     const std::vector<int> all = c.baseColumns(false);
-    if (all.empty())
+    if (all.empty()) {
+        write.done();
         return row;
+    }
     QStringList names;
     for (int i : all)
         names << quoteName((*c.columns)[i].baseColumn);
     Statement back;
     const QByteArray q = (QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM ") + quoteName(c.table)
                           + QStringLiteral(" WHERE rowid = ?")).toUtf8();
-    if (sqlite3_prepare_v2(m_db, q.constData(), int(q.size()), &back.stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, q.constData(), int(q.size()), &back.stmt, nullptr) != SQLITE_OK) {
+        write.done();
         return row; // a table without rowid: the edited values stand
+    }
     sqlite3_bind_int64(back.stmt, 1, sqlite3_last_insert_rowid(m_db));
     if (sqlite3_step(back.stmt) == SQLITE_ROW) {
         for (size_t j = 0; j < all.size(); ++j) {
@@ -999,6 +1048,7 @@ Row SqliteBackend::insertRow(const detail::RowChange& c)
             row[all[j]] = readValue(back.stmt, int(j), readerOf(col.type));
         }
     }
+    write.done();
     return row;
 }
 
@@ -1008,7 +1058,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
-    guardDates();
+    OwnWrite write(*this, true, true);
     QStringList sets;
     for (int i : cols)
         sets << quoteName((*c.columns)[i].baseColumn) + QStringLiteral(" = ?");
@@ -1028,11 +1078,13 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
         failStep(s.stmt, Verb::Update);
     if (sqlite3_changes(m_db) == 0)
         throw ProviderFailure(rowNotFound());
+    write.done();
 }
 
 void SqliteBackend::deleteRow(const detail::RowChange& c)
 {
     failIfUnusable();
+    OwnWrite write(*this, true, true); // the table's triggers may write dates
     std::vector<int> bound;
     const QString where = rowCondition(c, &bound);
     Statement s;
@@ -1046,6 +1098,7 @@ void SqliteBackend::deleteRow(const detail::RowChange& c)
         failStep(s.stmt, Verb::Delete);
     if (sqlite3_changes(m_db) == 0)
         throw ProviderFailure(rowNotFound());
+    write.done();
 }
 
 } // namespace ado::sqlite

@@ -53,6 +53,25 @@ public:
 
 private:
     struct Run; // one execution of a batch
+    // A statement, with the guard on date columns fitted before it when
+    // `guarded`. Outside a transaction a statement that `writes` gets one of its
+    // own, begun with the write lock before the guard is fitted, so that no other
+    // connection changes the schema between the fitting and the write; done()
+    // commits it, and leaving without done() rolls it back.
+    class OwnWrite {
+    public:
+        OwnWrite(SqliteBackend& backend, bool writes, bool guarded);
+        ~OwnWrite();
+        OwnWrite(const OwnWrite&) = delete;
+        OwnWrite& operator=(const OwnWrite&) = delete;
+        void done();
+
+    private:
+        void rollBack();
+
+        SqliteBackend& m_backend;
+        bool m_own = false;
+    };
     // A batch text run before, kept whole: its tokens point into `text`, and
     // `batchKey` names its translation in m_batches. A station repeats many
     // texts exactly (BEGIN and COMMIT, the same run's highest sequence, the same
