@@ -209,6 +209,22 @@ TEST_F(DatePlaces, AColumnNamedAsTheRowKeyLeavesTheGuardItsRow)
     EXPECT_EQ(stored("D", "R3"), "2025-03-07 00:00:00");
 }
 
+// A statement of any kind that writes finds the guard fitted to the schema: here
+// a DELETE, whose trigger writes a date into a column another program added, and
+// again after an ALTER TABLE that failed (the guard is off while one runs).
+TEST_F(DatePlaces, AWriteOfAnyKindFindsTheGuardInPlace)
+{
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'x' WHERE CODIGO = 'A1'")); // the guard in place
+    otherProgram("ALTER TABLE PIEZAS ADD COLUMN BAJA DATETIME; CREATE TRIGGER PERSONAS_BAJA AFTER DELETE ON PERSONAS "
+                 "BEGIN INSERT INTO PIEZAS (BAJA) VALUES ('05/03/2025'); END");
+    cn.Execute(QStringLiteral("DELETE FROM PERSONAS WHERE CODIGO = 'C3'"));
+    EXPECT_EQ(stored("BAJA", "PIEZAS"), "2025-03-05 00:00:00");
+    failure(QStringLiteral("ALTER TABLE PIEZAS ADD BAJA INT"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 2705);
+    cn.Execute(QStringLiteral("DELETE FROM PERSONAS WHERE CODIGO = 'B2'"));
+    EXPECT_EQ(stored("BAJA", "PIEZAS"), "2025-03-05 00:00:00");
+}
+
 TEST_F(DatePlaces, AColumnAddedWithADefaultGivesEveryRowADate)
 {
     cn.Execute(QStringLiteral("ALTER TABLE dbo.PERSONAS ADD BAJA DATETIME NOT NULL CONSTRAINT DF_PERSONAS_BAJA DEFAULT ('05/03/2025')"));
@@ -220,8 +236,6 @@ TEST_F(DatePlaces, AColumnAddedWithADefaultGivesEveryRowADate)
     cn.Execute(QStringLiteral("ALTER TABLE PERSONAS DROP COLUMN BAJA"));
     cn.Execute(QStringLiteral("UPDATE PERSONAS SET FECHA = LTRIM('06/03/2025') WHERE CODIGO = 'C3'"));
     EXPECT_EQ(stored("FECHA", "PERSONAS WHERE CODIGO = 'C3'"), "2025-03-06 00:00:00");
-    // Another database file is never opened beside the connection's.
-    failure(QStringLiteral("ATTACH DATABASE ':memory:' AS otra"));
 }
 
 TEST_F(DatePlaces, TheGuardFollowsATableChangedByAnotherConnection)

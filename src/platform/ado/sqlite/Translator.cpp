@@ -51,6 +51,32 @@ const QSet<QString>& tableHints()
     return words;
 }
 
+// Statements the engine has and the server lacks, which write rows outside the
+// guard on date columns, reach files or change how the file is kept: refused as
+// the server refuses any text it cannot read.
+const QSet<QString>& engineOnlyStatements()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("REPLACE"), QStringLiteral("VACUUM"), QStringLiteral("PRAGMA"), QStringLiteral("ATTACH"),
+        QStringLiteral("DETACH"),
+    };
+    return words;
+}
+
+// Functions of the engine, or of the SQLite ODBC driver standing in for the
+// server, that reach files or load code; the server has none of them.
+bool engineOnlyFunction(QStringView name)
+{
+    static const QStringList names = {
+        QStringLiteral("load_extension"), QStringLiteral("blob_import"), QStringLiteral("blob_export"),
+        QStringLiteral("readfile"), QStringLiteral("writefile"), QStringLiteral("edit"), QStringLiteral("fts3_tokenizer"),
+    };
+    for (const QString& n : names)
+        if (name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 const QSet<QString>& textTypes()
 {
     static const QSet<QString> words = {
@@ -333,11 +359,10 @@ private:
             return simple(BatchStep::Kind::Ignore);
         if (first == u"END" || first == u"ELSE")
             throw syntaxNear(b);
-        // ATTACH and DETACH are the engine's own: no statement of the server's opens
-        // another database file beside the connection's.
-        if (first == u"DECLARE" || first == u"WHILE" || first == u"RETURN" || first == u"USE" || first == u"ATTACH"
-            || first == u"DETACH")
+        if (first == u"DECLARE" || first == u"WHILE" || first == u"RETURN" || first == u"USE")
             throw TranslateError{102, QStringLiteral("The embedded engine does not run %1 statements.").arg(first)};
+        if (engineOnlyStatements().contains(first))
+            throw syntaxNear(b);
         if (first == u"TRUNCATE") {
             // Emptying a table also restarts its identity, as on the server.
             if (!wordAt(b + 1, u"TABLE") || b + 2 >= e)
@@ -368,8 +393,20 @@ private:
         return s;
     }
 
+    // The engine's own forms of the server's statements: INSERT OR ..., UPDATE
+    // OR ... and ON CONFLICT (a conflict that replaces rows or passes them over).
+    void refuseEngineForms(int b, int e) const
+    {
+        if ((t[b].isWord(u"INSERT") || t[b].isWord(u"UPDATE")) && wordAt(b + 1, u"OR"))
+            throw syntaxNear(b + 1);
+        for (int i = b; i + 1 < e; ++i)
+            if (t[i].isWord(u"ON") && t[i + 1].isWord(u"CONFLICT"))
+                throw syntaxNear(i + 1);
+    }
+
     BatchStep sqlStep(int b, int e)
     {
+        refuseEngineForms(b, e);
         BatchStep s;
         params = &s.params;
         const QString first = t[b].upper();
@@ -506,11 +543,24 @@ private:
     }
 
     // SET options of the session are accepted and have no effect here; variables
-    // are not supported.
+    // are not supported. The engine reads dates day-first, as the plant's server
+    // is set (SET DATEFORMAT dmy): that order is honoured, any other refused.
     BatchStep set(int b, int e)
     {
         if (b + 1 < e && t[b + 1].is(Tok::Variable))
             throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[b + 1].text)};
+        if (wordAt(b + 1, u"DATEFORMAT")) {
+            if (b + 2 >= e)
+                throw syntaxNear(e);
+            const Token& order = t[b + 2];
+            if (order.is(Tok::Variable))
+                throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(order.text)};
+            const QString value = order.is(Tok::String) || order.is(Tok::QuotedName) ? order.content() : order.text.toString();
+            if (value.compare(u"dmy", Qt::CaseInsensitive) != 0)
+                throw TranslateError{2741, QStringLiteral("SET DATEFORMAT date order '%1' is not supported.").arg(value)};
+            if (order.is(Tok::String))
+                valueDependent = true;
+        }
         return simple(BatchStep::Kind::Ignore);
     }
 
@@ -589,6 +639,7 @@ private:
             items.push_back({quoteIfNeeded(i), Item::Operand});
             return m + 1;
         }
+        refuseEngineFunction(i);
         QString text;
         if (up == u"CONVERT" || up == u"TRY_CONVERT") {
             const auto parts = listItems(t, match, ab, m);
@@ -646,6 +697,14 @@ private:
         }
         items.push_back({text, Item::Operand});
         return m + 1;
+    }
+
+    // A call of a function that reaches files or loads code, by its name in any
+    // quoting: refused with the server's error for a function it does not have.
+    void refuseEngineFunction(int i) const
+    {
+        if (engineOnlyFunction(t[i].is(Tok::QuotedName) ? QStringView(t[i].content()) : t[i].text))
+            throw TranslateError{195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(t[i].content())};
     }
 
     QString quoteIfNeeded(int i) const
@@ -847,6 +906,8 @@ private:
                 i = word(i, e, items, &limit, &byList);
                 break;
             case Tok::QuotedName:
+                if (i + 1 < e && t[i + 1].is(Tok::LParen))
+                    refuseEngineFunction(i);
                 i = name(i, e, items);
                 break;
             case Tok::String:
