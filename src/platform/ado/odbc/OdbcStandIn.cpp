@@ -19,24 +19,36 @@ using sqlite::Verb;
 
 struct OdbcBackend::Run {
     std::vector<const Token*> literals;
-    const std::vector<sqlite::DateKind>* dates = nullptr; // the literals that stand where a date is read
+    const sqlite::DatePlaces* dates = nullptr; // where the literals and assigned values stand
     detail::ExecResult result;
 };
 
 namespace {
 
-// A literal of the batch as engine SQL: quoted text (day-first dates in ISO where a
-// date is read, as the engine binds them) or the number as written.
-QString literalSql(const Token& t, sqlite::DateKind place)
+// A parameter of the batch as engine SQL: a literal as quoted text (a date text
+// in the engine's form where a date is read, as the engine binds it) or the
+// number as written; an assigned value's date type as quoted text or NULL.
+QString parameterSql(int param, const std::vector<const Token*>& literals, const sqlite::DatePlaces* dates)
 {
-    return t.is(Tok::String) ? sqlite::quoteText(sqlite::literalValue(t, place)) : t.text.toString();
+    if (param < 0) {
+        const QLatin1StringView type = dates ? dates->valueType(sqlite::assignedTypeToken(param)) : QLatin1StringView();
+        return type.isEmpty() ? QStringLiteral("NULL") : sqlite::quoteText(QString(type));
+    }
+    const Token& t = *literals[size_t(param)];
+    if (!t.is(Tok::String))
+        return t.text.toString();
+    sqlite::DateColumnValue failure;
+    const QString value = sqlite::literalValue(t, dates ? dates->literals[size_t(param)] : sqlite::LiteralPlace(), &failure);
+    if (failure.error)
+        throw ProviderFailure(sqlite::serverError(failure.error, failure.message));
+    return sqlite::quoteText(value);
 }
 
-// The translated statement with its ?N marks replaced by the batch's literals.
+// The translated statement with its ?N marks replaced by the batch's parameters.
 // The SQLite driver numbers "?" marks its own way, so the values go into the text,
 // quoted as the translator quotes the literals it writes inline.
 QString withLiterals(const QString& sql, const std::vector<int>& params, const std::vector<const Token*>& literals,
-                     const std::vector<sqlite::DateKind>* dates)
+                     const sqlite::DatePlaces* dates)
 {
     QString out;
     out.reserve(sql.size() + 16 * qsizetype(params.size()));
@@ -66,8 +78,7 @@ QString withLiterals(const QString& sql, const std::vector<int>& params, const s
             while (j < n && sql[j].isDigit())
                 ++j;
             const size_t k = size_t(QStringView(sql).mid(i + 1, j - i - 1).toInt());
-            const size_t literal = size_t(params.at(k - 1));
-            out += literalSql(*literals[literal], dates ? (*dates)[literal] : sqlite::DateKind::None);
+            out += parameterSql(params.at(k - 1), literals, dates);
             i = j;
         } else {
             out += c;
@@ -114,7 +125,7 @@ detail::ExecResult OdbcBackend::runStandIn(const QString& sql)
         bool when;
         ~Forget() { if (when) tables.clear(); }
     } forget{m_tables, definesObjects};
-    if (sqlite::hasDateLiteral(tokens)) {
+    if (sqlite::hasDateLiteral(tokens) || batch->assigns) {
         qint64 version = 0;
         try {
             version = scalar(QStringLiteral("PRAGMA schema_version"));

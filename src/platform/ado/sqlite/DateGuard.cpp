@@ -57,15 +57,6 @@ struct GuardedTable {
     }
 };
 
-// The date type a declaration names, in lower case; "" for any other type.
-QString dateType(const QString& declared)
-{
-    const Reader reader = declaredType(declared).reader;
-    if (reader != Reader::DateTime && reader != Reader::Date)
-        return QString();
-    return declared.section(u'(', 0, 0).trimmed().toLower();
-}
-
 QString guardedValue(const QString& value, const GuardedColumn& column)
 {
     return QStringLiteral("sqlsrv_date_value(") + value + QStringLiteral(", ") + quoteText(column.type) + u')';
@@ -157,8 +148,8 @@ std::vector<GuardedTable> tablesOf(const std::vector<QStringList>& rows)
         t.columns << r[3].toLower();
         if (r[5].toInt() > 0)
             t.keys << r[3];
-        if (const QString type = dateType(r[4]); !type.isEmpty())
-            t.dates.push_back({r[3], type});
+        if (const QLatin1StringView type = dateTypeOf(r[4]); !type.isEmpty())
+            t.dates.push_back({r[3], QString(type)});
     }
     return tables;
 }

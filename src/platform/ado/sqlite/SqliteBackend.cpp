@@ -120,7 +120,11 @@ struct SqliteBackend::Run {
     explicit Run(const std::vector<const Token*>& batchLiterals) : literals(batchLiterals) {}
     const std::vector<const Token*>& literals;
     QVarLengthArray<char, 1024> texts; // the bound texts of the statement being run
-    const std::vector<DateKind>* dates = nullptr; // the literals that stand where a date is read
+    // Where the literals and assigned values stand, for a batch that needs it
+    // (`batch` and its `tokens` given): worked out when a statement first binds.
+    CompiledBatch* batch = nullptr;
+    const std::vector<Token>* tokens = nullptr;
+    const DatePlaces* dates = nullptr;
     detail::ExecResult result;
     bool changed = false;
 };
@@ -294,8 +298,10 @@ detail::ExecResult SqliteBackend::execute(const QString& sql)
     seen->batch = batch;
     seen->batchAt = m_batchesChanged;
     Run run(seen->literals);
-    if (seen->dates)
-        run.dates = &m_dates.of(*batch, seen->tokens, schemaVersion());
+    if (seen->dates || batch->assigns) {
+        run.batch = batch;
+        run.tokens = &seen->tokens;
+    }
     runSteps(batch->steps, run);
     return std::move(run.result);
 }
@@ -307,7 +313,7 @@ detail::ExecResult SqliteBackend::executeAnew(const QString& sql)
     readTokens(seen, [&] { tokenize(seen.text, seen.tokens); });
     CompiledBatch batch = translated(seen.tokens);
     Run run(seen.literals);
-    if (seen.dates) {
+    if (seen.dates || batch.assigns) {
         m_dates.clear();
         run.dates = &m_dates.of(batch, seen.tokens, schemaVersion());
     }
@@ -458,6 +464,17 @@ sqlite3_stmt* SqliteBackend::prepared(BatchStep& step)
     return step.stmt;
 }
 
+const DatePlaces* SqliteBackend::datePlaces(Run& run)
+{
+    if (!run.dates && run.batch) {
+        // A guard fitted for the rest of the transaction was fitted to the schema
+        // as it is: this connection holds the write lock.
+        const qint64 version = m_guardFits ? m_guardedSchema : schemaVersion();
+        run.dates = &m_dates.of(*run.batch, *run.tokens, version);
+    }
+    return run.dates;
+}
+
 void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run& run)
 {
     // Texts are bound from the run's buffer, without the engine's own copy: every
@@ -466,16 +483,29 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run&
     // nothing moves while texts are bound.
     qsizetype room = 0;
     for (const int p : step.params)
-        if (const Token& t = *run.literals[p]; t.is(Tok::String))
-            room += std::max<qsizetype>(t.text.size() * 3, kIsoLength); // UTF-8 takes at most 3 bytes a unit
+        if (p >= 0)
+            if (const Token& t = *run.literals[p]; t.is(Tok::String))
+                room += std::max<qsizetype>(t.text.size() * 3, kIsoLength); // UTF-8 takes at most 3 bytes a unit
     run.texts.resize(room);
     char* out = run.texts.data();
+    const DatePlaces* places = datePlaces(run);
     for (size_t k = 0; k < step.params.size(); ++k) {
-        const Token& t = *run.literals[step.params[k]];
+        const int p = step.params[k];
         const int index = int(k) + 1;
+        if (p < 0) { // the date type of an assigned value's column
+            const QLatin1StringView type = places ? places->valueType(assignedTypeToken(p)) : QLatin1StringView();
+            if (type.isEmpty())
+                sqlite3_bind_null(stmt, index);
+            else
+                sqlite3_bind_text(stmt, index, type.data(), int(type.size()), SQLITE_STATIC);
+            continue;
+        }
+        const Token& t = *run.literals[p];
         if (t.is(Tok::String)) {
-            const DateKind place = run.dates ? (*run.dates)[size_t(step.params[k])] : DateKind::None;
-            int n = isoLiteral(t, place, out);
+            DateColumnValue failure;
+            int n = places ? isoLiteral(t, places->literals[size_t(p)], out, &failure) : 0;
+            if (n < 0)
+                throw ProviderFailure(serverError(failure.error, failure.message));
             if (n == 0)
                 n = t.doubled ? writeUtf8(out, t.content()) : writeUtf8(out, t.text);
             sqlite3_bind_text(stmt, index, out, n, SQLITE_STATIC);

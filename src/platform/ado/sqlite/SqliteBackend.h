@@ -111,6 +111,8 @@ private:
     void runSql(BatchStep& step, Run& run);
     bool runCondition(BatchStep& step, Run& run);
     sqlite3_stmt* prepared(BatchStep& step);
+    // Where the run's literals and assigned values stand; nullptr for a batch that needs none.
+    const DatePlaces* datePlaces(Run& run);
     void bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run& run);
     void readRows(BatchStep& step, detail::RowSet* rows);
     void execKept(sqlite3_stmt*& kept, const char* sql);

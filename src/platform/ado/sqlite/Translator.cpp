@@ -1,4 +1,5 @@
 #include "Translator.h"
+#include "AssignedValues.h"
 #include "ColumnTypes.h"
 #include "DateText.h"
 #include "SqlText.h"
@@ -190,6 +191,7 @@ public:
         while (idx < ranges.size())
             batch.steps.push_back(buildOne(idx));
         batch.valueDependent = valueDependent;
+        batch.assigns = assigns;
         return batch;
     }
 
@@ -207,6 +209,10 @@ private:
     // Tokens written otherwise: from a token's index to where the tokens replaced
     // end, and the text written for them (a date column's default, see dateDefaults).
     QHash<int, std::pair<int, QString>> replaced;
+    // The values of the statement sent through the date conversion, by their
+    // first token (see wrapAssignedValues).
+    QHash<int, AssignedValue> wraps;
+    bool assigns = false;
 
     TranslateError syntaxNear(int i) const
     {
@@ -417,6 +423,8 @@ private:
             dateDefaults(b, e);
         if (ddl)
             valueDependent = true;
+        if (first == u"INSERT" || first == u"UPDATE")
+            wrapAssignedValues(b, e);
         if (first == u"INSERT") {
             s.verb = Verb::Insert;
             s.sql = wordAt(b + 1, u"INTO") ? range(b, e) : QStringLiteral("INSERT INTO ") + range(b + 1, e);
@@ -432,11 +440,47 @@ private:
         }
         ddlColumns = false;
         replaced.clear();
+        wraps.clear();
         // Hints alone ("WITH (NOLOCK)", "OPTION (FAST 1)") leave no statement: the
         // server refuses them.
         if (s.sql.trimmed().isEmpty())
             throw syntaxNear(b);
         return s;
+    }
+
+    // Each value an INSERT or UPDATE assigns that is no literal goes through the
+    // date conversion, with its column's date type as a parameter (NULL for a
+    // column of another type): a text reaches a date column still a text (not the
+    // number a text of digits would become there), converted before the row's
+    // constraints see it. A literal alone is converted where it is bound.
+    void wrapAssignedValues(int b, int e)
+    {
+        for (AssignedValue& v : assignedValues(t, match, b, e).values)
+            if (!v.aliasUnknown && !literalAlone(v.begin, v.end))
+                wraps.insert(v.begin, std::move(v));
+    }
+
+    bool literalAlone(int b, int e) const
+    {
+        if (e - b == 2 && (t[b].isOp(u"-") || t[b].isOp(u"+")) && t[b + 1].is(Tok::Number))
+            return true;
+        if (e - b != 1)
+            return e <= b;
+        return t[b].is(Tok::String) || t[b].is(Tok::Number) || t[b].is(Tok::Variable) || t[b].isWord(u"NULL")
+            || t[b].isWord(u"DEFAULT");
+    }
+
+    // The value at t[i], sent through the date conversion (see wrapAssignedValues).
+    QString wrapped(int i)
+    {
+        const AssignedValue v = wraps.take(i);
+        const QString value = range(v.begin, v.end);
+        params->push_back(assignedTypeParam(v.begin));
+        assigns = true;
+        QString text = QStringLiteral("sqlsrv_date_value(") + value + QStringLiteral(", ?") + QString::number(params->size()) + u')';
+        if (!v.bareName.isEmpty()) // the name a compound's ORDER BY may use
+            text += QStringLiteral(" AS ") + quoteName(v.bareName);
+        return text;
     }
 
     // The constant DEFAULT of a column of a date type that ALTER TABLE adds. The
@@ -887,6 +931,14 @@ private:
                 if (const auto r = replaced.constFind(i); r != replaced.constEnd()) {
                     items.push_back({r->second, Item::Operand});
                     i = r->first;
+                    continue;
+                }
+            }
+            if (!wraps.isEmpty()) {
+                if (const auto w = wraps.constFind(i); w != wraps.constEnd()) {
+                    const int end = w->end;
+                    items.push_back({wrapped(i), Item::Operand});
+                    i = end;
                     continue;
                 }
             }
