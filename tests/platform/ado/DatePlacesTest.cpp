@@ -257,6 +257,10 @@ TEST_F(DatePlaces, DigitsAloneAreADateAsTheServerReadsThem)
     EXPECT_EQ(scalar(QStringLiteral("SELECT CONVERT(varchar(10), CAST('2025' AS datetime), 120)")).toString(), "2025-01-01");
     EXPECT_EQ(scalar(QStringLiteral("SELECT CONVERT(varchar(10), CONVERT(datetime, '250305'), 120)")).toString(), "2025-03-05");
     EXPECT_EQ(scalar(QStringLiteral("SELECT CONVERT(varchar(10), CAST(2025 AS datetime), 120)")).toString(), "1905-07-19");
+    // A batch that adds a date column reads its later statements against it.
+    cn.Execute(QStringLiteral("ALTER TABLE T ADD ALTA DATETIME\r\nINSERT INTO T (P, ALTA) VALUES (1, '2025')\r\n"
+                              "INSERT INTO T (P, ALTA) VALUES (2, LTRIM('250305'))"));
+    EXPECT_EQ(stored("ALTA", "T"), "2025-01-01 00:00:00 | 2025-03-05 00:00:00");
 }
 
 // An empty text is 1900-01-01 wherever it meets a date column, written or
@@ -349,6 +353,14 @@ TEST_F(DatePlaces, AWriteOfAnyKindFindsTheGuardInPlace)
 
 TEST_F(DatePlaces, AColumnAddedWithADefaultGivesEveryRowADate)
 {
+    // A table made with a date column's default: the rows that take it hold its day.
+    cn.Execute(QStringLiteral("CREATE TABLE AVISOS (ID INT, DESDE DATETIME DEFAULT '2025', HASTA DATE DEFAULT ('250305'), "
+                              "CERO DATETIME DEFAULT 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO AVISOS (ID) VALUES (1)"));
+    EXPECT_EQ(stored("DESDE || ' ' || HASTA || ' ' || CERO", "AVISOS"), "2025-01-01 00:00:00 2025-03-05 1900-01-01 00:00:00");
+    failure(QStringLiteral("CREATE TABLE OTROS (ID INT, DESDE DATETIME DEFAULT '12345')"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
+
     cn.Execute(QStringLiteral("ALTER TABLE dbo.PERSONAS ADD BAJA DATETIME NOT NULL CONSTRAINT DF_PERSONAS_BAJA DEFAULT ('05/03/2025')"));
     EXPECT_EQ(stored("BAJA", "PERSONAS"), "2025-03-05 00:00:00");
     failure(QStringLiteral("ALTER TABLE PERSONAS ADD OTRA DATETIME NULL DEFAULT 'abc'"));

@@ -74,6 +74,8 @@ private:
     void runSteps(std::vector<sqlite::BatchStep>& steps, Run& run);
     void runStep(sqlite::BatchStep& step, Run& run);
     bool runCondition(sqlite::BatchStep& step, Run& run);
+    // Where the run's literals and assigned values stand for the step; nullptr when none needs it.
+    const sqlite::DatePlaces* datePlaces(const sqlite::BatchStep& step, Run& run);
     void setSessionContext(const sqlite::BatchStep& step, const Run& run);
     static QString sessionContextStatement(const QString& key, const QString& valueSql);
     void tellTranCount();

@@ -19,7 +19,10 @@ using sqlite::Verb;
 
 struct OdbcBackend::Run {
     std::vector<const Token*> literals;
-    const sqlite::DatePlaces* dates = nullptr; // where the literals and assigned values stand
+    // Where the literals and assigned values stand, for a batch that needs it
+    // (`batch` and its `tokens` given): read for each statement with parameters.
+    sqlite::CompiledBatch* batch = nullptr;
+    const std::vector<Token>* tokens = nullptr;
     detail::ExecResult result;
 };
 
@@ -126,20 +129,30 @@ detail::ExecResult OdbcBackend::runStandIn(const QString& sql)
         ~Forget() { if (when) tables.clear(); }
     } forget{m_tables, definesObjects};
     if (sqlite::hasDateLiteral(tokens) || batch->assigns) {
-        qint64 version = 0;
-        try {
-            version = scalar(QStringLiteral("PRAGMA schema_version"));
-        } catch (const OdbcFailure& f) {
-            fail(f);
-        }
-        // Another connection changed the schema: what the catalogue said is old.
-        if (version != m_schemaVersion)
-            m_tables.clear();
-        m_schemaVersion = version;
-        run.dates = &m_dates.of(*batch, tokens, version);
+        run.batch = batch;
+        run.tokens = &tokens;
     }
     runSteps(batch->steps, run);
     return std::move(run.result);
+}
+
+const sqlite::DatePlaces* OdbcBackend::datePlaces(const BatchStep& step, Run& run)
+{
+    if (!run.batch || step.params.empty())
+        return nullptr;
+    // Read against the schema each statement meets: one of the batch's own may
+    // have changed it.
+    qint64 version = 0;
+    try {
+        version = scalar(QStringLiteral("PRAGMA schema_version"));
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+    // Another connection changed the schema: what the catalogue said is old.
+    if (version != m_schemaVersion)
+        m_tables.clear();
+    m_schemaVersion = version;
+    return &m_dates.of(*run.batch, *run.tokens, version);
 }
 
 void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
@@ -213,7 +226,7 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
     // Whatever writes, whatever its first word, finds the guard fitted.
     const bool writes = step.verb != Verb::Select;
     StandInWrite write(*this, writes, writes && !alter);
-    const QString sql = withLiterals(step.sql, step.params, run.literals, run.dates);
+    const QString sql = withLiterals(step.sql, step.params, run.literals, datePlaces(step, run));
     RawRows raw;
     bool wanted = false;
     long changed = -1;
@@ -301,7 +314,7 @@ void OdbcBackend::refitDateGuard()
 bool OdbcBackend::runCondition(BatchStep& step, Run& run)
 {
     try {
-        return scalar(withLiterals(step.sql, step.params, run.literals, run.dates)) != 0;
+        return scalar(withLiterals(step.sql, step.params, run.literals, datePlaces(step, run))) != 0;
     } catch (const OdbcFailure& f) {
         noteTransactionLost();
         fail(f, Verb::Select);

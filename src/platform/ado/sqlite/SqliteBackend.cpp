@@ -121,10 +121,9 @@ struct SqliteBackend::Run {
     const std::vector<const Token*>& literals;
     QVarLengthArray<char, 1024> texts; // the bound texts of the statement being run
     // Where the literals and assigned values stand, for a batch that needs it
-    // (`batch` and its `tokens` given): worked out when a statement first binds.
+    // (`batch` and its `tokens` given): read when a statement binds them.
     CompiledBatch* batch = nullptr;
     const std::vector<Token>* tokens = nullptr;
-    const DatePlaces* dates = nullptr;
     detail::ExecResult result;
     bool changed = false;
 };
@@ -315,7 +314,8 @@ detail::ExecResult SqliteBackend::executeAnew(const QString& sql)
     Run run(seen.literals);
     if (seen.dates || batch.assigns) {
         m_dates.clear();
-        run.dates = &m_dates.of(batch, seen.tokens, schemaVersion());
+        run.batch = &batch;
+        run.tokens = &seen.tokens;
     }
     runSteps(batch.steps, run);
     return std::move(run.result);
@@ -466,13 +466,13 @@ sqlite3_stmt* SqliteBackend::prepared(BatchStep& step)
 
 const DatePlaces* SqliteBackend::datePlaces(Run& run)
 {
-    if (!run.dates && run.batch) {
-        // A guard fitted for the rest of the transaction was fitted to the schema
-        // as it is: this connection holds the write lock.
-        const qint64 version = m_guardFits ? m_guardedSchema : schemaVersion();
-        run.dates = &m_dates.of(*run.batch, *run.tokens, version);
-    }
-    return run.dates;
+    if (!run.batch)
+        return nullptr;
+    // Read against the schema each statement meets: one of the batch's own may
+    // have changed it. A guard fitted for the rest of the transaction was fitted
+    // to the schema as it is (this connection holds the write lock).
+    const qint64 version = m_guardFits ? m_guardedSchema : schemaVersion();
+    return &m_dates.of(*run.batch, *run.tokens, version);
 }
 
 void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run& run)
@@ -488,7 +488,7 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run&
                 room += std::max<qsizetype>(t.text.size() * 3, kIsoLength); // UTF-8 takes at most 3 bytes a unit
     run.texts.resize(room);
     char* out = run.texts.data();
-    const DatePlaces* places = datePlaces(run);
+    const DatePlaces* places = step.params.empty() ? nullptr : datePlaces(run);
     for (size_t k = 0; k < step.params.size(); ++k) {
         const int p = step.params[k];
         const int index = int(k) + 1;

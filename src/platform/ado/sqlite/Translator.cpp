@@ -419,7 +419,7 @@ private:
         const bool ddl = first == u"CREATE" || first == u"ALTER" || first == u"DROP";
         inlineLiterals = ddl;
         ddlColumns = (first == u"CREATE" && wordAt(b + 1, u"TABLE")) || (first == u"ALTER" && wordAt(b + 1, u"TABLE"));
-        if (ddlColumns && first == u"ALTER")
+        if (ddlColumns)
             dateDefaults(b, e);
         if (ddl)
             valueDependent = true;
@@ -483,11 +483,12 @@ private:
         return text;
     }
 
-    // The constant DEFAULT of a column of a date type that ALTER TABLE adds. The
-    // server converts a default where it is used (the guard on date columns does
-    // so here), but a column added here gives its default to every row the table
-    // holds at once: the constant is written in the engine's date form, and a
-    // default that is no date fails the statement with the server's error.
+    // The constant DEFAULT of a column of a date type that CREATE TABLE or ALTER
+    // TABLE declares. The server converts a default where it is used, but here a
+    // column added gives its default to every row the table holds at once, and a
+    // default text of digits alone would reach the column as a number: the
+    // constant is written in the engine's date form, and a default that is no
+    // date fails the statement with the server's error.
     void dateDefaults(int b, int e)
     {
         for (int i = b; i < e; ++i) {
