@@ -13,6 +13,16 @@ protected:
         return storedValues(db->file(), QString::fromUtf8(column), QString::fromUtf8(from));
     }
     void otherProgram(const char* sql) { runAsOtherProgram(db->file(), sql); }
+    // The codes of the rows of PERSONAS a condition finds, in order.
+    QString found(const char* condition)
+    {
+        ado::Recordset rs = cn.Execute(QStringLiteral("SELECT CODIGO FROM PERSONAS WHERE ") + QString::fromUtf8(condition)
+                                       + QStringLiteral(" ORDER BY CODIGO"));
+        QStringList codes;
+        for (; !rs.EOF_(); rs.MoveNext())
+            codes << rs.Fields(0).Value().toString();
+        return codes.join(u' ');
+    }
 };
 
 TEST_F(DatePlaces, ADateTextAssignedToADateColumnIsStoredAsADate)
@@ -288,15 +298,8 @@ TEST_F(DatePlaces, AnEmptyTextComparedWithADateIsItsFirstDay)
         // A text that is no date matches no date.
         {"FECHA = 'abc'", ""},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.condicion);
-        ado::Recordset rs = cn.Execute(QStringLiteral("SELECT CODIGO FROM PERSONAS WHERE ") + QString::fromUtf8(c.condicion)
-                                       + QStringLiteral(" ORDER BY CODIGO"));
-        QStringList halladas;
-        for (; !rs.EOF_(); rs.MoveNext())
-            halladas << rs.Fields(0).Value().toString();
-        EXPECT_EQ(halladas.join(u' '), QString::fromUtf8(c.codigos));
-    }
+    for (const auto& c : casos)
+        EXPECT_EQ(found(c.condicion), QString::fromUtf8(c.codigos)) << c.condicion;
 }
 
 // A table's constraints judge the date the row will hold, whatever text gave it.
@@ -434,15 +437,8 @@ TEST_F(DatePlaces, ADateTextComparedWithADateColumnIsThatDay)
         {"FECHA IN (SELECT F FROM (SELECT '05/03/2025' AS F) X)", "H1"},
         {"EXISTS (SELECT 1 FROM (SELECT '05/03/2025' AS F) X WHERE X.F = PERSONAS.FECHA)", "H1"},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.condicion);
-        ado::Recordset rs = cn.Execute(QStringLiteral("SELECT CODIGO FROM PERSONAS WHERE ") + QString::fromUtf8(c.condicion)
-                                       + QStringLiteral(" ORDER BY CODIGO"));
-        QStringList halladas;
-        for (; !rs.EOF_(); rs.MoveNext())
-            halladas << rs.Fields(0).Value().toString();
-        EXPECT_EQ(halladas.join(u' '), QString::fromUtf8(c.codigos));
-    }
+    for (const auto& c : casos)
+        EXPECT_EQ(found(c.condicion), QString::fromUtf8(c.codigos)) << c.condicion;
     const std::pair<const char*, const char*> juntas[] = {
         {"SELECT P.CODIGO FROM PERSONAS P JOIN (SELECT '05/03/2025' AS F) X ON P.FECHA = X.F", "H1"},
         {"SELECT P.CODIGO FROM PERSONAS P JOIN (SELECT '01/01/2000' F UNION SELECT '05/03/2025') X ON X.F = P.FECHA", "H1"},

@@ -20,6 +20,7 @@
 #include "platform/ado/sqlite/CompiledBatch.h"
 #include "platform/ado/sqlite/DateGuard.h"
 #include "platform/ado/sqlite/DateLiterals.h"
+#include "platform/ado/sqlite/OwnWrite.h"
 #include <QCache>
 #include <QHash>
 #include <QSet>
@@ -86,27 +87,12 @@ private:
     detail::RowSet standInRows(const RawRows& raw, const QString& sql);
     // The engine's guard on date columns (sqlite/DateGuard.h), fitted to the
     // schema before a write, and again at once after a change of this connection's.
-    // A stand-in statement, with the guard fitted before it when `guarded`: as in
-    // the engine, a statement that `writes` outside a transaction gets one of its
-    // own, begun with the write lock before the guard is fitted, so that no other
-    // connection changes the schema in between. done() commits it; leaving without
-    // done() rolls it back. Nothing for another dialect.
-    class StandInWrite {
-    public:
-        StandInWrite(OdbcBackend& backend, bool writes, bool guarded);
-        ~StandInWrite();
-        StandInWrite(const StandInWrite&) = delete;
-        StandInWrite& operator=(const StandInWrite&) = delete;
-        void done();
-
-    private:
-        void rollBack();
-
-        OdbcBackend& m_backend;
-        bool m_own = false;
-    };
     void guardDates();
     void refitDateGuard();
+    // The stand-in's statement that writes, as the engine runs one (OwnWrite.h);
+    // nothing for another dialect.
+    bool standIn() const { return m_dialect == Dialect::StandIn; }
+    void rollBackOwnWrite();
     void unguardDates();
     sqlite::GuardedConnection guardedConnection();
 
@@ -148,6 +134,13 @@ private:
     qint64 m_guardedSchema = -1;
     bool m_guardFits = false;
     bool m_guardMovedInTransaction = false; // a rollback takes such a change back
+    const sqlite::WriteSteps m_writeSteps{
+        [this] { runOwn(QStringLiteral("BEGIN IMMEDIATE")); },
+        [this] { runOwn(QStringLiteral("COMMIT")); },
+        [this] { rollBackOwnWrite(); },
+        [this] { guardDates(); },
+    };
+    void runOwn(const QString& sql); // runPlain, its failure as the backend's
     // The stand-in's literals that stand where a date is read.
     sqlite::DateContexts m_dates{[this](const QString& table) {
         std::vector<std::pair<QString, QString>> columns;

@@ -107,7 +107,7 @@ Row OdbcBackend::readBack(const RowChange& c, const QString& condition, const st
 
 Row OdbcBackend::insertRow(const RowChange& c)
 {
-    StandInWrite write(*this, true, true);
+    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0, standIn());
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     std::vector<Variant> values;
@@ -175,7 +175,7 @@ void OdbcBackend::updateRow(const RowChange& c)
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
-    StandInWrite write(*this, true, true);
+    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0, standIn());
     QStringList sets;
     std::vector<Variant> values;
     for (int i : cols) {
@@ -200,7 +200,7 @@ void OdbcBackend::updateRow(const RowChange& c)
 
 void OdbcBackend::deleteRow(const RowChange& c)
 {
-    StandInWrite write(*this, true, true); // the table's triggers may write dates
+    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0, standIn()); // the table's triggers may write dates
     std::vector<Variant> values;
     const QString where = rowCondition(c, &values);
     long changed = 0;

@@ -167,55 +167,24 @@ void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
     });
 }
 
-OdbcBackend::StandInWrite::StandInWrite(OdbcBackend& backend, bool writes, bool guarded) : m_backend(backend)
+void OdbcBackend::runOwn(const QString& sql)
 {
-    if (backend.m_dialect != Dialect::StandIn)
-        return;
-    if (writes && backend.m_tranCount == 0) {
-        try {
-            backend.runPlain(QStringLiteral("BEGIN IMMEDIATE"));
-        } catch (const OdbcFailure& f) {
-            backend.fail(f);
-        }
-        m_own = true;
-    }
-    if (!guarded)
-        return;
     try {
-        backend.guardDates();
-    } catch (...) {
-        rollBack();
-        throw;
-    }
-}
-
-void OdbcBackend::StandInWrite::done()
-{
-    if (!m_own)
-        return;
-    try {
-        m_backend.runPlain(QStringLiteral("COMMIT")); // a failed commit is rolled back on the way out
+        runPlain(sql);
     } catch (const OdbcFailure& f) {
-        m_backend.fail(f);
+        fail(f);
     }
-    m_own = false;
 }
 
-OdbcBackend::StandInWrite::~StandInWrite() { rollBack(); }
-
-void OdbcBackend::StandInWrite::rollBack()
+void OdbcBackend::rollBackOwnWrite()
 {
-    if (!m_own)
-        return;
-    m_own = false;
-    // The write failed: its transaction goes, and guards fitted in it with it.
     try {
-        if (m_backend.scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
-            m_backend.runPlain(QStringLiteral("ROLLBACK"));
+        if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
+            runPlain(QStringLiteral("ROLLBACK"));
     } catch (const OdbcFailure&) {
     }
-    m_backend.m_guardedSchema = -1;
-    m_backend.m_guardFits = false;
+    m_guardedSchema = -1;
+    m_guardFits = false;
 }
 
 void OdbcBackend::runStep(BatchStep& step, Run& run)
@@ -224,8 +193,8 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
     if (alter)
         unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
     // Whatever writes, whatever its first word, finds the guard fitted.
-    const bool writes = step.verb != Verb::Select;
-    StandInWrite write(*this, writes, writes && !alter);
+    const bool writes = standIn() && step.verb != Verb::Select;
+    sqlite::OwnWrite write(m_writeSteps, writes && m_tranCount == 0, writes && !alter);
     const QString sql = withLiterals(step.sql, step.params, run.literals, datePlaces(step, run));
     RawRows raw;
     bool wanted = false;

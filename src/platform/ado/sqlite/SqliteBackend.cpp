@@ -547,46 +547,15 @@ struct ResetAfterRun {
 
 } // namespace
 
-SqliteBackend::OwnWrite::OwnWrite(SqliteBackend& backend, bool writes, bool guarded) : m_backend(backend)
+void SqliteBackend::rollBackOwnWrite()
 {
-    if (writes && backend.m_session.tranCount == 0 && sqlite3_get_autocommit(backend.m_db)) {
-        backend.execKept(backend.m_begin, "BEGIN IMMEDIATE");
-        m_own = true;
+    if (!sqlite3_get_autocommit(m_db)
+        && (m_rollback || sqlite3_prepare_v3(m_db, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &m_rollback, nullptr) == SQLITE_OK)) {
+        sqlite3_step(m_rollback);
+        sqlite3_reset(m_rollback);
     }
-    if (!guarded)
-        return;
-    try {
-        backend.guardDates();
-    } catch (...) {
-        rollBack();
-        throw;
-    }
-}
-
-void SqliteBackend::OwnWrite::done()
-{
-    if (!m_own)
-        return;
-    m_backend.execKept(m_backend.m_commit, "COMMIT"); // a failed commit is rolled back on the way out
-    m_own = false;
-}
-
-SqliteBackend::OwnWrite::~OwnWrite() { rollBack(); }
-
-void SqliteBackend::OwnWrite::rollBack()
-{
-    if (!m_own)
-        return;
-    m_own = false;
-    // The write failed: its transaction goes, and guards fitted in it with it.
-    SqliteBackend& b = m_backend;
-    if (!sqlite3_get_autocommit(b.m_db)
-        && (b.m_rollback || sqlite3_prepare_v3(b.m_db, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &b.m_rollback, nullptr) == SQLITE_OK)) {
-        sqlite3_step(b.m_rollback);
-        sqlite3_reset(b.m_rollback);
-    }
-    b.m_guardedSchema = -1;
-    b.m_guardFits = false;
+    m_guardedSchema = -1;
+    m_guardFits = false;
 }
 
 void SqliteBackend::runSql(BatchStep& step, Run& run)
@@ -600,7 +569,7 @@ void SqliteBackend::runSql(BatchStep& step, Run& run)
     {
         // Whatever writes, whatever its first word, finds the guard fitted.
         const bool writes = !sqlite3_stmt_readonly(stmt);
-        OwnWrite write(*this, writes, writes && !alter);
+        OwnWrite write(m_writeSteps, writes && ownsWrite(), writes && !alter);
         const ResetAfterRun reset{stmt};
         bindLiterals(stmt, step, run);
         const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
@@ -1031,7 +1000,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 Row SqliteBackend::insertRow(const detail::RowChange& c)
 {
     failIfUnusable();
-    OwnWrite write(*this, true, true);
+    OwnWrite write(m_writeSteps, ownsWrite(), true);
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     if (cols.empty()) {
@@ -1088,7 +1057,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
-    OwnWrite write(*this, true, true);
+    OwnWrite write(m_writeSteps, ownsWrite(), true);
     QStringList sets;
     for (int i : cols)
         sets << quoteName((*c.columns)[i].baseColumn) + QStringLiteral(" = ?");
@@ -1114,7 +1083,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
 void SqliteBackend::deleteRow(const detail::RowChange& c)
 {
     failIfUnusable();
-    OwnWrite write(*this, true, true); // the table's triggers may write dates
+    OwnWrite write(m_writeSteps, ownsWrite(), true); // the table's triggers may write dates
     std::vector<int> bound;
     const QString where = rowCondition(c, &bound);
     Statement s;

@@ -8,6 +8,7 @@
 #include "DateGuard.h"
 #include "DateLiterals.h"
 #include "Functions.h"
+#include "OwnWrite.h"
 #include "Tokenizer.h"
 #include "platform/ado/Backend.h"
 #include <QCache>
@@ -53,25 +54,6 @@ public:
 
 private:
     struct Run; // one execution of a batch
-    // A statement, with the guard on date columns fitted before it when
-    // `guarded`. Outside a transaction a statement that `writes` gets one of its
-    // own, begun with the write lock before the guard is fitted, so that no other
-    // connection changes the schema between the fitting and the write; done()
-    // commits it, and leaving without done() rolls it back.
-    class OwnWrite {
-    public:
-        OwnWrite(SqliteBackend& backend, bool writes, bool guarded);
-        ~OwnWrite();
-        OwnWrite(const OwnWrite&) = delete;
-        OwnWrite& operator=(const OwnWrite&) = delete;
-        void done();
-
-    private:
-        void rollBack();
-
-        SqliteBackend& m_backend;
-        bool m_own = false;
-    };
     // A batch text run before, kept whole: its tokens point into `text`, and
     // `batchKey` names its translation in m_batches. A station repeats many
     // texts exactly (BEGIN and COMMIT, the same run's highest sequence, the same
@@ -122,6 +104,9 @@ private:
     void guardDates();
     // Takes it off before ALTER TABLE.
     void unguardDates();
+    // A statement that writes outside any transaction gets one of its own (OwnWrite.h).
+    bool ownsWrite() const { return m_session.tranCount == 0 && sqlite3_get_autocommit(m_db); }
+    void rollBackOwnWrite();
     GuardedConnection guardedConnection();
     // The schema may have changed under the guard (this connection's own DDL, a
     // rolled back transaction that took guards with it): fitted again at once.
@@ -178,6 +163,12 @@ private:
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
     sqlite3_stmt* m_schemaVersion = nullptr;
+    const WriteSteps m_writeSteps{
+        [this] { execKept(m_begin, "BEGIN IMMEDIATE"); },
+        [this] { execKept(m_commit, "COMMIT"); },
+        [this] { rollBackOwnWrite(); },
+        [this] { guardDates(); },
+    };
 };
 
 } // namespace ado::sqlite
