@@ -1,7 +1,9 @@
 // The JSON reader against QJsonDocument on reply-shaped texts of about 10 KB and
 // 1 MB. Both get what the web client has: the reply's bytes (ours decodes them to
-// text first, as the client does). Prints times per byte and the ratios.
+// text first, as the client does), in a process that keeps the memory it frees
+// as the program does (KeptMemory.h). Prints times per byte and the ratios.
 #include "articles/web/JSON.h"
+#include "platform/runtime/KeptMemory.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -43,6 +45,7 @@ double nsPerRun(F&& f, int runs)
 
 int main(int argc, char** argv)
 {
+    keepFreedMemory();
     QCoreApplication app(argc, argv);
     double perByte[2] = {0, 0};
     int k = 0;

@@ -3,6 +3,12 @@
 // database (tests/platform/ado/engine.sql), every value read back and converted
 // as the program does. Any failure must come back as an error object.
 //
+// A second connection on the same database stands for another station changing
+// the schema under the first: the text before the input's first NUL byte (when
+// it has one) is its batch, run and committed before the first connection's, so
+// that each batch of the first meets whatever tables and columns the second made,
+// changed or dropped since its last one (DROP, ALTER ... RENAME, ADD, DROP COLUMN).
+//
 // After every batch each date column holds dates alone (DateColumns.h).
 //
 // The engine itself may be asked for unbounded work (a recursive query, a huge
@@ -39,6 +45,7 @@ int limitConnection(sqlite3* db, char**, const sqlite3_api_routines*)
 struct Engine {
     QTemporaryDir dir;
     ado::Connection cn;
+    ado::Connection other; // the second connection, changing the schema
     int runs = 0;
 
     Engine()
@@ -51,11 +58,13 @@ struct Engine {
     // A fresh copy now and then, so that what earlier inputs committed does not pile up.
     void reopen()
     {
-        if (cn.State() != 0)
-            cn.Close();
+        for (ado::Connection* c : {&cn, &other})
+            if (c->State() != 0)
+                c->Close();
         ado::sqlite::createDatabaseFile(QDir(dir.path()).filePath(QStringLiteral("motor.db")),
                                         {QStringLiteral(STATION_SOURCE_DIR "/tests/platform/ado/engine.sql")});
-        cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=(local);Database=motor;UId=a;Pwd=a;"));
+        for (ado::Connection* c : {&cn, &other})
+            c->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=(local);Database=motor;UId=a;Pwd=a;"));
     }
 };
 
@@ -90,7 +99,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Engine engine;
     if (++engine.runs % 2000 == 0)
         engine.reopen();
-    const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    const qsizetype split = input.indexOf('\0');
+    if (split >= 0) {
+        g_steps = 0;
+        try {
+            engine.other.Execute(QString::fromUtf8(input.left(split)));
+        } catch (const RuntimeError&) {
+        }
+        try {
+            if (engine.other.knownTranCount().value_or(1) > 0) // whatever it left open would hold the write lock
+                engine.other.RollbackTrans();
+        } catch (const RuntimeError&) {
+        }
+    }
+    const QString sql = QString::fromUtf8(input.mid(split + 1));
     g_steps = 0;
     try {
         engine.cn.BeginTrans();

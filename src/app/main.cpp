@@ -1,6 +1,7 @@
 // Entry point of the station: one Qt application, the dialog seam on Qt widgets,
 // the start-up's windows, then the station screen, whose load runs the start-up
 // with the command line.
+#include "platform/runtime/KeptMemory.h"
 #include "platform/runtime/TimeZone.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/ui/qt/TextosEstandar.h"
@@ -17,6 +18,7 @@
 int main(int argc, char** argv)
 {
     pinLocalTimeZone();
+    keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("EntradaCuarteo"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

@@ -29,6 +29,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_app_acciones"
   "test_articles_grabacion"
   "test_comun_marcas"
+  "test_comun_estaciones"
   "test_empaque_pantalla"
   "test_empaque_impresion"
   "test_articles_codigos"

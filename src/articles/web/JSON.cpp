@@ -1,5 +1,6 @@
 #include "JSON.h"
 #include "cStringBuilder.h"
+#include <QHash>
 
 namespace JSON {
 namespace {
@@ -204,6 +205,23 @@ private:
     QString leerClave()
     {
         saltarBlancos();
+        // Most keys are a quoted name without blanks, then ':': read as they stand.
+        if (p < n && t[p] == u'"') {
+            const qsizetype inicio = p;
+            qsizetype fin = p + 1;
+            while (fin < n && t[fin] != u'"' && t[fin] != u'\'' && t[fin] != u' ' && t[fin] != u'\t' && t[fin] != u'\r'
+                   && t[fin] != u'\n')
+                ++fin;
+            if (fin < n && t[fin] == u'"') {
+                p = fin + 1;
+                saltarBlancos();
+                if (p < n && t[p] == u':') {
+                    ++p;
+                    return claveCompartida(t.mid(inicio + 1, fin - inicio - 1));
+                }
+            }
+            p = inicio; // the reading below tells what is wrong with it
+        }
         bool d = false, q = false;
         QString clave;
         while (p < n) {
@@ -233,10 +251,31 @@ private:
         return clave;
     }
 
+    // A reply repeats its few keys in every element: each is one shared text,
+    // however often it recurs (keys of the reading's own text, by their place there).
+    QString claveCompartida(QStringView clave)
+    {
+        const auto it = claves.constFind(clave);
+        if (it != claves.constEnd())
+            return *it;
+        const QString nueva = clave.toString();
+        claves.insert(clave, nueva);
+        return nueva;
+    }
+
     QString leerTexto()
     {
         saltarBlancos();
         const QChar comilla = t[p++];
+        // Most texts hold no escape: their characters as they stand.
+        qsizetype cierre = p;
+        while (cierre < n && t[cierre] != comilla && t[cierre] != u'\\')
+            ++cierre;
+        if (cierre < n && t[cierre] == comilla) {
+            const QString leido = t.mid(p, cierre - p).toString();
+            p = cierre + 1;
+            return leido;
+        }
         texto.Remove(0, texto.Length()); // one builder per reading, its room kept
         while (p < n) {
             // The run of ordinary characters up to the next quote or backslash.
@@ -352,6 +391,7 @@ private:
     bool abortado = false;
     QString fallo;
     cStringBuilder texto;
+    QHash<QStringView, QString> claves;
 };
 
 // The reader's one piece of state between calls: what the last reading met.

@@ -87,6 +87,8 @@ bool JsonValue::add(const QString& key, JsonValue value)
     Dict& d = dict();
     if (d.find(key) >= 0)
         return false;
+    if (d.members.empty())
+        d.members.reserve(8); // one allocation for the usual few members, not four
     d.members.emplace_back(key, std::move(value));
     const int n = int(d.members.size());
     if (n == kIndiceDesde) {

@@ -1,6 +1,6 @@
 // Opening connections: which database a connection string reaches, what a bad
 // one reports, a second program holding the database, and durability.
-#include "EngineFixture.h"
+#include "OtherProgram.h"
 #include "platform/ado/LockWait.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -183,34 +183,6 @@ TEST_F(EngineTest, TheTransactionLevelToldWithoutAQueryIsTheQuerysAnswer)
         }
     }
 }
-
-class SecondProgram : public EngineTest {
-protected:
-    void TearDown() override
-    {
-        if (child.state() != QProcess::NotRunning) {
-            child.kill(); // SIGKILL
-            child.waitForFinished(5000);
-        }
-    }
-
-    void start(const char* mode, const char* expected)
-    {
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ado_test_child");
-        cn.Close(); // the child alone has the database while it works
-        child.start(program, {QString::fromLatin1(mode), db->folder(), QStringLiteral("motor")});
-        ASSERT_TRUE(child.waitForStarted(5000)) << qPrintable(program);
-        QByteArray said;
-        QElapsedTimer t;
-        t.start();
-        while (!said.contains('\n') && t.elapsed() < 15000 && child.waitForReadyRead(15000))
-            said += child.readAllStandardOutput();
-        ASSERT_EQ(said.trimmed(), QByteArray(expected));
-        cn.Open();
-    }
-
-    QProcess child;
-};
 
 TEST_F(SecondProgram, ACommittedRowSurvivesTheProgramBeingKilled)
 {

@@ -1,44 +1,27 @@
 // Date texts (day-first, and the ISO forms the server reads alike whatever its
 // date format) wherever the server converts them to a date column: assigned
 // through every form a statement offers, or compared. What lands in the file is
-// read raw, so a date stored as typed text cannot pass for one.
-#include "EngineFixture.h"
-#include "platform/ado/sqlite/TextFold.h"
-#include <QFile>
-#include <sqlite3.h>
+// read raw (OtherProgram.h).
+#include "OtherProgram.h"
 
 namespace {
 
 class DatePlaces : public EngineTest {
 protected:
-    // The values a column holds in the rows chosen, as the file holds them:
-    // each value once, in order.
     QString stored(const char* column, const char* from)
     {
-        sqlite3* raw = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        ado::sqlite::registerCollation(raw);
-        const QByteArray sql = QStringLiteral("SELECT DISTINCT ifnull(%1, 'NULL') FROM %2 ORDER BY 1")
-                                   .arg(QLatin1String(column), QLatin1String(from))
-                                   .toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        QStringList values;
-        EXPECT_EQ(sqlite3_prepare_v2(raw, sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-        sqlite3_close(raw);
-        return values.join(QStringLiteral(" | "));
+        return storedValues(db->file(), QString::fromUtf8(column), QString::fromUtf8(from));
     }
-
-    // A statement run by another program on the same file.
-    void otherProgram(const char* sql)
+    void otherProgram(const char* sql) { runAsOtherProgram(db->file(), sql); }
+    // The codes of the rows of PERSONAS a condition finds, in order.
+    QString found(const char* condition)
     {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        ado::sqlite::registerCollation(raw);
-        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
-        sqlite3_close(raw);
+        ado::Recordset rs = cn.Execute(QStringLiteral("SELECT CODIGO FROM PERSONAS WHERE ") + QString::fromUtf8(condition)
+                                       + QStringLiteral(" ORDER BY CODIGO"));
+        QStringList codes;
+        for (; !rs.EOF_(); rs.MoveNext())
+            codes << rs.Fields(0).Value().toString();
+        return codes.join(u' ');
     }
 };
 
@@ -209,18 +192,178 @@ TEST_F(DatePlaces, WhateverWritesADateColumnStoresADateOrFails)
     }
 
     // A temporary table of the name hides T: it is guarded as T was, and a date
-    // that reaches the hidden T by its schema's name is refused unless stored as is.
+    // that reaches the hidden T by its schema's name through the guard alone ("*")
+    // is refused unless stored as is.
     cn.Execute(QStringLiteral("CREATE TEMP TABLE T (P INT, FECHA DATETIME)"));
-    cn.Execute(QStringLiteral("INSERT INTO T (P, FECHA) VALUES (1, LTRIM('05/03/2025'))"));
+    cn.Execute(QStringLiteral("INSERT INTO T (P, FECHA) SELECT * FROM (SELECT 1, '05/03/2025') X"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT CONVERT(varchar(19), FECHA, 120) FROM T")).toString(), "2025-03-05 00:00:00");
-    failure(QStringLiteral("INSERT INTO main.T (P, FECHA) VALUES (1, LTRIM('05/03/2025'))"));
+    failure(QStringLiteral("INSERT INTO main.T (P, FECHA) SELECT * FROM (SELECT 1, '05/03/2025') X"));
     EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
     cn.Execute(QStringLiteral("INSERT INTO main.T (P, FECHA) VALUES (2, '2025-03-06')"));
     EXPECT_EQ(stored("P || ' ' || FECHA", "T"), "2 2025-03-06 00:00:00 | 9 2025-03-05 00:00:00");
 }
 
+// A text of digits alone is a date as the server reads one, by whatever a
+// statement writes it (4 digits a year, 6 yymmdd, 8 yyyymmdd, any other count no
+// date), in CAST and CONVERT as in a column; a number is a count of days.
+TEST_F(DatePlaces, DigitsAloneAreADateAsTheServerReadsThem)
+{
+    cn.Execute(QStringLiteral("CREATE TABLE T (P INT, FECHA DATETIME, DIA DATE, NOMBRE VARCHAR(20) COLLATE SQLSRV)"));
+    const auto valores = [](const char* valor) {
+        return QStringLiteral("INSERT INTO T (P, FECHA, DIA) VALUES (1, %1, %1)").arg(QLatin1String(valor));
+    };
+    const struct {
+        const char* caso;
+        QString sql;
+        const char* guardado; // FECHA and DIA as stored, each row once
+    } casos[] = {
+        {"four digits", valores("'2025'"), "2025-01-01 00:00:00 2025-01-01"},
+        {"six digits", valores("'250305'"), "2025-03-05 00:00:00 2025-03-05"},
+        {"eight digits", valores("'20250305'"), "2025-03-05 00:00:00 2025-03-05"},
+        {"four digits and blanks", valores("' 2025 '"), "2025-01-01 00:00:00 2025-01-01"},
+        {"six digits and a time", "INSERT INTO T (P, FECHA) VALUES (1, '250305 10:20')", "2025-03-05 10:20:00 NULL"},
+        {"through a function", valores("LTRIM('250305')"), "2025-03-05 00:00:00 2025-03-05"},
+        {"joined texts", valores("'20' + '25'"), "2025-01-01 00:00:00 2025-01-01"},
+        {"a CASE", valores("CASE WHEN 1 = 1 THEN '250305' END"), "2025-03-05 00:00:00 2025-03-05"},
+        {"select list", "INSERT INTO T (P, FECHA, DIA) SELECT 1, '2025', LTRIM('250305') AS D", "2025-01-01 00:00:00 2025-03-05"},
+        {"select list, a column", "INSERT INTO T (P, NOMBRE) VALUES (1, '250305')\r\nINSERT INTO T (P, FECHA, DIA) SELECT 2, "
+         "NOMBRE, NOMBRE FROM T WHERE P = 1\r\nDELETE FROM T WHERE P = 1", "2025-03-05 00:00:00 2025-03-05"},
+        {"update", "INSERT INTO T (P) VALUES (1)\r\nUPDATE T SET FECHA = '2025', DIA = RTRIM('2025')",
+         "2025-01-01 00:00:00 2025-01-01"},
+        {"update from a text column", "INSERT INTO T (P, NOMBRE) VALUES (1, '20250305')\r\nUPDATE T SET FECHA = NOMBRE",
+         "2025-03-05 00:00:00 NULL"},
+        {"a number is days", "INSERT INTO T (P, FECHA) VALUES (1, 2025)", "1905-07-19 00:00:00 NULL"},
+        {"a number through a function", "INSERT INTO T (P, FECHA) VALUES (1, ABS(-2025))", "1905-07-19 00:00:00 NULL"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        cn.Execute(QStringLiteral("DELETE FROM T"));
+        cn.Execute(c.sql);
+        EXPECT_EQ(stored("ifnull(FECHA, 'NULL') || ' ' || ifnull(DIA, 'NULL')", "T"), c.guardado);
+    }
+    cn.Execute(QStringLiteral("DELETE FROM T"));
+    const struct {
+        const char* sql;
+        long native;
+    } fallidas[] = {
+        {"INSERT INTO T (P, FECHA) VALUES (1, '12345')", 241},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '2025123')", 241},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '1.5')", 241},
+        {"INSERT INTO T (P, FECHA) VALUES (1, '20251332')", 242},
+        {"INSERT INTO T (P, DIA) VALUES (1, '0000')", 242},
+        {"INSERT INTO T (P, FECHA) VALUES (1, LTRIM('12345'))", 241},
+        {"INSERT INTO T (P, FECHA) SELECT 1, '123'", 241},
+        {"INSERT INTO T (P) VALUES (1)\r\nUPDATE T SET FECHA = '123456789'", 241},
+        {"INSERT INTO T (P, FECHA) VALUES (1, 20251231)", 8115},
+        {"SELECT CAST('12345' AS datetime)", 241},
+    };
+    for (const auto& f : fallidas) {
+        SCOPED_TRACE(f.sql);
+        failure(QString::fromUtf8(f.sql));
+        ASSERT_GE(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), f.native) << qPrintable(cn.Errors()[0].Description());
+        cn.Execute(QStringLiteral("DELETE FROM T"));
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONVERT(varchar(10), CAST('2025' AS datetime), 120)")).toString(), "2025-01-01");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONVERT(varchar(10), CONVERT(datetime, '250305'), 120)")).toString(), "2025-03-05");
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CONVERT(varchar(10), CAST(2025 AS datetime), 120)")).toString(), "1905-07-19");
+    // A batch that adds a date column reads its later statements against it.
+    cn.Execute(QStringLiteral("ALTER TABLE T ADD ALTA DATETIME\r\nINSERT INTO T (P, ALTA) VALUES (1, '2025')\r\n"
+                              "INSERT INTO T (P, ALTA) VALUES (2, LTRIM('250305'))"));
+    EXPECT_EQ(stored("ALTA", "T"), "2025-01-01 00:00:00 | 2025-03-05 00:00:00");
+}
+
+// An empty text is 1900-01-01 wherever it meets a date column, written or
+// compared, and so is each text by the rule it is written by.
+TEST_F(DatePlaces, AnEmptyTextComparedWithADateIsItsFirstDay)
+{
+    // A1 is 05/03/2026 14:30, B2 06/03/2026 08:00, C3 has none.
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO, FECHA) VALUES ('E1', '')"));
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO, FECHA) VALUES ('Y1', '2025')"));
+    EXPECT_EQ(stored("FECHA", "PERSONAS WHERE CODIGO IN ('E1', 'Y1')"), "1900-01-01 00:00:00 | 2025-01-01 00:00:00");
+    const struct {
+        const char* condicion;
+        const char* codigos;
+    } casos[] = {
+        {"FECHA = ''", "E1"},
+        {"'' = FECHA", "E1"},
+        {"FECHA IN ('')", "E1"},
+        {"FECHA IN ('', '2025')", "E1 Y1"},
+        {"ISNULL(FECHA, '') = ''", "C3 E1"},
+        {"COALESCE(FECHA, '') = ''", "C3 E1"},
+        {"FECHA <> '' AND FECHA < '2026'", "Y1"},
+        {"FECHA = '2025'", "Y1"},
+        {"FECHA BETWEEN '2025' AND '260305 23:59'", "A1 Y1"},
+        {"FECHA = '250101'", "Y1"},
+        // A text that is no date matches no date.
+        {"FECHA = 'abc'", ""},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(found(c.condicion), QString::fromUtf8(c.codigos)) << c.condicion;
+}
+
+// A table's constraints judge the date the row will hold, whatever text gave it.
+TEST_F(DatePlaces, AConstraintSeesTheDateTheRowWillHold)
+{
+    cn.Execute(QStringLiteral("CREATE TABLE PERIODOS (ID INT, DESDE DATETIME, HASTA DATETIME, "
+                              "CONSTRAINT CK_PERIODOS CHECK (HASTA >= DESDE))"));
+    for (const char* sql : {"INSERT INTO PERIODOS (ID, DESDE, HASTA) VALUES (1, '28/02/2025', '05/03/' + '2025')",
+                            "INSERT INTO PERIODOS (ID, DESDE, HASTA) SELECT 2, '28/02/2025', LTRIM('05/03/2025')",
+                            "INSERT INTO PERIODOS (ID, DESDE, HASTA) VALUES (3, '250228', LTRIM('250305'))",
+                            "UPDATE PERIODOS SET HASTA = RTRIM('01/03/2025') WHERE ID = 1"}) {
+        SCOPED_TRACE(sql);
+        cn.Execute(QString::fromUtf8(sql));
+    }
+    EXPECT_EQ(stored("ID || ' ' || DESDE || ' ' || HASTA", "PERIODOS"),
+              "1 2025-02-28 00:00:00 2025-03-01 00:00:00 | 2 2025-02-28 00:00:00 2025-03-05 00:00:00 | "
+              "3 2025-02-28 00:00:00 2025-03-05 00:00:00");
+    failure(QStringLiteral("UPDATE PERIODOS SET HASTA = '27/02/' + '2025' WHERE ID = 1"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 547);
+}
+
+// A column may take a name the engine also gives a table's row key ("rowid", and
+// its other names), and hold anything, NULL too: the guard finds the row by the
+// name that still reaches the key, and with none left refuses a date it cannot
+// convert in place.
+TEST_F(DatePlaces, AColumnNamedAsTheRowKeyLeavesTheGuardItsRow)
+{
+    cn.Execute(QStringLiteral("CREATE TABLE R1 (rowid INT, D DATETIME)"));
+    cn.Execute(QStringLiteral("INSERT INTO R1 SELECT * FROM (SELECT NULL AS R, '05/03/2025' AS D) X"));
+    cn.Execute(QStringLiteral("INSERT INTO R1 SELECT * FROM (SELECT 7 AS R, '06/03/2025' AS D) X"));
+    EXPECT_EQ(stored("ifnull(rowid, 'NULL') || ' ' || D", "R1"), "7 2025-03-06 00:00:00 | NULL 2025-03-05 00:00:00");
+    cn.Execute(QStringLiteral("CREATE TABLE R3 (rowid INT, _rowid_ INT, oid INT, D DATETIME)"));
+    cn.Execute(QStringLiteral("INSERT INTO R3 SELECT * FROM (SELECT NULL AS A, NULL AS B, NULL AS C, '2025-03-07 00:00:00' AS D) X"));
+    failure(QStringLiteral("INSERT INTO R3 SELECT * FROM (SELECT NULL AS A, NULL AS B, NULL AS C, '08/03/2025' AS D) X"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
+    EXPECT_EQ(stored("D", "R3"), "2025-03-07 00:00:00");
+}
+
+// A statement of any kind that writes finds the guard fitted to the schema: here
+// a DELETE, whose trigger writes a date into a column another program added, and
+// again after an ALTER TABLE that failed (the guard is off while one runs).
+TEST_F(DatePlaces, AWriteOfAnyKindFindsTheGuardInPlace)
+{
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'x' WHERE CODIGO = 'A1'")); // the guard in place
+    otherProgram("ALTER TABLE PIEZAS ADD COLUMN BAJA DATETIME; CREATE TRIGGER PERSONAS_BAJA AFTER DELETE ON PERSONAS "
+                 "BEGIN INSERT INTO PIEZAS (BAJA) VALUES ('05/03/2025'); END");
+    cn.Execute(QStringLiteral("DELETE FROM PERSONAS WHERE CODIGO = 'C3'"));
+    EXPECT_EQ(stored("BAJA", "PIEZAS"), "2025-03-05 00:00:00");
+    failure(QStringLiteral("ALTER TABLE PIEZAS ADD BAJA INT"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 2705);
+    cn.Execute(QStringLiteral("DELETE FROM PERSONAS WHERE CODIGO = 'B2'"));
+    EXPECT_EQ(stored("BAJA", "PIEZAS"), "2025-03-05 00:00:00");
+}
+
 TEST_F(DatePlaces, AColumnAddedWithADefaultGivesEveryRowADate)
 {
+    // A table made with a date column's default: the rows that take it hold its day.
+    cn.Execute(QStringLiteral("CREATE TABLE AVISOS (ID INT, DESDE DATETIME DEFAULT '2025', HASTA DATE DEFAULT ('250305'), "
+                              "CERO DATETIME DEFAULT 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO AVISOS (ID) VALUES (1)"));
+    EXPECT_EQ(stored("DESDE || ' ' || HASTA || ' ' || CERO", "AVISOS"), "2025-01-01 00:00:00 2025-03-05 1900-01-01 00:00:00");
+    failure(QStringLiteral("CREATE TABLE OTROS (ID INT, DESDE DATETIME DEFAULT '12345')"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
+
     cn.Execute(QStringLiteral("ALTER TABLE dbo.PERSONAS ADD BAJA DATETIME NOT NULL CONSTRAINT DF_PERSONAS_BAJA DEFAULT ('05/03/2025')"));
     EXPECT_EQ(stored("BAJA", "PERSONAS"), "2025-03-05 00:00:00");
     failure(QStringLiteral("ALTER TABLE PERSONAS ADD OTRA DATETIME NULL DEFAULT 'abc'"));
@@ -230,8 +373,6 @@ TEST_F(DatePlaces, AColumnAddedWithADefaultGivesEveryRowADate)
     cn.Execute(QStringLiteral("ALTER TABLE PERSONAS DROP COLUMN BAJA"));
     cn.Execute(QStringLiteral("UPDATE PERSONAS SET FECHA = LTRIM('06/03/2025') WHERE CODIGO = 'C3'"));
     EXPECT_EQ(stored("FECHA", "PERSONAS WHERE CODIGO = 'C3'"), "2025-03-06 00:00:00");
-    // Another database file is never opened beside the connection's.
-    failure(QStringLiteral("ATTACH DATABASE ':memory:' AS otra"));
 }
 
 TEST_F(DatePlaces, TheGuardFollowsATableChangedByAnotherConnection)
@@ -296,15 +437,8 @@ TEST_F(DatePlaces, ADateTextComparedWithADateColumnIsThatDay)
         {"FECHA IN (SELECT F FROM (SELECT '05/03/2025' AS F) X)", "H1"},
         {"EXISTS (SELECT 1 FROM (SELECT '05/03/2025' AS F) X WHERE X.F = PERSONAS.FECHA)", "H1"},
     };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.condicion);
-        ado::Recordset rs = cn.Execute(QStringLiteral("SELECT CODIGO FROM PERSONAS WHERE ") + QString::fromUtf8(c.condicion)
-                                       + QStringLiteral(" ORDER BY CODIGO"));
-        QStringList halladas;
-        for (; !rs.EOF_(); rs.MoveNext())
-            halladas << rs.Fields(0).Value().toString();
-        EXPECT_EQ(halladas.join(u' '), QString::fromUtf8(c.codigos));
-    }
+    for (const auto& c : casos)
+        EXPECT_EQ(found(c.condicion), QString::fromUtf8(c.codigos)) << c.condicion;
     const std::pair<const char*, const char*> juntas[] = {
         {"SELECT P.CODIGO FROM PERSONAS P JOIN (SELECT '05/03/2025' AS F) X ON P.FECHA = X.F", "H1"},
         {"SELECT P.CODIGO FROM PERSONAS P JOIN (SELECT '01/01/2000' F UNION SELECT '05/03/2025') X ON X.F = P.FECHA", "H1"},

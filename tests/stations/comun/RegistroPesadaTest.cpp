@@ -5,12 +5,18 @@
 // The demo: run 2 (lot 1002, sheet 502) holds sequences 1 to 5; run 1's pieces 2
 // and 4 were taken by packing order 1; article 10110 exists, 999 does not.
 #include "ConexionDemo.h"
+#include "ProcesosHijos.h"
 #include "TestDialogs.h"
+#include "platform/ado/sqlite/TextFold.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Regional.h"
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -223,6 +229,73 @@ TEST_F(RegistroPieza, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 1")).value(0), QStringLiteral("1"));
     EXPECT_FALSE(marcas.Liberar(E::Cuarteo, T::Stock, 5, QStringLiteral("2")));
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0), QString());
+}
+
+constexpr char kMarcaOtroPrograma[] = "STATION_TEST_OTRO_PROGRAMA";
+
+// The database's schema version, read as another program reads the file.
+int versionEsquema(const QString& archivo)
+{
+    sqlite3* base = nullptr;
+    sqlite3_open_v2(QFile::encodeName(archivo).constData(), &base, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(base, "PRAGMA schema_version", -1, &st, nullptr);
+    const int version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(base);
+    return version;
+}
+
+// Another program on the plant's database makes, changes and drops tables of its
+// own without pause while the station records pieces: every piece goes in.
+TEST_F(RegistroPieza, OtroProgramaQueCambiaSusTablasNoDetieneLasPesadas)
+{
+    const QString archivo = demo.base.file();
+    const int inicial = versionEsquema(archivo);
+    QProcessEnvironment entorno;
+    entorno.insert(QStringLiteral("STATION_TEST_ARCHIVO"), archivo);
+    const auto hijos = IniciarHijos(1, kMarcaOtroPrograma, demo.base.folder(),
+                                    QStringLiteral("RegistroPiezaOtroPrograma.DISABLED_CambiaSusTablas"), entorno);
+    QElapsedTimer espera;
+    espera.start();
+    while (versionEsquema(archivo) == inicial && espera.elapsed() < 30000)
+        QThread::msleep(10);
+    ASSERT_NE(versionEsquema(archivo), inicial) << "the other program never changed the schema";
+
+    const long antes = piezas();
+    constexpr int kPiezas = 100;
+    for (int i = 0; i < kPiezas; ++i) {
+        SCOPED_TRACE(i);
+        const RegistroPesada::Resultado r = registro().Registrar(pesada("2", "10110", "20,5"));
+        ASSERT_TRUE(r.registrada()) << (r.avisos.empty() ? std::string() : r.avisos[0].texto.toStdString());
+    }
+    hijos[0]->kill();
+    hijos[0]->waitForFinished(5000);
+    EXPECT_EQ(piezas(), antes + kPiezas);
+    EXPECT_EQ(demo.Columna(QStringLiteral("SELECT DISTINCT CONVERT(varchar, FechaElaboracion, 103) FROM V_MV_TROPA_CUARTEODESP "
+                                          "WHERE IDPREPARACION = 2 AND SECUENCIA > 5")),
+              QStringList{QStringLiteral("05/03/2026")});
+    EXPECT_EQ(transaccionesAbiertas(), 0);
+}
+
+// The other program's part: started only by the test above, on its database.
+TEST(RegistroPiezaOtroPrograma, DISABLED_CambiaSusTablas)
+{
+    if (!qEnvironmentVariableIsSet(kMarcaOtroPrograma))
+        GTEST_SKIP() << "runs only as the child of OtroProgramaQueCambiaSusTablasNoDetieneLasPesadas";
+    sqlite3* base = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(qgetenv("STATION_TEST_ARCHIVO").constData(), &base, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ado::sqlite::registerCollation(base);
+    sqlite3_busy_timeout(base, 10000);
+    // Each state stays a moment, so the station meets every one of them.
+    for (;;) { // until killed
+        for (const char* sql : {"CREATE TABLE AJENA (ID INT, FECHA DATETIME)", "ALTER TABLE AJENA ADD COLUMN HASTA DATETIME",
+                                "DROP TABLE AJENA", "CREATE TABLE AJENA_NUEVA (FECHA DATETIME)",
+                                "ALTER TABLE AJENA_NUEVA RENAME TO AJENA_VIEJA", "DROP TABLE AJENA_VIEJA"}) {
+            sqlite3_exec(base, sql, nullptr, nullptr, nullptr);
+            QThread::msleep(10);
+        }
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "platform/ado/sqlite/CompiledBatch.h"
 #include "platform/ado/sqlite/DateGuard.h"
 #include "platform/ado/sqlite/DateLiterals.h"
+#include "platform/ado/sqlite/OwnWrite.h"
 #include <QCache>
 #include <QHash>
 #include <QSet>
@@ -74,6 +75,8 @@ private:
     void runSteps(std::vector<sqlite::BatchStep>& steps, Run& run);
     void runStep(sqlite::BatchStep& step, Run& run);
     bool runCondition(sqlite::BatchStep& step, Run& run);
+    // Where the run's literals and assigned values stand for the step; nullptr when none needs it.
+    const sqlite::DatePlaces* datePlaces(const sqlite::BatchStep& step, Run& run);
     void setSessionContext(const sqlite::BatchStep& step, const Run& run);
     static QString sessionContextStatement(const QString& key, const QString& valueSql);
     void tellTranCount();
@@ -86,6 +89,10 @@ private:
     // schema before a write, and again at once after a change of this connection's.
     void guardDates();
     void refitDateGuard();
+    // The stand-in's statement that writes, as the engine runs one (OwnWrite.h);
+    // nothing for another dialect.
+    bool standIn() const { return m_dialect == Dialect::StandIn; }
+    void rollBackOwnWrite();
     void unguardDates();
     sqlite::GuardedConnection guardedConnection();
 
@@ -127,6 +134,13 @@ private:
     qint64 m_guardedSchema = -1;
     bool m_guardFits = false;
     bool m_guardMovedInTransaction = false; // a rollback takes such a change back
+    const sqlite::WriteSteps m_writeSteps{
+        [this] { runOwn(QStringLiteral("BEGIN IMMEDIATE")); },
+        [this] { runOwn(QStringLiteral("COMMIT")); },
+        [this] { rollBackOwnWrite(); },
+        [this] { guardDates(); },
+    };
+    void runOwn(const QString& sql); // runPlain, its failure as the backend's
     // The stand-in's literals that stand where a date is read.
     sqlite::DateContexts m_dates{[this](const QString& table) {
         std::vector<std::pair<QString, QString>> columns;

@@ -107,8 +107,7 @@ Row OdbcBackend::readBack(const RowChange& c, const QString& condition, const st
 
 Row OdbcBackend::insertRow(const RowChange& c)
 {
-    if (m_dialect == Dialect::StandIn)
-        guardDates();
+    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0, standIn());
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     std::vector<Variant> values;
@@ -127,11 +126,14 @@ Row OdbcBackend::insertRow(const RowChange& c)
         if (m_dialect == Dialect::StandIn) {
             Statement(m_link).execute(sql, values);
             // Identity and defaults as stored; a table without rowid keeps the edited values.
+            Row row;
             try {
-                return readBack(c, QStringLiteral("rowid = last_insert_rowid()"), {});
+                row = readBack(c, QStringLiteral("rowid = last_insert_rowid()"), {});
             } catch (const OdbcFailure&) {
-                return *c.values;
+                row = *c.values;
             }
+            write.done();
+            return row;
         }
         Variant identity = Variant::null();
         {
@@ -173,8 +175,7 @@ void OdbcBackend::updateRow(const RowChange& c)
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
-    if (m_dialect == Dialect::StandIn)
-        guardDates();
+    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0, standIn());
     QStringList sets;
     std::vector<Variant> values;
     for (int i : cols) {
@@ -194,10 +195,12 @@ void OdbcBackend::updateRow(const RowChange& c)
     }
     if (changed == 0)
         throw ProviderFailure(rowNotFound());
+    write.done();
 }
 
 void OdbcBackend::deleteRow(const RowChange& c)
 {
+    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0, standIn()); // the table's triggers may write dates
     std::vector<Variant> values;
     const QString where = rowCondition(c, &values);
     long changed = 0;
@@ -210,6 +213,7 @@ void OdbcBackend::deleteRow(const RowChange& c)
     }
     if (changed == 0)
         throw ProviderFailure(rowNotFound());
+    write.done();
 }
 
 Error OdbcBackend::rowNotFound() const

@@ -19,24 +19,39 @@ using sqlite::Verb;
 
 struct OdbcBackend::Run {
     std::vector<const Token*> literals;
-    const std::vector<sqlite::DateKind>* dates = nullptr; // the literals that stand where a date is read
+    // Where the literals and assigned values stand, for a batch that needs it
+    // (`batch` and its `tokens` given): read for each statement with parameters.
+    sqlite::CompiledBatch* batch = nullptr;
+    const std::vector<Token>* tokens = nullptr;
     detail::ExecResult result;
 };
 
 namespace {
 
-// A literal of the batch as engine SQL: quoted text (day-first dates in ISO where a
-// date is read, as the engine binds them) or the number as written.
-QString literalSql(const Token& t, sqlite::DateKind place)
+// A parameter of the batch as engine SQL: a literal as quoted text (a date text
+// in the engine's form where a date is read, as the engine binds it) or the
+// number as written; an assigned value's date type as quoted text or NULL.
+QString parameterSql(int param, const std::vector<const Token*>& literals, const sqlite::DatePlaces* dates)
 {
-    return t.is(Tok::String) ? sqlite::quoteText(sqlite::literalValue(t, place)) : t.text.toString();
+    if (param < 0) {
+        const QLatin1StringView type = dates ? dates->valueType(sqlite::assignedTypeToken(param)) : QLatin1StringView();
+        return type.isEmpty() ? QStringLiteral("NULL") : sqlite::quoteText(QString(type));
+    }
+    const Token& t = *literals[size_t(param)];
+    if (!t.is(Tok::String))
+        return t.text.toString();
+    sqlite::DateColumnValue failure;
+    const QString value = sqlite::literalValue(t, dates ? dates->literals[size_t(param)] : sqlite::LiteralPlace(), &failure);
+    if (failure.error)
+        throw ProviderFailure(sqlite::serverError(failure.error, failure.message));
+    return sqlite::quoteText(value);
 }
 
-// The translated statement with its ?N marks replaced by the batch's literals.
+// The translated statement with its ?N marks replaced by the batch's parameters.
 // The SQLite driver numbers "?" marks its own way, so the values go into the text,
 // quoted as the translator quotes the literals it writes inline.
 QString withLiterals(const QString& sql, const std::vector<int>& params, const std::vector<const Token*>& literals,
-                     const std::vector<sqlite::DateKind>* dates)
+                     const sqlite::DatePlaces* dates)
 {
     QString out;
     out.reserve(sql.size() + 16 * qsizetype(params.size()));
@@ -66,8 +81,7 @@ QString withLiterals(const QString& sql, const std::vector<int>& params, const s
             while (j < n && sql[j].isDigit())
                 ++j;
             const size_t k = size_t(QStringView(sql).mid(i + 1, j - i - 1).toInt());
-            const size_t literal = size_t(params.at(k - 1));
-            out += literalSql(*literals[literal], dates ? (*dates)[literal] : sqlite::DateKind::None);
+            out += parameterSql(params.at(k - 1), literals, dates);
             i = j;
         } else {
             out += c;
@@ -114,21 +128,31 @@ detail::ExecResult OdbcBackend::runStandIn(const QString& sql)
         bool when;
         ~Forget() { if (when) tables.clear(); }
     } forget{m_tables, definesObjects};
-    if (sqlite::hasDateLiteral(tokens)) {
-        qint64 version = 0;
-        try {
-            version = scalar(QStringLiteral("PRAGMA schema_version"));
-        } catch (const OdbcFailure& f) {
-            fail(f);
-        }
-        // Another connection changed the schema: what the catalogue said is old.
-        if (version != m_schemaVersion)
-            m_tables.clear();
-        m_schemaVersion = version;
-        run.dates = &m_dates.of(*batch, tokens, version);
+    if (sqlite::hasDateLiteral(tokens) || batch->assigns) {
+        run.batch = batch;
+        run.tokens = &tokens;
     }
     runSteps(batch->steps, run);
     return std::move(run.result);
+}
+
+const sqlite::DatePlaces* OdbcBackend::datePlaces(const BatchStep& step, Run& run)
+{
+    if (!run.batch || step.params.empty())
+        return nullptr;
+    // Read against the schema each statement meets: one of the batch's own may
+    // have changed it.
+    qint64 version = 0;
+    try {
+        version = scalar(QStringLiteral("PRAGMA schema_version"));
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+    // Another connection changed the schema: what the catalogue said is old.
+    if (version != m_schemaVersion)
+        m_tables.clear();
+    m_schemaVersion = version;
+    return &m_dates.of(*run.batch, *run.tokens, version);
 }
 
 void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
@@ -143,13 +167,35 @@ void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
     });
 }
 
+void OdbcBackend::runOwn(const QString& sql)
+{
+    try {
+        runPlain(sql);
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
+}
+
+void OdbcBackend::rollBackOwnWrite()
+{
+    try {
+        if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
+            runPlain(QStringLiteral("ROLLBACK"));
+    } catch (const OdbcFailure&) {
+    }
+    m_guardedSchema = -1;
+    m_guardFits = false;
+}
+
 void OdbcBackend::runStep(BatchStep& step, Run& run)
 {
-    if (step.verb == Verb::Insert || step.verb == Verb::Update)
-        guardDates();
-    else if (step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive))
+    const bool alter = step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive);
+    if (alter)
         unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
-    const QString sql = withLiterals(step.sql, step.params, run.literals, run.dates);
+    // Whatever writes, whatever its first word, finds the guard fitted.
+    const bool writes = standIn() && step.verb != Verb::Select;
+    sqlite::OwnWrite write(m_writeSteps, writes && m_tranCount == 0, writes && !alter);
+    const QString sql = withLiterals(step.sql, step.params, run.literals, datePlaces(step, run));
     RawRows raw;
     bool wanted = false;
     long changed = -1;
@@ -175,6 +221,7 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
     }
     if (changed >= 0)
         run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + changed;
+    write.done();
     if (step.verb == Verb::Other) // a table made or changed, maybe
         refitDateGuard();
 }
@@ -236,7 +283,7 @@ void OdbcBackend::refitDateGuard()
 bool OdbcBackend::runCondition(BatchStep& step, Run& run)
 {
     try {
-        return scalar(withLiterals(step.sql, step.params, run.literals, run.dates)) != 0;
+        return scalar(withLiterals(step.sql, step.params, run.literals, datePlaces(step, run))) != 0;
     } catch (const OdbcFailure& f) {
         noteTransactionLost();
         fail(f, Verb::Select);

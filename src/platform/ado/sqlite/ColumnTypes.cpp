@@ -75,6 +75,17 @@ Variant storedDateNumber(double days)
     return Variant(days);
 }
 
+QLatin1StringView dateTypeOf(QStringView declaration)
+{
+    const qsizetype paren = declaration.indexOf(u'(');
+    const QStringView base = (paren < 0 ? declaration : declaration.left(paren)).trimmed();
+    for (const QLatin1StringView type : {QLatin1StringView("datetime"), QLatin1StringView("smalldatetime"),
+                                         QLatin1StringView("datetime2"), QLatin1StringView("date")})
+        if (base.compare(type, Qt::CaseInsensitive) == 0)
+            return type;
+    return QLatin1StringView();
+}
+
 DeclaredType declaredType(QStringView declaration)
 {
     DeclaredType t;

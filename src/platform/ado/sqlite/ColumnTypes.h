@@ -29,6 +29,9 @@ struct DeclaredType {
 // An empty declaration (a computed column) gives Reader::Computed; its type is
 // settled from the values read (settleComputedType).
 DeclaredType declaredType(QStringView declaration);
+// The server's date type a declaration names, in lower case: "datetime",
+// "smalldatetime", "datetime2" or "date"; empty for any other type.
+QLatin1StringView dateTypeOf(QStringView declaration);
 
 Variant readValue(sqlite3_stmt* stmt, int column, Reader reader);
 

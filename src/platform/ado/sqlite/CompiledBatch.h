@@ -13,6 +13,30 @@ namespace ado::sqlite {
 
 enum class Verb { Other, Select, Insert, Update, Delete };
 
+// Where a literal stands: what it is read as there, and for a text that is by
+// itself the value assigned to a column of a date type, that column's type
+// ("datetime" ...; see DateLiterals.h).
+struct LiteralPlace {
+    DateKind kind = DateKind::None;
+    QLatin1StringView assignedTo;
+};
+
+// What a batch's places read (DateLiterals.h): its literals (by Token::literal),
+// and the date type of the column each value of its INSERTs and UPDATEs goes to,
+// by the value's first token (AssignedValues.h), ordered by token; a value into
+// a column of another type is not listed.
+struct DatePlaces {
+    std::vector<LiteralPlace> literals;
+    std::vector<std::pair<int, QLatin1StringView>> values;
+    QLatin1StringView valueType(int token) const; // "" when not listed
+};
+
+// A parameter of a step that is no literal: the date type of the column the
+// value beginning at that token goes to (DatePlaces::valueType), bound as a text,
+// or NULL. Such parameters are negative in BatchStep::params.
+inline int assignedTypeParam(int token) { return -2 - token; }
+inline int assignedTypeToken(int param) { return -2 - param; }
+
 // One step of a compiled batch: an engine statement or the control around it.
 // (The procedure steps that the error-mode runner executes are `Step`, ErrorRunner.h.)
 struct BatchStep {
@@ -20,7 +44,7 @@ struct BatchStep {
     Kind kind = Kind::Sql;
     Verb verb = Verb::Other;
     QString sql;             // Sql, If (the condition as a query giving 1 or 0)
-    std::vector<int> params; // ?k takes the batch's literal params[k-1]
+    std::vector<int> params; // ?k takes the batch's literal params[k-1] (see assignedTypeParam)
     int keyLiteral = -1;     // SessionContext: key and value literals (value -1 = NULL)
     int valueLiteral = -1;
     std::vector<BatchStep> thenSteps; // If (and Block)
@@ -37,9 +61,12 @@ struct CompiledBatch {
     // Kept under a shape whose batches are literal-dependent, to say so: it has no
     // steps and is never run.
     bool marker = false;
-    // Which literals stand where a date is read (see DateLiterals.h), worked out
-    // against the schema version in dateSchema (-1: not yet).
-    std::vector<DateKind> dateLiterals;
+    // Its statements send a value assigned through sqlsrv_date_value, with its
+    // column's date type as a parameter: the places are needed to run it.
+    bool assigns = false;
+    // Where its literals and assigned values stand (see DateLiterals.h), worked
+    // out against the schema version in dateSchema (-1: not yet).
+    DatePlaces datePlaces;
     qint64 dateSchema = -1;
 
     CompiledBatch() = default;

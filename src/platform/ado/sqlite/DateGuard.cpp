@@ -41,17 +41,21 @@ struct GuardedTable {
     bool withoutRowid = false;
     bool hidden = false; // a main table a temporary table of its name hides
     QStringList keys;
+    QStringList columns; // every column, in lower case
     std::vector<GuardedColumn> dates;
-};
 
-// The date type a declaration names, in lower case; "" for any other type.
-QString dateType(const QString& declared)
-{
-    const Reader reader = declaredType(declared).reader;
-    if (reader != Reader::DateTime && reader != Reader::Date)
+    // The name that reaches the row's real key: a column may take any of the
+    // engine's three names for it (a column "rowid" holds what it is given, NULL
+    // too). "" when the table has none left or no rowid at all.
+    QString rowKey() const
+    {
+        if (!withoutRowid)
+            for (const char* alias : {"rowid", "_rowid_", "oid"})
+                if (!columns.contains(QLatin1String(alias)))
+                    return QLatin1String(alias);
         return QString();
-    return declared.section(u'(', 0, 0).trimmed().toLower();
-}
+    }
+};
 
 QString guardedValue(const QString& value, const GuardedColumn& column)
 {
@@ -66,8 +70,8 @@ QString notStored(const QString& value, const GuardedColumn& column)
 // The row a trigger fired for.
 QString rowOf(const GuardedTable& t)
 {
-    if (!t.withoutRowid)
-        return QStringLiteral("rowid = NEW.rowid");
+    if (const QString key = t.rowKey(); !key.isEmpty())
+        return key + QStringLiteral(" = NEW.") + key;
     QStringList parts;
     for (const QString& key : t.keys)
         parts << quoteName(key) + QStringLiteral(" IS NEW.") + quoteName(key);
@@ -76,13 +80,15 @@ QString rowOf(const GuardedTable& t)
 
 // A trigger of the guard: `when` its condition, `sets` the assignments that
 // convert the row's dates. A trigger's statement names its table without its
-// schema, so a hidden main table cannot be written from there: a date that is
-// not in the engine's form fails the statement instead (the server's error of a
-// value that is no date, else 241).
+// schema, so a hidden main table cannot be written from there, nor a row found
+// again in a rowid table whose every name for its rowid is a column: a date that
+// is not in the engine's form fails the statement instead (the server's error of
+// a value that is no date, else 241).
 void addTrigger(QHash<QString, QString>& out, const GuardedTable& t, const QString& column, const QString& event,
                 const QStringList& when, const QStringList& sets, const QStringList& values)
 {
-    const QString action = t.hidden
+    const bool unreachable = t.hidden || (!t.withoutRowid && t.rowKey().isEmpty());
+    const QString action = unreachable
         ? QStringLiteral("SELECT ") + values.join(QStringLiteral(", ")) + QStringLiteral(", RAISE(ABORT, ")
             + quoteText(QStringLiteral("[241] ") + dateConversionText()) + u')'
         : QStringLiteral("UPDATE ") + quoteName(t.name) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
@@ -139,25 +145,40 @@ std::vector<GuardedTable> tablesOf(const std::vector<QStringList>& rows)
             tables.push_back(std::move(t));
         }
         GuardedTable& t = tables.back();
+        t.columns << r[3].toLower();
         if (r[5].toInt() > 0)
             t.keys << r[3];
-        if (const QString type = dateType(r[4]); !type.isEmpty())
-            t.dates.push_back({r[3], type});
+        if (const QLatin1StringView type = dateTypeOf(r[4]); !type.isEmpty())
+            t.dates.push_back({r[3], QString(type)});
     }
     return tables;
 }
 
-// The guard's triggers in place, by name.
+// The guard's triggers in place, by name. A trigger outlives its table when
+// another connection drops or renames that table: the engine then no longer
+// knows it (it cannot be dropped, and it never fires) until a table of the name
+// is made again, which it then guards like any trigger of this connection. Such a
+// trigger is left out, so a table gone elsewhere costs this connection nothing.
 QStringList guardsInPlace(const GuardedConnection& connection)
 {
+    const qsizetype after = guardPrefix().size() + 1; // where the table's schema begins in a name
     QStringList names;
-    for (const QStringList& r : connection.rows(QStringLiteral("SELECT name FROM temp.sqlite_master WHERE type = 'trigger' "
-                                                               "AND substr(name, 1, %1) = %2")
-                                                    .arg(guardPrefix().size())
-                                                    .arg(quoteText(guardPrefix()))))
+    for (const QStringList& r : connection.rows(
+             QStringLiteral("SELECT m.name FROM temp.sqlite_master AS m WHERE m.type = 'trigger' AND substr(m.name, 1, %1) = %2 "
+                            "AND EXISTS (SELECT 1 FROM pragma_table_list AS l WHERE l.type = 'table' AND l.name = m.tbl_name COLLATE NOCASE "
+                            "AND l.schema = substr(m.name, %3, instr(substr(m.name, %3), '.') - 1))")
+                 .arg(guardPrefix().size())
+                 .arg(quoteText(guardPrefix()))
+                 .arg(after)))
         if (!r.isEmpty())
             names << r[0];
     return names;
+}
+
+// Drops a trigger of the guard; one the engine no longer knows is no failure.
+void dropGuard(const GuardedConnection& connection, const QString& name)
+{
+    connection.run(QStringLiteral("DROP TRIGGER IF EXISTS temp.") + quoteName(name));
 }
 
 } // namespace
@@ -171,7 +192,7 @@ bool guardDateColumns(const GuardedConnection& connection)
         if (wanted.contains(name)) {
             present.insert(name);
         } else {
-            connection.run(QStringLiteral("DROP TRIGGER temp.") + quoteName(name));
+            dropGuard(connection, name);
             changed = true;
         }
     }
@@ -188,7 +209,7 @@ bool unguardDateColumns(const GuardedConnection& connection)
 {
     const QStringList names = guardsInPlace(connection);
     for (const QString& name : names)
-        connection.run(QStringLiteral("DROP TRIGGER temp.") + quoteName(name));
+        dropGuard(connection, name);
     return !names.isEmpty();
 }
 

@@ -29,7 +29,9 @@ struct GuardedConnection {
 // that has a column of a date type, as the tables are now; a guard that no
 // longer fits its table (a column added or dropped, the table gone) is replaced
 // or dropped. Guards already in place are left alone, so nothing is prepared
-// anew when the schema changed elsewhere.
+// anew when the schema changed elsewhere. A table dropped or renamed by another
+// connection leaves this one's guard on it behind, unknown to the engine (it
+// neither fires nor can be dropped): it is passed over.
 // Returns whether it changed the guard (a trigger made or dropped).
 bool guardDateColumns(const GuardedConnection& connection);
 // Takes the guard off every table: before ALTER TABLE, whose column renamed or

@@ -1,6 +1,8 @@
 #include "DateLiterals.h"
+#include "AssignedValues.h"
 #include "ColumnTypes.h"
 #include "DateText.h"
+#include <algorithm>
 
 namespace ado::sqlite {
 
@@ -43,33 +45,6 @@ bool endsTableName(const Token& k)
     return !k.is(Tok::Word) || words.contains(k.upper());
 }
 
-// Where a SELECT list of an INSERT ends.
-bool endsSelectList(const Token& k)
-{
-    static const QSet<QString> words = {
-        QStringLiteral("FROM"),   QStringLiteral("WHERE"),  QStringLiteral("GROUP"),  QStringLiteral("ORDER"),
-        QStringLiteral("UNION"),  QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
-        QStringLiteral("DELETE"), QStringLiteral("BEGIN"),  QStringLiteral("COMMIT"), QStringLiteral("SET"),
-        QStringLiteral("EXEC"),   QStringLiteral("IF"),     QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"),
-        QStringLiteral("INTO"),
-    };
-    return k.is(Tok::Semicolon) || (k.is(Tok::Word) && words.contains(k.upper()));
-}
-
-// Words that begin another statement, or close the block around this one.
-bool beginsStatement(const Token& k)
-{
-    static const QSet<QString> words = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"),  QStringLiteral("UPDATE"),  QStringLiteral("DELETE"),
-        QStringLiteral("BEGIN"),  QStringLiteral("COMMIT"),  QStringLiteral("ROLLBACK"), QStringLiteral("IF"),
-        QStringLiteral("ELSE"),   QStringLiteral("END"),     QStringLiteral("EXEC"),    QStringLiteral("EXECUTE"),
-        QStringLiteral("SET"),    QStringLiteral("DECLARE"), QStringLiteral("PRINT"),   QStringLiteral("GO"),
-        QStringLiteral("WHILE"),  QStringLiteral("RETURN"),  QStringLiteral("TRUNCATE"), QStringLiteral("CREATE"),
-        QStringLiteral("ALTER"),  QStringLiteral("DROP"),
-    };
-    return k.is(Tok::Semicolon) || (k.is(Tok::Word) && words.contains(k.upper()));
-}
-
 class Analysis {
 public:
     Analysis(const std::vector<Token>& tokens, const TableDatesLookup& lookup)
@@ -97,10 +72,10 @@ public:
         int literals = 0;
         for (const Token& k : t)
             literals = std::max(literals, k.literal + 1);
-        flags.assign(size_t(literals), DateKind::None);
+        places.literals.assign(size_t(literals), LiteralPlace());
     }
 
-    std::vector<DateKind> run()
+    DatePlaces run()
     {
         collectTables();
         for (int i = 0; i < n; ++i) {
@@ -117,7 +92,8 @@ public:
             else if ((t[i].isWord(u"ISNULL") || t[i].isWord(u"COALESCE")) && i + 1 < n && t[i + 1].is(Tok::LParen))
                 nullCall(i);
         }
-        return std::move(flags);
+        std::sort(places.values.begin(), places.values.end());
+        return std::move(places);
     }
 
 private:
@@ -132,11 +108,11 @@ private:
     const TableDatesLookup& lookup;
     std::vector<int> match; // each "(" and ")" its other one; each CASE its END
     std::vector<Ref> refs;
-    std::vector<DateKind> flags;
+    DatePlaces places;
 
     bool word(int i, QStringView w) const { return i >= 0 && i < n && t[i].isWord(w); }
     bool string(int i) const { return i >= 0 && i < n && t[i].is(Tok::String) && t[i].literal >= 0; }
-    void mark(int i, DateKind kind) { flags[size_t(t[i].literal)] = kind; }
+    void mark(int i, DateKind kind) { places.literals[size_t(t[i].literal)].kind = kind; }
 
     // A name, maybe qualified, from `i`: its last part; `i` moves past it.
     QString dotted(int& i) const
@@ -185,7 +161,7 @@ private:
         }
     }
 
-    DateKind dateColumn(const QString& qualifier, const QString& column) const
+    DateColumn dateColumn(const QString& qualifier, const QString& column) const
     {
         const QString q = qualifier.toLower();
         const QString c = column.toLower();
@@ -193,7 +169,7 @@ private:
             for (const Ref& r : refs) {
                 if (r.alias == q || (r.derived < 0 && r.table == q)) {
                     const TableDates* table = r.derived < 0 ? lookup(r.table) : nullptr;
-                    return table ? table->dates.value(c, DateKind::None) : DateKind::None;
+                    return table ? table->dates.value(c) : DateColumn();
                 }
             }
         }
@@ -204,7 +180,7 @@ private:
             if (table && table->dates.contains(c))
                 return table->dates.value(c);
         }
-        return DateKind::None;
+        return DateColumn();
     }
 
     // A call that gives a date: t[fn] is its name, t[open] its "(".
@@ -259,7 +235,7 @@ private:
             return DateKind::DateTime;
         if (t[e].isName()) {
             const QString qualifier = e >= 2 && t[e - 1].is(Tok::Dot) && t[e - 2].isName() ? t[e - 2].content() : QString();
-            return dateColumn(qualifier, t[e].content());
+            return dateColumn(qualifier, t[e].content()).kind;
         }
         if (t[e].is(Tok::RParen) && match[e] > 0 && t[match[e] - 1].is(Tok::Word))
             return dateCall(match[e] - 1, match[e]);
@@ -283,7 +259,7 @@ private:
             column = t[j + 2].content();
             j += 2;
         }
-        return dateColumn(qualifier, column);
+        return dateColumn(qualifier, column).kind;
     }
 
     void comparison(int o)
@@ -325,13 +301,13 @@ private:
             return;
         const QString qualifier = e - b == 3 ? t[b].content().toLower() : QString();
         const QString column = t[e - 1].content().toLower();
-        if (qualifier.isEmpty() && dateColumn(QString(), column) != DateKind::None)
+        if (qualifier.isEmpty() && dateColumn(QString(), column).kind != DateKind::None)
             return; // a column of a table
         for (const Ref& r : refs) {
             if (r.derived < 0 || (!qualifier.isEmpty() && r.alias != qualifier))
                 continue;
             int position = -1; // the column's place in the first branch names it in every branch
-            selectLists(r.derived + 1, match[r.derived], [&](const std::vector<std::pair<int, int>>& list) {
+            forEachSelectList(t, match, r.derived + 1, match[r.derived], [&](const std::vector<std::pair<int, int>>& list) {
                 if (position < 0) {
                     for (size_t k = 0; k < list.size() && position < 0; ++k)
                         if (itemName(list[k].first, list[k].second) == column)
@@ -339,7 +315,7 @@ private:
                 }
                 if (position < 0 || size_t(position) >= list.size())
                     return;
-                const auto [vb, ve] = withoutAlias(list[size_t(position)].first, list[size_t(position)].second);
+                const auto [vb, ve] = withoutAlias(t, list[size_t(position)].first, list[size_t(position)].second);
                 valueInto(vb, ve, kind);
                 derivedInto(vb, ve, kind, depth + 1);
             });
@@ -350,7 +326,7 @@ private:
     // the column it reads; "" for an expression without one.
     QString itemName(int b, int e) const
     {
-        if (withoutAlias(b, e).second < e || (e - b >= 1 && nameStart(e - 1) == b && t[e - 1].isName()))
+        if (withoutAlias(t, b, e).second < e || (e - b >= 1 && nameStart(e - 1) == b && t[e - 1].isName()))
             return t[e - 1].content().toLower();
         return QString();
     }
@@ -374,8 +350,8 @@ private:
         if (kind == DateKind::None)
             return;
         if (word(k + 2, u"SELECT")) { // a sub-query: the values of its column
-            selectLists(k + 2, match[k + 1], [&](const std::vector<std::pair<int, int>>& list) {
-                const auto [b, e] = withoutAlias(list.front().first, list.front().second);
+            forEachSelectList(t, match, k + 2, match[k + 1], [&](const std::vector<std::pair<int, int>>& list) {
+                const auto [b, e] = withoutAlias(t, list.front().first, list.front().second);
                 compared(b, e, kind);
             });
             return;
@@ -389,85 +365,37 @@ private:
     // The items of a list between t[b] and t[e] (exclusive), at the top level.
     std::vector<std::pair<int, int>> items(int b, int e) const { return listItems(t, match, b, e); }
 
-    void assign(const TableDates& table, const QStringList& columns, const std::vector<std::pair<int, int>>& values)
+    // A value assigned to a column of a date type: a text there is a date, and a
+    // text that is the whole value is one or fails its statement.
+    void assigned(const AssignedValue& v, const DateColumn& column)
     {
-        for (size_t k = 0; k < values.size() && k < size_t(columns.size()); ++k) {
-            const auto [b, e] = values[k];
-            if (table.dates.contains(columns[qsizetype(k)]))
-                valueInto(b, e, table.dates.value(columns[qsizetype(k)]));
-        }
+        if (column.kind == DateKind::None)
+            return;
+        valueInto(v.begin, v.end, column.kind);
+        if (v.end - v.begin == 1 && string(v.begin))
+            places.literals[size_t(t[v.begin].literal)].assignedTo = column.type;
+        places.values.emplace_back(v.begin, column.type);
     }
 
+    // INSERT's values: into the columns it names, or the table's columns in order.
     void insert(int i)
     {
-        int j = word(i + 1, u"INTO") ? i + 2 : i + 1;
-        if (j >= n || !t[j].isName())
-            return;
-        const TableDates* table = lookup(dotted(j));
+        const Assignments a = assignedValues(t, match, i, n);
+        const TableDates* table = a.table.isEmpty() ? nullptr : lookup(a.table);
         if (!table)
             return;
-        QStringList columns = table->columns;
-        if (j < n && t[j].is(Tok::LParen) && match[j] > j) {
-            columns.clear();
-            for (const auto& [b, e] : items(j + 1, match[j])) {
-                int k = b;
-                columns << (k < e && t[k].isName() ? dotted(k) : QString());
-            }
-            j = match[j] + 1;
+        for (const AssignedValue& v : a.values) {
+            const QString column = a.listed ? v.column : table->columns.value(v.position);
+            if (!column.isEmpty())
+                assigned(v, table->dates.value(column));
         }
-        if (word(j, u"VALUES")) {
-            ++j;
-            while (j < n && t[j].is(Tok::LParen) && match[j] > j) {
-                assign(*table, columns, items(j + 1, match[j]));
-                j = match[j] + 1;
-                if (j >= n || !t[j].is(Tok::Comma))
-                    break;
-                ++j;
-            }
-            return;
-        }
-        if (!word(j, u"SELECT"))
-            return;
-        // Every branch of a UNION gives rows to the same columns.
-        selectLists(j, n, [&](std::vector<std::pair<int, int>> list) {
-            for (auto& item : list)
-                item = withoutAlias(item.first, item.second);
-            assign(*table, columns, list);
-        });
     }
 
-    // UPDATE's assignments: "column = value" into a date column.
+    // UPDATE's assignments: "column = value", the column of any table the batch names.
     void update(int i)
     {
-        int j = i + 1;
-        if (j >= n || !t[j].isName())
-            return;
-        dotted(j);
-        if (word(j, u"WITH") && j + 1 < n && t[j + 1].is(Tok::LParen) && match[j + 1] > j)
-            j = match[j + 1] + 1;
-        else if (j < n && t[j].is(Tok::LParen) && match[j] > j)
-            j = match[j] + 1;
-        if (!word(j, u"SET"))
-            return;
-        ++j;
-        int start = j;
-        for (;; j = next(j)) {
-            const bool last = j >= n || t[j].isWord(u"FROM") || t[j].isWord(u"WHERE") || t[j].isWord(u"OUTPUT")
-                || t[j].isWord(u"OPTION") || beginsStatement(t[j]);
-            if (!last && !t[j].is(Tok::Comma))
-                continue;
-            int k = start;
-            if (k < j && t[k].isName()) {
-                const QString column = dotted(k);
-                const QString qualifier = k - start >= 3 ? t[k - 3].content() : QString();
-                if (k < j && t[k].isOp(u"="))
-                    if (const DateKind kind = dateColumn(qualifier, column); kind != DateKind::None)
-                        valueInto(k + 1, j, kind);
-            }
-            if (last)
-                return;
-            start = j + 1;
-        }
+        for (const AssignedValue& v : assignedValues(t, match, i, n).values)
+            assigned(v, dateColumn(v.qualifier, v.column));
     }
 
     // An ISNULL or COALESCE that gives a date: each text argument is one.
@@ -517,8 +445,8 @@ private:
         }
         if (t[b].is(Tok::LParen) && match[b] == e - 1) {
             if (word(b + 1, u"SELECT"))
-                selectLists(b + 1, e - 1, [&](const std::vector<std::pair<int, int>>& list) {
-                    const auto [ib, ie] = withoutAlias(list.front().first, list.front().second);
+                forEachSelectList(t, match, b + 1, e - 1, [&](const std::vector<std::pair<int, int>>& list) {
+                    const auto [ib, ie] = withoutAlias(t, list.front().first, list.front().second);
                     valueInto(ib, ie, kind);
                 });
             else
@@ -546,116 +474,78 @@ private:
                 valueInto(args[k].first, args[k].second, kind);
         }
     }
-
-    // The select lists of the SELECT at t[sel] and of each branch joined to it by
-    // UNION, EXCEPT or INTERSECT, up to `limit`, handed over as their items.
-    template<class Each> void selectLists(int sel, int limit, Each each)
-    {
-        while (sel < limit) {
-            int j = sel + 1;
-            if (word(j, u"DISTINCT") || word(j, u"ALL"))
-                ++j;
-            if (word(j, u"TOP")) {
-                j += (j + 1 < n && t[j + 1].is(Tok::LParen) && match[j + 1] > j) ? match[j + 1] - j + 1 : 2;
-                if (word(j, u"PERCENT"))
-                    ++j;
-                if (word(j, u"WITH") && word(j + 1, u"TIES"))
-                    j += 2;
-            }
-            int e = j;
-            while (e < limit && !endsSelectList(t[e]))
-                e = next(e);
-            e = std::min(e, limit);
-            if (e > j)
-                each(items(j, e));
-            sel = limit;
-            for (int k = e; k < limit; k = next(k)) {
-                if (t[k].isWord(u"UNION") || t[k].isWord(u"EXCEPT") || t[k].isWord(u"INTERSECT")) {
-                    const int s = word(k + 1, u"ALL") || word(k + 1, u"DISTINCT") ? k + 2 : k + 1;
-                    if (word(s, u"SELECT"))
-                        sel = s;
-                    break;
-                }
-                if (t[k].isWord(u"ORDER") || beginsStatement(t[k]))
-                    break;
-            }
-        }
-    }
-
-    // A select-list item without its alias ("value AS name", "value name").
-    std::pair<int, int> withoutAlias(int b, int e) const
-    {
-        if (e - b >= 3 && word(e - 2, u"AS") && (t[e - 1].isName() || t[e - 1].is(Tok::String)))
-            return {b, e - 2};
-        if (e - b >= 2 && (t[e - 1].is(Tok::QuotedName) || (t[e - 1].is(Tok::Word) && !t[e - 1].isWord(u"END")
-                                                              && !t[e - 1].isWord(u"NULL")))) {
-            const Token& before = t[e - 2];
-            if (before.is(Tok::String) || before.is(Tok::Number) || before.is(Tok::RParen) || before.isWord(u"END"))
-                return {b, e - 1};
-        }
-        return {b, e};
-    }
 };
-
-// A text the server reads as a date where a date is read: day-first with four
-// digits to its year (the program writes its dates so, while texts such as
-// "05/03/26 10:00" in text columns must stay as they are), or one of the ISO forms.
-bool literalDate(QStringView value, QDate* day, QTime* time)
-{
-    return !value.isEmpty() && value[0].isDigit() && (parseDayFirst(value, day, time, true) || parseIso(value, day, time));
-}
 
 } // namespace
 
-std::vector<DateKind> dateLiterals(const std::vector<Token>& tokens, const TableDatesLookup& table)
+QLatin1StringView DatePlaces::valueType(int token) const
+{
+    const auto it = std::lower_bound(values.begin(), values.end(), token,
+                                     [](const std::pair<int, QLatin1StringView>& v, int k) { return v.first < k; });
+    return it != values.end() && it->first == token ? it->second : QLatin1StringView();
+}
+
+DatePlaces datePlaces(const std::vector<Token>& tokens, const TableDatesLookup& table)
 {
     return Analysis(tokens, table).run();
 }
 
 bool hasDateLiteral(const std::vector<Token>& tokens)
 {
-    QDate day;
-    QTime time;
-    for (const Token& k : tokens)
-        if (k.is(Tok::String) && !k.doubled && !k.text.isEmpty() && k.text[0].isDigit() && literalDate(k.text, &day, &time))
+    for (const Token& k : tokens) {
+        if (!k.is(Tok::String) || k.doubled)
+            continue;
+        const QStringView text = k.text.trimmed();
+        if (text.isEmpty())
             return true;
+        const char16_t c = text.front().unicode();
+        if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.')
+            return true;
+    }
     return false;
 }
 
-int isoLiteral(const Token& token, DateKind place, char* out)
+int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateColumnValue* failure)
 {
-    if (place == DateKind::None || !token.is(Tok::String) || token.text.isEmpty() || !token.text[0].isDigit())
+    if (place.kind == DateKind::None || !token.is(Tok::String))
         return 0;
-    // Straight from the text's components to the engine's ISO text. A doubled quote
-    // never belongs to a date: such a text is no date either way.
+    // Straight from the text's components to the engine's date form. A doubled
+    // quote never belongs to a date.
     QDate day;
     QTime time;
-    if (token.doubled || !literalDate(token.text, &day, &time))
-        return 0;
-    return writeIso(out, day, place == DateKind::Date ? nullptr : &time);
+    const DateReading reading = token.doubled ? DateReading::NotADate : readServerDate(token.text, &day, &time);
+    if (place.assignedTo.isEmpty()) // compared: a text that is no date stays as typed
+        return reading == DateReading::Read ? writeIso(out, day, place.kind == DateKind::Date ? nullptr : &time) : 0;
+    const bool dateOnly = place.assignedTo == QLatin1StringView("date");
+    if (reading == DateReading::Read && holdsDay(place.assignedTo, day))
+        if (const int n = writeIso(out, day, dateOnly ? nullptr : &time))
+            return n;
+    *failure = dateColumnValue(token.content(), QString(place.assignedTo));
+    return -1;
 }
 
-QString literalValue(const Token& token, DateKind place)
+QString literalValue(const Token& token, const LiteralPlace& place, DateColumnValue* failure)
 {
     if (!token.is(Tok::String))
         return token.text.toString();
     char iso[kIsoLength];
-    if (const int n = isoLiteral(token, place, iso))
+    const int n = isoLiteral(token, place, iso, failure);
+    if (n > 0)
         return QString::fromLatin1(iso, n);
-    return token.content();
+    return n < 0 ? QString() : token.content();
 }
 
-const std::vector<DateKind>& DateContexts::of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion)
+const DatePlaces& DateContexts::of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion)
 {
     if (schemaVersion != m_version) {
         m_tables.clear();
         m_version = schemaVersion;
     }
     if (batch.dateSchema != schemaVersion) {
-        batch.dateLiterals = dateLiterals(tokens, [this](const QString& name) { return table(name); });
+        batch.datePlaces = datePlaces(tokens, [this](const QString& name) { return table(name); });
         batch.dateSchema = schemaVersion;
     }
-    return batch.dateLiterals;
+    return batch.datePlaces;
 }
 
 void DateContexts::clear()
@@ -672,11 +562,8 @@ const TableDates* DateContexts::table(const QString& name)
         TableDates facts;
         for (const auto& [column, declared] : m_read(name)) {
             facts.columns << column.toLower();
-            const Reader reader = declaredType(declared).reader;
-            if (reader == Reader::DateTime)
-                facts.dates.insert(column.toLower(), DateKind::DateTime);
-            else if (reader == Reader::Date)
-                facts.dates.insert(column.toLower(), DateKind::Date);
+            if (const QLatin1StringView type = dateTypeOf(declared); !type.isEmpty())
+                facts.dates.insert(column.toLower(), {type == QLatin1StringView("date") ? DateKind::Date : DateKind::DateTime, type});
         }
         it = m_tables.insert(key, facts);
     }

@@ -1,10 +1,12 @@
 #pragma once
-// Which text literals of a batch the server would read as dates. A date text,
-// day-first ('05/03/2026', '31/12/2024 23:59') or ISO ('2025-03-05',
-// '2025-03-05T10:00:00', '20250305'), becomes the engine's date form only where it
-// is assigned to or compared with a date column; anywhere else (a remark, a text
-// column, a select list) it is stored and compared as typed, as on the server.
-// Functions that take dates (CONVERT, DATEADD ...) read such text themselves.
+// Which text literals of a batch the server would read as dates, and which
+// values of its INSERTs and UPDATEs go into a date column. A text becomes the
+// engine's date form only where it is assigned to or compared with a date
+// column, read as the server reads a text it converts to a date (DateText.h,
+// readServerDate: day-first, the ISO forms, digits alone, '' as 1900-01-01);
+// anywhere else (a remark, a text column, a select list) it is stored and
+// compared as typed, as on the server. Functions that take dates (CONVERT,
+// DATEADD ...) read such text themselves.
 //
 // Places recognised: "column <op> value" and "'text' <op> column" (=, <>, <, >,
 // <=, >=), an UPDATE's SET, BETWEEN, IN lists and IN sub-queries, INSERT's VALUES
@@ -14,9 +16,17 @@
 // COALESCE or IIF (their arguments) or a sub-query (its column); compared, also a
 // derived table's column ("JOIN (SELECT '05/03/2025' AS F) X ON P.FECHA = X.F":
 // the values its branches give). The other side of a comparison may also be a
-// call that gives a date (DATEADD, GETDATE, CAST or CONVERT to a date type). A
-// column is found through the tables the batch names: its alias or table when it
-// is qualified, else any of them.
+// call that gives a date (DATEADD, GETDATE, CAST or CONVERT to a date type,
+// ISNULL or COALESCE over a date). A column is found through the tables the
+// batch names: its alias or table when it is qualified, else any of them.
+//
+// A text compared that is no date stays as typed (it then matches no date). A
+// text that is by itself the value assigned to a date column becomes a date or
+// fails its statement with the server's error: bound as typed, a text of digits
+// alone would reach the column as a number (the column takes numbers'
+// affinity). Any other value assigned to a date column is converted in the
+// statement itself (the translator sends it through sqlsrv_date_value with the
+// column's type, AssignedValues.h), before the row's constraints see it.
 //
 // This is the places' reading alone: whatever reaches a date column, written in
 // any other way, the guard on date columns converts (DateGuard.h).
@@ -32,27 +42,38 @@
 
 namespace ado::sqlite {
 
-// A table's columns in order and the ones declared as dates, in lower case.
-struct TableDates {
-    QStringList columns;
-    QHash<QString, DateKind> dates;
+// A column of a date type: how a text compared with it is read, and its type
+// ("datetime", "smalldatetime", "datetime2" or "date").
+struct DateColumn {
+    DateKind kind = DateKind::None;
+    QLatin1StringView type;
 };
 
-// For each literal of the batch (indexed by Token::literal), what its place reads
-// it as. `table` gives nullptr for a name that is no table.
-using TableDatesLookup = std::function<const TableDates*(const QString& table)>;
-std::vector<DateKind> dateLiterals(const std::vector<Token>& tokens, const TableDatesLookup& table);
+// A table's columns in order and the ones of a date type, in lower case.
+struct TableDates {
+    QStringList columns;
+    QHash<QString, DateColumn> dates;
+};
 
-// Whether the batch holds a text literal written as a date: only such a batch
-// needs its literals' places worked out.
+// The places of a batch (see DatePlaces in CompiledBatch.h). `table` gives
+// nullptr for a name that is no table.
+using TableDatesLookup = std::function<const TableDates*(const QString& table)>;
+DatePlaces datePlaces(const std::vector<Token>& tokens, const TableDatesLookup& table);
+
+// Whether the batch holds a text literal its places may read otherwise than as
+// typed: blank, or beginning with a digit, a sign or a point (a date, or what a
+// date column would take for a number). Only such a batch, or one whose
+// statements assign values that are no literals, needs its places worked out.
 bool hasDateLiteral(const std::vector<Token>& tokens);
 
-// The value a literal is bound with: a text without its quotes (a date text in
-// the engine's form of `place`), a number as written.
-QString literalValue(const Token& token, DateKind place);
-// The same for a date text in a date place, written into `out` (room for
-// kIsoLength characters); returns its length, 0 for any other literal.
-int isoLiteral(const Token& token, DateKind place, char* out);
+// The value a text literal is bound with where it stands, written into `out`
+// (room for kIsoLength characters): the length of the engine's date form when
+// the place reads it as a date, 0 when it is bound as typed (a number, a text
+// elsewhere), -1 when it is assigned by itself to a date column and is no date
+// there: *failure then holds the server's error.
+int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateColumnValue* failure);
+// The same as a text (empty on failure); a number as written.
+QString literalValue(const Token& token, const LiteralPlace& place, DateColumnValue* failure);
 
 // The places of a backend's batches, with the column facts they need kept per
 // table. Both are worked out again when the schema version has moved.
@@ -63,8 +84,8 @@ public:
     using ReadColumns = std::function<std::vector<std::pair<QString, QString>>(const QString& table)>;
     explicit DateContexts(ReadColumns read) : m_read(std::move(read)) {}
 
-    // The batch's flags (see dateLiterals), kept with the batch.
-    const std::vector<DateKind>& of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion);
+    // The batch's places (see datePlaces), kept with the batch.
+    const DatePlaces& of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion);
     void clear();
 
 private:

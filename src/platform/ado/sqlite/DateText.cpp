@@ -233,6 +233,10 @@ DateReading readServerDate(QStringView text, QDate* day, QTime* time)
         y = century(first / 10000);
         m = first / 100 % 100;
         d = first % 100;
+    } else if (firstDigits == 4) { // a year alone: its first day
+        y = first;
+        m = 1;
+        d = 1;
     } else {
         return DateReading::NotADate;
     }
@@ -305,13 +309,6 @@ DateColumnValue dateColumnValue(QStringView text, const QString& type)
 
 DateColumnValue dateColumnValue(double number, bool whole, const QString& type)
 {
-    if (whole && number >= 10000101 && number <= 99991231) {
-        const qint64 n = qint64(number);
-        const QDate day(int(n / 10000), int(n / 100 % 100), int(n % 100));
-        if (!day.isValid())
-            return {QString(), 242, outOfRangeText(type)};
-        return dateColumnStored(day, QTime(0, 0), type);
-    }
     // The server counts days from 1900-01-01 into the two old date types alone.
     if (type == u"date" || type == u"datetime2")
         return {QString(), 206, QStringLiteral("Operand type clash: %1 is incompatible with %2.")

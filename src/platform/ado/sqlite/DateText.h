@@ -32,9 +32,9 @@ bool parseAnyDate(QStringView text, QDateTime* out);
 // What the server makes of a text it converts to a date, with the plant's
 // day-first date format: blanks around are ignored and an empty text is
 // 1900-01-01. Day-first 'd/m/yy' or 'd/m/yyyy' and year-first 'yyyy/m/d' ("/",
-// "-" or "." between; a 'T' may join a year-first day to its time), 'yyyymmdd'
-// and 'yymmdd', each optionally followed by a time; a time alone falls on
-// 1900-01-01. Two-digit years are 20yy below 50, else 19yy. A text written as a
+// "-" or "." between; a 'T' may join a year-first day to its time), and digits
+// alone: 'yyyymmdd', 'yymmdd' and 'yyyy' (its 1 January), each optionally
+// followed by a time; a time alone falls on 1900-01-01. Two-digit years are 20yy below 50, else 19yy. A text written as a
 // date that names no day (31/02/2025, a 13th month) is out of range (the
 // server's 242), any other text no date (241).
 enum class DateReading { Read, NotADate, OutOfRange };
@@ -62,9 +62,10 @@ struct DateColumnValue {
     QString message;
 };
 DateColumnValue dateColumnValue(QStringView text, const QString& type);
-// A number: days from 1900-01-01 into the old types. A whole number of eight
-// digits is a 'yyyymmdd' text: a date column takes numbers' affinity, so such a
-// text reaches the column as this number, which as a count of days is past any date.
+// A number: days from 1900-01-01 into the old types (20251231 is past any date).
+// A date column takes numbers' affinity, so a text of digits alone reaches it
+// as a number: the statements convert such a text where they assign it (see
+// DateLiterals.h), and a number here is one.
 DateColumnValue dateColumnValue(double number, bool whole, const QString& type);
 
 QString isoDateTime(const QDateTime& value); // 'yyyy-mm-dd hh:mm:ss'

@@ -794,15 +794,19 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // sqlsrv_date_value(value, type): the value as a column of the date type `type`
-// holds it (DateText.h, dateColumnValue), or the server's error when it is none.
-// The guard on date columns (DateGuard.h) sends every value written into one
-// through it.
+// holds it (DateText.h, dateColumnValue), or the server's error when it is none;
+// with a NULL type (a column of no date type) the value as it is. The guard on
+// date columns (DateGuard.h) sends every value written into one through it, and
+// a statement each value it assigns that is no literal (AssignedValues.h), so
+// that a text reaches it still a text.
 void fnDateValue(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     sqlite3_value* v = argv[0];
     const int storage = sqlite3_value_type(v);
     if (storage == SQLITE_NULL)
         return sqlite3_result_null(ctx);
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_value(ctx, v);
     const char* typeName = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
     const QLatin1StringView type(typeName ? typeName : "");
     DateColumnValue value;

@@ -120,7 +120,10 @@ struct SqliteBackend::Run {
     explicit Run(const std::vector<const Token*>& batchLiterals) : literals(batchLiterals) {}
     const std::vector<const Token*>& literals;
     QVarLengthArray<char, 1024> texts; // the bound texts of the statement being run
-    const std::vector<DateKind>* dates = nullptr; // the literals that stand where a date is read
+    // Where the literals and assigned values stand, for a batch that needs it
+    // (`batch` and its `tokens` given): read when a statement binds them.
+    CompiledBatch* batch = nullptr;
+    const std::vector<Token>* tokens = nullptr;
     detail::ExecResult result;
     bool changed = false;
 };
@@ -294,8 +297,10 @@ detail::ExecResult SqliteBackend::execute(const QString& sql)
     seen->batch = batch;
     seen->batchAt = m_batchesChanged;
     Run run(seen->literals);
-    if (seen->dates)
-        run.dates = &m_dates.of(*batch, seen->tokens, schemaVersion());
+    if (seen->dates || batch->assigns) {
+        run.batch = batch;
+        run.tokens = &seen->tokens;
+    }
     runSteps(batch->steps, run);
     return std::move(run.result);
 }
@@ -307,9 +312,10 @@ detail::ExecResult SqliteBackend::executeAnew(const QString& sql)
     readTokens(seen, [&] { tokenize(seen.text, seen.tokens); });
     CompiledBatch batch = translated(seen.tokens);
     Run run(seen.literals);
-    if (seen.dates) {
+    if (seen.dates || batch.assigns) {
         m_dates.clear();
-        run.dates = &m_dates.of(batch, seen.tokens, schemaVersion());
+        run.batch = &batch;
+        run.tokens = &seen.tokens;
     }
     runSteps(batch.steps, run);
     return std::move(run.result);
@@ -458,6 +464,17 @@ sqlite3_stmt* SqliteBackend::prepared(BatchStep& step)
     return step.stmt;
 }
 
+const DatePlaces* SqliteBackend::datePlaces(Run& run)
+{
+    if (!run.batch)
+        return nullptr;
+    // Read against the schema each statement meets: one of the batch's own may
+    // have changed it. A guard fitted for the rest of the transaction was fitted
+    // to the schema as it is (this connection holds the write lock).
+    const qint64 version = m_guardFits ? m_guardedSchema : schemaVersion();
+    return &m_dates.of(*run.batch, *run.tokens, version);
+}
+
 void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run& run)
 {
     // Texts are bound from the run's buffer, without the engine's own copy: every
@@ -466,16 +483,29 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run&
     // nothing moves while texts are bound.
     qsizetype room = 0;
     for (const int p : step.params)
-        if (const Token& t = *run.literals[p]; t.is(Tok::String))
-            room += std::max<qsizetype>(t.text.size() * 3, kIsoLength); // UTF-8 takes at most 3 bytes a unit
+        if (p >= 0)
+            if (const Token& t = *run.literals[p]; t.is(Tok::String))
+                room += std::max<qsizetype>(t.text.size() * 3, kIsoLength); // UTF-8 takes at most 3 bytes a unit
     run.texts.resize(room);
     char* out = run.texts.data();
+    const DatePlaces* places = step.params.empty() ? nullptr : datePlaces(run);
     for (size_t k = 0; k < step.params.size(); ++k) {
-        const Token& t = *run.literals[step.params[k]];
+        const int p = step.params[k];
         const int index = int(k) + 1;
+        if (p < 0) { // the date type of an assigned value's column
+            const QLatin1StringView type = places ? places->valueType(assignedTypeToken(p)) : QLatin1StringView();
+            if (type.isEmpty())
+                sqlite3_bind_null(stmt, index);
+            else
+                sqlite3_bind_text(stmt, index, type.data(), int(type.size()), SQLITE_STATIC);
+            continue;
+        }
+        const Token& t = *run.literals[p];
         if (t.is(Tok::String)) {
-            const DateKind place = run.dates ? (*run.dates)[size_t(step.params[k])] : DateKind::None;
-            int n = isoLiteral(t, place, out);
+            DateColumnValue failure;
+            int n = places ? isoLiteral(t, places->literals[size_t(p)], out, &failure) : 0;
+            if (n < 0)
+                throw ProviderFailure(serverError(failure.error, failure.message));
             if (n == 0)
                 n = t.doubled ? writeUtf8(out, t.content()) : writeUtf8(out, t.text);
             sqlite3_bind_text(stmt, index, out, n, SQLITE_STATIC);
@@ -517,16 +547,29 @@ struct ResetAfterRun {
 
 } // namespace
 
+void SqliteBackend::rollBackOwnWrite()
+{
+    if (!sqlite3_get_autocommit(m_db)
+        && (m_rollback || sqlite3_prepare_v3(m_db, "ROLLBACK", -1, SQLITE_PREPARE_PERSISTENT, &m_rollback, nullptr) == SQLITE_OK)) {
+        sqlite3_step(m_rollback);
+        sqlite3_reset(m_rollback);
+    }
+    m_guardedSchema = -1;
+    m_guardFits = false;
+}
+
 void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
-    if (step.verb == Verb::Insert || step.verb == Verb::Update)
-        guardDates();
-    else if (step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive))
+    const bool alter = step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive);
+    if (alter)
         unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt) // text without a statement (a comment): nothing to run
         return;
     {
+        // Whatever writes, whatever its first word, finds the guard fitted.
+        const bool writes = !sqlite3_stmt_readonly(stmt);
+        OwnWrite write(m_writeSteps, writes && ownsWrite(), writes && !alter);
         const ResetAfterRun reset{stmt};
         bindLiterals(stmt, step, run);
         const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
@@ -542,6 +585,7 @@ void SqliteBackend::runSql(BatchStep& step, Run& run)
         }
         if (step.verb == Verb::Insert || step.verb == Verb::Update || step.verb == Verb::Delete)
             run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + sqlite3_changes(m_db);
+        write.done();
     }
     if (step.verb == Verb::Other) // a table made or changed, maybe
         refitDateGuard();
@@ -956,7 +1000,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 Row SqliteBackend::insertRow(const detail::RowChange& c)
 {
     failIfUnusable();
-    guardDates();
+    OwnWrite write(m_writeSteps, ownsWrite(), true);
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     if (cols.empty()) {
@@ -982,16 +1026,20 @@ Row SqliteBackend::insertRow(const detail::RowChange& c)
     // Read the row back: identity and defaults as stored.
     Row row = *c.values;
     const std::vector<int> all = c.baseColumns(false);
-    if (all.empty())
+    if (all.empty()) {
+        write.done();
         return row;
+    }
     QStringList names;
     for (int i : all)
         names << quoteName((*c.columns)[i].baseColumn);
     Statement back;
     const QByteArray q = (QStringLiteral("SELECT ") + names.join(u',') + QStringLiteral(" FROM ") + quoteName(c.table)
                           + QStringLiteral(" WHERE rowid = ?")).toUtf8();
-    if (sqlite3_prepare_v2(m_db, q.constData(), int(q.size()), &back.stmt, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(m_db, q.constData(), int(q.size()), &back.stmt, nullptr) != SQLITE_OK) {
+        write.done();
         return row; // a table without rowid: the edited values stand
+    }
     sqlite3_bind_int64(back.stmt, 1, sqlite3_last_insert_rowid(m_db));
     if (sqlite3_step(back.stmt) == SQLITE_ROW) {
         for (size_t j = 0; j < all.size(); ++j) {
@@ -999,6 +1047,7 @@ Row SqliteBackend::insertRow(const detail::RowChange& c)
             row[all[j]] = readValue(back.stmt, int(j), readerOf(col.type));
         }
     }
+    write.done();
     return row;
 }
 
@@ -1008,7 +1057,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
-    guardDates();
+    OwnWrite write(m_writeSteps, ownsWrite(), true);
     QStringList sets;
     for (int i : cols)
         sets << quoteName((*c.columns)[i].baseColumn) + QStringLiteral(" = ?");
@@ -1028,11 +1077,13 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
         failStep(s.stmt, Verb::Update);
     if (sqlite3_changes(m_db) == 0)
         throw ProviderFailure(rowNotFound());
+    write.done();
 }
 
 void SqliteBackend::deleteRow(const detail::RowChange& c)
 {
     failIfUnusable();
+    OwnWrite write(m_writeSteps, ownsWrite(), true); // the table's triggers may write dates
     std::vector<int> bound;
     const QString where = rowCondition(c, &bound);
     Statement s;
@@ -1046,6 +1097,7 @@ void SqliteBackend::deleteRow(const detail::RowChange& c)
         failStep(s.stmt, Verb::Delete);
     if (sqlite3_changes(m_db) == 0)
         throw ProviderFailure(rowNotFound());
+    write.done();
 }
 
 } // namespace ado::sqlite

@@ -8,6 +8,7 @@
 #include "DateGuard.h"
 #include "DateLiterals.h"
 #include "Functions.h"
+#include "OwnWrite.h"
 #include "Tokenizer.h"
 #include "platform/ado/Backend.h"
 #include <QCache>
@@ -92,6 +93,8 @@ private:
     void runSql(BatchStep& step, Run& run);
     bool runCondition(BatchStep& step, Run& run);
     sqlite3_stmt* prepared(BatchStep& step);
+    // Where the run's literals and assigned values stand; nullptr for a batch that needs none.
+    const DatePlaces* datePlaces(Run& run);
     void bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run& run);
     void readRows(BatchStep& step, detail::RowSet* rows);
     void execKept(sqlite3_stmt*& kept, const char* sql);
@@ -101,6 +104,9 @@ private:
     void guardDates();
     // Takes it off before ALTER TABLE.
     void unguardDates();
+    // A statement that writes outside any transaction gets one of its own (OwnWrite.h).
+    bool ownsWrite() const { return m_session.tranCount == 0 && sqlite3_get_autocommit(m_db); }
+    void rollBackOwnWrite();
     GuardedConnection guardedConnection();
     // The schema may have changed under the guard (this connection's own DDL, a
     // rolled back transaction that took guards with it): fitted again at once.
@@ -157,6 +163,12 @@ private:
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
     sqlite3_stmt* m_schemaVersion = nullptr;
+    const WriteSteps m_writeSteps{
+        [this] { execKept(m_begin, "BEGIN IMMEDIATE"); },
+        [this] { execKept(m_commit, "COMMIT"); },
+        [this] { rollBackOwnWrite(); },
+        [this] { guardDates(); },
+    };
 };
 
 } // namespace ado::sqlite

@@ -1,4 +1,5 @@
 #include "Translator.h"
+#include "AssignedValues.h"
 #include "ColumnTypes.h"
 #include "DateText.h"
 #include "SqlText.h"
@@ -49,6 +50,32 @@ const QSet<QString>& tableHints()
         QStringLiteral("NOEXPAND"), QStringLiteral("INDEX"), QStringLiteral("FORCESEEK"),
     };
     return words;
+}
+
+// Statements the engine has and the server lacks, which write rows outside the
+// guard on date columns, reach files or change how the file is kept: refused as
+// the server refuses any text it cannot read.
+const QSet<QString>& engineOnlyStatements()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("REPLACE"), QStringLiteral("VACUUM"), QStringLiteral("PRAGMA"), QStringLiteral("ATTACH"),
+        QStringLiteral("DETACH"),
+    };
+    return words;
+}
+
+// Functions of the engine, or of the SQLite ODBC driver standing in for the
+// server, that reach files or load code; the server has none of them.
+bool engineOnlyFunction(QStringView name)
+{
+    static const QStringList names = {
+        QStringLiteral("load_extension"), QStringLiteral("blob_import"), QStringLiteral("blob_export"),
+        QStringLiteral("readfile"), QStringLiteral("writefile"), QStringLiteral("edit"), QStringLiteral("fts3_tokenizer"),
+    };
+    for (const QString& n : names)
+        if (name.compare(n, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 const QSet<QString>& textTypes()
@@ -164,6 +191,7 @@ public:
         while (idx < ranges.size())
             batch.steps.push_back(buildOne(idx));
         batch.valueDependent = valueDependent;
+        batch.assigns = assigns;
         return batch;
     }
 
@@ -181,6 +209,10 @@ private:
     // Tokens written otherwise: from a token's index to where the tokens replaced
     // end, and the text written for them (a date column's default, see dateDefaults).
     QHash<int, std::pair<int, QString>> replaced;
+    // The values of the statement sent through the date conversion, by their
+    // first token (see wrapAssignedValues).
+    QHash<int, AssignedValue> wraps;
+    bool assigns = false;
 
     TranslateError syntaxNear(int i) const
     {
@@ -333,11 +365,10 @@ private:
             return simple(BatchStep::Kind::Ignore);
         if (first == u"END" || first == u"ELSE")
             throw syntaxNear(b);
-        // ATTACH and DETACH are the engine's own: no statement of the server's opens
-        // another database file beside the connection's.
-        if (first == u"DECLARE" || first == u"WHILE" || first == u"RETURN" || first == u"USE" || first == u"ATTACH"
-            || first == u"DETACH")
+        if (first == u"DECLARE" || first == u"WHILE" || first == u"RETURN" || first == u"USE")
             throw TranslateError{102, QStringLiteral("The embedded engine does not run %1 statements.").arg(first)};
+        if (engineOnlyStatements().contains(first))
+            throw syntaxNear(b);
         if (first == u"TRUNCATE") {
             // Emptying a table also restarts its identity, as on the server.
             if (!wordAt(b + 1, u"TABLE") || b + 2 >= e)
@@ -368,18 +399,32 @@ private:
         return s;
     }
 
+    // The engine's own forms of the server's statements: INSERT OR ..., UPDATE
+    // OR ... and ON CONFLICT (a conflict that replaces rows or passes them over).
+    void refuseEngineForms(int b, int e) const
+    {
+        if ((t[b].isWord(u"INSERT") || t[b].isWord(u"UPDATE")) && wordAt(b + 1, u"OR"))
+            throw syntaxNear(b + 1);
+        for (int i = b; i + 1 < e; ++i)
+            if (t[i].isWord(u"ON") && t[i + 1].isWord(u"CONFLICT"))
+                throw syntaxNear(i + 1);
+    }
+
     BatchStep sqlStep(int b, int e)
     {
+        refuseEngineForms(b, e);
         BatchStep s;
         params = &s.params;
         const QString first = t[b].upper();
         const bool ddl = first == u"CREATE" || first == u"ALTER" || first == u"DROP";
         inlineLiterals = ddl;
         ddlColumns = (first == u"CREATE" && wordAt(b + 1, u"TABLE")) || (first == u"ALTER" && wordAt(b + 1, u"TABLE"));
-        if (ddlColumns && first == u"ALTER")
+        if (ddlColumns)
             dateDefaults(b, e);
         if (ddl)
             valueDependent = true;
+        if (first == u"INSERT" || first == u"UPDATE")
+            wrapAssignedValues(b, e);
         if (first == u"INSERT") {
             s.verb = Verb::Insert;
             s.sql = wordAt(b + 1, u"INTO") ? range(b, e) : QStringLiteral("INSERT INTO ") + range(b + 1, e);
@@ -395,6 +440,7 @@ private:
         }
         ddlColumns = false;
         replaced.clear();
+        wraps.clear();
         // Hints alone ("WITH (NOLOCK)", "OPTION (FAST 1)") leave no statement: the
         // server refuses them.
         if (s.sql.trimmed().isEmpty())
@@ -402,11 +448,47 @@ private:
         return s;
     }
 
-    // The constant DEFAULT of a column of a date type that ALTER TABLE adds. The
-    // server converts a default where it is used (the guard on date columns does
-    // so here), but a column added here gives its default to every row the table
-    // holds at once: the constant is written in the engine's date form, and a
-    // default that is no date fails the statement with the server's error.
+    // Each value an INSERT or UPDATE assigns that is no literal goes through the
+    // date conversion, with its column's date type as a parameter (NULL for a
+    // column of another type): a text reaches a date column still a text (not the
+    // number a text of digits would become there), converted before the row's
+    // constraints see it. A literal alone is converted where it is bound.
+    void wrapAssignedValues(int b, int e)
+    {
+        for (AssignedValue& v : assignedValues(t, match, b, e).values)
+            if (!v.aliasUnknown && !literalAlone(v.begin, v.end))
+                wraps.insert(v.begin, std::move(v));
+    }
+
+    bool literalAlone(int b, int e) const
+    {
+        if (e - b == 2 && (t[b].isOp(u"-") || t[b].isOp(u"+")) && t[b + 1].is(Tok::Number))
+            return true;
+        if (e - b != 1)
+            return e <= b;
+        return t[b].is(Tok::String) || t[b].is(Tok::Number) || t[b].is(Tok::Variable) || t[b].isWord(u"NULL")
+            || t[b].isWord(u"DEFAULT");
+    }
+
+    // The value at t[i], sent through the date conversion (see wrapAssignedValues).
+    QString wrapped(int i)
+    {
+        const AssignedValue v = wraps.take(i);
+        const QString value = range(v.begin, v.end);
+        params->push_back(assignedTypeParam(v.begin));
+        assigns = true;
+        QString text = QStringLiteral("sqlsrv_date_value(") + value + QStringLiteral(", ?") + QString::number(params->size()) + u')';
+        if (!v.bareName.isEmpty()) // the name a compound's ORDER BY may use
+            text += QStringLiteral(" AS ") + quoteName(v.bareName);
+        return text;
+    }
+
+    // The constant DEFAULT of a column of a date type that CREATE TABLE or ALTER
+    // TABLE declares. The server converts a default where it is used, but here a
+    // column added gives its default to every row the table holds at once, and a
+    // default text of digits alone would reach the column as a number: the
+    // constant is written in the engine's date form, and a default that is no
+    // date fails the statement with the server's error.
     void dateDefaults(int b, int e)
     {
         for (int i = b; i < e; ++i) {
@@ -506,11 +588,24 @@ private:
     }
 
     // SET options of the session are accepted and have no effect here; variables
-    // are not supported.
+    // are not supported. The engine reads dates day-first, as the plant's server
+    // is set (SET DATEFORMAT dmy): that order is honoured, any other refused.
     BatchStep set(int b, int e)
     {
         if (b + 1 < e && t[b + 1].is(Tok::Variable))
             throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[b + 1].text)};
+        if (wordAt(b + 1, u"DATEFORMAT")) {
+            if (b + 2 >= e)
+                throw syntaxNear(e);
+            const Token& order = t[b + 2];
+            if (order.is(Tok::Variable))
+                throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(order.text)};
+            const QString value = order.is(Tok::String) || order.is(Tok::QuotedName) ? order.content() : order.text.toString();
+            if (value.compare(u"dmy", Qt::CaseInsensitive) != 0)
+                throw TranslateError{2741, QStringLiteral("SET DATEFORMAT date order '%1' is not supported.").arg(value)};
+            if (order.is(Tok::String))
+                valueDependent = true;
+        }
         return simple(BatchStep::Kind::Ignore);
     }
 
@@ -589,6 +684,7 @@ private:
             items.push_back({quoteIfNeeded(i), Item::Operand});
             return m + 1;
         }
+        refuseEngineFunction(i);
         QString text;
         if (up == u"CONVERT" || up == u"TRY_CONVERT") {
             const auto parts = listItems(t, match, ab, m);
@@ -646,6 +742,14 @@ private:
         }
         items.push_back({text, Item::Operand});
         return m + 1;
+    }
+
+    // A call of a function that reaches files or loads code, by its name in any
+    // quoting: refused with the server's error for a function it does not have.
+    void refuseEngineFunction(int i) const
+    {
+        if (engineOnlyFunction(t[i].is(Tok::QuotedName) ? QStringView(t[i].content()) : t[i].text))
+            throw TranslateError{195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(t[i].content())};
     }
 
     QString quoteIfNeeded(int i) const
@@ -831,6 +935,14 @@ private:
                     continue;
                 }
             }
+            if (!wraps.isEmpty()) {
+                if (const auto w = wraps.constFind(i); w != wraps.constEnd()) {
+                    const int end = w->end;
+                    items.push_back({wrapped(i), Item::Operand});
+                    i = end;
+                    continue;
+                }
+            }
             const Token& k = t[i];
             switch (k.kind) {
             case Tok::Word:
@@ -847,6 +959,8 @@ private:
                 i = word(i, e, items, &limit, &byList);
                 break;
             case Tok::QuotedName:
+                if (i + 1 < e && t[i + 1].is(Tok::LParen))
+                    refuseEngineFunction(i);
                 i = name(i, e, items);
                 break;
             case Tok::String:

@@ -1,0 +1,112 @@
+// Another connection or another program changes the schema of the file this
+// connection writes: it costs this connection nothing. The guard on date columns
+// follows each change (a dropped or renamed table loses or moves its guard, a
+// table or date column made elsewhere gets one), and a statement on a table that
+// is gone fails with the server's error. The writes here reach their date column
+// through "SELECT *", which the guard alone converts.
+#include "OtherProgram.h"
+#include <functional>
+
+namespace {
+
+class SchemaElsewhere : public SecondProgram {
+protected:
+    QString stored(const QString& column, const QString& from) { return storedValues(db->file(), column, from); }
+
+    // A row of PERSONAS with its date, written as a station writes its pieces.
+    void writePerson(const QString& code)
+    {
+        cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO, FECHA) SELECT * FROM (SELECT '%1' AS C, '05/03/2025' AS F) X")
+                       .arg(code));
+    }
+};
+
+TEST_F(SchemaElsewhere, AChangeByAnotherConnectionOrProgramCostsThisOneNothing)
+{
+    struct Other {
+        const char* who;
+        std::function<void(const QString&)> run;
+    };
+    ado::Connection second = db->open();
+    const Other others[] = {
+        {"another connection of this program", [&](const QString& sql) { second.Execute(sql); }},
+        {"another program", [&](const QString& sql) { runAsOtherProgram(db->file(), sql.toUtf8().constData()); }},
+    };
+    for (const Other& other : others) {
+        SCOPED_TRACE(other.who);
+        const QString k = QString::number(&other - others);
+        const auto name = [&](const char* table) { return QString::fromLatin1(table) + k; };
+        cn.Execute(QStringLiteral("CREATE TABLE %1 (P INT, DIA DATETIME)").arg(name("VIEJA")));
+        cn.Execute(QStringLiteral("INSERT INTO %1 SELECT * FROM (SELECT 1 AS P, '04/03/2025' AS D) X").arg(name("VIEJA")));
+        ASSERT_EQ(stored(QStringLiteral("DIA"), name("VIEJA")), "2025-03-04 00:00:00");
+        const struct {
+            const char* change;   // what the other one does ({} the round's number)
+            const char* write;    // then this connection's write ("" none)
+            const char* written;  // the date column written, in its table
+            const char* dates;    // its dates as stored after the write
+            const char* vanished; // a table gone, whose write fails ("" none)
+        } steps[] = {
+            {"DROP TABLE VIEJA{}", "", "", "", "VIEJA{}"},
+            {"CREATE TABLE NUEVA{} (P INT, DIA DATETIME)", "INSERT INTO NUEVA{} SELECT * FROM (SELECT 1, '06/03/2025') X",
+             "DIA FROM NUEVA{}", "2025-03-06 00:00:00", ""},
+            {"ALTER TABLE NUEVA{} RENAME TO MOVIDA{}", "INSERT INTO MOVIDA{} SELECT * FROM (SELECT 2, '07/03/2025') X",
+             "DIA FROM MOVIDA{}", "2025-03-06 00:00:00 | 2025-03-07 00:00:00", "NUEVA{}"},
+            {"ALTER TABLE MOVIDA{} ADD HASTA DATETIME", "INSERT INTO MOVIDA{} SELECT * FROM (SELECT 3, NULL, '08/03/2025') X",
+             "HASTA FROM MOVIDA{}", "2025-03-08 00:00:00 | NULL", ""},
+            {"ALTER TABLE MOVIDA{} DROP COLUMN HASTA", "INSERT INTO MOVIDA{} SELECT * FROM (SELECT 4, '09/03/2025') X",
+             "DIA FROM MOVIDA{}", "2025-03-06 00:00:00 | 2025-03-07 00:00:00 | 2025-03-09 00:00:00 | NULL", ""},
+            // A table of a name once guarded, made anew with other columns.
+            {"CREATE TABLE VIEJA{} (OTRO DATETIME, P INT)", "INSERT INTO VIEJA{} SELECT * FROM (SELECT '10/03/2025', 5) X",
+             "OTRO FROM VIEJA{}", "2025-03-10 00:00:00", ""},
+        };
+        int person = 0;
+        for (const auto& s : steps) {
+            const auto named = [&](const char* text) { return QString::fromLatin1(text).replace(QStringLiteral("{}"), k); };
+            SCOPED_TRACE(s.change);
+            other.run(named(s.change));
+            writePerson(QStringLiteral("S%1_%2").arg(k).arg(++person));
+            if (*s.write) {
+                cn.Execute(named(s.write));
+                const QStringList written = named(s.written).split(QStringLiteral(" FROM "));
+                EXPECT_EQ(stored(written[0], written[1]), s.dates);
+            }
+            if (*s.vanished) {
+                const QString table = named(s.vanished);
+                failure(QStringLiteral("INSERT INTO %1 SELECT * FROM (SELECT 9, '11/03/2025') X").arg(table));
+                ASSERT_EQ(cn.Errors().Count(), 1);
+                EXPECT_EQ(cn.Errors()[0].NativeError(), 208);
+                EXPECT_EQ(cn.Errors()[0].Description(), QStringLiteral("Invalid object name '%1'.").arg(table));
+            }
+        }
+        EXPECT_EQ(stored(QStringLiteral("FECHA"), QStringLiteral("PERSONAS WHERE CODIGO LIKE 'S%1\\_%%' ESCAPE '\\'").arg(k)),
+                  "2025-03-05 00:00:00");
+        EXPECT_EQ(stored(QStringLiteral("COUNT(*)"), QStringLiteral("PERSONAS WHERE CODIGO LIKE 'S%1\\_%%' ESCAPE '\\'").arg(k)),
+                  QString::number(std::size(steps)));
+    }
+}
+
+// Another program changes tables without pause, PERSONAS among them, while this
+// connection writes, alone and in transactions: every write goes in, its date a date.
+TEST_F(SchemaElsewhere, WritesGoOnWhileAnotherProgramChangesTheSchema)
+{
+    start("ddl", "changing");
+    constexpr int kRows = 400;
+    for (int i = 0; i < kRows; ++i) {
+        SCOPED_TRACE(i);
+        const QString code = QStringLiteral("W%1").arg(i);
+        if (i % 3 == 0) {
+            cn.BeginTrans();
+            writePerson(code);
+            cn.Execute(QStringLiteral("UPDATE PERSONAS SET NOMBRE = 'en transaccion' WHERE CODIGO = '%1'").arg(code));
+            cn.CommitTrans();
+        } else {
+            writePerson(code);
+        }
+    }
+    child.kill();
+    child.waitForFinished(5000);
+    EXPECT_EQ(stored(QStringLiteral("COUNT(*)"), QStringLiteral("PERSONAS WHERE CODIGO GLOB 'W*'")), QString::number(kRows));
+    EXPECT_EQ(stored(QStringLiteral("FECHA"), QStringLiteral("PERSONAS WHERE CODIGO GLOB 'W*'")), "2025-03-05 00:00:00");
+}
+
+} // namespace
