@@ -6,9 +6,9 @@ namespace JSON {
 namespace {
 
 // Descriptions of the failures that end the containers around them.
-const QString kNoEsNumero = TextoError(ErrorEstandar::TiposNoCoinciden);
-const QString kDesborde = TextoError(ErrorEstandar::Desbordamiento);
-const QString kClaveRepetida = TextoError(ErrorEstandar::ClaveYaAsociada);
+const QString kNoEsNumero = TextoErrorEstandar(ErrorEstandar::TiposNoCoinciden);
+const QString kDesborde = TextoErrorEstandar(ErrorEstandar::Desbordamiento);
+const QString kClaveRepetida = TextoErrorEstandar(ErrorEstandar::ClaveYaAsociada);
 const QString kBooleanoInvalido = QStringLiteral("Invalid Boolean");
 const QString kNuloInvalido = QStringLiteral("Invalid null value");
 

@@ -1,6 +1,6 @@
 #include "ErroresEstandar.h"
 
-QString TextoError(ErrorEstandar numero)
+QString TextoErrorEstandar(ErrorEstandar numero)
 {
     switch (numero) {
     case ErrorEstandar::ArgumentoNoValido: return QStringLiteral("Llamada a procedimiento o argumento no válido");

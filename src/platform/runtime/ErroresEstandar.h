@@ -17,4 +17,4 @@ enum class ErrorEstandar : long {
 };
 
 // The program's text for the error.
-QString TextoError(ErrorEstandar numero);
+QString TextoErrorEstandar(ErrorEstandar numero);

@@ -14,7 +14,7 @@ public:
         , m_what(QStringLiteral("%1: %2").arg(m_number).arg(m_description).toStdString()) {}
     // A standard error, with the catalogue's text.
     explicit RuntimeError(ErrorEstandar numero, QString source = QString())
-        : RuntimeError(long(numero), TextoError(numero), std::move(source)) {}
+        : RuntimeError(long(numero), TextoErrorEstandar(numero), std::move(source)) {}
 
     // The same error, its description followed by ": " and what went wrong, e.g.
     // RuntimeError(ErrorEstandar::TiposNoCoinciden, fuente).ConDetalle("'x' no es un numero").
