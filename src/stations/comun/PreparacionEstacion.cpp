@@ -49,9 +49,9 @@ short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString&
             siguiente = mayor.toLong() + 1;
     }
     if (siguiente > kSecuenciaMaxima)
-        throw RuntimeError(6, QStringLiteral("Desbordamiento: la orden de produccion ya tiene ")
-                                  + QString::number(kSecuenciaMaxima) + QStringLiteral(" piezas"),
-                           fuente);
+        throw RuntimeError(ErrorEstandar::Desbordamiento, fuente)
+            .ConDetalle(QStringLiteral("la orden de produccion ya tiene ") + QString::number(kSecuenciaMaxima)
+                        + QStringLiteral(" piezas"));
     return short(siguiente);
 }
 

@@ -97,7 +97,7 @@ QString ValidacionPieza::requerida(const ado::Recordset& rs, const char* nombre)
 {
     const Variant v = rs.Fields(QString::fromLatin1(nombre)).Value();
     if (v.isNull())
-        throw RuntimeError(94, QStringLiteral("Uso no valido de Null"), m_tablas.fuente);
+        throw RuntimeError(ErrorEstandar::UsoNoValidoDeNull, m_tablas.fuente);
     return OperatorText(v);
 }
 

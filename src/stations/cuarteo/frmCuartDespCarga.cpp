@@ -238,7 +238,7 @@ void frmCuartDesp::cargaTropa()
                 if (articulo->codigo.isEmpty())
                     return; // a row without article takes no grid row
                 if (filas >= kFilasMaximas)
-                    throw RuntimeError(6, QStringLiteral("Desbordamiento"), objectName());
+                    throw RuntimeError(ErrorEstandar::Desbordamiento, objectName());
                 const int n = ++filas;
                 celdas[0] = texto(0);
                 MSFlexGrid5->setRow(n);
@@ -278,10 +278,9 @@ void frmCuartDesp::cargaTropa()
         [&] {
             qint64 numero = 0;
             if (!numeroPreparacion(&numero))
-                throw RuntimeError(13, QStringLiteral("No coinciden los tipos: la orden de produccion '")
-                                           + campo(QStringLiteral("IdPreparacion"))->text()
-                                           + QStringLiteral("' no es un numero"),
-                                   objectName());
+                throw RuntimeError(ErrorEstandar::TiposNoCoinciden, objectName())
+                    .ConDetalle(QStringLiteral("la orden de produccion '") + campo(QStringLiteral("IdPreparacion"))->text()
+                                + QStringLiteral("' no es un numero"));
             static const QString columnas = ColumnasGrilla();
             preparacion().AbrirPiezas(numero, rs, columnas);
         },
