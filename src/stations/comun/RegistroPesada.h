@@ -56,7 +56,7 @@ public:
     struct Ajustes {
         QString usuario;                      // the session user of the changes
         std::function<QDateTime()> fechaServidor; // the server's clock (empty: ModGlobal::FechaServidor)
-        TablasEstacion tablas = TablasEstacion::Cuarteo();
+        DescripcionEstacion estacion = DescripcionEstacion::Cuarteo();
         // Secondary packing weighs the boxes of orders primary packing finished;
         // every other recording refuses a run that is finished.
         bool finalizadaAdmitida = false;

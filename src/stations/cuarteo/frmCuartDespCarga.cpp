@@ -173,9 +173,7 @@ void frmCuartDesp::CargarTropasPreparadas()
         return;
     ado::Recordset rs;
     // Only the run's own pieces: a packing order of the same number holds others.
-    MarcasStock(gDB(), gUsuarioActual)
-        .AbrirTomadas(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock,
-                      campo(QStringLiteral("IdPreparacion"))->text().trimmed(), rs);
+    marcas().AbrirTomadas(MarcasStock::Tabla::Stock, campo(QStringLiteral("IdPreparacion"))->text().trimmed(), rs);
     QLineEdit* pieza = txtfields[0];
     // The pieces come back into the run that already holds them.
     struct Reproduccion {

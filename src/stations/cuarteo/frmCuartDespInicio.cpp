@@ -107,12 +107,12 @@ PreparacionEstacion frmCuartDesp::preparacion() const
 
 MarcasStock frmCuartDesp::marcas() const
 {
-    return MarcasStock(gDB(), gUsuarioActual);
+    return MarcasStock(gDB(), gUsuarioActual, DescripcionEstacion::Cuarteo());
 }
 
 CorreccionEstacion frmCuartDesp::correcciones() const
 {
-    return CorreccionEstacion(gDB(), gUsuarioActual, TablasEstacion::Cuarteo());
+    return CorreccionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Cuarteo());
 }
 
 void frmCuartDesp::Inicializa()

@@ -191,8 +191,7 @@ TEST_F(RegistroPieza, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
 TEST_F(RegistroPieza, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
 {
     // Stock pieces 1 to 4 are in run 1; 5 and on are free.
-    const MarcasStock marcas(db, QStringLiteral("operador"));
-    using E = MarcasStock::Estacion;
+    const MarcasStock marcas(db, QStringLiteral("operador"), DescripcionEstacion::Cuarteo());
     using T = MarcasStock::Tabla;
     struct Caso {
         qint64 idStock;
@@ -209,7 +208,7 @@ TEST_F(RegistroPieza, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.idStock);
         const std::optional<Rechazo> aviso =
-            marcas.Marcar(E::Cuarteo, T::Stock, c.idStock, QString::fromLatin1(c.preparacion), Money::fromDouble(120.5));
+            marcas.Marcar(T::Stock, c.idStock, QString::fromLatin1(c.preparacion), Money::fromDouble(120.5));
         EXPECT_EQ(aviso ? aviso->texto : QString(), c.aviso);
         EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = %1").arg(c.idStock)).value(0),
                   c.queda);
@@ -218,10 +217,10 @@ TEST_F(RegistroPieza, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
               QStringLiteral("120.5"));
 
     // Freeing: only while the piece is still in the run named; else the run that holds it.
-    const std::optional<Rechazo> ajena = marcas.Liberar(E::Cuarteo, T::Stock, 1, QStringLiteral("2"));
+    const std::optional<Rechazo> ajena = marcas.Liberar(T::Stock, 1, QStringLiteral("2"));
     EXPECT_EQ(ajena ? ajena->texto : QString(), QStringLiteral("ESTA PIEZA FUE PROCESADA 1"));
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 1")).value(0), QStringLiteral("1"));
-    EXPECT_FALSE(marcas.Liberar(E::Cuarteo, T::Stock, 5, QStringLiteral("2")));
+    EXPECT_FALSE(marcas.Liberar(T::Stock, 5, QStringLiteral("2")));
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0), QString());
 }
 
