@@ -1,4 +1,5 @@
 #include "ConsultaCampoEstacion.h"
+#include "ListaProductos.h"
 #include "MarcasStock.h"
 #include "data/DB_Dll.h"
 #include "lookup/Def_QConsulta.h"
@@ -146,10 +147,8 @@ ConsultaCampoEstacion::Eleccion ConsultaCampoEstacion::Articulo(const Contexto& 
     if (deSalida(contexto)) {
         // Output pieces are packed as the deboning articles of rubro B.
         e.valor = buscar(QStringLiteral("idArticulo"),
-                         QStringLiteral("SELECT idArticulo,Descripcion FROM V_MA_ARTICULOS  WHERE IDTIPO=")
-                             + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(contexto.tipoDesposte, Variant(4))))
-                             + QStringLiteral(" AND IDRUBRO=")
-                             + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(QStringLiteral("B"), Variant(4)))));
+                         QStringLiteral("SELECT idArticulo,Descripcion FROM V_MA_ARTICULOS ")
+                             + ListaProductos::Condicion(m_db, contexto.tipoDesposte, QStringLiteral("B")));
     } else if (!m_estacion.productosMedias.isEmpty()) {
         // The menu's last characters are the product's code.
         QVariantList opciones;
