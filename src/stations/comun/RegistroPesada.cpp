@@ -298,6 +298,26 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     return r;
 }
 
+RegistroPesada::Confirmacion RegistroPesada::RegistrarEnCorrida(const Pesada& pesada, bool conPieza, qint64& abierta)
+{
+    Confirmacion c;
+    const std::optional<qint64> numero = CabeceraEstacion::Numero(pesada.preparacion);
+    // The header is read once per run, and written only for a piece that passed
+    // every other check.
+    if (conPieza && !(numero && *numero == abierta)) {
+        c.pesada = ValidarNueva(pesada);
+        if (!c.pesada.avisos.empty())
+            return c;
+        c.cabecera = CabeceraEstacion(m_db, m_ajustes.usuario, m_ajustes.estacion, m_ajustes.fechaServidor)
+                         .ExigirAbierta(pesada.preparacion);
+        if (c.cabecera)
+            return c;
+        abierta = *numero;
+    }
+    c.pesada = Registrar(pesada);
+    return c;
+}
+
 RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString& pesoTexto, const Rechazo& empacada,
                                                        std::optional<qint64> bultos)
 {
