@@ -11,6 +11,8 @@ enum class ErrorEstandar : long {
     DivisionPorCero = 11,
     TiposNoCoinciden = 13,         // a value that is not of the type asked for
     UsoNoValidoDeNull = 94,        // Null where a value is needed
+    ElementoDeMatrizInexistente = 340, // a control array has no member of that name
+    ValorDePropiedadNoValido = 380, // a value a control's property does not take
     ObjetoRequerido = 424,         // a value where an object is needed
     ClaveYaAsociada = 457,         // a dictionary's key given twice
     ClaveNoUnica = 35602,          // a collection's key given twice
