@@ -86,8 +86,7 @@ void FrmArtAlta::MostrarValidacion(QLineEdit* Texto, const ValidacionArticulo::R
             Campo(QStringLiteral("Descripcion"))->clear();
         else {
             Campo(QStringLiteral("IdArticulo"))->clear();
-            ui::MsgBox(QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"), ui::vbInformation,
-                       QStringLiteral("Atenciòn"));
+            ValidacionArticulo::AvisoSinDescripcion().Mostrar();
         }
         siguiente = Campo(QStringLiteral("Descripcion"));
     }

@@ -61,6 +61,12 @@ ValidacionArticulo::Respuesta ValidacionArticulo::Validar(const QString& campo, 
     return {};
 }
 
+Rechazo ValidacionArticulo::AvisoSinDescripcion()
+{
+    return {QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"), ui::vbInformation,
+            QStringLiteral("Atenciòn")};
+}
+
 ValidacionArticulo::Respuesta ValidacionArticulo::tasaIva(const QString& texto) const
 {
     Respuesta r;

@@ -74,6 +74,9 @@ public:
     ValidacionArticulo(DB_Dll& db, std::function<bool(float)> esAlicuotaIva);
 
     Respuesta Validar(const QString& campo, const QString& texto, const Estado& estado) const;
+    // A bar code of no article that the master catalogue does not know either,
+    // while the values are kept after saving: its description is to be typed.
+    static Rechazo AvisoSinDescripcion();
 
 private:
     Respuesta tasaIva(const QString& texto) const;

@@ -17,7 +17,7 @@ public:
     static constexpr short kSecuenciaMaxima = 32767;
 
     // `usuario` is the session user the changes are made for.
-    PreparacionEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion = DescripcionEstacion::Cuarteo());
+    PreparacionEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion);
 
     // UltimaSecuencia's read as a statement, for a batch that sends it with
     // others, and the next sequence from the row it gave (no row: 1).

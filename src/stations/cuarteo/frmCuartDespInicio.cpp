@@ -102,7 +102,7 @@ void frmCuartDesp::Form_Load(const QString& parametros)
 
 PreparacionEstacion frmCuartDesp::preparacion() const
 {
-    return PreparacionEstacion(gDB(), gUsuarioActual);
+    return PreparacionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Cuarteo());
 }
 
 MarcasStock frmCuartDesp::marcas() const

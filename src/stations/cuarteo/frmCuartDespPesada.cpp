@@ -17,7 +17,7 @@
 
 RegistroPesada frmCuartDesp::registroPesada() const
 {
-    return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual, {}});
+    return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual, {}, DescripcionEstacion::Cuarteo()});
 }
 
 short frmCuartDesp::UltimaSecuencia()
