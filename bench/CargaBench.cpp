@@ -83,7 +83,7 @@ double abrirColumnasGrilla(int piezas)
     QElapsedTimer t;
     t.start();
     ado::Recordset rs;
-    PreparacionEstacion(gDB(), QString()).AbrirPiezas(kPreparacion, rs, frmCuartDesp::ColumnasGrilla());
+    PreparacionEstacion(gDB(), QString(), DescripcionEstacion::Cuarteo()).AbrirPiezas(kPreparacion, rs, frmCuartDesp::ColumnasGrilla());
     const double segundos = t.nsecsElapsed() / 1e9;
     if (rs.EOF_())
         std::fprintf(stderr, "the connection opened no rows of %d\n", piezas);

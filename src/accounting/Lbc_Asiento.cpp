@@ -43,7 +43,7 @@ QString Lbc_Asiento::Entero(const QString& texto)
 {
     qint64 n = 0;
     if (!parseWholeNumber(texto, &n))
-        throw RuntimeError(13, QStringLiteral("No coinciden los tipos: '") + texto + QStringLiteral("' no es un numero"));
+        throw RuntimeError(ErrorEstandar::TiposNoCoinciden).ConDetalle(u'\'' + texto + QStringLiteral("' no es un numero"));
     return QString::number(n);
 }
 
@@ -51,7 +51,7 @@ QDateTime Lbc_Asiento::Fecha(const QString& texto)
 {
     QDateTime d;
     if (!parseDate(texto, &d))
-        throw RuntimeError(13, QStringLiteral("No coinciden los tipos: '") + texto + QStringLiteral("' no es una fecha"));
+        throw RuntimeError(ErrorEstandar::TiposNoCoinciden).ConDetalle(u'\'' + texto + QStringLiteral("' no es una fecha"));
     return d;
 }
 
@@ -60,7 +60,7 @@ bool Lbc_Asiento::Verdadero(const Variant& valor) { return !valor.isNull() && !v
 Variant Lbc_Asiento::NoNulo(const Variant& valor)
 {
     if (valor.isNull())
-        throw RuntimeError(94, QStringLiteral("Uso no valido de Null"));
+        throw RuntimeError(ErrorEstandar::UsoNoValidoDeNull);
     return valor;
 }
 

@@ -239,7 +239,7 @@ bool Lbc_Asiento::AsientoResumenAnulado(const QString& Subdiario, const QString&
                  [&] {
                      const int guion = int(NroAsiento_ConFomato.indexOf(QLatin1Char('-')));
                      if (guion < 0)
-                         throw RuntimeError(5, QStringLiteral("Argumento o llamada a procedimiento no valida"));
+                         throw RuntimeError(ErrorEstandar::ArgumentoNoValido);
                      mes = Entero(NroAsiento_ConFomato.left(guion));
                      numero = Entero(NroAsiento_ConFomato.mid(guion + 1));
                  },

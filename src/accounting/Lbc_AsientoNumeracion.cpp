@@ -15,7 +15,7 @@ const QString kSieteDigitos = QStringLiteral("0000000");
 qint32 Entero32(const Variant& valor)
 {
     if (valor.isNull())
-        throw RuntimeError(94, QStringLiteral("Uso no valido de Null"));
+        throw RuntimeError(ErrorEstandar::UsoNoValidoDeNull);
     return valor.isNumeric() ? CLng(valor.toDouble()) : CLng(valor.toString());
 }
 

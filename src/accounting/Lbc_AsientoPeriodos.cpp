@@ -181,7 +181,7 @@ bool Lbc_Asiento::EjercicioAnteriorCerrado(QString* QueEjercicio)
     QString ejercicio = QueEjercicio ? *QueEjercicio : QStringLiteral("-1");
     double numero = 0;
     if (!parseRegionalNumber(ejercicio, &numero))
-        throw RuntimeError(13, QStringLiteral("No coinciden los tipos"));
+        throw RuntimeError(ErrorEstandar::TiposNoCoinciden);
     if (numero == -1) {
         ejercicio = QString::number(mPeriodo);
         numero = mPeriodo;

@@ -10,6 +10,8 @@
 // validation, lookups and the save button come with the rest of the screen.
 #include "DatosArticulo.h"
 #include "GrabacionArticulo.h"
+#include "LecturaArticulo.h"
+#include "ValidacionArticulo.h"
 #include "articles/web/ClienteInfoProducto.h"
 #include "platform/net/HttpClient.h"
 #include <QIcon>
@@ -186,8 +188,8 @@ public:
 
     // ---- Validation and lookups (FrmArtAltaValidacion.cpp) ------------------------------
     ado::Recordset rsTabla; // the row of the last classification looked up
-    // Validates one entry field and acts on it; HayError true when it is invalid
-    // (the operator has seen why).
+    // Validates one entry field (ValidacionArticulo) and acts on it; HayError true
+    // when it is invalid (the operator has seen why).
     void CampoValida(QLineEdit* Texto);
     // The description labels of the code fields from their tables.
     void VerRelacion();
@@ -205,6 +207,10 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // What a field's check answered, on the screen: the article found or a new
+    // one, the prices, a code's description, the supplier account and a
+    // warning. `siguiente` becomes the field a bar code sends the focus to.
+    void MostrarValidacion(QLineEdit* Texto, const ValidacionArticulo::Respuesta& r, QLineEdit*& siguiente);
     void CrearControles();
     void CrearPantalla();
     void Cargar();
@@ -290,30 +296,12 @@ private:
                      std::optional<QString>& precio) const;
     void LeerJuntos();
     int m_lecturasConjuntas = 0;
-    // The answers of the joint reading, each kept with what it answers: the
-    // settings by their place in the list read (empty: none read), a description with its
-    // relation and value, the price with its class, list and code (aligned).
-    struct Leido {
-        struct Descripcion {
-            QString tabla, columna, clave, valor, texto;
-        };
-        struct Precio {
-            QString clase, lista, codigo;
-            std::optional<QString> precio; // none: the list has no row for the article
-        };
-        std::vector<QString> ajustes;
-        std::vector<Descripcion> descripciones;
-        std::optional<Precio> precio;
-        void clear()
-        {
-            ajustes.clear();
-            descripciones.clear();
-            precio.reset();
-        }
-    };
-    Leido m_leido;
-    QString m_sqlAjustes;      // the joint reading's settings section, written for
-    QString m_sqlAjustesTabla; // this settings table
+    // The answers of the joint reading (LecturaArticulo), and the reading itself on
+    // the connection object it was made for.
+    LecturaArticulo::Leido m_leido;
+    LecturaArticulo& Lectura();
+    std::unique_ptr<LecturaArticulo> m_lectura;
+    const DB_Dll* m_conexionLectura = nullptr;
     // The status line's text. During a joint reading only the last one is shown,
     // as it ends, unless a slow step paints it at once (Estado): each change of
     // its text lays the whole screen out anew.

@@ -198,7 +198,7 @@ void CvDbGrid::TotalizadorFinal()
                 g.setTextMatrix(fila, col, Money::fromDouble(a.toDouble() * b.toDouble()).toPlainString());
             else if (op == QLatin1String("/")) {
                 if (b.toDouble() == 0)
-                    throw RuntimeError(11, QStringLiteral("División por cero"), QStringLiteral("CvDbGrid"));
+                    throw RuntimeError(ErrorEstandar::DivisionPorCero, QStringLiteral("CvDbGrid"));
                 g.setTextMatrix(fila, col, QString::number(a.toDouble() / b.toDouble(), 'g', 15));
             }
         }

@@ -4,8 +4,6 @@
 #include "ModeloPaginas.h"
 #include "data/DB_Dll.h"
 #include "data/RegistroErrores.h"
-#include "data/SentenciaRechazada.h"
-#include "data/TransaccionGuardada.h"
 #include "data/TratarError.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/CodigosTecla.h"
@@ -69,7 +67,7 @@ QList<QAction*> menuDeDos(QMenu* menu, const char* uno, const char* dos, const c
 void marcar(const QList<QAction*>& entradas, int valor)
 {
     if (valor != 1 && valor != 2)
-        throw RuntimeError(9, QStringLiteral("Subíndice fuera del intervalo"), QStringLiteral("CvDbGrid"));
+        throw RuntimeError(ErrorEstandar::SubindiceFueraDeIntervalo, QStringLiteral("CvDbGrid"));
     QAction* elegida = entradas[valor - 1];
     QAction* otra = entradas[valor == 1 ? 1 : 0];
     elegida->setText(QStringLiteral("» ") + elegida->text().trimmed().remove(QStringLiteral("» ")));
@@ -781,19 +779,11 @@ void GrillaPaginada::LeerCampos()
 void GrillaPaginada::GrabaCampos()
 {
     DB_Dll& db = m().db();
-    const ModGlobal::ClaveConfigForm clave{FormularioGuardado(QCoreApplication::arguments()), db.gUsuario, QStringLiteral("@CvDbGrid"),
-                                           QStringLiteral("@CVDBGRID"), QStringLiteral("CamposSel"), QStringLiteral("@CvDbGrid")};
+    const QString nombre = QStringLiteral("@CVDBGRID");
     try {
-        TransaccionGuardada transaccion(db);
-        transaccion.Iniciar();
-        UtilidadesComunes u;
-        db.EjecutaConsultaSQL(QStringLiteral("DELETE TA_CONFIG_FORM WHERE FORMULARIO = ") + db.SQLValue(u.CortarTexto(clave.formulario, 100))
-                              + QStringLiteral(" AND USUARIO= ") + db.SQLValue(u.CortarTexto(clave.usuario, 50))
-                              + QStringLiteral(" and Nombre = ") + db.SQLValue(clave.nombre));
-        if (const std::optional<ado::Error> e = PrimerError(db))
-            throw RuntimeError(e->Number(), e->Description(), QStringLiteral("GrabaCampos"));
-        ModGlobal::InsertarConfigForm(db, clave, MotorGrilla::CodificarLista(m().mCamposSel));
-        transaccion.Confirmar();
+        ModGlobal::ReemplazarConfigForm(db, FormularioGuardado(QCoreApplication::arguments()), db.gUsuario, nombre,
+                                        {{QStringLiteral("@CvDbGrid"), nombre, QStringLiteral("CamposSel"),
+                                          QStringLiteral("@CvDbGrid"), MotorGrilla::CodificarLista(m().mCamposSel)}});
     } catch (const std::exception& e) {
         // The list simply is not saved; the row kept stays as it was.
         const RuntimeError error = RuntimeError::from(e);

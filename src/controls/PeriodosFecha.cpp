@@ -56,7 +56,7 @@ int UltimoDiaDelMes(const QString& Mes, const QString& Anio)
     const qint16 anio = CInt(Anio);
     const QDate primeroDelSiguiente = QDate(anio, 1, 1).addMonths(mes);
     if (!primeroDelSiguiente.isValid())
-        throw RuntimeError(5, QStringLiteral("Llamada a procedimiento o argumento no válido"));
+        throw RuntimeError(ErrorEstandar::ArgumentoNoValido);
     return primeroDelSiguiente.addDays(-1).day();
 }
 

@@ -104,8 +104,7 @@ QString CuentasClienteProveedor::siguienteCodigo(const QString& Titulo, bool EsP
             [&] {
                 const int ancho = largo - largoTitulo;
                 if (ancho < 0)
-                    throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument"),
-                                       QStringLiteral("UltimoClienteProveedor"));
+                    throw RuntimeError(ErrorEstandar::ArgumentoNoValido, QStringLiteral("UltimoClienteProveedor"));
                 const double cola = Val(maximo.mid(largoTitulo));
                 const QString numero = QString::number(static_cast<qint64>(cola) + 1);
                 resultado = Titulo + (numero.size() < ancho ? numero.rightJustified(ancho, QLatin1Char('0')) : numero);
@@ -231,12 +230,13 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
         if (codigo.isEmpty())
             return r;
         if (largo > 0 && codigo.size() > largo) {
-            r.mensaje = QStringLiteral("La cuenta ") + codigo + QStringLiteral(" excede los ") + QString::number(largo)
-                        + QStringLiteral(" digitos de la estructura de cuentas: no se dio de alta");
+            r.rechazo = Rechazo(QStringLiteral("La cuenta ") + codigo + QStringLiteral(" excede los ")
+                                + QString::number(largo)
+                                + QStringLiteral(" digitos de la estructura de cuentas: no se dio de alta"));
             return r;
         }
         if (m_db.ExisteEnTabla(QStringLiteral("@Admin_MA_CUENTAS"), codigo, QStringLiteral("Codigo"))) {
-            r.mensaje = QStringLiteral("La cuenta ") + codigo + QStringLiteral(" ya existe: no se dio de alta");
+            r.rechazo = Rechazo(QStringLiteral("La cuenta ") + codigo + QStringLiteral(" ya existe: no se dio de alta"));
             return r;
         }
 
@@ -259,10 +259,9 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
         // A code taken meanwhile by a writer that ignores the lock: computed once more.
         if (intento == 0 && ClaveDuplicada(m_db))
             continue;
-        if (const std::optional<Rechazo> error = RechazoDe(m_db, &transaccion)) {
-            r.mensaje = error->texto;
+        r.rechazo = RechazoDe(m_db, &transaccion);
+        if (r.rechazo)
             return r;
-        }
 
         if (!m_db.ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), codigo, QStringLiteral("Codigo"))) {
             SentenciaSQL detalles = SentenciaSQL::Insertar(QStringLiteral("MA_CUENTASADIC"));
@@ -274,14 +273,13 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
                     detalles.texto(c.columna, Variant(c.valor));
             }
             m_db.EjecutaConsultaSQL(detalles.sql(m_db));
-            if (const std::optional<Rechazo> error = RechazoDe(m_db, &transaccion)) {
-                r.mensaje = error->texto;
+            r.rechazo = RechazoDe(m_db, &transaccion);
+            if (r.rechazo)
                 return r;
-            }
         }
         if (!transaccion.Confirmar()) {
-            r.mensaje = PrimerError(m_db) ? PrimerError(m_db)->Description()
-                                          : QStringLiteral("No se pudo confirmar el alta de la cuenta");
+            r.rechazo = Rechazo(PrimerError(m_db) ? PrimerError(m_db)->Description()
+                                                  : QStringLiteral("No se pudo confirmar el alta de la cuenta"));
             return r;
         }
         r.codigo = codigo;

@@ -5,8 +5,10 @@
 // occasional-customer screen, or the existing account that already carries the
 // typed tax id. No widgets: the screen passes the field values and shows the
 // outcome.
+#include "data/Rechazo.h"
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,12 +33,13 @@ struct AjustesDetalleCuenta {
 };
 
 // The outcome of a creation. `codigo` is the account created (after its commit)
-// or the existing account found by the tax id; "" when none. `mensaje` is the
-// refusal or the database's text when nothing was written.
+// or the existing account found by the tax id; "" when none. `rechazo` says why
+// nothing was written (the rule's reason or the database's text, in a plain OK
+// box), for the screen to show.
 struct ResultadoCuenta {
     QString codigo;
     bool creada = false;
-    QString mensaje;
+    std::optional<Rechazo> rechazo;
 };
 
 // One column of a details row: its name and value, and whether the value is

@@ -333,8 +333,8 @@ bool FrmCliEventual::agregar(bool proveedor, bool automatico)
     CuentasClienteProveedor cuentas(gDB(), gTituloClientes, gTituloProveedores);
     const ResultadoCuenta r = proveedor ? cuentas.AgregarProveedor(datosTipeados(), automatico)
                                         : cuentas.AgregarCliente(datosTipeados(), automatico);
-    if (!r.mensaje.isEmpty())
-        ui::MsgBox(r.mensaje, ui::vbOKOnly);
+    if (r.rechazo)
+        r.rechazo->Mostrar();
     if (r.codigo.isEmpty())
         return false;
     gCodigo = r.codigo;

@@ -16,7 +16,7 @@ bool EnConjunto(const Variant& tipo, std::initializer_list<long> codigos)
 
 RuntimeError LlamadaInvalida(const QString& rutina)
 {
-    return RuntimeError(5, QStringLiteral("Invalid procedure call or argument"), rutina);
+    return RuntimeError(ErrorEstandar::ArgumentoNoValido, rutina);
 }
 
 // A whole number's literal without the amount round trip below, which gives the

@@ -13,9 +13,6 @@
 
 namespace {
 
-
-bool Contiene(const QString& texto, QStringView palabra) { return ContieneSinMayusculas(texto, palabra); }
-
 // Asked before every statement; the connection string seldom changes, so the
 // answer for the last one is kept (comparing it is much cheaper than searching).
 bool CadenaOracle(const QString& cadenaConexion)
@@ -23,7 +20,7 @@ bool CadenaOracle(const QString& cadenaConexion)
     thread_local QString ultima;
     thread_local bool oracle = false;
     if (cadenaConexion != ultima || ultima.isNull()) {
-        oracle = Contiene(cadenaConexion, u"ORACLE");
+        oracle = ContieneSinMayusculas(cadenaConexion, u"ORACLE");
         ultima = cadenaConexion;
     }
     return oracle;
@@ -167,7 +164,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
         bool nivelSinBuscar = false;
         bool AbreTransaccion() const
         {
-            return nivelAntes && (!nivelSinBuscar || Contiene(sentencia, u"BEGIN TRAN"));
+            return nivelAntes && (!nivelSinBuscar || ContieneSinMayusculas(sentencia, u"BEGIN TRAN"));
         }
     } c{SentenciaSQL, RecordsAffected ? *RecordsAffected : sinUso, LRCS, 0, std::nullopt, false};
 
@@ -180,7 +177,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             const ado::Errors& errores = gCnn.Errors();
             if (c.AbreTransaccion())
                 DeshacerTransaccionColgada(*c.nivelAntes);
-            if (errores.Count() == 0 || Contiene(c.sentencia, u"TRANS"))
+            if (errores.Count() == 0 || ContieneSinMayusculas(c.sentencia, u"TRANS"))
                 return Answer::Abort;
             if (errores[0].NativeError() != 11)
                 return Answer::Abort;
@@ -198,7 +195,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             static const long silenciosos[] = {ado::hresult::Fail, ado::hresult::IntegrityViolation,
                                                ado::hresult::NoSuchTable, ado::hresult::ErrorsInCommand};
             const bool callado = std::find(std::begin(silenciosos), std::end(silenciosos), e.Number()) != std::end(silenciosos);
-            if (!callado && !Contiene(c.sentencia, u"TRANS"))
+            if (!callado && !ContieneSinMayusculas(c.sentencia, u"TRANS"))
                 ui::MsgBox(RegistroErrores::OcultarClaves(e.Description()), ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
             return Answer::Abort;
         };
@@ -211,8 +208,8 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
                 return;
             // Only a statement that both drops and creates objects is redirected to
             // the restricted views; every other one just loses its markers.
-            const bool creaYBorra = Contiene(c.sentencia, u"CREATE") && Contiene(c.sentencia, u"DROP");
-            if (creaYBorra && !Contiene(c.sentencia, u"DELETE") && !MarcadorAdmin::Contiene(c.sentencia))
+            const bool creaYBorra = ContieneSinMayusculas(c.sentencia, u"CREATE") && ContieneSinMayusculas(c.sentencia, u"DROP");
+            if (creaYBorra && !ContieneSinMayusculas(c.sentencia, u"DELETE") && !MarcadorAdmin::Contiene(c.sentencia))
                 c.sentencia = SS_TSinonimos(c.sentencia);
             else
                 c.sentencia = MarcadorAdmin::Quitar(c.sentencia);
@@ -226,7 +223,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             if (const std::optional<long> nivel = gCnn.knownTranCount()) {
                 c.nivelAntes = *nivel;
                 c.nivelSinBuscar = true;
-            } else if (Contiene(c.sentencia, u"BEGIN TRAN")) {
+            } else if (ContieneSinMayusculas(c.sentencia, u"BEGIN TRAN")) {
                 c.nivelAntes = NivelTransaccion();
             }
             ado::Recordset devuelto = gCnn.Execute(c.sentencia, &c.afectadas, -1);

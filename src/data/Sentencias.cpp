@@ -20,7 +20,7 @@ const QString kProgramaConFotografia = QStringLiteral("AltaArticulos");
 void ExigirCampos(const std::vector<CampoValor>& campos)
 {
     if (campos.empty())
-        throw RuntimeError(9, QStringLiteral("Subscript out of range"), QStringLiteral("ArmarSentencia"));
+        throw RuntimeError(ErrorEstandar::SubindiceFueraDeIntervalo, QStringLiteral("ArmarSentencia"));
 }
 
 QString Unir(const std::vector<CampoValor>& campos, QString CampoValor::*miembro)
@@ -147,7 +147,7 @@ QString AdaptarSQL(const QString& Sql)
     const QString resto = Sql.mid(p + 3);
     const int asterisco = resto.indexOf(QLatin1Char('*'));
     if (asterisco < 0)
-        throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("AdaptarSQL"));
+        throw RuntimeError(ErrorEstandar::ArgumentoNoValido, QStringLiteral("AdaptarSQL"));
     return Sql.left(p) + QStringLiteral(" * ") + resto.mid(asterisco + 1) + QStringLiteral(" WHERE ROWNUM <= ")
            + resto.left(asterisco);
 }

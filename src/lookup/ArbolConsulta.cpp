@@ -27,15 +27,15 @@ std::vector<NodoArbol> ArbolConsulta::Armar(const QString& Sql, bool familias, c
         for (;;) {
             try {
                 if (rs.Fields().Count() < 2)
-                    throw RuntimeError(9, QStringLiteral("Subscript out of range"), QStringLiteral("ArbolConsulta"));
+                    throw RuntimeError(ErrorEstandar::SubindiceFueraDeIntervalo, QStringLiteral("ArbolConsulta"));
                 const Variant codigo = rs.Fields(0).Value();
                 if (codigo.isNull())
-                    throw RuntimeError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("ArbolConsulta"));
+                    throw RuntimeError(ErrorEstandar::UsoNoValidoDeNull, QStringLiteral("ArbolConsulta"));
                 const QString texto = codigo.toString();
                 const QString clave = QStringLiteral("A") + texto;
                 const QString buscada = (QStringLiteral("a") + (familias ? texto.trimmed() : texto)).toLower();
                 if (porClave.contains(buscada) || porClave.contains(clave.toLower()))
-                    throw RuntimeError(35602, QStringLiteral("Key is not unique in collection"), QStringLiteral("ArbolConsulta"));
+                    throw RuntimeError(ErrorEstandar::ClaveNoUnica, QStringLiteral("ArbolConsulta"));
                 // The longest code already in the tree that begins this one.
                 int padre = 0;
                 for (qsizetype n = buscada.size() - 1; n >= 1; --n) {

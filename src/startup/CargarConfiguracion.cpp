@@ -29,7 +29,7 @@ qint16 entero16(double valor)
 {
     const double r = std::nearbyint(valor);
     if (!std::isfinite(r) || r < std::numeric_limits<qint16>::min() || r > std::numeric_limits<qint16>::max())
-        throw RuntimeError(6, QStringLiteral("Desbordamiento"), QStringLiteral("CargarConfiguracion"));
+        throw RuntimeError(ErrorEstandar::Desbordamiento, QStringLiteral("CargarConfiguracion"));
     return qint16(r);
 }
 // A text converted to a 16-bit number: it must hold a number.
@@ -38,7 +38,7 @@ qint16 entero16(const QString& texto)
     bool ok = false;
     const double v = texto.trimmed().toDouble(&ok);
     if (!ok)
-        throw RuntimeError(13, QStringLiteral("No coinciden los tipos"), QStringLiteral("CargarConfiguracion"));
+        throw RuntimeError(ErrorEstandar::TiposNoCoinciden, QStringLiteral("CargarConfiguracion"));
     return entero16(v);
 }
 qint32 color(const char* clave)

@@ -136,7 +136,7 @@ void ConectarEstadisticas()
                      // Halves go to the even number; a value beyond 16 bits keeps 90.
                      const double segundos = std::nearbyint(Val(CfgCV(QStringLiteral("TimeOut"))));
                      if (segundos < std::numeric_limits<qint16>::min() || segundos > std::numeric_limits<qint16>::max())
-                         throw RuntimeError(6, QStringLiteral("Desbordamiento"), QStringLiteral("ConectarEstadisticas"));
+                         throw RuntimeError(ErrorEstandar::Desbordamiento, QStringLiteral("ConectarEstadisticas"));
                      gTimeOut = qint16(segundos);
                  },
                  [&] {

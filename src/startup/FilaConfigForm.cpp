@@ -1,6 +1,7 @@
 #include "FilaConfigForm.h"
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
+#include "data/TransaccionGuardada.h"
 
 namespace ModGlobal {
 
@@ -37,16 +38,31 @@ QStringList ValoresConfigForm(DB_Dll& db, const ClaveConfigForm& clave)
     return valores;
 }
 
-void InsertarConfigForm(DB_Dll& db, const ClaveConfigForm& clave, const QString& valor)
+void ReemplazarConfigForm(DB_Dll& db, const QString& formulario, const QString& usuario, const QString& nombre,
+                          const std::vector<FilaConfigForm>& filas)
 {
-    const ClaveConfigForm c = cortada(clave);
-    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) VALUES (")
-                          + db.SQLValue(c.formulario) + QLatin1Char(',') + db.SQLValue(c.usuario) + QLatin1Char(',')
-                          + db.SQLValue(c.tipo) + QLatin1Char(',') + db.SQLValue(c.nombre) + QLatin1Char(',')
-                          + db.SQLValue(c.propiedad) + QLatin1Char(',') + db.SQLValue(c.datafield) + QLatin1Char(',')
-                          + db.SQLValue(valor) + QLatin1Char(')'));
-    if (const std::optional<ado::Error> error = PrimerError(db))
-        throw RuntimeError(error->Number(), error->Description(), QStringLiteral("GrabarConfigForm"));
+    const auto ejecutar = [&db](const QString& sql) {
+        db.EjecutaConsultaSQL(sql);
+        if (const std::optional<ado::Error> error = PrimerError(db))
+            throw RuntimeError(error->Number(), error->Description(), QStringLiteral("GrabarConfigForm"));
+    };
+    UtilidadesComunes u;
+    const QString f = db.SQLValue(u.CortarTexto(formulario, 100));
+    const QString us = db.SQLValue(u.CortarTexto(usuario, 50));
+    TransaccionGuardada transaccion(db);
+    transaccion.Iniciar();
+    QString borrar = QStringLiteral("DELETE TA_CONFIG_FORM WHERE FORMULARIO = ") + f + QStringLiteral(" AND USUARIO= ") + us;
+    if (!nombre.isEmpty())
+        borrar += QStringLiteral(" and Nombre = ") + db.SQLValue(u.CortarTexto(nombre, 50));
+    ejecutar(borrar);
+    for (const FilaConfigForm& fila : filas) {
+        const ClaveConfigForm c = cortada({formulario, usuario, fila.tipo, fila.nombre, fila.propiedad, fila.datafield});
+        ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) VALUES (")
+                 + f + QLatin1Char(',') + us + QLatin1Char(',') + db.SQLValue(c.tipo) + QLatin1Char(',')
+                 + db.SQLValue(c.nombre) + QLatin1Char(',') + db.SQLValue(c.propiedad) + QLatin1Char(',')
+                 + db.SQLValue(c.datafield) + QLatin1Char(',') + db.SQLValue(fila.valor) + QLatin1Char(')'));
+    }
+    transaccion.Confirmar();
 }
 
 } // namespace ModGlobal

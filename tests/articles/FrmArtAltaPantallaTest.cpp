@@ -691,10 +691,11 @@ TEST_F(ArticuloEnPantalla, APlaceKeptOnALargerScreenOpensWholeOnThisOne)
         GTEST_SKIP() << "the plant's screens are 1024x768 or larger";
     const QString f = QStringLiteral("FrmArtAlta");
     const QRect guardado(126, 178, 1150, 840);
+    std::vector<ModGlobal::FilaConfigForm> filas;
     for (const auto& [propiedad, valor] : {std::pair{"Top", guardado.y()}, {"Left", guardado.x()},
                                            {"Width", guardado.width()}, {"Height", guardado.height()}})
-        ModGlobal::InsertarConfigForm(db, {f, gUsuarioActual, f, f, QLatin1String(propiedad), QString()},
-                                      QString::number(valor));
+        filas.push_back({f, f, QLatin1String(propiedad), QString(), QString::number(valor)});
+    ModGlobal::ReemplazarConfigForm(db, f, gUsuarioActual, f, filas);
     FrmArtAlta& p = Abrir();
     const QRect marco = p.frameGeometry();
     EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();

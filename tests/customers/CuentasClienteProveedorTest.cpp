@@ -180,7 +180,7 @@ TEST_F(Cuentas, ARefusalLeavesNothingWrittenAndNamesWhy)
     const ResultadoCuenta largo = cuentas.AgregarCliente({.CONTACTO = "A", .MAIL = QString(151, QLatin1Char('m'))}, false);
     EXPECT_FALSE(largo.creada);
     EXPECT_EQ(largo.codigo, "");
-    EXPECT_FALSE(largo.mensaje.isEmpty());
+    EXPECT_TRUE(largo.rechazo && !largo.rechazo->texto.isEmpty());
     EXPECT_EQ(Cuentas_(), cuentasAntes);
     EXPECT_EQ(Detalles(), detallesAntes);
 
@@ -188,14 +188,16 @@ TEST_F(Cuentas, ARefusalLeavesNothingWrittenAndNamesWhy)
     Ejecutar("INSERT INTO MA_CUENTAS (Codigo, Descripcion) VALUES ('110202001001', 'OTRA')");
     const ResultadoCuenta ocupado = cuentas.AgregarCliente({.CONTACTO = "B"}, false);
     EXPECT_EQ(ocupado.codigo, "");
-    EXPECT_TRUE(ocupado.mensaje.contains("110202001001")) << ocupado.mensaje.toStdString();
+    ASSERT_TRUE(ocupado.rechazo);
+    EXPECT_TRUE(ocupado.rechazo->texto.contains("110202001001")) << ocupado.rechazo->texto.toStdString();
 
     // An exhausted title: the next code would be longer than the structure.
     Ejecutar("DELETE FROM MA_CUENTAS WHERE Codigo = '110202001001'");
     Cliente("110202001999");
     const ResultadoCuenta agotado = cuentas.AgregarCliente({.CONTACTO = "C"}, false);
     EXPECT_EQ(agotado.codigo, "");
-    EXPECT_TRUE(agotado.mensaje.contains("1102020011000")) << agotado.mensaje.toStdString();
+    ASSERT_TRUE(agotado.rechazo);
+    EXPECT_TRUE(agotado.rechazo->texto.contains("1102020011000")) << agotado.rechazo->texto.toStdString();
     EXPECT_EQ(Cuentas_(), cuentasAntes + 1);
 }
 
@@ -229,7 +231,7 @@ TEST_F(Cuentas, ACodeIsReadUnderTheWriteLockSoTwoCreationsGetTwoCodes)
     const ResultadoCuenta r = cuentas.AgregarCliente({.CONTACTO = "ESTA ESTACION"}, false);
     otra.join();
     EXPECT_TRUE(espero) << "the creation did not wait for the other station's transaction";
-    EXPECT_TRUE(r.creada) << r.mensaje.toStdString();
+    EXPECT_TRUE(r.creada) << (r.rechazo ? r.rechazo->texto.toStdString() : std::string());
     EXPECT_EQ(r.codigo, "110202001002");
     EXPECT_EQ(conexion.Columna("SELECT Descripcion FROM MA_CUENTAS WHERE Codigo LIKE '110202001%' ORDER BY Codigo"),
               (QStringList{"CLIENTES", "OTRA ESTACION", "ESTA ESTACION"}));

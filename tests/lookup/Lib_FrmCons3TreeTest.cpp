@@ -94,7 +94,7 @@ TEST_F(ArbolDialogo, CodigoRepetidoPreguntaEIgnorarLoSalta)
     ejecutar("CREATE TABLE T_CODIGOS (Codigo VARCHAR(10), Descripcion VARCHAR(50))");
     ejecutar("INSERT INTO T_CODIGOS VALUES ('1', 'UNO'), ('1', 'OTRO UNO'), ('10', 'DIEZ')");
     TestDialogs dialogos;
-    dialogos.expectMessage(ui::vbIgnore, "Key is not unique");
+    dialogos.expectMessage(ui::vbIgnore, "La clave no es única");
     abrir("SELECT Codigo, Descripcion FROM T_CODIGOS", "otro");
     ASSERT_EQ(d->Nodos().size(), 3u);
     EXPECT_EQ(padre("A10"), "A1");

@@ -11,12 +11,13 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -205,7 +206,14 @@ TEST_F(FrmAcceso, UnMotivoDiceParaQueSePideLaClave)
         datos.Motivo = m;
         bool visto = false;
         QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+            QPointer<QWidget> modal = QApplication::activeModalWidget();
+            // A failed assertion leaves this function early: the dialog is closed all
+            // the same, so the test fails instead of waiting for its time-out.
+            const auto cerrar = qScopeGuard([&modal] {
+                if (modal && modal->isVisible())
+                    modal->close();
+            });
+            auto* d = qobject_cast<frmAcceso*>(modal.data());
             ASSERT_TRUE(d);
             visto = true;
             EXPECT_EQ(d->lblMotivo->isVisible(), !m.isEmpty());
@@ -215,7 +223,7 @@ TEST_F(FrmAcceso, UnMotivoDiceParaQueSePideLaClave)
                 EXPECT_LE(d->lblMotivo->geometry().right(), d->width()) << "wrapped inside the dialog";
                 EXPECT_EQ(d->focusWidget(), d->TxtUserPassword);
                 QTest::qWait(30);
-                ASSERT_TRUE(d->grab().save(QDir(testpaths::buildDir()).filePath("startup-frmAcceso-motivo.png")));
+                ASSERT_TRUE(d->grab().save(testpaths::screenshotFile("startup-frmAcceso-motivo.png")));
             }
             d->bcCancelar->click();
         });

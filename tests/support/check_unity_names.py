@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Two file-local functions of one name in one unity target.
+"""A file-local function whose name another file of its unity target uses.
 
 The program's libraries compile in unity batches: several .cpp files of a target
-become one translation unit. Two helpers of one name that a file keeps to itself
-(in an anonymous namespace, or `static`) then meet in one batch: with the same
-parameters the build stops, but with different ones they become overloads and a
-call may bind to the other file's helper without a word. This check lists every
-such name, so a file's own helpers keep names no other file of its target uses.
+become one translation unit. A helper that a file keeps to itself (in an
+anonymous namespace, or `static`) then meets every function of the same name that
+another file of the batch defines, its own helper or an ordinary function: with
+the same parameters the build stops, but with different ones they become
+overloads and a call may bind to the other file's function without a word. This
+check lists every such name, so a file's own helpers keep names no other file of
+its target uses. Two ordinary functions of one name are left alone: they meet at
+the link with or without batches.
 
 Usage: check_unity_names.py SOURCES_LIST
 SOURCES_LIST holds one "target<TAB>source file" per line (written by the configure).
@@ -154,6 +157,14 @@ def _is_type_head(stmt):
 def file_local_functions(text):
     """[(name, line)] of the functions a source file defines for itself: in an
     anonymous namespace or declared `static`, at namespace scope."""
+    return [(name, line) for name, line, local in namespace_functions(text) if local]
+
+
+def namespace_functions(text):
+    """[(name, line, local)] of the functions a source file defines at namespace
+    scope under their bare name; `local` when the file keeps it to itself (an
+    anonymous namespace or `static`). Members and functions defined under a
+    qualified name (`A::f`) are not listed."""
     toks = tokens(text)
     found = []
     # Each open namespace-like brace: True when it is an anonymous namespace.
@@ -192,9 +203,9 @@ def file_local_functions(text):
             continue
         after = _skip_braces(toks, i)
         defined = None if _is_type_head(stmt) else _function_name(stmt)
-        if defined and (any(scopes) or "static" in words[: words.index(defined[0])]):
-            found.append(defined)
         if defined:
+            local = any(scopes) or "static" in words[: words.index(defined[0])]
+            found.append((defined[0], defined[1], local))
             stmt = []  # a function body ends its statement
         else:
             stmt.append((kind, "{...}", line))  # a class body or an initialiser: the statement goes on
@@ -216,19 +227,25 @@ def main(argv):
     clashes = []
     files = 0
     for target, paths in sorted(per_target.items()):
+        # name -> [(place, local)], one entry per file (its helper when it has both).
         where = defaultdict(list)
         for path in sorted(set(paths)):
             files += 1
             with open(path, encoding="utf-8", errors="replace") as source:
                 names = {}
-                for name, line in file_local_functions(source.read()):
-                    names.setdefault(name, line)
-            for name, line in names.items():
-                where[name].append(f"{path}:{line}")
-        for name, places in sorted(where.items()):
-            if len(places) > 1:
-                clashes.append(f"{target}: '{name}' is a file-local function of {len(places)} files "
-                               f"(one unity batch may join them as overloads):\n    " + "\n    ".join(places))
+                for name, line, local in namespace_functions(source.read()):
+                    if name not in names or (local and not names[name][1]):
+                        names[name] = (line, local)
+            for name, (line, local) in names.items():
+                where[name].append((f"{path}:{line}", local))
+        for name, entries in sorted(where.items()):
+            helpers = [place for place, local in entries if local]
+            ordinary = [place for place, local in entries if not local]
+            if len(helpers) > 1 or (helpers and ordinary):
+                places = [place + ("" if local else " (an ordinary function)") for place, local in entries]
+                clashes.append(f"{target}: '{name}' is defined in {len(entries)} files, in {len(helpers)} as a "
+                               "file-local function (one unity batch may join them as overloads):"
+                               "\n    " + "\n    ".join(places))
     for clash in clashes:
         print(clash)
     if not files:

@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """What the unity check counts as a file's own function, and the clash it reports."""
+import contextlib
+import io
 import os
-import subprocess
 import sys
 import tempfile
+import types
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_unity_names  # noqa: E402
 from check_unity_names import file_local_functions  # noqa: E402
-
-CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_unity_names.py")
 
 
 def names(source):
@@ -60,7 +61,10 @@ class Clash(unittest.TestCase):
                     with open(path, "w", encoding="utf-8") as source:
                         source.write(text)
                     rows.write(f"{target}\t{path}\n")
-            return subprocess.run([sys.executable, CHECK, listing], capture_output=True, text=True)
+            out, err = io.StringIO(), io.StringIO()
+            with contextlib.redirect_stdout(out), contextlib.redirect_stderr(err):
+                code = check_unity_names.main(["check_unity_names.py", listing])
+            return types.SimpleNamespace(returncode=code, stdout=out.getvalue(), stderr=err.getvalue())
 
     def test_two_helpers_of_one_name_with_other_parameters_in_one_target(self):
         # The overloads one batch would make: a call with a JsonValue could bind to either.
@@ -70,12 +74,36 @@ class Clash(unittest.TestCase):
         self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
         self.assertIn("articles_web: 'textoDe'", r.stdout)
 
-    def test_one_name_in_two_targets_or_public_is_fine(self):
-        helper = "namespace {\nQString sinCorchetes(QString s) { return s; }\n}\n"
-        r = self.run_check([("controls", helper), ("controls_motor", helper),
-                            ("controls", "QString sinCorchetes(QString s, int n) { return s; }\n")])
-        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+    def test_a_helper_and_an_ordinary_function_of_one_name_in_one_target(self):
+        # The batch makes them overloads just the same: the helper's callers may
+        # reach the other file's function, whichever file comes first.
+        helper = "namespace {\nbool Contiene(const QString& t, QStringView p) { return t.contains(p); }\n}\n"
+        for case, ordinaria in [
+            ("at global scope", "bool Contiene(const QString& sentencia) { return true; }\n"),
+            ("in a named namespace", "namespace MarcadorAdmin {\nbool Contiene(const QString& s) { return true; }\n}\n"),
+            ("in a linkage block", "extern \"C\" {\nint Contiene(int x) { return x; }\n}\n"),
+        ]:
+            with self.subTest(case):
+                r = self.run_check([("data", helper), ("data", ordinaria)])
+                self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+                self.assertIn("data: 'Contiene'", r.stdout)
+                self.assertIn("(an ordinary function)", r.stdout)
 
+    def test_what_may_share_a_name(self):
+        helper = "namespace {\nQString sinCorchetes(QString s) { return s; }\n}\n"
+        publica = "QString sinCorchetes(QString s, int n) { return s; }\n"
+        for case, files in [
+            ("a helper of each of two targets", [("controls", helper), ("controls_motor", helper)]),
+            ("a helper and an ordinary function of another target", [("controls_motor", helper), ("controls", publica)]),
+            ("two ordinary functions: the link sees them, batches or not",
+             [("controls", publica), ("controls", "QString sinCorchetes(QString s) { return s; }\n")]),
+            ("a helper and a member of that name",
+             [("controls", helper), ("controls", "QString Grilla::sinCorchetes(QString s) const { return s; }\n")]),
+            ("a helper and an ordinary function in one file", [("controls", helper + publica)]),
+        ]:
+            with self.subTest(case):
+                r = self.run_check(files)
+                self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
 
 if __name__ == "__main__":
     unittest.main()

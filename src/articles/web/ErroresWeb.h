@@ -1,8 +1,8 @@
 #pragma once
 // The run-time errors of the web layer's objects (JSON values, the script
-// interpreter, the string builder, the product-information client), with the
-// numbers and texts the runtime raises them with; each object is named as the
-// errors' source.
+// interpreter, the string builder, the product-information client): the
+// standard errors of the catalogue (ErroresEstandar.h), each object named as
+// the errors' source.
 #include "platform/runtime/RuntimeError.h"
 
 namespace ErroresWeb {
@@ -19,7 +19,7 @@ public:
     RuntimeError ObjetoRequerido() const;   // 424
 
 private:
-    RuntimeError error(long numero, const char* texto) const;
+    RuntimeError error(ErrorEstandar numero) const;
 
     const char* m_nombre;
 };

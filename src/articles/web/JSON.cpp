@@ -1,14 +1,15 @@
 #include "JSON.h"
 #include "cStringBuilder.h"
+#include "platform/runtime/ErroresEstandar.h"
 #include <QHash>
 
 namespace JSON {
 namespace {
 
 // Descriptions of the failures that end the containers around them.
-const QString kNoEsNumero = QStringLiteral("Type mismatch");
-const QString kDesborde = QStringLiteral("Overflow");
-const QString kClaveRepetida = QStringLiteral("This key is already associated with an element of this collection");
+const QString kNoEsNumero = TextoErrorEstandar(ErrorEstandar::TiposNoCoinciden);
+const QString kDesborde = TextoErrorEstandar(ErrorEstandar::Desbordamiento);
+const QString kClaveRepetida = TextoErrorEstandar(ErrorEstandar::ClaveYaAsociada);
 const QString kBooleanoInvalido = QStringLiteral("Invalid Boolean");
 const QString kNuloInvalido = QStringLiteral("Invalid null value");
 

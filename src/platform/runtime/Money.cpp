@@ -6,7 +6,7 @@
 
 namespace {
 
-[[noreturn]] void overflow() { throw RuntimeError(6, QStringLiteral("Overflow")); }
+[[noreturn]] void overflow() { throw RuntimeError(ErrorEstandar::Desbordamiento); }
 
 } // namespace
 

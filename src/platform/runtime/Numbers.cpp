@@ -197,7 +197,7 @@ namespace {
 
 [[noreturn]] void typeMismatch()
 {
-    throw RuntimeError(13, QStringLiteral("No coinciden los tipos"));
+    throw RuntimeError(ErrorEstandar::TiposNoCoinciden);
 }
 
 // Nearest whole number, halves to the even neighbour, inside [low, high].
@@ -205,7 +205,7 @@ double roundedWithin(double value, double low, double high)
 {
     const double r = std::nearbyint(value); // the default rounding mode is to nearest-even
     if (!std::isfinite(r) || r < low || r > high)
-        throw RuntimeError(6, QStringLiteral("Desbordamiento"));
+        throw RuntimeError(ErrorEstandar::Desbordamiento);
     return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The error object every failing step throws: a number, a description and the
 // source that raised it. Number 0 means "no error".
+#include "ErroresEstandar.h"
 #include <QString>
 #include <exception>
 #include <string>
@@ -11,6 +12,16 @@ public:
     RuntimeError(long number, QString description, QString source = QString())
         : m_number(number), m_description(std::move(description)), m_source(std::move(source))
         , m_what(QStringLiteral("%1: %2").arg(m_number).arg(m_description).toStdString()) {}
+    // A standard error, with the catalogue's text.
+    explicit RuntimeError(ErrorEstandar numero, QString source = QString())
+        : RuntimeError(long(numero), TextoErrorEstandar(numero), std::move(source)) {}
+
+    // The same error, its description followed by ": " and what went wrong, e.g.
+    // RuntimeError(ErrorEstandar::TiposNoCoinciden, fuente).ConDetalle("'x' no es un numero").
+    RuntimeError ConDetalle(const QString& detalle) const
+    {
+        return RuntimeError(m_number, m_description + QStringLiteral(": ") + detalle, m_source);
+    }
 
     long Number() const { return m_number; }
     const QString& Description() const { return m_description; }

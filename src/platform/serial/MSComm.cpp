@@ -34,7 +34,7 @@ QString motivo(const QSerialPort& puerto)
 
 [[noreturn]] void valorNoValido()
 {
-    fallar(MSComm::kValorNoValido, QStringLiteral("Valor de propiedad no válido"));
+    throw RuntimeError(ErrorEstandar::ValorDePropiedadNoValido, kOrigen);
 }
 
 ParametrosPuerto parametrosValidos(const QString& texto)

@@ -33,7 +33,7 @@ public:
     enum ModoEntrada : int { comInputModeText = 0, comInputModeBinary = 1 };
 
     // Error numbers of the failures the control raises.
-    static constexpr long kValorNoValido = 380;
+    static constexpr long kValorNoValido = long(ErrorEstandar::ValorDePropiedadNoValido);
     static constexpr long kPuertoNoValido = 8002;
     static constexpr long kPuertoYaAbierto = 8005;
     static constexpr long kPuertoNoDisponible = 8010;

@@ -6,8 +6,6 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/RegistroErrores.h"
-#include "data/SentenciaRechazada.h"
-#include "data/TransaccionGuardada.h"
 #include "data/TratarError.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <QAbstractSpinBox>
@@ -120,11 +118,7 @@ bool esClaveDeRegistro(QWidget* w)
         || gUtilidades().ValorEnLista(campo.left(2), {QStringLiteral("ID")});
 }
 
-struct Fila {
-    QString tipo, nombre, propiedad, datafield, valor;
-};
-
-void filasDe(QWidget* w, const QString& tipo, bool incluirListas, std::vector<Fila>& filas)
+void filasDe(QWidget* w, const QString& tipo, bool incluirListas, std::vector<FilaConfigForm>& filas)
 {
     const QString nombre = w->objectName();
     const QString df = datafieldDe(w, tipo);
@@ -166,20 +160,13 @@ void filasDe(QWidget* w, const QString& tipo, bool incluirListas, std::vector<Fi
     }
 }
 
-std::vector<Fila> filasPantalla(QWidget* formulario)
+std::vector<FilaConfigForm> filasPantalla(QWidget* formulario)
 {
     const QString nombre = formulario->objectName();
     return {{nombre, nombre, QStringLiteral("Top"), QString(), QString::number(formulario->y())},
             {nombre, nombre, QStringLiteral("Left"), QString(), QString::number(formulario->x())},
             {nombre, nombre, QStringLiteral("Width"), QString(), QString::number(formulario->width())},
             {nombre, nombre, QStringLiteral("Height"), QString(), QString::number(formulario->height())}};
-}
-
-void ejecutar(DB_Dll& db, const QString& sql)
-{
-    db.EjecutaConsultaSQL(sql);
-    if (const std::optional<ado::Error> error = PrimerError(db))
-        throw RuntimeError(error->Number(), error->Description(), QStringLiteral("GrabarConfigForm"));
 }
 
 // The values of one saved property in the order they were written.
@@ -279,11 +266,9 @@ void PrepararConfigForm(QWidget*, const QString&) {}
 
 void GrabarConfigForm(QWidget* formulario, const QString& prefijo, const QString& filtro, const Variant& incluirListas)
 {
-    DB_Dll& db = gDB();
-    UtilidadesComunes& u = gUtilidades();
     const Claves claves = clavesDe(formulario, prefijo);
     try {
-        std::vector<Fila> filas;
+        std::vector<FilaConfigForm> filas;
         for (QWidget* w : formulario->findChildren<QWidget*>())
             if (const auto tipo = tipoDe(w))
                 filasDe(w, *tipo, incluirListas.toBool(), filas);
@@ -291,20 +276,12 @@ void GrabarConfigForm(QWidget* formulario, const QString& prefijo, const QString
             const auto propias = filasPantalla(formulario);
             filas.insert(filas.end(), propias.begin(), propias.end());
         }
-
-        TransaccionGuardada transaccion(db);
-        transaccion.Iniciar();
-        QString borrar = QStringLiteral("DELETE TA_CONFIG_FORM WHERE FORMULARIO = ") + db.SQLValue(claves.formulario)
-                       + QStringLiteral(" AND USUARIO= ") + db.SQLValue(claves.usuario);
+        // A filter keeps the rows of that kind or control; only the control's are cleared.
         if (!filtro.isEmpty())
-            borrar += QStringLiteral(" and Nombre = ") + db.SQLValue(u.CortarTexto(filtro, 50));
-        ejecutar(db, borrar);
-        for (const Fila& f : filas) {
-            if (!filtro.isEmpty() && !mismoNombre(filtro, f.tipo) && !mismoNombre(filtro, f.nombre))
-                continue;
-            InsertarConfigForm(db, {claves.formulario, claves.usuario, f.tipo, f.nombre, f.propiedad, f.datafield}, f.valor);
-        }
-        transaccion.Confirmar();
+            std::erase_if(filas, [&](const FilaConfigForm& f) {
+                return !mismoNombre(filtro, f.tipo) && !mismoNombre(filtro, f.nombre);
+            });
+        ReemplazarConfigForm(gDB(), claves.formulario, claves.usuario, filtro, filas);
     } catch (const std::exception& e) {
         // Saving a screen's state is a convenience: it interrupts the operator only
         // to say a value was too long to keep, and the rows saved before stay as

@@ -157,7 +157,7 @@ int LeerNroSkin()
                     Val(gArchivoIni().LeerValor(QStringLiteral("lanzador.ini"), seccion, QStringLiteral("Styles"),
                                                 QStringLiteral("4"))));
                 if (numero < -32768 || numero > 32767)
-                    throw RuntimeError(6, QStringLiteral("Desbordamiento"), QStringLiteral("AplicarSkin"));
+                    throw RuntimeError(ErrorEstandar::Desbordamiento, QStringLiteral("AplicarSkin"));
                 gNroSkin = qint16(numero);
             },
         });

@@ -1,4 +1,5 @@
 #include "CabeceraEstacion.h"
+#include "MarcasStock.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"
@@ -9,8 +10,8 @@
 #include "platform/suite/EntornoSistema.h"
 #include "platform/suite/UtilidadesComunes.h"
 
-CabeceraEstacion::CabeceraEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas, std::function<QDateTime()> fechaServidor)
-    : m_db(db), m_usuario(std::move(usuario)), m_tablas(std::move(tablas)), m_fechaServidor(std::move(fechaServidor))
+CabeceraEstacion::CabeceraEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion, std::function<QDateTime()> fechaServidor)
+    : m_db(db), m_usuario(std::move(usuario)), m_estacion(std::move(estacion)), m_fechaServidor(std::move(fechaServidor))
 {
 }
 
@@ -47,11 +48,11 @@ bool CabeceraEstacion::hayFila(const QString& sql) const
 QString CabeceraEstacion::sentenciaCabecera(qint64 numero) const
 {
     // Only while no header has the number: a second station's insert changes nothing.
-    return SentenciaSQL::Insertar(m_tablas.cabecera)
+    return SentenciaSQL::Insertar(m_estacion.cabecera)
         .numero(QStringLiteral("IDPREPARACION"), Variant(numero))
         .fecha(QStringLiteral("FECHA_INICIO"), ahora())
         .texto(QStringLiteral("USUARIO"), Variant(m_usuario))
-        .texto(QStringLiteral("CONTROLADOPOR"), Variant(m_tablas.controladoPor))
+        .texto(QStringLiteral("CONTROLADOPOR"), Variant(m_estacion.controladoPor))
         .texto(QStringLiteral("OBSERVACIONES"), Variant(gEntorno().NombreMaquina()))
         .texto(QStringLiteral("DEPOSITO"), Variant(QString()))
         .siFalta(QStringLiteral("IDPREPARACION"))
@@ -62,7 +63,7 @@ CabeceraEstacion::Cabecera CabeceraEstacion::Leer(qint64 numero) const
 {
     Cabecera c;
     ado::Recordset rs;
-    m_db.AbrirRecordset(QStringLiteral("SELECT FECHA_FINALIZACION, CONTROLADOPOR FROM ") + m_tablas.cabecera
+    m_db.AbrirRecordset(QStringLiteral("SELECT FECHA_FINALIZACION, CONTROLADOPOR FROM ") + m_estacion.cabecera
                             + QStringLiteral(" WHERE IDPREPARACION = ") + QString::number(numero),
                         rs);
     if (rs.State() == 0 || rs.EOF_())
@@ -75,7 +76,7 @@ CabeceraEstacion::Cabecera CabeceraEstacion::Leer(qint64 numero) const
 
 qint64 CabeceraEstacion::Mayor() const
 {
-    return m_db.BuscaMaximo(m_tablas.cabecera, QStringLiteral("idpreparacion"), Variant(3)).toLong();
+    return m_db.BuscaMaximo(m_estacion.cabecera, QStringLiteral("idpreparacion"), Variant(3)).toLong();
 }
 
 bool CabeceraEstacion::ConPiezas(qint64 numero) const
@@ -84,11 +85,10 @@ bool CabeceraEstacion::ConPiezas(qint64 numero) const
     const QString n = QString::number(numero);
     const auto tomadas = [&](T t) {
         return hayFila(QStringLiteral("SELECT TOP 1 ID FROM ") + MarcasStock::NombreTabla(t) + QStringLiteral(" WHERE ")
-                       + MarcasStock::TomadaPor(m_tablas.estacion, t, n));
+                       + MarcasStock::TomadaPor(m_estacion, t, n));
     };
-    // Only packing takes quartering output rows.
-    return hayFila(QStringLiteral("SELECT TOP 1 ID FROM ") + m_tablas.piezas + QStringLiteral(" WHERE IDPREPARACION = ") + n)
-           || tomadas(T::Stock) || (m_tablas.estacion == MarcasStock::Estacion::Empaque && tomadas(T::Salida));
+    return hayFila(QStringLiteral("SELECT TOP 1 ID FROM ") + m_estacion.piezas + QStringLiteral(" WHERE IDPREPARACION = ") + n)
+           || tomadas(T::Stock) || (m_estacion.tomaSalida && tomadas(T::Salida));
 }
 
 bool CabeceraEstacion::Reutilizable(qint64 numero) const
@@ -170,7 +170,7 @@ std::optional<Rechazo> CabeceraEstacion::Finalizar(qint64 numero) const
 {
     EnviarUsuarioSesion(m_db, m_usuario);
     long afectadas = 0;
-    m_db.EjecutaConsultaSQL(SentenciaSQL::Actualizar(m_tablas.cabecera)
+    m_db.EjecutaConsultaSQL(SentenciaSQL::Actualizar(m_estacion.cabecera)
                                 .fecha(QStringLiteral("FECHA_FINALIZACION"), ahora())
                                 .dondeNumero(QStringLiteral("idpreparacion"), Variant(numero))
                                 .sql(m_db),

@@ -7,10 +7,10 @@
 // every change is made for the session user, and a refusal comes back as the
 // refusal value for the screen to show.
 //
-//   CabeceraEstacion cabeceras(gDB(), gUsuarioActual, TablasEstacion::Empaque());
+//   CabeceraEstacion cabeceras(gDB(), gUsuarioActual, DescripcionEstacion::Empaque());
 //   std::optional<Rechazo> no;
 //   if (const std::optional<qint64> n = cabeceras.CrearSiguiente(no)) ... else if (no) no->Mostrar();
-#include "TablasEstacion.h"
+#include "DescripcionEstacion.h"
 #include "data/Rechazo.h"
 #include "platform/runtime/Variant.h"
 #include <QDateTime>
@@ -24,7 +24,7 @@ class CabeceraEstacion {
 public:
     // `usuario` writes the headers and is the session user of the changes;
     // `fechaServidor` empty: ModGlobal::FechaServidor.
-    CabeceraEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas, std::function<QDateTime()> fechaServidor = {});
+    CabeceraEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion, std::function<QDateTime()> fechaServidor = {});
 
     // The run field's text as a whole number above 0; nullopt otherwise.
     static std::optional<qint64> Numero(const QString& texto);
@@ -69,8 +69,6 @@ public:
     // Stamps the run finished; nullopt when done, else why not (refused, or no header).
     std::optional<Rechazo> Finalizar(qint64 numero) const;
 
-    const TablasEstacion& Tablas() const { return m_tablas; }
-
 private:
     QDateTime ahora() const;
     QString sentenciaCabecera(qint64 numero) const;
@@ -78,6 +76,6 @@ private:
 
     DB_Dll& m_db;
     QString m_usuario;
-    TablasEstacion m_tablas;
+    DescripcionEstacion m_estacion;
     std::function<QDateTime()> m_fechaServidor;
 };

@@ -11,8 +11,8 @@ ClaveRomaneo ClaveRomaneo::leer(const QString& clave, const QString& origen)
     ClaveRomaneo c;
     c.lado = texto.left(1);
     if (texto.size() < 2 || !parseWholeNumber(texto.mid(1), &c.id))
-        throw RuntimeError(13, QStringLiteral("No coinciden los tipos: la pieza '%1' no es una clave valida").arg(texto),
-                           origen);
+        throw RuntimeError(ErrorEstandar::TiposNoCoinciden, origen)
+            .ConDetalle(QStringLiteral("la pieza '%1' no es una clave valida").arg(texto));
     return c;
 }
 

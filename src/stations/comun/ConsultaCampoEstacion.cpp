@@ -1,4 +1,5 @@
 #include "ConsultaCampoEstacion.h"
+#include "ListaProductos.h"
 #include "MarcasStock.h"
 #include "data/DB_Dll.h"
 #include "lookup/Def_QConsulta.h"
@@ -22,8 +23,8 @@ std::optional<QString> loteConsultado(const QString& texto)
 
 } // namespace
 
-ConsultaCampoEstacion::ConsultaCampoEstacion(DB_Dll& db, Lib_ClsCons3& consulta, TablasEstacion tablas)
-    : m_db(db), m_consulta(consulta), m_tablas(std::move(tablas))
+ConsultaCampoEstacion::ConsultaCampoEstacion(DB_Dll& db, Lib_ClsCons3& consulta, DescripcionEstacion estacion)
+    : m_db(db), m_consulta(consulta), m_estacion(std::move(estacion))
 {
 }
 
@@ -67,44 +68,46 @@ QString ConsultaCampoEstacion::buscar(const QString& devuelto, const QString& sq
     return m_consulta.ValorDevuelto.trimmed();
 }
 
-std::optional<QString> ConsultaCampoEstacion::SentenciaPiezas(const QString& lote)
+std::optional<QString> ConsultaCampoEstacion::SentenciaPiezas(const QString& lote, const QString& condicion)
 {
     const std::optional<QString> n = loteConsultado(lote);
     if (!n)
         return std::nullopt;
-    const QString cabeza = QStringLiteral("SELECT CATEGORIA, SECUENCIA,LADO, KG,FECHA, IDTROPA, IDPLANILLA, ID FROM "
-                                          "V_MV_TROPA_STOCK WHERE (NROREMITO = '' OR NROREMITO IS NULL ) and  kg > 1 ");
-    if (n->isEmpty())
-        return cabeza + QStringLiteral("ORDER BY FECHA DESC");
-    return cabeza + QStringLiteral("AND IDTROPA = ") + *n + QStringLiteral(" ORDER BY FECHA DESC");
+    QString sql = QStringLiteral("SELECT CATEGORIA, SECUENCIA,LADO, KG,FECHA, IDTROPA, IDPLANILLA, ID FROM V_MV_TROPA_STOCK WHERE ")
+                  + MarcasStock::Libre(MarcasStock::Tabla::Stock) + QStringLiteral(" and  kg > 1 ");
+    if (!condicion.isEmpty())
+        sql += QStringLiteral(" and  ") + condicion + QLatin1Char(' ');
+    if (!n->isEmpty())
+        sql += QStringLiteral("AND IDTROPA = ") + *n + QLatin1Char(' ');
+    return sql + QStringLiteral("ORDER BY FECHA DESC");
+}
+
+bool ConsultaCampoEstacion::deSalida(const Contexto& contexto) const
+{
+    return m_estacion.tomaSalida && !contexto.ovino;
 }
 
 ConsultaCampoEstacion::Eleccion ConsultaCampoEstacion::Pieza(const Contexto& contexto)
 {
     Eleccion e;
     QString sql;
-    const bool empaque = m_tablas.estacion == MarcasStock::Estacion::Empaque;
-    if (!empaque) {
-        const std::optional<QString> deLote = SentenciaPiezas(contexto.lote);
-        if (!deLote)
-            return e;
-        sql = *deLote;
-    } else if (contexto.ovino) {
-        sql = QStringLiteral("SELECT CATEGORIA, SECUENCIA,LADO, KG,FECHA, IDTROPA, IDPLANILLA, ID FROM V_MV_TROPA_STOCK WHERE ")
-              + MarcasStock::Libre(MarcasStock::Tabla::Stock)
-              + QStringLiteral(" and  kg > 1  and  (CATEGORIA =  'BR' OR CATEGORIA = 'CO' OR CATEGORIA = 'CP' OR CATEGORIA = "
-                               "'CR' OR CATEGORIA = 'OV') ORDER BY FECHA DESC");
-    } else {
+    const bool salida = deSalida(contexto);
+    if (salida) {
         sql = QStringLiteral("SELECT IDARTICULO AS CATEGORIA, SECUENCIA, 'C' AS LADO, KG, FECHAELABORACION AS FECHA, IDTROPA, "
                              "IDPLANILLA, ID FROM V_MV_TROPA_CUARTEODESP WHERE ")
               + MarcasStock::Libre(MarcasStock::Tabla::Salida) + QStringLiteral(" and  kg > 1   ORDER BY FECHA DESC");
+    } else {
+        const std::optional<QString> medias = SentenciaPiezas(contexto.lote, m_estacion.condicionMedias);
+        if (!medias)
+            return e;
+        sql = *medias;
     }
     const QString elegido = buscar(QStringLiteral("ID"), sql);
     qint64 id = 0;
     if (elegido.isEmpty() || !parseWholeNumber(elegido, &id) || id <= 0)
         return e;
     // A quartering output piece is keyed by "C" and its row.
-    if (empaque && !contexto.ovino) {
+    if (salida) {
         e.valor = QStringLiteral("C") + QString::number(id);
         return e;
     }
@@ -141,23 +144,19 @@ ConsultaCampoEstacion::Eleccion ConsultaCampoEstacion::claveDeStock(qint64 idSto
 ConsultaCampoEstacion::Eleccion ConsultaCampoEstacion::Articulo(const Contexto& contexto)
 {
     Eleccion e;
-    if (m_tablas.estacion != MarcasStock::Estacion::Empaque) {
-        e.valor = buscar(QStringLiteral("idArticulo"), QStringLiteral("SELECT idArticulo,Descripcion FROM V_MA_ARTICULOS"));
-    } else if (contexto.ovino) {
-        // An ovine order's boxes hold quarters: the menu's last characters are its code.
-        e.valor = m_consulta
-                      .MenuOpciones(QStringLiteral("PRODUCTOS              ."),
-                                    {QStringLiteral("CUARTO DELANTERO                 COD"),
-                                     QStringLiteral("CUARTO CENTRAL                   COC"),
-                                     QStringLiteral("CUARTO TRASERO                   COT")})
-                      .right(5)
-                      .trimmed();
-    } else {
+    if (deSalida(contexto)) {
+        // Output pieces are packed as the deboning articles of rubro B.
         e.valor = buscar(QStringLiteral("idArticulo"),
-                         QStringLiteral("SELECT idArticulo,Descripcion FROM V_MA_ARTICULOS  WHERE IDTIPO=")
-                             + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(contexto.tipoDesposte, Variant(4))))
-                             + QStringLiteral(" AND IDRUBRO=")
-                             + m_db.SQLValue(Variant(gUtilidades().AlinearDerecha(QStringLiteral("B"), Variant(4)))));
+                         QStringLiteral("SELECT idArticulo,Descripcion FROM V_MA_ARTICULOS ")
+                             + ListaProductos::Condicion(m_db, contexto.tipoDesposte, QStringLiteral("B")));
+    } else if (!m_estacion.productosMedias.isEmpty()) {
+        // The menu's last characters are the product's code.
+        QVariantList opciones;
+        for (const QString& producto : m_estacion.productosMedias)
+            opciones << producto;
+        e.valor = m_consulta.MenuOpciones(m_estacion.tituloProductosMedias, opciones).right(5).trimmed();
+    } else {
+        e.valor = buscar(QStringLiteral("idArticulo"), QStringLiteral("SELECT idArticulo,Descripcion FROM V_MA_ARTICULOS"));
     }
     return e;
 }

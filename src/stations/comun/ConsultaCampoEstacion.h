@@ -3,14 +3,14 @@
 // the tag of the field that last had the focus, for both stations: the free
 // pieces a run takes for the piece-key field (the chosen piece comes back as its
 // piece key), the articles for the product field, packing orders, lots, families,
-// and any other table through the table-driven launcher. The station (its
-// tables) and the order's species say which pieces and articles are offered.
+// and any other table through the table-driven launcher. The station's
+// description and the order's species say which pieces and articles are offered.
 // Values typed by the operator enter the statements only as parsed numbers.
 //
-//   ConsultaCampoEstacion consulta(gDB(), gConsulta(), TablasEstacion::Cuarteo());
+//   ConsultaCampoEstacion consulta(gDB(), gConsulta(), DescripcionEstacion::Cuarteo());
 //   const ConsultaCampoEstacion::Eleccion e = consulta.Consultar(tag, {lote});
 //   if (e.aviso) e.aviso->Mostrar(); else if (!e.valor.isEmpty()) ...write it...
-#include "TablasEstacion.h"
+#include "DescripcionEstacion.h"
 #include "data/Rechazo.h"
 #include <QString>
 #include <optional>
@@ -22,9 +22,9 @@ class ConsultaCampoEstacion {
 public:
     // What the screen knows when the lookup is asked for.
     struct Contexto {
-        QString lote;         // the lot field: the quartering piece and lot lookups keep to it
+        QString lote;         // the lot field: the lookups of halves and of lots keep to it
         bool edita = false;   // edit mode: the lot lookup offers finished lots too
-        bool ovino = false;   // a packing order of halves (else of quartering output pieces)
+        bool ovino = false;   // a run of halves where the station also takes output pieces (an ovine order)
         QString tipoDesposte; // the setting "TipoDesposte": a bovine order's articles
     };
 
@@ -37,23 +37,26 @@ public:
         QString planilla;
     };
 
-    ConsultaCampoEstacion(DB_Dll& db, Lib_ClsCons3& consulta, TablasEstacion tablas);
+    ConsultaCampoEstacion(DB_Dll& db, Lib_ClsCons3& consulta, DescripcionEstacion estacion);
 
     // The lookup the tag (compared without regard to case) asks for. "FECHA"
     // runs the table-driven lookup and writes nothing back; an empty tag asks
     // nothing.
     Eleccion Consultar(const QString& tag, const Contexto& contexto);
 
-    // The quartering station's free halves heavier than 1 kg, newest first, of
-    // the lot when `lote` holds one. nullopt when `lote` holds text that is no
-    // whole number.
-    static std::optional<QString> SentenciaPiezas(const QString& lote);
+    // The free halves heavier than 1 kg, newest first, meeting `condicion` when
+    // one is given (the station's, DescripcionEstacion::condicionMedias), of the
+    // lot when `lote` holds one. nullopt when `lote` holds text that is no whole
+    // number.
+    static std::optional<QString> SentenciaPiezas(const QString& lote, const QString& condicion = QString());
 
     // "PIEZA": the chosen piece's key. A half comes back as its side letter and
     // slaughter-list row; one whose slaughter-list row is missing has no key:
-    // nothing is written and `aviso` says why.
+    // nothing is written and `aviso` says why. An output piece comes back as "C"
+    // and its row.
     Eleccion Pieza(const Contexto& contexto);
-    // "V_MA_ARTICULOS": the chosen article's code (an ovine order: its quarter).
+    // "V_MA_ARTICULOS": the chosen article's code (for a run of halves, the
+    // station's menu of products when it has one).
     Eleccion Articulo(const Contexto& contexto);
     // "V_MV_TROPA_EMPAQUE_CAB": the chosen packing order.
     QString Orden();
@@ -68,11 +71,13 @@ public:
     static Rechazo AvisoSinRomaneo(qint64 idStock);
 
 private:
+    // The run takes quartering output pieces rather than halves.
+    bool deSalida(const Contexto& contexto) const;
     // The key of stock half `idStock`: its side and its slaughter-list row.
     Eleccion claveDeStock(qint64 idStock);
     QString buscar(const QString& devuelto, const QString& sql);
 
     DB_Dll& m_db;
     Lib_ClsCons3& m_consulta;
-    TablasEstacion m_tablas;
+    DescripcionEstacion m_estacion;
 };

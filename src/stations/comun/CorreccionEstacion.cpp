@@ -1,4 +1,5 @@
 #include "CorreccionEstacion.h"
+#include "MarcasStock.h"
 #include "RegistroPesada.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
@@ -11,9 +12,9 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include <algorithm>
 
-CorreccionEstacion::CorreccionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas,
+CorreccionEstacion::CorreccionEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion,
                                        std::function<QDateTime()> fechaServidor)
-    : m_db(db), m_usuario(std::move(usuario)), m_tablas(std::move(tablas)), m_fechaServidor(std::move(fechaServidor))
+    : m_db(db), m_usuario(std::move(usuario)), m_estacion(std::move(estacion)), m_fechaServidor(std::move(fechaServidor))
 {
 }
 
@@ -42,7 +43,7 @@ QDateTime CorreccionEstacion::ahora() const
 SentenciaSQL CorreccionEstacion::borrado(qint64 id, qint64 preparacion) const
 {
     // Only the run's own row, and only while no other document took it.
-    SentenciaSQL s = SentenciaSQL::Borrar(m_tablas.piezas);
+    SentenciaSQL s = SentenciaSQL::Borrar(m_estacion.piezas);
     s.dondeNumero(QStringLiteral("ID"), Variant(id))
         .dondeNumero(QStringLiteral("IDPREPARACION"), Variant(preparacion))
         .donde(MarcasStock::Libre(MarcasStock::Tabla::Salida));
@@ -51,12 +52,7 @@ SentenciaSQL CorreccionEstacion::borrado(qint64 id, qint64 preparacion) const
 
 Rechazo CorreccionEstacion::AvisoTomada(const QString& articulo, const QString& accion) const
 {
-    if (m_tablas.estacion == MarcasStock::Estacion::Empaque)
-        return {QStringLiteral("La caja ya fue tomada por otro comprobante: no se puede cambiar"), ui::vbOKOnly | ui::vbExclamation,
-                QStringLiteral("Caja no disponible")};
-    return {QStringLiteral("La pieza '") + articulo + QStringLiteral("' ya no está en stock. No se puede ") + accion
-                + QStringLiteral("."),
-            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
+    return m_estacion.avisoTomada(articulo, accion);
 }
 
 CorreccionEstacion::PesoFila CorreccionEstacion::LeerPeso(const QString& kilos, const RegistroPesada::Limites& limites)
@@ -86,7 +82,7 @@ CorreccionEstacion::PesoFila CorreccionEstacion::LeerPeso(const QString& kilos, 
 std::optional<Rechazo> CorreccionEstacion::Modificar(qint64 id, qint64 preparacion, const Cambio& cambio,
                                                      const Rechazo& tomada) const
 {
-    SentenciaSQL s = SentenciaSQL::Actualizar(m_tablas.piezas);
+    SentenciaSQL s = SentenciaSQL::Actualizar(m_estacion.piezas);
     s.numero(QStringLiteral("KG"), Variant(cambio.peso))
         .texto(QStringLiteral("IDARTICULO"), Variant(CodigoArticulo(cambio.articulo)));
     if (cambio.observaciones) {
@@ -182,7 +178,7 @@ std::optional<Rechazo> CorreccionEstacion::GrabarGrilla(qint64 preparacion, cons
         const bool completa = !f.secuencia.trimmed().isEmpty() && !f.articulo.trimmed().isEmpty() && kg > Money();
         if (!completa)
             continue;
-        SentenciaSQL s = guardada ? SentenciaSQL::Actualizar(m_tablas.piezas) : SentenciaSQL::Insertar(m_tablas.piezas);
+        SentenciaSQL s = guardada ? SentenciaSQL::Actualizar(m_estacion.piezas) : SentenciaSQL::Insertar(m_estacion.piezas);
         if (!guardada)
             s.numero(QStringLiteral("IDPREPARACION"), Variant(preparacion));
         s.numero(QStringLiteral("IDPLANILLA"), numero(f.planilla))

@@ -11,7 +11,7 @@
 // show. The grid's rows are handed over as texts, the way the grid holds them;
 // a station hands over the columns its grid carries.
 #include "RegistroPesada.h"
-#include "TablasEstacion.h"
+#include "DescripcionEstacion.h"
 #include "data/Rechazo.h"
 #include "data/SentenciaSQL.h"
 #include <QDateTime>
@@ -52,7 +52,7 @@ public:
 
     // `fechaServidor` empty: ModGlobal::FechaServidor (the registration time of
     // a row the grid adds).
-    CorreccionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas, std::function<QDateTime()> fechaServidor = {});
+    CorreccionEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion, std::function<QDateTime()> fechaServidor = {});
 
     // The identity a grid row names; false when it holds no whole number above 0.
     static bool IdDe(const QString& celda, qint64* id);
@@ -62,10 +62,11 @@ public:
     // in the 25 characters the rows store it in.
     static QString CodigoArticulo(const QString& articulo);
 
-    // The station's refusal of a row another document took: a quartering piece
-    // the packing station took ("Pieza no disponible", naming the grid's
-    // article and `accion`, "modificar" or "eliminar"), a packing box a later
-    // document took ("Caja no disponible").
+    // The station's refusal of a row another document took
+    // (DescripcionEstacion::avisoTomada): a quartering piece the packing station
+    // took ("Pieza no disponible", naming the grid's article and `accion`,
+    // "modificar" or "eliminar"), a packing box a later document took ("Caja no
+    // disponible").
     Rechazo AvisoTomada(const QString& articulo, const QString& accion) const;
 
     // What the weight field asks of a recorded row ("Reimprimir/Modificar"):
@@ -118,6 +119,6 @@ private:
 
     DB_Dll& m_db;
     QString m_usuario;
-    TablasEstacion m_tablas;
+    DescripcionEstacion m_estacion;
     std::function<QDateTime()> m_fechaServidor;
 };

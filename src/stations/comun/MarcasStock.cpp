@@ -7,16 +7,51 @@
 
 namespace {
 
-const QString kEmp = QStringLiteral("EMP");
-
 QString recortada(const QString& columna)
 {
     return QStringLiteral("LTRIM(RTRIM(") + columna + QStringLiteral("))");
 }
 
+// A text compared as text: quoted, its quotes doubled.
+QString comoTexto(QString texto)
+{
+    return QStringLiteral("'") + texto.replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'");
+}
+
+// A TC as a row holds it against a station's mark: blanks and letter case aside,
+// as the database compares them.
+bool esMarca(const QString& tc, const QString& marca)
+{
+    return tc.trimmed().compare(marca, Qt::CaseInsensitive) == 0;
+}
+
+// The station whose holds carry the TC `tc`; nullptr for a TC no station marks
+// its holds with.
+const DescripcionEstacion* duenaDeMarca(const QString& tc)
+{
+    for (const DescripcionEstacion& e : DescripcionEstacion::Todas())
+        if (!e.marcaTc.isEmpty() && esMarca(tc, e.marcaTc))
+            return &e;
+    return nullptr;
+}
+
+// The other stations' marks, each compared with TC: "TC <> 'EMP'" (`operador`
+// "<>") or "TC = 'EMP'" ("="), joined by `enlace`.
+QString marcasAjenas(const DescripcionEstacion& e, const char* operador, const char* enlace)
+{
+    QStringList condiciones;
+    for (const DescripcionEstacion& otra : DescripcionEstacion::Todas())
+        if (!otra.marcaTc.isEmpty() && otra.marcaTc != e.marcaTc)
+            condiciones << QStringLiteral("TC ") + QLatin1String(operador) + QLatin1Char(' ') + comoTexto(otra.marcaTc);
+    return condiciones.join(QLatin1String(enlace));
+}
+
 } // namespace
 
-MarcasStock::MarcasStock(DB_Dll& db, QString usuario) : m_db(db), m_usuario(std::move(usuario)) {}
+MarcasStock::MarcasStock(DB_Dll& db, QString usuario, DescripcionEstacion estacion)
+    : m_db(db), m_usuario(std::move(usuario)), m_estacion(std::move(estacion))
+{
+}
 
 QString MarcasStock::NombreTabla(Tabla t)
 {
@@ -30,19 +65,22 @@ QString MarcasStock::ColumnaMarca(Tabla t)
 
 QString MarcasStock::Libre(Tabla t)
 {
+    // Blank is free: the text columns compare without trailing blanks.
     const QString m = ColumnaMarca(t);
-    return QStringLiteral("(") + m + QStringLiteral(" IS NULL OR ") + recortada(m) + QStringLiteral(" = '')");
+    return QStringLiteral("(") + m + QStringLiteral(" = '' OR ") + m + QStringLiteral(" IS NULL )");
 }
 
-QString MarcasStock::TomadaPor(Estacion e, Tabla t, const QString& numero)
+QString MarcasStock::TomadaPor(const DescripcionEstacion& e, Tabla t, const QString& numero)
 {
     // The number is quoted with its quotes doubled: it is compared as text.
-    QString literal = numero.trimmed();
-    literal = QStringLiteral("'") + literal.replace(QLatin1Char('\''), QStringLiteral("''")) + QStringLiteral("'");
-    const QString marca = recortada(ColumnaMarca(t)) + QStringLiteral(" = ") + literal;
-    if (e == Estacion::Empaque)
-        return QStringLiteral("(") + marca + QStringLiteral(" AND TC = 'EMP')");
-    return QStringLiteral("(") + marca + QStringLiteral(" AND (TC IS NULL OR TC <> 'EMP'))");
+    const QString marca = recortada(ColumnaMarca(t)) + QStringLiteral(" = ") + comoTexto(numero.trimmed());
+    if (!e.marcaTc.isEmpty())
+        return QStringLiteral("(") + marca + QStringLiteral(" AND TC = ") + comoTexto(e.marcaTc) + QStringLiteral(")");
+    // Without a mark of its own, a station holds the rows no other station marked.
+    const QString ajenas = marcasAjenas(e, "<>", " AND ");
+    if (ajenas.isEmpty())
+        return QStringLiteral("(") + marca + QStringLiteral(")");
+    return QStringLiteral("(") + marca + QStringLiteral(" AND (TC IS NULL OR ") + ajenas + QStringLiteral("))");
 }
 
 bool MarcasStock::EsLibre(const QString& marca)
@@ -50,20 +88,23 @@ bool MarcasStock::EsLibre(const QString& marca)
     return marca.trimmed().isEmpty();
 }
 
-bool MarcasStock::LaTiene(Estacion e, const QString& marca, const QString& tc, const QString& numero)
+bool MarcasStock::LaTiene(const DescripcionEstacion& e, const QString& marca, const QString& tc, const QString& numero)
 {
     if (EsLibre(marca) || marca.trimmed().compare(numero.trimmed(), Qt::CaseInsensitive) != 0)
         return false;
-    const bool empaque = tc.trimmed().compare(kEmp, Qt::CaseInsensitive) == 0;
-    return empaque == (e == Estacion::Empaque);
+    // The row's TC names the station that holds it; a TC no station marks with
+    // is the hold of the station without a mark.
+    const DescripcionEstacion* duena = duenaDeMarca(tc);
+    return duena ? duena->marcaTc == e.marcaTc : e.marcaTc.isEmpty();
 }
 
 QString MarcasStock::Tenedor(const QString& marca, const QString& tc)
 {
     if (EsLibre(marca))
         return QString();
-    if (tc.trimmed().compare(kEmp, Qt::CaseInsensitive) == 0)
-        return marca.trimmed() + QStringLiteral(" (EMPAQUE)");
+    const DescripcionEstacion* duena = duenaDeMarca(tc);
+    if (duena && !duena->nombreTenedor.isEmpty())
+        return marca.trimmed() + QStringLiteral(" (") + duena->nombreTenedor + QStringLiteral(")");
     return marca.trimmed();
 }
 
@@ -73,20 +114,26 @@ Rechazo MarcasStock::AvisoProcesada(const QString& tenedor)
             QStringLiteral("Aviso al operador...")};
 }
 
-std::optional<Rechazo> MarcasStock::Marcar(Estacion e, Tabla t, qint64 id, const QString& numero, Money kilos) const
+void MarcasStock::escribirMarca(SentenciaSQL& toma) const
+{
+    if (!m_estacion.marcaTc.isEmpty()) {
+        toma.texto(QStringLiteral("TC"), Variant(m_estacion.marcaTc));
+        return;
+    }
+    const QString ajenas = marcasAjenas(m_estacion, "=", " OR ");
+    if (!ajenas.isEmpty())
+        toma.literal(QStringLiteral("TC"), QStringLiteral("CASE WHEN ") + ajenas + QStringLiteral(" THEN NULL ELSE TC END"));
+}
+
+std::optional<Rechazo> MarcasStock::Marcar(Tabla t, qint64 id, const QString& numero, Money kilos) const
 {
     const QString marca = ColumnaMarca(t);
     SentenciaSQL toma = SentenciaSQL::Actualizar(NombreTabla(t));
     toma.texto(marca, Variant(numero.trimmed()));
-    // Packing writes its TC; a quartering run clears a packing TC left on a row
-    // that was freed, so the row reads as the run's.
-    if (e == Estacion::Empaque)
-        toma.texto(QStringLiteral("TC"), Variant(kEmp));
-    else
-        toma.literal(QStringLiteral("TC"), QStringLiteral("CASE WHEN TC = 'EMP' THEN NULL ELSE TC END"));
+    escribirMarca(toma);
     toma.numero(t == Tabla::Stock ? QStringLiteral("KgCuarteoIngreso") : QStringLiteral("Kg"), Variant(kilos))
         .dondeNumero(QStringLiteral("ID"), Variant(id))
-        .donde(QStringLiteral("(") + Libre(t) + QStringLiteral(" OR ") + TomadaPor(e, t, numero) + QStringLiteral(")"));
+        .donde(QStringLiteral("(") + Libre(t) + QStringLiteral(" OR ") + TomadaPor(m_estacion, t, numero) + QStringLiteral(")"));
     return cambiarMarca(toma.sql(m_db), t, QStringLiteral("ID = ") + QString::number(id), false);
 }
 
@@ -99,23 +146,22 @@ std::optional<Rechazo> MarcasStock::MarcarMedia(const QString& numero, const QSt
                           + QStringLiteral(" AND LADO = ") + m_db.SQLValue(Variant(lado))
                           + QStringLiteral("  AND SECUENCIA = ") + m_db.SQLValue(Variant(secuencia), QStringLiteral("@"));
     SentenciaSQL toma = SentenciaSQL::Actualizar(NombreTabla(Tabla::Stock));
-    toma.texto(ColumnaMarca(Tabla::Stock), Variant(numero))
-        .texto(QStringLiteral("TC"), Variant(kEmp))
-        .donde(media)
-        .donde(QStringLiteral("(") + Libre(Tabla::Stock) + QStringLiteral(" OR ")
-               + TomadaPor(Estacion::Empaque, Tabla::Stock, numero) + QStringLiteral(")"));
+    toma.texto(ColumnaMarca(Tabla::Stock), Variant(numero));
+    escribirMarca(toma);
+    toma.donde(media).donde(QStringLiteral("(") + Libre(Tabla::Stock) + QStringLiteral(" OR ")
+                            + TomadaPor(m_estacion, Tabla::Stock, numero) + QStringLiteral(")"));
     return cambiarMarca(toma.sql(m_db), Tabla::Stock, media, false);
 }
 
-std::optional<Rechazo> MarcasStock::Liberar(Estacion e, Tabla t, qint64 id, const QString& numero) const
+std::optional<Rechazo> MarcasStock::Liberar(Tabla t, qint64 id, const QString& numero) const
 {
     SentenciaSQL libera = SentenciaSQL::Actualizar(NombreTabla(t));
     libera.texto(ColumnaMarca(t), Variant(QString()));
-    // A packing release also clears its TC, so the row is as free as it was; a
-    // piece found free is released already.
-    if (e == Estacion::Empaque)
+    // A station that marks its holds clears its mark too, so the row is as free
+    // as it was; a piece found free is released already.
+    if (!m_estacion.marcaTc.isEmpty())
         libera.literal(QStringLiteral("TC"), QStringLiteral("NULL"));
-    libera.dondeNumero(QStringLiteral("ID"), Variant(id)).donde(TomadaPor(e, t, numero));
+    libera.dondeNumero(QStringLiteral("ID"), Variant(id)).donde(TomadaPor(m_estacion, t, numero));
     return cambiarMarca(libera.sql(m_db), t, QStringLiteral("ID = ") + QString::number(id), true);
 }
 
@@ -151,7 +197,8 @@ std::optional<QString> MarcasStock::tenedorActual(Tabla t, const QString& condic
                    gUtilidades().ValorATexto(rs.Fields(QStringLiteral("TC")).Value()));
 }
 
-void MarcasStock::AbrirTomadas(Estacion e, Tabla t, const QString& numero, ado::Recordset& rs) const
+void MarcasStock::AbrirTomadas(Tabla t, const QString& numero, ado::Recordset& rs) const
 {
-    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + NombreTabla(t) + QStringLiteral(" WHERE ") + TomadaPor(e, t, numero), rs);
+    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + NombreTabla(t) + QStringLiteral(" WHERE ")
+                            + TomadaPor(m_estacion, t, numero), rs);
 }

@@ -4,8 +4,8 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include <QStringBuilder>
 
-PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas)
-    : m_db(db), m_usuario(std::move(usuario)), m_tablas(std::move(tablas))
+PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion)
+    : m_db(db), m_usuario(std::move(usuario)), m_estacion(std::move(estacion))
 {
 }
 
@@ -21,7 +21,7 @@ short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QSt
 QString PreparacionEstacion::SentenciaUltimaSecuencia(const QString& preparacion) const
 {
     // Built in one allocation (QStringBuilder's %): it opens every confirmation.
-    return QStringLiteral("Select max(secuencia) as secuencia from ") % m_tablas.piezas % QStringLiteral(" where IDPREPARACION = ")
+    return QStringLiteral("Select max(secuencia) as secuencia from ") % m_estacion.piezas % QStringLiteral(" where IDPREPARACION = ")
            % m_db.SQLValue(Variant(preparacion), QStringLiteral("@")) % QLatin1Char(' ');
 }
 
@@ -29,9 +29,9 @@ QString PreparacionEstacion::SentenciaAperturaPesada(qint64 preparacion) const
 {
     const QString n = QString::number(preparacion);
     // One statement: the header's finishing date is found by its key.
-    return QStringLiteral("Select max(secuencia) as secuencia, (SELECT COUNT(*) FROM ") % m_tablas.cabecera
+    return QStringLiteral("Select max(secuencia) as secuencia, (SELECT COUNT(*) FROM ") % m_estacion.cabecera
            % QStringLiteral(" WHERE IDPREPARACION = ") % n
-           % QStringLiteral(" AND FECHA_FINALIZACION IS NOT NULL) as finalizada from ") % m_tablas.piezas
+           % QStringLiteral(" AND FECHA_FINALIZACION IS NOT NULL) as finalizada from ") % m_estacion.piezas
            % QStringLiteral(" where IDPREPARACION = ") % n % QLatin1Char(' ');
 }
 
@@ -49,15 +49,15 @@ short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString&
             siguiente = mayor.toLong() + 1;
     }
     if (siguiente > kSecuenciaMaxima)
-        throw RuntimeError(6, QStringLiteral("Desbordamiento: la orden de produccion ya tiene ")
-                                  + QString::number(kSecuenciaMaxima) + QStringLiteral(" piezas"),
-                           fuente);
+        throw RuntimeError(ErrorEstandar::Desbordamiento, fuente)
+            .ConDetalle(QStringLiteral("la orden de produccion ya tiene ") + QString::number(kSecuenciaMaxima)
+                        + QStringLiteral(" piezas"));
     return short(siguiente);
 }
 
 void PreparacionEstacion::AbrirPiezas(qint64 preparacion, ado::Recordset& rs, const QString& columnas) const
 {
-    m_db.AbrirRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + m_tablas.piezas + QStringLiteral(" WHERE IDPREPARACION = ")
+    m_db.AbrirRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + m_estacion.piezas + QStringLiteral(" WHERE IDPREPARACION = ")
                             + QString::number(preparacion) + QStringLiteral(" ORDER BY SECUENCIA"),
                         rs);
 }
@@ -65,7 +65,7 @@ void PreparacionEstacion::AbrirPiezas(qint64 preparacion, ado::Recordset& rs, co
 long PreparacionEstacion::UltimoIngresoAbierto() const
 {
     ado::Recordset rs;
-    m_db.AbrirRecordset(QStringLiteral("select max(idpreparacion) as idpreparacion from ") + m_tablas.cabecera
+    m_db.AbrirRecordset(QStringLiteral("select max(idpreparacion) as idpreparacion from ") + m_estacion.cabecera
                             + QStringLiteral(" where [FECHA_FINALIZACION] IS NULL "),
                         rs);
     if (!rs.EOF_()) {
@@ -73,7 +73,7 @@ long PreparacionEstacion::UltimoIngresoAbierto() const
         if (!abierta.isNull())
             return long(abierta.toLong());
     }
-    m_db.AbrirRecordset(QStringLiteral("select max(idpreparacion) as idpreparacion from ") + m_tablas.cabecera
+    m_db.AbrirRecordset(QStringLiteral("select max(idpreparacion) as idpreparacion from ") + m_estacion.cabecera
                             + QStringLiteral(" "),
                         rs);
     if (rs.EOF_())

@@ -3,7 +3,7 @@
 // (output pieces in V_MV_TROPA_CUARTEODESP, headers in V_MV_TROPA_CUARTEO_CAB) or a
 // packing order (boxes in V_MV_TROPA_EMPAQUE, headers in V_MV_TROPA_EMPAQUE_CAB).
 // Its next sequence, its recorded rows and the run shown at start-up.
-#include "TablasEstacion.h"
+#include "DescripcionEstacion.h"
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/Money.h"
 #include <QString>
@@ -17,7 +17,7 @@ public:
     static constexpr short kSecuenciaMaxima = 32767;
 
     // `usuario` is the session user the changes are made for.
-    PreparacionEstacion(DB_Dll& db, QString usuario, TablasEstacion tablas = TablasEstacion::Cuarteo());
+    PreparacionEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion);
 
     // UltimaSecuencia's read as a statement, for a batch that sends it with
     // others, and the next sequence from the row it gave (no row: 1).
@@ -44,10 +44,8 @@ public:
     // the highest (2 for an empty table).
     long UltimoIngresoAbierto() const;
 
-    const TablasEstacion& Tablas() const { return m_tablas; }
-
 private:
     DB_Dll& m_db;
     QString m_usuario;
-    TablasEstacion m_tablas;
+    DescripcionEstacion m_estacion;
 };

@@ -30,7 +30,7 @@ Rechazo avisoMayorRegistro()
 } // namespace
 
 RegistroPesada::RegistroPesada(DB_Dll& db, Limites limites, Ajustes ajustes)
-    : m_db(db), m_limites(limites), m_ajustes(std::move(ajustes)), m_preparacion(db, m_ajustes.usuario, m_ajustes.tablas)
+    : m_db(db), m_limites(limites), m_ajustes(std::move(ajustes)), m_preparacion(db, m_ajustes.usuario, m_ajustes.estacion)
 {
 }
 
@@ -244,12 +244,12 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
         transaccion.Deshacer();
         return r.Negar(CabeceraEstacion::AvisoFinalizada(preparacion));
     }
-    r.secuencia = PreparacionEstacion::SiguienteSecuencia(mayor, m_ajustes.tablas.fuente);
+    r.secuencia = PreparacionEstacion::SiguienteSecuencia(mayor, m_ajustes.estacion.fuente);
 
     // One batch, written into one buffer: the session user the database's audit
     // records, the insert, and its identity (a server answers SCOPE_IDENTITY()
     // only for the batch that inserted the row).
-    SentenciaSQL insercion = SentenciaSQL::Insertar(m_ajustes.tablas.piezas);
+    SentenciaSQL insercion = SentenciaSQL::Insertar(m_ajustes.estacion.piezas);
     insercion.numero(QStringLiteral("IDPLANILLA"), Variant(planilla))
         .numero(QStringLiteral("IDTROPA"), Variant(tropa))
         .numero(QStringLiteral("ORDEN"), Variant(0))
@@ -261,9 +261,9 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
         .texto(QStringLiteral("FechaElaboracion"), Variant(fechaElaboracion))
         .fecha(QStringLiteral("FechaAlta"), r.fechaAlta)
         .numero(QStringLiteral("idpreparacion"), Variant(preparacion));
-    // The key as the station writes it: packing by the numeric rule (an empty
-    // key is 0), quartering as its text.
-    if (m_ajustes.tablas.estacion == MarcasStock::Estacion::Empaque)
+    // The key as the station writes it: by the numeric rule (an empty key is 0)
+    // or as its text.
+    if (m_ajustes.estacion.claveNumerica)
         insercion.literal(QStringLiteral("ClaveRomaneo"), m_db.SQLValue(Variant(pesada.pieza), QStringLiteral("@")));
     else
         insercion.texto(QStringLiteral("ClaveRomaneo"), Variant(pesada.pieza));
@@ -298,6 +298,26 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     return r;
 }
 
+RegistroPesada::Confirmacion RegistroPesada::RegistrarEnCorrida(const Pesada& pesada, bool conPieza, qint64& abierta)
+{
+    Confirmacion c;
+    const std::optional<qint64> numero = CabeceraEstacion::Numero(pesada.preparacion);
+    // The header is read once per run, and written only for a piece that passed
+    // every other check.
+    if (conPieza && !(numero && *numero == abierta)) {
+        c.pesada = ValidarNueva(pesada);
+        if (!c.pesada.avisos.empty())
+            return c;
+        c.cabecera = CabeceraEstacion(m_db, m_ajustes.usuario, m_ajustes.estacion, m_ajustes.fechaServidor)
+                         .ExigirAbierta(pesada.preparacion);
+        if (c.cabecera)
+            return c;
+        abierta = *numero;
+    }
+    c.pesada = Registrar(pesada);
+    return c;
+}
+
 RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString& pesoTexto, const Rechazo& empacada,
                                                        std::optional<qint64> bultos)
 {
@@ -309,7 +329,7 @@ RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString&
         return r.Negar(*no);
     EnviarUsuarioSesion(m_db, m_ajustes.usuario);
     long afectadas = 0;
-    SentenciaSQL correccion = SentenciaSQL::Actualizar(m_ajustes.tablas.piezas);
+    SentenciaSQL correccion = SentenciaSQL::Actualizar(m_ajustes.estacion.piezas);
     correccion.numero(QStringLiteral("kg"), Variant(pesoTexto));
     if (bultos)
         correccion.numero(QStringLiteral("BULTOS"), Variant(*bultos));

@@ -56,7 +56,7 @@ public:
     struct Ajustes {
         QString usuario;                      // the session user of the changes
         std::function<QDateTime()> fechaServidor; // the server's clock (empty: ModGlobal::FechaServidor)
-        TablasEstacion tablas = TablasEstacion::Cuarteo();
+        DescripcionEstacion estacion = DescripcionEstacion::Cuarteo();
         // Secondary packing weighs the boxes of orders primary packing finished;
         // every other recording refuses a run that is finished.
         bool finalizadaAdmitida = false;
@@ -125,6 +125,18 @@ public:
     // Validates and records a new piece of the run; a run finished meanwhile
     // (its header stamped) takes none.
     Resultado Registrar(const Pesada& pesada);
+    // A new piece of a run whose header may still be missing (the next free
+    // number, shown without one): ValidarNueva's checks first; only a piece that
+    // passed them, with an input piece to come from (`conPieza`), has the run's
+    // header checked (CabeceraEstacion::ExigirAbierta: open, or the next free
+    // number's header written now), and only while the run is not `abierta`, the
+    // run last found open (0: none), which then names this one. Then Registrar.
+    // A refused header comes back in `cabecera`, with nothing checked further.
+    struct Confirmacion {
+        Resultado pesada;
+        std::optional<Rechazo> cabecera;
+    };
+    Confirmacion RegistrarEnCorrida(const Pesada& pesada, bool conPieza, qint64& abierta);
     // Edit mode, once Validar accepted: stores `pesoTexto` as the weight (and, for
     // a box, `bultos` as its pieces) of the recorded row `id` while no later
     // document has taken it; a row taken meanwhile is refused with `empacada`.

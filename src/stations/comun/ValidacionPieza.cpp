@@ -25,7 +25,7 @@ Rechazo rechazoPieza(const QString& texto)
 
 } // namespace
 
-ValidacionPieza::ValidacionPieza(DB_Dll& db, TablasEstacion tablas) : m_db(db), m_tablas(std::move(tablas)) {}
+ValidacionPieza::ValidacionPieza(DB_Dll& db, DescripcionEstacion estacion) : m_db(db), m_estacion(std::move(estacion)) {}
 
 Rechazo ValidacionPieza::AvisoSinClave()
 {
@@ -67,15 +67,15 @@ ValidacionPieza::Resultado ValidacionPieza::Validar(const QString& clave, const 
     // A mistyped key gets its own message, never a conversion error.
     ClaveRomaneo k;
     try {
-        k = ClaveRomaneo::leer(escrita, m_tablas.fuente);
+        k = ClaveRomaneo::leer(escrita, m_estacion.fuente);
     } catch (const RuntimeError&) {
         r.rechazo = AvisoClaveInvalida(escrita, piezas);
         return r;
     }
-    // A packing order takes one kind of piece; the quartering station reads
-    // every key as a half.
-    const bool salida = m_tablas.estacion == MarcasStock::Estacion::Empaque && k.esSalida();
-    if (m_tablas.estacion == MarcasStock::Estacion::Empaque && salida != (piezas == Piezas::Salida)) {
+    // A run of a station that takes output rows takes one kind of piece; any
+    // other station reads every key as a half.
+    const bool salida = m_estacion.tomaSalida && k.esSalida();
+    if (m_estacion.tomaSalida && salida != (piezas == Piezas::Salida)) {
         r.rechazo = AvisoOtraEspecie(piezas);
         return r;
     }
@@ -97,7 +97,7 @@ QString ValidacionPieza::requerida(const ado::Recordset& rs, const char* nombre)
 {
     const Variant v = rs.Fields(QString::fromLatin1(nombre)).Value();
     if (v.isNull())
-        throw RuntimeError(94, QStringLiteral("Uso no valido de Null"), m_tablas.fuente);
+        throw RuntimeError(ErrorEstandar::UsoNoValidoDeNull, m_estacion.fuente);
     return OperatorText(v);
 }
 
@@ -140,7 +140,7 @@ ValidacionPieza::Resultado ValidacionPieza::validarMedia(const QString& lado, qi
     // under the same number, holds it for itself.
     const QString marca = columnaPieza(stock, "NROREMITO");
     const QString tc = columnaPieza(stock, "TC");
-    if (!MarcasStock::EsLibre(marca) && !MarcasStock::LaTiene(m_tablas.estacion, marca, tc, preparacion)) {
+    if (!MarcasStock::EsLibre(marca) && !MarcasStock::LaTiene(m_estacion, marca, tc, preparacion)) {
         r.rechazo = rechazoPieza(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(marca, tc)).texto);
         return r;
     }
@@ -167,7 +167,7 @@ ValidacionPieza::Resultado ValidacionPieza::validarSalida(const QString& lado, q
     // Another order holds the output piece: it is that order's.
     const QString marca = columnaPieza(rs, "IdComprobante");
     const QString tc = columnaPieza(rs, "TC");
-    if (!MarcasStock::EsLibre(marca) && !MarcasStock::LaTiene(MarcasStock::Estacion::Empaque, marca, tc, preparacion)) {
+    if (!MarcasStock::EsLibre(marca) && !MarcasStock::LaTiene(m_estacion, marca, tc, preparacion)) {
         r.rechazo = rechazoPieza(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(marca, tc)).texto);
         return r;
     }

@@ -8,9 +8,9 @@
 // order's. The result is the piece's detail for the screen to show, or the
 // refusal with its message; a key reaches a statement only as a parsed number.
 //
-//   const ValidacionPieza::Resultado r = ValidacionPieza(gDB(), TablasEstacion::Cuarteo()).Validar(clave, corrida);
+//   const ValidacionPieza::Resultado r = ValidacionPieza(gDB(), DescripcionEstacion::Cuarteo()).Validar(clave, corrida);
 //   if (r.detalle) ...show it...; if (r.rechazo) ...say why...
-#include "TablasEstacion.h"
+#include "DescripcionEstacion.h"
 #include "data/Rechazo.h"
 #include "platform/ado/Recordset.h"
 #include <QString>
@@ -50,7 +50,7 @@ public:
         bool aceptada() const { return !rechazo.has_value(); }
     };
 
-    ValidacionPieza(DB_Dll& db, TablasEstacion tablas);
+    ValidacionPieza(DB_Dll& db, DescripcionEstacion estacion);
 
     // Checks `clave` as typed for run `preparacion` (the run field's text). A
     // NULL sequence or weight in the row read throws RuntimeError 94 with the
@@ -73,5 +73,5 @@ private:
     QString requerida(const ado::Recordset& rs, const char* nombre) const;
 
     DB_Dll& m_db;
-    TablasEstacion m_tablas;
+    DescripcionEstacion m_estacion;
 };

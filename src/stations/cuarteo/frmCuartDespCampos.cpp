@@ -117,7 +117,7 @@ void frmCuartDesp::validarPieza()
 
     validar({
         [&] {
-            r = ValidacionPieza(gDB(), TablasEstacion::Cuarteo())
+            r = ValidacionPieza(gDB(), DescripcionEstacion::Cuarteo())
                     .Validar(pieza->text(), campo(QStringLiteral("IdPreparacion"))->text());
         },
         [&] {

@@ -173,9 +173,7 @@ void frmCuartDesp::CargarTropasPreparadas()
         return;
     ado::Recordset rs;
     // Only the run's own pieces: a packing order of the same number holds others.
-    MarcasStock(gDB(), gUsuarioActual)
-        .AbrirTomadas(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock,
-                      campo(QStringLiteral("IdPreparacion"))->text().trimmed(), rs);
+    marcas().AbrirTomadas(MarcasStock::Tabla::Stock, campo(QStringLiteral("IdPreparacion"))->text().trimmed(), rs);
     QLineEdit* pieza = txtfields[0];
     // The pieces come back into the run that already holds them.
     struct Reproduccion {
@@ -238,7 +236,7 @@ void frmCuartDesp::cargaTropa()
                 if (articulo->codigo.isEmpty())
                     return; // a row without article takes no grid row
                 if (filas >= kFilasMaximas)
-                    throw RuntimeError(6, QStringLiteral("Desbordamiento"), objectName());
+                    throw RuntimeError(ErrorEstandar::Desbordamiento, objectName());
                 const int n = ++filas;
                 celdas[0] = texto(0);
                 MSFlexGrid5->setRow(n);
@@ -278,10 +276,9 @@ void frmCuartDesp::cargaTropa()
         [&] {
             qint64 numero = 0;
             if (!numeroPreparacion(&numero))
-                throw RuntimeError(13, QStringLiteral("No coinciden los tipos: la orden de produccion '")
-                                           + campo(QStringLiteral("IdPreparacion"))->text()
-                                           + QStringLiteral("' no es un numero"),
-                                   objectName());
+                throw RuntimeError(ErrorEstandar::TiposNoCoinciden, objectName())
+                    .ConDetalle(QStringLiteral("la orden de produccion '") + campo(QStringLiteral("IdPreparacion"))->text()
+                                + QStringLiteral("' no es un numero"));
             static const QString columnas = ColumnasGrilla();
             preparacion().AbrirPiezas(numero, rs, columnas);
         },

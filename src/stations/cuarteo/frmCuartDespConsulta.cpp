@@ -20,7 +20,7 @@ void frmCuartDesp::ConsultarCampo()
     contexto.lote = campo(QStringLiteral("IDTROPA"))->text();
     contexto.edita = Edita;
     const ConsultaCampoEstacion::Eleccion e =
-        ConsultaCampoEstacion(gDB(), gConsulta(), TablasEstacion::Cuarteo()).Consultar(tag, contexto);
+        ConsultaCampoEstacion(gDB(), gConsulta(), DescripcionEstacion::Cuarteo()).Consultar(tag, contexto);
     if (e.aviso) {
         e.aviso->Mostrar();
         return;

@@ -102,17 +102,17 @@ void frmCuartDesp::Form_Load(const QString& parametros)
 
 PreparacionEstacion frmCuartDesp::preparacion() const
 {
-    return PreparacionEstacion(gDB(), gUsuarioActual);
+    return PreparacionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Cuarteo());
 }
 
 MarcasStock frmCuartDesp::marcas() const
 {
-    return MarcasStock(gDB(), gUsuarioActual);
+    return MarcasStock(gDB(), gUsuarioActual, DescripcionEstacion::Cuarteo());
 }
 
 CorreccionEstacion frmCuartDesp::correcciones() const
 {
-    return CorreccionEstacion(gDB(), gUsuarioActual, TablasEstacion::Cuarteo());
+    return CorreccionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Cuarteo());
 }
 
 void frmCuartDesp::Inicializa()

@@ -17,7 +17,7 @@
 
 RegistroPesada frmCuartDesp::registroPesada() const
 {
-    return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual, {}});
+    return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual, {}, DescripcionEstacion::Cuarteo()});
 }
 
 short frmCuartDesp::UltimaSecuencia()
@@ -70,31 +70,24 @@ void frmCuartDesp::CmdAgregar_Click()
                   std::nullopt};
         // A weight copied from a grid row serves a correction, not a new piece.
         pesada.pesoCopiado = m_pesoCopiado;
-        if (!Edita) {
+        if (Edita) {
+            r = registro.Validar(pesada);
+        } else {
             // A new piece comes from an input piece of the run: its lot, sheet
-            // and key as its list line holds them.
+            // and key as its list line holds them. The run must exist and be
+            // open (RegistroPesada::RegistrarEnCorrida).
             const QTreeWidgetItem* linea = lineaPiezaMostrada();
             pesada.tropa = linea ? linea->text(0) : QString();
             pesada.planilla = linea ? linea->text(1) : QString();
             pesada.pieza = linea ? linea->text(6) : QString();
-            // The run must exist and be open; its header is only written for
-            // a piece that passed every other check.
-            // Its header is read once per load of the run.
-            qint64 numero = 0;
-            const bool sabidaAbierta = numeroPreparacion(&numero) && numero > 0 && numero == m_preparacionAbierta;
-            if (linea && !sabidaAbierta) {
-                r = registro.ValidarNueva(pesada);
-                if (r.avisos.empty()) {
-                    if (!preparacionAbierta()) {
-                        siguienteSecuencia();
-                        throw LeaveProcedure{};
-                    }
-                    m_preparacionAbierta = numero;
-                }
+            const RegistroPesada::Confirmacion c = registro.RegistrarEnCorrida(pesada, linea != nullptr, m_preparacionAbierta);
+            if (c.cabecera) {
+                c.cabecera->Mostrar();
+                siguienteSecuencia();
+                throw LeaveProcedure{};
             }
+            r = c.pesada;
         }
-        if (r.avisos.empty())
-            r = Edita ? registro.Validar(pesada) : registro.Registrar(pesada);
         // What the product field's own validation shows and leaves.
         if (!pesada.producto.trimmed().isEmpty()) {
             CampoInvalido = !r.descripcionProducto;

@@ -140,8 +140,7 @@ bool frmCuartDesp::MarcaTropaStock()
     // The entry weight as typed: a text that is no number is never stored as one.
     std::optional<Rechazo> aviso = RegistroPesada::AvisoNoEsNumero(txtfields[5]->text());
     if (!aviso)
-        aviso = marcas().Marcar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, id,
-                                campo(QStringLiteral("IdPreparacion"))->text().trimmed(),
+        aviso = marcas().Marcar(MarcasStock::Tabla::Stock, id, campo(QStringLiteral("IdPreparacion"))->text().trimmed(),
                                 gUtilidades().TextoAMoneda(txtfields[5]->text()));
     if (aviso)
         aviso->Mostrar();
@@ -164,8 +163,7 @@ void frmCuartDesp::CmdBorrar_Click()
     qint64 id = 0;
     if (parseWholeNumber(linea->text(kColIdStock), &id) && id > 0) {
         if (const std::optional<Rechazo> aviso =
-                marcas().Liberar(MarcasStock::Estacion::Cuarteo, MarcasStock::Tabla::Stock, id,
-                                 campo(QStringLiteral("IdPreparacion"))->text().trimmed())) {
+                marcas().Liberar(MarcasStock::Tabla::Stock, id, campo(QStringLiteral("IdPreparacion"))->text().trimmed())) {
             aviso->Mostrar();
             return;
         }

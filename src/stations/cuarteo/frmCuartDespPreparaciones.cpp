@@ -28,7 +28,7 @@ long frmCuartDesp::UltimoIngresoAbierto()
 
 CabeceraEstacion frmCuartDesp::cabeceras() const
 {
-    return CabeceraEstacion(gDB(), gUsuarioActual, TablasEstacion::Cuarteo());
+    return CabeceraEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Cuarteo());
 }
 
 bool frmCuartDesp::preparacionInexistente()

@@ -208,7 +208,7 @@ void Balanza::aplicarAlmacen()
     if (!flujo.isEmpty()) {
         qint64 valor = 0;
         if (!parseWholeNumber(flujo, &valor))
-            throw RuntimeError(MSComm::kValorNoValido, QStringLiteral("Valor de propiedad no válido"), QStringLiteral("MSComm"));
+            throw RuntimeError(ErrorEstandar::ValorDePropiedadNoValido, QStringLiteral("MSComm"));
         // Clamped into int range only; the port's own check refuses anything outside 0 to 3.
         MSComm1.setHandshaking(int(std::clamp<qint64>(valor, -1, 4)));
     }

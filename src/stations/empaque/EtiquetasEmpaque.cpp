@@ -72,7 +72,7 @@ std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c) const
             return r;
     }
     if (!c.ovino) {
-        const QString held = MarcasStock::TomadaPor(MarcasStock::Estacion::Empaque, MarcasStock::Tabla::Salida, n);
+        const QString held = MarcasStock::TomadaPor(DescripcionEstacion::Empaque(), MarcasStock::Tabla::Salida, n);
         ado::Recordset rs;
         m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ") + held, rs);
         const QString actual = rs.State() != 0 && !rs.EOF_() ? gUtilidades().ValorATexto(rs.Fields(0).Value()) : QString();

@@ -18,13 +18,13 @@ OrdenEmpaque::OrdenEmpaque(DB_Dll& db, QString usuario) : m_db(db), m_usuario(st
 
 CabeceraEstacion OrdenEmpaque::Cabeceras() const
 {
-    return CabeceraEstacion(m_db, m_usuario, TablasEstacion::Empaque());
+    return CabeceraEstacion(m_db, m_usuario, DescripcionEstacion::Empaque());
 }
 
 long OrdenEmpaque::UltimoIngresoAbierto(bool secundario) const
 {
     if (!secundario)
-        return PreparacionEstacion(m_db, m_usuario, TablasEstacion::Empaque()).UltimoIngresoAbierto();
+        return PreparacionEstacion(m_db, m_usuario, DescripcionEstacion::Empaque()).UltimoIngresoAbierto();
     // The order finished last; open orders (no finishing date) come after it.
     ado::Recordset rs;
     m_db.AbrirRecordset(QStringLiteral("select TOP 1 idpreparacion from V_MV_TROPA_EMPAQUE_CAB "
@@ -38,12 +38,12 @@ long OrdenEmpaque::UltimoIngresoAbierto(bool secundario) const
 std::optional<bool> OrdenEmpaque::EspecieDeSusMarcas(qint64 numero) const
 {
     const QString n = QString::number(numero);
-    using E = MarcasStock::Estacion;
     using T = MarcasStock::Tabla;
-    if (hayFila(m_db, QStringLiteral("SELECT TOP 1 ID FROM V_MV_TROPA_STOCK WHERE ") + MarcasStock::TomadaPor(E::Empaque, T::Stock, n)))
+    const DescripcionEstacion& empaque = DescripcionEstacion::Empaque();
+    if (hayFila(m_db, QStringLiteral("SELECT TOP 1 ID FROM V_MV_TROPA_STOCK WHERE ") + MarcasStock::TomadaPor(empaque, T::Stock, n)))
         return true;
     if (hayFila(m_db, QStringLiteral("SELECT TOP 1 ID FROM V_MV_TROPA_CUARTEODESP WHERE ")
-                          + MarcasStock::TomadaPor(E::Empaque, T::Salida, n)))
+                          + MarcasStock::TomadaPor(empaque, T::Salida, n)))
         return false;
     return std::nullopt;
 }

@@ -46,12 +46,12 @@ bool idDe(const GrillaFlex* g, int fila, qint64* id)
 
 CorreccionEstacion frmEmpaque2024::correcciones() const
 {
-    return CorreccionEstacion(gDB(), gUsuarioActual, TablasEstacion::Empaque());
+    return CorreccionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Empaque());
 }
 
 RegistroPesada frmEmpaque2024::registro() const
 {
-    RegistroPesada::Ajustes ajustes{gUsuarioActual, {}, TablasEstacion::Empaque()};
+    RegistroPesada::Ajustes ajustes{gUsuarioActual, {}, DescripcionEstacion::Empaque()};
     // Secondary packing weighs the boxes of orders primary packing finished.
     ajustes.finalizadaAdmitida = EmpaqueSecundario;
     return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, ajustes);
@@ -64,7 +64,7 @@ Rechazo frmEmpaque2024::cajaTomada() const
 
 short frmEmpaque2024::UltimaSecuencia()
 {
-    return PreparacionEstacion(gDB(), gUsuarioActual, TablasEstacion::Empaque())
+    return PreparacionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Empaque())
         .UltimaSecuencia(campo(QStringLiteral("IdPreparacion"))->text(), objectName());
 }
 
@@ -169,7 +169,7 @@ void frmEmpaque2024::cargaTropa()
             if (!n)
                 return;
             ado::Recordset rs;
-            PreparacionEstacion(gDB(), gUsuarioActual, TablasEstacion::Empaque()).AbrirPiezas(*n, rs);
+            PreparacionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Empaque()).AbrirPiezas(*n, rs);
             GrillaFlex::Llenado llenado(*MSFlexGrid5);
             int fila = 0;
             for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext()) {

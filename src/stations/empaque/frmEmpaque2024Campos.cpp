@@ -91,7 +91,7 @@ void frmEmpaque2024::validarPieza()
     QLineEdit* pieza = txtfields[0];
     // The key says where the piece lives; an order packs one species.
     const ValidacionPieza::Resultado r =
-        ValidacionPieza(gDB(), TablasEstacion::Empaque())
+        ValidacionPieza(gDB(), DescripcionEstacion::Empaque())
             .Validar(pieza->text(), campo(QStringLiteral("IdPreparacion"))->text(),
                      EsOvino ? ValidacionPieza::Piezas::Medias : ValidacionPieza::Piezas::Salida);
     // The piece on show: the one accepted, or a half refused while its lot's

@@ -28,7 +28,7 @@ void frmEmpaque2024::ConsultarCampo()
             contexto.tipoDesposte = ModGlobal::Cfg(QStringLiteral("TipoDesposte"));
     }
     const ConsultaCampoEstacion::Eleccion e =
-        ConsultaCampoEstacion(gDB(), gConsulta(), TablasEstacion::Empaque()).Consultar(tag, contexto);
+        ConsultaCampoEstacion(gDB(), gConsulta(), DescripcionEstacion::Empaque()).Consultar(tag, contexto);
     if (e.aviso) {
         e.aviso->Mostrar();
         return;

@@ -1,11 +1,11 @@
 // The cut list (the order's cut: two fixed ovine cuts, or the deboning articles
 // of rubro B) and the article list (rubro O) from which the box's product is
-// chosen.
+// chosen (stations/comun/ListaProductos.h).
 #include "frmEmpaque2024.h"
 #include "CortesEmpaque.h"
 #include "data/DB_Dll.h"
-#include "platform/suite/UtilidadesComunes.h"
 #include "startup/Configuracion.h"
+#include "stations/comun/ListaProductos.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,11 +13,9 @@
 
 namespace {
 
-// " WHERE IDTIPO='type' AND IDRUBRO='rubro'", both right-aligned in 4.
-QString filtroArticulos(const QString& tipo, const QString& rubro)
+ListaProductos productosEmpaque()
 {
-    return QStringLiteral(" WHERE IDTIPO=") + gDB().SQLValue(Variant(gUtilidades().AlinearDerecha(tipo, Variant(4))))
-           + QStringLiteral(" AND IDRUBRO=") + gDB().SQLValue(Variant(gUtilidades().AlinearDerecha(rubro, Variant(4))));
+    return ListaProductos(gDB(), [](const QString& clave) { return ModGlobal::Cfg(clave); });
 }
 
 } // namespace
@@ -31,13 +29,9 @@ void frmEmpaque2024::CargarProductos()
             QStringLiteral("CORTE EN CUARTOS (3 PARTES) CUARTO DELANTERO/TRASERO/CENTRAL - CORTES OVINOS CON HUESO"),
             QStringLiteral("3C")));
     } else {
-        ado::Recordset rs;
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS ")
-                                 + filtroArticulos(ModGlobal::Cfg(QStringLiteral("TipoDesposte")), QStringLiteral("B")),
-                             rs);
-        for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext())
-            cmbCortes->addItem(cortes::Entrada(gUtilidades().ValorATexto(rs.Fields(QStringLiteral("Descripcion")).Value()),
-                                               gUtilidades().ValorATexto(rs.Fields(QStringLiteral("IdArticulo")).Value())));
+        const ListaProductos productos = productosEmpaque();
+        for (const ListaProductos::Articulo& a : productos.DelTipo(productos.Desposte(QStringLiteral("B"))))
+            cmbCortes->addItem(cortes::Entrada(a.descripcion, a.codigo));
     }
     cmbCortes->setCurrentIndex(-1);
     if (cmbCortes->count() == 0)
@@ -51,28 +45,14 @@ QVariant frmEmpaque2024::cargarArticulos()
 {
     if (lblCategoriaTropa->text() == QLatin1String("."))
         return {};
-    const QString tipo = ModGlobal::Cfg(QStringLiteral("TipoDesposte"));
+    const ListaProductos productos = productosEmpaque();
+    const ListaProductos::Seleccion seleccion = productos.Desposte(QStringLiteral("O"));
     setWindowTitle(lblTitulo->text());
-    QString filtro;
-    if (tipo.trimmed().isEmpty()) {
-        lblArticulos->setText(QStringLiteral("Mostrando Todos los Articulos"));
-    } else {
-        filtro = filtroArticulos(tipo, QStringLiteral("O"));
-        lblArticulos->setText(QStringLiteral("Mostrando ")
-                              + gDB().DatosTabla(QStringLiteral("V_TA_TIPOARTICULO"), tipo, QStringLiteral("Descripcion"),
-                                                 QStringLiteral("idTIPO"))
-                                    .toString());
-    }
+    lblArticulos->setText(productos.Rotulo(seleccion));
     lblArticulos->repaint();
     LstProductos->clear();
-    if (tipo.trimmed().compare(QStringLiteral("MND"), Qt::CaseInsensitive) == 0)
-        return {};
-    ado::Recordset rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS ") + filtro, rs);
-    for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext())
-        LstProductos->addItem(gUtilidades().ValorATexto(rs.Fields(QStringLiteral("IdArticulo")).Value()).trimmed()
-                              + QStringLiteral(" - ")
-                              + gUtilidades().ValorATexto(rs.Fields(QStringLiteral("Descripcion")).Value()).trimmed());
+    for (const ListaProductos::Articulo& a : productos.Articulos(seleccion))
+        LstProductos->addItem(ListaProductos::Item(a));
     return {};
 }
 

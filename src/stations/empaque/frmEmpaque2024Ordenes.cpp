@@ -40,7 +40,7 @@ OrdenEmpaque frmEmpaque2024::orden() const
 
 MarcasStock frmEmpaque2024::marcas() const
 {
-    return MarcasStock(gDB(), gUsuarioActual);
+    return MarcasStock(gDB(), gUsuarioActual, DescripcionEstacion::Empaque());
 }
 
 std::optional<qint64> frmEmpaque2024::numeroOrden(bool avisar) const

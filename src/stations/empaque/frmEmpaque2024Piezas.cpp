@@ -83,7 +83,7 @@ void frmEmpaque2024::CargarTropasPreparadas()
     // The keys are read first: replaying a piece stamps its row again.
     std::vector<QString> claves;
     ado::Recordset rs;
-    marcas().AbrirTomadas(MarcasStock::Estacion::Empaque, tabla, QString::number(*n), rs);
+    marcas().AbrirTomadas(tabla, QString::number(*n), rs);
     for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext()) {
         auto valor = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
         if (tabla == MarcasStock::Tabla::Salida)
@@ -160,7 +160,7 @@ void frmEmpaque2024::MarcaTropaStock()
         return;
     }
     if (const std::optional<Rechazo> aviso =
-            marcas().Marcar(MarcasStock::Estacion::Empaque, tablaDe(lblLado->text()), id, QString::number(*n), kilos)) {
+            marcas().Marcar(tablaDe(lblLado->text()), id, QString::number(*n), kilos)) {
         aviso->Mostrar();
         return;
     }
@@ -210,7 +210,7 @@ void frmEmpaque2024::CmdBorrar_Click()
     if (parseWholeNumber(linea->text(kColIdStock), &id) && id > 0) {
         const auto tabla = MarcasStock::Tabla(linea->data(0, kRolTabla).toInt());
         if (const std::optional<Rechazo> aviso =
-                marcas().Liberar(MarcasStock::Estacion::Empaque, tabla, id, QString::number(*n))) {
+                marcas().Liberar(tabla, id, QString::number(*n))) {
             aviso->Mostrar();
             return;
         }

@@ -16,7 +16,7 @@ double valor(const QString& digitos) { return gUtilidades().TextoAMoneda(digitos
 double porFactor(const QString& digitos, const std::optional<double>& factor)
 {
     if (!factor)
-        throw RuntimeError(11, QStringLiteral("Division by zero"), QStringLiteral("ExisteArticulo"));
+        throw RuntimeError(ErrorEstandar::DivisionPorCero, QStringLiteral("ExisteArticulo"));
     return valor(digitos) / *factor;
 }
 

@@ -101,10 +101,10 @@ TEST_F(ProductInfo, EveryOtherReplyGivesFalseWithItsErrorText)
         {"boom", 500, "HTTP Status = 500"},
         {html, 200, QString::fromLatin1(html.left(500))},
         {"<p>ApiKey=a+b/c rejected, key a%2Bb%2Fc</p>", 200, "<p>ApiKey=... rejected, key ...</p>"},
-        {R"([{"data":{"description":"x","prices":[]}}])", 200, "Object required"},
-        {R"({"data":{"description":"x","prices":[{"priceDate":"31/12/2024","commerce":"c"}]}})", 200, "Type mismatch"},
-        {R"({"data":{"description":"x","prices":[{"commerce":null}]}})", 200, "Invalid use of Null"},
-        {R"({"data":{"description":"x","prices":[{"priceDate":"2024-01-01","commerce":"c","availableQuantity":3e9}]}})", 200, "Overflow"},
+        {R"([{"data":{"description":"x","prices":[]}}])", 200, "Se requiere un objeto"},
+        {R"({"data":{"description":"x","prices":[{"priceDate":"31/12/2024","commerce":"c"}]}})", 200, "No coinciden los tipos"},
+        {R"({"data":{"description":"x","prices":[{"commerce":null}]}})", 200, "Uso no válido de Null"},
+        {R"({"data":{"description":"x","prices":[{"priceDate":"2024-01-01","commerce":"c","availableQuantity":3e9}]}})", 200, "Desbordamiento"},
     };
     for (const Case& c : cases) {
         servidor.responder("/api/v1/ProductInfo/1", R{c.status, c.body, "text/html", {}});
@@ -120,7 +120,7 @@ TEST_F(ProductInfo, AFailedReplyKeepsTheOutputsItDidNotReach)
     servidor.responder("/api/v1/ProductInfo/1",
                        R{200, R"({"data":{"description":null,"descriptionBrand":"Otra"}})", "application/json", {}});
     EXPECT_FALSE(cliente.GetProductInfo(QStringLiteral("1")));
-    EXPECT_EQ(cliente.ErrMessage, QStringLiteral("Invalid use of Null"));
+    EXPECT_EQ(cliente.ErrMessage, QStringLiteral("Uso no válido de Null"));
     EXPECT_EQ(cliente.Description, QStringLiteral("Leche entera 1L"));
     EXPECT_EQ(cliente.DescriptionBrand, QStringLiteral("La Vaca"));
     EXPECT_EQ(cliente.Prices.size(), 3u);
@@ -128,7 +128,7 @@ TEST_F(ProductInfo, AFailedReplyKeepsTheOutputsItDidNotReach)
     servidor.responder("/api/v1/ProductInfo/1",
                        R{200, R"({"data":{"description":"Sin precios","imageName":"n.jpg"}})", "application/json", {}});
     EXPECT_FALSE(cliente.GetProductInfo(QStringLiteral("1")));
-    EXPECT_EQ(cliente.ErrMessage, QStringLiteral("Object required"));
+    EXPECT_EQ(cliente.ErrMessage, QStringLiteral("Se requiere un objeto"));
     EXPECT_EQ(cliente.Description, QStringLiteral("Sin precios"));
     EXPECT_EQ(cliente.DescriptionBrand, QString());
     EXPECT_TRUE(cliente.Prices.empty());

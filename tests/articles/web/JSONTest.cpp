@@ -30,13 +30,13 @@ QString dump(const JsonValue& v)
     return QString();
 }
 
-const char* const kDup = "This key is already associated with an element of this collection";
+const char* const kDup = "Esta clave ya está asociada con un elemento de esta colección";
 
 TEST(JsonReader, ReadsLenientTextAndDescribesEveryProblemInItsLine)
 {
     Regional::set(Regional::spanish()); // decimal comma: JSON numbers still use "."
     struct Case { QString in; QString value; QString errors; };
-    const QString dup = QString::fromLatin1(kDup);
+    const QString dup = QString::fromUtf8(kDup);
     const Case cases[] = {
         {"", "empty", "Invalid JSON"},
         {"   \r\n", "empty", "Invalid JSON"},
@@ -61,11 +61,11 @@ TEST(JsonReader, ReadsLenientTextAndDescribesEveryProblemInItsLine)
         {"['abc\\", "[\"abc\"]", "Missing ']': ['abc\\\r\n"},
         {"{\"a\":\"cut short", "{a:\"cut short\"}", "Missing '}': {\"a\":\"cut short\r\n"},
         {"{'a':1,'a':2}", "{a:1}", dup + ": a\r\n"},
-        {"[1,]", "[1]", "Type mismatch: ]\r\n"},
-        {"[T]", "[]", "Type mismatch: T]\r\n"},
-        {"[1e999, 2]", "[]", "Overflow: , 2]\r\n"},
-        {"{'a':[1,-],'b':2}", "{a:[1]}", "Type mismatch: ],'b':2}\r\nType mismatch: a\r\n"},
-        {"{'a':{'b':[1,x]},'c':1}", "{a:{b:[1]}}", "Type mismatch: x]},'c':1}\r\nType mismatch: b\r\nType mismatch: a\r\n"},
+        {"[1,]", "[1]", "No coinciden los tipos: ]\r\n"},
+        {"[T]", "[]", "No coinciden los tipos: T]\r\n"},
+        {"[1e999, 2]", "[]", "Desbordamiento: , 2]\r\n"},
+        {"{'a':[1,-],'b':2}", "{a:[1]}", "No coinciden los tipos: ],'b':2}\r\nNo coinciden los tipos: a\r\n"},
+        {"{'a':{'b':[1,x]},'c':1}", "{a:{b:[1]}}", "No coinciden los tipos: x]},'c':1}\r\nNo coinciden los tipos: b\r\nNo coinciden los tipos: a\r\n"},
         {"{'a':tru}", "{a:false,tru}:empty}", "Invalid Boolean at position 6 : tru}\r\nMissing '}': {'a':tru}\r\n"},
         {"{'a':nul}", "{a:empty,nul}:empty}", "Invalid null value at position 6 : nul}\r\nMissing '}': {'a':nul}\r\n"},
         {"[t,t,t]", "[]", "Invalid Boolean at position 2 : t,t,t]\r\nInvalid Boolean: t,t,t]\r\n"},

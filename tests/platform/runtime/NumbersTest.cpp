@@ -54,13 +54,17 @@ TEST(Amounts, BeyondTheRangeAreAnOverflowNeverAWrappedAmount)
     for (const Case& c : cases) {
         EXPECT_EQ(Money::holds(c.value), c.fits) << c.value;
         long number = 0;
+        QString text;
         try {
             const Money m = Money::fromDouble(c.value);
             EXPECT_EQ(m.toDouble() < 0, c.value < 0) << c.value;
         } catch (const RuntimeError& e) {
             number = e.Number();
+            text = e.Description();
         }
         EXPECT_EQ(number, c.fits ? 0 : 6) << c.value;
+        // The same words as every other overflow of the program.
+        EXPECT_EQ(text, c.fits ? QString() : QStringLiteral("Desbordamiento")) << c.value;
     }
     EXPECT_NO_THROW(Money::fromInt(922337203685477));
     EXPECT_THROW(Money::fromInt(922337203685478), RuntimeError);

@@ -14,7 +14,7 @@ const QDateTime kAhora(QDate(2026, 3, 5), QTime(10, 30, 0));
 
 struct Estacion {
     const char* nombre;
-    TablasEstacion tablas;
+    DescripcionEstacion tablas;
     qint64 mayor;      // the highest header of the demo, open and holding pieces
     const char* marca; // CONTROLADOPOR of a header it creates
 };
@@ -100,8 +100,8 @@ TEST_P(Cabeceras, SoloUnaCorridaAbiertaTomaPiezas)
 }
 
 INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Cabeceras,
-                         ::testing::Values(Estacion{"Cuarteo", TablasEstacion::Cuarteo(), 2, "CUARTEO"},
-                                           Estacion{"Empaque", TablasEstacion::Empaque(), 1, "EMPAQUE"}),
+                         ::testing::Values(Estacion{"Cuarteo", DescripcionEstacion::Cuarteo(), 2, "CUARTEO"},
+                                           Estacion{"Empaque", DescripcionEstacion::Empaque(), 1, "EMPAQUE"}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
         InstalarDialogosConsulta(nullptr, nullptr);
         db.gCnn.Close();
     }
-    ConsultaCampoEstacion consulta(const TablasEstacion& tablas) { return ConsultaCampoEstacion(db, *servicio, tablas); }
+    ConsultaCampoEstacion consulta(const DescripcionEstacion& tablas) { return ConsultaCampoEstacion(db, *servicio, tablas); }
     // What the screen knows: the lot field's text.
     static ConsultaCampoEstacion::Contexto deLote(const char* lote)
     {
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(ConsultaCampo, PiezasLibresDelLoteYSuClave)
 {
-    ConsultaCampoEstacion c = consulta(TablasEstacion::Cuarteo());
+    ConsultaCampoEstacion c = consulta(DescripcionEstacion::Cuarteo());
     respuesta = "44";
     EXPECT_EQ(c.Consultar("PIEZA", deLote(" 1002 ")).valor, "I202");
     ASSERT_EQ(mostradas.size(), 1u);
@@ -97,15 +97,15 @@ TEST_F(ConsultaCampo, UnaMediaSinSuFilaDeRomaneoNoEscribeNadaYDiceElPorQue)
     sinRomaneo(85);
     struct Caso {
         const char* nombre;
-        TablasEstacion tablas;
+        DescripcionEstacion tablas;
         ConsultaCampoEstacion::Contexto contexto;
         const char* elegida;
     };
     ConsultaCampoEstacion::Contexto ovino;
     ovino.ovino = true;
     const Caso casos[] = {
-        {"quartering", TablasEstacion::Cuarteo(), deLote("1002"), "44"},
-        {"ovine order", TablasEstacion::Empaque(), ovino, "85"},
+        {"quartering", DescripcionEstacion::Cuarteo(), deLote("1002"), "44"},
+        {"ovine order", DescripcionEstacion::Empaque(), ovino, "85"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -120,14 +120,14 @@ TEST_F(ConsultaCampo, UnaMediaSinSuFilaDeRomaneoNoEscribeNadaYDiceElPorQue)
 
 TEST_F(ConsultaCampo, ElEmpaqueOfreceLasPiezasYArticulosDeSuEspecie)
 {
-    ConsultaCampoEstacion c = consulta(TablasEstacion::Empaque());
+    ConsultaCampoEstacion c = consulta(DescripcionEstacion::Empaque());
     ConsultaCampoEstacion::Contexto bovino;
     bovino.tipoDesposte = "20";
     ConsultaCampoEstacion::Contexto ovino;
     ovino.ovino = true;
     respuesta = " 11 ";
     EXPECT_EQ(c.Consultar("PIEZA", bovino).valor, "C11");
-    EXPECT_TRUE(mostradas.back().Sql.contains("FROM V_MV_TROPA_CUARTEODESP WHERE (IDCOMPROBANTE IS NULL"));
+    EXPECT_TRUE(mostradas.back().Sql.contains("FROM V_MV_TROPA_CUARTEODESP WHERE (IDCOMPROBANTE = '' OR IDCOMPROBANTE IS NULL ) "));
     respuesta = "82";
     EXPECT_EQ(c.Consultar("PIEZA", ovino).valor, "I301");
     EXPECT_TRUE(mostradas.back().Sql.contains("CATEGORIA = 'OV'"));
@@ -145,7 +145,7 @@ TEST_F(ConsultaCampo, ElEmpaqueOfreceLasPiezasYArticulosDeSuEspecie)
 
 TEST_F(ConsultaCampo, ArticulosLotesFamiliasYFecha)
 {
-    ConsultaCampoEstacion c = consulta(TablasEstacion::Cuarteo());
+    ConsultaCampoEstacion c = consulta(DescripcionEstacion::Cuarteo());
     respuesta = "                    10110 ";
     EXPECT_EQ(c.Consultar("V_MA_ARTICULOS", deLote("")).valor, "10110");
     EXPECT_EQ(mostradas.back().Sql, "SELECT idArticulo,Descripcion FROM VT_MA_ARTICULOS");

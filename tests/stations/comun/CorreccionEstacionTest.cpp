@@ -14,7 +14,7 @@ namespace {
 
 struct Estacion {
     const char* nombre;
-    TablasEstacion tablas;
+    DescripcionEstacion tablas;
     qint64 corrida;            // a run of the demo
     qint64 primera, segunda;   // two of its rows
     qint64 ajena;              // a row of another run
@@ -171,7 +171,7 @@ TEST_P(Correcciones, LaGrillaNoGrabaUnNumeroQueNadieTecleo)
 TEST_P(Correcciones, ModificarSoloCambiaUnaFilaLibreDeSuCorrida)
 {
     const Estacion& e = GetParam();
-    const bool cuarteo = e.tablas.estacion == MarcasStock::Estacion::Cuarteo;
+    const bool cuarteo = e.tablas.piezas == DescripcionEstacion::Cuarteo().piezas;
     tomar(e.segunda);
     CorreccionEstacion::Cambio cambio{Money::fromDouble(70.5), QStringLiteral("10120 - X"), std::nullopt, std::nullopt, std::nullopt};
     if (cuarteo) {
@@ -260,8 +260,8 @@ TEST(PesoFila, NadaBorrarOCambiarDentroDeLosLimites)
 }
 
 INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Correcciones,
-                         ::testing::Values(Estacion{"Cuarteo", TablasEstacion::Cuarteo(), 2, 9, 10, 1},
-                                           Estacion{"Empaque", TablasEstacion::Empaque(), 1, 1, 2, 9}),
+                         ::testing::Values(Estacion{"Cuarteo", DescripcionEstacion::Cuarteo(), 2, 9, 10, 1},
+                                           Estacion{"Empaque", DescripcionEstacion::Empaque(), 1, 1, 2, 9}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

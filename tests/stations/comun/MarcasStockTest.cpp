@@ -11,12 +11,16 @@
 
 namespace {
 
-using Estacion = MarcasStock::Estacion;
+enum class Estacion { Cuarteo, Empaque };
 using Tabla = MarcasStock::Tabla;
 
 class MarcasStockTest : public ::testing::Test {
 protected:
-    MarcasStock marcas() { return MarcasStock(gDB(), QStringLiteral("operador")); }
+    MarcasStock marcas(Estacion e)
+    {
+        return MarcasStock(gDB(), QStringLiteral("operador"),
+                           e == Estacion::Cuarteo ? DescripcionEstacion::Cuarteo() : DescripcionEstacion::Empaque());
+    }
     QStringList fila(Tabla t, qint64 id)
     {
         return demo.Fila(QStringLiteral("SELECT %1, TC FROM %2 WHERE ID = %3")
@@ -26,7 +30,7 @@ protected:
     QStringList tomadas(Estacion e, Tabla t, const char* numero)
     {
         ado::Recordset rs;
-        marcas().AbrirTomadas(e, t, QString::fromLatin1(numero), rs);
+        marcas(e).AbrirTomadas(t, QString::fromLatin1(numero), rs);
         QStringList ids;
         for (; !rs.EOF_(); rs.MoveNext())
             ids << rs.Fields(QStringLiteral("ID")).Value().toString();
@@ -62,8 +66,8 @@ TEST_F(MarcasStockTest, ARunAndAnOrderOfOneNumberNeverShareAPiece)
     for (const Paso& p : pasos) {
         SCOPED_TRACE(p.nombre);
         const std::optional<Rechazo> aviso =
-            p.marcar ? marcas().Marcar(p.estacion, Tabla::Stock, 5, QStringLiteral("12"), kg)
-                     : marcas().Liberar(p.estacion, Tabla::Stock, 5, QStringLiteral("12"));
+            p.marcar ? marcas(p.estacion).Marcar(Tabla::Stock, 5, QStringLiteral("12"), kg)
+                     : marcas(p.estacion).Liberar(Tabla::Stock, 5, QStringLiteral("12"));
         EXPECT_EQ(aviso ? aviso->texto : QString(), QString::fromLatin1(p.refusal));
         EXPECT_EQ(fila(Tabla::Stock, 5), p.despues);
     }
@@ -74,8 +78,8 @@ TEST_F(MarcasStockTest, ARunAndAnOrderOfOneNumberNeverShareAPiece)
 TEST_F(MarcasStockTest, EachReloadListsOnlyItsOwnPieces)
 {
     const Money kg = Money::fromDouble(100);
-    ASSERT_FALSE(marcas().Marcar(Estacion::Cuarteo, Tabla::Stock, 5, QStringLiteral("12"), kg));
-    ASSERT_FALSE(marcas().Marcar(Estacion::Empaque, Tabla::Stock, 6, QStringLiteral("12"), kg));
+    ASSERT_FALSE(marcas(Estacion::Cuarteo).Marcar(Tabla::Stock, 5, QStringLiteral("12"), kg));
+    ASSERT_FALSE(marcas(Estacion::Empaque).Marcar(Tabla::Stock, 6, QStringLiteral("12"), kg));
     EXPECT_EQ(tomadas(Estacion::Cuarteo, Tabla::Stock, "12"), QStringList{QStringLiteral("5")});
     EXPECT_EQ(tomadas(Estacion::Empaque, Tabla::Stock, "12"), QStringList{QStringLiteral("6")});
     EXPECT_EQ(tomadas(Estacion::Empaque, Tabla::Salida, "1"), (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
@@ -100,7 +104,7 @@ TEST_F(MarcasStockTest, AnOutputRowHeldByAnotherOrderIsRefusedAndUntouched)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.id);
         const std::optional<Rechazo> aviso =
-            marcas().Marcar(Estacion::Empaque, Tabla::Salida, c.id, QString::fromLatin1(c.orden), kg);
+            marcas(Estacion::Empaque).Marcar(Tabla::Salida, c.id, QString::fromLatin1(c.orden), kg);
         EXPECT_EQ(aviso ? aviso->texto : QString(), QString::fromLatin1(c.refusal));
         EXPECT_EQ(fila(Tabla::Salida, c.id), c.despues);
     }

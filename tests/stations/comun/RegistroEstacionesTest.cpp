@@ -47,7 +47,7 @@ TEST(LimitesPeso, SeLeenDeLaConfiguracionConSusValoresPorDefecto)
 
 struct Estacion {
     const char* nombre;
-    TablasEstacion tablas;
+    DescripcionEstacion tablas;
     const char* corrida;
     short siguiente; // the run's next sequence
     bool cajas;      // a packing box: pieces in it and its two marks
@@ -178,8 +178,8 @@ TEST_P(Registro, UnaCorridaFinalizadaNoTomaPiezas)
 }
 
 INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Registro,
-                         ::testing::Values(Estacion{"Cuarteo", TablasEstacion::Cuarteo(), "2", 6, false},
-                                           Estacion{"Empaque", TablasEstacion::Empaque(), "1", 3, true}),
+                         ::testing::Values(Estacion{"Cuarteo", DescripcionEstacion::Cuarteo(), "2", 6, false},
+                                           Estacion{"Empaque", DescripcionEstacion::Empaque(), "1", 3, true}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

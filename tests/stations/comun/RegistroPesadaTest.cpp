@@ -106,6 +106,49 @@ TEST_F(RegistroPieza, LosRechazosTraenSusMensajesYSuCampoYNoEscribenNada)
     }
 }
 
+// "Confirma Pesada" of a new piece checks its run's header only for a piece that
+// passed every other check, once per run: the next free number gets its header
+// with its first piece, a finished run or a number that is no run takes none.
+// The cases build on each other: run 3 is the next free number until case 3.
+TEST_F(RegistroPieza, LaCabeceraDeLaOrdenSeExigeUnaVezYSoloParaUnaPiezaValida)
+{
+    struct Caso {
+        const char* nombre;
+        RegistroPesada::Pesada pesada;
+        bool conPieza;
+        qint64 abierta;        // the run found open before
+        const char* aviso;     // the piece's refusal ("" none)
+        const char* cabecera;  // the header's refusal ("" none)
+        bool registrada;
+        qint64 abiertaDespues;
+        int cabeceras;         // headers afterwards (the demo has runs 1 and 2)
+    };
+    const Caso casos[] = {
+        {"a refused piece reads no header", pesada("3", "999", "20"), true, 0, "El articulo ingresado no existe!", "", false, 0, 2},
+        {"no input piece: refused by the recording", pesada("3", "10110", "20", "", ""), false, 0, "debe informar la pieza", "",
+         false, 0, 2},
+        {"the next free number gets its header", pesada("3", "10110", "20"), true, 0, "", "", true, 3, 3},
+        {"a finished run takes no piece", pesada("1", "10110", "20"), true, 3, "", "La orden de produccion 1 esta finalizada",
+         false, 3, 3},
+        {"a number that is no run", pesada("9", "10110", "20"), true, 3, "",
+         "La orden de produccion 9 no existe\nUse \"Nueva \" para iniciar una orden", false, 3, 3},
+        {"the run found open is not read again", pesada("7", "10110", "20"), true, 7, "", "", true, 7, 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const long antes = piezas();
+        qint64 abierta = c.abierta;
+        const RegistroPesada::Confirmacion r = registro().RegistrarEnCorrida(c.pesada, c.conPieza, abierta);
+        EXPECT_EQ(r.pesada.avisos.empty() ? QString() : r.pesada.avisos.front().texto, QString::fromLatin1(c.aviso));
+        EXPECT_EQ(r.cabecera ? r.cabecera->texto : QString(), QString::fromLatin1(c.cabecera));
+        EXPECT_EQ(r.pesada.registrada(), c.registrada);
+        EXPECT_EQ(piezas(), antes + (c.registrada ? 1 : 0));
+        EXPECT_EQ(abierta, c.abiertaDespues);
+        EXPECT_EQ(transaccionesAbiertas(), 0);
+        EXPECT_EQ(demo.Columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEO_CAB")).value(0).toInt(), c.cabeceras);
+    }
+}
+
 TEST_F(RegistroPieza, GrabaConLaSiguienteSecuenciaDeSuOrden)
 {
     struct Caso {
@@ -197,8 +240,7 @@ TEST_F(RegistroPieza, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
 TEST_F(RegistroPieza, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
 {
     // Stock pieces 1 to 4 are in run 1; 5 and on are free.
-    const MarcasStock marcas(db, QStringLiteral("operador"));
-    using E = MarcasStock::Estacion;
+    const MarcasStock marcas(db, QStringLiteral("operador"), DescripcionEstacion::Cuarteo());
     using T = MarcasStock::Tabla;
     struct Caso {
         qint64 idStock;
@@ -215,7 +257,7 @@ TEST_F(RegistroPieza, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.idStock);
         const std::optional<Rechazo> aviso =
-            marcas.Marcar(E::Cuarteo, T::Stock, c.idStock, QString::fromLatin1(c.preparacion), Money::fromDouble(120.5));
+            marcas.Marcar(T::Stock, c.idStock, QString::fromLatin1(c.preparacion), Money::fromDouble(120.5));
         EXPECT_EQ(aviso ? aviso->texto : QString(), c.aviso);
         EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = %1").arg(c.idStock)).value(0),
                   c.queda);
@@ -224,10 +266,10 @@ TEST_F(RegistroPieza, LasMarcasDeStockTomanSoloPiezasLibresODeLaMismaOrden)
               QStringLiteral("120.5"));
 
     // Freeing: only while the piece is still in the run named; else the run that holds it.
-    const std::optional<Rechazo> ajena = marcas.Liberar(E::Cuarteo, T::Stock, 1, QStringLiteral("2"));
+    const std::optional<Rechazo> ajena = marcas.Liberar(T::Stock, 1, QStringLiteral("2"));
     EXPECT_EQ(ajena ? ajena->texto : QString(), QStringLiteral("ESTA PIEZA FUE PROCESADA 1"));
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 1")).value(0), QStringLiteral("1"));
-    EXPECT_FALSE(marcas.Liberar(E::Cuarteo, T::Stock, 5, QStringLiteral("2")));
+    EXPECT_FALSE(marcas.Liberar(T::Stock, 5, QStringLiteral("2")));
     EXPECT_EQ(demo.Columna(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 5")).value(0), QString());
 }
 

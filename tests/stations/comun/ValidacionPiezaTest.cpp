@@ -20,7 +20,7 @@ const char* const kFaena = "LA FAENA AUN NO ESTA FINALIZADA O NO EXISTE, DEBE FI
 
 struct Caso {
     const char* nombre;
-    TablasEstacion tablas;
+    DescripcionEstacion tablas;
     Piezas piezas;
     const char* preparacion;
     const char* clave;
@@ -34,8 +34,8 @@ TEST(ValidacionPieza, UnaRespuestaPorErrorEnAmbasEstaciones)
     Regional::set(Regional::spanish());
     ConexionDemo demo;
     TestDialogs dialogos; // the check shows nothing
-    const TablasEstacion cuarteo = TablasEstacion::Cuarteo();
-    const TablasEstacion empaque = TablasEstacion::Empaque();
+    const DescripcionEstacion cuarteo = DescripcionEstacion::Cuarteo();
+    const DescripcionEstacion empaque = DescripcionEstacion::Empaque();
     const Caso casos[] = {
         // The same mistakes, the same answers: a quartering run, an ovine order, a bovine order.
         {"no key, quartering", cuarteo, Piezas::Medias, "2", "  ", "debe informar la pieza", "", ""},
@@ -100,7 +100,7 @@ TEST(ValidacionPieza, ElDetalleDeUnaMediaYDeUnaPiezaDeCuarteo)
     // and its article, the stock row's date; an entry weight stamped earlier.
     gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET KgCuarteoIngreso = 131.25 WHERE ID = 45"));
     const ValidacionPieza::Resultado media =
-        ValidacionPieza(gDB(), TablasEstacion::Cuarteo()).Validar(QStringLiteral("d203"), QStringLiteral("2"));
+        ValidacionPieza(gDB(), DescripcionEstacion::Cuarteo()).Validar(QStringLiteral("d203"), QStringLiteral("2"));
     ASSERT_TRUE(media.detalle);
     const ValidacionPieza::Detalle& d = *media.detalle;
     EXPECT_EQ((QStringList{d.tropa, d.planilla, d.lado, d.secuencia, d.kg, d.categoria, d.kgIngreso}),
@@ -109,7 +109,7 @@ TEST(ValidacionPieza, ElDetalleDeUnaMediaYDeUnaPiezaDeCuarteo)
 
     // An output piece: its own weight and article, its production date.
     const ValidacionPieza::Resultado salida =
-        ValidacionPieza(gDB(), TablasEstacion::Empaque()).Validar(QStringLiteral("C9"), QStringLiteral("1"), Piezas::Salida);
+        ValidacionPieza(gDB(), DescripcionEstacion::Empaque()).Validar(QStringLiteral("C9"), QStringLiteral("1"), Piezas::Salida);
     ASSERT_TRUE(salida.detalle);
     EXPECT_EQ((QStringList{salida.detalle->lado, salida.detalle->secuencia, salida.detalle->kg, salida.detalle->kgIngreso}),
               (QStringList{"C", "1", "62", ""}));
@@ -122,11 +122,11 @@ TEST(ValidacionPieza, UnPesoNuloEsUnErrorDeSuPantalla)
     gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE v_mv_tropa_romaneo SET kgi = NULL WHERE ID = 204"));
     gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = NULL WHERE ID = 11"));
     struct Caso {
-        TablasEstacion tablas;
+        DescripcionEstacion tablas;
         Piezas piezas;
         const char* clave;
     };
-    for (const Caso& c : {Caso{TablasEstacion::Cuarteo(), Piezas::Medias, "I204"}, Caso{TablasEstacion::Empaque(), Piezas::Salida, "C11"}}) {
+    for (const Caso& c : {Caso{DescripcionEstacion::Cuarteo(), Piezas::Medias, "I204"}, Caso{DescripcionEstacion::Empaque(), Piezas::Salida, "C11"}}) {
         SCOPED_TRACE(c.clave);
         try {
             ValidacionPieza(gDB(), c.tablas).Validar(QString::fromLatin1(c.clave), QStringLiteral("2"), c.piezas);

@@ -282,7 +282,7 @@ TEST_F(PantallaEmpaque, F5WritesThePieceKeyOfTheOrdersSpeciesAndTheOvineCut)
     f5(0);
     f5(0);
     EXPECT_EQ(lista().last(), QStringLiteral("C11"));
-    EXPECT_TRUE(consultas[0].contains(QStringLiteral("FROM V_MV_TROPA_CUARTEODESP WHERE (IDCOMPROBANTE IS NULL")));
+    EXPECT_TRUE(consultas[0].contains(QStringLiteral("FROM V_MV_TROPA_CUARTEODESP WHERE (IDCOMPROBANTE = '' OR IDCOMPROBANTE IS NULL ) ")));
     pantalla.reset();
     LiberarGDB();
 

@@ -236,12 +236,12 @@ TEST_F(Resolucion, UnErrorVaAlDialogoYAbortarRespondeFalso)
     a.DecimalesCodigoBarra = QStringLiteral("5"); // no factor: the amount cannot be divided
     ResolucionArticulo r(db, a);
 
-    dialogos.expectMessage(ui::vbAbort, QStringLiteral("Division by zero"));
+    dialogos.expectMessage(ui::vbAbort, QStringLiteral("División por cero"));
     QString codigo = QStringLiteral("2201010012507");
     EXPECT_FALSE(r.ExisteArticulo(codigo));
 
     // Ignore goes on without the label's step: the whole code is looked up.
-    dialogos.expectMessage(ui::vbIgnore, QStringLiteral("Division by zero"));
+    dialogos.expectMessage(ui::vbIgnore, QStringLiteral("División por cero"));
     codigo = QStringLiteral("2201010012507");
     db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '%1' WHERE IDARTICULO = '%2'")
                               .arg(a25("2201010012507"), a25("20110")));

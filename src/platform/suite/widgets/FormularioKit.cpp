@@ -163,8 +163,7 @@ QLineEdit* FormularioKit::campoPorDatos(const std::vector<QLineEdit*>& campos, c
 {
     QLineEdit* campo = campoPorDatosSiHay(campos, nombre);
     if (!campo)
-        throw RuntimeError(340, QStringLiteral("No existe el elemento de la matriz de controles: ") + nombre,
-                           m_ventana.objectName());
+        throw RuntimeError(ErrorEstandar::ElementoDeMatrizInexistente, m_ventana.objectName()).ConDetalle(nombre);
     return campo;
 }
 
