@@ -4,6 +4,7 @@
 #include "data/TransaccionGuardada.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/GlobalesInicio.h"
+#include "stations/comun/DescripcionEstacion.h"
 #include <QStringList>
 
 namespace modTropas {
@@ -156,9 +157,10 @@ bool ArmarPlanillaEmpaque(qint32 idPreparacion, bool secundario)
     const QString n = QString::number(idPreparacion);
     if (secundario)
         return armarPlanilla(idPreparacion, {QStringLiteral("V_MV_TROPA_EMPAQUE"), QStringLiteral("IdPreparacion = ") + n});
-    // The quartering pieces the order holds (its number in IDCOMPROBANTE, TC 'EMP').
+    // The quartering pieces the order holds (its number in IDCOMPROBANTE, packing's TC mark).
     return armarPlanilla(idPreparacion, {QStringLiteral("V_MV_TROPA_CUARTEODESP"),
-                                         QStringLiteral("LTRIM(RTRIM(IDCOMPROBANTE)) = '") + n + QStringLiteral("' AND TC = 'EMP'"),
+                                         QStringLiteral("LTRIM(RTRIM(IDCOMPROBANTE)) = '") + n + QStringLiteral("' AND TC = '")
+                                             + DescripcionEstacion::Empaque().marcaTc + QStringLiteral("'"),
                                          false, true});
 }
 

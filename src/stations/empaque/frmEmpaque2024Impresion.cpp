@@ -3,6 +3,7 @@
 #include "frmEmpaque2024.h"
 #include "CortesEmpaque.h"
 #include "EtiquetasEmpaque.h"
+#include "stations/comun/DescripcionEstacion.h"
 #include "OrdenEmpaque.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
@@ -114,7 +115,8 @@ void frmEmpaque2024::CmdPrimario_Click()
     const QString orden = QString::number(*n);
     const QString seleccion =
         EsOvino ? QStringLiteral("{V_MV_TROPA_STOCK.nroremito}=") + entreComillas(orden)
-                      + QStringLiteral(" AND {V_MV_TROPA_STOCK.TC}='EMP'")
+                      + QStringLiteral(" AND {V_MV_TROPA_STOCK.TC}='") + DescripcionEstacion::Empaque().marcaTc
+                      + QStringLiteral("'")
                 : QStringLiteral("{V_MV_TROPA_STOCK.clasif4}=") + entreComillas(orden)
                       + QStringLiteral(" AND {V_MV_TROPA_STOCK.IDTROPA}=") + QString::number(corrida.tropa.value_or(0))
                       + QStringLiteral(" ");
