@@ -307,6 +307,13 @@ void MSComm::setInBufferCount(int n)
     m_puerto.clear(QSerialPort::Input);
 }
 
+void MSComm::Sondear()
+{
+    // Nothing there is no failure of the port: the time-out it reports goes.
+    if (PortOpen() && !m_puerto.waitForReadyRead(0) && m_puerto.error() == QSerialPort::TimeoutError)
+        m_puerto.clearError();
+}
+
 void MSComm::RaiseCommEvent(int evento)
 {
     m_commEvent = evento;

@@ -102,6 +102,11 @@ public:
     // Bytes waiting; setting it to 0 discards them.
     int InBufferCount() const;
     void setInBufferCount(int n);
+    // Takes what the driver holds now, without waiting for the event loop to
+    // notice it: raises the receive event at once when anything came. A closed
+    // port does nothing. (Whoever judges that the line went quiet asks first, so a
+    // busy event loop never passes for a quiet line.)
+    void Sondear();
 
     int CommEvent() const { return m_commEvent; }
     // Sets CommEvent and raises OnComm: how arrivals are reported, and how a line

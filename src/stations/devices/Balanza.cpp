@@ -1,6 +1,7 @@
 #include "Balanza.h"
 #include "AlmacenPuerto.h"
 #include "frmProps.h"
+#include "platform/serial/ParametrosPuerto.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -76,6 +77,8 @@ Balanza::Balanza(QWidget* formulario, const ControlesBalanza& controles, Configu
     TimerRespuesta.setSingleShot(true);
     TimerRespuesta.setInterval(kEsperaRespuesta);
     connect(&TimerRespuesta, &QTimer::timeout, this, &Balanza::sinRespuesta);
+    TimerSilencio.setSingleShot(true);
+    connect(&TimerSilencio, &QTimer::timeout, this, &Balanza::silencio);
     connect(&MSComm1, &MSComm::OnComm, this, &Balanza::MSComm1_OnComm);
     connect(&MSComm1, &MSComm::PortLost, this, &Balanza::alPerderPuerto);
     connect(CMdPesar, &QPushButton::clicked, this, &Balanza::CMdPesar_Click);
@@ -178,7 +181,7 @@ Balanza::Apertura Balanza::abrirConAlmacen(RuntimeError& falla)
         return Apertura::NoAbre;
     }
     // A reply cut short by the reopening is no reading, and its rest is none either.
-    m_lector.DescartarEnCurso();
+    descartarRespuestas();
     return Apertura::Abierto;
 }
 
@@ -244,11 +247,19 @@ void Balanza::GrabaBalanza()
 void Balanza::CMdPesar_Click()
 {
     try {
+        // With no request waiting, what the port holds (the rest of a reply whose
+        // wait ran out, noise) answers nothing: it goes before the request, where
+        // it drops nothing that answers it.
+        if (m_lector.Pendientes() == 0) {
+            MSComm1.setInBufferCount(0);
+            TimerSilencio.stop();
+        }
         MSComm1.setOutput(kSolicitud);
     } catch (const RuntimeError&) {
         // A closed port (scale not in use, or failed) simply gets no request.
         return;
     }
+    m_lector.Pedir();
     // The wait runs from the first request still unanswered.
     if (!TimerRespuesta.isActive())
         TimerRespuesta.start();
@@ -256,7 +267,14 @@ void Balanza::CMdPesar_Click()
 
 void Balanza::sinRespuesta()
 {
-    m_lector.DescartarEnCurso();
+    // A busy event loop is no silent scale: what the driver holds is taken first,
+    // and a reply under way is read when the line goes quiet.
+    MSComm1.Sondear();
+    if (m_lector.EnRafaga()) {
+        TimerRespuesta.start();
+        return;
+    }
+    descartarRespuestas();
     m_sinRespuesta = true;
     estado(kSinRespuesta);
     kilos->clear();
@@ -306,15 +324,50 @@ void Balanza::recibirRespuesta()
     } catch (const RuntimeError&) {
         return;
     }
-    // Whatever else is waiting in the port is the next reply: it stays there.
-    for (const LectorBalanza::Respuesta& respuesta : m_lector.Recibir(bytes))
+    mostrar(m_lector.Recibir(bytes));
+    // The reply ends where the line goes quiet.
+    if (m_lector.EnRafaga())
+        TimerSilencio.start(intervaloSilencio());
+}
+
+void Balanza::silencio()
+{
+    // A busy event loop is no quiet line: what the driver holds now is taken
+    // first, and when anything came the quiet starts again from it.
+    MSComm1.Sondear();
+    if (!TimerSilencio.isActive())
+        mostrar(m_lector.Silencio());
+}
+
+int Balanza::intervaloSilencio() const
+{
+    // Ten characters of ten bits each at the port's speed.
+    const std::optional<ParametrosPuerto> p = ParametrosPuerto::leer(MSComm1.Settings());
+    const qint64 velocidad = p && p->velocidad > 0 ? p->velocidad : 9600;
+    return int(std::clamp<qint64>((100 * 1000 + velocidad - 1) / velocidad, kSilencioMinimo, kEsperaRespuesta / 2));
+}
+
+void Balanza::descartarRespuestas()
+{
+    m_lector.Descartar();
+    TimerSilencio.stop();
+}
+
+void Balanza::mostrar(const std::vector<LectorBalanza::Respuesta>& respuestas)
+{
+    if (respuestas.empty())
+        return;
+    // Every request waiting was answered: the wait ends.
+    if (m_lector.Pendientes() == 0)
+        TimerRespuesta.stop();
+    for (const LectorBalanza::Respuesta& respuesta : respuestas)
         mostrarRespuesta(respuesta);
+    emit RespuestaLeida();
 }
 
 void Balanza::mostrarRespuesta(const LectorBalanza::Respuesta& respuesta)
 {
-    // The scale answered: the wait ends and a "no responde" line goes.
-    TimerRespuesta.stop();
+    // The scale answered: a "no responde" line goes.
     if (m_sinRespuesta) {
         m_sinRespuesta = false;
         lblDesc->clear();
@@ -343,7 +396,7 @@ void Balanza::mostrarRespuesta(const LectorBalanza::Respuesta& respuesta)
 void Balanza::alPerderPuerto(const RuntimeError& falla)
 {
     // A reply cut short by the lost device is no reading.
-    m_lector.DescartarEnCurso();
+    descartarRespuestas();
     estado(falla.Description());
     EstadoBalanza();
     if (m_abrirPedido)
@@ -439,6 +492,11 @@ bool Balanza::MostrarPropiedades(bool modal)
     connect(dialogo, &QDialog::accepted, this, &Balanza::AplicarPropiedades);
     dialogo->show();
     return false;
+}
+
+frmProps* Balanza::propiedades() const
+{
+    return m_props;
 }
 
 void Balanza::AplicarPropiedades()

@@ -8,11 +8,14 @@
 // settings services, calls IniciarBalanza while it loads and GrabaBalanza while
 // it unloads; the rest runs on the controls' and the port's events.
 //
-// Protocol: the request is the single byte 5 (ENQ). The replies are read out of
-// whatever pieces the port hands over by LectorBalanza, which says what a reply is.
-// A reading goes into the weight field; a reply that is no reading, a reply of
-// blanks and a request left unanswered empty it, so the field holds the reading of
-// the last request or nothing, never an older weight.
+// Protocol: the request is the single byte 5 (ENQ). A reply ends where the line
+// goes quiet (TimerSilencio, a few characters' time), and LectorBalanza reads what
+// came between a request and that silence, all or nothing (it says what a reply
+// is). What the port holds when a request goes out with none waiting answers
+// nothing and is emptied first; what comes after a request's wait ran out answers
+// nothing either. A reading goes into the weight field; what is no whole reply, a
+// reply of blanks and a request left unanswered empty it, so the field holds the
+// reading of the last request or nothing, never an older weight.
 //
 // A port that cannot be opened, or that fails or vanishes while open, is closed
 // and the operator told once; the scale then tries it again every few seconds
@@ -51,6 +54,9 @@ public:
     static constexpr int kIntervaloMaximo = 65535;    // the longest period the timer is given
     static constexpr int kIntervaloReapertura = 3000; // between quiet attempts on a failed port
     static constexpr int kEsperaRespuesta = 2000;     // a request unanswered this long: the scale is silent
+    // The shortest quiet that ends a reply: a USB adapter hands the bytes of one
+    // reply over in slices up to 16 ms apart. At low speeds ten characters' time.
+    static constexpr int kSilencioMinimo = 50;
     // The status line's word for a scale that does not answer.
     static inline const QString kSinRespuesta = QStringLiteral("La balanza no responde");
 
@@ -62,7 +68,8 @@ public:
     MSComm MSComm1;
     QTimer Timer1;
     QTimer TimerReapertura;
-    QTimer TimerRespuesta; // runs from a request until a complete reply
+    QTimer TimerRespuesta; // runs from a request until it is answered
+    QTimer TimerSilencio;  // runs from the last byte that came for a request
 
     // The screen's load: applies the stored scale settings and opens the port
     // when the scale is in use.
@@ -94,11 +101,13 @@ public:
     // Whether the automatic reading is switched on (it ticks only with a period above 0).
     bool Timer1Enabled() const { return m_timer1Habilitado; }
     // The port dialog while it is open.
-    frmProps* propiedades() const { return m_props; }
+    frmProps* propiedades() const;
 
 signals:
     // A reading was written into the weight field.
     void PesoLeido();
+    // What came for a request was read (a reading, a reply of blanks or a refusal).
+    void RespuestaLeida();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -109,10 +118,16 @@ private:
     void aplicarAlmacen();
     QString puertoAlmacenado() const;
     void recibirRespuesta();
+    // The line went quiet: what came for the requests is read.
+    void silencio();
+    int intervaloSilencio() const;
+    // Forgets the requests waiting and what came for them (port reopened or lost).
+    void descartarRespuestas();
+    void mostrar(const std::vector<LectorBalanza::Respuesta>& respuestas);
     void mostrarRespuesta(const LectorBalanza::Respuesta& respuesta);
     void alPerderPuerto(const RuntimeError& falla);
     void reintentarApertura();
-    // No complete reply in time: the old weight goes, so it is never confirmed again.
+    // No reply in time: the old weight goes, so it is never confirmed again.
     void sinRespuesta();
     // After "Aceptar" of the dialog "Conf. Balanza" opened: a closed port opens.
     void abrirTrasAceptar();

@@ -1,145 +1,169 @@
 #include "LectorBalanza.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
-#include <QRegularExpression>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 constexpr char16_t kSTX = 2;
 constexpr char16_t kETX = 3;
-// What a reply of a scale that counts 9 characters holds at the least: a shorter
-// one ended by a line end is a reply cut short, unless its frame says where it began.
-constexpr qsizetype kLargoMinimo = 9;
+constexpr char16_t kCR = u'\r';
+constexpr char16_t kLF = u'\n';
+constexpr qsizetype kAnchoPlano = 9;     // a plain reply
+constexpr qsizetype kAnchoEnMarco = 7;   // what a frame holds between STX and its end
 
-// Bytes below 0x20 (STX, ETX, CR, LF ...) that a scale puts around its reading.
-bool esByteControl(QChar c)
+bool esCifra(QChar c)
 {
-    return c.unicode() < 0x20;
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// ETX, CR and LF end a reply: the end of a frame opened by STX, or a line end.
-bool cierraRespuesta(QChar c)
+bool esBlanco(QChar c)
 {
-    return c == QChar(kETX) || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    return c == QLatin1Char(' ');
 }
 
-bool esSignoPeso(QChar c)
+// Blanks, an optional sign directly before the digits, the digits, right to the
+// end; or blanks only. Nothing else: no second sign, no point, no digits split by
+// a blank, no blank after them (where a last digit lost to a blank would read as
+// a weight ten times smaller).
+enum class Forma { Peso, Blancos, Ninguna };
+Forma formaDe(QStringView texto)
 {
-    return c == QLatin1Char('-') || c == QLatin1Char('+');
+    qsizetype i = 0;
+    const qsizetype n = texto.size();
+    while (i < n && esBlanco(texto[i]))
+        ++i;
+    if (i == n)
+        return Forma::Blancos;
+    if (texto[i] == QLatin1Char('-') || texto[i] == QLatin1Char('+'))
+        ++i;
+    const qsizetype cifras = i;
+    while (i < n && esCifra(texto[i]))
+        ++i;
+    return i > cifras && i == n ? Forma::Peso : Forma::Ninguna;
 }
 
-bool todoBlancos(const QString& texto)
+// After a reply: an optional CR, then an optional LF.
+qsizetype saltarFinDeLinea(const QString& rafaga, qsizetype i, bool conCR)
 {
-    return std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == QLatin1Char(' '); });
+    if (conCR && i < rafaga.size() && rafaga[i] == QChar(kCR))
+        ++i;
+    if (i < rafaga.size() && rafaga[i] == QChar(kLF))
+        ++i;
+    return i;
 }
 
-// What a scale sends once its frame is dropped: blanks, at most one sign before the
-// digits, the digits with at most one decimal point, blanks. Anything else
-// (letters, a second sign, digits split by blanks) is no reading.
-bool tieneFormaDePeso(const QString& texto)
+// The characters of the reply that begins at `i`, and where the next begins;
+// nothing when no reply of any form begins there, whole.
+struct Trozo {
+    QStringView texto;
+    qsizetype siguiente;
+};
+std::optional<Trozo> respuestaEn(const QString& rafaga, qsizetype i)
 {
-    static const QRegularExpression forma(QStringLiteral(R"(^[ ]*[-+]?[ ]*([0-9]+\.?[0-9]*|\.[0-9]+)[ ]*$)"));
-    return forma.match(texto).hasMatch();
+    const qsizetype n = rafaga.size();
+    if (rafaga[i] == QChar(kSTX)) {
+        const qsizetype fin = i + 1 + kAnchoEnMarco;
+        if (fin >= n)
+            return std::nullopt;
+        const QStringView texto = QStringView(rafaga).mid(i + 1, kAnchoEnMarco);
+        if (rafaga[fin] == QChar(kETX))
+            return Trozo{texto, saltarFinDeLinea(rafaga, fin + 1, true)};
+        if (rafaga[fin] == QChar(kCR))
+            return Trozo{texto, saltarFinDeLinea(rafaga, fin + 1, false)};
+        return std::nullopt;
+    }
+    if (i + kAnchoPlano > n)
+        return std::nullopt;
+    const QStringView texto = QStringView(rafaga).mid(i, kAnchoPlano);
+    // A "-" after the first character makes the reply one character longer: that
+    // character is a blank or the line's CR.
+    if (texto.indexOf(QLatin1Char('-')) >= 1) {
+        const qsizetype decimo = i + kAnchoPlano;
+        if (decimo >= n)
+            return std::nullopt;
+        if (esBlanco(rafaga[decimo]))
+            return Trozo{texto, saltarFinDeLinea(rafaga, decimo + 1, true)};
+        if (rafaga[decimo] == QChar(kCR))
+            return Trozo{texto, saltarFinDeLinea(rafaga, decimo + 1, false)};
+        return std::nullopt;
+    }
+    return Trozo{texto, saltarFinDeLinea(rafaga, i + kAnchoPlano, true)};
 }
 
 } // namespace
 
+void LectorBalanza::Pedir()
+{
+    if (m_pendientes == 0)
+        m_rafaga.clear();
+    ++m_pendientes;
+}
+
 std::vector<LectorBalanza::Respuesta> LectorBalanza::Recibir(const QString& bytes)
 {
-    m_buffer += bytes;
-    std::vector<Respuesta> salida;
-    while (tomarRespuesta(salida)) {
+    if (m_pendientes == 0)
+        return {};
+    m_rafaga += bytes;
+    if (m_rafaga.size() <= kRafagaMaxima)
+        return {};
+    // No scale answers requests with this much: the requests go unanswered, and
+    // the rest of it, until the line goes quiet, answers nothing.
+    Respuesta rechazo{Tipo::NoValida, m_rafaga, Money()};
+    Descartar();
+    return {rechazo};
+}
+
+std::vector<LectorBalanza::Respuesta> LectorBalanza::Silencio()
+{
+    if (m_rafaga.isEmpty())
+        return {};
+    const QString rafaga = std::exchange(m_rafaga, QString());
+    std::optional<std::vector<Respuesta>> respuestas = Descomponer(rafaga);
+    if (!respuestas) {
+        // Damage: no part of it is a reading, and the requests it answered (how
+        // many is past knowing) wait no more.
+        m_pendientes = 0;
+        return {Respuesta{Tipo::NoValida, rafaga, Money()}};
     }
-    return salida;
+    // Replies beyond the requests waiting came first: they answer none of them.
+    const auto contestadas = std::min<std::size_t>(respuestas->size(), std::size_t(m_pendientes));
+    respuestas->erase(respuestas->begin(), respuestas->end() - qsizetype(contestadas));
+    m_pendientes -= int(contestadas);
+    return *respuestas;
 }
 
-void LectorBalanza::DescartarEnCurso()
+void LectorBalanza::Descartar()
 {
-    if (EnCurso())
-        m_descartar = true;
+    m_rafaga.clear();
+    m_pendientes = 0;
 }
 
-void LectorBalanza::saltarControles()
+std::optional<std::vector<LectorBalanza::Respuesta>> LectorBalanza::Descomponer(const QString& rafaga)
 {
-    qsizetype i = 0;
-    for (; i < m_buffer.size() && esByteControl(m_buffer.at(i)); ++i) {
-        // A frame opened with nothing in it ends here (or is cut by a new STX): it
-        // was the reply under way.
-        if (m_marco)
-            m_descartar = false;
-        m_marco = m_buffer.at(i) == QChar(kSTX);
-    }
-    m_buffer.remove(0, i);
-}
-
-bool LectorBalanza::tomarRespuesta(std::vector<Respuesta>& salida)
-{
-    saltarControles();
-    if (m_buffer.isEmpty())
-        return false;
-
-    const qsizetype largo = m_buffer.left(9).indexOf(QLatin1Char('-')) >= 1 ? 10 : 9;
-    qsizetype fin = -1;      // where the reply's characters end
-    qsizetype consumidos = 0; // what it takes out of the buffer
-    bool cortada = false;    // cut by something that belongs to no reading
-    bool porMarca = false;   // ended by its ETX or line end
-    bool conCifras = false;  // a character other than a blank or a sign came
-    qsizetype blancos = -1;  // where blanks after such a character began
-    const qsizetype hasta = std::min(m_buffer.size(), largo);
-    for (qsizetype i = 0; i < hasta && fin < 0; ++i) {
-        const QChar c = m_buffer.at(i);
-        if (cierraRespuesta(c)) {
-            // The mark stays: it is skipped before the next reply.
-            fin = consumidos = i;
-            porMarca = true;
-        } else if (c == QChar(kSTX)) {
-            // Another frame begins: this one was cut; the new one stays whole.
-            fin = consumidos = i;
-            cortada = true;
-        } else if (esByteControl(c)) {
-            fin = i;
-            consumidos = i + 1;
-            cortada = true;
-        } else if (c == QLatin1Char(' ')) {
-            if (conCifras && blancos < 0)
-                blancos = i;
-        } else if (blancos >= 0) {
-            // Characters, blanks, characters: what is left of a reply that stopped
-            // short, then the next one, which begins with its blanks.
-            fin = consumidos = blancos;
-            cortada = true;
-        } else if (!esSignoPeso(c)) {
-            conCifras = true;
+    std::vector<Respuesta> respuestas;
+    for (qsizetype i = 0; i < rafaga.size();) {
+        const std::optional<Trozo> trozo = respuestaEn(rafaga, i);
+        if (!trozo)
+            return std::nullopt;
+        Respuesta respuesta{Tipo::Blancos, trozo->texto.toString(), Money()};
+        switch (formaDe(trozo->texto)) {
+        case Forma::Ninguna: return std::nullopt;
+        case Forma::Blancos: break;
+        case Forma::Peso: {
+            const std::optional<Money> kilos = Kilos(respuesta.texto);
+            if (!kilos)
+                return std::nullopt;
+            respuesta.tipo = Tipo::Lectura;
+            respuesta.kilos = *kilos;
+            break;
         }
-    }
-    if (fin < 0) {
-        if (m_buffer.size() < largo)
-            return false;
-        fin = consumidos = largo;
-    }
-
-    Respuesta respuesta{Tipo::NoValida, m_buffer.left(fin), Money()};
-    const bool enMarco = m_marco;
-    m_buffer.remove(0, consumidos);
-    m_marco = false;
-    if (m_descartar) {
-        m_descartar = false;
-        return true;
-    }
-    const bool corta = porMarca && !enMarco && respuesta.texto.size() < kLargoMinimo;
-    if (!cortada && !corta) {
-        if (todoBlancos(respuesta.texto)) {
-            respuesta.tipo = Tipo::Blancos;
-        } else if (tieneFormaDePeso(respuesta.texto)) {
-            if (const std::optional<Money> kilos = Kilos(respuesta.texto)) {
-                respuesta.tipo = Tipo::Lectura;
-                respuesta.kilos = *kilos;
-            }
         }
+        respuestas.push_back(respuesta);
+        i = trozo->siguiente;
     }
-    salida.push_back(respuesta);
-    return true;
+    return respuestas;
 }
 
 std::optional<Money> LectorBalanza::Kilos(const QString& texto)

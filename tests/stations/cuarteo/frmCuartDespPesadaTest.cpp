@@ -1,6 +1,6 @@
 // "Confirma Pesada" and the output grid on the station screen: what lands in the
 // database, in the grid and in the label requests.
-#include "EntregasBalanza.h"
+#include "BalanzaDePantalla.h"
 #include "EstacionEnPrueba.h"
 #include "controls/CeldasGrilla.h"
 #include <QTimer>
@@ -65,8 +65,9 @@ TEST_F(Pesada, LimitesDePesoYFormaDelPeso)
     EXPECT_EQ(pantalla->etiquetasPedidas.size(), 3u);
 }
 
-// What the scale puts into the weight field is a reply it sent, whole, or nothing;
-// "Confirma Pesada" records that weight or refuses the empty field.
+// What the scale puts into the weight field is a reply it sent, whole, to the
+// last request, or nothing; "Confirma Pesada" records that weight or refuses the
+// empty field.
 TEST_F(Pesada, LaBalanzaSoloDaPesosQueMando)
 {
     BalanzaDePantalla balanza(cn);
@@ -75,18 +76,19 @@ TEST_F(Pesada, LaBalanzaSoloDaPesosQueMando)
     for (const EntregaBalanza& e : entregasBalanza()) {
         SCOPED_TRACE(e.caso);
         balanza.entregar(p.balanza(), e);
-        EXPECT_EQ(campo(2)->text(), QString::fromLatin1(e.kilos));
+        const QString kilos = QString::fromLatin1(e.kilos());
+        EXPECT_EQ(campo(2)->text(), kilos);
         const long antes = piezasDe(2);
         campo(3)->setText(QStringLiteral("10110"));
-        if (!*e.kilos)
+        if (kilos.isEmpty())
             dialogos.expectMessage(ui::vbOK, QStringLiteral("El kilaje ingresado es menor al minimo permitido!"));
         p.CmdAgregar->click();
-        if (!*e.kilos) {
+        if (kilos.isEmpty()) {
             EXPECT_EQ(piezasDe(2), antes);
             continue;
         }
         EXPECT_EQ(piezasDe(2), antes + 1);
-        EXPECT_EQ(ultima("KG"), QStringLiteral("123.4"));
+        EXPECT_EQ(ultima("KG"), QString(kilos).replace(u',', u'.'));
     }
 }
 

@@ -2,7 +2,6 @@
 #include "stations/devices/AlmacenPuerto.h"
 #include "stations/devices/frmProps.h"
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -58,46 +57,17 @@ QString AnfitrionBalanza::almacenado(const QString& clave)
 
 bool AnfitrionBalanza::esperar(const std::function<bool()>& condicion, int ms)
 {
-    if (condicion())
-        return true;
-    const QDeadlineTimer plazo(ms);
-    // The wait wakes on what it waits for (the port's data, a timer of the code
-    // under test) and at least this often, for a condition on the fake scale's
-    // side and for the time-out.
-    QTimer despertador;
-    despertador.start(10);
-    do {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (condicion())
-            return true;
-    } while (!plazo.hasExpired());
-    return condicion();
+    return conduccion::esperar(condicion, ms);
 }
 
-void AnfitrionBalanza::responder(const QByteArray& bytes)
+void AnfitrionBalanza::responder(const std::vector<QByteArray>& trozos)
 {
-    int recibidos = 0;
-    auto conexion = QObject::connect(&balanza->MSComm1, &MSComm::OnComm, [&] { recibidos = 1; });
-    balanzaSimulada.enviar(bytes);
-    // The scale's handler runs before this one, so once an event came and the
-    // port holds nothing more, the reply has been taken.
-    EXPECT_TRUE(esperar([&] { return recibidos > 0 && balanza->MSComm1.InBufferCount() == 0; }))
-        << bytes.toHex(' ').constData();
-    QObject::disconnect(conexion);
+    conduccion::responder(*balanza, balanzaSimulada, trozos);
 }
 
-std::vector<QString> AnfitrionBalanza::lecturasDe(const std::vector<QByteArray>& trozos)
+void AnfitrionBalanza::contestar(const QByteArray& bytes)
 {
-    std::vector<QString> lecturas;
-    auto conexion = QObject::connect(balanza.get(), &Balanza::PesoLeido, [&] { lecturas.push_back(kilos->text()); });
-    for (const QByteArray& trozo : trozos)
-        responder(trozo);
-    const std::size_t antes = lecturas.size();
-    responder("   000100");
-    EXPECT_TRUE(esperar([&] { return lecturas.size() > antes; })) << "the good reply after the pieces gave no reading";
-    QObject::disconnect(conexion);
-    return lecturas;
+    conduccion::contestar(*balanza, balanzaSimulada, {bytes});
 }
 
 int AnfitrionBalanza::solicitudes()

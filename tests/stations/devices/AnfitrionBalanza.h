@@ -3,6 +3,7 @@
 // settings rows in memory, a fake scale on a pseudo-terminal pair, and the port
 // settings store in a temporary folder pointing at that fake scale.
 #include "BalanzaSimulada.h"
+#include "EntregasBalanza.h"
 #include "stations/devices/Balanza.h"
 #include <QLineEdit>
 #include <QMap>
@@ -42,19 +43,14 @@ public:
     void almacenar(const QString& clave, const QString& valor);
     QString almacenado(const QString& clave);
 
-    // Waits (running events) until the condition holds; false on time-out. The
-    // time-out only ends a wait that would never end: a loaded machine under the
-    // sanitizers may take seconds for what takes milliseconds here.
+    // Waits (running events) until the condition holds; false on time-out.
     static bool esperar(const std::function<bool()>& condicion, int ms = 20000);
-    // Sends bytes in one write and waits until the scale has read all of them (a
-    // pseudo-terminal hands one small write to the reader in one piece).
-    void responder(const QByteArray& bytes);
-    // The readings the weight field takes while the scale receives the pieces, each
-    // written once the one before has been read, so a piece of one byte arrives as
-    // an event of its own. A good reply ("   000100", read as "10") follows them and
-    // its reading, the last of the list, ends the wait: every reading the pieces
-    // gave comes before it, and anything they left behind would spoil it.
-    std::vector<QString> lecturasDe(const std::vector<QByteArray>& trozos);
+    // A request ("PESAR"), then the scale writes the pieces one after another and
+    // the reply is read once the line goes quiet.
+    void responder(const QByteArray& bytes) { responder(std::vector<QByteArray>{bytes}); }
+    void responder(const std::vector<QByteArray>& trozos);
+    // The scale writes, with no new request, for the one already waiting.
+    void contestar(const QByteArray& bytes);
     // The number of requests (byte 5) the fake scale received since the last call;
     // any other byte fails the test.
     int solicitudes();

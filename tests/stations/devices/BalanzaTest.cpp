@@ -53,56 +53,47 @@ TEST_F(BalanzaAbierta, RequestsGoOutOnPesarAndOnEveryTick)
 
 TEST_F(BalanzaAbierta, RepliesBecomeKilogramsInTheWeightField)
 {
-    // A field nothing completed leaves as it was; a reply that gives no weight empties it.
-    const QString sinCambio = QStringLiteral("77");
+    // What is no whole reply empties the field: no weight to confirm a piece with.
     const QString vacio;
     const struct {
         const char* caso;
-        std::vector<QByteArray> trozos; // the field must not change before the last one
+        std::vector<QByteArray> trozos; // one burst, written one after another
         QString kilos;
     } casos[] = {
         {"1234 tenths", {"   001234"}, "123,4"},
         {"whole kilograms drop the decimals", {"   001230"}, "123"},
+        {"blanks before the digits", {"      567"}, "56,7"},
         {"eight characters, then the ninth", {"   00123", "4"}, "123,4"},
-        {"a '-' after the first waits for ten", {" -0000055", " "}, "-5,5"},
+        {"a '-' after the first makes ten", {" -0000055", " "}, "-5,5"},
         {"a leading '-' completes at nine", {"-00000055"}, "-5,5"},
         {"a plus sign", {"+00001234"}, "123,4"},
-        {"a decimal point", {"   0012.3"}, "12,3"},
         {"line ends after a negative reading", {"  -000123\r\n"}, "-12,3"},
-        {"what follows the ninth character waits for the rest of its reply", {"  0001230XY"}, "123"},
-        {"two replies read together", {"   000012   000012"}, "1,2"},
-        {"a reply and the start of the next", {"   000150   00"}, "15"},
+        {"two replies, the last answers", {"   000012   000013"}, "1,3"},
         {"framed: STX, sign, six digits, CR", {"\x02+001234\r"}, "123,4"},
-        {"framed negative completes at nine", {"\x02-000055\r"}, "-5,5"},
+        {"framed negative", {"\x02-000055\r"}, "-5,5"},
         {"framed with a blank for the sign", {"\x02 001234\r"}, "123,4"},
         {"framed in two parts", {"\x02+0012", "34\r"}, "123,4"},
         {"STX, then ETX and a line end after the reading", {"\x02+001234\x03\r\n"}, "123,4"},
         {"STX before and ETX after", {"\x02" "0001234\x03"}, "123,4"},
-        {"framed, the head of the next frame waits for its rest", {"\x02+000150\r\x02+0009"}, "15"},
+        {"a reply and the head of another", {"   000150   00"}, vacio},
+        {"a decimal point", {"   0012.3"}, vacio},
+        {"letters after the reply", {"  0001230XY"}, vacio},
+        {"a short frame", {"\x02+01\r"}, vacio},
+        {"a frame cut by another", {"\x02+0012\x02+001234\r"}, vacio},
         {"a control byte inside the reading", {"\x02+00\x05" "1234"}, vacio},
-        {"a frame of three characters is complete at its CR", {"\x02+01\r\x02+012"}, "0,1"},
-        {"a frame cut short by another STX: the other reads whole", {"\x02+0012\x02+001234\r"}, "123,4"},
-        {"framing bytes only", {"\x02\x03\r\n\x02\x03\r\n\x02"}, sinCambio},
+        {"framing bytes only", {"\x02\x03\r\n\x02\x03\r\n\x02"}, vacio},
         {"framed garbage", {"\x02X1Y2Z3W\r"}, vacio},
         {"nine blanks", {"         "}, vacio},
         {"letters between the digits", {"X1Y2Z3W4V"}, vacio},
-        {"garbage without digits", {"ABCDEFGHI"}, vacio},
         {"a second '-' after a leading one", {"-0-000055"}, vacio},
         {"two signs", {"-+0001234"}, vacio},
         {"digits split by a blank", {"   12 345"}, vacio},
-        {"two decimal points", {"  01.2.34"}, vacio},
         {"a sign after the digits", {"  000123-0"}, vacio},
-        {"no digits but a sign", {"---------x"}, vacio},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        a.kilos->setText(sinCambio);
-        for (std::size_t i = 0; i < c.trozos.size(); ++i) {
-            if (i > 0) {
-                EXPECT_EQ(a.kilos->text(), sinCambio) << "complete before its last character";
-            }
-            a.responder(c.trozos[i]);
-        }
+        a.kilos->setText(QStringLiteral("77"));
+        a.responder(c.trozos);
         EXPECT_EQ(a.kilos->text(), c.kilos);
         // Nothing of it is left to spoil the next reply.
         a.responder("   000100");
@@ -125,7 +116,6 @@ TEST_F(BalanzaAbierta, EveryReplyFormGivesItsWeightInWhateverPiecesItArrives)
         {"negative", "-00000055", "-5,5"},
         {"negative, ten characters", " -0000055 ", "-5,5"},
         {"negative, CR LF ended", "  -000123\r\n", "-12,3"},
-        {"negative, ten characters, CR LF ended", "  -001234\r\n", "-123,4"},
         {"negative, STX ... CR", "\x02-000055\r", "-5,5"},
     };
     for (const auto& f : formas) {
@@ -140,32 +130,18 @@ TEST_F(BalanzaAbierta, EveryReplyFormGivesItsWeightInWhateverPiecesItArrives)
 
         for (const auto& [como, trozos] : entregas) {
             SCOPED_TRACE(std::string(f.forma) + ", " + como);
-            EXPECT_EQ(a.lecturasDe(trozos), (std::vector<QString>{f.kilos, "10"}));
+            a.kilos->clear();
+            a.responder(trozos);
+            EXPECT_EQ(a.kilos->text(), f.kilos);
         }
     }
 }
 
-TEST_F(BalanzaAbierta, BytesAroundAReadingNeverTakeThePlaceOfItsDigits)
+TEST_F(BalanzaAbierta, AWeightIsOnlyAWholeReplyToTheLastRequest)
 {
-    const struct {
-        const char* caso;
-        std::vector<QByteArray> trozos; // one write each
-        std::vector<QString> lecturas;
-    } casos[] = {
-        {"a reply's CR LF after its ninth character", {"   001234", "\r\n", "   005678"}, {"123,4", "567,8"}},
-        {"its LF alone", {"   001234\r", "\n", "   005678"}, {"123,4", "567,8"}},
-        {"a frame's ETX with the reply, its line end after it", {"\x02+001234\x03", "\r\n", "   005678"}, {"123,4", "567,8"}},
-        {"a lone STX, then an unframed reading", {"\x02", "   001234"}, {"123,4"}},
-        {"an empty frame and a reading in one read", {"\x02\x03   001234"}, {"123,4"}},
-        {"an empty frame, then a framed reading", {"\x02\x03", "\x02+001234\r"}, {"123,4"}},
-        {"two empty frames, then a reading", {"\x02\x03\x02\x03", "   001234"}, {"123,4"}},
-        {"a short frame ends at its CR: the next reply stays whole", {"\x02+0150\r", "   001234"}, {"15", "123,4"}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.caso);
-        std::vector<QString> esperadas = c.lecturas;
-        esperadas.emplace_back("10");
-        EXPECT_EQ(a.lecturasDe(c.trozos), esperadas);
+    for (const EntregaBalanza& e : entregasBalanza()) {
+        SCOPED_TRACE(e.caso);
+        entregar(b, a.balanzaSimulada, e);
     }
 }
 
@@ -182,7 +158,6 @@ TEST_F(BalanzaAbierta, AnUnansweredRequestEmptiesTheWeightAndTheAnswerClearsTheS
     a.solicitudes();
 
     // A request answered in time keeps its weight and the line goes.
-    b.CMdPesar->click();
     a.responder("   000150");
     EXPECT_EQ(a.kilos->text(), QStringLiteral("15"));
     EXPECT_EQ(b.lblDesc->text(), QString());
@@ -224,7 +199,9 @@ TEST_F(BalanzaAbierta, KilogramsUseTheWorkstationsDecimalSeparator)
 
 TEST_F(BalanzaAbierta, AReopenedPortStartsANewReply)
 {
-    a.responder("   00");
+    // Half a reply to a request, then the port opened anew: neither answers anything.
+    b.CMdPesar_Click();
+    a.balanzaSimulada.enviar("   00");
     b.AbrirComm();
     ASSERT_TRUE(b.MSComm1.PortOpen());
     a.responder("   000100");
@@ -261,7 +238,8 @@ TEST_F(BalanzaAbierta, PortEventsShowOnTheStatusLineAndErrorsAskTheOperator)
 TEST_F(BalanzaAbierta, AScaleThatGoesAwayIsToldOnceAndTakenBackWhenItReturns)
 {
     EXPECT_TRUE(b.ImgOn->isVisibleTo(&a.formulario));
-    a.responder("   00"); // cut short by the lost device: not part of the next reply
+    b.CMdPesar_Click();
+    a.balanzaSimulada.enviar("   00"); // cut short by the lost device: not part of the next reply
     dialogos.expectMessage(ui::vbOK, a.balanzaSimulada.dispositivo());
     a.balanzaSimulada.apagar();
     ASSERT_TRUE(a.esperar([&] { return !b.MSComm1.PortOpen(); }));
@@ -280,7 +258,7 @@ TEST_F(BalanzaAbierta, AScaleThatGoesAwayIsToldOnceAndTakenBackWhenItReturns)
     b.CMdPesar->click();
     ASSERT_TRUE(a.esperar([&] { return !a.balanzaSimulada.acumulado().isEmpty(); }));
     EXPECT_EQ(a.solicitudes(), 1);
-    a.responder("   001234");
+    a.contestar("   001234");
     EXPECT_EQ(a.kilos->text(), "123,4");
 
     // A second failure is a new one: told once again.

@@ -1,100 +1,145 @@
 #pragma once
-// A station screen's scale on the far end of a pseudo-terminal, and the ways its
-// replies arrive that once put a weight nobody sent into the weight field: two
-// replies in flight (PESAR pressed twice, or the automatic reading), a reply whose
-// wait ran out halfway, a line end inside the digits, a refused reply after a good
-// one. Both station screens run the same table through their real scale.
+// A scale on the far end of a pseudo-terminal driven the way an operator meets
+// it: a request ("PESAR"), what the scale writes for it, the line going quiet;
+// bytes that come with no request; a request nobody answers. Every wait is on
+// what the program does (the reply read, the bytes taken, the status line), never
+// on the clock, so a busy machine only makes it slower.
+//
+// The table is what once put a weight nobody sent into the weight field: a reply
+// that lost or gained a byte, then the next one; a frame that lost a digit; a
+// stray byte; the rest of a reply after its wait ran out; two requests in flight.
+// The scale's own tests and both station screens run it through their real scale.
 #include "BalanzaSimulada.h"
-#include "platform/ado/Connection.h"
-#include "stations/devices/AlmacenPuerto.h"
 #include "stations/devices/Balanza.h"
-#include "stations/devices/frmProps.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
 #include <vector>
 
-// One write of the scale, or (empty, `vence`) a request whose wait runs out.
+namespace conduccion {
+
+// Runs events until the condition holds; false after a time that only ends a wait
+// that would never end (a loaded machine under the sanitizers may take seconds
+// for what takes milliseconds here).
+inline bool esperar(const std::function<bool()>& condicion, int ms = 20000)
+{
+    if (condicion())
+        return true;
+    const QDeadlineTimer plazo(ms);
+    // Wakes on what it waits for and at least this often, for a condition on the
+    // fake scale's side and for the time-out.
+    QTimer despertador;
+    despertador.start(10);
+    do {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (condicion())
+            return true;
+    } while (!plazo.hasExpired());
+    return condicion();
+}
+
+// The scale writes the pieces one after another, with no event run between them
+// (so they are one burst however the port hands them over), and the program reads
+// them once the line has gone quiet.
+inline void contestar(Balanza& balanza, BalanzaSimulada& simulada, const std::vector<QByteArray>& trozos)
+{
+    bool leida = false;
+    auto conexion = QObject::connect(&balanza, &Balanza::RespuestaLeida, [&] { leida = true; });
+    QByteArray todo;
+    for (const QByteArray& trozo : trozos) {
+        simulada.enviar(trozo);
+        todo += trozo;
+    }
+    EXPECT_TRUE(esperar([&] { return leida; })) << "no reply read: " << todo.toHex(' ').constData();
+    QObject::disconnect(conexion);
+}
+
+// A request ("PESAR"), and what the scale writes for it.
+inline void responder(Balanza& balanza, BalanzaSimulada& simulada, const std::vector<QByteArray>& trozos)
+{
+    balanza.CMdPesar_Click();
+    contestar(balanza, simulada, trozos);
+}
+
+// Bytes the scale writes while no request waits: the program takes them (and they
+// answer nothing).
+inline void enviarSinPedido(Balanza& balanza, BalanzaSimulada& simulada, const QByteArray& bytes)
+{
+    bool llego = false;
+    auto conexion = QObject::connect(&balanza.MSComm1, &MSComm::OnComm, [&] { llego = true; });
+    simulada.enviar(bytes);
+    EXPECT_TRUE(esperar([&] { return llego && balanza.MSComm1.InBufferCount() == 0; })) << bytes.toHex(' ').constData();
+    QObject::disconnect(conexion);
+}
+
+// A request nobody answers: its wait runs out at once.
+inline void dejarVencer(Balanza& balanza)
+{
+    const int intervalo = balanza.TimerRespuesta.interval();
+    balanza.TimerRespuesta.setInterval(1);
+    balanza.lblDesc->clear();
+    balanza.CMdPesar_Click();
+    EXPECT_TRUE(esperar([&] { return balanza.lblDesc->text().contains(Balanza::kSinRespuesta); }));
+    balanza.TimerRespuesta.setInterval(intervalo);
+}
+
+} // namespace conduccion
+
+// One step: `pedidos` requests, then what the scale writes (one write); no request
+// and bytes: they come unasked; `vence`: a request left unanswered. `kilos` is the
+// weight field once the step is done.
 struct PasoBalanza {
+    int pedidos;
     QByteArray bytes;
+    const char* kilos;
     bool vence = false;
 };
 
 struct EntregaBalanza {
     const char* caso;
     std::vector<PasoBalanza> pasos;
-    const char* kilos; // the weight field once they are in: the last reply whole, or nothing
+    // The weight field at the end: the last request's reading, or nothing.
+    const char* kilos() const { return pasos.back().kilos; }
 };
 
 inline const std::vector<EntregaBalanza>& entregasBalanza()
 {
     static const std::vector<EntregaBalanza> tabla = {
-        {"two replies in flight, the second's head with the first", {{"   002567\r\n   00"}, {"1234\r\n"}}, "123,4"},
-        {"two frames in flight", {{"\x02+002567\x03\x02+00"}, {"1234\x03"}}, "123,4"},
-        {"two plain replies in flight", {{"   002567   00"}, {"1234"}, {"\r"}}, "123,4"},
-        {"the wait runs out halfway through a reply", {{"   00"}, {{}, true}, {"2567\r\n"}}, ""},
-        {"the wait runs out halfway through a frame", {{"\x02+0025"}, {{}, true}, {"67\r"}}, ""},
-        {"a refused reply after a good one", {{"   000500"}, {"\x02 0x0500\r"}}, ""},
-        {"a line end inside the digits", {{"   02\r567"}}, ""},
-        {"the next reply after it reads whole", {{"   001234\r\n"}}, "123,4"},
+        {"a reply that lost its last byte, then the next", {{1, "   00123", ""}, {1, "   000567", "56,7"}}},
+        {"a lost byte, the wait runs out, then two replies",
+         {{1, "   00123", ""}, {1, {}, "", true}, {1, "      567", "56,7"}, {1, "      600", "60"}}},
+        {"a frame that lost a digit", {{1, "\x02+00137\r", ""}}},
+        {"frames that lost a digit", {{1, "\x02+00117\x03", ""}, {1, "\x02-01345\r", ""}}},
+        {"a stray blank between two replies", {{1, "   001234", "123,4"}, {0, " ", "123,4"}, {1, "   000678", "67,8"}}},
+        {"one character too many", {{1, "   0012345", ""}}},
+        {"the rest of a reply after its wait ran out", {{1, {}, "", true}, {0, "2567\r\n", ""}, {1, "   001234\r\n", "123,4"}}},
+        {"two requests in flight, the replies together", {{2, "   002567\r\n   001234\r\n", "123,4"}}},
+        {"two frames in flight", {{2, "\x02+002567\x03\x02+001234\x03", "123,4"}}},
+        {"a refused reply after a good one", {{1, "   000500", "50"}, {1, "\x02 0x0500\r", ""}}},
+        {"a line end inside the digits", {{1, "   02\r567", ""}}},
+        {"the next reply after it reads whole", {{1, "   001234\r\n", "123,4"}}},
     };
     return tabla;
 }
 
-// The fake scale, the port settings store pointing at it and the scale in use in
-// the settings of the database `cn`: made before the screen opens, so the screen
-// opens its scale on it.
-class BalanzaDePantalla {
-public:
-    explicit BalanzaDePantalla(ado::Connection& cn)
-    {
-        AlmacenPuerto::escribir(AlmacenPuerto::kCommPort, simulada.dispositivo());
-        cn.Execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'UsaBalanzaMenudencias'"));
-        cn.Execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'UsaBalanzaMenudencias', 'SI')"));
-    }
-
-    // Runs events until the condition holds; false after a time that only ends a
-    // wait that would never end.
-    static bool esperar(const std::function<bool()>& condicion)
-    {
-        const QDeadlineTimer plazo(20000);
-        QTimer despertador;
-        despertador.start(10);
-        while (!condicion()) {
-            if (plazo.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+// Runs the steps on the scale, checking the weight field after each.
+inline void entregar(Balanza& balanza, BalanzaSimulada& simulada, const EntregaBalanza& entrega)
+{
+    for (const PasoBalanza& paso : entrega.pasos) {
+        if (paso.vence) {
+            conduccion::dejarVencer(balanza);
+        } else if (paso.pedidos == 0) {
+            conduccion::enviarSinPedido(balanza, simulada, paso.bytes);
+        } else {
+            for (int i = 1; i < paso.pedidos; ++i)
+                balanza.CMdPesar_Click();
+            conduccion::responder(balanza, simulada, {paso.bytes});
         }
-        return true;
+        EXPECT_EQ(balanza.kilos->text(), QString::fromLatin1(paso.kilos)) << paso.bytes.toHex(' ').constData();
     }
-
-    // Sends the steps to the screen's scale, each once the one before was taken.
-    void entregar(Balanza& balanza, const EntregaBalanza& entrega)
-    {
-        for (const PasoBalanza& paso : entrega.pasos) {
-            if (paso.vence) {
-                // A request left unanswered: its wait runs out at once.
-                const int intervalo = balanza.TimerRespuesta.interval();
-                balanza.TimerRespuesta.setInterval(1);
-                balanza.lblDesc->clear();
-                balanza.CMdPesar->click();
-                EXPECT_TRUE(esperar([&] { return balanza.lblDesc->text().contains(Balanza::kSinRespuesta); }));
-                balanza.TimerRespuesta.setInterval(intervalo);
-                continue;
-            }
-            bool llego = false;
-            auto conexion = QObject::connect(&balanza.MSComm1, &MSComm::OnComm, [&] { llego = true; });
-            simulada.enviar(paso.bytes);
-            EXPECT_TRUE(esperar([&] { return llego && balanza.MSComm1.InBufferCount() == 0; }))
-                << paso.bytes.toHex(' ').constData();
-            QObject::disconnect(conexion);
-        }
-    }
-
-    BalanzaSimulada simulada;
-};
+}

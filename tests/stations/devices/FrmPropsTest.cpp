@@ -171,7 +171,7 @@ TEST_F(DialogoDeLaBalanza, TheSamePortTakesNewLineSettingsWithoutReopening)
 {
     a.filas[Balanza::kUsaBalanza] = QStringLiteral("SI");
     b.IniciarBalanza();
-    a.responder("   00"); // half a reply: a reopening would lose it
+    b.CMdPesar_Click(); // a request waiting: a reopening would drop it
 
     frmProps& d = abrirDialogo();
     EXPECT_EQ(&d, &(b.MostrarPropiedades(false), *b.propiedades())) << "an open dialog is only brought to the front";
@@ -182,7 +182,7 @@ TEST_F(DialogoDeLaBalanza, TheSamePortTakesNewLineSettingsWithoutReopening)
     EXPECT_EQ(b.MSComm1.Settings(), "4800,N,8,2");
     const termios t = a.balanzaSimulada.lineaDelPrograma();
     EXPECT_EQ(cfgetispeed(&t), speed_t(B4800));
-    a.responder("1234");
+    a.contestar("   001234");
     EXPECT_EQ(a.kilos->text(), "123,4");
 }
 

@@ -1,7 +1,7 @@
 // The packing screen on the demo database: modes, orders, pieces and who holds
 // them, species, order numbers that are no numbers, recording and changing boxes.
 #include "EmpaqueEnPrueba.h"
-#include "EntregasBalanza.h"
+#include "BalanzaDePantalla.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -495,8 +495,9 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 AND SECUENCIA = 4")), 1);
 }
 
-// What the scale puts into the weight field is a reply it sent, whole, or nothing;
-// "Confirma Pesada" records a box of that weight or refuses the empty field.
+// What the scale puts into the weight field is a reply it sent, whole, to the
+// last request, or nothing; "Confirma Pesada" records a box of that weight or
+// refuses the empty field.
 TEST_F(PantallaEmpaque, TheScaleGivesOnlyWeightsItSent)
 {
     BalanzaDePantalla balanza(cn);
@@ -506,20 +507,21 @@ TEST_F(PantallaEmpaque, TheScaleGivesOnlyWeightsItSent)
     for (const EntregaBalanza& e : entregasBalanza()) {
         SCOPED_TRACE(e.caso);
         balanza.entregar(p.balanza(), e);
-        EXPECT_EQ(campo(2)->text(), QString::fromLatin1(e.kilos));
+        const QString kilos = QString::fromLatin1(e.kilos());
+        EXPECT_EQ(campo(2)->text(), kilos);
         const long antes = cajas(1);
         campo(3)->setText(QStringLiteral("20101"));
         campo(8)->setText(QStringLiteral("2"));
-        if (!*e.kilos)
+        if (kilos.isEmpty())
             dialogos.expectMessage(ui::vbOK, QStringLiteral("El kilaje ingresado es menor al minimo permitido!"));
         p.CmdAgregar->click();
-        if (!*e.kilos) {
+        if (kilos.isEmpty()) {
             EXPECT_EQ(cajas(1), antes);
             continue;
         }
         EXPECT_EQ(cajas(1), antes + 1);
         EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC")),
-                  QStringLiteral("123.4"));
+                  QString(kilos).replace(u',', u'.'));
     }
 }
 
