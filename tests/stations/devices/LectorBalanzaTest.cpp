@@ -7,6 +7,7 @@
 #include "stations/devices/LectorBalanza.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -330,36 +331,41 @@ void probarDanos(Juez& juez, const std::vector<Grupo>& grupos, const std::string
     }
 }
 
-} // namespace
-
-TEST(LectorBalanza, OneToThreeRepliesOfEachFormReadWholeHoweverTheyArrive)
+// One, two and three replies of each form, each answering a request of its own,
+// and all in flight at once.
+void paraCadaForma(const std::function<void(const std::vector<Grupo>&, const std::string&, std::size_t)>& probar)
 {
-    Juez juez;
     for (const Forma& f : formas()) {
         std::vector<Respuesta> respuestas;
         for (const char* cifras : kCifras) {
             respuestas.push_back(respuesta(f, cifras));
             for (const bool enVuelo : {false, true})
-                probarEntregas(juez, agrupar(respuestas, enVuelo),
-                               f.nombre + (" x" + std::to_string(respuestas.size())) + (enVuelo ? " in flight" : ""));
+                probar(agrupar(respuestas, enVuelo),
+                       f.nombre + (" x" + std::to_string(respuestas.size())) + (enVuelo ? " in flight" : ""),
+                       respuestas.size());
         }
     }
+}
+
+} // namespace
+
+TEST(LectorBalanza, OneToThreeRepliesOfEachFormReadWholeHoweverTheyArrive)
+{
+    Juez juez;
+    paraCadaForma([&](const std::vector<Grupo>& grupos, const std::string& caso, std::size_t) {
+        probarEntregas(juez, grupos, caso);
+    });
     EXPECT_EQ(juez.fallos, 0) << "of " << juez.entregas << " deliveries";
 }
 
 TEST(LectorBalanza, ALostAddedOrChangedByteIsNeverAReadingAndTheNextRequestReadsRight)
 {
     Juez juez;
-    for (const Forma& f : formas()) {
-        std::vector<Respuesta> respuestas;
-        for (const char* cifras : kCifras) {
-            respuestas.push_back(respuesta(f, cifras));
-            for (const bool enVuelo : {false, true})
-                probarDanos(juez, agrupar(respuestas, enVuelo),
-                            f.nombre + (" x" + std::to_string(respuestas.size())) + (enVuelo ? " in flight" : ""),
-                            respuestas.size() < 3);
-        }
-    }
+    // Three replies are cut into two reads only undamaged: the split of a damaged
+    // one adds nothing the smaller cases do not show.
+    paraCadaForma([&](const std::vector<Grupo>& grupos, const std::string& caso, std::size_t respuestas) {
+        probarDanos(juez, grupos, caso, respuestas < 3);
+    });
     EXPECT_EQ(juez.fallos, 0) << "of " << juez.entregas << " deliveries";
 }
 
