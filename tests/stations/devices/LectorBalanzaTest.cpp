@@ -378,7 +378,9 @@ TEST(LectorBalanza, TwoRepliesOfAnyTwoFormsReadWholeAndDamageInEitherIsNoReading
                 const auto grupos = agrupar({respuesta(primera, kCifras[0]), respuesta(segunda, kCifras[1])}, enVuelo);
                 const std::string caso = std::string(primera.nombre) + ", then " + segunda.nombre;
                 probarEntregas(juez, grupos, caso);
-                probarDanos(juez, grupos, caso, false);
+                // Replies apart are each a burst of its own: the forms' own cases.
+                if (enVuelo)
+                    probarDanos(juez, grupos, caso, false);
             }
     EXPECT_EQ(juez.fallos, 0) << "of " << juez.entregas << " deliveries";
 }
