@@ -22,7 +22,8 @@ constexpr CampoNumerico kCamposNumericos[] = {
 
 std::optional<Rechazo> NumeroNoValido(const QString& campo, const QString& texto)
 {
-    if (texto.trimmed().isEmpty() || EsNumeroTecleado(texto))
+    // Digits beyond what an amount holds are no number the article can keep either.
+    if (texto.trimmed().isEmpty() || NumeroTecleado(texto))
         return std::nullopt;
     for (const CampoNumerico& c : kCamposNumericos)
         if (campo.compare(QLatin1String(c.campo), Qt::CaseInsensitive) == 0)

@@ -3,7 +3,8 @@
 // rate), read by the one rule for a typed number (platform/runtime/NumeroTecleado.h)
 // on both paths they reach the database by: the field's own validation and the
 // save. An empty field is no number typed yet (stored as 0, as always); any other
-// text that is no number is refused naming its field, and nothing is stored.
+// text that is no number, or holds more digits than an amount, is refused naming
+// its field, and nothing is stored.
 #include "DatosArticulo.h"
 #include "data/Rechazo.h"
 #include <QString>

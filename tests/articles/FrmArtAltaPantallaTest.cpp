@@ -285,18 +285,30 @@ TEST_F(ArticuloEnPantalla, VatRateChecks)
 }
 
 // Cost, margin, sale price and VAT rate are read by the one rule for a typed
-// number, on either regional profile: a text that is none is refused naming its
-// field, by the field's validation and by the save, and nothing is stored.
+// number, on either regional profile: a text that is none, or holds more digits
+// than an amount, is refused naming its field, by the field's validation and by
+// the save (typed key by key, F2), and nothing is stored; leading zeros make no
+// number larger. Cost and price over 10 characters are still an error of the
+// field's own check.
 TEST_F(ArticuloEnPantalla, ATypedNumberThatIsNoneIsRefusedAndNotSaved)
 {
     const struct {
         const char* campo;
         const char* mensaje;
-    } campos[] = {{"TasaIVA", "La alicuota de IVA ingresada no es un numero valido!"},
-                  {"Costo", "El costo ingresado no es un numero valido!"},
-                  {"Utl_P1", "La utilidad ingresada no es un numero valido!"},
-                  {"Precio", "El precio de venta ingresado no es un numero valido!"}};
+        const char* limite;  // the field check's error for more than 10 characters
+        // Where a new article's save stores it, for the article described '%1'
+        // (the VAT rate is stored by an update).
+        const char* guardado;
+    } campos[] = {
+        {"TasaIVA", "La alicuota de IVA ingresada no es un numero valido!", nullptr, nullptr},
+        {"Costo", "El costo ingresado no es un numero valido!", "Verifique el campo COSTO, limite 10 caracteres",
+         "SELECT Costo FROM V_MA_ARTICULOS WHERE Descripcion = '%1'"},
+        {"Utl_P1", "La utilidad ingresada no es un numero valido!", nullptr,
+         "SELECT Utilidad FROM V_MA_PRECIOS WHERE descripcionarticulo = '%1'"},
+        {"Precio", "El precio de venta ingresado no es un numero valido!", "Verifique el campo precio, limite 10 caracteres",
+         "SELECT Precio1 FROM V_MA_ARTICULOS WHERE Descripcion = '%1'"}};
     Ajuste(QStringLiteral("PIVAREC"), QStringLiteral("12.5"));
+    Ajuste(QStringLiteral("Duve_ListaPR"), QStringLiteral("1")); // the margin is stored with the price row
     int grabados = 0;
     for (const Regional& perfil : {Regional::spanish(), Regional::english()}) {
         Regional::set(perfil);
@@ -304,36 +316,43 @@ TEST_F(ArticuloEnPantalla, ATypedNumberThatIsNoneIsRefusedAndNotSaved)
         for (const TextoTecleado& tecleado : kTextosTecleados) {
             // An empty field is no number typed yet: no price.
             const TextoTecleado t{tecleado.texto, tecleado.numero || !*tecleado.texto};
+            const QString texto = QString::fromUtf8(t.texto);
             for (const auto& c : campos) {
                 SCOPED_TRACE(std::string(c.campo) + " " + t.texto + " " + char(perfil.decimal.toLatin1()));
+                const char* error = !t.numero ? c.mensaje : c.limite && texto.size() > 10 ? c.limite : nullptr;
                 Campo(c.campo)->setFocus();
-                Campo(c.campo)->setText(QString::fromUtf8(t.texto));
-                if (!t.numero)
-                    dlg.expectMessage(1, QString::fromLatin1(c.mensaje));
+                Campo(c.campo)->setText(texto);
+                if (error)
+                    dlg.expectMessage(1, QString::fromUtf8(error));
                 Tecla(Campo(c.campo), Qt::Key_Return);
                 EXPECT_TRUE(dlg.allConsumed());
-                EXPECT_EQ(p.HayError, !t.numero);
+                EXPECT_EQ(p.HayError, error != nullptr);
                 Campo(c.campo)->clear();
-            }
-            // The save reads the price as the field does.
-            const QString descripcion = QStringLiteral("PRECIO TECLEADO %1").arg(++grabados);
-            Campo("Descripcion")->setText(descripcion);
-            Campo("IdRubro")->setText(QStringLiteral("B"));
-            Campo("IdUnidad")->setText(QStringLiteral("KG"));
-            Campo("Precio")->setText(QString::fromUtf8(t.texto));
-            Campo("Descripcion")->setFocus();
-            if (!t.numero)
-                dlg.expectMessage(1, QStringLiteral("El precio de venta ingresado no es un numero valido!"));
-            p.CmdAlta->click();
-            EXPECT_TRUE(dlg.allConsumed());
-            const QStringList guardado = Columna(QStringLiteral("SELECT Precio1 FROM V_MA_ARTICULOS WHERE Descripcion = '")
-                                                 + descripcion + QStringLiteral("'"));
-            if (!t.numero) {
-                EXPECT_TRUE(guardado.isEmpty());
-                EXPECT_EQ(p.focusWidget(), Campo("Precio"));
-                pantalla->Inicializa();
-            } else {
-                EXPECT_EQ(guardado, QStringList{QString::fromLatin1(*t.texto ? "12.5" : "0")});
+
+                // The save reads the number as the field does.
+                const QString descripcion = QStringLiteral("NUMERO TECLEADO %1").arg(++grabados);
+                Campo("Descripcion")->setText(descripcion);
+                Campo("IdRubro")->setText(QStringLiteral("B"));
+                Campo("IdUnidad")->setText(QStringLiteral("KG"));
+                Campo(c.campo)->setFocus();
+                Campo(c.campo)->clear();
+                Teclear(Campo(c.campo), texto);
+                if (!t.numero)
+                    dlg.expectMessage(1, QString::fromLatin1(c.mensaje));
+                Tecla(Campo(c.campo), Qt::Key_F2);
+                EXPECT_TRUE(dlg.allConsumed());
+                EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = '") + descripcion
+                                  + QStringLiteral("'")),
+                          QStringList{QString::number(t.numero)});
+                if (!t.numero) {
+                    EXPECT_EQ(p.focusWidget(), Campo(c.campo));
+                    pantalla->Inicializa();
+                    continue;
+                }
+                if (c.guardado) {
+                    EXPECT_EQ(Columna(QString::fromLatin1(c.guardado).arg(descripcion)),
+                              QStringList{QString::fromLatin1(*t.texto ? "12.5" : "0")});
+                }
                 pantalla->show();
             }
         }

@@ -266,7 +266,8 @@ TEST_F(GuardarArticulo, ARefusedStatementLeavesNothingOfTheSave)
 }
 
 // A typed number that is none (the screen's field validation passed over, a
-// quote inside it) refuses the save, creation or update, naming its field.
+// quote inside it), or one with more digits than an amount holds, refuses the
+// save, creation or update, naming its field.
 TEST_F(GuardarArticulo, ATypedNumberThatIsNoneSavesNothing)
 {
     struct Caso {
@@ -284,7 +285,7 @@ TEST_F(GuardarArticulo, ATypedNumberThatIsNoneSavesNothing)
                          + A25("20108") + QStringLiteral("'");
     const QStringList antes = Fila(lomo);
     for (const Caso& c : casos) {
-        for (const char* texto : {"1,2,3", "12'5", "abc"}) {
+        for (const char* texto : {"1,2,3", "12'5", "abc", "123456789012345", "99999999999999999999", "-123456789012345"}) {
             SCOPED_TRACE(std::string(c.nombre) + " " + texto);
             DatosArticulo nuevo = Nuevo(QStringLiteral("NUMERO NO VALIDO"));
             nuevo.*c.campo = QString::fromLatin1(texto);

@@ -9,6 +9,9 @@
 class Money {
 public:
     static constexpr std::int64_t kScale = 10000;
+    // The whole digits an amount read from text holds, leading zeros aside (up to
+    // 99 999 999 999 999,9999): what the database's DECIMAL(18,4) columns take.
+    static constexpr int kWholeDigits = 14;
 
     constexpr Money() = default;
     static constexpr Money fromScaled(std::int64_t scaled) { Money m; m.m_scaled = scaled; return m; }

@@ -82,9 +82,11 @@ bool parseAmount(const QString& text, Money* out)
         decimalAt = commas == 1 ? lastComma : -1;
     else if (lastPoint >= 0)
         decimalAt = points == 1 ? lastPoint : -1;
-    // The whole part's digits (leading zeros count), and the fraction's first five.
+    // The whole part's digits (leading zeros make no number larger: they are not
+    // counted), and the fraction's first five.
     qint64 whole = 0;
     int intDigits = 0, fracDigits = 0;
+    bool leadingZeros = false;
     qint64 frac = 0;
     int fifth = 0;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -103,16 +105,18 @@ bool parseAmount(const QString& text, Money* out)
             else if (fracDigits == 4)
                 fifth = d;
             ++fracDigits;
+        } else if (d == 0 && intDigits == 0) {
+            leadingZeros = true;
         } else {
-            // Beyond 14 digits the text is refused below; stop growing the number.
-            if (intDigits < 14)
+            // Beyond the amount's digits the text is refused below; stop growing the number.
+            if (intDigits < Money::kWholeDigits)
                 whole = whole * 10 + d;
             ++intDigits;
         }
     }
-    if (intDigits == 0 && fracDigits == 0)
+    if (intDigits == 0 && fracDigits == 0 && !leadingZeros)
         return false;
-    if (intDigits > 14)
+    if (intDigits > Money::kWholeDigits)
         return false; // beyond what a four-decimal amount can hold
     // Round the fraction to four decimals, half away from zero.
     for (int k = fracDigits; k < 4; ++k)

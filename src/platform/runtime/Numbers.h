@@ -13,8 +13,9 @@ double Val(const QString& text);
 // An amount as an operator types it: "12,5", "12.5" and "1.234,5" all read as the
 // operator meant. When both "," and "." appear, the last one is the decimal point;
 // one kind repeated ("1.234.567") is grouping; a single one is the decimal point.
-// Blanks and a leading sign are accepted. Returns false (and 0) for text that is
-// not a number, including "".
+// Blanks and a leading sign are accepted; leading zeros do not count towards the
+// amount's whole digits (Money::kWholeDigits). Returns false (and 0) for text that
+// is not a number, including "", or has more whole digits than an amount holds.
 bool parseAmount(const QString& text, Money* out);
 Money TextToMoney(const QString& text); // 0 when not a number
 

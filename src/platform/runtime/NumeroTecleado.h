@@ -12,6 +12,13 @@
 // number nobody typed. An exponent ("1e3"), digits of other scripts, letters
 // and the empty text are no number either; whether an empty field means 0 or
 // "nothing typed" is its caller's to say.
+//
+// What an amount holds: at most 14 whole digits (Money::kWholeDigits), leading
+// zeros aside, so "000000000000000012,5" is 12,5 while "123456789012345" holds
+// more than any amount. Such a text has the form of a number but is none the
+// station can store: every path refuses it with its own refusal (a weight as
+// beyond the maximum, an article's number as no valid number) and stores
+// nothing, never a 0 or a number cut short.
 #include "Money.h"
 #include <QString>
 #include <optional>

@@ -73,11 +73,6 @@ std::vector<Rechazo> RegistroPesada::Limites::Avisos(Money peso) const
     return avisos;
 }
 
-bool RegistroPesada::MasAllaDelImporte(const QString& peso)
-{
-    return EsNumeroTecleado(peso) && !NumeroTecleado(peso);
-}
-
 Rechazo RegistroPesada::AvisoPesoInvalido()
 {
     return {QStringLiteral("El peso ingresado no es un numero valido!"), ui::vbOKOnly | ui::vbInformation,
@@ -86,23 +81,22 @@ Rechazo RegistroPesada::AvisoPesoInvalido()
 
 std::optional<Rechazo> RegistroPesada::AvisoNoEsNumero(const QString& peso)
 {
-    if (peso.trimmed().isEmpty() || EsNumeroTecleado(peso))
+    const QString texto = peso.trimmed();
+    if (texto.isEmpty() || NumeroTecleado(texto))
         return std::nullopt;
-    return AvisoPesoInvalido();
+    if (!EsNumeroTecleado(texto))
+        return AvisoPesoInvalido();
+    // A number beyond what an amount holds lies beyond every limit on its side.
+    return texto.startsWith(QLatin1Char('-')) ? avisoMenorRegistro() : avisoMayorRegistro();
 }
 
 std::vector<Rechazo> RegistroPesada::Limites::Avisos(const QString& peso) const
 {
-    const QString texto = peso.trimmed();
-    // Told as no number, not as a number below the minimum, before any conversion.
-    if (std::optional<Rechazo> no = AvisoNoEsNumero(texto))
+    // Told as no number (or beyond every limit), not as a number below the
+    // minimum, before any conversion.
+    if (std::optional<Rechazo> no = AvisoNoEsNumero(peso))
         return {*no};
-    if (!MasAllaDelImporte(texto))
-        return Avisos(TextToMoney(texto));
-    // A number beyond what an amount holds lies beyond every limit on its side.
-    if (texto.startsWith(QLatin1Char('-')))
-        return {avisoMenorRegistro()};
-    return {avisoMayorRegistro()};
+    return Avisos(TextToMoney(peso));
 }
 
 std::optional<Rechazo> RegistroPesada::AvisoBultos(const QString& bultos)

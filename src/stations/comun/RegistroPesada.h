@@ -146,15 +146,15 @@ public:
     // The condition that keeps a change off rows the packing station took: the
     // statement itself refuses them, whatever a screen's copy of the mark says.
     static QString CondicionSinEmpacar();
-    // A number as typed (a sign, digits, one decimal separator) beyond what an
-    // amount holds.
-    static bool MasAllaDelImporte(const QString& peso);
     // "El peso ingresado no es un numero valido!": the answer of every path a
     // weight is typed on (both stations, every mode) to a text that is no
     // number, before anything is converted or stored.
     static Rechazo AvisoPesoInvalido();
-    // AvisoPesoInvalido for a weight as typed that is no number; nullopt for a
-    // number or an empty text (what an empty field means is the caller's).
+    // The answer to a weight as typed that no amount can take, before anything
+    // is converted or stored: AvisoPesoInvalido for a text that is no number,
+    // the maximum's refusal for digits beyond what an amount holds (the
+    // minimum's when negative); nullopt for a number or an empty text (what an
+    // empty field means is the caller's).
     static std::optional<Rechazo> AvisoNoEsNumero(const QString& peso);
     // A weight as the operator reads it (regional decimal separator).
     static QString TextoPeso(Money peso);

@@ -95,6 +95,13 @@ void frmCuartDesp::CmdOtro_Click()
 {
     bool listada = false;
     bool primera = false; // the run's first input piece: its products replace the list
+    // The entry weight as typed gets the answer its Enter gives, for a listed
+    // piece too: a text that is no weight is told, and nothing is done with it.
+    if (const std::optional<Rechazo> aviso = RegistroPesada::AvisoNoEsNumero(txtfields[5]->text())) {
+        m_unionRechazada = true;
+        aviso->Mostrar();
+        return;
+    }
     runSteps(ErrorMode::Skip, {}, {
         [&] { listada = piezaEnLista(lblIdSTock->text().trimmed()); },
         [&] {
@@ -137,11 +144,10 @@ bool frmCuartDesp::MarcaTropaStock()
     qint64 id = 0;
     if (!parseWholeNumber(lblIdSTock->text(), &id) || id <= 0)
         return false;
-    // The entry weight as typed: a text that is no number is never stored as one.
-    std::optional<Rechazo> aviso = RegistroPesada::AvisoNoEsNumero(txtfields[5]->text());
-    if (!aviso)
-        aviso = marcas().Marcar(MarcasStock::Tabla::Stock, id, campo(QStringLiteral("IdPreparacion"))->text().trimmed(),
-                                gUtilidades().TextoAMoneda(txtfields[5]->text()));
+    // The entry weight was read by "Agregr/Modif" before: a number or nothing.
+    const std::optional<Rechazo> aviso =
+        marcas().Marcar(MarcasStock::Tabla::Stock, id, campo(QStringLiteral("IdPreparacion"))->text().trimmed(),
+                        gUtilidades().TextoAMoneda(txtfields[5]->text()));
     if (aviso)
         aviso->Mostrar();
     return !aviso;

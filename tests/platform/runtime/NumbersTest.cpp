@@ -176,7 +176,7 @@ TEST(NumberEdges, WholeRangeAndAmountDigits)
     }
     struct Amount { const char* text; bool ok; qint64 scaled; };
     const Amount amounts[] = {
-        {"99999999999999", true, 999999999999990000}, {"000000000000001", false, 0},
+        {"99999999999999", true, 999999999999990000}, {"000000000000001", true, 10000}, {"100000000000000", false, 0},
         {"99999999999999,99995", true, 1000000000000000000}, {"- 1,5", true, -15000}, {"+,5", true, 5000},
         {"1.234.567,891249", true, 12345678912}, {"1,2.3", true, 123000},
     };

@@ -19,7 +19,10 @@ TEST(NumeroTecleado, UnSeparadorComoMuchoYNadaMasQueCifras)
         {"12 5", std::nullopt},   {"- 5", std::nullopt},      {"5kg", std::nullopt},     {"\uff11\uff12", std::nullopt},
         {" 007 ", 70000},         {"-3,25", -32500},          {"+,5", 5000},             {".5", 5000},
         {"0,00005", 1},           {"99999999999999,9999", 999999999999999999},
-        {"999999999999999", std::nullopt}, // digits beyond what an amount holds
+        // Digits beyond what an amount holds; leading zeros do not count.
+        {"999999999999999", std::nullopt}, {"123456789012345", std::nullopt}, {"99999999999999999999", std::nullopt},
+        {"-123456789012345", std::nullopt}, {"000000000000000012,5", 125000}, {"-000000000000000012,5", -125000},
+        {"0000000000000099999999999999,9999", 999999999999999999}, {"00000000000000000000", 0}, {"0,0", 0},
     };
     for (const Regional& perfil : {Regional::spanish(), Regional::english()}) {
         Regional::set(perfil);

@@ -78,17 +78,6 @@ protected:
         QTest::mouseClick(grilla()->viewport(), Qt::LeftButton, {}, celda.center());
     }
 
-    // Types `texto` key by key into `w`, as a keyboard does (any script).
-    static void teclear(QWidget* w, const QString& texto)
-    {
-        for (const QChar c : texto) {
-            if (c.unicode() < 128)
-                QTest::keyClick(w, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-
     Variant valor(const QString& sql)
     {
         ado::Recordset rs = cn.Execute(sql);

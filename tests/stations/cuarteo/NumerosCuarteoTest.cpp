@@ -6,6 +6,7 @@
 // halves 41 to 43 (keys D201, I201, D202); weight limits 1 and 300 kg.
 #include "EstacionEnPrueba.h"
 #include "../comun/TextosTecleados.h"
+#include <QTreeWidget>
 
 namespace {
 
@@ -51,8 +52,45 @@ TEST_P(NumerosCuarteo, ConfirmaPesadaReimprimirModificarYPesoDeEntrada)
         QTest::keyClick(campo(5), Qt::Key_Return);
         EXPECT_TRUE(dialogos.allConsumed());
         EXPECT_EQ(p.CampoInvalido, !t.numero);
+
+        // "Agregr/Modif" with the same entry weight: a text that is no weight
+        // gets the answer Enter gave it (an empty field joins a piece without
+        // a weight, as always; this one is listed already, so nothing changes).
+        escribir(campo(5), t);
+        esperarRespuesta(t, QString());
+        p.CmdOtro->click();
+        EXPECT_TRUE(dialogos.allConsumed());
     }
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_STOCK WHERE KgCuarteoIngreso = 12.5")), 0);
+}
+
+// "Agregr/Modif" on a free half of the run's lot on show (44), not listed yet:
+// it joins with its entry weight as typed (empty: none given), or the text is
+// refused as Enter refuses it and nothing is stored.
+TEST_P(NumerosCuarteo, AgregrModifUneLaMediaConSuPesoDeEntrada)
+{
+    frmCuartDesp& p = abrir();
+    auto* lista = control<QTreeWidget>("ListVTropas");
+    const int lineas = lista->topLevelItemCount();
+    for (const TextoTecleado& t : kTextosTecleados) {
+        SCOPED_TRACE(t.texto);
+        // The half free and off the list again, as "Borrar" leaves it.
+        ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '', KgCuarteoIngreso = 77 WHERE ID = 44"));
+        while (lista->topLevelItemCount() > lineas)
+            delete lista->topLevelItem(lineas);
+        control<QLabel>("lbltropa")->setText(QStringLiteral("1002"));
+        control<QLabel>("lblIdSTock")->setText(QStringLiteral("44"));
+        escribir(campo(5), t);
+        esperarRespuesta(t, QString());
+        p.CmdOtro->click();
+        EXPECT_TRUE(dialogos.allConsumed());
+        const bool une = t.numero || !*t.texto;
+        EXPECT_EQ(lista->topLevelItemCount(), lineas + (une ? 1 : 0));
+        EXPECT_EQ(texto(QStringLiteral("SELECT NROREMITO FROM V_MV_TROPA_STOCK WHERE ID = 44")),
+                  une ? QStringLiteral("2") : QString());
+        EXPECT_EQ(texto(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 44")),
+                  t.numero ? QStringLiteral("12.5") : une ? QStringLiteral("0") : QStringLiteral("77"));
+    }
 }
 
 TEST_P(NumerosCuarteo, EnModoEdicionLaCeldaKgYConfirmaPesada)
