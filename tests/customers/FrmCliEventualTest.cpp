@@ -308,9 +308,11 @@ TEST_F(Pantalla, TheProcessLineShowsItsTextsWholeBesideTheButtons)
             << "needs " << l->fontMetrics().boundingRect(caja, banderas, texto).width() << "x"
             << l->fontMetrics().boundingRect(caja, banderas, texto).height() << ", has " << caja.width() << "x" << caja.height();
         EXPECT_TRUE(p.rect().contains(l->geometry()));
-        for (QPushButton* b : p.findChildren<QPushButton*>())
-            if (b->isVisible())
+        for (QPushButton* b : p.findChildren<QPushButton*>()) {
+            if (b->isVisible()) {
                 EXPECT_FALSE(b->geometry().intersects(l->geometry())) << b->text().toStdString();
+            }
+        }
         const QRect enPantalla = p.screen()->availableGeometry();
         EXPECT_TRUE(enPantalla.contains(p.frameGeometry()));
     };
