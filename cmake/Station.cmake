@@ -4,6 +4,9 @@
 # test the program's logic without widgets and are gathered in the target
 # logic-tests (with the fuzz corpus replays), which the sanitizer run builds.
 # (Test code is compiled without optimisation: see the top-level CMakeLists.)
+# Every test runs with the home folder STATION_TEST_HOME, which must stay empty, and
+# leaves the build folder as it was (the fixture SuiteFolders, tests/support).
+set(STATION_TEST_HOME ${CMAKE_BINARY_DIR}/Testing/home)
 function(station_test name)
   cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -20,6 +23,8 @@ function(station_test name)
     # One variable only: gtest_discover_tests splits a list value. The source and
     # build folders are compiled into the test support library instead.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "HOME=set:${STATION_TEST_HOME}"
+               FIXTURES_REQUIRED SuiteFolders
                LABELS ${label}
                TIMEOUT 120)
 endfunction()

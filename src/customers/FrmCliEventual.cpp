@@ -64,6 +64,7 @@ int detalleDe(const QString& campo)
 constexpr int kAltoFila = 26;
 constexpr int kIzquierda = 12;
 constexpr int kXCampo = 130;
+constexpr int kLineasProceso = 5;
 
 } // namespace
 
@@ -96,6 +97,14 @@ void FrmCliEventual::construir()
         if (*d.ayuda)
             t->setToolTip(QString::fromUtf8(d.ayuda));
         txtfields[std::size_t(d.indice)] = t;
+        // A refusal of the name or the tax id is a check of the text alone: it goes
+        // as soon as the text passes, typed, pasted or set, whether or not the field
+        // is validated again. A code field's goes when its validation accepts it.
+        if (!codigo)
+            connect(t, &QLineEdit::textChanged, this, [this, t] {
+                if (t == m_campoRechazado && valorAceptado(t))
+                    mostrarProceso(QStringLiteral("..."));
+            });
         if (anterior)
             setTabOrder(anterior, t);
         anterior = t;
@@ -115,9 +124,14 @@ void FrmCliEventual::construir()
     cmdConsultar = kit::Boton(this, "cmdConsultar", QStringLiteral("[F5]  Consultar"), QRect(kIzquierda + 310, y, 100, 30));
     CmdCancelar = kit::Boton(this, "CmdCancelar", QStringLiteral("[ESC] &Cancelar"), QRect(kIzquierda + 415, y, 100, 30));
     y += 36;
+    // The line shows the registry's failures, up to 300 characters (about four lines
+    // of its width; one more for where the words break), whole and as written.
     LblProceso = kit::Etiqueta(this, "LblProceso", QStringLiteral("..."), QRect(kIzquierda, y, 515, 22));
     LblProceso->setAlignment(Qt::AlignCenter);
-    y += 28;
+    LblProceso->setWordWrap(true);
+    LblProceso->setTextFormat(Qt::PlainText);
+    LblProceso->setFixedHeight(kLineasProceso * LblProceso->fontMetrics().lineSpacing() + 4);
+    y += LblProceso->height() + 6;
     CmdValidaCuit = kit::Boton(this, "CmdValidaCuit", QStringLiteral("[F7] &Obtener Datos AFIP"), QRect(kIzquierda, y, 200, 28));
     CmdConstancia = kit::Boton(this, "CmdConstancia", QStringLiteral("Descargar constancia inscripcion"),
                                QRect(kIzquierda + 210, y, 305, 28));

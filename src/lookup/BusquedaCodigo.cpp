@@ -1,5 +1,6 @@
 #include "BusquedaCodigo.h"
 #include "Def_QConsulta.h"
+#include "ListaFilas.h"
 #include "controls/CeldasGrilla.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -25,7 +26,7 @@ Def_QConsulta::CamposTabla camposDe(const QString& tabla)
 } // namespace
 
 BusquedaCodigo::BusquedaCodigo(QWidget* parent)
-    : QFrame(parent), m_texto(new QLineEdit(this)), m_lista(new QTableView(this)), m_filas(new CeldasGrilla(this)),
+    : QFrame(parent), m_texto(new QLineEdit(this)), m_lista(new ListaFilas(this)), m_filas(new CeldasGrilla(this)),
       m_pausa(new QTimer(this))
 {
     setObjectName(QStringLiteral("BusquedaCodigo1"));
@@ -37,10 +38,6 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent)
     m_filas->setTitulo(0, QStringLiteral("Codigo"));
     m_filas->setTitulo(1, QStringLiteral("Descripcion"));
     m_lista->setModel(m_filas);
-    m_lista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->verticalHeader()->hide();
     m_lista->horizontalHeader()->setStretchLastSection(true);
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(1, 1, 1, 1);

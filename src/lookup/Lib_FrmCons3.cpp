@@ -4,6 +4,7 @@
 #include "ArticulosSimilares.h"
 #include "BusquedaF5.h"
 #include "Lib_FrmCons3Tree.h"
+#include "ListaFilas.h"
 #include "ProgramasConsulta.h"
 #include "controls/CeldasGrilla.h"
 #include "controls/GrillaFlex.h"
@@ -96,14 +97,10 @@ Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : QDialog(parent), m_similares(std::
 
     picFields = new QWidget(this);
     picFields->setObjectName(QStringLiteral("picFields"));
-    ListView1 = new QTableView(picFields);
+    ListView1 = new ListaFilas(picFields);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     m_celdas = new CeldasGrilla(ListView1);
     ListView1->setModel(m_celdas);
-    ListView1->verticalHeader()->hide();
-    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setShowGrid(false);
     ListView1->horizontalHeader()->setSectionsClickable(true);
     ListView1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -25,15 +25,16 @@ const QString kEntrega = QStringLiteral("@Server=(local);@DbName=demo;@Usuario=a
 class FinalizarRomaneoDialogo : public EntornoInicio {
 protected:
     // Each login dialog that shows gets the next password typed and "Conectar"
-    // clicked; what its boxes and list held then is kept.
+    // clicked; what its boxes and list held then is kept in the fixture, which
+    // outlives the timer that writes it.
     struct Vista {
         QString usuario, lista;
     };
-    std::vector<Vista> responder(const QStringList& claves)
+    const std::vector<Vista>& responder(const QStringList& claves)
     {
-        std::vector<Vista> vistas;
+        m_vistas.clear();
         auto* reloj = new QTimer(qApp);
-        QObject::connect(reloj, &QTimer::timeout, reloj, [&vistas, claves, reloj] {
+        QObject::connect(reloj, &QTimer::timeout, reloj, [&vistas = m_vistas, claves, reloj] {
             auto* d = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
             if (!d || !d->isVisible())
                 return;
@@ -47,8 +48,9 @@ protected:
             QTest::mouseClick(d->bcAceptar, Qt::LeftButton);
         });
         reloj->start(5);
+        delete m_reloj;
         m_reloj = reloj;
-        return vistas;
+        return m_vistas;
     }
     void basesGuardadas(const QByteArray& contenido)
     {
@@ -64,9 +66,11 @@ protected:
     void TearDown() override
     {
         delete m_reloj;
+        m_reloj = nullptr;
         EntornoInicio::TearDown();
     }
     QTimer* m_reloj = nullptr;
+    std::vector<Vista> m_vistas;
 };
 
 TEST_F(FinalizarRomaneoDialogo, LaClaveCorrectaSeAceptaLaPrimeraVezConYSinConexionesGuardadas)

@@ -1,6 +1,7 @@
 // Both paged grids offscreen on a fresh demo database: pages, keys, rows per
 // page, search, chooser with its saved list, totals, the UDB's refusals and its
 // own connection, the busy guard.
+#include "CierreModal.h"
 #include "GrillaDemo.h"
 #include "TestDialogs.h"
 #include "controls/CvDbGrid.h"
@@ -267,7 +268,8 @@ TEST_F(CvDbGridTest, ChooserCasesAreSavedAndReadBack)
     g->LoadCvDBGrid();
     for (const Caso& c : casos) {
         QTimer::singleShot(0, [&] {
-            auto* f = qobject_cast<FrmCampos*>(QApplication::activeModalWidget());
+            CierreModal cierre;
+            auto* f = qobject_cast<FrmCampos*>(cierre.ventana());
             ASSERT_NE(f, nullptr);
             c.operar(*f);
         });
@@ -305,7 +307,8 @@ TEST_F(CvDbGridTest, ChooserOpensWithTheShownColumnsAndAnEmptyChoiceShowsTheTabl
     ASSERT_EQ(encabezados(*g), QStringList({"Codigo", "Importe", "ID"}));
     QStringList ofrecidas, marcadas;
     QTimer::singleShot(0, [&] {
-        auto* f = qobject_cast<FrmCampos*>(QApplication::activeModalWidget());
+        CierreModal cierre;
+        auto* f = qobject_cast<FrmCampos*>(cierre.ventana());
         ASSERT_NE(f, nullptr);
         for (int i = 0; i < f->LstLista->count(); ++i) {
             ofrecidas << f->LstLista->item(i)->text();
@@ -358,7 +361,8 @@ TEST_F(CvDbGridTest, AFailedSaveKeepsTheSavedList)
     g->LoadCvDBGrid();
     const auto elegir = [&](int fila) {
         QTimer::singleShot(0, [fila] {
-            auto* f = qobject_cast<FrmCampos*>(QApplication::activeModalWidget());
+            CierreModal cierre;
+            auto* f = qobject_cast<FrmCampos*>(cierre.ventana());
             ASSERT_NE(f, nullptr);
             for (int i = 0; i < f->LstLista->count(); ++i)
                 f->LstLista->item(i)->setCheckState(i == fila ? Qt::Checked : Qt::Unchecked);
@@ -567,7 +571,8 @@ TEST_F(CvDbGridTest, HeadingClickSortsAndTheStatusBarSaysItInWords)
 
     // New columns drop the sort, and the status bar says so.
     QTimer::singleShot(0, [] {
-        auto* f = qobject_cast<FrmCampos*>(QApplication::activeModalWidget());
+        CierreModal cierre;
+        auto* f = qobject_cast<FrmCampos*>(cierre.ventana());
         ASSERT_NE(f, nullptr);
         f->CmdAplica_Click();
     });

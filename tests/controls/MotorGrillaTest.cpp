@@ -4,6 +4,7 @@
 #include "TestDialogs.h"
 #include "controls/MotorGrilla.h"
 #include "controls/TablaPlanilla.h"
+#include <QDir>
 #include <gtest/gtest.h>
 #include <algorithm>
 
@@ -16,6 +17,9 @@ protected:
         ASSERT_TRUE(demo.isValid());
         AbrirDemo(db, demo);
         ASSERT_TRUE(db.gOpenFlag);
+        // The connection object logs its errors beside the program unless told
+        // otherwise: here, the test's own folder.
+        db.gLogErr = QDir(demo.folder()).filePath(QStringLiteral("CVERR.LOG"));
         CrearTablaPrueba(db);
         ASSERT_EQ(db.gCnn.Errors().Count(), 0);
     }

@@ -1,6 +1,7 @@
 // The occasional-customer screen offscreen on the demo database, scripted boxes
 // and lookups: modes, F3 and F2, the field validation, F5 and the as-you-type list.
 #include "CuentasDemo.h"
+#include "TestPaths.h"
 #include "TextoQt.h"
 #include "customers/FrmCliEventual.h"
 #include "lookup/BusquedaCodigo.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
@@ -247,6 +249,87 @@ TEST_F(Pantalla, ACorrectedValueTakesItsRefusalOffTheProcessLine)
         EXPECT_EQ(p.LblProceso->text(), "...");
         EXPECT_NE(QApplication::focusWidget(), C(c.campo)) << "the accepted value moves on";
     }
+}
+
+// The tax id refused by F7, then corrected as an operator does it at the keyboard:
+// the refusal goes as soon as the field holds a number F7 takes, whichever way
+// the text got there and whatever key leaves the field.
+TEST_F(Pantalla, ATaxIdRetypedAfterF7TakesItsRefusalOffTheLine)
+{
+    const QString refusal = QStringLiteral("El Cuit Informado no es válido!");
+    const struct {
+        const char* caso;
+        std::function<void(QLineEdit*)> corregir;
+    } casos[] = {
+        {"Ctrl+A, typed over, Tab",
+         [](QLineEdit* c) {
+             QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(c, "20-12345678-6");
+             QTest::keyClick(c, Qt::Key_Tab);
+         }},
+        {"the wrong character mended in place",
+         [](QLineEdit* c) {
+             c->setCursorPosition(8);
+             QTest::keyClick(c, Qt::Key_Backspace);
+             QTest::keyClicks(c, "5");
+         }},
+        {"pasted over", [](QLineEdit* c) { c->selectAll(); c->insert("20-12345678-6"); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        FrmCliEventual& p = Abrir(true);
+        QLineEdit* numero = C("NUMERO_DOCUMENTO");
+        numero->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClicks(numero, "20-1234A678-6");
+        Tecla(Qt::Key_F7);
+        ASSERT_EQ(p.LblProceso->text(), refusal);
+        c.corregir(numero);
+        QApplication::processEvents();
+        EXPECT_EQ(numero->text(), "20-12345678-6");
+        EXPECT_EQ(p.LblProceso->text(), "...");
+    }
+}
+
+// The process line shows its texts whole and lies clear of every button: the
+// registry not configured (F7 on a valid number, as the demo has it) and the
+// longest failure the registry can give (cut at 300 characters). Also run at the
+// plant's two screen sizes (tests/customers/CMakeLists.txt).
+TEST_F(Pantalla, TheProcessLineShowsItsTextsWholeBesideTheButtons)
+{
+    FrmCliEventual& p = Abrir(true);
+    const auto revisar = [&](const QString& texto) {
+        SCOPED_TRACE(texto.toStdString());
+        QLabel* l = p.LblProceso;
+        EXPECT_EQ(l->text(), texto);
+        const QRect caja = l->contentsRect();
+        const int banderas = int(l->alignment()) | (l->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        EXPECT_TRUE(caja.contains(l->fontMetrics().boundingRect(caja, banderas, texto)))
+            << "needs " << l->fontMetrics().boundingRect(caja, banderas, texto).width() << "x"
+            << l->fontMetrics().boundingRect(caja, banderas, texto).height() << ", has " << caja.width() << "x" << caja.height();
+        EXPECT_TRUE(p.rect().contains(l->geometry()));
+        for (QPushButton* b : p.findChildren<QPushButton*>()) {
+            if (b->isVisible()) {
+                EXPECT_FALSE(b->geometry().intersects(l->geometry())) << b->text().toStdString();
+            }
+        }
+        const QRect enPantalla = p.screen()->availableGeometry();
+        EXPECT_TRUE(enPantalla.contains(p.frameGeometry()));
+    };
+    const QString sinPadron =
+        QStringLiteral("El servicio de padron de AFIP no esta configurado (ServidorWSAA, ServidorPadronAFIP)");
+    dialogos.expectMessage(ui::vbOKOnly | ui::vbInformation, sinPadron);
+    Tipear("NUMERO_DOCUMENTO", "20-12345678-6");
+    Tecla(Qt::Key_F7);
+    revisar(sinPadron);
+    p.grab().save(testpaths::screenshotFile(QStringLiteral("pantallas/clientes-sin-padron.png")));
+
+    QString larga = QStringLiteral("Padron AFIP: ");
+    while (larga.size() < 300)
+        larga += QStringLiteral("el servidor respondio con un error de autenticacion ");
+    larga = larga.left(300).trimmed();
+    p.LblProceso->setText(larga);
+    revisar(larga);
 }
 
 TEST_F(Pantalla, EscCancelsEvenAfterAMessage)

@@ -8,6 +8,7 @@
 #include "controls/GrillaFlex.h"
 #include "data/DerechoAdministrador.h"
 #include "lookup/AnchosConsulta.h"
+#include "lookup/BusquedaCodigo.h"
 #include "startup/DialogoAcceso.h"
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -193,6 +194,52 @@ TEST_F(ListaConsulta, TeclasEnLaListaVanALaCajaActiva)
     QTest::keyClick(d->ListView1, Qt::Key_Space);
     EXPECT_TRUE(d->celdas()->marcada(1));
     EXPECT_EQ(d->CmbSearch[0]->currentText(), "d'");
+}
+
+// Home and End in a lookup list with the focus go to its first and last row, in
+// the list dialog and in the as-you-type list of a code field; the dialog's own
+// keys still act there afterwards (typing goes to the active box, Enter chooses).
+TEST_F(ListaConsulta, InicioYFinVanALaPrimeraYLaUltimaFila)
+{
+    abrir("SELECT IDARTICULO, DESCRIPCION FROM VT_MA_ARTICULOS WHERE IDTIPO = '  10' ORDER BY IDARTICULO");
+    d->CampoDevuelto = "IDARTICULO";
+    const int filas = d->celdas()->filas();
+    ASSERT_GE(filas, 3);
+    d->ListView1->setFocus();
+    const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(d->ListView1, k, m); };
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_End);
+    EXPECT_EQ(seleccionada(), filas - 1);
+    tecla(Qt::Key_Home);
+    EXPECT_EQ(seleccionada(), 0);
+    tecla(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(seleccionada(), filas - 1);
+    tecla(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(seleccionada(), 0);
+    tecla(Qt::Key_P);
+    EXPECT_EQ(d->CmbSearch[0]->currentText(), "p") << "a letter still goes to the active box";
+    d->ListView1->setFocus();
+    tecla(Qt::Key_End);
+    const QString ultimo = d->celdas()->texto(filas - 1, 0).trimmed();
+    tecla(Qt::Key_Return);
+    EXPECT_FALSE(d->isVisible()) << "Enter chose the row End went to";
+    EXPECT_EQ(d->ValorDevuelto.trimmed(), ultimo);
+
+    BusquedaCodigo lista;
+    lista.Tabla = "TA_ESTADOS";
+    lista.Buscar = "";
+    lista.Busqueda();
+    lista.BuscarAhora();
+    auto* vista = lista.findChild<QTableView*>("lstResultados");
+    ASSERT_TRUE(vista);
+    const int estados = vista->model()->rowCount();
+    ASSERT_GE(estados, 3);
+    vista->setFocus();
+    QTest::keyClick(vista, Qt::Key_End);
+    EXPECT_EQ(vista->currentIndex().row(), estados - 1);
+    EXPECT_EQ(lista.CodigoActual(), vista->model()->index(estados - 1, 0).data().toString());
+    QTest::keyClick(vista, Qt::Key_Home);
+    EXPECT_EQ(vista->currentIndex().row(), 0);
 }
 
 TEST_F(ListaConsulta, OrdenPorCabeceraYPorFecha)

@@ -1,5 +1,6 @@
 // The login dialog driven offscreen: saved connections, hints, keys, registering,
 // and its picture for a look.
+#include "CierreModal.h"
 #include "EntornoInicio.h"
 #include "TestPaths.h"
 #include "startup/AccesoDirecto.h"
@@ -15,9 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -206,14 +205,8 @@ TEST_F(FrmAcceso, UnMotivoDiceParaQueSePideLaClave)
         datos.Motivo = m;
         bool visto = false;
         QTimer::singleShot(0, [&] {
-            QPointer<QWidget> modal = QApplication::activeModalWidget();
-            // A failed assertion leaves this function early: the dialog is closed all
-            // the same, so the test fails instead of waiting for its time-out.
-            const auto cerrar = qScopeGuard([&modal] {
-                if (modal && modal->isVisible())
-                    modal->close();
-            });
-            auto* d = qobject_cast<frmAcceso*>(modal.data());
+            CierreModal cierre;
+            auto* d = qobject_cast<frmAcceso*>(cierre.ventana());
             ASSERT_TRUE(d);
             visto = true;
             EXPECT_EQ(d->lblMotivo->isVisible(), !m.isEmpty());

@@ -63,7 +63,8 @@ function(station_odbc_reruns)
     endif()
     add_test(NAME ${target}_odbc COMMAND ${target} --gtest_filter=${filter} --gtest_brief=1)
     set_tests_properties(${target}_odbc PROPERTIES
-      ENVIRONMENT "STATION_ODBC_SQLITE=1;QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT "STATION_ODBC_SQLITE=1;QT_QPA_PLATFORM=offscreen;HOME=${STATION_TEST_HOME}"
+      FIXTURES_REQUIRED SuiteFolders
       LABELS odbc
       TIMEOUT 900)
   endforeach()

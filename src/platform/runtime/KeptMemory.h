@@ -4,8 +4,16 @@
 // small values; the C library gave their memory back after every reading (its
 // thresholds rise with the largest block freed, so it did so more the larger the
 // reply), and the next reading faulted every page in again: that cost more than
-// the reading itself and grew with the reply. Up to 64 MB freed are kept, and
-// blocks below 32 MB come from the heap, where what is freed can serve again.
+// the reading itself and grew with the reply.
+//
+// What is kept: blocks below 32 MB come from the heap, where what is freed can
+// serve again, and the heap's free end goes back to the system only beyond 64
+// MB. That bounds no total: what is freed below a block still in use (the values
+// the program took from a reply while its tree lived) stays with the program, to
+// serve the next allocations, until it ends. After a reading the program keeps
+// about what the reading's tree took, several times the reply: measured, about
+// 10 MB after a 1 MB reply and 15 MB after 2 MB, the most the web clients accept
+// (ClienteInfoProducto, ClienteBaseMaestra); a 20 MB text would leave over 100 MB.
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif

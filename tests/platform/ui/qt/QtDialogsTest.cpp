@@ -1,6 +1,7 @@
 // The Qt message box answers with the classic codes: each style shows its buttons
 // in order, with the default where the style puts it, and Esc answers Cancel when
 // the box offers it. The input box has Spanish buttons too.
+#include "CierreModal.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,7 +24,8 @@ struct Seen {
 int answer(int style, const QString& caption, Seen* seen = nullptr)
 {
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        CierreModal cierre;
+        auto* box = qobject_cast<QMessageBox*>(cierre.ventana());
         if (!box) {
             ADD_FAILURE() << "no message box";
             return;
@@ -93,7 +95,8 @@ TEST(QtDialogs, InputBoxButtonsSpeakSpanish)
         QStringList captions;
         QString propuesta;
         QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            CierreModal cierre;
+            auto* box = qobject_cast<QInputDialog*>(cierre.ventana());
             ASSERT_TRUE(box) << "no input box";
             propuesta = box->textValue();
             box->setTextValue(QStringLiteral("escrito"));
@@ -124,7 +127,8 @@ TEST(QtDialogs, APasswordBoxHidesWhatIsTyped)
 {
     QLineEdit::EchoMode eco = QLineEdit::Normal;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        CierreModal cierre;
+        auto* box = qobject_cast<QInputDialog*>(cierre.ventana());
         ASSERT_TRUE(box) << "no input box";
         auto* campo = box->findChild<QLineEdit*>();
         ASSERT_TRUE(campo);
