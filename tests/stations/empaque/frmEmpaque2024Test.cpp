@@ -107,13 +107,18 @@ TEST_F(PantallaEmpaque, LoadingAnOrderPaintsTheWindowOnceAndLetsEventsRun)
     pinturas.ventana = &p;
     QApplication::processEvents();
     qApp->installEventFilter(&pinturas);
+    // A tick runs between two pieces: the paints seen at the last one were
+    // made while the pieces were replayed.
     int tics = 0;
+    int durante = 0;
     QTimer reloj;
-    QObject::connect(&reloj, &QTimer::timeout, [&] { ++tics; });
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        ++tics;
+        durante = pinturas.veces;
+    });
     reloj.start(0);
     p.CmdIniciar_Click();
     reloj.stop();
-    const int durante = pinturas.veces;
     QApplication::processEvents();
     qApp->removeEventFilter(&pinturas);
     EXPECT_EQ(durante, 0) << "painted while the pieces were replayed";
@@ -123,6 +128,52 @@ TEST_F(PantallaEmpaque, LoadingAnOrderPaintsTheWindowOnceAndLetsEventsRun)
     EXPECT_TRUE(p.ListVTropas->isVisible());
     EXPECT_EQ(p.ListVTropas->topLevelItemCount(), 32);
     EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("32"));
+}
+
+// A big order loads with a few statements whatever its size: its rows are read
+// once, each piece is checked against the row read, and a piece the order holds
+// stamped with its weight is not written again. The screen ends as the last
+// piece's check leaves it. A half whose stamp lacks its weight is stamped again.
+TEST_F(PantallaEmpaque, ABigOrderLoadsWithAFewStatementsAndWritesOnlyWhatChanges)
+{
+    for (int i = 0; i < 150; ++i)
+        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
+                                "IDARTICULO, KG, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1002, "
+                                "502, 0, %1, '                    10120', %2, '2025-03-05 00:00:00', '2025-03-05 07:00:00', '', "
+                                "'EMP', '1')")
+                     .arg(100 + i)
+                     .arg(40 + i / 10.0));
+    frmEmpaque2024& p = abrir();
+    const long antes = gDB().gCnn.requestsSent();
+    cargarOrden(QStringLiteral("1"));
+    EXPECT_LT(gDB().gCnn.requestsSent() - antes, 40) << "statements for 152 pieces";
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE IdComprobante = '1' AND TC = 'EMP' "
+                                    "AND IDTROPA = 1002 AND KG = 40 + (SECUENCIA - 100) / 10.0")),
+              150);
+    ASSERT_EQ(p.ListVTropas->topLevelItemCount(), 152);
+    EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("152"));
+    const QString ultima = texto(QStringLiteral("SELECT MAX(ID) FROM V_MV_TROPA_CUARTEODESP"));
+    EXPECT_EQ(lista().last(), QStringLiteral("C") + ultima);
+    // The last piece in the detail, its weight in the field; the lot field has
+    // the first piece's lot; the key field is empty.
+    EXPECT_EQ(p.lblIdSTock->text(), ultima);
+    EXPECT_EQ(p.lblKg->text(), QStringLiteral("54,9"));
+    EXPECT_EQ(campo(5)->text(), QStringLiteral("54,9"));
+    EXPECT_EQ(campo(7)->text(), QStringLiteral("1001"));
+    EXPECT_EQ(campo(0)->text(), QString());
+    pantalla.reset();
+    LiberarGDB();
+
+    // An ovine order: half 81 stamped with its weight stays as it was; half 82,
+    // stamped without one, takes its slaughter weight.
+    ordenOvina();
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = 11.5 WHERE ID = 81"));
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = 0 WHERE ID = 82"));
+    abrir();
+    EXPECT_EQ(lista(), (QStringList{QStringLiteral("D301"), QStringLiteral("I301")}));
+    EXPECT_EQ(texto(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 81")), QStringLiteral("11.5"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 82")),
+              texto(QStringLiteral("SELECT kgi FROM v_mv_tropa_romaneo WHERE IDTROPA = 1003 AND secuencia = 1")));
 }
 
 TEST_F(PantallaEmpaque, WeightsReadWithTheRegionalComma)
