@@ -127,6 +127,9 @@ public:
     void CmdFinalizar_Click();
     void CmdCancelar_Click();
     void CmdCargar_Click();
+    // The steps of "Cargar  >" after its piece's check: the enabling by mode, the
+    // focus, the order's finished state.
+    void piezaCargada();
     // The focus reaching "Cargar  >" with no key goes back to the key field.
     void CmdCargar_GotFocus();
     // Any key on "Confirma Pesada" sends the focus to the weight.

@@ -153,6 +153,18 @@ void frmEmpaque2024::CargarTropasPreparadas()
     // ("Cargar  >"), with its stamp and its messages.
     bool mostrada = false;
     std::optional<ValidacionPieza::Detalle> ultima;
+    // The piece listed last shows as its check and "Cargar  >" leave it: in the
+    // detail, with its weight's difference, the key field empty, the order's
+    // state shown; before a piece that goes the operator's way, and at the end.
+    const auto mostrarUltima = [&] {
+        if (!ultima)
+            return;
+        controlesPieza().mostrar(*ultima);
+        Diferencia();
+        txtfields[0]->clear();
+        piezaCargada();
+        ultima.reset();
+    };
     for (long pieza = 1; !rs.EOF_(); rs.MoveNext(), ++pieza) {
         auto valor = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
         QString clave;
@@ -164,9 +176,15 @@ void frmEmpaque2024::CargarTropasPreparadas()
                                         valor("secuencia").toDouble(), gUtilidades().ValorATexto(valor("lado")));
         }
         m_reproduccion->clave = clave;
-        const ValidacionPieza::Resultado r = validarClave(clave);
-        if (r.aceptada() && r.detalle && sinCambios(*r.detalle)) {
-            const ValidacionPieza::Detalle& d = *r.detalle;
+        // A check that fails with an error (a column without its value) goes
+        // the operator's way too, which shows the error.
+        std::optional<ValidacionPieza::Resultado> r;
+        try {
+            r = validarClave(clave);
+        } catch (const RuntimeError&) {
+        }
+        if (r && r->aceptada() && r->detalle && sinCambios(*r->detalle)) {
+            const ValidacionPieza::Detalle& d = *r->detalle;
             if (!mostrada)
                 controlesPieza().mostrar(d);
             if (!lineaDe(d.idStock, tablaDe(d.lado)))
@@ -176,22 +194,16 @@ void frmEmpaque2024::CargarTropasPreparadas()
                 cargarArticulos();
             ultima = d;
         } else {
+            mostrarUltima();
             txtfields[0]->setText(clave);
             CmdCargar_Click();
-            ultima.reset();
         }
         mostrada = true;
         m_reproduccion->fila = nullptr;
         cartel.avanzar(pieza);
         ui::DoEvents();
     }
-    // The last piece shows as its check left it: in the detail, with its
-    // weight's difference, the key field empty.
-    if (ultima) {
-        controlesPieza().mostrar(*ultima);
-        Diferencia();
-        txtfields[0]->clear();
-    }
+    mostrarUltima();
     TxtTotal->setText(QString::number(ListVTropas->topLevelItemCount()));
 }
 
@@ -218,7 +230,7 @@ void frmEmpaque2024::agregarLinea(const std::array<QString, 9>& textos, MarcasSt
 
 void frmEmpaque2024::CmdCargar_Click()
 {
-    runSteps(ErrorMode::Skip, {}, {
+    const bool leida = runSteps(ErrorMode::Skip, {}, {
         [&] {
             if (txtfields[0]->text().trimmed().isEmpty()) {
                 ui::MsgBox(QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation);
@@ -226,6 +238,14 @@ void frmEmpaque2024::CmdCargar_Click()
             }
         },
         [&] { CampoValida(txtfields[0]); },
+    }).completed;
+    if (leida)
+        piezaCargada();
+}
+
+void frmEmpaque2024::piezaCargada()
+{
+    runSteps(ErrorMode::Skip, {}, {
         // Edit mode confirms the order's boxes instead of weighing new ones.
         [&] { cmdConfirmar->setEnabled(Edita); },
         [&] { FrmBalanza->setEnabled(!Edita); },

@@ -136,6 +136,12 @@ TEST_F(PantallaEmpaque, LoadingAnOrderPaintsTheWindowOnceAndLetsEventsRun)
 // piece's check leaves it. A half whose stamp lacks its weight is stamped again.
 TEST_F(PantallaEmpaque, ABigOrderLoadsWithAFewStatementsAndWritesOnlyWhatChanges)
 {
+    // A piece without its weight: its check fails with an error, shown as the
+    // operator's "Cargar  >" shows it; the piece is not listed.
+    ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
+                            "IDARTICULO, KG, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1002, "
+                            "502, 0, 99, '                    10120', NULL, '2025-03-05 00:00:00', '2025-03-05 07:00:00', '', "
+                            "'EMP', '1')"));
     for (int i = 0; i < 150; ++i)
         ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
                                 "IDARTICULO, KG, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1002, "
@@ -143,15 +149,19 @@ TEST_F(PantallaEmpaque, ABigOrderLoadsWithAFewStatementsAndWritesOnlyWhatChanges
                                 "'EMP', '1')")
                      .arg(100 + i)
                      .arg(40 + i / 10.0));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Null"));
     frmEmpaque2024& p = abrir();
     const long antes = gDB().gCnn.requestsSent();
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Null"));
     cargarOrden(QStringLiteral("1"));
-    EXPECT_LT(gDB().gCnn.requestsSent() - antes, 40) << "statements for 152 pieces";
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_LT(gDB().gCnn.requestsSent() - antes, 40) << "statements for 153 pieces";
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE IdComprobante = '1' AND TC = 'EMP' "
                                     "AND IDTROPA = 1002 AND KG = 40 + (SECUENCIA - 100) / 10.0")),
               150);
     ASSERT_EQ(p.ListVTropas->topLevelItemCount(), 152);
     EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("152"));
+    EXPECT_FALSE(lista().contains(QStringLiteral("C") + texto(QStringLiteral("SELECT ID FROM V_MV_TROPA_CUARTEODESP WHERE KG IS NULL"))));
     const QString ultima = texto(QStringLiteral("SELECT MAX(ID) FROM V_MV_TROPA_CUARTEODESP"));
     EXPECT_EQ(lista().last(), QStringLiteral("C") + ultima);
     // The last piece in the detail, its weight in the field; the lot field has
