@@ -10,18 +10,18 @@
 //     article's kind and description, its stamp written again and the order's
 //     header (goal: at most 3).
 // The program and the raw side take turns; each side's best round counts. Prints
-// the times, the statements the load sent per piece and the ratios. Never fails on
+// the times, the statements the load sent and the ratios. Never fails on
 // time.
 //
-//   bench_empaque_carga [pieces] [folder]   (default 1,000 then 10,000; a temporary folder)
+//   bench_empaque_carga [pieces] [folder]   (default 1,000, then 10,000; a temporary folder)
 #include "EstacionBench.h"
-#include "platform/runtime/TimeZone.h"
 #include "stations/empaque/frmEmpaque2024.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTreeWidget>
+#include <map>
 
 namespace {
 
@@ -137,15 +137,14 @@ double cargarCrudo(bench::Crudo& c, int piezas)
     return segundos;
 }
 
-struct Medida {
-    double porPieza = 0; // the load's best round, ms per piece
-    double cociente = 0; // the load against the bare statements
-};
+// The load's cost per piece at each size measured, for the comparison of the two.
+std::map<int, double> g_porPieza;
 
-// Loads an order of `piezas` pieces `rondas` times on the screen and as many
-// times through raw sqlite3, in turns; prints and returns the best of each.
-Medida medir(int piezas, int rondas, const QString& plantilla)
+// Loads an order of `piezas` pieces a few times on the screen and as many times
+// through raw sqlite3, in turns; prints the best of each and keeps the load's.
+void medir(int piezas, const QString& plantilla)
 {
+    const int rondas = piezas >= kPiezasLargas ? 2 : 5;
     bench::DosBases bases(plantilla);
     const QString archivoPrograma = QDir(bases.carpeta).filePath(QStringLiteral("demo.db"));
     // The screen starts on the demo's order: the big one is filled afterwards and
@@ -175,29 +174,22 @@ Medida medir(int piezas, int rondas, const QString& plantilla)
     std::printf("loading a packing order of %d pieces (its number and Enter in \"Preparacion\"), best of %d, on disk, "
                 "folder %s\n",
                 piezas, rondas, qPrintable(bases.temp.path()));
-    std::printf("  the load on the screen:              %9.1f ms (%.3f ms per piece, %.1f statements per piece)\n",
-                programa * 1000, programa * 1000 / piezas, double(sentencias) / piezas);
+    std::printf("  the load on the screen:              %9.1f ms (%.3f ms per piece; %ld statements, %.2f per piece)\n",
+                programa * 1000, programa * 1000 / piezas, sentencias, double(sentencias) / piezas);
     std::printf("  the bare statements, one transaction: %8.1f ms (%.3f ms per piece)\n", desnudo * 1000,
                 desnudo * 1000 / piezas);
     std::printf("  ratio load / bare statements: %.2f (goal: at most 3)\n", programa / desnudo);
-    return {programa * 1000 / piezas, programa / desnudo};
+    g_porPieza[piezas] = programa * 1000 / piezas;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    pinLocalTimeZone();
-    bench::sinPantalla();
-    QApplication app(argc, argv);
-    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 0, 32000);
-    if (args.piezas > 0) {
-        medir(args.piezas, 3, args.plantillaTemporal);
-        return 0;
-    }
-    const Medida corta = medir(kPiezasCortas, 5, args.plantillaTemporal);
-    const Medida larga = medir(kPiezasLargas, 2, args.plantillaTemporal);
-    std::printf("cost per piece, %d pieces against %d: %.3f / %.3f ms = %.2f (goal: at most 1.5)\n", kPiezasLargas,
-                kPiezasCortas, larga.porPieza, corta.porPieza, larga.porPieza / corta.porPieza);
+    bench::medirDosTamanos(argc, argv, kPiezasCortas, kPiezasLargas, medir);
+    if (g_porPieza.count(kPiezasCortas) && g_porPieza.count(kPiezasLargas))
+        std::printf("cost per piece, %d pieces against %d: %.3f / %.3f ms = %.2f (goal: at most 1.5)\n", kPiezasLargas,
+                    kPiezasCortas, g_porPieza[kPiezasLargas], g_porPieza[kPiezasCortas],
+                    g_porPieza[kPiezasLargas] / g_porPieza[kPiezasCortas]);
     return 0;
 }

@@ -270,8 +270,9 @@ private:
     // The piece key in the piece field checked: against the row read with the
     // order's other pieces while they are brought back, else read now.
     ValidacionPieza::Resultado validarClave(const QString& clave);
-    // A line of the list with its nine columns (trimmed), for a piece of `tabla`.
-    void agregarLinea(const std::array<QString, 9>& textos, MarcasStock::Tabla tabla);
+    // A line for the list with its nine columns (trimmed), for a piece of
+    // `tabla`; lineaDe finds it from now on.
+    QTreeWidgetItem* nuevaLinea(const std::array<QString, 9>& textos, MarcasStock::Tabla tabla);
     // The order holds the accepted piece `d` stamped with the weight its field
     // would take: listing it writes nothing (MarcaTropaStock would write the
     // same values).

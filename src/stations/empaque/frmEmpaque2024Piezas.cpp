@@ -151,12 +151,18 @@ void frmEmpaque2024::CargarTropasPreparadas()
     // passing through the fields: only the first shown (its lot fills the lot
     // field) and the last are shown. Any other goes the operator's way
     // ("Cargar  >"), with its stamp and its messages.
+    // Their lines join the list together, before a piece that goes the
+    // operator's way and at the end: the list takes them at once.
     bool mostrada = false;
     std::optional<ValidacionPieza::Detalle> ultima;
+    QList<QTreeWidgetItem*> lineas;
+    const auto listarLineas = qScopeGuard([&] { ListVTropas->addTopLevelItems(lineas); });
     // The piece listed last shows as its check and "Cargar  >" leave it: in the
     // detail, with its weight's difference, the key field empty, the order's
-    // state shown; before a piece that goes the operator's way, and at the end.
+    // state shown.
     const auto mostrarUltima = [&] {
+        ListVTropas->addTopLevelItems(lineas);
+        lineas.clear();
         if (!ultima)
             return;
         controlesPieza().mostrar(*ultima);
@@ -188,8 +194,9 @@ void frmEmpaque2024::CargarTropasPreparadas()
             if (!mostrada)
                 controlesPieza().mostrar(d);
             if (!lineaDe(d.idStock, tablaDe(d.lado)))
-                agregarLinea({d.tropa, d.planilla, d.secuencia, d.lado, d.kg, d.fechaFaena, clave, d.idStock, d.descripcion},
-                             tablaDe(d.lado));
+                lineas << nuevaLinea({d.tropa, d.planilla, d.secuencia, d.lado, d.kg, d.fechaFaena, clave, d.idStock,
+                                      d.descripcion},
+                                     tablaDe(d.lado));
             if (LstProductos->count() == 0)
                 cargarArticulos();
             ultima = d;
@@ -217,15 +224,14 @@ bool frmEmpaque2024::sinCambios(const ValidacionPieza::Detalle& d)
     return kilos > Money() && kilos == *d.pesoMarcado;
 }
 
-void frmEmpaque2024::agregarLinea(const std::array<QString, 9>& textos, MarcasStock::Tabla tabla)
+QTreeWidgetItem* frmEmpaque2024::nuevaLinea(const std::array<QString, 9>& textos, MarcasStock::Tabla tabla)
 {
-    // The line is filled before it joins the list: the list takes it once.
     auto* linea = new QTreeWidgetItem;
     for (int c = 0; c < 9; ++c)
         linea->setText(c, textos[std::size_t(c)].trimmed());
     linea->setData(0, kRolTabla, int(tabla));
-    ListVTropas->addTopLevelItem(linea);
     m_lineas.insert(claveLinea(linea->text(kColIdStock), tabla), linea);
+    return linea;
 }
 
 void frmEmpaque2024::CmdCargar_Click()
@@ -307,9 +313,11 @@ void frmEmpaque2024::CmdOtro_Click()
             const MarcasStock::Tabla tabla = tablaDe(lblLado->text());
             if (lineaDe(lblIdSTock->text().trimmed(), tabla))
                 return;
-            agregarLinea({lbltropa->text(), lblplanilla->text(), lblSecuencia->text(), lblLado->text(), lblKg->text(),
-                          LblFhFaena->text(), txtfields[0]->text(), lblIdSTock->text(), lblDetalle->text()},
-                         tabla);
+            // The line is filled before it joins the list: the list takes it once.
+            ListVTropas->addTopLevelItem(nuevaLinea({lbltropa->text(), lblplanilla->text(), lblSecuencia->text(),
+                                                     lblLado->text(), lblKg->text(), LblFhFaena->text(),
+                                                     txtfields[0]->text(), lblIdSTock->text(), lblDetalle->text()},
+                                                    tabla));
         },
         [&] { TxtTotal->setText(QString::number(ListVTropas->topLevelItemCount())); },
         [&] {

@@ -142,15 +142,14 @@ protected:
         campo(0)->clear();
     }
 
-    void terminarOrden1() { ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE_CAB SET FECHA_FINALIZACION = "
-                                                    "'2025-03-06 10:00:00' WHERE IDPREPARACION = 1")); }
-
     int m_parpadeo = -1;
 };
 
-// "Nueva " on the open order 1: the question, the species menu, the new order 2
-// empty, its pieces and boxes gone from the screen.
-TEST_F(VentanaEmpaque, NuevaShowsTheNewEmptyOrder)
+// "Nueva " on the open order 1 (asked, since order 1 holds pieces): the new order
+// 2, empty. Then the finished order 1 on the screen (its banner, its work switched
+// off) and "Nueva " again (order 2 taken again without asking): the banner goes
+// and the buttons show enabled.
+TEST_F(VentanaEmpaque, NuevaShowsTheNewOrderWhateverWasOnShow)
 {
     frmEmpaque2024& p = abrirEnPantalla();
     ASSERT_EQ(p.ListVTropas->topLevelItemCount(), 2);
@@ -163,6 +162,20 @@ TEST_F(VentanaEmpaque, NuevaShowsTheNewEmptyOrder)
             ASSERT_EQ(p.ListVTropas->topLevelItemCount(), 0);
         },
         {p.ListVTropas, p.MSFlexGrid5});
+
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE_CAB SET FECHA_FINALIZACION = '2025-03-06 10:00:00' WHERE IDPREPARACION = 1"));
+    cargarOrden(QStringLiteral("1"));
+    ASSERT_TRUE(p.LblFinalizada->isVisible());
+    ASSERT_FALSE(p.CmdBorrarCuarteo->isEnabled());
+    comprobar(
+        [&] {
+            respuestas = {QStringLiteral("BOVINO")};
+            QTest::mouseClick(p.CmdNueva, Qt::LeftButton);
+            ASSERT_EQ(campo(6)->text(), QStringLiteral("2"));
+            ASSERT_FALSE(p.LblFinalizada->isVisible());
+            ASSERT_TRUE(p.CmdBorrarCuarteo->isEnabled());
+        },
+        {{p.LblFinalizada->parentWidget(), p.LblFinalizada->geometry()}, p.CmdBorrarCuarteo, p.CmdCargar, p.ListVTropas});
 }
 
 // "Finalizar", "Sí": the order is closed, the screen reset and the next order
@@ -180,27 +193,6 @@ TEST_F(VentanaEmpaque, FinalizarShowsTheNextOrder)
             ASSERT_EQ(campo(6)->text(), QStringLiteral("2"));
         },
         {p.ListVTropas, p.MSFlexGrid5});
-}
-
-// A finished order on the screen (its banner, its work switched off), then
-// "Nueva ": the banner goes and the buttons show enabled.
-TEST_F(VentanaEmpaque, NuevaAfterAFinishedOrderShowsTheWorkSwitchedOn)
-{
-    terminarOrden1();
-    respuestas = {QStringLiteral("BOVINO")}; // no order open: the next one asks its species
-    frmEmpaque2024& p = abrirEnPantalla();
-    cargarOrden(QStringLiteral("1"));
-    ASSERT_TRUE(p.LblFinalizada->isVisible());
-    ASSERT_FALSE(p.CmdBorrarCuarteo->isEnabled());
-    comprobar(
-        [&] {
-            dialogos.expectMessage(ui::vbYes, QStringLiteral("Inicia un nuevo proceso"));
-            respuestas = {QStringLiteral("BOVINO")};
-            QTest::mouseClick(p.CmdNueva, Qt::LeftButton);
-            ASSERT_FALSE(p.LblFinalizada->isVisible());
-            ASSERT_TRUE(p.CmdBorrarCuarteo->isEnabled());
-        },
-        {{p.LblFinalizada->parentWidget(), p.LblFinalizada->geometry()}, p.CmdBorrarCuarteo, p.CmdCargar});
 }
 
 // The order's number and Enter in "Preparacion", the most common way: an empty
@@ -236,12 +228,7 @@ TEST_F(VentanaEmpaque, CargarAndCancelarShowWhatTheyLeave)
 TEST_F(VentanaEmpaque, ALongLoadShowsTheProgressSign)
 {
     Dll_Display::instalarVentana([] { return std::make_unique<Lbf_CtrlDisplay>(); });
-    for (int i = 0; i < 150; ++i)
-        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
-                                "IDARTICULO, KG, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1001, "
-                                "501, 0, %1, '                    10110', 50, '2025-03-05 00:00:00', '2025-03-05 07:00:00', '', "
-                                "'EMP', '7')")
-                     .arg(100 + i));
+    piezasDeLaOrden(7, 150);
     frmEmpaque2024& p = abrirEnPantalla();
     QStringList lineas;
     QTimer mirar;

@@ -85,12 +85,7 @@ TEST_F(PantallaEmpaque, TheDemoOrderShowsItsPiecesAndBoxes)
 // window shows every piece.
 TEST_F(PantallaEmpaque, LoadingAnOrderPaintsTheWindowOnceAndLetsEventsRun)
 {
-    for (int i = 0; i < 30; ++i)
-        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
-                                "IDARTICULO, KG, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1001, "
-                                "501, 0, %1, '                    10110', 50, '2025-03-05 00:00:00', '2025-03-05 07:00:00', '', "
-                                "'EMP', '1')")
-                     .arg(100 + i));
+    piezasDeLaOrden(1, 30);
     frmEmpaque2024& p = abrir();
     ASSERT_EQ(p.ListVTropas->topLevelItemCount(), 32);
     // What the window paints, and the ticks of a timer, while the order loads.
@@ -138,17 +133,8 @@ TEST_F(PantallaEmpaque, ABigOrderLoadsWithAFewStatementsAndWritesOnlyWhatChanges
 {
     // A piece without its weight: its check fails with an error, shown as the
     // operator's "Cargar  >" shows it; the piece is not listed.
-    ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
-                            "IDARTICULO, KG, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1002, "
-                            "502, 0, 99, '                    10120', NULL, '2025-03-05 00:00:00', '2025-03-05 07:00:00', '', "
-                            "'EMP', '1')"));
-    for (int i = 0; i < 150; ++i)
-        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
-                                "IDARTICULO, KG, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1002, "
-                                "502, 0, %1, '                    10120', %2, '2025-03-05 00:00:00', '2025-03-05 07:00:00', '', "
-                                "'EMP', '1')")
-                     .arg(100 + i)
-                     .arg(40 + i / 10.0));
+    piezasDeLaOrden(1, 1, QStringLiteral("NULL"));
+    piezasDeLaOrden(1, 150, QStringLiteral("40 + (SECUENCIA - 100) / 10.0"));
     dialogos.expectMessage(ui::vbOK, QStringLiteral("Null"));
     frmEmpaque2024& p = abrir();
     const long antes = gDB().gCnn.requestsSent();
@@ -157,7 +143,7 @@ TEST_F(PantallaEmpaque, ABigOrderLoadsWithAFewStatementsAndWritesOnlyWhatChanges
     EXPECT_TRUE(dialogos.allConsumed());
     EXPECT_LT(gDB().gCnn.requestsSent() - antes, 40) << "statements for 153 pieces";
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE IdComprobante = '1' AND TC = 'EMP' "
-                                    "AND IDTROPA = 1002 AND KG = 40 + (SECUENCIA - 100) / 10.0")),
+                                    "AND SECUENCIA >= 100 AND KG = 40 + (SECUENCIA - 100) / 10.0")),
               150);
     ASSERT_EQ(p.ListVTropas->topLevelItemCount(), 152);
     EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("152"));
@@ -167,8 +153,8 @@ TEST_F(PantallaEmpaque, ABigOrderLoadsWithAFewStatementsAndWritesOnlyWhatChanges
     // The last piece in the detail, its weight in the field; the lot field has
     // the first piece's lot; the key field is empty.
     EXPECT_EQ(p.lblIdSTock->text(), ultima);
-    EXPECT_EQ(p.lblKg->text(), QStringLiteral("54,9"));
-    EXPECT_EQ(campo(5)->text(), QStringLiteral("54,9"));
+    EXPECT_EQ(p.lblKg->text(), QStringLiteral("55"));
+    EXPECT_EQ(campo(5)->text(), QStringLiteral("55"));
     EXPECT_EQ(campo(7)->text(), QStringLiteral("1001"));
     EXPECT_EQ(campo(0)->text(), QString());
     pantalla.reset();
