@@ -303,8 +303,9 @@ private:
     };
     std::optional<Reproduccion> m_reproduccion;
     // The list's lines by the table and identity of their piece (lineaDe).
-    QHash<QString, QTreeWidgetItem*> m_lineas;
-    static QString claveLinea(const QString& idStock, MarcasStock::Tabla tabla);
+    using ClaveLinea = std::pair<int, QString>;
+    QHash<ClaveLinea, QTreeWidgetItem*> m_lineas;
+    static ClaveLinea claveLinea(const QString& idStock, MarcasStock::Tabla tabla);
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
     std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
     bool m_pesoCopiado = false;              // the weight field holds a box's weight copied from the grid

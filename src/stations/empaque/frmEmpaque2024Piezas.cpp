@@ -86,9 +86,9 @@ MarcasStock::Tabla frmEmpaque2024::tablaDe(const QString& clave) const
                                                                              : MarcasStock::Tabla::Stock;
 }
 
-QString frmEmpaque2024::claveLinea(const QString& idStock, MarcasStock::Tabla tabla)
+frmEmpaque2024::ClaveLinea frmEmpaque2024::claveLinea(const QString& idStock, MarcasStock::Tabla tabla)
 {
-    return QString::number(int(tabla)) + QLatin1Char('|') + idStock.toCaseFolded();
+    return {int(tabla), idStock.toCaseFolded()};
 }
 
 QTreeWidgetItem* frmEmpaque2024::lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const
@@ -149,8 +149,9 @@ void frmEmpaque2024::CargarTropasPreparadas()
     CartelCarga cartel(*n, rs.RecordCount());
     // A piece the order holds as its check finds it is listed as read, without
     // passing through the fields: only the first shown (its lot fills the lot
-    // field) and the last are shown. Any other goes the operator's way
-    // ("Cargar  >"), with its stamp and its messages.
+    // field) and the last are shown, so the window is not painted piece by
+    // piece. Any other goes the operator's way ("Cargar  >"), with its stamp
+    // and its messages.
     // Their lines join the list together, before a piece that goes the
     // operator's way and at the end: the list takes them at once.
     bool mostrada = false;
@@ -348,7 +349,7 @@ void frmEmpaque2024::CmdBorrar_Click()
             return;
         }
     }
-    const QString clave = claveLinea(linea->text(kColIdStock), MarcasStock::Tabla(linea->data(0, kRolTabla).toInt()));
+    const ClaveLinea clave = claveLinea(linea->text(kColIdStock), MarcasStock::Tabla(linea->data(0, kRolTabla).toInt()));
     if (m_lineas.value(clave) == linea)
         m_lineas.remove(clave);
     delete linea;

@@ -102,22 +102,23 @@ TEST_F(PantallaEmpaque, LoadingAnOrderPaintsTheWindowOnceAndLetsEventsRun)
     pinturas.ventana = &p;
     QApplication::processEvents();
     qApp->installEventFilter(&pinturas);
-    // A tick runs between two pieces: the paints seen at the last one were
-    // made while the pieces were replayed.
-    int tics = 0;
-    int durante = 0;
+    // A tick runs between two pieces, while the list waits hidden for them: the
+    // paints counted at each. From the middle of the pieces to three quarters a
+    // window painted piece by piece paints on (the first ticks show the order
+    // cleared and its first piece, the last its last).
+    std::vector<int> tics;
     QTimer reloj;
     QObject::connect(&reloj, &QTimer::timeout, [&] {
-        ++tics;
-        durante = pinturas.veces;
+        if (p.ListVTropas->isHidden())
+            tics.push_back(pinturas.veces);
     });
     reloj.start(0);
     p.CmdIniciar_Click();
     reloj.stop();
     QApplication::processEvents();
     qApp->removeEventFilter(&pinturas);
-    EXPECT_EQ(durante, 0) << "painted while the pieces were replayed";
-    EXPECT_GE(tics, 32) << "window events ran between the pieces";
+    ASSERT_GE(tics.size(), 32u) << "window events ran between the pieces";
+    EXPECT_EQ(tics[tics.size() * 3 / 4], tics[tics.size() / 2]) << "painted piece by piece while the pieces were replayed";
     EXPECT_GT(pinturas.veces, 0) << "painted once the load is over";
     EXPECT_TRUE(p.updatesEnabled());
     EXPECT_TRUE(p.ListVTropas->isVisible());
