@@ -1,15 +1,19 @@
-# station_test(NAME target SOURCES ... LIBS ... [GUI])
+# station_test(NAME target SOURCES ... LIBS ... [GUI [XVFB]])
 # Builds one GoogleTest binary and registers each of its cases with ctest.
-# GUI tests run on Qt's offscreen platform and carry the label "gui"; the others
-# test the program's logic without widgets and are gathered in the target
+# GUI tests run on Qt's offscreen platform and carry the label "gui"; with XVFB
+# each case runs on an X display of its own instead (tests/support/en-xvfb). The
+# others test the program's logic without widgets and are gathered in the target
 # logic-tests (with the fuzz corpus replays), which the sanitizer run builds.
 # (Test code is compiled without optimisation: see the top-level CMakeLists.)
 # Every test runs with the home folder STATION_TEST_HOME, which must stay empty, and
 # leaves the build folder as it was (the fixture SuiteFolders, tests/support).
 set(STATION_TEST_HOME ${CMAKE_BINARY_DIR}/Testing/home)
 function(station_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  if(T_XVFB)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/en-xvfb)
+  endif()
   if(T_GUI)
     target_link_libraries(${name} PRIVATE test_support_gui ${T_LIBS})
     set(label gui)

@@ -197,8 +197,8 @@ std::optional<QString> MarcasStock::tenedorActual(Tabla t, const QString& condic
                    gUtilidades().ValorATexto(rs.Fields(QStringLiteral("TC")).Value()));
 }
 
-void MarcasStock::AbrirTomadas(Tabla t, const QString& numero, ado::Recordset& rs) const
+void MarcasStock::AbrirTomadas(Tabla t, const QString& numero, ado::Recordset& rs, long cursor) const
 {
     m_db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + NombreTabla(t) + QStringLiteral(" WHERE ")
-                            + TomadaPor(m_estacion, t, numero), rs);
+                            + TomadaPor(m_estacion, t, numero), rs, nullptr, cursor);
 }

@@ -65,8 +65,9 @@ public:
     // free); else the server's refusal, "ESTA PIEZA FUE PROCESADA " and the
     // holder that took it meanwhile, or "Pieza inexistente!".
     std::optional<Rechazo> Liberar(Tabla t, qint64 id, const QString& numero) const;
-    // The rows `numero` holds, opened into `rs` in the database's order.
-    void AbrirTomadas(Tabla t, const QString& numero, ado::Recordset& rs) const;
+    // The rows `numero` holds, opened into `rs` in the database's order, with
+    // cursor `cursor` (static: the rows can be counted).
+    void AbrirTomadas(Tabla t, const QString& numero, ado::Recordset& rs, long cursor = ado::adOpenForwardOnly) const;
 
 private:
     // Runs `cambio`, a change of the row of `t` meeting `fila` conditioned on who

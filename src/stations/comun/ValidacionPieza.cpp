@@ -17,6 +17,13 @@ QString columnaPieza(const ado::Recordset& rs, const char* nombre)
     return OperatorText(rs.Fields(QString::fromLatin1(nombre)).Value());
 }
 
+// A stamped weight as the row holds it (NULL: 0).
+Money pesoDe(const ado::Recordset& rs, const char* nombre)
+{
+    const Variant v = rs.Fields(QString::fromLatin1(nombre)).Value();
+    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
+}
+
 // A refusal of the piece field, in the validation's box.
 Rechazo rechazoPieza(const QString& texto)
 {
@@ -84,13 +91,17 @@ ValidacionPieza::Resultado ValidacionPieza::Validar(const QString& clave, const 
 
 void ValidacionPieza::articulo(Detalle& d) const
 {
-    const auto dato = [&](const char* columna) {
-        return m_db.DatosTabla(QStringLiteral("V_MA_ARTICULOS"), d.categoria, QString::fromLatin1(columna),
-                               QStringLiteral("IDARTICULO"))
-            .toString();
-    };
-    d.especie = dato("IDRUBRO");
-    d.descripcion = dato("DESCRIPCION");
+    auto leido = m_articulos.constFind(d.categoria);
+    if (leido == m_articulos.cend()) {
+        const auto dato = [&](const char* columna) {
+            return m_db.DatosTabla(QStringLiteral("V_MA_ARTICULOS"), d.categoria, QString::fromLatin1(columna),
+                                   QStringLiteral("IDARTICULO"))
+                .toString();
+        };
+        leido = m_articulos.insert(d.categoria, {dato("IDRUBRO"), dato("DESCRIPCION")});
+    }
+    d.especie = leido->first;
+    d.descripcion = leido->second;
 }
 
 QString ValidacionPieza::requerida(const ado::Recordset& rs, const char* nombre) const
@@ -151,19 +162,33 @@ ValidacionPieza::Resultado ValidacionPieza::validarMedia(const QString& lado, qi
     const QString ingreso = columnaPieza(stock, "KgCuarteoIngreso");
     if (gUtilidades().TextoAMoneda(ingreso) > Money())
         d.kgIngreso = ingreso;
+    if (!MarcasStock::EsLibre(marca))
+        d.pesoMarcado = pesoDe(stock, "KgCuarteoIngreso");
     r.detalle = d;
     return r;
 }
 
 ValidacionPieza::Resultado ValidacionPieza::validarSalida(const QString& lado, qint64 id, const QString& preparacion) const
 {
-    Resultado r;
     ado::Recordset rs;
     m_db.AbrirRecordset(QStringLiteral("select * from v_mv_tropa_CUARTEODESP where id = ") + QString::number(id), rs);
     if (rs.State() == 0 || rs.EOF_()) {
+        Resultado r;
         r.rechazo = AvisoFaenaAbierta();
         return r;
     }
+    return revisarSalida(lado, rs, preparacion);
+}
+
+ValidacionPieza::Resultado ValidacionPieza::ValidarSalidaLeida(const ado::Recordset& fila, const QString& preparacion) const
+{
+    return revisarSalida(QStringLiteral("C"), fila, preparacion.trimmed());
+}
+
+ValidacionPieza::Resultado ValidacionPieza::revisarSalida(const QString& lado, const ado::Recordset& rs,
+                                                          const QString& preparacion) const
+{
+    Resultado r;
     // Another order holds the output piece: it is that order's.
     const QString marca = columnaPieza(rs, "IdComprobante");
     const QString tc = columnaPieza(rs, "TC");
@@ -182,6 +207,8 @@ ValidacionPieza::Resultado ValidacionPieza::validarSalida(const QString& lado, q
     d.conStock = true;
     d.fechaFaena = columnaPieza(rs, "FechaElaboracion").trimmed();
     d.idStock = columnaPieza(rs, "ID").trimmed();
+    if (!MarcasStock::EsLibre(marca))
+        d.pesoMarcado = pesoDe(rs, "kg");
     r.detalle = d;
     return r;
 }

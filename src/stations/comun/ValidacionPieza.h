@@ -10,11 +10,17 @@
 //
 //   const ValidacionPieza::Resultado r = ValidacionPieza(gDB(), DescripcionEstacion::Cuarteo()).Validar(clave, corrida);
 //   if (r.detalle) ...show it...; if (r.rechazo) ...say why...
+//
+// One check reads its article's kind and description once: a run's pieces
+// brought back through one check read each article once.
 #include "DescripcionEstacion.h"
 #include "data/Rechazo.h"
 #include "platform/ado/Recordset.h"
+#include "platform/runtime/Money.h"
+#include <QHash>
 #include <QString>
 #include <optional>
+#include <utility>
 
 class DB_Dll;
 
@@ -40,6 +46,13 @@ public:
         QString fechaFaena;
         QString idStock;     // the stock row's identity, or the output row's
         QString kgIngreso;   // an entry weight stamped earlier (above 0); empty otherwise
+        // The run holds the row already, stamped with this weight (the output
+        // row's Kg, the stock row's entry weight, 0 when it has none).
+        std::optional<Money> pesoMarcado;
+
+        // The piece's weight as its field takes it: the entry weight recorded
+        // earlier, else `kg`.
+        QString pesoPieza() const { return kgIngreso.isEmpty() ? kg : kgIngreso; }
     };
 
     struct Resultado {
@@ -56,6 +69,11 @@ public:
     // NULL sequence or weight in the row read throws RuntimeError 94 with the
     // station's screen as source (the screen's error dialog).
     Resultado Validar(const QString& clave, const QString& preparacion, Piezas piezas = Piezas::Medias) const;
+    // The same check of the quartering output row `fila` (the current row of a
+    // recordset holding every column of V_MV_TROPA_CUARTEODESP) read already, with
+    // the run's other pieces, as a run brings back the pieces it holds: its key
+    // is "C" and the row's identity, and the row is not read again.
+    Resultado ValidarSalidaLeida(const ado::Recordset& fila, const QString& preparacion) const;
 
     // The refusals of a key, the same on both stations.
     static Rechazo AvisoSinClave();                                    // "debe informar la pieza"
@@ -67,11 +85,15 @@ public:
 private:
     Resultado validarMedia(const QString& lado, qint64 id, const QString& preparacion) const;
     Resultado validarSalida(const QString& lado, qint64 id, const QString& preparacion) const;
-    // IDRUBRO and description of the article `d.categoria` into `d`.
+    // The checks of an output row read (the current row of `rs`).
+    Resultado revisarSalida(const QString& lado, const ado::Recordset& rs, const QString& preparacion) const;
+    // IDRUBRO and description of the article `d.categoria` into `d`, read once
+    // per article.
     void articulo(Detalle& d) const;
     // The value of a row's column the check cannot do without (NULL: error 94).
     QString requerida(const ado::Recordset& rs, const char* nombre) const;
 
     DB_Dll& m_db;
     DescripcionEstacion m_estacion;
+    mutable QHash<QString, std::pair<QString, QString>> m_articulos; // code: IDRUBRO, description
 };

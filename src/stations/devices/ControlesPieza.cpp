@@ -11,7 +11,7 @@ void ControlesPieza::mostrar(const ValidacionPieza::Detalle& d) const
     kg->setText(d.kg);
     if (lote->text().isEmpty())
         lote->setText(d.tropa);
-    kilos->setText(d.kg);
+    kilos->setText(d.pesoPieza());
     kgTotal->setText(d.kg);
     categoria->setText(d.categoria);
     especie->setText(d.especie);
@@ -20,6 +20,4 @@ void ControlesPieza::mostrar(const ValidacionPieza::Detalle& d) const
         fechaFaena->setText(d.fechaFaena);
         idStock->setText(d.idStock);
     }
-    if (!d.kgIngreso.isEmpty())
-        kilos->setText(d.kgIngreso);
 }

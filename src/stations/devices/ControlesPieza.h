@@ -23,7 +23,7 @@ struct ControlesPieza {
     QLineEdit* lote = nullptr;  // the run's lot field: takes the piece's lot while empty
     QLineEdit* kilos = nullptr; // the piece's weight field
 
-    // A detail read before the stock row leaves the date and identity shown; an
-    // entry weight recorded earlier replaces the slaughter weight in `kilos`.
+    // A detail read before the stock row leaves the date and identity shown;
+    // `kilos` takes the piece's weight (Detalle::pesoPieza).
     void mostrar(const ValidacionPieza::Detalle& d) const;
 };

@@ -20,9 +20,11 @@
 #include "stations/comun/CorreccionEstacion.h"
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
+#include "stations/comun/ValidacionPieza.h"
 #include "stations/devices/Reporte.h"
 #include <QHash>
 #include <QMainWindow>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -125,6 +127,9 @@ public:
     void CmdFinalizar_Click();
     void CmdCancelar_Click();
     void CmdCargar_Click();
+    // The steps of "Cargar  >" after its piece's check: the enabling by mode, the
+    // focus, the order's finished state.
+    void piezaCargada();
     // The focus reaching "Cargar  >" with no key goes back to the key field.
     void CmdCargar_GotFocus();
     // Any key on "Confirma Pesada" sends the focus to the weight.
@@ -262,6 +267,16 @@ private:
     // the list's line of a piece of that table.
     MarcasStock::Tabla tablaDe(const QString& clave) const;
     QTreeWidgetItem* lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const;
+    // The piece key in the piece field checked: against the row read with the
+    // order's other pieces while they are brought back, else read now.
+    ValidacionPieza::Resultado validarClave(const QString& clave);
+    // A line for the list with its nine columns (trimmed), for a piece of
+    // `tabla`; lineaDe finds it from now on.
+    QTreeWidgetItem* nuevaLinea(const std::array<QString, 9>& textos, MarcasStock::Tabla tabla);
+    // The order holds the accepted piece `d` stamped with the weight its field
+    // would take: listing it writes nothing (MarcaTropaStock would write the
+    // same values).
+    static bool sinCambios(const ValidacionPieza::Detalle& d);
     RegistroPesada registro() const;
     CorreccionEstacion correcciones() const;
     // "Caja no disponible": a later document took the box.
@@ -278,7 +293,19 @@ private:
     std::unique_ptr<EditorCelda> m_editorCelda;
     QString m_mensaje;
     bool m_marcaRechazada = false;  // the last stamp was refused: the piece is not listed
-    bool m_reproduciendo = false;   // the order's pieces are being brought back as it loads
+    // The order's pieces being brought back as it loads (CargarTropasPreparadas):
+    // one check for all of them, and the row of the piece in the piece field,
+    // read with the others (none for a half, whose rows are read as it is checked).
+    struct Reproduccion {
+        ValidacionPieza validacion;
+        const ado::Recordset* fila = nullptr;
+        QString clave;
+    };
+    std::optional<Reproduccion> m_reproduccion;
+    // The list's lines by the table and identity of their piece (lineaDe).
+    using ClaveLinea = std::pair<int, QString>;
+    QHash<ClaveLinea, QTreeWidgetItem*> m_lineas;
+    static ClaveLinea claveLinea(const QString& idStock, MarcasStock::Tabla tabla);
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
     std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
     bool m_pesoCopiado = false;              // the weight field holds a box's weight copied from the grid

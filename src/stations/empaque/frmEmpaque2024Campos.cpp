@@ -86,14 +86,22 @@ ControlesPieza frmEmpaque2024::controlesPieza()
             LblEspecie,        lblDetalle,  LblFhFaena, lblIdSTock,   txtfields[7], txtfields[5]};
 }
 
+ValidacionPieza::Resultado frmEmpaque2024::validarClave(const QString& clave)
+{
+    const QString orden = campo(QStringLiteral("IdPreparacion"))->text();
+    if (m_reproduccion && m_reproduccion->fila && clave == m_reproduccion->clave)
+        return m_reproduccion->validacion.ValidarSalidaLeida(*m_reproduccion->fila, orden);
+    // The key says where the piece lives; an order packs one species.
+    const auto piezas = EsOvino ? ValidacionPieza::Piezas::Medias : ValidacionPieza::Piezas::Salida;
+    if (m_reproduccion)
+        return m_reproduccion->validacion.Validar(clave, orden, piezas);
+    return ValidacionPieza(gDB(), DescripcionEstacion::Empaque()).Validar(clave, orden, piezas);
+}
+
 void frmEmpaque2024::validarPieza()
 {
     QLineEdit* pieza = txtfields[0];
-    // The key says where the piece lives; an order packs one species.
-    const ValidacionPieza::Resultado r =
-        ValidacionPieza(gDB(), DescripcionEstacion::Empaque())
-            .Validar(pieza->text(), campo(QStringLiteral("IdPreparacion"))->text(),
-                     EsOvino ? ValidacionPieza::Piezas::Medias : ValidacionPieza::Piezas::Salida);
+    const ValidacionPieza::Resultado r = validarClave(pieza->text());
     // The piece on show: the one accepted, or a half refused while its lot's
     // slaughter list is still open.
     if (r.detalle)

@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -30,6 +29,31 @@ int BuscarIndiceCorte(const QComboBox* combo, const QString& codigo)
     }
     return -1;
 }
+
+// While it lives the window is not painted; when it ends the window is painted
+// whole, at once. Painting switched back on only asks for a repaint, and the
+// window system may count it as done already (a repaint it took while painting
+// was off, and dropped): the window would keep its old picture, and show no
+// typing, until something else forced one. The repaint is forced here.
+class PinturaSuspendida {
+public:
+    explicit PinturaSuspendida(QWidget& ventana) : m_ventana(ventana), m_pintada(ventana.updatesEnabled())
+    {
+        m_ventana.setUpdatesEnabled(false);
+    }
+    ~PinturaSuspendida()
+    {
+        m_ventana.setUpdatesEnabled(m_pintada);
+        if (m_pintada && m_ventana.isVisible())
+            m_ventana.repaint();
+    }
+    PinturaSuspendida(const PinturaSuspendida&) = delete;
+    PinturaSuspendida& operator=(const PinturaSuspendida&) = delete;
+
+private:
+    QWidget& m_ventana;
+    bool m_pintada;
+};
 
 } // namespace
 
@@ -117,9 +141,7 @@ void frmEmpaque2024::CmdIniciar_Click()
 {
     // The order loads with the window as it stands and is painted once the load
     // is over, not after each of its pieces.
-    const bool pintada = updatesEnabled();
-    setUpdatesEnabled(false);
-    const auto alTerminar = qScopeGuard([&] { setUpdatesEnabled(pintada); });
+    const PinturaSuspendida sinPintar(*this);
     runSteps(ErrorMode::Skip, {}, {
         [&] { txtfields[7]->clear(); },
         [&] { Inicializa(); },

@@ -11,15 +11,17 @@
 #include "platform/ui/Dialogs.h"
 #include "stations/comun/ClaveRomaneo.h"
 #include "stations/comun/ColectorCodigos.h"
+#include "stations/devices/ControlesPieza.h"
 #include "stations/romaneo/CabezasTropa.h"
 #include "stations/romaneo/CierreRomaneo.h"
+#include "startup/Dll_Display.h"
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QTreeWidget>
 
 namespace {
@@ -27,6 +29,54 @@ namespace {
 constexpr int kColClave = 6;
 constexpr int kColIdStock = 7;
 constexpr int kRolTabla = Qt::UserRole;
+
+// The progress sign of a long load: an order of this many pieces or more shows
+// it while its pieces are brought back; a shorter one is over before the
+// operator would read it.
+constexpr long kPiezasConCartel = 100;
+// Its count is brought up to date a few times a second, not for every piece:
+// each update repaints the sign.
+constexpr qint64 kIntervaloCartelMs = 250;
+
+class CartelCarga {
+public:
+    CartelCarga(qint64 orden, long piezas) : m_orden(orden), m_piezas(piezas)
+    {
+        if (piezas < kPiezasConCartel)
+            return;
+        m_activo = true;
+        gCartel().CartelInicio(QStringLiteral("Cargando preparacion"), 0);
+        mostrar(0);
+    }
+    ~CartelCarga()
+    {
+        if (m_activo)
+            gCartel().CartelCerrar();
+    }
+    CartelCarga(const CartelCarga&) = delete;
+    CartelCarga& operator=(const CartelCarga&) = delete;
+
+    void avanzar(long pieza)
+    {
+        if (m_activo && m_reloj.hasExpired(kIntervaloCartelMs))
+            mostrar(pieza);
+    }
+
+private:
+    void mostrar(long pieza)
+    {
+        bool cancelado = false;
+        gCartel().CartelMostrar(cancelado, Variant(QStringLiteral("Cargando la preparacion %1").arg(m_orden)),
+                                Variant(QStringLiteral("Pieza %1 de %2").arg(pieza).arg(m_piezas)),
+                                Variant(QStringLiteral("Espere por favor")));
+        m_reloj.start();
+    }
+
+    qint64 m_orden;
+    long m_piezas;
+    bool m_activo = false;
+    QElapsedTimer m_reloj;
+};
 
 } // namespace
 
@@ -36,21 +86,22 @@ MarcasStock::Tabla frmEmpaque2024::tablaDe(const QString& clave) const
                                                                              : MarcasStock::Tabla::Stock;
 }
 
+frmEmpaque2024::ClaveLinea frmEmpaque2024::claveLinea(const QString& idStock, MarcasStock::Tabla tabla)
+{
+    return {int(tabla), idStock.toCaseFolded()};
+}
+
 QTreeWidgetItem* frmEmpaque2024::lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const
 {
     if (idStock == QLatin1String("0"))
         return nullptr;
-    for (int i = 0; i < ListVTropas->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* l = ListVTropas->topLevelItem(i);
-        if (l->text(kColIdStock).compare(idStock, Qt::CaseInsensitive) == 0 && l->data(0, kRolTabla).toInt() == int(tabla))
-            return l;
-    }
-    return nullptr;
+    return m_lineas.value(claveLinea(idStock, tabla));
 }
 
 void frmEmpaque2024::InicializaListV()
 {
     ListVTropas->clear();
+    m_lineas.clear();
     const std::pair<const char*, int> columnas[] = {{"Tropa", 1000}, {"Planilla", 800}, {"Garron", 500},
                                                     {"Lado", 0}, {"KG", 1000}, {"Fecha Faena", 2800},
                                                     {"Identificacion", 1500}, {"ID Stock", 0}, {"Descripcion", 2500}};
@@ -80,36 +131,113 @@ void frmEmpaque2024::CargarTropasPreparadas()
     if (Edita || !n)
         return;
     const MarcasStock::Tabla tabla = EsOvino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida;
-    // The keys are read first: replaying a piece stamps its row again.
-    std::vector<QString> claves;
+    // The rows are read first, all at once: replaying a piece may stamp its row again.
     ado::Recordset rs;
-    marcas().AbrirTomadas(tabla, QString::number(*n), rs);
-    for (; rs.State() != 0 && !rs.EOF_(); rs.MoveNext()) {
-        auto valor = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
-        if (tabla == MarcasStock::Tabla::Salida)
-            claves.push_back(QStringLiteral("C") + gUtilidades().ValorATexto(valor("ID")).trimmed());
-        else
-            claves.push_back(obtieneClaveRomaneo(valor("idtropa").toDouble(), valor("IdPLanilla").toDouble(),
-                                                 valor("secuencia").toDouble(), gUtilidades().ValorATexto(valor("lado"))));
-    }
-    rs.Close();
-    const QScopedValueRollback reproduciendo(m_reproduciendo, true);
+    marcas().AbrirTomadas(tabla, QString::number(*n), rs, ado::adOpenStatic);
+    if (rs.State() == 0 || rs.EOF_())
+        return;
+    // One check for every piece: it reads each article once, and an output row
+    // is checked as it was read here.
+    m_reproduccion.emplace(Reproduccion{ValidacionPieza(gDB(), DescripcionEstacion::Empaque()), nullptr, QString()});
+    const auto alTerminar = qScopeGuard([&] { m_reproduccion.reset(); });
     // The list is laid out once, after the last piece, not after every piece a
     // shown list takes; window events (the scale, the timers, a click) still run
     // between two pieces.
     const bool listaVisible = !ListVTropas->isHidden();
     ListVTropas->hide();
-    const auto alTerminar = qScopeGuard([&] { ListVTropas->setVisible(listaVisible); });
-    for (const QString& clave : claves) {
-        txtfields[0]->setText(clave);
-        CmdCargar_Click();
+    const auto mostrarLista = qScopeGuard([&] { ListVTropas->setVisible(listaVisible); });
+    CartelCarga cartel(*n, rs.RecordCount());
+    // A piece the order holds as its check finds it is listed as read, without
+    // passing through the fields: only the first shown (its lot fills the lot
+    // field) and the last are shown, so the window is not painted piece by
+    // piece. Any other goes the operator's way ("Cargar  >"), with its stamp
+    // and its messages.
+    // Their lines join the list together, before a piece that goes the
+    // operator's way and at the end: the list takes them at once.
+    bool mostrada = false;
+    std::optional<ValidacionPieza::Detalle> ultima;
+    QList<QTreeWidgetItem*> lineas;
+    const auto listarLineas = qScopeGuard([&] { ListVTropas->addTopLevelItems(lineas); });
+    // The piece listed last shows as its check and "Cargar  >" leave it: in the
+    // detail, with its weight's difference, the key field empty, the order's
+    // state shown.
+    const auto mostrarUltima = [&] {
+        ListVTropas->addTopLevelItems(lineas);
+        lineas.clear();
+        if (!ultima)
+            return;
+        controlesPieza().mostrar(*ultima);
+        Diferencia();
+        txtfields[0]->clear();
+        piezaCargada();
+        ultima.reset();
+    };
+    for (long pieza = 1; !rs.EOF_(); rs.MoveNext(), ++pieza) {
+        auto valor = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
+        QString clave;
+        if (tabla == MarcasStock::Tabla::Salida) {
+            clave = QStringLiteral("C") + gUtilidades().ValorATexto(valor("ID")).trimmed();
+            m_reproduccion->fila = &rs;
+        } else {
+            clave = obtieneClaveRomaneo(valor("idtropa").toDouble(), valor("IdPLanilla").toDouble(),
+                                        valor("secuencia").toDouble(), gUtilidades().ValorATexto(valor("lado")));
+        }
+        m_reproduccion->clave = clave;
+        // A check that fails with an error (a column without its value) goes
+        // the operator's way too, which shows the error.
+        std::optional<ValidacionPieza::Resultado> r;
+        try {
+            r = validarClave(clave);
+        } catch (const RuntimeError&) {
+        }
+        if (r && r->aceptada() && r->detalle && sinCambios(*r->detalle)) {
+            const ValidacionPieza::Detalle& d = *r->detalle;
+            if (!mostrada)
+                controlesPieza().mostrar(d);
+            if (!lineaDe(d.idStock, tablaDe(d.lado)))
+                lineas << nuevaLinea({d.tropa, d.planilla, d.secuencia, d.lado, d.kg, d.fechaFaena, clave, d.idStock,
+                                      d.descripcion},
+                                     tablaDe(d.lado));
+            if (LstProductos->count() == 0)
+                cargarArticulos();
+            ultima = d;
+        } else {
+            mostrarUltima();
+            txtfields[0]->setText(clave);
+            CmdCargar_Click();
+        }
+        mostrada = true;
+        m_reproduccion->fila = nullptr;
+        cartel.avanzar(pieza);
         ui::DoEvents();
     }
+    mostrarUltima();
+    TxtTotal->setText(QString::number(ListVTropas->topLevelItemCount()));
+}
+
+bool frmEmpaque2024::sinCambios(const ValidacionPieza::Detalle& d)
+{
+    qint64 id = 0;
+    const QString peso = d.pesoPieza();
+    if (!d.pesoMarcado || !parseWholeNumber(d.idStock, &id) || id <= 0 || RegistroPesada::AvisoNoEsNumero(peso))
+        return false;
+    const Money kilos = gUtilidades().TextoAMoneda(peso);
+    return kilos > Money() && kilos == *d.pesoMarcado;
+}
+
+QTreeWidgetItem* frmEmpaque2024::nuevaLinea(const std::array<QString, 9>& textos, MarcasStock::Tabla tabla)
+{
+    auto* linea = new QTreeWidgetItem;
+    for (int c = 0; c < 9; ++c)
+        linea->setText(c, textos[std::size_t(c)].trimmed());
+    linea->setData(0, kRolTabla, int(tabla));
+    m_lineas.insert(claveLinea(linea->text(kColIdStock), tabla), linea);
+    return linea;
 }
 
 void frmEmpaque2024::CmdCargar_Click()
 {
-    runSteps(ErrorMode::Skip, {}, {
+    const bool leida = runSteps(ErrorMode::Skip, {}, {
         [&] {
             if (txtfields[0]->text().trimmed().isEmpty()) {
                 ui::MsgBox(QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation);
@@ -117,6 +245,14 @@ void frmEmpaque2024::CmdCargar_Click()
             }
         },
         [&] { CampoValida(txtfields[0]); },
+    }).completed;
+    if (leida)
+        piezaCargada();
+}
+
+void frmEmpaque2024::piezaCargada()
+{
+    runSteps(ErrorMode::Skip, {}, {
         // Edit mode confirms the order's boxes instead of weighing new ones.
         [&] { cmdConfirmar->setEnabled(Edita); },
         [&] { FrmBalanza->setEnabled(!Edita); },
@@ -143,7 +279,7 @@ void frmEmpaque2024::MarcaTropaStock()
     // A finished order takes no piece, as a finished run takes none on the
     // quartering station; secondary packing, which weighs finished orders, and
     // the pieces an order holds, brought back as it loads, are not refused.
-    if (!EmpaqueSecundario && !m_reproduciendo)
+    if (!EmpaqueSecundario && !m_reproduccion)
         if (const std::optional<Rechazo> aviso = orden().Cabeceras().ExigirSinFinalizar(*n)) {
             aviso->Mostrar();
             return;
@@ -178,13 +314,11 @@ void frmEmpaque2024::CmdOtro_Click()
             const MarcasStock::Tabla tabla = tablaDe(lblLado->text());
             if (lineaDe(lblIdSTock->text().trimmed(), tabla))
                 return;
-            auto* linea = new QTreeWidgetItem(ListVTropas);
-            const QString textos[] = {lbltropa->text(), lblplanilla->text(), lblSecuencia->text(), lblLado->text(),
-                                      lblKg->text(),   LblFhFaena->text(),  txtfields[0]->text(), lblIdSTock->text(),
-                                      lblDetalle->text()};
-            for (int c = 0; c < 9; ++c)
-                linea->setText(c, textos[c].trimmed());
-            linea->setData(0, kRolTabla, int(tabla));
+            // The line is filled before it joins the list: the list takes it once.
+            ListVTropas->addTopLevelItem(nuevaLinea({lbltropa->text(), lblplanilla->text(), lblSecuencia->text(),
+                                                     lblLado->text(), lblKg->text(), LblFhFaena->text(),
+                                                     txtfields[0]->text(), lblIdSTock->text(), lblDetalle->text()},
+                                                    tabla));
         },
         [&] { TxtTotal->setText(QString::number(ListVTropas->topLevelItemCount())); },
         [&] {
@@ -215,6 +349,9 @@ void frmEmpaque2024::CmdBorrar_Click()
             return;
         }
     }
+    const ClaveLinea clave = claveLinea(linea->text(kColIdStock), MarcasStock::Tabla(linea->data(0, kRolTabla).toInt()));
+    if (m_lineas.value(clave) == linea)
+        m_lineas.remove(clave);
     delete linea;
     TxtTotal->setText(QString::number(ListVTropas->topLevelItemCount()));
 }

@@ -138,4 +138,55 @@ TEST(ValidacionPieza, UnPesoNuloEsUnErrorDeSuPantalla)
     }
 }
 
+
+// A piece the run holds already carries the weight its stamp wrote; a free one
+// none. An output row read already (with the run's other pieces) is checked as
+// the row read by its key: the same detail, the same refusal.
+TEST(ValidacionPieza, ElPesoMarcadoYUnaFilaYaLeida)
+{
+    Regional::set(Regional::spanish());
+    ConexionDemo demo;
+    TestDialogs dialogos;
+    struct Caso {
+        DescripcionEstacion tablas;
+        Piezas piezas;
+        const char* preparacion;
+        const char* clave;
+        std::optional<Money> marcado;
+    };
+    const Caso casos[] = {
+        {DescripcionEstacion::Cuarteo(), Piezas::Medias, "2", "D201", Money::fromDouble(121.8)}, // the run's own half
+        {DescripcionEstacion::Cuarteo(), Piezas::Medias, "2", "D203", std::nullopt},              // a free half
+        {DescripcionEstacion::Empaque(), Piezas::Salida, "1", "C2", Money::fromDouble(59.9)},   // the order's own piece
+        {DescripcionEstacion::Empaque(), Piezas::Salida, "1", "C10", std::nullopt},              // a free piece
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.clave);
+        const ValidacionPieza::Resultado r =
+            ValidacionPieza(gDB(), c.tablas).Validar(QString::fromLatin1(c.clave), QString::fromLatin1(c.preparacion), c.piezas);
+        ASSERT_TRUE(r.aceptada() && r.detalle);
+        EXPECT_EQ(r.detalle->pesoMarcado, c.marcado);
+    }
+
+    const ValidacionPieza v(gDB(), DescripcionEstacion::Empaque());
+    ado::Recordset filas;
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE ID IN (2, 10) ORDER BY ID"), filas, nullptr,
+                         ado::adOpenStatic);
+    for (const char* orden : {"1", "5"}) {
+        SCOPED_TRACE(orden);
+        for (filas.MoveFirst(); !filas.EOF_(); filas.MoveNext()) {
+            const QString clave = QStringLiteral("C") + filas.Fields("ID").Value().toString();
+            const ValidacionPieza::Resultado leida = v.ValidarSalidaLeida(filas, QString::fromLatin1(orden));
+            const ValidacionPieza::Resultado porClave = v.Validar(clave, QString::fromLatin1(orden), Piezas::Salida);
+            EXPECT_EQ(leida.rechazo ? leida.rechazo->texto : QString(), porClave.rechazo ? porClave.rechazo->texto : QString());
+            ASSERT_EQ(leida.detalle.has_value(), porClave.detalle.has_value());
+            if (leida.detalle) {
+                EXPECT_EQ((QStringList{leida.detalle->lado, leida.detalle->kg, leida.detalle->descripcion, leida.detalle->idStock}),
+                          (QStringList{porClave.detalle->lado, porClave.detalle->kg, porClave.detalle->descripcion,
+                                       porClave.detalle->idStock}));
+            }
+        }
+    }
+}
+
 } // namespace

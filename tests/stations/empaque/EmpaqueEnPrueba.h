@@ -77,6 +77,23 @@ protected:
     // Loads an order by its number, as the order field's Enter does.
     void cargarOrden(const QString& numero) { confirmar(6, numero); }
 
+    // `cuantas` quartering output pieces of lot 1001 (sheet 501, article 10110,
+    // sequences from 100), held by packing order `orden`; `kg`: their weight, an
+    // SQL expression that may use SECUENCIA.
+    void piezasDeLaOrden(int orden, int cuantas, const QString& kg = QStringLiteral("50"))
+    {
+        const long desde = cuenta(QStringLiteral("SELECT COALESCE(MAX(SECUENCIA), 99) + 1 FROM V_MV_TROPA_CUARTEODESP "
+                                                 "WHERE SECUENCIA >= 100"));
+        for (int i = 0; i < cuantas; ++i)
+            ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
+                                    "IDARTICULO, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1001, "
+                                    "501, 0, %1, '                    10110', '2025-03-05 00:00:00', '2025-03-05 07:00:00', '', "
+                                    "'EMP', '%2')")
+                         .arg(desde + i)
+                         .arg(orden));
+        ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = %1 WHERE SECUENCIA >= %2").arg(kg).arg(desde));
+    }
+
     QString salida() const { return QDir(carpeta.path()).filePath(QStringLiteral("salida")); }
     // The PDFs printed so far, in the order they appeared: the ones new since the
     // last call go last, by time, then by name (a same-second print's "-2" suffix,

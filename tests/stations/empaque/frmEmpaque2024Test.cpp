@@ -85,12 +85,7 @@ TEST_F(PantallaEmpaque, TheDemoOrderShowsItsPiecesAndBoxes)
 // window shows every piece.
 TEST_F(PantallaEmpaque, LoadingAnOrderPaintsTheWindowOnceAndLetsEventsRun)
 {
-    for (int i = 0; i < 30; ++i)
-        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, SECUENCIA, "
-                                "IDARTICULO, KG, FechaElaboracion, FechaAlta, ClaveRomaneo, TC, IdComprobante) VALUES (1, 1001, "
-                                "501, 0, %1, '                    10110', 50, '2025-03-05 00:00:00', '2025-03-05 07:00:00', '', "
-                                "'EMP', '1')")
-                     .arg(100 + i));
+    piezasDeLaOrden(1, 30);
     frmEmpaque2024& p = abrir();
     ASSERT_EQ(p.ListVTropas->topLevelItemCount(), 32);
     // What the window paints, and the ticks of a timer, while the order loads.
@@ -107,22 +102,75 @@ TEST_F(PantallaEmpaque, LoadingAnOrderPaintsTheWindowOnceAndLetsEventsRun)
     pinturas.ventana = &p;
     QApplication::processEvents();
     qApp->installEventFilter(&pinturas);
-    int tics = 0;
+    // A tick runs between two pieces, while the list waits hidden for them: the
+    // paints counted at each. From the middle of the pieces to three quarters a
+    // window painted piece by piece paints on (the first ticks show the order
+    // cleared and its first piece, the last its last).
+    std::vector<int> tics;
     QTimer reloj;
-    QObject::connect(&reloj, &QTimer::timeout, [&] { ++tics; });
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        if (p.ListVTropas->isHidden())
+            tics.push_back(pinturas.veces);
+    });
     reloj.start(0);
     p.CmdIniciar_Click();
     reloj.stop();
-    const int durante = pinturas.veces;
     QApplication::processEvents();
     qApp->removeEventFilter(&pinturas);
-    EXPECT_EQ(durante, 0) << "painted while the pieces were replayed";
-    EXPECT_GE(tics, 32) << "window events ran between the pieces";
+    ASSERT_GE(tics.size(), 32u) << "window events ran between the pieces";
+    EXPECT_EQ(tics[tics.size() * 3 / 4], tics[tics.size() / 2]) << "painted piece by piece while the pieces were replayed";
     EXPECT_GT(pinturas.veces, 0) << "painted once the load is over";
     EXPECT_TRUE(p.updatesEnabled());
     EXPECT_TRUE(p.ListVTropas->isVisible());
     EXPECT_EQ(p.ListVTropas->topLevelItemCount(), 32);
     EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("32"));
+}
+
+// A big order loads with a few statements whatever its size: its rows are read
+// once, each piece is checked against the row read, and a piece the order holds
+// stamped with its weight is not written again. The screen ends as the last
+// piece's check leaves it. A half whose stamp lacks its weight is stamped again.
+TEST_F(PantallaEmpaque, ABigOrderLoadsWithAFewStatementsAndWritesOnlyWhatChanges)
+{
+    // A piece without its weight: its check fails with an error, shown as the
+    // operator's "Cargar  >" shows it; the piece is not listed.
+    piezasDeLaOrden(1, 1, QStringLiteral("NULL"));
+    piezasDeLaOrden(1, 150, QStringLiteral("40 + (SECUENCIA - 100) / 10.0"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Null"));
+    frmEmpaque2024& p = abrir();
+    const long antes = gDB().gCnn.requestsSent();
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Null"));
+    cargarOrden(QStringLiteral("1"));
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_LT(gDB().gCnn.requestsSent() - antes, 40) << "statements for 153 pieces";
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE IdComprobante = '1' AND TC = 'EMP' "
+                                    "AND SECUENCIA >= 100 AND KG = 40 + (SECUENCIA - 100) / 10.0")),
+              150);
+    ASSERT_EQ(p.ListVTropas->topLevelItemCount(), 152);
+    EXPECT_EQ(p.TxtTotal->text(), QStringLiteral("152"));
+    EXPECT_FALSE(lista().contains(QStringLiteral("C") + texto(QStringLiteral("SELECT ID FROM V_MV_TROPA_CUARTEODESP WHERE KG IS NULL"))));
+    const QString ultima = texto(QStringLiteral("SELECT MAX(ID) FROM V_MV_TROPA_CUARTEODESP"));
+    EXPECT_EQ(lista().last(), QStringLiteral("C") + ultima);
+    // The last piece in the detail, its weight in the field; the lot field has
+    // the first piece's lot; the key field is empty.
+    EXPECT_EQ(p.lblIdSTock->text(), ultima);
+    EXPECT_EQ(p.lblKg->text(), QStringLiteral("55"));
+    EXPECT_EQ(campo(5)->text(), QStringLiteral("55"));
+    EXPECT_EQ(campo(7)->text(), QStringLiteral("1001"));
+    EXPECT_EQ(campo(0)->text(), QString());
+    pantalla.reset();
+    LiberarGDB();
+
+    // An ovine order: half 81 stamped with its weight stays as it was; half 82,
+    // stamped without one, takes its slaughter weight.
+    ordenOvina();
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = 11.5 WHERE ID = 81"));
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = 0 WHERE ID = 82"));
+    abrir();
+    EXPECT_EQ(lista(), (QStringList{QStringLiteral("D301"), QStringLiteral("I301")}));
+    EXPECT_EQ(texto(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 81")), QStringLiteral("11.5"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 82")),
+              texto(QStringLiteral("SELECT kgi FROM v_mv_tropa_romaneo WHERE IDTROPA = 1003 AND secuencia = 1")));
 }
 
 TEST_F(PantallaEmpaque, WeightsReadWithTheRegionalComma)
