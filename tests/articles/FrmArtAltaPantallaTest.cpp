@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -718,8 +719,9 @@ TEST_F(ArticuloEnPantalla, APlaceKeptOnALargerScreenOpensWholeOnThisOne)
     FrmArtAlta& p = Abrir();
     const QRect marco = p.frameGeometry();
     EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
-    if (area.contains(QRect(guardado.topLeft(), marco.size()))) {
-        EXPECT_EQ(p.pos(), guardado.topLeft()) << "a place the screen holds is kept";
+    // The place kept is the client area's.
+    if (area.contains(QRect(guardado.topLeft(), p.size()).marginsAdded(p.windowHandle()->frameMargins()))) {
+        EXPECT_EQ(p.geometry().topLeft(), guardado.topLeft()) << "a place the screen holds is kept";
         EXPECT_EQ(p.size(), guardado.size());
     }
     for (QWidget* w : std::initializer_list<QWidget*>{p.CmdMaestro, p.CmdAlta, p.LblProceso, Campo("Precio")}) {
