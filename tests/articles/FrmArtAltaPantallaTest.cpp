@@ -12,6 +12,9 @@
 #include "startup/ConfiguracionGlobal.h"
 #include "startup/FilaConfigForm.h"
 #include "data/GlobalesSesion.h"
+#include "data/TextoErrorBase.h"
+#include "platform/ado/LockWait.h"
+#include "startup/widgets/EsperaBaseDatos.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
@@ -52,6 +56,25 @@ public:
     QStringList abiertas;
 public slots:
     void abrir(const QUrl& url) { abiertas << url.toString(QUrl::FullyEncoded); }
+};
+
+// Counts the paint events of a window and its controls.
+class ContadorPintura : public QObject {
+public:
+    ContadorPintura(QWidget& ventana, int& pintadas) : m_pintadas(pintadas)
+    {
+        ventana.installEventFilter(this);
+        for (QWidget* w : ventana.findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        m_pintadas += evento->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    int& m_pintadas;
 };
 
 class ArticuloEnPantalla : public ::testing::Test {
@@ -359,6 +382,46 @@ TEST_F(ArticuloEnPantalla, ATypedNumberThatIsNoneIsRefusedAndNotSaved)
         }
     }
     Regional::set(Regional::english());
+}
+
+// While another program holds the database's write lock, the save waits with
+// the screen repainting and its process line saying so; when the wait runs out
+// the operator reads why in the program's language, the line says again what it
+// said, and nothing is saved.
+TEST_F(ArticuloEnPantalla, ASaveWaitingForAnotherProgramSaysSoAndRefusesInSpanish)
+{
+    ModGlobal::InstalarAvisoEsperaBase();
+    FrmArtAlta& p = Abrir();
+    const QString antes = p.LblProceso->text();
+    Campo("Descripcion")->setText(QStringLiteral("EN ESPERA"));
+    Campo("IdRubro")->setText(QStringLiteral("B"));
+    Campo("IdUnidad")->setText(QStringLiteral("KG"));
+    ado::Connection otra = demo.base.open();
+    otra.BeginTrans(); // another program holds the write lock
+    otra.Execute(QStringLiteral("UPDATE V_MA_ARTICULOS SET Descripcion = Descripcion WHERE 1 = 0"));
+    db.gCnn.setCommandTimeout(1);
+    // What the screen showed and how often it was painted while the save waited.
+    QStringList lineas;
+    int pintadas = 0;
+    ContadorPintura contador(p, pintadas);
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, &p, [&] {
+        lineas << p.LblProceso->text();
+        p.update();
+    });
+    tic.start(50);
+    dlg.expectMessage(1, kBaseOcupada);
+    Tecla(Campo("Descripcion"), Qt::Key_F2);
+    tic.stop();
+    EXPECT_TRUE(dlg.allConsumed());
+    for (const auto& m : dlg.shown())
+        EXPECT_FALSE(m.text.contains(QStringLiteral("Lock request"))) << m.text.toStdString();
+    EXPECT_TRUE(lineas.contains(ModGlobal::kEsperandoBaseDatos)) << lineas.join(u'|').toStdString();
+    EXPECT_GT(pintadas, 2) << "the screen was not painted while it waited";
+    EXPECT_EQ(p.LblProceso->text(), antes);
+    otra.RollbackTrans();
+    EXPECT_TRUE(Columna(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE Descripcion = 'EN ESPERA'")).isEmpty());
+    ado::installLockWaitNotice({});
 }
 
 TEST_F(ArticuloEnPantalla, CostLongerThanTenCharactersIsAnErrorButStillRecomputes)
