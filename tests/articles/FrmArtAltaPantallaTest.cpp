@@ -797,6 +797,53 @@ TEST_F(ArticuloEnPantalla, APlaceKeptOnALargerScreenOpensWholeOnThisOne)
     EXPECT_EQ(p.frameGeometry(), marco);
 }
 
+// A bar code looked up while the web services cannot be reached shows their two
+// lines (the picture's and the product lookup's, three lines of its own): the
+// window makes room for them on the plant's screens (the test runs at both
+// sizes), every text whole, nothing drawn over a button, all on the screen.
+TEST_F(ArticuloEnPantalla, TheWebServiceLinesTakeTheirRoomAndCoverNoButton)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.width() < 1024 || area.height() < 768)
+        GTEST_SKIP() << "the plant's screens are 1024x768 or larger";
+    for (const auto& [clave, valor] : {std::pair{"WSArticulos", "http://127.0.0.1:1/"},
+                                       {"WS_PRODUCTINFO_URL", "http://127.0.0.1:1/"}, {"WS_PRODUCTINFO_API_KEY", "x"}})
+        Ajuste(QString::fromLatin1(clave), QString::fromLatin1(valor));
+    FrmArtAlta& p = Abrir();
+    p.ChkBuscarImagen->setChecked(true);
+    p.ChkBaseMaestra->setChecked(true);
+    Campo("Codigo")->setFocus();
+    Campo("Codigo")->setText(QStringLiteral("7790001234567"));
+    Tecla(Campo("Codigo"), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.LblProceso->text().contains(u'\n'); }, 60000)) // a hang guard only
+        << p.LblProceso->text().toStdString();
+    ASSERT_NE(p.lblMensaje->text(), QStringLiteral("..."));
+    QApplication::processEvents(); // the layout takes the new lines
+    const QRect marco = p.frameGeometry();
+    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    const auto lugar = [&](const QWidget* w) { return QRect(w->mapTo(&p, QPoint(0, 0)), w->size()); };
+    const QList<QWidget*> controles = p.findChildren<QWidget*>();
+    for (const QPushButton* b : p.findChildren<QPushButton*>()) {
+        if (!b->isVisible())
+            continue;
+        for (const QWidget* w : controles)
+            if (w != b && w->isVisible() && w->isWindow() == false && !w->isAncestorOf(b) && !b->isAncestorOf(w)
+                && w->parentWidget() == b->parentWidget()) {
+                EXPECT_FALSE(lugar(w).intersects(lugar(b)))
+                    << w->objectName().toStdString() << " over " << b->text().toStdString();
+            }
+    }
+    for (const QLabel* l : p.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        const int alto = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+        EXPECT_GE(l->height(), alto) << "cut: " << l->text().toStdString();
+        if (!l->wordWrap()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << "cut: " << l->text().toStdString();
+        }
+    }
+}
+
 TEST_F(ArticuloEnPantalla, PastedPictureIsAJpegNamedForThisScreen)
 {
     FrmArtAlta& p = Abrir();
