@@ -424,6 +424,39 @@ TEST_F(ArticuloEnPantalla, ASaveWaitingForAnotherProgramSaysSoAndRefusesInSpanis
     ado::installLockWaitNotice({});
 }
 
+// A loaded article's numbers read as the regional profile writes them, cost and
+// price as the VAT rate beside them, whether the price comes from the article's
+// row or from the sale list.
+TEST_F(ArticuloEnPantalla, ALoadedArticlesNumbersReadInTheProfilesForm)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
+             + QStringLiteral("', Costo = 80.5, Precio1 = 33.3333, TasaIVA = 10.5 WHERE IDARTICULO = '") + A25(QStringLiteral("20108"))
+             + QStringLiteral("'"));
+    Ejecutar(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO1 = 33.3333 WHERE IDARTICULO = '") + A25(QStringLiteral("20108"))
+             + QStringLiteral("'"));
+    Ajuste(QStringLiteral("ClasePrecioVenta"), QStringLiteral("1"));
+    for (const char* lista : {"", "1"}) {
+        Ajuste(QStringLiteral("Duve_ListaPR"), QString::fromLatin1(lista));
+        for (const Regional& perfil : {Regional::spanish(), Regional::english()}) {
+            Regional::set(perfil);
+            SCOPED_TRACE(std::string("list '") + lista + "' " + char(perfil.decimal.toLatin1()));
+            FrmArtAlta& p = Abrir();
+            Campo("Codigo")->setText(QStringLiteral("7791234567890"));
+            p.CampoValida(Campo("Codigo"));
+            ASSERT_TRUE(p.ArticuloExiste);
+            const QChar otro = perfil.decimal == u',' ? u'.' : u',';
+            const auto enSuForma = [&](const char* campo, const char* valor) {
+                EXPECT_EQ(Campo(campo)->text(), QString::fromLatin1(valor).replace(u'.', perfil.decimal)) << campo;
+            };
+            enSuForma("Costo", "80.5");
+            enSuForma("Precio", "33.3333");
+            enSuForma("TasaIVA", "10.5");
+            EXPECT_FALSE(Campo("Utl_P1")->text().contains(otro)) << Campo("Utl_P1")->text().toStdString();
+        }
+    }
+    Regional::set(Regional::english());
+}
+
 TEST_F(ArticuloEnPantalla, CostLongerThanTenCharactersIsAnErrorButStillRecomputes)
 {
     FrmArtAlta& p = Abrir();
