@@ -44,6 +44,15 @@ const QString kParametros = QStringLiteral("@Server=(local);@DbName=demo;@Usuari
 // without the program's event loop; "" is the station.
 using Apertura = std::function<std::unique_ptr<QWidget>()>;
 
+// The occasional-customer screen in customer or supplier mode.
+std::unique_ptr<QWidget> cuentas(bool esCliente)
+{
+    ModGlobal::IniciarAplicacion(false, kParametros);
+    auto p = std::make_unique<FrmCliEventual>();
+    p->esCliente = esCliente;
+    return p;
+}
+
 const std::map<std::string, Apertura>& Aperturas()
 {
     static const std::map<std::string, Apertura> aperturas = {
@@ -68,20 +77,8 @@ const std::map<std::string, Apertura>& Aperturas()
              p->PrimaryKey = t.clave;
              return std::unique_ptr<QWidget>(std::move(p));
          }},
-        {"clientes",
-         [] {
-             ModGlobal::IniciarAplicacion(false, kParametros);
-             auto p = std::make_unique<FrmCliEventual>();
-             p->esCliente = true;
-             return std::unique_ptr<QWidget>(std::move(p));
-         }},
-        {"proveedores",
-         [] {
-             ModGlobal::IniciarAplicacion(false, kParametros);
-             auto p = std::make_unique<FrmCliEventual>();
-             p->esCliente = false;
-             return std::unique_ptr<QWidget>(std::move(p));
-         }},
+        {"clientes", [] { return cuentas(true); }},
+        {"proveedores", [] { return cuentas(false); }},
         {"articulos",
          [] {
              ModGlobal::IniciarAplicacion(false, kParametros);
