@@ -1,6 +1,7 @@
 #include "CodigosClasificacion.h"
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
+#include "data/TextoErrorBase.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/ado/Recordset.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -124,7 +125,7 @@ bool CodigosClasificacion::Insertar(const QString& sentencia, bool& duplicada)
     const std::optional<ado::Error> error = PrimerError(m_db);
     duplicada = ClaveDuplicada(m_db);
     if (error && !duplicada)
-        ui::MsgBox(error->Description(), ui::vbOKOnly);
+        ui::MsgBox(TextoErrorBase(*error), ui::vbOKOnly);
     else if (!error && filas != 1)
         ui::MsgBox(QStringLiteral("No se inserto la fila: ") + sentencia, ui::vbOKOnly);
     return !error && filas == 1;

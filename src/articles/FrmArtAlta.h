@@ -205,8 +205,16 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool event(QEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
 
 private:
+    // The explanation at the top and the two process lines wrap, so the height
+    // the screen needs depends on its width, which a window's minimum size does
+    // not follow by itself: the window is kept as tall as its controls need at
+    // its width (no control drawn over another when a line takes more room), and
+    // whole on its screen (ModGlobal::LugarEnPantalla) as it grows.
+    void AltoSegunAncho();
     // What a field's check answered, on the screen: the article found or a new
     // one, the prices, a code's description, the supplier account and a
     // warning. `siguiente` becomes the field a bar code sends the focus to.

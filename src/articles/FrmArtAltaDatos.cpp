@@ -5,8 +5,8 @@
 #include "FrmArtAlta.h"
 #include "data/DB_Dll.h"
 #include "platform/runtime/ErrorRunner.h"
+#include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
 #include "platform/ui/Dialogs.h"
@@ -24,14 +24,6 @@ namespace {
 bool EsSi(const QString& valor)
 {
     return valor.trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
-}
-
-// An amount as the fields show it: the locale's decimal separator, no trailing zeros.
-QString TextoMoneda(Money m)
-{
-    QString s = m.toPlainString();
-    s.replace(QLatin1Char('.'), Regional::current().decimal);
-    return s;
 }
 
 QString Fmt(const QString& texto)
@@ -80,7 +72,8 @@ void FrmArtAlta::AsignarDatos()
         [&] { ArticuloExiste = true; },
         [&] {
             // Each field shows its column of the row (Null as ""), as the kit's
-            // CargarCampos fills entry fields; a field that shows it already (as
+            // CargarCampos fills entry fields, a number as the operator reads it
+            // (the profile's decimal separator); a field that shows it already (as
             // setText would leave it) is left alone, so it is not repainted, and the
             // VAT rate is left to the rate step, which writes it.
             const QLineEdit* tasa = Campo(QStringLiteral("TasaIVA"));
@@ -89,7 +82,7 @@ void FrmArtAlta::AsignarDatos()
                 const std::optional<Variant> valor = datos[i].isEmpty() ? std::nullopt : Columna(lrcsArticulo, datos[i]);
                 if (!valor)
                     continue;
-                const QString texto = u.ValorATexto(*valor);
+                const QString texto = OperatorText(*valor);
                 if (txtfields[i] == tasa)
                     tasaFila = texto;
                 else
@@ -116,7 +109,7 @@ void FrmArtAlta::AsignarDatos()
                 return;
             QLineEdit* precio = Campo(QStringLiteral("Precio"));
             if (pIdLista.isEmpty()) {
-                PonerTexto(precio, u.ValorATexto(columna(QStringLiteral("precio") + ClasePrecio)));
+                PonerTexto(precio, OperatorText(columna(QStringLiteral("precio") + ClasePrecio)));
                 return;
             }
             std::optional<QString> leido;
@@ -134,13 +127,13 @@ void FrmArtAlta::AsignarDatos()
                                   + db.SQLValue(Variant(Articulos::Alinear25(CodArtNuevo))),
                               rs);
             if (rs.State() != ado::adStateClosed && !rs.EOF_())
-                PonerTexto(precio, u.ValorATexto(rs.Fields(0).Value()));
+                PonerTexto(precio, OperatorText(rs.Fields(0).Value()));
             db.CierraRecordset(rs);
         },
         [&] {
             const Money tasa = u.TextoAMoneda(tasaFila ? *tasaFila : Campo(QStringLiteral("TasaIVA"))->text());
             AlicuotaIva = tasa == Money() ? u.TextoAMoneda(Ajuste(QStringLiteral("PIVA"))) : tasa;
-            PonerTexto(Campo(QStringLiteral("TasaIVA")), TextoMoneda(AlicuotaIva));
+            PonerTexto(Campo(QStringLiteral("TasaIVA")), OperatorText(Variant(AlicuotaIva)));
         },
         [&] {
             Money m;
@@ -269,7 +262,7 @@ void FrmArtAlta::Inicializa()
                                        .toString();
             LblLista->setText(QStringLiteral("Lista: ") + pIdLista + QLatin1Char(' ') + nombre);
         },
-        [&] { Campo(QStringLiteral("TasaIVA"))->setText(TextoMoneda(AlicuotaIva)); },
+        [&] { Campo(QStringLiteral("TasaIVA"))->setText(OperatorText(Variant(AlicuotaIva))); },
         [&] {
             for (int i = 0; i < 3; ++i)
                 TxtDesc[i]->clear();

@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
 #include "startup/GlobalesInicio.h"
+#include "startup/LugarEnPantalla.h"
 #include "startup/widgets/ConfigForm.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -25,11 +26,14 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 const QString FrmArtAlta::kSitioBusqueda = QStringLiteral("https://duckduckgo.com");
 
@@ -94,6 +98,9 @@ void FrmArtAlta::CrearPantalla()
     auto* pista = new QLabel(QStringLiteral("<Haga doble click en un item para abrir la oferta>"), this);
     pista->setTextFormat(Qt::PlainText);
     LblProceso->setText(QStringLiteral("..."));
+    // The web services' lines are written whole, on as many lines as they take.
+    LblProceso->setWordWrap(true);
+    lblMensaje->setWordWrap(true);
     PicLogo->setMinimumSize(220, 180);
     PicLogo->setFrameShape(QFrame::Box);
     PicLogo->setAlignment(Qt::AlignCenter);
@@ -217,6 +224,41 @@ void FrmArtAlta::CrearPantalla()
                        {CmdGoogle, [this] { CmdGoogle_Click(); }}});
     for (QCheckBox* c : {ChkBaseMaestra, ChkBuscarImagen, ChkControlPrecios, ChkOrdenDP, ChkLimpiar})
         connect(c, &QCheckBox::clicked, this, [this, c] { GuardarOpciones(c); });
+}
+
+bool FrmArtAlta::event(QEvent* evento)
+{
+    const bool atendido = QWidget::event(evento);
+    if (evento->type() == QEvent::LayoutRequest)
+        AltoSegunAncho();
+    return atendido;
+}
+
+void FrmArtAlta::resizeEvent(QResizeEvent* evento)
+{
+    QWidget::resizeEvent(evento);
+    AltoSegunAncho();
+}
+
+void FrmArtAlta::AltoSegunAncho()
+{
+    QLayout* todo = layout();
+    if (!todo)
+        return;
+    const int alto = std::max(todo->totalMinimumSize().height(), todo->totalMinimumHeightForWidth(width()));
+    if (alto != minimumHeight())
+        setMinimumHeight(alto); // a shorter window grows
+    if (!isVisible() || !screen())
+        return;
+    // Whole on its screen, frame included: narrower where it is wider (its lines
+    // wrap again, and the next pass takes their height), moved where it sticks out.
+    const QMargins bordes = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect marco = geometry().marginsAdded(bordes);
+    const QRect dentro = ModGlobal::LugarEnPantalla(marco, screen()->availableGeometry(), true);
+    if (dentro == marco)
+        return;
+    const QRect cliente = dentro.marginsRemoved(bordes);
+    setGeometry(QRect(cliente.topLeft(), QSize(std::max(cliente.width(), minimumWidth()), std::max(cliente.height(), alto))));
 }
 
 void FrmArtAlta::showEvent(QShowEvent* evento)

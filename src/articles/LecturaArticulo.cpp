@@ -3,6 +3,7 @@
 #include "data/DB_Dll.h"
 #include "data/EventosDiferidos.h"
 #include "platform/ado/Enums.h"
+#include "platform/runtime/Format.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <QStringBuilder>
 
@@ -120,7 +121,7 @@ LecturaArticulo::Leido LecturaArticulo::Leer(const Pedido& p)
         if (p.precio) {
             Precio precio = *p.precio;
             if (!rs.Fields(c + 1).Value().isNull())
-                precio.precio = u.ValorATexto(rs.Fields(c).Value());
+                precio.precio = OperatorText(rs.Fields(c).Value());
             leido.precio = std::move(precio);
         }
     } catch (const std::exception&) {

@@ -24,7 +24,8 @@ public:
         QString tabla, columna, clave, valor, texto;
     };
     // The sale price of class `clase` in list `lista` for article `codigo` (list
-    // and code aligned as stored); none when the list has no row for it.
+    // and code aligned as stored), as the operator reads it (OperatorText); none
+    // when the list has no row for it.
     struct Precio {
         QString clase, lista, codigo;
         std::optional<QString> precio;

@@ -1,4 +1,5 @@
 // One-row lookups (does a row exist, what does one column hold) and extreme values.
+#include "TextoErrorBase.h"
 #include "Busqueda.h"
 #include "DB_Dll.h"
 #include "platform/ado/Enums.h"
@@ -36,7 +37,7 @@ int DB_Dll::ManejarFalloBusqueda(const RuntimeError& e, const ado::Connection& c
         if (++contador < 3)
             return Answer::Retry;
     }
-    return ui::MsgBox(e.Description(), ui::vbAbortRetryIgnore + ui::vbCritical, QStringLiteral("Aviso al Operador"));
+    return ui::MsgBox(TextoErrorBase(e), ui::vbAbortRetryIgnore + ui::vbCritical, QStringLiteral("Aviso al Operador"));
 }
 
 bool DB_Dll::ExisteFila(const QString& sentencia, const ado::Connection& conexion, ado::Recordset* LRCS, bool SoloLectura,

@@ -1,4 +1,5 @@
 // Opening and closing recordsets, running action statements.
+#include "TextoErrorBase.h"
 #include "DB_Dll.h"
 #include "platform/runtime/TextoSinMayusculas.h"
 #include "EventosDiferidos.h"
@@ -196,7 +197,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
                                                ado::hresult::NoSuchTable, ado::hresult::ErrorsInCommand};
             const bool callado = std::find(std::begin(silenciosos), std::end(silenciosos), e.Number()) != std::end(silenciosos);
             if (!callado && !ContieneSinMayusculas(c.sentencia, u"TRANS"))
-                ui::MsgBox(RegistroErrores::OcultarClaves(e.Description()), ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
+                ui::MsgBox(RegistroErrores::OcultarClaves(TextoErrorBase(e)), ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
             return Answer::Abort;
         };
     }

@@ -4,6 +4,7 @@
 #include "DB_Dll.h"
 #include "GlobalesSesion.h"
 #include "Sentencias.h"
+#include "TextoErrorBase.h"
 #include "TratarError.h"
 #include "platform/ado/Enums.h"
 #include "platform/runtime/Format.h"
@@ -118,7 +119,7 @@ bool BuscarRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
     bool existe = false;
     const std::vector<Step> pasos = {[&] { existe = Busqueda::HayFila(sentencia, db.gCnn, LRCS, SoloLectura); }};
     runSteps(ErrorMode::Dialog, [](const RuntimeError& e) {
-        return ui::MsgBox(e.Description(), ui::vbAbortRetryIgnore + ui::vbCritical, QStringLiteral("Aviso al Operador"));
+        return ui::MsgBox(TextoErrorBase(e), ui::vbAbortRetryIgnore + ui::vbCritical, QStringLiteral("Aviso al Operador"));
     }, pasos);
     return existe;
 }

@@ -1,4 +1,5 @@
 #include "RegistroErrores.h"
+#include "TextoErrorBase.h"
 #include "platform/runtime/PasswordMask.h"
 #include "platform/ui/Dialogs.h"
 #include <QFile>
@@ -9,7 +10,7 @@ namespace RegistroErrores {
 QString MensajeError(const RuntimeError& error)
 {
     return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.Number()) + QStringLiteral(") ")
-           + OcultarClaves(error.Description().trimmed());
+           + OcultarClaves(TextoErrorBase(error).trimmed());
 }
 
 QString TituloError(const RuntimeError& error, const QString& rutina, const QString& sufijo)

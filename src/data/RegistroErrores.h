@@ -12,7 +12,8 @@ namespace RegistroErrores {
 inline constexpr int kBotonesPredeterminados = 18; // Abort, Retry, Ignore with the stop icon
 inline const QString kNombreRegistro = QStringLiteral("CVERR.LOG");
 
-// "Ha ocurrido el Siguiente Error (" number ") " description (trimmed).
+// "Ha ocurrido el Siguiente Error (" number ") " description (trimmed), as the
+// operator reads it (TextoErrorBase.h).
 QString MensajeError(const RuntimeError& error);
 // The error's source, " - " and the routine when one is given, then the suffix.
 QString TituloError(const RuntimeError& error, const QString& rutina, const QString& sufijo);

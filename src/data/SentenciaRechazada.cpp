@@ -1,5 +1,6 @@
 #include "SentenciaRechazada.h"
 #include "DB_Dll.h"
+#include "TextoErrorBase.h"
 #include "TransaccionGuardada.h"
 #include "platform/runtime/ErrorRunner.h"
 
@@ -25,7 +26,7 @@ std::optional<Rechazo> RechazoDe(DB_Dll& db, TransaccionGuardada* transaccion, c
     if (transaccion)
         transaccion->Deshacer();
     Rechazo r = forma;
-    r.texto = error->Description();
+    r.texto = TextoErrorBase(*error);
     return r;
 }
 

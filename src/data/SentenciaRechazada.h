@@ -2,7 +2,8 @@
 // After an action statement (EjecutaConsultaSQL never shows anything), the one
 // test of whether the connection refused it, and the one way a refusal becomes
 // the refusal value (Rechazo.h): the transaction rolled back first, then the
-// server's first error as the message, in the box the caller gives.
+// server's first error as the message (as the operator reads it, TextoErrorBase.h),
+// in the box the caller gives.
 //
 //   db.EjecutaConsultaSQL(sql, &afectadas);
 //   if (std::optional<Rechazo> r = RechazoDe(db, &transaccion))   // rules: hand it back

@@ -3,6 +3,7 @@
 #include "CarpetaPrograma.h"
 #include "DB_Dll.h"
 #include "ModGlobal_Datos.h"
+#include "TextoErrorBase.h"
 #include "TransaccionGuardada.h"
 #include "TratarError.h"
 #include "platform/runtime/Format.h"
@@ -192,7 +193,7 @@ void GActualizarDatoScript(DB_Dll& db, const QStringList& Lineas, bool& HayError
         // With several errors the last one only says that the statement ended.
         const long hasta = errores.Count() == 1 ? 1 : errores.Count() - 1;
         for (long i = 0; i < hasta; ++i) {
-            coleccion += QString::number(errores[i].NativeError()) + QStringLiteral(" : ") + errores[i].Description()
+            coleccion += QString::number(errores[i].NativeError()) + QStringLiteral(" : ") + TextoErrorBase(errores[i])
                          + QStringLiteral("\r\n");
             Mensaje = coleccion;
         }

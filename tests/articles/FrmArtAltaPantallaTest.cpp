@@ -12,6 +12,9 @@
 #include "startup/ConfiguracionGlobal.h"
 #include "startup/FilaConfigForm.h"
 #include "data/GlobalesSesion.h"
+#include "data/TextoErrorBase.h"
+#include "platform/ado/LockWait.h"
+#include "startup/widgets/EsperaBaseDatos.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -24,8 +27,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -51,6 +56,25 @@ public:
     QStringList abiertas;
 public slots:
     void abrir(const QUrl& url) { abiertas << url.toString(QUrl::FullyEncoded); }
+};
+
+// Counts the paint events of a window and its controls.
+class ContadorPintura : public QObject {
+public:
+    ContadorPintura(QWidget& ventana, int& pintadas) : m_pintadas(pintadas)
+    {
+        ventana.installEventFilter(this);
+        for (QWidget* w : ventana.findChildren<QWidget*>())
+            w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        m_pintadas += evento->type() == QEvent::Paint;
+        return false;
+    }
+
+private:
+    int& m_pintadas;
 };
 
 class ArticuloEnPantalla : public ::testing::Test {
@@ -355,6 +379,79 @@ TEST_F(ArticuloEnPantalla, ATypedNumberThatIsNoneIsRefusedAndNotSaved)
                 }
                 pantalla->show();
             }
+        }
+    }
+    Regional::set(Regional::english());
+}
+
+// While another program holds the database's write lock, the save waits with
+// the screen repainting and its process line saying so; when the wait runs out
+// the operator reads why in the program's language, the line says again what it
+// said, and nothing is saved.
+TEST_F(ArticuloEnPantalla, ASaveWaitingForAnotherProgramSaysSoAndRefusesInSpanish)
+{
+    ModGlobal::InstalarAvisoEsperaBase();
+    FrmArtAlta& p = Abrir();
+    const QString antes = p.LblProceso->text();
+    Campo("Descripcion")->setText(QStringLiteral("EN ESPERA"));
+    Campo("IdRubro")->setText(QStringLiteral("B"));
+    Campo("IdUnidad")->setText(QStringLiteral("KG"));
+    ado::Connection otra = demo.base.open();
+    otra.BeginTrans(); // another program holds the write lock
+    otra.Execute(QStringLiteral("UPDATE V_MA_ARTICULOS SET Descripcion = Descripcion WHERE 1 = 0"));
+    db.gCnn.setCommandTimeout(1);
+    // What the screen showed and how often it was painted while the save waited.
+    QStringList lineas;
+    int pintadas = 0;
+    ContadorPintura contador(p, pintadas);
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, &p, [&] {
+        lineas << p.LblProceso->text();
+        p.update();
+    });
+    tic.start(50);
+    dlg.expectMessage(1, kBaseOcupada);
+    Tecla(Campo("Descripcion"), Qt::Key_F2);
+    tic.stop();
+    EXPECT_TRUE(dlg.allConsumed());
+    for (const auto& m : dlg.shown())
+        EXPECT_FALSE(m.text.contains(QStringLiteral("Lock request"))) << m.text.toStdString();
+    EXPECT_TRUE(lineas.contains(ModGlobal::kEsperandoBaseDatos)) << lineas.join(u'|').toStdString();
+    EXPECT_GT(pintadas, 2) << "the screen was not painted while it waited";
+    EXPECT_EQ(p.LblProceso->text(), antes);
+    otra.RollbackTrans();
+    EXPECT_TRUE(Columna(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE Descripcion = 'EN ESPERA'")).isEmpty());
+    ado::installLockWaitNotice({});
+}
+
+// A loaded article's numbers read as the regional profile writes them, cost and
+// price as the VAT rate beside them, whether the price comes from the article's
+// row or from the sale list.
+TEST_F(ArticuloEnPantalla, ALoadedArticlesNumbersReadInTheProfilesForm)
+{
+    Ejecutar(QStringLiteral("UPDATE V_MA_ARTICULOS SET codigobarra = '") + A25(QStringLiteral("7791234567890"))
+             + QStringLiteral("', Costo = 80.5, Precio1 = 33.3333, TasaIVA = 10.5 WHERE IDARTICULO = '") + A25(QStringLiteral("20108"))
+             + QStringLiteral("'"));
+    Ejecutar(QStringLiteral("UPDATE V_MA_PRECIOS SET PRECIO1 = 33.3333 WHERE IDARTICULO = '") + A25(QStringLiteral("20108"))
+             + QStringLiteral("'"));
+    Ajuste(QStringLiteral("ClasePrecioVenta"), QStringLiteral("1"));
+    for (const char* lista : {"", "1"}) {
+        Ajuste(QStringLiteral("Duve_ListaPR"), QString::fromLatin1(lista));
+        for (const Regional& perfil : {Regional::spanish(), Regional::english()}) {
+            Regional::set(perfil);
+            SCOPED_TRACE(std::string("list '") + lista + "' " + char(perfil.decimal.toLatin1()));
+            FrmArtAlta& p = Abrir();
+            Campo("Codigo")->setText(QStringLiteral("7791234567890"));
+            p.CampoValida(Campo("Codigo"));
+            ASSERT_TRUE(p.ArticuloExiste);
+            const QChar otro = perfil.decimal == u',' ? u'.' : u',';
+            const auto enSuForma = [&](const char* campo, const char* valor) {
+                EXPECT_EQ(Campo(campo)->text(), QString::fromLatin1(valor).replace(u'.', perfil.decimal)) << campo;
+            };
+            enSuForma("Costo", "80.5");
+            enSuForma("Precio", "33.3333");
+            enSuForma("TasaIVA", "10.5");
+            EXPECT_FALSE(Campo("Utl_P1")->text().contains(otro)) << Campo("Utl_P1")->text().toStdString();
         }
     }
     Regional::set(Regional::english());
@@ -718,8 +815,9 @@ TEST_F(ArticuloEnPantalla, APlaceKeptOnALargerScreenOpensWholeOnThisOne)
     FrmArtAlta& p = Abrir();
     const QRect marco = p.frameGeometry();
     EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
-    if (area.contains(QRect(guardado.topLeft(), marco.size()))) {
-        EXPECT_EQ(p.pos(), guardado.topLeft()) << "a place the screen holds is kept";
+    // The place kept is the client area's.
+    if (area.contains(QRect(guardado.topLeft(), p.size()).marginsAdded(p.windowHandle()->frameMargins()))) {
+        EXPECT_EQ(p.geometry().topLeft(), guardado.topLeft()) << "a place the screen holds is kept";
         EXPECT_EQ(p.size(), guardado.size());
     }
     for (QWidget* w : std::initializer_list<QWidget*>{p.CmdMaestro, p.CmdAlta, p.LblProceso, Campo("Precio")}) {
@@ -730,6 +828,53 @@ TEST_F(ArticuloEnPantalla, APlaceKeptOnALargerScreenOpensWholeOnThisOne)
     p.hide();
     p.show();
     EXPECT_EQ(p.frameGeometry(), marco);
+}
+
+// A bar code looked up while the web services cannot be reached shows their two
+// lines (the picture's and the product lookup's, three lines of its own): the
+// window makes room for them on the plant's screens (the test runs at both
+// sizes), every text whole, nothing drawn over a button, all on the screen.
+TEST_F(ArticuloEnPantalla, TheWebServiceLinesTakeTheirRoomAndCoverNoButton)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (area.width() < 1024 || area.height() < 768)
+        GTEST_SKIP() << "the plant's screens are 1024x768 or larger";
+    for (const auto& [clave, valor] : {std::pair{"WSArticulos", "http://127.0.0.1:1/"},
+                                       {"WS_PRODUCTINFO_URL", "http://127.0.0.1:1/"}, {"WS_PRODUCTINFO_API_KEY", "x"}})
+        Ajuste(QString::fromLatin1(clave), QString::fromLatin1(valor));
+    FrmArtAlta& p = Abrir();
+    p.ChkBuscarImagen->setChecked(true);
+    p.ChkBaseMaestra->setChecked(true);
+    Campo("Codigo")->setFocus();
+    Campo("Codigo")->setText(QStringLiteral("7790001234567"));
+    Tecla(Campo("Codigo"), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.LblProceso->text().contains(u'\n'); }, 60000)) // a hang guard only
+        << p.LblProceso->text().toStdString();
+    ASSERT_NE(p.lblMensaje->text(), QStringLiteral("..."));
+    QApplication::processEvents(); // the layout takes the new lines
+    const QRect marco = p.frameGeometry();
+    EXPECT_TRUE(area.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    const auto lugar = [&](const QWidget* w) { return QRect(w->mapTo(&p, QPoint(0, 0)), w->size()); };
+    const QList<QWidget*> controles = p.findChildren<QWidget*>();
+    for (const QPushButton* b : p.findChildren<QPushButton*>()) {
+        if (!b->isVisible())
+            continue;
+        for (const QWidget* w : controles)
+            if (w != b && w->isVisible() && w->isWindow() == false && !w->isAncestorOf(b) && !b->isAncestorOf(w)
+                && w->parentWidget() == b->parentWidget()) {
+                EXPECT_FALSE(lugar(w).intersects(lugar(b)))
+                    << w->objectName().toStdString() << " over " << b->text().toStdString();
+            }
+    }
+    for (const QLabel* l : p.findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().isEmpty())
+            continue;
+        const int alto = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+        EXPECT_GE(l->height(), alto) << "cut: " << l->text().toStdString();
+        if (!l->wordWrap()) {
+            EXPECT_GE(l->width(), l->sizeHint().width()) << "cut: " << l->text().toStdString();
+        }
+    }
 }
 
 TEST_F(ArticuloEnPantalla, PastedPictureIsAJpegNamedForThisScreen)

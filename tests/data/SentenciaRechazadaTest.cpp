@@ -3,6 +3,7 @@
 #include "ConexionDemo.h"
 #include "TestDialogs.h"
 #include "data/SentenciaRechazada.h"
+#include "data/TextoErrorBase.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/ado/KeptErrors.h"
 #include "platform/runtime/ErrorRunner.h"
@@ -109,6 +110,30 @@ TEST_F(SentenciaRechazadaTest, KeptErrorsSurviveHousekeepingStatements)
     }
     EXPECT_EQ(db.gCnn.Errors().Count(), antes);
     EXPECT_EQ(PrimerError(db)->NativeError(), 2627);
+}
+
+// A statement that waited for another program's write lock until its time ran
+// out: the operator reads why in the program's language, in the refusal and in
+// the error dialog alike, never the engine's English.
+TEST_F(SentenciaRechazadaTest, ALockTimeOutReadsInTheProgramsLanguage)
+{
+    ado::Connection otra = demo.base.open();
+    otra.BeginTrans();
+    otra.Execute(QStringLiteral("UPDATE V_TA_Cajas SET Descripcion = Descripcion WHERE 1 = 0"));
+    db.gCnn.setCommandTimeout(1);
+    Insertar("P9");
+    const std::optional<Rechazo> r = RechazoDe(db);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->texto, kBaseOcupada);
+    try {
+        db.gCnn.Execute(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('P9', 'PRUEBA')"));
+        ADD_FAILURE() << "the insert did not wait for the lock";
+    } catch (const RuntimeError& e) {
+        dlg.expectMessage(ui::vbAbort, kBaseOcupada);
+        db.TratamientoErrores(e, 18, QStringLiteral("PRUEBA"));
+    }
+    otra.RollbackTrans();
+    EXPECT_TRUE(Cajas().isEmpty());
 }
 
 } // namespace

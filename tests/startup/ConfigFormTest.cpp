@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -188,6 +189,27 @@ TEST_F(ConfigForm, PosicionYTamanoDeLaPantalla)
     ModGlobal::LeerConfigForm(&fija);
     EXPECT_EQ(fija.size(), QSize(250, 150)); // a fixed-size screen keeps its size
     EXPECT_EQ(fija.pos(), libre.pos());
+}
+
+// The screen's place is written and read back as its client area's, shown or
+// not, whatever its frame: opened and saved again and again it stays.
+TEST_F(ConfigForm, ElLugarSeGuardaYSeLeeComoElDelAreaCliente)
+{
+    Pantalla p;
+    p.setGeometry(40, 50, 420, 380);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    ModGlobal::GrabarConfigForm(&p);
+    EXPECT_EQ(valor("SELECT VALOR FROM TA_CONFIG_FORM WHERE PROPIEDAD = 'Top'"), "50");
+    EXPECT_EQ(valor("SELECT VALOR FROM TA_CONFIG_FORM WHERE PROPIEDAD = 'Left'"), "40");
+    for (int vez = 1; vez <= 3; ++vez) {
+        Pantalla q;
+        q.show();
+        ModGlobal::LeerConfigForm(&q);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&q));
+        EXPECT_EQ(q.geometry(), QRect(40, 50, 420, 380)) << "session " << vez;
+        ModGlobal::GrabarConfigForm(&q);
+    }
 }
 
 TEST_F(ConfigForm, SinNadaGuardadoNoCambiaNada)

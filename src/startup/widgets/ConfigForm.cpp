@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QWindow>
 #include <functional>
 #include <optional>
 
@@ -160,11 +162,17 @@ void filasDe(QWidget* w, const QString& tipo, bool incluirListas, std::vector<Fi
     }
 }
 
+// The screen's place is its client area's (QWidget::geometry), written and read
+// back as such: the program always knows it, while the frame's is known only
+// once the window manager has framed the window, so a place read or put as the
+// frame's on one side and the client area's on the other moved the window a
+// title bar each time it opened.
 std::vector<FilaConfigForm> filasPantalla(QWidget* formulario)
 {
     const QString nombre = formulario->objectName();
-    return {{nombre, nombre, QStringLiteral("Top"), QString(), QString::number(formulario->y())},
-            {nombre, nombre, QStringLiteral("Left"), QString(), QString::number(formulario->x())},
+    const QRect lugar = formulario->geometry();
+    return {{nombre, nombre, QStringLiteral("Top"), QString(), QString::number(lugar.y())},
+            {nombre, nombre, QStringLiteral("Left"), QString(), QString::number(lugar.x())},
             {nombre, nombre, QStringLiteral("Width"), QString(), QString::number(formulario->width())},
             {nombre, nombre, QStringLiteral("Height"), QString(), QString::number(formulario->height())}};
 }
@@ -236,28 +244,65 @@ void restaurar(QWidget* w, const QString& tipo, const Claves& claves)
 
 bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-// A window put back where it was kept stays whole on the screen it opens on:
-// the screen under the kept place, else the window's own.
-void ponerEnPantalla(QWidget* ventana, bool ajustable)
+void ponerEnPantalla(QWidget* ventana, const QPoint& lugar, bool ajustable);
+
+// A window placed before the window manager framed it was kept whole without its
+// frame; once it is active, and framed by then, the frame is kept whole too. A
+// place an earlier version of the program kept (the frame's) read now as the
+// client area's would otherwise leave a window at the top of the screen with its
+// title bar above the screen.
+class MarcoEnPantalla final : public QObject {
+public:
+    MarcoEnPantalla(QWidget* ventana, bool ajustable) : QObject(ventana), m_ajustable(ajustable)
+    {
+        setObjectName(QStringLiteral("MarcoEnPantalla"));
+        ventana->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::WindowActivate) {
+            auto* ventana = static_cast<QWidget*>(objeto);
+            ventana->removeEventFilter(this);
+            deleteLater();
+            ponerEnPantalla(ventana, ventana->geometry().topLeft(), m_ajustable);
+        }
+        return false;
+    }
+
+private:
+    bool m_ajustable;
+};
+
+// A window put back where it was kept (its client area at `lugar`) stays whole,
+// frame and title bar included, on the screen it opens on: the screen under the
+// kept place, else the window's own.
+void ponerEnPantalla(QWidget* ventana, const QPoint& lugar, bool ajustable)
 {
     if (!ventana->isWindow())
         return;
-    // The frame, once the window has one, counts as part of the window.
-    const QSize marco = ventana->frameGeometry().size() - ventana->size();
-    const QRect lugar(ventana->pos(), ventana->size() + marco);
-    const QScreen* pantalla = QGuiApplication::screenAt(lugar.center());
+    // The frame around the client area, once the window manager has framed the
+    // window (none before), as the window system tells it now: the widget's own
+    // copy may be older.
+    const QRect cliente = ventana->geometry();
+    const QMargins bordes = ventana->windowHandle() ? ventana->windowHandle()->frameMargins()
+                                                    : QMargins(cliente.left() - ventana->frameGeometry().left(),
+                                                               cliente.top() - ventana->frameGeometry().top(), 0, 0);
+    QRect tomado = QRect(lugar, cliente.size()).marginsAdded(bordes);
+    const QScreen* pantalla = QGuiApplication::screenAt(tomado.center());
     if (!pantalla)
         pantalla = ventana->screen();
-    if (!pantalla)
-        return;
-    const QRect area = pantalla->availableGeometry();
-    const QRect dentro = LugarEnPantalla(lugar, area, ajustable);
-    if (dentro.size() != lugar.size())
-        ventana->resize(dentro.size() - marco);
-    // Placed for the size it took (never below its minimum).
-    const QRect tomado = LugarEnPantalla(QRect(lugar.topLeft(), ventana->size() + marco), area, false);
-    if (tomado.topLeft() != ventana->pos())
-        ventana->move(tomado.topLeft());
+    if (pantalla) {
+        const QRect area = pantalla->availableGeometry();
+        const QRect dentro = LugarEnPantalla(tomado, area, ajustable);
+        if (dentro.size() != tomado.size())
+            ventana->resize(dentro.marginsRemoved(bordes).size());
+        // Placed for the size it took (never below its minimum).
+        tomado = LugarEnPantalla(QRect(lugar, ventana->size()).marginsAdded(bordes), area, false);
+    }
+    ventana->setGeometry(QRect(tomado.marginsRemoved(bordes).topLeft(), ventana->size()));
+    if (bordes.isNull() && !ventana->isActiveWindow()
+        && !ventana->findChild<MarcoEnPantalla*>(QStringLiteral("MarcoEnPantalla"), Qt::FindDirectChildrenOnly))
+        new MarcoEnPantalla(ventana, ajustable);
 }
 
 } // namespace
@@ -321,8 +366,7 @@ void LeerConfigForm(QWidget* formulario, const QString& prefijo, const QString& 
         };
         const auto arriba = valor("Top");
         const auto izquierda = valor("Left");
-        if (arriba || izquierda)
-            formulario->move(izquierda.value_or(formulario->x()), arriba.value_or(formulario->y()));
+        const QRect cliente = formulario->geometry();
         const bool ajustable = formulario->minimumSize() != formulario->maximumSize();
         bool redimensionada = false;
         if (ajustable) {
@@ -333,7 +377,7 @@ void LeerConfigForm(QWidget* formulario, const QString& prefijo, const QString& 
                 formulario->resize(ancho.value_or(formulario->width()), alto.value_or(formulario->height()));
         }
         if (arriba || izquierda || redimensionada)
-            ponerEnPantalla(formulario, ajustable);
+            ponerEnPantalla(formulario, QPoint(izquierda.value_or(cliente.x()), arriba.value_or(cliente.y())), ajustable);
     } catch (const std::exception&) {
     }
 }

@@ -4,44 +4,67 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStatusBar>
+#include <optional>
 
 namespace ModGlobal {
 
 namespace {
 
-// Where the notice went and what the status bar said before it.
+// Where the notice went and what was there before it.
 struct Aviso {
     bool mostrado = false;
-    QPointer<QLabel> panel; // the "MENSAJE" panel of a screen's status bar
+    QPointer<QLabel> etiqueta;  // a status bar's "MENSAJE" panel, or a screen's process line
     QPointer<QStatusBar> barra; // a status bar without panels
     QString antes;
 };
 Aviso aviso;
 
-QStatusBar* barraEnUso()
+// Where a window tells the operator what it is doing: its status bar's
+// "MENSAJE" panel, its status bar, or, on a screen without one, its process
+// line (the label "LblProceso"). nullopt for a window without any.
+std::optional<Aviso> lugarEn(QWidget* ventana)
+{
+    Aviso a;
+    if (auto* barra = ventana->findChild<QStatusBar*>()) {
+        if (auto* panel = barra->findChild<QLabel*>(QStringLiteral("MENSAJE")))
+            a.etiqueta = panel;
+        else
+            a.barra = barra;
+        return a;
+    }
+    if (auto* linea = ventana->findChild<QLabel*>(QStringLiteral("LblProceso"))) {
+        a.etiqueta = linea;
+        return a;
+    }
+    return std::nullopt;
+}
+
+// The window in use first (the active one), else any shown.
+std::optional<Aviso> lugarDelAviso()
 {
     if (QWidget* activa = QApplication::activeWindow())
-        if (auto* barra = activa->findChild<QStatusBar*>())
-            return barra;
+        if (std::optional<Aviso> a = lugarEn(activa))
+            return a;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible())
-            if (auto* barra = w->findChild<QStatusBar*>())
-                return barra;
-    return nullptr;
+            if (std::optional<Aviso> a = lugarEn(w))
+                return a;
+    return std::nullopt;
 }
 
 void esperando()
 {
     if (!aviso.mostrado) {
         aviso.mostrado = true;
-        if (QStatusBar* barra = barraEnUso()) {
-            if (auto* panel = barra->findChild<QLabel*>(QStringLiteral("MENSAJE"))) {
-                aviso.panel = panel;
-                aviso.antes = panel->text();
-                panel->setText(kEsperandoBaseDatos);
+        if (std::optional<Aviso> lugar = lugarDelAviso()) {
+            aviso.etiqueta = lugar->etiqueta;
+            aviso.barra = lugar->barra;
+            if (aviso.etiqueta) {
+                aviso.antes = aviso.etiqueta->text();
+                aviso.etiqueta->setText(kEsperandoBaseDatos);
             } else {
-                aviso.barra = barra;
-                barra->showMessage(kEsperandoBaseDatos);
+                aviso.antes = aviso.barra->currentMessage();
+                aviso.barra->showMessage(kEsperandoBaseDatos);
             }
         }
     }
@@ -51,10 +74,12 @@ void esperando()
 
 void terminado()
 {
-    if (aviso.panel)
-        aviso.panel->setText(aviso.antes);
-    if (aviso.barra)
+    if (aviso.etiqueta)
+        aviso.etiqueta->setText(aviso.antes);
+    if (aviso.barra && aviso.antes.isEmpty())
         aviso.barra->clearMessage();
+    else if (aviso.barra)
+        aviso.barra->showMessage(aviso.antes);
     aviso = Aviso();
 }
 

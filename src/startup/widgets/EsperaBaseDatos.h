@@ -1,8 +1,9 @@
 #pragma once
 // While a statement waits for a lock another station holds, the window keeps
-// repainting and its status bar says the station waits for the database; the
-// operator's keys and clicks wait until the statement is done. The time-out
-// message and the values on screen are as they are without the wait.
+// repainting and says the station waits for the database: in its status bar, or
+// on the process line of a screen without one (the article and customer
+// screens); the operator's keys and clicks wait until the statement is done.
+// The values on screen are as they are without the wait.
 #include <QString>
 
 namespace ModGlobal {

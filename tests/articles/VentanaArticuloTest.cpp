@@ -1,0 +1,88 @@
+// The article window's kept place on a real display, where a window manager
+// frames the window with a border and a title bar: ctest runs these through
+// tests/support/PantallaReal.sh at the plant's two screen sizes (they are
+// disabled in the offscreen run, and skip where no X server can start).
+#include "ConexionDemo.h"
+#include "TestDialogs.h"
+#include "articles/FrmArtAlta.h"
+#include "articles/ServiciosDelPrograma.h"
+#include "data/GlobalesSesion.h"
+#include "startup/FilaConfigForm.h"
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ArticuloEnVentana : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "no X server could start here: only a real display frames the window";
+    }
+
+    // Keeps the screen's place for the user as an earlier session left it.
+    void Guardar(int arriba, int izquierda)
+    {
+        const QString f = QStringLiteral("FrmArtAlta");
+        ModGlobal::ReemplazarConfigForm(gDB(), f, gUsuarioActual, f,
+                                        {{f, f, QStringLiteral("Top"), QString(), QString::number(arriba)},
+                                         {f, f, QStringLiteral("Left"), QString(), QString::number(izquierda)}});
+    }
+
+    struct Lugar {
+        QRect cliente; // the client area
+        QRect marco;   // with the window manager's frame
+    };
+
+    // One session: the screen opened as the program opens it, looked at once the
+    // window manager has framed it and it is active, and closed with Esc without
+    // being moved.
+    Lugar AbrirYCerrar()
+    {
+        FrmArtAlta p(ServiciosDelPrograma());
+        p.show();
+        // Only hang guards: a framed, active window ends both waits.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&p, 60000));
+        QWindow* w = p.windowHandle();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w->frameMargins().top() > 0; }, 60000)) << "no title bar";
+        const Lugar l{p.geometry(), p.geometry().marginsAdded(w->frameMargins())};
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p, Qt::Key_Escape);
+        EXPECT_FALSE(p.isVisible());
+        return l;
+    }
+
+    ConexionDemo demo;
+    TestDialogs dlg;
+};
+
+// Opened and closed with Esc six times without moving it, the window opens where
+// it was each time: its place is written and read back as the same thing. A
+// place at the top of the screen (as an earlier version kept the frame's) opens
+// with the title bar on the screen.
+TEST_F(ArticuloEnVentana, DISABLED_SinMoverlaAbreDondeEstaba)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const int arriba : {66, 0}) {
+        SCOPED_TRACE(arriba);
+        Guardar(arriba, 0);
+        const Lugar primero = AbrirYCerrar();
+        const QRect& m = primero.marco;
+        EXPECT_TRUE(area.contains(m)) << m.x() << "," << m.y() << " " << m.width() << "x" << m.height();
+        if (arriba > 0) {
+            EXPECT_EQ(primero.cliente.y(), arriba) << "a place the screen holds is kept";
+        } else {
+            EXPECT_EQ(m.top(), area.top()) << "the title bar is on the screen";
+        }
+        for (int vez = 2; vez <= 6; ++vez) {
+            const Lugar l = AbrirYCerrar();
+            EXPECT_EQ(l.marco, primero.marco) << "session " << vez;
+        }
+    }
+}
+
+} // namespace
