@@ -1,7 +1,7 @@
 // The article window's kept place on a real display, where a window manager
 // frames the window with a border and a title bar: ctest runs these through
-// tests/support/PantallaReal.sh at the plant's two screen sizes (they are
-// disabled in the offscreen run, and skip where no X server can start).
+// tests/support/en-xvfb with a window manager at the plant's two screen sizes
+// (they are disabled in the offscreen run, and skip where no X server can start).
 #include "ConexionDemo.h"
 #include "TestDialogs.h"
 #include "articles/FrmArtAlta.h"
@@ -22,7 +22,9 @@ protected:
     void SetUp() override
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "no X server could start here: only a real display frames the window";
+            GTEST_SKIP() << (qEnvironmentVariableIsSet("STATION_SIN_PANTALLA")
+                                 ? qgetenv("STATION_SIN_PANTALLA").toStdString()
+                                 : std::string("no X server here: only a real display frames the window"));
     }
 
     // Keeps the screen's place for the user as an earlier session left it.
