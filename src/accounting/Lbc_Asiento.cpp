@@ -1,5 +1,6 @@
 // The object's frame: creation and the small conversions every member shares.
 #include "Lbc_Asiento.h"
+#include "data/TextoErrorBase.h"
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
 #include "platform/runtime/Format.h"
@@ -24,7 +25,7 @@ ado::Recordset Lbc_Asiento::Abrir(const QString& sql, long CursorType, long Lock
 void Lbc_Asiento::SinRechazo(const QString& rutina)
 {
     if (const std::optional<ado::Error> error = PrimerError(m_db))
-        throw RuntimeError(error->NativeError(), error->Description(), rutina);
+        throw RuntimeError(error->NativeError(), TextoErrorBase(*error), rutina);
 }
 
 QString Lbc_Asiento::Texto(const Variant& valor) const { return gUtilidades().ValorATexto(valor); }

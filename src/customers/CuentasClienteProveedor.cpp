@@ -1,4 +1,5 @@
 #include "CuentasClienteProveedor.h"
+#include "data/TextoErrorBase.h"
 #include "accounting/ast.h"
 #include "data/DB_Dll.h"
 #include "data/SentenciaRechazada.h"
@@ -278,7 +279,7 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
                 return r;
         }
         if (!transaccion.Confirmar()) {
-            r.rechazo = Rechazo(PrimerError(m_db) ? PrimerError(m_db)->Description()
+            r.rechazo = Rechazo(PrimerError(m_db) ? TextoErrorBase(*PrimerError(m_db))
                                                   : QStringLiteral("No se pudo confirmar el alta de la cuenta"));
             return r;
         }

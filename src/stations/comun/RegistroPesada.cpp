@@ -1,4 +1,5 @@
 #include "RegistroPesada.h"
+#include "data/TextoErrorBase.h"
 #include "CabeceraEstacion.h"
 #include "MarcasStock.h"
 #include "data/Busqueda.h"
@@ -282,7 +283,7 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     if (identidad <= 0) {
         const std::optional<ado::Error> error = PrimerError(m_db);
         transaccion.Deshacer();
-        r.Negar({QStringLiteral("No se pudo obtener el ID \r\n") + (error ? error->Description() : QString())});
+        r.Negar({QStringLiteral("No se pudo obtener el ID \r\n") + (error ? TextoErrorBase(*error) : QString())});
         return r;
     }
     transaccion.Confirmar();

@@ -1,4 +1,5 @@
 #include "CierreRomaneo.h"
+#include "data/TextoErrorBase.h"
 #include "CabezasTropa.h"
 #include "ComprobantesStock.h"
 #include "ResolucionArticulo.h"
@@ -95,7 +96,7 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
     TransaccionGuardada transaccion(m_db);
     auto revisar = [&] {
         if (const std::optional<ado::Error> error = PrimerError(m_db))
-            throw Fallo{error->Description()};
+            throw Fallo{TextoErrorBase(*error)};
     };
     auto ejecutar = [&](const QString& sentencia, long* afectadas = nullptr) {
         m_db.EjecutaConsultaSQL(sentencia, afectadas);
@@ -300,7 +301,7 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
         transaccion.Deshacer();
         r.comprobantes.clear();
         r.estado = Estado::Fallida;
-        r.descripcion = RuntimeError::from(e).Description();
+        r.descripcion = TextoErrorBase(RuntimeError::from(e));
     }
     return r;
 }
