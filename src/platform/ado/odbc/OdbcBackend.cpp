@@ -1,4 +1,5 @@
 #include "OdbcBackend.h"
+#include "platform/ado/sqlite/Authorizer.h"
 #include "OdbcConnectionString.h"
 #include "platform/ado/DataFolder.h"
 #include "platform/ado/Enums.h"
@@ -273,8 +274,27 @@ void OdbcBackend::fail(const OdbcFailure& f, sqlite::Verb verb)
         m_identity = IdentityMemo();
     }
     if (m_dialect == Dialect::StandIn)
-        throw ProviderFailure(standInErrors(f.records, verb, m_name, When::Working, source()));
+        throw ProviderFailure(standInErrors(withRefusal(f.records), verb, m_name, When::Working, source()));
     throw ProviderFailure(toErrors(f.records, When::Working, source()));
+}
+
+std::vector<DiagRecord> OdbcBackend::withRefusal(std::vector<DiagRecord> records)
+{
+    // The driver tells a refusal of the engine's authorizer in the engine's words;
+    // the dialect extension keeps the server's error for what was refused.
+    for (DiagRecord& r : records) {
+        if (!sqlite::toldAsRefusal(r.message))
+            continue;
+        try {
+            Statement st(m_link, queryTimeout());
+            st.execute(QStringLiteral("SELECT sqlsrv_refusal()"));
+            if (st.fetch())
+                if (const auto error = st.text(1))
+                    r.message = QStringLiteral("[SQLite]") + QString::fromUtf8(*error);
+        } catch (const OdbcFailure&) {
+        }
+    }
+    return records;
 }
 
 int OdbcBackend::queryTimeout() const { return m_dialect == Dialect::StandIn ? -1 : m_commandTimeout; }

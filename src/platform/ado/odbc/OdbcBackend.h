@@ -64,6 +64,7 @@ private:
     // --- OdbcBackend.cpp
     void prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString);
     [[noreturn]] void fail(const OdbcFailure& f, sqlite::Verb verb = sqlite::Verb::Other);
+    std::vector<DiagRecord> withRefusal(std::vector<DiagRecord> records); // the stand-in's refusals told as the server's
     int queryTimeout() const;
     void runPlain(const QString& sql); // a statement of the backend's own, no rows wanted
     qint64 scalar(const QString& sql);

@@ -195,6 +195,10 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         }
         failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
     }
+    // From here on every statement, the program's own included, passes the authorizer.
+    if (!restrictStatements(m_db, &m_session.refused))
+        failOpen(QStringLiteral("the engine did not take the limits of what a statement may do on %1").arg(file),
+                 QStringLiteral("3051"));
     setCommandTimeout(m_commandTimeout);
     // The guard on date columns, outside any transaction; should it fail here, the
     // first write tries again and reports it.
@@ -675,7 +679,7 @@ void SqliteBackend::failIfWaiting() const
 void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
 {
     const int code = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString message = engineMessage();
     if (stmt) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -689,10 +693,21 @@ void SqliteBackend::failDb(int rc, Verb verb)
 {
     Q_UNUSED(rc);
     const int code = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString message = engineMessage();
     noteTransactionLost();
     failIfUnusable();
     throw ProviderFailure(mapEngineError(code, message, verb, m_name));
+}
+
+QString SqliteBackend::engineMessage()
+{
+    // The engine tells a refusal of its authorizer in its own words; the
+    // server's error for what was refused is in the note.
+    QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (toldAsRefusal(message) && !m_session.refused.error.isEmpty())
+        message = m_session.refused.error;
+    m_session.refused.error.clear();
+    return message;
 }
 
 void SqliteBackend::execKept(sqlite3_stmt*& kept, const char* sql)

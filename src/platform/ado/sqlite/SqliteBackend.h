@@ -113,6 +113,7 @@ private:
     void refitDateGuard();
     [[noreturn]] void failStep(sqlite3_stmt* stmt, Verb verb);
     [[noreturn]] void failDb(int rc, Verb verb);
+    QString engineMessage(); // the engine's message for its last failure
     void noteTransactionLost();
     static int beforeCommit(void* backend);
     static int onBusy(void* backend, int count);

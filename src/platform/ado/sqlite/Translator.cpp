@@ -1,5 +1,6 @@
 #include "Translator.h"
 #include "AssignedValues.h"
+#include "Authorizer.h"
 #include "ColumnTypes.h"
 #include "DateText.h"
 #include "SqlText.h"
@@ -54,28 +55,17 @@ const QSet<QString>& tableHints()
 
 // Statements the engine has and the server lacks, which write rows outside the
 // guard on date columns, reach files or change how the file is kept: refused as
-// the server refuses any text it cannot read.
+// the server refuses any text it cannot read. (The engine's authorizer refuses
+// what they do whatever their text, Authorizer.h; here they get the server's
+// words.)
 const QSet<QString>& engineOnlyStatements()
 {
     static const QSet<QString> words = {
         QStringLiteral("REPLACE"), QStringLiteral("VACUUM"), QStringLiteral("PRAGMA"), QStringLiteral("ATTACH"),
-        QStringLiteral("DETACH"),
+        QStringLiteral("DETACH"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("ANALYZE"),
+        QStringLiteral("REINDEX"),
     };
     return words;
-}
-
-// Functions of the engine, or of the SQLite ODBC driver standing in for the
-// server, that reach files or load code; the server has none of them.
-bool engineOnlyFunction(QStringView name)
-{
-    static const QStringList names = {
-        QStringLiteral("load_extension"), QStringLiteral("blob_import"), QStringLiteral("blob_export"),
-        QStringLiteral("readfile"), QStringLiteral("writefile"), QStringLiteral("edit"), QStringLiteral("fts3_tokenizer"),
-    };
-    for (const QString& n : names)
-        if (name.compare(n, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 const QSet<QString>& textTypes()
@@ -399,15 +389,20 @@ private:
         return s;
     }
 
-    // The engine's own forms of the server's statements: INSERT OR ..., UPDATE
-    // OR ... and ON CONFLICT (a conflict that replaces rows or passes them over).
+    // The engine's own forms of the server's statements, wherever they stand (after
+    // WITH, in a trigger's body, in a column's constraint): REPLACE INTO, INSERT
+    // OR ..., UPDATE OR ... and ON CONFLICT (a conflict that replaces rows or
+    // passes them over). The engine's parser reads no other form of them.
     void refuseEngineForms(int b, int e) const
     {
-        if ((t[b].isWord(u"INSERT") || t[b].isWord(u"UPDATE")) && wordAt(b + 1, u"OR"))
-            throw syntaxNear(b + 1);
-        for (int i = b; i + 1 < e; ++i)
+        for (int i = b; i + 1 < e; ++i) {
+            if (t[i].isWord(u"REPLACE") && t[i + 1].isWord(u"INTO"))
+                throw syntaxNear(i);
+            if ((t[i].isWord(u"INSERT") || t[i].isWord(u"UPDATE")) && t[i + 1].isWord(u"OR"))
+                throw syntaxNear(i + 1);
             if (t[i].isWord(u"ON") && t[i + 1].isWord(u"CONFLICT"))
                 throw syntaxNear(i + 1);
+        }
     }
 
     BatchStep sqlStep(int b, int e)
@@ -744,12 +739,19 @@ private:
         return m + 1;
     }
 
-    // A call of a function that reaches files or loads code, by its name in any
-    // quoting: refused with the server's error for a function it does not have.
+    // A call of a function that reaches files or loads code (Authorizer.h), by its
+    // name in any quoting: refused with the server's error for a function it does
+    // not have; after an owner ("dbo.load_extension(...)"), the server's error for
+    // a user-defined function it cannot find.
     void refuseEngineFunction(int i) const
     {
-        if (engineOnlyFunction(t[i].is(Tok::QuotedName) ? QStringView(t[i].content()) : t[i].text))
-            throw TranslateError{195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(t[i].content())};
+        if (!refusedFunction(t[i].is(Tok::QuotedName) ? QStringView(t[i].content()) : t[i].text))
+            return;
+        if (i >= 2 && t[i - 1].is(Tok::Dot) && t[i - 2].isName())
+            throw TranslateError{4121, QStringLiteral("Cannot find either column \"%1\" or the user-defined function or aggregate "
+                                                      "\"%1.%2\", or the name is ambiguous.")
+                                           .arg(t[i - 2].content(), t[i].content())};
+        throw TranslateError{195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(t[i].content())};
     }
 
     QString quoteIfNeeded(int i) const
@@ -777,8 +779,11 @@ private:
                     ++i;
                     break;
                 }
-                if (i < e && (t[i].is(Tok::Word) || t[i].is(Tok::QuotedName)))
+                if (i < e && (t[i].is(Tok::Word) || t[i].is(Tok::QuotedName))) {
+                    if (i + 1 < e && t[i + 1].is(Tok::LParen))
+                        refuseEngineFunction(i);
                     continue;
+                }
                 throw syntaxNear(i);
             }
             text += quoteIfNeeded(i - 1);
