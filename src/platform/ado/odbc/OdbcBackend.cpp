@@ -127,13 +127,11 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
     }
     // The engine's guard on date columns, on this driver connection, outside any
     // transaction; should it fail here, the first write tries again and reports it.
-    m_guardedSchema = -1;
-    m_guardFits = false;
-    m_guardMovedInTransaction = false;
+    m_keeper.reset();
     try {
-        guardDates();
+        m_keeper.fit(false);
     } catch (const ProviderFailure&) {
-        m_guardedSchema = -1;
+        m_keeper.reset();
     }
 }
 
@@ -143,10 +141,8 @@ void OdbcBackend::close()
     m_batches.clear();
     m_tables.clear();
     m_dates.clear();
-    m_schemaVersion = -1;
-    m_guardedSchema = -1;
-    m_guardFits = false;
-    m_guardMovedInTransaction = false;
+    m_tablesKey = -1;
+    m_keeper.reset();
     m_identity = IdentityMemo();
     m_tranCount = 0;
     m_dialect = Dialect::Other;

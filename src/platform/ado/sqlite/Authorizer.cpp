@@ -28,7 +28,7 @@ bool allowedPragma(const char* pragma, const char* argument)
 
 QString quoted(const char* name) { return QString::fromUtf8(name ? name : ""); }
 
-int refuse(Refusal* note, long number, const QString& message)
+int noteRefusal(Refusal* note, long number, const QString& message)
 {
     note->error = QStringLiteral("[%1] %2").arg(number).arg(message);
     return SQLITE_DENY;
@@ -36,7 +36,7 @@ int refuse(Refusal* note, long number, const QString& message)
 
 int syntaxNear(Refusal* note, const QString& word)
 {
-    return refuse(note, 102, QStringLiteral("Incorrect syntax near '%1'.").arg(word));
+    return noteRefusal(note, 102, QStringLiteral("Incorrect syntax near '%1'.").arg(word));
 }
 
 int authorize(void* data, int action, const char* a, const char* b, const char*, const char*)
@@ -45,28 +45,31 @@ int authorize(void* data, int action, const char* a, const char* b, const char*,
     switch (action) {
     case SQLITE_FUNCTION:
         if (b && refusedFunction(QString::fromUtf8(b)))
-            return refuse(note, 195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(quoted(b)));
+            return noteRefusal(note, 195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(quoted(b)));
         return SQLITE_OK;
     case SQLITE_PRAGMA:
         // Reached through a pragma_NAME table (a PRAGMA statement never gets past
         // the translator).
         if (allowedPragma(a, b))
             return SQLITE_OK;
-        return refuse(note, 208, QStringLiteral("Invalid object name 'pragma_%1'.").arg(quoted(a)));
+        return noteRefusal(note, 208, QStringLiteral("Invalid object name 'pragma_%1'.").arg(quoted(a)));
     case SQLITE_READ:
         if (named(a, {"dbstat", "sqlite_stmt", "sqlite_dbpage"}))
-            return refuse(note, 208, QStringLiteral("Invalid object name '%1'.").arg(quoted(a)));
+            return noteRefusal(note, 208, QStringLiteral("Invalid object name '%1'.").arg(quoted(a)));
         return SQLITE_OK;
     case SQLITE_ATTACH: // also VACUUM, which attaches the file it writes
         return syntaxNear(note, a && *a ? QStringLiteral("ATTACH") : QStringLiteral("VACUUM"));
     case SQLITE_DETACH:
         return syntaxNear(note, QStringLiteral("DETACH"));
     case SQLITE_SAVEPOINT:
+        // The guard on date columns reads the schema anew through its own (DateGuard.h).
+        if (named(b, {"sqlsrv_guard", "sqlsrv_guard_reload"}))
+            return SQLITE_OK;
         return syntaxNear(note, named(a, {"BEGIN"}) ? QStringLiteral("SAVEPOINT") : quoted(a));
     case SQLITE_ANALYZE:
         return syntaxNear(note, QStringLiteral("ANALYZE"));
     case SQLITE_CREATE_VTABLE:
-        return refuse(note, 343, QStringLiteral("Unknown object type 'VIRTUAL' used in a CREATE, DROP, or ALTER statement."));
+        return noteRefusal(note, 343, QStringLiteral("Unknown object type 'VIRTUAL' used in a CREATE, DROP, or ALTER statement."));
     default:
         return SQLITE_OK;
     }

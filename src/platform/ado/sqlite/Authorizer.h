@@ -10,7 +10,8 @@
 // has and the server lacks, where it reaches files, loads code, hands out memory
 // addresses or shows the file system: the functions that load extensions, read or
 // write files or register tokenizers; attaching a file (also VACUUM, which
-// attaches its target); savepoints and ANALYZE; creating a virtual table;
+// attaches its target); savepoints (but the guard on date columns' own) and
+// ANALYZE; creating a virtual table;
 // the dbstat and sqlite_stmt tables; every pragma but the schema reads the
 // program and the driver make (table_info, table_list, index_list ...). The
 // connection also runs in the engine's defensive mode (no writing to its schema

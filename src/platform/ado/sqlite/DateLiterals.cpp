@@ -535,15 +535,15 @@ QString literalValue(const Token& token, const LiteralPlace& place, DateColumnVa
     return n < 0 ? QString() : token.content();
 }
 
-const DatePlaces& DateContexts::of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion)
+const DatePlaces& DateContexts::of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaKey)
 {
-    if (schemaVersion != m_version) {
+    if (schemaKey != m_key) {
         m_tables.clear();
-        m_version = schemaVersion;
+        m_key = schemaKey;
     }
-    if (batch.dateSchema != schemaVersion) {
+    if (batch.dateSchema != schemaKey) {
         batch.datePlaces = datePlaces(tokens, [this](const QString& name) { return table(name); });
-        batch.dateSchema = schemaVersion;
+        batch.dateSchema = schemaKey;
     }
     return batch.datePlaces;
 }
@@ -551,7 +551,7 @@ const DatePlaces& DateContexts::of(CompiledBatch& batch, const std::vector<Token
 void DateContexts::clear()
 {
     m_tables.clear();
-    m_version = -1;
+    m_key = -1;
 }
 
 const TableDates* DateContexts::table(const QString& name)

@@ -76,7 +76,7 @@ int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateCol
 QString literalValue(const Token& token, const LiteralPlace& place, DateColumnValue* failure);
 
 // The places of a backend's batches, with the column facts they need kept per
-// table. Both are worked out again when the schema version has moved.
+// table. Both are worked out again when the schema key has moved (GuardKeeper.h).
 class DateContexts {
 public:
     // A table's columns as (name, declared type), in order; empty when there is no
@@ -85,7 +85,7 @@ public:
     explicit DateContexts(ReadColumns read) : m_read(std::move(read)) {}
 
     // The batch's places (see datePlaces), kept with the batch.
-    const DatePlaces& of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion);
+    const DatePlaces& of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaKey);
     void clear();
 
 private:
@@ -93,7 +93,7 @@ private:
 
     ReadColumns m_read;
     QHash<QString, TableDates> m_tables;
-    qint64 m_version = -1;
+    qint64 m_key = -1;
 };
 
 } // namespace ado::sqlite
