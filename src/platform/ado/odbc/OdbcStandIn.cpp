@@ -29,8 +29,9 @@ struct OdbcBackend::Run {
 namespace {
 
 // A parameter of the batch as engine SQL: a literal as quoted text (a date text
-// in the engine's form where a date is read, as the engine binds it) or the
-// number as written; an assigned value's date type as quoted text or NULL.
+// in the engine's form where a date is read, as the engine binds it, a number
+// compared with a date too) or the number as written; an assigned value's date
+// type as quoted text or NULL.
 QString parameterSql(int param, const std::vector<const Token*>& literals, const sqlite::DatePlaces* dates)
 {
     if (param < 0) {
@@ -38,13 +39,13 @@ QString parameterSql(int param, const std::vector<const Token*>& literals, const
         return type.isEmpty() ? QStringLiteral("NULL") : sqlite::quoteText(QString(type));
     }
     const Token& t = *literals[size_t(param)];
-    if (!t.is(Tok::String))
-        return t.text.toString();
+    const sqlite::LiteralPlace place = dates ? dates->literals[size_t(param)] : sqlite::LiteralPlace();
     sqlite::DateColumnValue failure;
-    const QString value = sqlite::literalValue(t, dates ? dates->literals[size_t(param)] : sqlite::LiteralPlace(), &failure);
+    const QString value = sqlite::literalValue(t, place, &failure);
     if (failure.error)
         throw ProviderFailure(sqlite::serverError(failure.error, failure.message));
-    return sqlite::quoteText(value);
+    // A number stays a number unless it is read as a date there.
+    return t.is(Tok::String) || place.kind != sqlite::DateKind::None ? sqlite::quoteText(value) : value;
 }
 
 // The translated statement with its ?N marks replaced by the batch's parameters.

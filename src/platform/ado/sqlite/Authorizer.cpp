@@ -16,14 +16,16 @@ bool named(const char* name, std::initializer_list<const char*> names)
     return false;
 }
 
-// The pragmas the program and the ODBC driver read the schema through: none shows
-// the file system or changes anything. schema_version is read only, never set.
+// The pragmas the program and the ODBC driver read the schema through, and the
+// check the engine runs itself when ALTER TABLE adds a column with a CHECK: none
+// shows the file system or changes anything. schema_version is read only, never
+// set.
 bool allowedPragma(const char* pragma, const char* argument)
 {
     if (named(pragma, {"schema_version"}))
         return argument == nullptr;
     return named(pragma, {"table_info", "table_xinfo", "table_list", "index_list", "index_info", "index_xinfo",
-                          "foreign_key_list"});
+                          "foreign_key_list", "quick_check"});
 }
 
 QString quoted(const char* name) { return QString::fromUtf8(name ? name : ""); }

@@ -483,9 +483,8 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run&
     // nothing moves while texts are bound.
     qsizetype room = 0;
     for (const int p : step.params)
-        if (p >= 0)
-            if (const Token& t = *run.literals[p]; t.is(Tok::String))
-                room += std::max<qsizetype>(t.text.size() * 3, kIsoLength); // UTF-8 takes at most 3 bytes a unit
+        if (p >= 0) // UTF-8 takes at most 3 bytes a unit; a number may become a date
+            room += std::max<qsizetype>(run.literals[p]->is(Tok::String) ? run.literals[p]->text.size() * 3 : 0, kIsoLength);
     run.texts.resize(room);
     char* out = run.texts.data();
     const DatePlaces* places = step.params.empty() ? nullptr : datePlaces(run);
@@ -501,13 +500,13 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run&
             continue;
         }
         const Token& t = *run.literals[p];
-        if (t.is(Tok::String)) {
-            DateColumnValue failure;
-            int n = places ? isoLiteral(t, places->literals[size_t(p)], out, &failure) : 0;
-            if (n < 0)
-                throw ProviderFailure(serverError(failure.error, failure.message));
-            if (n == 0)
-                n = t.doubled ? writeUtf8(out, t.content()) : writeUtf8(out, t.text);
+        DateColumnValue failure;
+        int n = places ? isoLiteral(t, places->literals[size_t(p)], out, &failure) : 0;
+        if (n < 0)
+            throw ProviderFailure(serverError(failure.error, failure.message));
+        if (n == 0 && t.is(Tok::String))
+            n = t.doubled ? writeUtf8(out, t.content()) : writeUtf8(out, t.text);
+        if (n > 0 || t.is(Tok::String)) {
             sqlite3_bind_text(stmt, index, out, n, SQLITE_STATIC);
             out += n;
             continue;
