@@ -202,8 +202,9 @@ void OdbcBackend::updateRow(const RowChange& c)
 
 void OdbcBackend::deleteRow(const RowChange& c)
 {
+    // The table's triggers may write dates.
     sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0,
-                           standIn() ? sqlite::GuardBefore::Fitted : sqlite::GuardBefore::Nothing); // the table's triggers may write dates
+                           standIn() ? sqlite::GuardBefore::Fitted : sqlite::GuardBefore::Nothing);
     std::vector<Variant> values;
     const QString where = rowCondition(c, &values);
     long changed = 0;
