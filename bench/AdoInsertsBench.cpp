@@ -2,8 +2,8 @@
 // written in the SQL Server dialect through ado::Connection, against the same
 // rows through raw sqlite3 prepared statements on an identical database, in one
 // run, on disk and again on a memory file system where fsync costs nothing (the
-// CPU-only ratio). Prints the ratios (goals: at most 1.5, 1.3 CPU-only) and the
-// translator's own rate.
+// CPU-only ratio; seven rounds there, two on disk, the best of each side). Prints
+// the ratios (goals: at most 1.5, 1.3 CPU-only) and the translator's own rate.
 //
 //   bench_ado_inserts [rows] [folder]     (default 2000 rows, a temporary folder)
 #include "platform/ado/Connection.h"
@@ -136,8 +136,10 @@ double translatorRate()
 }
 
 // Both sides in fresh files under a new folder made from `plantilla` (QTemporaryDir's
-// template; "" the system's temporary folder); prints the times and returns the ratio.
-double medir(const QString& plantilla, int rows, const char* title)
+// template; "" the system's temporary folder), `rounds` times alternating, each
+// on fresh files; the best of each side counts. Prints the times and returns the
+// ratio.
+double medir(const QString& plantilla, int rows, const char* title, int rounds)
 {
     QTemporaryDir temp(plantilla);
     const QString folder = temp.path();
@@ -146,9 +148,8 @@ double medir(const QString& plantilla, int rows, const char* title)
     schema.write(kSchema);
     schema.close();
 
-    // Two rounds, alternating, each on fresh files; the best of each side counts.
     double dialect = 1e9, raw = 1e9;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const QString d = QDir(folder).filePath(QStringLiteral("dialecto.db"));
         const QString r = QDir(folder).filePath(QStringLiteral("crudo.db"));
         for (const QString& f : {d, r}) {
@@ -173,12 +174,13 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int rows = args.size() > 1 ? std::max(args[1].toInt(), 10) : 2000;
     const QString plantilla = args.size() > 2 ? QDir(args[2]).filePath(QStringLiteral("bench-XXXXXX")) : QString();
-    const double disk = medir(plantilla, rows, "on disk");
+    const double disk = medir(plantilla, rows, "on disk", 2);
     std::printf("  ratio dialect / raw: %.2f (goal: at most 1.5)\n", disk);
     // On a memory file system fsync costs nothing: what is left is the code's CPU.
     const QString memory = QStringLiteral("/dev/shm");
     if (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable()) {
-        const double cpu = medir(QDir(memory).filePath(QStringLiteral("bench-XXXXXX")), rows, "memory file system");
+        // Its rounds are short: more of them keep a busy machine's pauses out.
+        const double cpu = medir(QDir(memory).filePath(QStringLiteral("bench-XXXXXX")), rows, "memory file system", 7);
         std::printf("  CPU-only ratio dialect / raw: %.2f (goal: at most 1.3)\n", cpu);
     }
     std::printf("translator alone (tokenize + translate, no cache): %.0f statements/s\n", translatorRate());

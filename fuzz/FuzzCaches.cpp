@@ -12,6 +12,7 @@
 // more, each sending in a transaction rolled back afterwards. Both databases have
 // one name, as the engine's errors name theirs; and after every sending each date
 // column holds dates alone (DateColumns.h).
+#include "ClockOrChance.h"
 #include "DateColumns.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
@@ -181,34 +182,6 @@ QString neighbour(const QString& batch, const QStringList& given)
     return out;
 }
 
-// The clock and chance give each engine values of their own: such a batch is run
-// but its outcomes are not compared.
-bool readsClockOrChance(const QString& batch)
-{
-    static const QStringList words = {
-        QStringLiteral("getdate"),   QStringLiteral("getutcdate"), QStringLiteral("sysdatetime"),
-        QStringLiteral("sysutcdatetime"), QStringLiteral("sysdatetimeoffset"), QStringLiteral("current_timestamp"),
-        QStringLiteral("current_date"), QStringLiteral("current_time"), QStringLiteral("newid"),
-        QStringLiteral("rand"),      QStringLiteral("random"),     QStringLiteral("randomblob"),
-        QStringLiteral("date"),      QStringLiteral("time"),       QStringLiteral("datetime"),
-        QStringLiteral("julianday"), QStringLiteral("strftime"),   QStringLiteral("unixepoch"),
-        QStringLiteral("timediff"),
-    };
-    std::vector<ado::sqlite::Token> tokens;
-    try {
-        ado::sqlite::tokenize(batch, tokens);
-    } catch (const ado::sqlite::TokenizeError&) {
-        return false;
-    }
-    for (const auto& t : tokens) {
-        if (t.is(ado::sqlite::Tok::Word) && words.contains(t.text.toString().toLower()))
-            return true;
-        if (t.is(ado::sqlite::Tok::String) && t.text.contains(QLatin1String("now"), Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -227,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QByteArray& p : parts)
         given << QString::fromUtf8(p);
     const QString other = neighbour(batch, given);
-    const bool changing = readsClockOrChance(batch) || readsClockOrChance(other);
+    const bool changing = fuzzing::readsClockOrChance(batch) || fuzzing::readsClockOrChance(other);
     for (const QString& sql : {batch, batch, other, batch}) {
         g_outOfSteps = false;
         g_steps = 0;

@@ -1,7 +1,7 @@
--- Added to tests/platform/ado/engine.sql for the caches target: a table of date
+-- Added to tests/platform/ado/engine.sql for the engine and caches targets: a table of date
 -- columns (a date with its time and one without) beside text, and a fixed
 -- registration time for every new person, so that nothing read depends on the
--- clock and both engines give the same values.
+-- clock and two connections give the same values.
 CREATE TABLE TURNOS (
     ID       INTEGER PRIMARY KEY AUTOINCREMENT,
     PERSONA  INT REFERENCES PERSONAS (ID),

@@ -457,4 +457,102 @@ TEST_F(DatePlaces, ADateTextComparedWithADateColumnIsThatDay)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(NULL, '20250305')")).toString(), "20250305");
 }
 
+// A date minus a number is a date (the number a count of days, a fraction a part
+// of a day), and a number compared with a date is such a count, as on the server.
+TEST_F(DatePlaces, ANumberBesideADateIsACountOfDays)
+{
+    // A1 is 05/03/2026 14:30, B2 06/03/2026 08:00, C3 has none; H1 is midnight
+    // of 05/03/2025, day 45719 counted from 01/01/1900.
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO, FECHA) VALUES ('H1', '05/03/2025')"));
+    const struct {
+        const char* condicion;
+        const char* codigos;
+    } casos[] = {
+        {"FECHA = 45719", "H1"},
+        {"45719 = FECHA", "H1"},
+        {"FECHA < 45720", "H1"},
+        {"FECHA BETWEEN 45719 AND 45720", "H1"},
+        {"FECHA IN (45719, 46085.3333333333)", "B2 H1"},
+        {"FECHA >= 46084.6041666667", "A1 B2"},
+        {"FECHA > CONVERT(datetime, '06/03/2026') - 1", "A1 B2"},
+        {"FECHA - 1 < '05/03/2026'", "A1 H1"},
+        {"FECHA + 1 = '06/03/2025'", "H1"},
+        {"DATEDIFF(day, FECHA - 365, FECHA) = 365", "A1 B2 H1"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(found(c.condicion), QString::fromUtf8(c.codigos)) << c.condicion;
+    const std::pair<const char*, const char*> valores[] = {
+        {"CONVERT(varchar(19), CONVERT(datetime, '06/03/2026') - 1, 120)", "2026-03-05 00:00:00"},
+        {"CONVERT(varchar(19), CONVERT(datetime, '06/03/2026') - 1.25, 120)", "2026-03-04 18:00:00"},
+        {"CONVERT(varchar(19), 1 + CONVERT(datetime, '06/03/2026') - 0.5, 120)", "2026-03-06 12:00:00"},
+        {"DATEDIFF(day, CONVERT(datetime, '06/03/2026') - 1, CONVERT(datetime, '06/03/2026'))", "1"},
+        {"CONVERT(varchar(19), CONVERT(datetime, '06/03/2026 12:00') - CONVERT(datetime, '01/03/2026'), 120)",
+         "1900-01-06 12:00:00"},
+        {"'10' - 3", "7"},
+        {"10 - 2.5", "7.5"},
+        {"2 - 3 - 4", "-5"},
+        {"8 - 2 * 3", "2"},
+    };
+    for (const auto& [expresion, valor] : valores)
+        EXPECT_EQ(scalar(QStringLiteral("SELECT ") + QString::fromUtf8(expresion)).toString(), QString::fromUtf8(valor))
+            << expresion;
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET FECHA = CONVERT(datetime, '06/03/2026') - 1.5 WHERE CODIGO = 'H1'"));
+    EXPECT_EQ(stored("FECHA", "PERSONAS WHERE CODIGO = 'H1'"), "2026-03-04 12:00:00");
+    const struct {
+        const char* sql;
+        long native;
+    } errores[] = {
+        {"SELECT 'abc' - 1", 245},
+        {"SELECT 'a' - 'b'", 8117},
+        {"SELECT CODIGO FROM PERSONAS WHERE FECHA = 99999999", 8115},
+    };
+    for (const auto& e : errores) {
+        failure(QString::fromUtf8(e.sql));
+        ASSERT_EQ(cn.Errors().Count(), 1) << e.sql;
+        EXPECT_EQ(cn.Errors()[0].NativeError(), e.native) << e.sql;
+    }
+    // The type date takes no number.
+    cn.Execute(QStringLiteral("CREATE TABLE DIAS (D DATE)\r\nINSERT INTO DIAS (D) VALUES ('05/03/2025')"));
+    failure(QStringLiteral("SELECT D FROM DIAS WHERE D = 45719"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 206);
+}
+
+// A CHECK of a table reads the texts and numbers it compares with a date column as
+// dates, and a date with one that has a time of day as its midnight.
+TEST_F(DatePlaces, ACheckComparesDatesAsTheServerDoes)
+{
+    cn.Execute(QStringLiteral("CREATE TABLE VIGENCIA (ID INT, DESDE DATE, HASTA DATETIME, "
+                              "CONSTRAINT CK_DESDE CHECK (DESDE >= '20250101' AND HASTA BETWEEN '' AND 73051), "
+                              "CONSTRAINT CK_HASTA CHECK (HASTA <= DESDE OR HASTA IN ('31/12/2099')))"));
+    const struct {
+        const char* valores;
+        bool entra;
+    } casos[] = {
+        {"1, '01/01/2025', '01/01/2025'", true},
+        {"2, '31/12/2024', '31/12/2024'", false},  // before 2025
+        {"3, '', ''", false},                      // 01/01/1900
+        {"4, '05/03/2025', '05/03/2025 00:00'", true},
+        {"5, '05/03/2025', '05/03/2025 00:01'", false}, // after its day's midnight
+        {"6, '05/03/2025', '31/12/2099'", true},
+        {"7, '05/03/2025', '01/01/2100'", false},  // past day 73051
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.valores);
+        const QString sql = QStringLiteral("INSERT INTO VIGENCIA (ID, DESDE, HASTA) VALUES (%1)").arg(QString::fromUtf8(c.valores));
+        if (c.entra) {
+            cn.Execute(sql);
+        } else {
+            failure(sql);
+            EXPECT_EQ(cn.Errors()[0].NativeError(), 547);
+        }
+    }
+    EXPECT_EQ(stored("ID", "VIGENCIA"), "1 | 4 | 6");
+    // A date compared with a number is refused as the server refuses it.
+    failure(QStringLiteral("CREATE TABLE MAL (D DATE CHECK (D > 5))"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 206);
+    cn.Execute(QStringLiteral("ALTER TABLE VIGENCIA ADD BAJA DATETIME CHECK (BAJA > '2025')"));
+    failure(QStringLiteral("UPDATE VIGENCIA SET BAJA = '31/12/2024' WHERE ID = 1"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 547);
+}
+
 } // namespace

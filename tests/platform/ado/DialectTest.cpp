@@ -273,45 +273,42 @@ TEST_F(EngineTest, DecimalLiteralsKeepEveryBitOfTheirValue)
 namespace {
 
 // What the engine (or the SQLite ODBC driver standing in for the server) has and
-// the server lacks, where it writes rows past the guard on date columns, reaches
-// files or loads code: refused with the server's error, and nothing is written.
+// the server lacks, in every way of writing it (refused.sql): refused with the
+// server's error, and nothing is written, read or loaded.
 TEST_F(EngineTest, WhatOnlyTheEngineHasIsRefusedAsTheServerRefusesIt)
 {
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("copia.db"));
-    const QString exported = dir.filePath(QStringLiteral("exportado.bin"));
-    const struct {
-        QString sql;
-        long native;
-        const char* message;
-    } cases[] = {
-        {QStringLiteral("REPLACE INTO PERSONAS (ID, CODIGO) VALUES (1, 'R1')"), 102, "Incorrect syntax near 'REPLACE'."},
-        {QStringLiteral("INSERT OR REPLACE INTO PERSONAS (ID, CODIGO) VALUES (1, 'R1')"), 102, "Incorrect syntax near 'OR'."},
-        {QStringLiteral("INSERT OR IGNORE INTO PERSONAS (CODIGO) VALUES ('R1')"), 102, "Incorrect syntax near 'OR'."},
-        {QStringLiteral("UPDATE OR REPLACE PERSONAS SET CODIGO = 'B2' WHERE ID = 1"), 102, "Incorrect syntax near 'OR'."},
-        {QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('A1') ON CONFLICT (CODIGO) DO UPDATE SET NOMBRE = 'R1'"), 102,
-         "Incorrect syntax near 'CONFLICT'."},
-        {QStringLiteral("VACUUM INTO '%1'").arg(copy), 102, "Incorrect syntax near 'VACUUM'."},
-        {QStringLiteral("vacuum"), 102, "Incorrect syntax near 'vacuum'."},
-        {QStringLiteral("PRAGMA writable_schema = 1"), 102, "Incorrect syntax near 'PRAGMA'."},
-        {QStringLiteral("ATTACH DATABASE ':memory:' AS otra"), 102, "Incorrect syntax near 'ATTACH'."},
-        {QStringLiteral("SELECT load_extension('libm')"), 195, "'load_extension' is not a recognized built-in function name."},
-        {QStringLiteral("SELECT \"LOAD_EXTENSION\"('libm')"), 195, "'LOAD_EXTENSION' is not a recognized built-in function name."},
-        {QStringLiteral("SELECT [blob_export]('x', '%1')").arg(exported), 195,
-         "'blob_export' is not a recognized built-in function name."},
-        {QStringLiteral("SELECT blob_import('%1')").arg(db->file()), 195, "'blob_import' is not a recognized built-in function name."},
-        {QStringLiteral("SET DATEFORMAT mdy"), 2741, "SET DATEFORMAT date order 'mdy' is not supported."},
-        {QStringLiteral("SET DATEFORMAT 'ymd'"), 2741, "SET DATEFORMAT date order 'ymd' is not supported."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(qPrintable(c.sql));
-        failure(c.sql);
+    QFile file(QDir(testpaths::sourceDir()).filePath(QStringLiteral("tests/platform/ado/refused.sql")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList batch;
+    int cases = 0;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("-->"))) {
+            if (!line.trimmed().isEmpty() && !line.startsWith(QStringLiteral("--")))
+                batch << QString(line).replace(QStringLiteral("{dir}"), dir.path()).replace(QStringLiteral("{file}"), db->file());
+            continue;
+        }
+        const QString sql = batch.join(QStringLiteral("\r\n"));
+        batch.clear();
+        ++cases;
+        SCOPED_TRACE(qPrintable(sql));
+        const QString expected = line.mid(3).trimmed();
+        failure(sql);
         ASSERT_EQ(cn.Errors().Count(), 1);
-        EXPECT_EQ(cn.Errors()[0].NativeError(), c.native);
-        EXPECT_EQ(cn.Errors()[0].Description(), QString::fromUtf8(c.message));
+        EXPECT_EQ(QStringLiteral("%1 %2").arg(cn.Errors()[0].NativeError()).arg(cn.Errors()[0].Description()).toStdString(),
+                  expected.toStdString());
     }
-    EXPECT_FALSE(QFileInfo::exists(copy));
-    EXPECT_FALSE(QFileInfo::exists(exported));
+    EXPECT_GT(cases, 40);
+    EXPECT_TRUE(batch.isEmpty()) << "a batch without its error at the end of refused.sql";
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    for (const char* table : {"f", "r", "paginas", "REEMPLAZA"})
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1')").arg(QLatin1String(table))).toLong(), 0)
+            << table;
+    for (const char* sql : {"SET DATEFORMAT mdy", "SET DATEFORMAT 'ymd'"}) {
+        failure(QString::fromLatin1(sql));
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), 2741);
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS")).toLong(), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT CODIGO + NOMBRE FROM PERSONAS WHERE ID = 1")).toString(), "A1Juan");
     // The order the engine reads dates in is honoured when asked for.

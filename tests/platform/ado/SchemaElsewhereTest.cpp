@@ -85,6 +85,124 @@ TEST_F(SchemaElsewhere, AChangeByAnotherConnectionOrProgramCostsThisOneNothing)
     }
 }
 
+// Who changes the schema under this connection: another connection of this
+// program, or another program on the file.
+struct Elsewhere {
+    const char* who;
+    std::function<void(const QString&)> run;
+};
+
+class SchemaChanges : public SchemaElsewhere {
+protected:
+    void SetUp() override
+    {
+        SchemaElsewhere::SetUp();
+        second = db->open();
+        elsewhere = {
+            {"another connection of this program", [this](const QString& sql) { second.Execute(sql); }},
+            {"another program", [this](const QString& sql) { runAsOtherProgram(db->file(), sql.toUtf8().constData()); }},
+        };
+    }
+
+    ado::Connection second;
+    std::vector<Elsewhere> elsewhere;
+};
+
+// A date column renamed elsewhere: this connection writes it by its new name at
+// once, and goes on writing the table.
+TEST_F(SchemaChanges, ADateColumnRenamedElsewhereIsWrittenByItsNewName)
+{
+    for (const Elsewhere& other : elsewhere) {
+        SCOPED_TRACE(other.who);
+        const QString table = QStringLiteral("RENOMBRA%1").arg(&other - elsewhere.data());
+        cn.Execute(QStringLiteral("CREATE TABLE %1 (P INT, FECHA DATETIME)").arg(table));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (P, FECHA) VALUES (1, '04/03/2025')").arg(table));
+        other.run(QStringLiteral("ALTER TABLE %1 RENAME COLUMN FECHA TO F2").arg(table));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (P, F2) VALUES (2, '05/03/2025')").arg(table));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (P, F2) SELECT P + 2, '2025' FROM %1 WHERE P = 1").arg(table));
+        cn.Execute(QStringLiteral("UPDATE %1 SET F2 = '250306' WHERE P = 1").arg(table));
+        EXPECT_EQ(stored(QStringLiteral("F2"), table), "2025-01-01 00:00:00 | 2025-03-05 00:00:00 | 2025-03-06 00:00:00");
+    }
+}
+
+// A date column dropped elsewhere, then a write that fails for its own reason (a
+// NULL, a CHECK), alone or in a transaction: the next write of the same shape
+// goes in.
+TEST_F(SchemaChanges, AFailedWriteAfterAColumnDroppedElsewhereCostsTheNextOneNothing)
+{
+    int k = 0;
+    for (const Elsewhere& other : elsewhere) {
+        SCOPED_TRACE(other.who);
+        for (const bool inTransaction : {false, true}) {
+            const QString table = QStringLiteral("QUITA%1").arg(++k);
+            cn.Execute(QStringLiteral("CREATE TABLE %1 (P INT, DESDE DATETIME, HASTA DATETIME, N INT NOT NULL DEFAULT 0, "
+                                      "C INT CHECK (C >= 0))").arg(table));
+            cn.Execute(QStringLiteral("INSERT INTO %1 (P, DESDE) VALUES (1, '04/03/2025')").arg(table));
+            other.run(QStringLiteral("ALTER TABLE %1 DROP COLUMN HASTA").arg(table));
+            const QString insert = QStringLiteral("INSERT INTO %1 (P, DESDE, N, C) VALUES (%2, '05/03/2025', %3, %4)").arg(table);
+            if (inTransaction)
+                cn.BeginTrans();
+            failure(insert.arg(2).arg(QStringLiteral("NULL")).arg(0));
+            EXPECT_EQ(cn.Errors()[0].NativeError(), 515);
+            failure(insert.arg(2).arg(0).arg(-1));
+            EXPECT_EQ(cn.Errors()[0].NativeError(), 547);
+            if (inTransaction)
+                cn.RollbackTrans();
+            cn.Execute(insert.arg(3).arg(0).arg(0));
+            EXPECT_EQ(stored(QStringLiteral("DESDE"), table), "2025-03-04 00:00:00 | 2025-03-05 00:00:00");
+            EXPECT_EQ(stored(QStringLiteral("COUNT(*)"), table), "2");
+        }
+    }
+}
+
+// A guarded table dropped or renamed elsewhere: this connection still changes
+// its other tables' columns and names.
+TEST_F(SchemaChanges, ATableGoneElsewhereLeavesThisConnectionsAlterTableAlone)
+{
+    for (const Elsewhere& other : elsewhere) {
+        SCOPED_TRACE(other.who);
+        const QString k = QString::number(&other - elsewhere.data());
+        for (const char* table : {"G1", "G2", "H"})
+            cn.Execute(QStringLiteral("CREATE TABLE %1%2 (P INT, D DATETIME, E DATETIME)").arg(QLatin1String(table), k));
+        cn.Execute(QStringLiteral("INSERT INTO H%1 (P, D) VALUES (1, '04/03/2025')").arg(k));
+        other.run(QStringLiteral("DROP TABLE G1%1").arg(k));
+        other.run(QStringLiteral("ALTER TABLE G2%1 RENAME TO G3%1").arg(k));
+        cn.Execute(QStringLiteral("ALTER TABLE H%1 DROP COLUMN E").arg(k));
+        cn.Execute(QStringLiteral("ALTER TABLE H%1 RENAME COLUMN D TO DIA").arg(k));
+        cn.Execute(QStringLiteral("ALTER TABLE H%1 RENAME TO H2%1").arg(k));
+        cn.Execute(QStringLiteral("INSERT INTO H2%1 (P, DIA) VALUES (2, '250305')").arg(k));
+        cn.Execute(QStringLiteral("INSERT INTO G3%1 (P, D) VALUES (3, '2025')").arg(k));
+        EXPECT_EQ(stored(QStringLiteral("DIA"), QStringLiteral("H2") + k), "2025-03-04 00:00:00 | 2025-03-05 00:00:00");
+        EXPECT_EQ(stored(QStringLiteral("D"), QStringLiteral("G3") + k), "2025-01-01 00:00:00");
+    }
+}
+
+// This connection's own date column, added in a transaction rolled back; then
+// another date column added elsewhere, which brings the schema back to the
+// version number the rolled back one had: the new column's dates are read as
+// dates.
+TEST_F(SchemaChanges, AVersionNumberSeenInARolledBackTransactionIsNeverTrusted)
+{
+    for (const Elsewhere& other : elsewhere) {
+        SCOPED_TRACE(other.who);
+        const QString k = QString::number(&other - elsewhere.data());
+        cn.Execute(QStringLiteral("CREATE TABLE PROPIA%1 (P INT)").arg(k));
+        cn.Execute(QStringLiteral("CREATE TABLE AJENA%1 (P INT)").arg(k));
+        const QString insert = QStringLiteral("INSERT INTO AJENA%1 (P, F) VALUES (%2, '%3')");
+        cn.BeginTrans();
+        cn.Execute(QStringLiteral("ALTER TABLE PROPIA%1 ADD F DATETIME").arg(k));
+        cn.Execute(QStringLiteral("INSERT INTO PROPIA%1 (P, F) VALUES (1, '2025')").arg(k));
+        // AJENA's columns, as they are in the transaction, read for its literals.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AJENA%1 WHERE P = '1'").arg(k)).toLong(), 0);
+        cn.RollbackTrans();
+        other.run(QStringLiteral("ALTER TABLE AJENA%1 ADD F DATETIME").arg(k));
+        cn.Execute(insert.arg(k).arg(2).arg(QStringLiteral("2025")));
+        cn.Execute(insert.arg(k).arg(3).arg(QStringLiteral("250305")));
+        EXPECT_EQ(stored(QStringLiteral("F"), QStringLiteral("AJENA") + k), "2025-01-01 00:00:00 | 2025-03-05 00:00:00");
+        EXPECT_EQ(stored(QStringLiteral("COUNT(*)"), QStringLiteral("PROPIA") + k), "0");
+    }
+}
+
 // Another program changes tables without pause, PERSONAS among them, while this
 // connection writes, alone and in transactions: every write goes in, its date a date.
 TEST_F(SchemaElsewhere, WritesGoOnWhileAnotherProgramChangesTheSchema)

@@ -1,4 +1,5 @@
 #include "OdbcBackend.h"
+#include "platform/ado/sqlite/Authorizer.h"
 #include "OdbcConnectionString.h"
 #include "platform/ado/DataFolder.h"
 #include "platform/ado/Enums.h"
@@ -126,13 +127,11 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
     }
     // The engine's guard on date columns, on this driver connection, outside any
     // transaction; should it fail here, the first write tries again and reports it.
-    m_guardedSchema = -1;
-    m_guardFits = false;
-    m_guardMovedInTransaction = false;
+    m_keeper.reset();
     try {
-        guardDates();
+        m_keeper.fit(false);
     } catch (const ProviderFailure&) {
-        m_guardedSchema = -1;
+        m_keeper.reset();
     }
 }
 
@@ -142,10 +141,8 @@ void OdbcBackend::close()
     m_batches.clear();
     m_tables.clear();
     m_dates.clear();
-    m_schemaVersion = -1;
-    m_guardedSchema = -1;
-    m_guardFits = false;
-    m_guardMovedInTransaction = false;
+    m_tablesKey = -1;
+    m_keeper.reset();
     m_identity = IdentityMemo();
     m_tranCount = 0;
     m_dialect = Dialect::Other;
@@ -273,8 +270,27 @@ void OdbcBackend::fail(const OdbcFailure& f, sqlite::Verb verb)
         m_identity = IdentityMemo();
     }
     if (m_dialect == Dialect::StandIn)
-        throw ProviderFailure(standInErrors(f.records, verb, m_name, When::Working, source()));
+        throw ProviderFailure(standInErrors(withRefusal(f.records), verb, m_name, When::Working, source()));
     throw ProviderFailure(toErrors(f.records, When::Working, source()));
+}
+
+std::vector<DiagRecord> OdbcBackend::withRefusal(std::vector<DiagRecord> records)
+{
+    // The driver tells a refusal of the engine's authorizer in the engine's words;
+    // the dialect extension keeps the server's error for what was refused.
+    for (DiagRecord& r : records) {
+        if (!sqlite::toldAsRefusal(r.message))
+            continue;
+        try {
+            Statement st(m_link, queryTimeout());
+            st.execute(QStringLiteral("SELECT sqlsrv_refusal()"));
+            if (st.fetch())
+                if (const auto error = st.text(1))
+                    r.message = QStringLiteral("[SQLite]") + QString::fromUtf8(*error);
+        } catch (const OdbcFailure&) {
+        }
+    }
+    return records;
 }
 
 int OdbcBackend::queryTimeout() const { return m_dialect == Dialect::StandIn ? -1 : m_commandTimeout; }

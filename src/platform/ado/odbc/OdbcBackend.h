@@ -18,8 +18,8 @@
 #include "ServerBatch.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/sqlite/CompiledBatch.h"
-#include "platform/ado/sqlite/DateGuard.h"
 #include "platform/ado/sqlite/DateLiterals.h"
+#include "platform/ado/sqlite/GuardKeeper.h"
 #include "platform/ado/sqlite/OwnWrite.h"
 #include <QCache>
 #include <QHash>
@@ -64,6 +64,7 @@ private:
     // --- OdbcBackend.cpp
     void prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString);
     [[noreturn]] void fail(const OdbcFailure& f, sqlite::Verb verb = sqlite::Verb::Other);
+    std::vector<DiagRecord> withRefusal(std::vector<DiagRecord> records); // the stand-in's refusals told as the server's
     int queryTimeout() const;
     void runPlain(const QString& sql); // a statement of the backend's own, no rows wanted
     qint64 scalar(const QString& sql);
@@ -85,16 +86,13 @@ private:
     void standInCommit();
     void standInRollback();
     detail::RowSet standInRows(const RawRows& raw, const QString& sql);
-    // The engine's guard on date columns (sqlite/DateGuard.h), fitted to the
-    // schema before a write, and again at once after a change of this connection's.
-    void guardDates();
-    void refitDateGuard();
-    // The stand-in's statement that writes, as the engine runs one (OwnWrite.h);
-    // nothing for another dialect.
+    // The stand-in's statement that writes, as the engine runs one (OwnWrite.h),
+    // with the engine's guard on date columns (sqlite/GuardKeeper.h); nothing for
+    // another dialect.
     bool standIn() const { return m_dialect == Dialect::StandIn; }
     void rollBackOwnWrite();
-    void unguardDates();
     sqlite::GuardedConnection guardedConnection();
+    qint64 standInScalar(const QString& sql); // scalar(), its failure as the backend's
 
     // --- OdbcServerBatch.cpp
     detail::ExecResult runServer(const QString& sql);
@@ -128,17 +126,21 @@ private:
     IdentityMemo m_identity; // SQL Server: the last insert batch's SCOPE_IDENTITY()
     QCache<QString, sqlite::CompiledBatch> m_batches{256};
     QHash<QString, TableFacts> m_tables;
-    qint64 m_schemaVersion = -1; // the stand-in's schema version m_tables was last checked against
-    // The schema version the guard on date columns was fitted to (-1: not yet),
-    // and whether it fits for the rest of the transaction (the write lock is held).
-    qint64 m_guardedSchema = -1;
-    bool m_guardFits = false;
-    bool m_guardMovedInTransaction = false; // a rollback takes such a change back
+    qint64 m_tablesKey = -1; // the stand-in's schema key m_tables was last checked against
+    // The stand-in's guard on date columns and the key of what is known of the schema.
+    sqlite::GuardKeeper m_keeper{{[this] { return standInScalar(QStringLiteral("PRAGMA schema_version")); }, {}, guardedConnection()}};
     const sqlite::WriteSteps m_writeSteps{
-        [this] { runOwn(QStringLiteral("BEGIN IMMEDIATE")); },
-        [this] { runOwn(QStringLiteral("COMMIT")); },
+        [this] {
+            runOwn(QStringLiteral("BEGIN IMMEDIATE"));
+            m_keeper.begun();
+        },
+        [this] {
+            runOwn(QStringLiteral("COMMIT"));
+            m_keeper.committed();
+        },
         [this] { rollBackOwnWrite(); },
-        [this] { guardDates(); },
+        [this] { return m_keeper.fit(m_tranCount > 0); },
+        [this] { m_keeper.takeOff(); },
     };
     void runOwn(const QString& sql); // runPlain, its failure as the backend's
     // The stand-in's literals that stand where a date is read.

@@ -107,7 +107,8 @@ Row OdbcBackend::readBack(const RowChange& c, const QString& condition, const st
 
 Row OdbcBackend::insertRow(const RowChange& c)
 {
-    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0, standIn());
+    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0,
+                           standIn() ? sqlite::GuardBefore::Fitted : sqlite::GuardBefore::Nothing);
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     std::vector<Variant> values;
@@ -175,7 +176,8 @@ void OdbcBackend::updateRow(const RowChange& c)
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
-    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0, standIn());
+    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0,
+                           standIn() ? sqlite::GuardBefore::Fitted : sqlite::GuardBefore::Nothing);
     QStringList sets;
     std::vector<Variant> values;
     for (int i : cols) {
@@ -200,7 +202,9 @@ void OdbcBackend::updateRow(const RowChange& c)
 
 void OdbcBackend::deleteRow(const RowChange& c)
 {
-    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0, standIn()); // the table's triggers may write dates
+    // The table's triggers may write dates.
+    sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0,
+                           standIn() ? sqlite::GuardBefore::Fitted : sqlite::GuardBefore::Nothing);
     std::vector<Variant> values;
     const QString where = rowCondition(c, &values);
     long changed = 0;

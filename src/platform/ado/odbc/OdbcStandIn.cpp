@@ -29,8 +29,9 @@ struct OdbcBackend::Run {
 namespace {
 
 // A parameter of the batch as engine SQL: a literal as quoted text (a date text
-// in the engine's form where a date is read, as the engine binds it) or the
-// number as written; an assigned value's date type as quoted text or NULL.
+// in the engine's form where a date is read, as the engine binds it, a number
+// compared with a date too) or the number as written; an assigned value's date
+// type as quoted text or NULL.
 QString parameterSql(int param, const std::vector<const Token*>& literals, const sqlite::DatePlaces* dates)
 {
     if (param < 0) {
@@ -38,13 +39,13 @@ QString parameterSql(int param, const std::vector<const Token*>& literals, const
         return type.isEmpty() ? QStringLiteral("NULL") : sqlite::quoteText(QString(type));
     }
     const Token& t = *literals[size_t(param)];
-    if (!t.is(Tok::String))
-        return t.text.toString();
+    const sqlite::LiteralPlace place = dates ? dates->literals[size_t(param)] : sqlite::LiteralPlace();
     sqlite::DateColumnValue failure;
-    const QString value = sqlite::literalValue(t, dates ? dates->literals[size_t(param)] : sqlite::LiteralPlace(), &failure);
+    const QString value = sqlite::literalValue(t, place, &failure);
     if (failure.error)
         throw ProviderFailure(sqlite::serverError(failure.error, failure.message));
-    return sqlite::quoteText(value);
+    // A number stays a number unless it is read as a date there.
+    return t.is(Tok::String) || place.kind != sqlite::DateKind::None ? sqlite::quoteText(value) : value;
 }
 
 // The translated statement with its ?N marks replaced by the batch's parameters.
@@ -142,17 +143,12 @@ const sqlite::DatePlaces* OdbcBackend::datePlaces(const BatchStep& step, Run& ru
         return nullptr;
     // Read against the schema each statement meets: one of the batch's own may
     // have changed it.
-    qint64 version = 0;
-    try {
-        version = scalar(QStringLiteral("PRAGMA schema_version"));
-    } catch (const OdbcFailure& f) {
-        fail(f);
-    }
-    // Another connection changed the schema: what the catalogue said is old.
-    if (version != m_schemaVersion)
+    const qint64 key = m_keeper.schemaKey();
+    // The schema changed: what the catalogue said is old.
+    if (key != m_tablesKey)
         m_tables.clear();
-    m_schemaVersion = version;
-    return &m_dates.of(*run.batch, *run.tokens, version);
+    m_tablesKey = key;
+    return &m_dates.of(*run.batch, *run.tokens, key);
 }
 
 void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
@@ -183,18 +179,30 @@ void OdbcBackend::rollBackOwnWrite()
             runPlain(QStringLiteral("ROLLBACK"));
     } catch (const OdbcFailure&) {
     }
-    m_guardedSchema = -1;
-    m_guardFits = false;
+    m_keeper.rolledBack();
+}
+
+qint64 OdbcBackend::standInScalar(const QString& sql)
+{
+    try {
+        return scalar(sql);
+    } catch (const OdbcFailure& f) {
+        fail(f);
+    }
 }
 
 void OdbcBackend::runStep(BatchStep& step, Run& run)
 {
-    const bool alter = step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive);
-    if (alter)
-        unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
-    // Whatever writes, whatever its first word, finds the guard fitted.
+    // Whatever writes, whatever its first word, finds the guard fitted before the
+    // driver prepares it (OwnWrite.h).
     const bool writes = standIn() && step.verb != Verb::Select;
-    sqlite::OwnWrite write(m_writeSteps, writes && m_tranCount == 0, writes && !alter);
+    const bool ddl = step.verb == Verb::Other; // a table made or changed, maybe
+    const bool alter = ddl && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive);
+    sqlite::OwnWrite write(m_writeSteps, writes && m_tranCount == 0,
+                           !writes ? sqlite::GuardBefore::Nothing
+                                   : alter ? sqlite::GuardBefore::TakenOff : sqlite::GuardBefore::Fitted);
+    if (ddl)
+        m_keeper.changingSchema();
     const QString sql = withLiterals(step.sql, step.params, run.literals, datePlaces(step, run));
     RawRows raw;
     bool wanted = false;
@@ -221,63 +229,31 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
     }
     if (changed >= 0)
         run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + changed;
+    if (ddl && writes) // fitted again at once, in the statement's own transaction
+        m_keeper.fit(m_tranCount > 0);
     write.done();
-    if (step.verb == Verb::Other) // a table made or changed, maybe
-        refitDateGuard();
 }
 
 sqlite::GuardedConnection OdbcBackend::guardedConnection()
 {
     return {
         [this](const QString& sql) {
-            Statement st(m_link);
-            st.execute(sql);
             std::vector<QStringList> rows;
-            for (const auto& values : readRawRows(st).rows) {
-                QStringList& row = rows.emplace_back();
-                for (const auto& v : values)
-                    row << (v ? QString::fromUtf8(*v) : QString());
+            try {
+                Statement st(m_link);
+                st.execute(sql);
+                for (const auto& values : readRawRows(st).rows) {
+                    QStringList& row = rows.emplace_back();
+                    for (const auto& v : values)
+                        row << (v ? QString::fromUtf8(*v) : QString());
+                }
+            } catch (const OdbcFailure& f) {
+                fail(f);
             }
             return rows;
         },
-        [this](const QString& sql) { runPlain(sql); },
+        [this](const QString& sql) { runOwn(sql); },
     };
-}
-
-void OdbcBackend::guardDates()
-{
-    if (m_guardFits)
-        return;
-    try {
-        const qint64 version = scalar(QStringLiteral("PRAGMA schema_version"));
-        if (version != m_guardedSchema) {
-            if (sqlite::guardDateColumns(guardedConnection()) && m_tranCount > 0)
-                m_guardMovedInTransaction = true;
-            m_guardedSchema = version;
-        }
-    } catch (const OdbcFailure& f) {
-        fail(f);
-    }
-    m_guardFits = m_tranCount > 0;
-}
-
-void OdbcBackend::unguardDates()
-{
-    m_guardedSchema = -1;
-    m_guardFits = false;
-    try {
-        if (sqlite::unguardDateColumns(guardedConnection()) && m_tranCount > 0)
-            m_guardMovedInTransaction = true;
-    } catch (const OdbcFailure& f) {
-        fail(f);
-    }
-}
-
-void OdbcBackend::refitDateGuard()
-{
-    m_guardedSchema = -1;
-    m_guardFits = false;
-    guardDates();
 }
 
 bool OdbcBackend::runCondition(BatchStep& step, Run& run)
@@ -328,10 +304,7 @@ void OdbcBackend::noteTransactionLost()
     try {
         if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) != 0) {
             m_tranCount = 0;
-            if (m_guardMovedInTransaction)
-                m_guardedSchema = -1;
-            m_guardMovedInTransaction = false;
-            m_guardFits = false;
+            m_keeper.rolledBack();
             tellTranCount();
         }
     } catch (const OdbcFailure&) {
@@ -344,8 +317,7 @@ long OdbcBackend::standInBegin()
     // transaction never fails half-way because another program started writing.
     if (m_tranCount == 0) {
         runPlain(QStringLiteral("BEGIN IMMEDIATE"));
-        m_guardFits = false;
-        m_guardMovedInTransaction = false;
+        m_keeper.begun();
     }
     ++m_tranCount;
     tellTranCount();
@@ -361,8 +333,7 @@ void OdbcBackend::standInCommit()
             noteTransactionLost();
             throw;
         }
-        m_guardFits = false;
-        m_guardMovedInTransaction = false;
+        m_keeper.committed();
     }
     --m_tranCount;
     tellTranCount();
@@ -371,11 +342,7 @@ void OdbcBackend::standInCommit()
 void OdbcBackend::standInRollback()
 {
     m_tranCount = 0;
-    // Guards fitted inside the transaction go with it.
-    if (m_guardMovedInTransaction)
-        m_guardedSchema = -1;
-    m_guardMovedInTransaction = false;
-    m_guardFits = false;
+    m_keeper.rolledBack(); // what the transaction changed of the schema and the guard goes with it
     if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
         runPlain(QStringLiteral("ROLLBACK"));
     tellTranCount();

@@ -8,6 +8,9 @@
 // directly. That is sound only when the driver runs on the same SQLite library as
 // this extension (the system's shared libsqlite3, as the packaged driver does); the
 // entry point checks it and refuses to load otherwise.
+//
+// Once in, it sets the engine's limits of what a statement may do on the
+// connection (Authorizer.h) and switches extension loading off.
 #define SQLITE_CORE 1 // the routine table's layout only; calls stay direct
 #include "platform/ado/sqlite/FunctionGuard.h"
 #include "platform/ado/sqlite/Functions.h"
@@ -55,6 +58,19 @@ void autocommit(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_int(ctx, sqlite3_get_autocommit(sqlite3_context_db_handle(ctx)));
 }
 
+// sqlsrv_refusal(): the server's error for what the authorizer last refused
+// ("[number] message"), once; NULL when nothing was. The driver reports such a
+// refusal in the engine's words alone.
+void refusal(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    QString& error = sessionOf(ctx)->refused.error;
+    if (error.isEmpty())
+        return sqlite3_result_null(ctx);
+    const QByteArray text = error.toUtf8();
+    error.clear();
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
 void dropSession(void* session) { delete static_cast<SessionState*>(session); }
 
 } // namespace
@@ -81,5 +97,13 @@ sqlite3_extension_init(sqlite3* db, char** errorMessage, const sqlite3_api_routi
     sqlite3_create_function_v2(db, "sqlsrv_set_session_context", 2, SQLITE_UTF8, session, ado::sqlite::guarded<setSessionContext>,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "sqlsrv_autocommit", 0, SQLITE_UTF8, nullptr, ado::sqlite::guarded<autocommit>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "sqlsrv_refusal", 0, SQLITE_UTF8, session, ado::sqlite::guarded<refusal>, nullptr, nullptr, nullptr);
+    // The dialect is in: from here on nothing loads a library into the connection,
+    // and every statement, the driver's own included, passes the authorizer.
+    if (!ado::sqlite::restrictStatements(db, &session->refused)) {
+        if (errorMessage)
+            *errorMessage = sqlite3_mprintf("the engine did not take the limits of what a statement may do");
+        return SQLITE_ERROR;
+    }
     return SQLITE_OK;
 }

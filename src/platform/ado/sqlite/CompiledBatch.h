@@ -65,7 +65,7 @@ struct CompiledBatch {
     // column's date type as a parameter: the places are needed to run it.
     bool assigns = false;
     // Where its literals and assigned values stand (see DateLiterals.h), worked
-    // out against the schema version in dateSchema (-1: not yet).
+    // out against the schema key in dateSchema (-1: not yet; GuardKeeper.h).
     DatePlaces datePlaces;
     qint64 dateSchema = -1;
 

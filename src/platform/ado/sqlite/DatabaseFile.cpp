@@ -69,8 +69,10 @@ void createDatabaseFile(const QString& path, const QStringList& scriptFiles)
     SessionState session;
     registerCollation(db);
     registerFunctions(db, &session);
+    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    restrictStatements(db, &session.refused); // the scripts get what every connection of the program gets
     try {
-        sqlite3_exec(db, "PRAGMA foreign_keys=ON; BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         for (const QString& script : scriptFiles)
             runScript(db, script);
         if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)

@@ -181,13 +181,50 @@ void dropGuard(const GuardedConnection& connection, const QString& name)
     connection.run(QStringLiteral("DROP TRIGGER IF EXISTS temp.") + quoteName(name));
 }
 
+// The guard's triggers whose main table is gone (dropped or renamed by another
+// connection) stay in the temporary schema's table unknown to the engine: they
+// never fire and cannot be dropped, but every ALTER TABLE of this connection reads
+// them and fails on them. The engine knows such a trigger again when it reads its
+// schema anew while a table of that name exists: a table of the name is made,
+// the schema read anew (rolling back to a savepoint after a schema change does
+// that) and the table dropped again, with its triggers. All of it inside the
+// caller's transaction, so no other connection ever sees the table; a name
+// another object has taken meanwhile is left as it is. Returns whether any was
+// dropped.
+bool dropOrphans(const GuardedConnection& connection)
+{
+    QStringList tables;
+    for (const QStringList& r : connection.rows(
+             QStringLiteral("SELECT DISTINCT m.tbl_name FROM temp.sqlite_master AS m WHERE m.type = 'trigger' "
+                            "AND substr(m.name, 1, %1) = %2 AND NOT EXISTS (SELECT 1 FROM main.sqlite_master AS o "
+                            "WHERE o.name = m.tbl_name COLLATE NOCASE)")
+                 .arg(guardPrefix().size() + 5)
+                 .arg(quoteText(guardPrefix() + QStringLiteral("main.")))))
+        if (!r.isEmpty() && !r[0].isEmpty())
+            tables << r[0];
+    if (tables.isEmpty())
+        return false;
+    const QString savepoint = QStringLiteral("sqlsrv_guard");
+    connection.run(QStringLiteral("SAVEPOINT ") + savepoint);
+    for (const QString& table : tables)
+        connection.run(QStringLiteral("CREATE TABLE main.%1 (sqlsrv_placeholder INT)").arg(quoteName(table)));
+    connection.run(QStringLiteral("SAVEPOINT %1_reload").arg(savepoint));
+    connection.run(QStringLiteral("ROLLBACK TO %1_reload").arg(savepoint));
+    connection.run(QStringLiteral("RELEASE %1_reload").arg(savepoint));
+    for (const QString& table : tables)
+        connection.run(QStringLiteral("DROP TABLE main.%1").arg(quoteName(table)));
+    connection.run(QStringLiteral("RELEASE ") + savepoint);
+    return true;
+}
+
 } // namespace
 
 bool guardDateColumns(const GuardedConnection& connection)
 {
+    const bool orphans = dropOrphans(connection);
     const QHash<QString, QString> wanted = guardsFor(tablesOf(connection.rows(columnsQuery())));
     QSet<QString> present;
-    bool changed = false;
+    bool changed = orphans;
     for (const QString& name : guardsInPlace(connection)) {
         if (wanted.contains(name)) {
             present.insert(name);
@@ -207,10 +244,11 @@ bool guardDateColumns(const GuardedConnection& connection)
 
 bool unguardDateColumns(const GuardedConnection& connection)
 {
+    const bool orphans = dropOrphans(connection);
     const QStringList names = guardsInPlace(connection);
     for (const QString& name : names)
         dropGuard(connection, name);
-    return !names.isEmpty();
+    return orphans || !names.isEmpty();
 }
 
 } // namespace ado::sqlite

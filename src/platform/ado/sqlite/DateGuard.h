@@ -7,10 +7,11 @@
 // connection's temporary schema (the database file stays as it is, and a file
 // another program opens gets none), that run each value written into a date
 // column and not already in the engine's form (sqlsrv_date_stored) through
-// sqlsrv_date_value. A value in the engine's form passes untouched; rows stored earlier stay as they are until a date of theirs is
-// written again. The triggers belong to the connection's transaction: a
-// connection puts them on when it opens, outside any, so that rolling back its
-// work never takes them off.
+// sqlsrv_date_value. A value in the engine's form passes untouched; rows stored
+// earlier stay as they are until a date of theirs is written again. The triggers
+// belong to the connection's transaction: a connection puts them on when it
+// opens, outside any, and fits them again under the write lock before each
+// statement that writes (OwnWrite.h, GuardKeeper.h).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,11 +28,13 @@ struct GuardedConnection {
 
 // Puts the guard on every table of the connection's main and temporary schemas
 // that has a column of a date type, as the tables are now; a guard that no
-// longer fits its table (a column added or dropped, the table gone) is replaced
-// or dropped. Guards already in place are left alone, so nothing is prepared
-// anew when the schema changed elsewhere. A table dropped or renamed by another
-// connection leaves this one's guard on it behind, unknown to the engine (it
-// neither fires nor can be dropped): it is passed over.
+// longer fits its table (a column added, dropped or renamed, the table gone) is
+// replaced or dropped. Guards already in place are left alone, so nothing is
+// prepared anew when the schema changed elsewhere. A table dropped or renamed by
+// another connection leaves this one's guard on it behind, unknown to the engine
+// (it neither fires nor can be dropped the usual way, but this connection's ALTER
+// TABLE would fail on it): it is dropped too, which takes the caller's
+// transaction (the engine's write lock).
 // Returns whether it changed the guard (a trigger made or dropped).
 bool guardDateColumns(const GuardedConnection& connection);
 // Takes the guard off every table: before ALTER TABLE, whose column renamed or

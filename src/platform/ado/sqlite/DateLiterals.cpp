@@ -3,18 +3,11 @@
 #include "ColumnTypes.h"
 #include "DateText.h"
 #include <algorithm>
+#include <cstring>
 
 namespace ado::sqlite {
 
 namespace {
-
-bool isComparison(const Token& k)
-{
-    static const QSet<QString> ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
-                                      QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
-                                      QStringLiteral(">="), QStringLiteral("!<"), QStringLiteral("!>")};
-    return k.is(Tok::Op) && ops.contains(k.text.toString());
-}
 
 DateKind typeKind(const Token& k)
 {
@@ -43,6 +36,29 @@ bool endsTableName(const Token& k)
         QStringLiteral("OUTPUT"), QStringLiteral("DEFAULT"), QStringLiteral("AND"),   QStringLiteral("OR"),
     };
     return !k.is(Tok::Word) || words.contains(k.upper());
+}
+
+// A number that stands where it may be compared with a date: beside a
+// comparison, after BETWEEN or its AND, in an IN list.
+bool comparedNumber(const std::vector<Token>& t, int i)
+{
+    const int n = int(t.size());
+    if (i + 1 < n && isComparison(t[size_t(i + 1)]))
+        return true;
+    if (i == 0)
+        return false;
+    const Token& before = t[size_t(i - 1)];
+    if (isComparison(before) || before.isWord(u"BETWEEN") || before.isWord(u"AND"))
+        return true;
+    // In a list: back to its "(" over literals and commas, IN before it.
+    for (int j = i - 1; j > 0; --j) {
+        const Token& k = t[size_t(j)];
+        if (k.is(Tok::LParen))
+            return t[size_t(j - 1)].isWord(u"IN");
+        if (!k.is(Tok::Comma) && k.literal < 0)
+            return false;
+    }
+    return false;
 }
 
 class Analysis {
@@ -112,6 +128,11 @@ private:
 
     bool word(int i, QStringView w) const { return i >= 0 && i < n && t[i].isWord(w); }
     bool string(int i) const { return i >= 0 && i < n && t[i].is(Tok::String) && t[i].literal >= 0; }
+    // A text or a number: where a date is read, a number is a count of days.
+    bool literal(int i) const
+    {
+        return i >= 0 && i < n && (t[i].is(Tok::String) || t[i].is(Tok::Number)) && t[i].literal >= 0;
+    }
     void mark(int i, DateKind kind) { places.literals[size_t(t[i].literal)].kind = kind; }
 
     // A name, maybe qualified, from `i`: its last part; `i` moves past it.
@@ -226,11 +247,14 @@ private:
         return DateKind::None;
     }
 
-    // The operand that ends at t[e] gives a date.
+    // The operand that ends at t[e] gives a date: also a date plus or minus a
+    // number of days.
     DateKind dateEndingAt(int e) const
     {
         if (e < 0)
             return DateKind::None;
+        if (t[e].is(Tok::Number) && e >= 2 && (t[e - 1].isOp(u"-") || t[e - 1].isOp(u"+")))
+            return dateEndingAt(e - 2) == DateKind::None ? DateKind::None : DateKind::DateTime;
         if (t[e].isWord(u"CURRENT_TIMESTAMP"))
             return DateKind::DateTime;
         if (t[e].isName()) {
@@ -267,7 +291,7 @@ private:
         if (o + 1 < n && !t[o + 1].is(Tok::Op))
             if (const DateKind kind = dateEndingAt(o - 1); kind != DateKind::None)
                 compared(o + 1, operandEnd(o + 1), kind);
-        if (o > 0 && (string(o - 1) || t[o - 1].isName()))
+        if (o > 0 && (literal(o - 1) || t[o - 1].isName()))
             if (const DateKind kind = dateStartingAt(o + 1); kind != DateKind::None)
                 compared(nameStart(o - 1), o, kind);
     }
@@ -336,9 +360,9 @@ private:
         const DateKind kind = dateEndingAt(word(k - 1, u"NOT") ? k - 2 : k - 1);
         if (kind == DateKind::None)
             return;
-        if (string(k + 1))
+        if (literal(k + 1))
             mark(k + 1, kind);
-        if (word(k + 2, u"AND") && string(k + 3))
+        if (word(k + 2, u"AND") && literal(k + 3))
             mark(k + 3, kind);
     }
 
@@ -357,7 +381,7 @@ private:
             return;
         }
         for (int j = k + 2; j < match[k + 1]; ++j)
-            if (string(j) && (t[j - 1].is(Tok::LParen) || t[j - 1].is(Tok::Comma))
+            if (literal(j) && (t[j - 1].is(Tok::LParen) || t[j - 1].is(Tok::Comma))
                 && (t[j + 1].is(Tok::Comma) || t[j + 1].is(Tok::RParen)))
                 mark(j, kind);
     }
@@ -439,7 +463,7 @@ private:
         if (b >= e || e > n)
             return;
         if (e - b == 1) {
-            if (string(b))
+            if (literal(b))
                 mark(b, kind);
             return;
         }
@@ -478,6 +502,14 @@ private:
 
 } // namespace
 
+bool isComparison(const Token& k)
+{
+    static const QSet<QString> ops = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("!="),
+                                      QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
+                                      QStringLiteral(">="), QStringLiteral("!<"), QStringLiteral("!>")};
+    return k.is(Tok::Op) && ops.contains(k.text.toString());
+}
+
 QLatin1StringView DatePlaces::valueType(int token) const
 {
     const auto it = std::lower_bound(values.begin(), values.end(), token,
@@ -492,7 +524,11 @@ DatePlaces datePlaces(const std::vector<Token>& tokens, const TableDatesLookup& 
 
 bool hasDateLiteral(const std::vector<Token>& tokens)
 {
-    for (const Token& k : tokens) {
+    const int n = int(tokens.size());
+    for (int i = 0; i < n; ++i) {
+        const Token& k = tokens[size_t(i)];
+        if (k.is(Tok::Number) && k.literal >= 0 && comparedNumber(tokens, i))
+            return true;
         if (!k.is(Tok::String) || k.doubled)
             continue;
         const QStringView text = k.text.trimmed();
@@ -507,7 +543,23 @@ bool hasDateLiteral(const std::vector<Token>& tokens)
 
 int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateColumnValue* failure)
 {
-    if (place.kind == DateKind::None || !token.is(Tok::String))
+    if (place.kind == DateKind::None)
+        return 0;
+    if (token.is(Tok::Number)) {
+        // A count of days from 1900-01-01, as the server reads a number it
+        // compares with a date (its date type takes none).
+        const bool whole = !token.text.contains(u'.') && !token.text.contains(u'e', Qt::CaseInsensitive);
+        const DateColumnValue value = dateColumnValue(token.text.toDouble(), whole,
+                                                      place.kind == DateKind::Date ? QStringLiteral("date") : QStringLiteral("datetime"));
+        if (value.error) {
+            *failure = value;
+            return -1;
+        }
+        const QByteArray stored = value.stored.toLatin1();
+        std::memcpy(out, stored.constData(), size_t(stored.size()));
+        return int(stored.size());
+    }
+    if (!token.is(Tok::String))
         return 0;
     // Straight from the text's components to the engine's date form. A doubled
     // quote never belongs to a date.
@@ -526,24 +578,24 @@ int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateCol
 
 QString literalValue(const Token& token, const LiteralPlace& place, DateColumnValue* failure)
 {
-    if (!token.is(Tok::String))
-        return token.text.toString();
     char iso[kIsoLength];
     const int n = isoLiteral(token, place, iso, failure);
     if (n > 0)
         return QString::fromLatin1(iso, n);
-    return n < 0 ? QString() : token.content();
+    if (n < 0)
+        return QString();
+    return token.is(Tok::String) ? token.content() : token.text.toString();
 }
 
-const DatePlaces& DateContexts::of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion)
+const DatePlaces& DateContexts::of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaKey)
 {
-    if (schemaVersion != m_version) {
+    if (schemaKey != m_key) {
         m_tables.clear();
-        m_version = schemaVersion;
+        m_key = schemaKey;
     }
-    if (batch.dateSchema != schemaVersion) {
+    if (batch.dateSchema != schemaKey) {
         batch.datePlaces = datePlaces(tokens, [this](const QString& name) { return table(name); });
-        batch.dateSchema = schemaVersion;
+        batch.dateSchema = schemaKey;
     }
     return batch.datePlaces;
 }
@@ -551,7 +603,7 @@ const DatePlaces& DateContexts::of(CompiledBatch& batch, const std::vector<Token
 void DateContexts::clear()
 {
     m_tables.clear();
-    m_version = -1;
+    m_key = -1;
 }
 
 const TableDates* DateContexts::table(const QString& name)

@@ -1,5 +1,5 @@
 #pragma once
-// Which text literals of a batch the server would read as dates, and which
+// Which literals of a batch the server would read as dates, and which
 // values of its INSERTs and UPDATEs go into a date column. A text becomes the
 // engine's date form only where it is assigned to or compared with a date
 // column, read as the server reads a text it converts to a date (DateText.h,
@@ -17,9 +17,13 @@
 // derived table's column ("JOIN (SELECT '05/03/2025' AS F) X ON P.FECHA = X.F":
 // the values its branches give). The other side of a comparison may also be a
 // call that gives a date (DATEADD, GETDATE, CAST or CONVERT to a date type,
-// ISNULL or COALESCE over a date). A column is found through the tables the
-// batch names: its alias or table when it is qualified, else any of them.
+// ISNULL or COALESCE over a date), or either of them plus or minus a number. A
+// column is found through the tables the batch names: its alias or table when it
+// is qualified, else any of them.
 //
+// A number in such a place is a count of days from 1900-01-01 (a fraction a part
+// of a day), as the server reads a number it compares with a datetime ("FECHA =
+// 45719" is 05/03/2025); the type date takes no number (the server's error 206).
 // A text compared that is no date stays as typed (it then matches no date). A
 // text that is by itself the value assigned to a date column becomes a date or
 // fails its statement with the server's error: bound as typed, a text of digits
@@ -60,23 +64,29 @@ struct TableDates {
 using TableDatesLookup = std::function<const TableDates*(const QString& table)>;
 DatePlaces datePlaces(const std::vector<Token>& tokens, const TableDatesLookup& table);
 
+// =, <>, !=, <, >, <=, >=, !<, !>.
+bool isComparison(const Token& token);
+
 // Whether the batch holds a text literal its places may read otherwise than as
 // typed: blank, or beginning with a digit, a sign or a point (a date, or what a
-// date column would take for a number). Only such a batch, or one whose
-// statements assign values that are no literals, needs its places worked out.
+// date column would take for a number); or a number where it may be compared
+// with a date. Only such a batch, or one whose statements assign values that are
+// no literals, needs its places worked out.
 bool hasDateLiteral(const std::vector<Token>& tokens);
 
-// The value a text literal is bound with where it stands, written into `out`
-// (room for kIsoLength characters): the length of the engine's date form when
-// the place reads it as a date, 0 when it is bound as typed (a number, a text
-// elsewhere), -1 when it is assigned by itself to a date column and is no date
-// there: *failure then holds the server's error.
+// The value a literal is bound with where it stands, written into `out` (room
+// for kIsoLength characters): the length of the engine's date form when the
+// place reads it as a date (a number as a count of days from 1900-01-01), 0
+// when it is bound as typed (elsewhere), -1 when it is no date there (a text
+// assigned by itself to a date column, a number compared with a date alone):
+// *failure then holds the server's error.
 int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateColumnValue* failure);
-// The same as a text (empty on failure); a number as written.
+// The same as a text (empty on failure); a literal bound as typed as written
+// (a text without its quotes).
 QString literalValue(const Token& token, const LiteralPlace& place, DateColumnValue* failure);
 
 // The places of a backend's batches, with the column facts they need kept per
-// table. Both are worked out again when the schema version has moved.
+// table. Both are worked out again when the schema key has moved (GuardKeeper.h).
 class DateContexts {
 public:
     // A table's columns as (name, declared type), in order; empty when there is no
@@ -85,7 +95,7 @@ public:
     explicit DateContexts(ReadColumns read) : m_read(std::move(read)) {}
 
     // The batch's places (see datePlaces), kept with the batch.
-    const DatePlaces& of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaVersion);
+    const DatePlaces& of(CompiledBatch& batch, const std::vector<Token>& tokens, qint64 schemaKey);
     void clear();
 
 private:
@@ -93,7 +103,7 @@ private:
 
     ReadColumns m_read;
     QHash<QString, TableDates> m_tables;
-    qint64 m_version = -1;
+    qint64 m_key = -1;
 };
 
 } // namespace ado::sqlite

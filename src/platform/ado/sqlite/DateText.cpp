@@ -270,7 +270,8 @@ bool daysSince1900(double days, QDateTime* out)
     constexpr double last = 2958464; // 10000-01-01
     if (!(days >= first && days < last))
         return false;
-    *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0)).addMSecs(qint64(std::llround(days * 86400000.0)));
+    // Counted on the calendar alone: a local clock's change of hour is no day's part.
+    *out = QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC).addMSecs(qint64(std::llround(days * 86400000.0)));
     return out->isValid() && holdsDay(QStringLiteral("datetime"), out->date());
 }
 

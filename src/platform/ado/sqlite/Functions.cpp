@@ -377,51 +377,96 @@ void fnFloor(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, std::floor(sqlite3_value_double(argv[0])));
 }
 
-// "+" as the server reads it: two texts join; a text and a number add, the text
-// converted to the number's type ('1' + 1 = 2); a date and a number add days.
+// A date a value holds in the engine's form (a date column's, GETDATE()'s): its
+// count of days from 1900-01-01, a fraction for its time of day.
+bool storedDays(const QString& value, double* days)
+{
+    if (!isStoredDateTime(value) && !isStoredDate(value))
+        return false;
+    QDateTime d;
+    if (!parseIso(value, &d))
+        return false;
+    *days = double(QDate(1900, 1, 1).daysTo(d.date())) + d.time().msecsSinceStartOfDay() / 86400000.0;
+    return true;
+}
+
+// A count of days from 1900-01-01 as a date, or the server's overflow.
+void resultDays(sqlite3_context* ctx, double days)
+{
+    QDateTime d;
+    if (!daysSince1900(days, &d) || !inDateRange(d))
+        return overflow(ctx, "datetime");
+    resultText(ctx, isoDateTime(d));
+}
+
+// "+" (sign 1) and "-" (sign -1) where a number takes part, as the server reads
+// them: two numbers; a date and a number, the number a count of days (a fraction
+// a part of a day); a text and a number, the text converted to the number's type
+// ('1' + 1 = 2).
+void addSigned(sqlite3_context* ctx, sqlite3_value* a, sqlite3_value* b, int sign)
+{
+    const bool na = isNumber(a), nb = isNumber(b);
+    if (na && nb) {
+        if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER) {
+            qint64 r;
+            const bool over = sign > 0 ? __builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r)
+                                       : __builtin_sub_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r);
+            if (!over)
+                return sqlite3_result_int64(ctx, r);
+        }
+        return sqlite3_result_double(ctx, sqlite3_value_double(a) + sign * sqlite3_value_double(b));
+    }
+    sqlite3_value* number = na ? a : b;
+    const QString other = text(na ? b : a);
+    if (double days = 0; storedDays(other, &days)) {
+        const double n = sqlite3_value_double(number);
+        return resultDays(ctx, na ? n + sign * days : days + sign * n);
+    }
+    if (sqlite3_value_type(number) == SQLITE_INTEGER) {
+        qint64 v;
+        if (!textToInteger(other, &v))
+            return fail(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(other));
+        const qint64 x = na ? sqlite3_value_int64(number) : v;
+        const qint64 y = na ? v : sqlite3_value_int64(number);
+        qint64 r;
+        if (sign > 0 ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r))
+            return overflow(ctx, "bigint");
+        return sqlite3_result_int64(ctx, r);
+    }
+    double v;
+    if (!textToNumber(other, &v))
+        return fail(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric."));
+    sqlite3_result_double(ctx, na ? sqlite3_value_double(number) + sign * v : v + sign * sqlite3_value_double(number));
+}
+
+// "+" as the server reads it: two texts join; where a number takes part, see addSigned.
 void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     sqlite3_value* a = argv[0];
     sqlite3_value* b = argv[1];
     if (isNull(a) || isNull(b))
         return sqlite3_result_null(ctx);
-    const bool na = isNumber(a), nb = isNumber(b);
-    if (!na && !nb)
+    if (!isNumber(a) && !isNumber(b))
         return resultText(ctx, text(a) + text(b));
-    if (na && nb) {
-        if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER) {
-            qint64 r;
-            if (!__builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r))
-                return sqlite3_result_int64(ctx, r);
-        }
-        return sqlite3_result_double(ctx, sqlite3_value_double(a) + sqlite3_value_double(b));
+    addSigned(ctx, a, b, 1);
+}
+
+// "-" as the server reads it: a date minus a number is a date, a date minus a
+// date the days between them as a date (from 1900-01-01); two texts that are no
+// dates cannot be taken from each other; where a number takes part, see addSigned.
+void fnSubtract(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_value* a = argv[0];
+    sqlite3_value* b = argv[1];
+    if (isNull(a) || isNull(b))
+        return sqlite3_result_null(ctx);
+    if (!isNumber(a) && !isNumber(b)) {
+        double x = 0, y = 0;
+        if (storedDays(text(a), &x) && storedDays(text(b), &y))
+            return resultDays(ctx, x - y);
+        return fail(ctx, 8117, QStringLiteral("Operand data type varchar is invalid for subtract operator."));
     }
-    sqlite3_value* number = na ? a : b;
-    const QString other = text(na ? b : a);
-    if (isStoredDateTime(other) || isStoredDate(other)) {
-        QDateTime d;
-        parseIso(other, &d);
-        const double ms = sqlite3_value_double(number) * 86400000.0;
-        if (!(std::abs(ms) < 1e15)) // far beyond any datetime
-            return overflow(ctx, "datetime");
-        d = d.addMSecs(qint64(std::llround(ms)));
-        if (!inDateRange(d))
-            return overflow(ctx, "datetime");
-        return resultText(ctx, isoDateTime(d));
-    }
-    if (sqlite3_value_type(number) == SQLITE_INTEGER) {
-        qint64 v;
-        if (!textToInteger(other, &v))
-            return fail(ctx, 245, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(other));
-        qint64 sum;
-        if (__builtin_add_overflow(v, sqlite3_value_int64(number), &sum))
-            return overflow(ctx, "bigint");
-        return sqlite3_result_int64(ctx, sum);
-    }
-    double v;
-    if (!textToNumber(other, &v))
-        return fail(ctx, 8114, QStringLiteral("Error converting data type varchar to numeric."));
-    sqlite3_result_double(ctx, v + sqlite3_value_double(number));
+    addSigned(ctx, a, b, -1);
 }
 
 // --- Dates -----------------------------------------------------------------------
@@ -902,6 +947,7 @@ void registerFunctions(sqlite3* db, SessionState* session)
         {"ceiling", 1, guarded<fnCeiling>, true},
         {"floor", 1, guarded<fnFloor>, true},
         {"sqlsrv_add", 2, guarded<fnAdd>, true},
+        {"sqlsrv_subtract", 2, guarded<fnSubtract>, true},
         {"getdate", 0, guarded<fnGetDate>, false},
         {"sysdatetime", 0, guarded<fnGetDate>, false},
         {"getutcdate", 0, guarded<fnGetUtcDate>, false},

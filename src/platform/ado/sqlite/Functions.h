@@ -5,6 +5,7 @@
 // ...), and upper, lower, replace, substring and round with the server's behaviour.
 // A function that fails reports "[number] message", the server's error number
 // first, which the error mapping reads back.
+#include "Authorizer.h"
 #include "platform/runtime/Variant.h"
 #include <QHash>
 #include <QString>
@@ -16,6 +17,7 @@ namespace ado::sqlite {
 struct SessionState {
     QHash<QString, Variant> context; // sp_set_session_context values, keys in lower case
     long tranCount = 0;              // @@TRANCOUNT
+    Refusal refused;                 // what the connection's authorizer last refused
 };
 
 void registerFunctions(sqlite3* db, SessionState* session);

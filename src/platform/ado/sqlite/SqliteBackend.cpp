@@ -195,13 +195,17 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         }
         failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
     }
+    // From here on every statement, the program's own included, passes the authorizer.
+    if (!restrictStatements(m_db, &m_session.refused))
+        failOpen(QStringLiteral("the engine did not take the limits of what a statement may do on %1").arg(file),
+                 QStringLiteral("3051"));
     setCommandTimeout(m_commandTimeout);
     // The guard on date columns, outside any transaction; should it fail here, the
     // first write tries again and reports it.
     try {
-        guardDates();
+        m_keeper.fit(false);
     } catch (const ProviderFailure&) {
-        m_guardedSchema = -1;
+        m_keeper.reset();
     }
 }
 
@@ -214,9 +218,7 @@ void SqliteBackend::close()
     m_scratch = {};
     m_sentOnce.fill(0);
     m_dates.clear();
-    m_guardedSchema = -1;
-    m_guardFits = false;
-    m_guardMovedInTransaction = false;
+    m_keeper.reset();
     for (sqlite3_stmt** kept : {&m_begin, &m_commit, &m_rollback, &m_schemaVersion}) {
         sqlite3_finalize(*kept);
         *kept = nullptr;
@@ -469,10 +471,8 @@ const DatePlaces* SqliteBackend::datePlaces(Run& run)
     if (!run.batch)
         return nullptr;
     // Read against the schema each statement meets: one of the batch's own may
-    // have changed it. A guard fitted for the rest of the transaction was fitted
-    // to the schema as it is (this connection holds the write lock).
-    const qint64 version = m_guardFits ? m_guardedSchema : schemaVersion();
-    return &m_dates.of(*run.batch, *run.tokens, version);
+    // have changed it.
+    return &m_dates.of(*run.batch, *run.tokens, m_keeper.schemaKey());
 }
 
 void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run& run)
@@ -483,9 +483,8 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run&
     // nothing moves while texts are bound.
     qsizetype room = 0;
     for (const int p : step.params)
-        if (p >= 0)
-            if (const Token& t = *run.literals[p]; t.is(Tok::String))
-                room += std::max<qsizetype>(t.text.size() * 3, kIsoLength); // UTF-8 takes at most 3 bytes a unit
+        if (p >= 0) // UTF-8 takes at most 3 bytes a unit; a number may become a date
+            room += std::max<qsizetype>(run.literals[p]->is(Tok::String) ? run.literals[p]->text.size() * 3 : 0, kIsoLength);
     run.texts.resize(room);
     char* out = run.texts.data();
     const DatePlaces* places = step.params.empty() ? nullptr : datePlaces(run);
@@ -501,13 +500,13 @@ void SqliteBackend::bindLiterals(sqlite3_stmt* stmt, const BatchStep& step, Run&
             continue;
         }
         const Token& t = *run.literals[p];
-        if (t.is(Tok::String)) {
-            DateColumnValue failure;
-            int n = places ? isoLiteral(t, places->literals[size_t(p)], out, &failure) : 0;
-            if (n < 0)
-                throw ProviderFailure(serverError(failure.error, failure.message));
-            if (n == 0)
-                n = t.doubled ? writeUtf8(out, t.content()) : writeUtf8(out, t.text);
+        DateColumnValue failure;
+        int n = places ? isoLiteral(t, places->literals[size_t(p)], out, &failure) : 0;
+        if (n < 0)
+            throw ProviderFailure(serverError(failure.error, failure.message));
+        if (n == 0 && t.is(Tok::String))
+            n = t.doubled ? writeUtf8(out, t.content()) : writeUtf8(out, t.text);
+        if (n > 0 || t.is(Tok::String)) {
             sqlite3_bind_text(stmt, index, out, n, SQLITE_STATIC);
             out += n;
             continue;
@@ -554,22 +553,22 @@ void SqliteBackend::rollBackOwnWrite()
         sqlite3_step(m_rollback);
         sqlite3_reset(m_rollback);
     }
-    m_guardedSchema = -1;
-    m_guardFits = false;
+    m_keeper.rolledBack();
 }
 
 void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
-    const bool alter = step.verb == Verb::Other && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive);
-    if (alter)
-        unguardDates(); // put back once the statement ran (a failure leaves it to the next write)
-    sqlite3_stmt* stmt = prepared(step);
-    if (!stmt) // text without a statement (a comment): nothing to run
-        return;
-    {
-        // Whatever writes, whatever its first word, finds the guard fitted.
-        const bool writes = !sqlite3_stmt_readonly(stmt);
-        OwnWrite write(m_writeSteps, writes && ownsWrite(), writes && !alter);
+    // Whatever writes, whatever its first word, finds the guard fitted before it
+    // is prepared (OwnWrite.h). Before its first preparing, a statement that is
+    // no query is taken to write.
+    const bool writes = step.stmt ? !sqlite3_stmt_readonly(step.stmt) : step.verb != Verb::Select;
+    const bool ddl = step.verb == Verb::Other; // a table made or changed, maybe
+    const bool alter = ddl && step.sql.startsWith(u"ALTER", Qt::CaseInsensitive);
+    OwnWrite write(m_writeSteps, writes && ownsWrite(),
+                   !writes ? GuardBefore::Nothing : alter ? GuardBefore::TakenOff : GuardBefore::Fitted);
+    if (ddl)
+        m_keeper.changingSchema();
+    if (sqlite3_stmt* stmt = prepared(step)) { // none for text without a statement (a comment)
         const ResetAfterRun reset{stmt};
         bindLiterals(stmt, step, run);
         const bool wantRows = !run.result.rows && sqlite3_column_count(stmt) > 0;
@@ -585,10 +584,10 @@ void SqliteBackend::runSql(BatchStep& step, Run& run)
         }
         if (step.verb == Verb::Insert || step.verb == Verb::Update || step.verb == Verb::Delete)
             run.result.recordsAffected = std::max<long>(run.result.recordsAffected, 0) + sqlite3_changes(m_db);
-        write.done();
     }
-    if (step.verb == Verb::Other) // a table made or changed, maybe
-        refitDateGuard();
+    if (ddl) // fitted again at once, in the statement's own transaction
+        m_keeper.fit(m_session.tranCount > 0);
+    write.done();
 }
 
 bool SqliteBackend::runCondition(BatchStep& step, Run& run)
@@ -635,10 +634,7 @@ void SqliteBackend::noteTransactionLost()
     // Some failures (a full disk, an I/O error) make the engine roll back by itself.
     if (m_db && m_session.tranCount > 0 && sqlite3_get_autocommit(m_db)) {
         m_session.tranCount = 0;
-        if (m_guardMovedInTransaction)
-            m_guardedSchema = -1;
-        m_guardMovedInTransaction = false;
-        m_guardFits = false;
+        m_keeper.rolledBack();
     }
 }
 
@@ -675,7 +671,7 @@ void SqliteBackend::failIfWaiting() const
 void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
 {
     const int code = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString message = engineMessage();
     if (stmt) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -689,10 +685,21 @@ void SqliteBackend::failDb(int rc, Verb verb)
 {
     Q_UNUSED(rc);
     const int code = sqlite3_extended_errcode(m_db);
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString message = engineMessage();
     noteTransactionLost();
     failIfUnusable();
     throw ProviderFailure(mapEngineError(code, message, verb, m_name));
+}
+
+QString SqliteBackend::engineMessage()
+{
+    // The engine tells a refusal of its authorizer in its own words; the
+    // server's error for what was refused is in the note.
+    QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (toldAsRefusal(message) && !m_session.refused.error.isEmpty())
+        message = m_session.refused.error;
+    m_session.refused.error.clear();
+    return message;
 }
 
 void SqliteBackend::execKept(sqlite3_stmt*& kept, const char* sql)
@@ -713,6 +720,14 @@ qint64 SqliteBackend::schemaVersion()
         failStep(m_schemaVersion, Verb::Other);
     const qint64 version = sqlite3_column_int64(m_schemaVersion, 0);
     sqlite3_reset(m_schemaVersion);
+    return version;
+}
+
+std::optional<unsigned> SqliteBackend::dataVersion()
+{
+    unsigned version = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return std::nullopt;
     return version;
 }
 
@@ -757,47 +772,6 @@ GuardedConnection SqliteBackend::guardedConnection()
     };
 }
 
-void SqliteBackend::guardDates()
-{
-    if (m_guardFits)
-        return;
-    // In a transaction the file's data version is the one this connection reads:
-    // unchanged (this connection's own commits are noted as they end), no other
-    // connection wrote anything, let alone a table, since the guard was last found
-    // to fit. A station's transactions mostly find it so.
-    unsigned dataVersion = 0;
-    const bool versioned = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK;
-    if (m_session.tranCount > 0 && versioned && m_guardedSchema >= 0 && dataVersion == m_guardDataVersion) {
-        m_guardFits = true;
-        return;
-    }
-    const qint64 version = schemaVersion();
-    if (version != m_guardedSchema) {
-        if (guardDateColumns(guardedConnection()) && m_session.tranCount > 0)
-            m_guardMovedInTransaction = true;
-        m_guardedSchema = version;
-    }
-    if (versioned && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK)
-        m_guardDataVersion = dataVersion;
-    m_guardFits = m_session.tranCount > 0;
-}
-
-void SqliteBackend::unguardDates()
-{
-    m_guardedSchema = -1;
-    m_guardFits = false;
-    if (unguardDateColumns(guardedConnection()) && m_session.tranCount > 0)
-        m_guardMovedInTransaction = true;
-}
-
-void SqliteBackend::refitDateGuard()
-{
-    m_guardedSchema = -1;
-    m_guardFits = false;
-    if (m_db && !m_moved)
-        guardDates();
-}
-
 // --- Transactions --------------------------------------------------------------------
 
 long SqliteBackend::beginTrans()
@@ -807,8 +781,7 @@ long SqliteBackend::beginTrans()
     // transaction never fails half-way because another program started writing.
     if (m_session.tranCount == 0) {
         execKept(m_begin, "BEGIN IMMEDIATE");
-        m_guardFits = false;
-        m_guardMovedInTransaction = false;
+        m_keeper.begun();
     }
     return ++m_session.tranCount;
 }
@@ -820,12 +793,7 @@ void SqliteBackend::commitTrans()
         throw ProviderFailure(serverError(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
     if (m_session.tranCount == 1) {
         execKept(m_commit, "COMMIT");
-        // The commit moves the file's data version; the guard fitted through it.
-        unsigned dataVersion = 0;
-        if (m_guardFits && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_DATA_VERSION, &dataVersion) == SQLITE_OK)
-            m_guardDataVersion = dataVersion;
-        m_guardFits = false;
-        m_guardMovedInTransaction = false;
+        m_keeper.committed();
     }
     --m_session.tranCount;
 }
@@ -836,11 +804,7 @@ void SqliteBackend::rollbackTrans()
         throw ProviderFailure(serverError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
     failIfWaiting();
     m_session.tranCount = 0;
-    // Guards fitted inside the transaction go with it.
-    if (m_guardMovedInTransaction)
-        m_guardedSchema = -1;
-    m_guardMovedInTransaction = false;
-    m_guardFits = false;
+    m_keeper.rolledBack(); // what the transaction changed of the schema and the guard goes with it
     if (!sqlite3_get_autocommit(m_db))
         execKept(m_rollback, "ROLLBACK");
     failIfUnusable();
@@ -1000,7 +964,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 Row SqliteBackend::insertRow(const detail::RowChange& c)
 {
     failIfUnusable();
-    OwnWrite write(m_writeSteps, ownsWrite(), true);
+    OwnWrite write(m_writeSteps, ownsWrite(), GuardBefore::Fitted);
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
     if (cols.empty()) {
@@ -1057,7 +1021,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
-    OwnWrite write(m_writeSteps, ownsWrite(), true);
+    OwnWrite write(m_writeSteps, ownsWrite(), GuardBefore::Fitted);
     QStringList sets;
     for (int i : cols)
         sets << quoteName((*c.columns)[i].baseColumn) + QStringLiteral(" = ?");
@@ -1083,7 +1047,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
 void SqliteBackend::deleteRow(const detail::RowChange& c)
 {
     failIfUnusable();
-    OwnWrite write(m_writeSteps, ownsWrite(), true); // the table's triggers may write dates
+    OwnWrite write(m_writeSteps, ownsWrite(), GuardBefore::Fitted); // the table's triggers may write dates
     std::vector<int> bound;
     const QString where = rowCondition(c, &bound);
     Statement s;

@@ -5,9 +5,9 @@
 // translated and kept prepared. Every write is checked before it commits: a file
 // that was deleted or replaced under the open connection takes no change.
 #include "CompiledBatch.h"
-#include "DateGuard.h"
 #include "DateLiterals.h"
 #include "Functions.h"
+#include "GuardKeeper.h"
 #include "OwnWrite.h"
 #include "Tokenizer.h"
 #include "platform/ado/Backend.h"
@@ -99,20 +99,15 @@ private:
     void readRows(BatchStep& step, detail::RowSet* rows);
     void execKept(sqlite3_stmt*& kept, const char* sql);
     qint64 schemaVersion();
+    std::optional<unsigned> dataVersion();
     std::vector<std::pair<QString, QString>> tableColumns(const QString& table);
-    // Fits the guard on date columns (DateGuard.h) to the schema before a write.
-    void guardDates();
-    // Takes it off before ALTER TABLE.
-    void unguardDates();
     // A statement that writes outside any transaction gets one of its own (OwnWrite.h).
     bool ownsWrite() const { return m_session.tranCount == 0 && sqlite3_get_autocommit(m_db); }
     void rollBackOwnWrite();
     GuardedConnection guardedConnection();
-    // The schema may have changed under the guard (this connection's own DDL, a
-    // rolled back transaction that took guards with it): fitted again at once.
-    void refitDateGuard();
     [[noreturn]] void failStep(sqlite3_stmt* stmt, Verb verb);
     [[noreturn]] void failDb(int rc, Verb verb);
+    QString engineMessage(); // the engine's message for its last failure
     void noteTransactionLost();
     static int beforeCommit(void* backend);
     static int onBusy(void* backend, int count);
@@ -151,23 +146,25 @@ private:
     std::array<size_t, kSentOnce> m_sentOnce{};
     size_t m_sentOnceNext = 0;
     DateContexts m_dates{[this](const QString& table) { return tableColumns(table); }};
-    // The schema version the guard on date columns was fitted to (-1: not yet),
-    // and whether it fits for the rest of the transaction: while this connection
-    // holds the write lock no other changes the schema.
-    qint64 m_guardedSchema = -1;
-    bool m_guardFits = false;
-    bool m_guardMovedInTransaction = false; // a rollback takes such a change back
-    unsigned m_guardDataVersion = 0; // the file's data version when the guard was last found to fit
+    // The guard on date columns and the key of what is known of the schema.
+    GuardKeeper m_keeper{{[this] { return schemaVersion(); }, [this] { return dataVersion(); }, guardedConnection()}};
     // The transaction statements, prepared once per open database.
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
     sqlite3_stmt* m_schemaVersion = nullptr;
     const WriteSteps m_writeSteps{
-        [this] { execKept(m_begin, "BEGIN IMMEDIATE"); },
-        [this] { execKept(m_commit, "COMMIT"); },
+        [this] {
+            execKept(m_begin, "BEGIN IMMEDIATE");
+            m_keeper.begun();
+        },
+        [this] {
+            execKept(m_commit, "COMMIT");
+            m_keeper.committed();
+        },
         [this] { rollBackOwnWrite(); },
-        [this] { guardDates(); },
+        [this] { return m_keeper.fit(m_session.tranCount > 0); },
+        [this] { m_keeper.takeOff(); },
     };
 };
 

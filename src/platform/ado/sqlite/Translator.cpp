@@ -1,6 +1,8 @@
 #include "Translator.h"
 #include "AssignedValues.h"
+#include "Authorizer.h"
 #include "ColumnTypes.h"
+#include "DateLiterals.h"
 #include "DateText.h"
 #include "SqlText.h"
 #include <QSet>
@@ -54,28 +56,17 @@ const QSet<QString>& tableHints()
 
 // Statements the engine has and the server lacks, which write rows outside the
 // guard on date columns, reach files or change how the file is kept: refused as
-// the server refuses any text it cannot read.
+// the server refuses any text it cannot read. (The engine's authorizer refuses
+// what they do whatever their text, Authorizer.h; here they get the server's
+// words.)
 const QSet<QString>& engineOnlyStatements()
 {
     static const QSet<QString> words = {
         QStringLiteral("REPLACE"), QStringLiteral("VACUUM"), QStringLiteral("PRAGMA"), QStringLiteral("ATTACH"),
-        QStringLiteral("DETACH"),
+        QStringLiteral("DETACH"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("ANALYZE"),
+        QStringLiteral("REINDEX"),
     };
     return words;
-}
-
-// Functions of the engine, or of the SQLite ODBC driver standing in for the
-// server, that reach files or load code; the server has none of them.
-bool engineOnlyFunction(QStringView name)
-{
-    static const QStringList names = {
-        QStringLiteral("load_extension"), QStringLiteral("blob_import"), QStringLiteral("blob_export"),
-        QStringLiteral("readfile"), QStringLiteral("writefile"), QStringLiteral("edit"), QStringLiteral("fts3_tokenizer"),
-    };
-    for (const QString& n : names)
-        if (name.compare(n, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
 }
 
 const QSet<QString>& textTypes()
@@ -115,9 +106,10 @@ QString readOperand(const std::vector<Item>& items, size_t& j)
     return out + items[j++].text;
 }
 
-// Joins a level's items, rewriting each arithmetic chain that holds a binary "+"
-// into sqlsrv_add calls, which apply the server's rules ('ab' + 'c' joins texts,
-// '1' + 1 adds numbers). "*", "/" and "%" bind tighter and stay inside a term.
+// Joins a level's items, rewriting each binary "+" and "-" of an arithmetic chain
+// into sqlsrv_add and sqlsrv_subtract calls, which apply the server's rules ('ab'
+// + 'c' joins texts, '1' + 1 adds numbers, a date minus a number is a date). "*",
+// "/" and "%" bind tighter and stay inside a term.
 QString joinItems(const std::vector<Item>& items)
 {
     QString out;
@@ -136,7 +128,6 @@ QString joinItems(const std::vector<Item>& items)
         std::vector<QString> terms;
         std::vector<QString> ops;
         QString term = readOperand(items, j);
-        bool hasPlus = false;
         while (j + 1 < items.size() && items[j].cls == Item::Arith && items[j].text != u"~"
                && startsOperand(items, j + 1)) {
             const QString op = items[j++].text;
@@ -147,14 +138,15 @@ QString joinItems(const std::vector<Item>& items)
                 terms.push_back(term);
                 ops.push_back(op);
                 term = rhs;
-                hasPlus = hasPlus || op == u"+";
             }
         }
         terms.push_back(term);
         QString chain = terms[0];
         for (size_t k = 0; k < ops.size(); ++k) {
-            if (hasPlus && ops[k] == u"+")
+            if (ops[k] == u"+")
                 chain = QStringLiteral("sqlsrv_add(") + chain + QStringLiteral(", ") + terms[k + 1] + u')';
+            else if (ops[k] == u"-")
+                chain = QStringLiteral("sqlsrv_subtract(") + chain + QStringLiteral(", ") + terms[k + 1] + u')';
             else
                 chain += u' ' + ops[k] + u' ' + terms[k + 1];
         }
@@ -399,15 +391,20 @@ private:
         return s;
     }
 
-    // The engine's own forms of the server's statements: INSERT OR ..., UPDATE
-    // OR ... and ON CONFLICT (a conflict that replaces rows or passes them over).
+    // The engine's own forms of the server's statements, wherever they stand (after
+    // WITH, in a trigger's body, in a column's constraint): REPLACE INTO, INSERT
+    // OR ..., UPDATE OR ... and ON CONFLICT (a conflict that replaces rows or
+    // passes them over). The engine's parser reads no other form of them.
     void refuseEngineForms(int b, int e) const
     {
-        if ((t[b].isWord(u"INSERT") || t[b].isWord(u"UPDATE")) && wordAt(b + 1, u"OR"))
-            throw syntaxNear(b + 1);
-        for (int i = b; i + 1 < e; ++i)
+        for (int i = b; i + 1 < e; ++i) {
+            if (t[i].isWord(u"REPLACE") && t[i + 1].isWord(u"INTO"))
+                throw syntaxNear(i);
+            if ((t[i].isWord(u"INSERT") || t[i].isWord(u"UPDATE")) && t[i + 1].isWord(u"OR"))
+                throw syntaxNear(i + 1);
             if (t[i].isWord(u"ON") && t[i + 1].isWord(u"CONFLICT"))
                 throw syntaxNear(i + 1);
+        }
     }
 
     BatchStep sqlStep(int b, int e)
@@ -419,8 +416,10 @@ private:
         const bool ddl = first == u"CREATE" || first == u"ALTER" || first == u"DROP";
         inlineLiterals = ddl;
         ddlColumns = (first == u"CREATE" && wordAt(b + 1, u"TABLE")) || (first == u"ALTER" && wordAt(b + 1, u"TABLE"));
-        if (ddlColumns)
+        if (ddlColumns) {
             dateDefaults(b, e);
+            checkDates(b, e);
+        }
         if (ddl)
             valueDependent = true;
         if (first == u"INSERT" || first == u"UPDATE")
@@ -538,6 +537,96 @@ private:
             if (value.error)
                 throw TranslateError{value.error, value.message};
             replaced.insert(i + 1, {end, quoteText(value.stored)});
+        }
+    }
+
+    // The columns of a date type the statement declares (CREATE TABLE's list, ALTER
+    // TABLE's ADD), by name in lower case.
+    QHash<QString, DateKind> declaredDates(int b, int e) const
+    {
+        QHash<QString, DateKind> dates;
+        const auto column = [&](int name, int type) {
+            if (name < e && type < e && t[name].isName() && t[type].is(Tok::Word)) {
+                const Reader reader = declaredType(t[type].text).reader;
+                if (reader == Reader::DateTime || reader == Reader::Date)
+                    dates.insert(t[name].content().toLower(), reader == Reader::Date ? DateKind::Date : DateKind::DateTime);
+            }
+        };
+        if (t[b].isWord(u"CREATE")) {
+            int open = b + 2;
+            while (open < e && !t[open].is(Tok::LParen))
+                ++open;
+            if (open >= e || match[open] < 0)
+                return dates;
+            for (const auto& [ib, ie] : listItems(t, match, open + 1, match[open]))
+                if (ie - ib >= 2 && !wordAt(ib, u"CONSTRAINT") && !wordAt(ib, u"PRIMARY") && !wordAt(ib, u"UNIQUE")
+                    && !wordAt(ib, u"CHECK") && !wordAt(ib, u"FOREIGN"))
+                    column(ib, ib + 1);
+            return dates;
+        }
+        for (int i = b; i < e; ++i)
+            if (t[i].isWord(u"ADD"))
+                column(wordAt(i + 1, u"COLUMN") ? i + 2 : i + 1, wordAt(i + 1, u"COLUMN") ? i + 3 : i + 2);
+        return dates;
+    }
+
+    // The constants a CHECK of CREATE TABLE or ALTER TABLE compares with a column
+    // of a date type the statement declares are dates, as the server reads them
+    // there: a text written in any form the server reads ('20250101', '' the first
+    // day of 1900) and a number (a count of days) are written in the engine's date
+    // form; a column of the type date compared with one that has a time of day is
+    // compared as the midnight of its day. (The engine would compare texts, or a
+    // text with a number, and take anything.)
+    void checkDates(int b, int e)
+    {
+        const QHash<QString, DateKind> dates = declaredDates(b, e);
+        if (dates.isEmpty())
+            return;
+        const auto kindOf = [&](int i) {
+            return i >= b && i < e && t[i].isName() && !(i + 1 < e && t[i + 1].is(Tok::LParen))
+                    && !(i > b && t[i - 1].is(Tok::Dot))
+                ? dates.value(t[i].content().toLower(), DateKind::None)
+                : DateKind::None;
+        };
+        const auto asDate = [&](int i, DateKind kind) {
+            if (i < b || i >= e || !(t[i].is(Tok::String) || t[i].is(Tok::Number)) || replaced.contains(i))
+                return;
+            char iso[kIsoLength];
+            DateColumnValue failure;
+            const int n = isoLiteral(t[i], LiteralPlace{kind, {}}, iso, &failure);
+            if (n < 0)
+                throw TranslateError{failure.error, failure.message};
+            if (n > 0)
+                replaced.insert(i, {i + 1, quoteText(QString::fromLatin1(iso, n))});
+        };
+        for (int c = b; c + 1 < e; ++c) {
+            if (!t[c].isWord(u"CHECK") || !t[c + 1].is(Tok::LParen) || match[c + 1] < 0)
+                continue;
+            const int close = match[c + 1];
+            for (int i = c + 2; i < close; ++i) {
+                if (isComparison(t[i])) {
+                    const DateKind left = kindOf(i - 1), right = kindOf(i + 1);
+                    if (left != DateKind::None && right == DateKind::None)
+                        asDate(i + 1, left);
+                    else if (right != DateKind::None && left == DateKind::None)
+                        asDate(i - 1, right);
+                    else if (left != right) // a date and a date with its time
+                        replaced.insert(left == DateKind::Date ? i - 1 : i + 1,
+                                        {(left == DateKind::Date ? i - 1 : i + 1) + 1,
+                                         QStringLiteral("datetime(") + quoteIfNeeded(left == DateKind::Date ? i - 1 : i + 1) + u')'});
+                } else if (t[i].isWord(u"BETWEEN")) {
+                    if (const DateKind kind = kindOf(wordAt(i - 1, u"NOT") ? i - 2 : i - 1); kind != DateKind::None) {
+                        asDate(i + 1, kind);
+                        if (wordAt(i + 2, u"AND"))
+                            asDate(i + 3, kind);
+                    }
+                } else if (t[i].isWord(u"IN") && i + 1 < close && t[i + 1].is(Tok::LParen) && match[i + 1] > 0) {
+                    if (const DateKind kind = kindOf(wordAt(i - 1, u"NOT") ? i - 2 : i - 1); kind != DateKind::None)
+                        for (const auto& [ib, ie] : listItems(t, match, i + 2, match[i + 1]))
+                            if (ie - ib == 1)
+                                asDate(ib, kind);
+                }
+            }
         }
     }
 
@@ -744,12 +833,19 @@ private:
         return m + 1;
     }
 
-    // A call of a function that reaches files or loads code, by its name in any
-    // quoting: refused with the server's error for a function it does not have.
+    // A call of a function that reaches files or loads code (Authorizer.h), by its
+    // name in any quoting: refused with the server's error for a function it does
+    // not have; after an owner ("dbo.load_extension(...)"), the server's error for
+    // a user-defined function it cannot find.
     void refuseEngineFunction(int i) const
     {
-        if (engineOnlyFunction(t[i].is(Tok::QuotedName) ? QStringView(t[i].content()) : t[i].text))
-            throw TranslateError{195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(t[i].content())};
+        if (!refusedFunction(t[i].is(Tok::QuotedName) ? QStringView(t[i].content()) : t[i].text))
+            return;
+        if (i >= 2 && t[i - 1].is(Tok::Dot) && t[i - 2].isName())
+            throw TranslateError{4121, QStringLiteral("Cannot find either column \"%1\" or the user-defined function or aggregate "
+                                                      "\"%1.%2\", or the name is ambiguous.")
+                                           .arg(t[i - 2].content(), t[i].content())};
+        throw TranslateError{195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(t[i].content())};
     }
 
     QString quoteIfNeeded(int i) const
@@ -777,8 +873,11 @@ private:
                     ++i;
                     break;
                 }
-                if (i < e && (t[i].is(Tok::Word) || t[i].is(Tok::QuotedName)))
+                if (i < e && (t[i].is(Tok::Word) || t[i].is(Tok::QuotedName))) {
+                    if (i + 1 < e && t[i + 1].is(Tok::LParen))
+                        refuseEngineFunction(i);
                     continue;
+                }
                 throw syntaxNear(i);
             }
             text += quoteIfNeeded(i - 1);
