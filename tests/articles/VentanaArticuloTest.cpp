@@ -3,6 +3,7 @@
 // tests/support/en-xvfb with a window manager at the plant's two screen sizes
 // (they are disabled in the offscreen run, and skip where no X server can start).
 #include "ConexionDemo.h"
+#include "PantallaX.h"
 #include "TestDialogs.h"
 #include "articles/FrmArtAlta.h"
 #include "articles/ServiciosDelPrograma.h"
@@ -21,10 +22,8 @@ class ArticuloEnVentana : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << (qEnvironmentVariableIsSet("STATION_SIN_PANTALLA")
-                                 ? qgetenv("STATION_SIN_PANTALLA").toStdString()
-                                 : std::string("no X server here: only a real display frames the window"));
+        if (const std::string motivo = SinPantallaX(); !motivo.empty())
+            GTEST_SKIP() << motivo;
     }
 
     // Keeps the screen's place for the user as an earlier session left it.

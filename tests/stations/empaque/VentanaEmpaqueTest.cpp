@@ -4,6 +4,7 @@
 // changed where the state did; typing afterwards shows. Offscreen the window
 // system never drops a repaint, so these run on xcb only and skip elsewhere.
 #include "EmpaqueEnPrueba.h"
+#include "PantallaX.h"
 #include "TestPaths.h"
 #include "startup/Dll_Display.h"
 #include "startup/widgets/Lbf_CtrlDisplay.h"
@@ -19,10 +20,8 @@ class VentanaEmpaque : public EmpaqueEnPrueba {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << (qEnvironmentVariableIsSet("STATION_SIN_PANTALLA")
-                                 ? qgetenv("STATION_SIN_PANTALLA").toStdString()
-                                 : std::string("not on an X display: run through tests/support/en-xvfb"));
+        if (const std::string motivo = SinPantallaX(); !motivo.empty())
+            GTEST_SKIP() << motivo;
         EmpaqueEnPrueba::SetUp();
         // A caret that blinks would change the screen between two looks at it.
         m_parpadeo = QApplication::cursorFlashTime();
