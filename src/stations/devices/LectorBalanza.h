@@ -24,7 +24,11 @@
 //   in it is the reading. While the wait still runs after that, a later burst
 //   that is wholly made of replies is read too (the scale's own reply coming
 //   after a late one); one that is not answers nothing and is dropped without a
-//   word. A request sent while none is unanswered starts afresh.
+//   word. A request sent while none is unanswered starts afresh. A reply that
+//   came late for a request whose wait ran out, read while the next request
+//   waits, is past any rule to tell from that request's own reply: when the scale
+//   then sends no reply to it, the late one stands as its reading
+//   (ConversacionBalanza says what the station does about it).
 // - Damage costs at most the readings it touches: the next request, once the line
 //   has been quiet, reads right.
 //

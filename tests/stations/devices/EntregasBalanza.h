@@ -227,7 +227,8 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
                       const std::function<void()>& confirmar)
 {
     const int intervalo = balanza.TimerRespuesta.interval();
-    balanza.TimerRespuesta.setInterval(24 * 3600 * 1000);
+    constexpr int kDia = 24 * 3600 * 1000;
+    balanza.TimerRespuesta.setInterval(kDia);
     balanza.lblDesc->clear();
     bool leida = false, tomada = false, clicTerminado = true, enCurso = false;
     std::size_t i = 0;
@@ -266,7 +267,12 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
             break;
         case PasoConversacion::Vence:
             balanza.TimerRespuesta.start(1);
-            listo = [&] { return !balanza.Esperando(); };
+            listo = [&] {
+                if (balanza.Esperando())
+                    return false;
+                balanza.TimerRespuesta.setInterval(kDia);
+                return true;
+            };
             break;
         case PasoConversacion::Confirma:
             clicTerminado = false;
@@ -287,7 +293,7 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
     QObject::disconnect(c1);
     QObject::disconnect(c2);
     // The next conversation starts with no wait running.
-    balanza.TimerRespuesta.setInterval(intervalo);
     balanza.TimerRespuesta.start(1);
     EXPECT_TRUE(conduccion::esperar([&] { return !balanza.Esperando(); }));
+    balanza.TimerRespuesta.setInterval(intervalo);
 }
