@@ -78,6 +78,9 @@ Balanza::Balanza(QWidget* formulario, const ControlesBalanza& controles, Configu
     TimerRespuesta.setSingleShot(true);
     TimerRespuesta.setInterval(kEsperaRespuesta);
     connect(&TimerRespuesta, &QTimer::timeout, this, &Balanza::finEspera);
+    TimerPlazo.setSingleShot(true);
+    TimerPlazo.setInterval(ConversacionBalanza::kPlazo);
+    connect(&TimerPlazo, &QTimer::timeout, this, &Balanza::finPlazo);
     TimerSilencio.setSingleShot(true);
     connect(&TimerSilencio, &QTimer::timeout, this, &Balanza::silencio);
     connect(&MSComm1, &MSComm::OnComm, this, &Balanza::MSComm1_OnComm);
@@ -260,7 +263,8 @@ void Balanza::CMdPesar_Click()
         // A closed port (scale not in use, or failed) simply gets no request.
         return;
     }
-    m_conversacion.Pedir();
+    if (m_conversacion.Pedir())
+        TimerPlazo.start();
     // The wait is judged from the latest request.
     TimerRespuesta.start();
 }
@@ -276,6 +280,15 @@ void Balanza::finEspera()
     aplicar(cambio);
 }
 
+void Balanza::finPlazo()
+{
+    MSComm1.Sondear();
+    const ConversacionBalanza::Cambio cambio = m_conversacion.Plazo();
+    if (cambio.prolongar)
+        TimerPlazo.start();
+    aplicar(cambio);
+}
+
 bool Balanza::PesoParaConfirmar()
 {
     // The first confirmation goes on when the scale answers; this one does nothing.
@@ -283,9 +296,9 @@ bool Balanza::PesoParaConfirmar()
         return false;
     m_confirmacion = m_conversacion.Confirmar();
     if (!m_confirmacion) {
-        // The wait ends the confirmation's wait at the latest.
-        if (!TimerRespuesta.isActive())
-            TimerRespuesta.start();
+        // However often the automatic reading asks again, the confirmation
+        // waits no longer than this.
+        TimerPlazo.start();
         QEventLoop espera;
         connect(this, &Balanza::ConfirmacionResuelta, &espera, &QEventLoop::quit);
         while (!m_confirmacion)

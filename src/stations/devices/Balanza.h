@@ -70,6 +70,7 @@ public:
     QTimer Timer1;
     QTimer TimerReapertura;
     QTimer TimerRespuesta; // the wait: runs from the latest request
+    QTimer TimerPlazo;     // the longest a question stays unanswered or a confirmation waits
     QTimer TimerSilencio;  // runs from the last byte that came for a request
 
     // The screen's load: applies the stored scale settings and opens the port
@@ -142,6 +143,8 @@ private:
     void reintentarApertura();
     // The wait ran out.
     void finEspera();
+    // The time limit of a question or a confirmation ran out.
+    void finPlazo();
     // After "Aceptar" of the dialog "Conf. Balanza" opened: a closed port opens.
     void abrirTrasAceptar();
     void avisar(const RuntimeError& falla);

@@ -2,14 +2,17 @@
 #include "platform/runtime/Format.h"
 #include <utility>
 
-void ConversacionBalanza::Pedir()
+bool ConversacionBalanza::Pedir()
 {
     // A fresh question after a wait that ran out: a reply in it may be the late
     // one of that wait.
     if (!m_lector.Abierta())
         m_tardia = m_vencida;
     m_leida = false;
+    // A confirmation waiting keeps the time limit it started.
+    const bool primera = m_lector.Pendientes() == 0 && !m_confirmando;
     m_lector.Pedir();
+    return primera;
 }
 
 ConversacionBalanza::Cambio ConversacionBalanza::Recibir(const QString& bytes)
@@ -31,21 +34,45 @@ ConversacionBalanza::Cambio ConversacionBalanza::FinEspera()
         cambio.prolongar = true;
         return cambio;
     }
-    const bool sinRespuesta = m_lector.Pendientes() > 0;
-    m_lector.Descartar();
-    m_vencida = sinRespuesta;
-    m_tardia = false;
-    if (sinRespuesta) {
-        // No reply to the latest requests: the weight shown before is not theirs,
-        // so it goes and is never confirmed for them.
-        m_leida = false;
-        cambio.kilos = QString();
-        cambio.aviso = kSinRespuesta;
-        m_aviso = Aviso::SinRespuesta;
+    if (m_lector.Pendientes() > 0) {
+        vencer(cambio);
+        return cambio;
     }
+    m_lector.Descartar();
+    m_vencida = false;
+    m_tardia = false;
     if (m_confirmando)
         resolver(cambio, m_leida ? Confirmacion::Registrar : Confirmacion::Rechazar);
     return cambio;
+}
+
+ConversacionBalanza::Cambio ConversacionBalanza::Plazo()
+{
+    Cambio cambio;
+    if (m_lector.Abierta() && m_lector.EnRafaga()) {
+        cambio.prolongar = true;
+        return cambio;
+    }
+    if (m_lector.Abierta() && m_lector.Pendientes() > 0)
+        vencer(cambio);
+    else if (m_confirmando)
+        resolver(cambio, m_leida ? Confirmacion::Registrar : Confirmacion::Rechazar);
+    return cambio;
+}
+
+void ConversacionBalanza::vencer(Cambio& cambio)
+{
+    // No reply to the latest requests: the weight shown before is not theirs, so
+    // it goes and is never confirmed for them.
+    m_lector.Descartar();
+    m_vencida = true;
+    m_tardia = false;
+    m_leida = false;
+    cambio.kilos = QString();
+    cambio.aviso = kSinRespuesta;
+    m_aviso = Aviso::SinRespuesta;
+    if (m_confirmando)
+        resolver(cambio, Confirmacion::Rechazar);
 }
 
 std::optional<ConversacionBalanza::Confirmacion> ConversacionBalanza::Confirmar()

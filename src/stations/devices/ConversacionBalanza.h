@@ -15,7 +15,9 @@
 // reading left shown when the scale also answers the request after it. At the
 // end of the wait the weight field holds the scale's last whole reply read
 // within it; when no reply answered the latest requests, it is emptied and the
-// status line says "La balanza no responde".
+// status line says "La balanza no responde". An automatic reading that asks
+// faster than the wait would keep it running for ever: a question unanswered for
+// kPlazo ends so all the same.
 //
 // What no rule tells apart: a reply that comes late for a request whose wait ran
 // out, while the next request waits, followed by no reply to that next request.
@@ -25,13 +27,13 @@
 // Pesada" waits for the wait's end, so when the scale does answer the new
 // request too, its reply, not the late one, is recorded.
 //
-// Confirming. While a request waits unanswered (or, after a wait that ran out,
-// while the next wait runs), the weight field holds nothing newer than the
-// request, so the confirmation waits: it records the answer that comes within
-// the wait, or is refused with kPesoNoRecibido and records nothing. A
-// confirmation that goes ahead ends the question: what the scale sends after
-// it, for the requests before it, answers nothing and never fills the weight
-// field for the next piece.
+// Confirming. While a request waits unanswered, the weight field holds nothing
+// as new as the request, so the confirmation waits (so it does, to the wait's
+// end, in the wait after one that ran out): it records the answer that comes
+// within the wait, or is refused with kPesoNoRecibido and records nothing. A
+// confirmation that goes ahead ends the question: what the scale sends after it
+// for the requests before it answers nothing and never fills the weight field
+// for the next piece.
 #include "LectorBalanza.h"
 #include <QString>
 #include <optional>
@@ -48,6 +50,9 @@ public:
 
     // The wait, from the latest request, in milliseconds.
     static constexpr int kEspera = 2000;
+    // The longest a question stays unanswered, and a confirmation waits, however
+    // often the automatic reading asks again (each request starts the wait anew).
+    static constexpr int kPlazo = 2 * kEspera;
 
     enum class Confirmacion {
         Registrar, // the weight field holds the weight to record
@@ -65,16 +70,22 @@ public:
         std::optional<Confirmacion> confirmacion; // a confirmation that waited may go on, or not
     };
 
-    // A request went out: the caller starts the wait again.
-    void Pedir();
+    // A request went out: the caller starts the wait again, and the time limit
+    // (kPlazo) when this is true (the first request of a question unanswered,
+    // while no confirmation waits).
+    bool Pedir();
     // What the port read; the caller starts the quiet again while EnRafaga().
     Cambio Recibir(const QString& bytes);
     // The line went quiet.
     Cambio Silencio();
     // The wait ran out (a reply under way makes it start again).
     Cambio FinEspera();
+    // The time limit ran out: requests still unanswered go as at the wait's end,
+    // and a confirmation waiting goes on with what the field holds.
+    Cambio Plazo();
     // The operator confirms the weight: at once, or nothing while the answer is
-    // awaited (the Cambio of a later event then carries it).
+    // awaited (the caller then starts the time limit; the Cambio of a later event
+    // carries the answer).
     std::optional<Confirmacion> Confirmar();
     // The port was opened again or lost: the requests waiting go unanswered and
     // a confirmation waiting is refused.
@@ -98,6 +109,8 @@ private:
     // one that ran out.
     bool pendiente() const;
     void resolver(Cambio& cambio, Confirmacion confirmacion);
+    // The requests waiting go unanswered: the weight shown before goes.
+    void vencer(Cambio& cambio);
     // The question ends: nothing more answers it.
     void cerrar();
 

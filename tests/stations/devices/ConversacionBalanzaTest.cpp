@@ -43,11 +43,14 @@ public:
     {
         avanzar(p.t);
         if (p.evento == "P") {
-            m_conversacion.Pedir();
+            if (m_conversacion.Pedir())
+                m_plazo = p.t + ConversacionBalanza::kPlazo;
             m_espera = p.t + ConversacionBalanza::kEspera;
         } else if (p.evento == "C") {
             if (const auto c = m_conversacion.Confirmar())
                 confirmar(*c);
+            else
+                m_plazo = p.t + ConversacionBalanza::kPlazo;
         } else if (p.evento != "-") {
             aplicar(m_conversacion.Recibir(QString::fromLatin1(p.evento.data(), qsizetype(p.evento.size()))));
             if (m_conversacion.EnRafaga())
@@ -56,24 +59,31 @@ public:
     }
 
 private:
-    // Fires the ticks due by `t`, in order.
+    // Fires the ticks due by `t`, in order (the quiet first, then the wait, then
+    // the time limit, when they fall together).
     void avanzar(int t)
     {
         for (;;) {
-            const bool silencio = m_silencio && *m_silencio <= t && (!m_espera || *m_silencio <= *m_espera);
-            const bool espera = !silencio && m_espera && *m_espera <= t;
-            if (silencio) {
-                m_silencio.reset();
+            std::optional<int>* primero = nullptr;
+            for (std::optional<int>* reloj : {&m_silencio, &m_espera, &m_plazo})
+                if (*reloj && **reloj <= t && (!primero || **reloj < **primero))
+                    primero = reloj;
+            if (!primero)
+                return;
+            const int ahora = **primero;
+            primero->reset();
+            if (primero == &m_silencio) {
                 aplicar(m_conversacion.Silencio());
-            } else if (espera) {
-                const int ahora = *m_espera;
-                m_espera.reset();
+            } else if (primero == &m_espera) {
                 const ConversacionBalanza::Cambio c = m_conversacion.FinEspera();
                 if (c.prolongar)
                     m_espera = ahora + ConversacionBalanza::kEspera;
                 aplicar(c);
             } else {
-                return;
+                const ConversacionBalanza::Cambio c = m_conversacion.Plazo();
+                if (c.prolongar)
+                    m_plazo = ahora + ConversacionBalanza::kPlazo;
+                aplicar(c);
             }
         }
     }
@@ -103,6 +113,7 @@ private:
     ConversacionBalanza m_conversacion;
     std::optional<int> m_silencio;
     std::optional<int> m_espera;
+    std::optional<int> m_plazo;
 };
 
 // Eight replies "   00061n\r\n" written together.
@@ -184,6 +195,19 @@ const std::vector<Secuencia>& secuencias()
          {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {200, "C", ""}, {250, "   000600", ""},
           {400, "-", ""}},
          {"50"}},
+        // The automatic reading asks faster than the wait: a question unanswered
+        // for the time limit ends all the same, and so does a confirmation's wait.
+        {"automatic reading every second, and the scale falls silent",
+         {{0, "P", ""}, {30, "   000100", ""}, {100, "-", "10"}, {1000, "P", "10"}, {2000, "P", "10"},
+          {3000, "P", "10"}, {4000, "P", "10"}, {4900, "-", "10"}, {5000, "-", "", kNoResponde},
+          {5000, "P", "", kNoResponde}, {6000, "P", "", kNoResponde}, {6030, "   000200", "", kNoResponde},
+          {6100, "-", "20"}}},
+        {"a confirmation after a late reply while the automatic reading keeps asking",
+         {{0, "P", ""}, {2000, "-", "", kNoResponde}, {2400, "P", "", kNoResponde}, {2500, "   001111", "", kNoResponde},
+          {2600, "-", "111,1"}, {2700, "C", "111,1"}, {3400, "P", "111,1"}, {3430, "   002222", "111,1"},
+          {4400, "P", "222,2"}, {4430, "   003333", "222,2"}, {5400, "P", "333,3"}, {5430, "   004444", "333,3"},
+          {6400, "P", "444,4"}, {6430, "   005555", "444,4"}, {6500, "-", "555,5"}, {6800, "-", ""}},
+         {"555,5"}},
         // Eight requests 5 ms apart, all answered in one burst.
         {"eight replies in flight",
          {{0, "P", ""}, {5, "P", ""}, {10, "P", ""}, {15, "P", ""}, {20, "P", ""}, {25, "P", ""}, {30, "P", ""},
