@@ -1,6 +1,8 @@
 // Recording a weighed output piece of the run: "Confirma Pesada".
 #include "frmCuartDesp.h"
 #include "stations/comun/RegistroPesada.h"
+#include "stations/devices/Balanza.h"
+#include "stations/devices/frmProps.h" // Balanza.h converts its dialog pointer inline
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/EventosDiferidos.h"
@@ -32,6 +34,12 @@ void frmCuartDesp::CmdAgregar_Click()
     ui::ReentryGuard guardia(m_confirmando);
     if (!guardia.entered())
         return;
+    // A request to the scale still waiting: its answer, or no weight at all, never
+    // the one shown before it.
+    if (!balanza().PesoParaConfirmar()) {
+        enfocar(txtfields[2]);
+        return;
+    }
     // Events run once, at the end, while the guard above still turns a second
     // confirmation away.
     EventosDiferidos eventos(gDB());

@@ -141,6 +141,10 @@ void frmCuartDesp::CmdFinalizar_Click()
     }
     ui::MsgBox(QStringLiteral("Finalizado correctamente!"), ui::vbInformation, QStringLiteral("Aviso"));
     CmdInicializa_Click();
+    // A weight shown for the finished run (read, typed or taken from its grid)
+    // belongs to none of the next.
+    txtfields[2]->clear();
+    m_pesoCopiado = false;
     CmdNueva_Click();
     // "Nueva " answered No leaves the finished run on show: nothing more is entered into it.
     MensajeFinalizado();

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,7 +77,10 @@ Balanza::Balanza(QWidget* formulario, const ControlesBalanza& controles, Configu
     connect(&TimerReapertura, &QTimer::timeout, this, &Balanza::reintentarApertura);
     TimerRespuesta.setSingleShot(true);
     TimerRespuesta.setInterval(kEsperaRespuesta);
-    connect(&TimerRespuesta, &QTimer::timeout, this, &Balanza::sinRespuesta);
+    connect(&TimerRespuesta, &QTimer::timeout, this, &Balanza::finEspera);
+    TimerPlazo.setSingleShot(true);
+    TimerPlazo.setInterval(ConversacionBalanza::kPlazo);
+    connect(&TimerPlazo, &QTimer::timeout, this, &Balanza::finPlazo);
     TimerSilencio.setSingleShot(true);
     connect(&TimerSilencio, &QTimer::timeout, this, &Balanza::silencio);
     connect(&MSComm1, &MSComm::OnComm, this, &Balanza::MSComm1_OnComm);
@@ -247,10 +251,10 @@ void Balanza::GrabaBalanza()
 void Balanza::CMdPesar_Click()
 {
     try {
-        // With no request waiting, what the port holds (the rest of a reply whose
-        // wait ran out, noise) answers nothing: it goes before the request, where
-        // it drops nothing that answers it.
-        if (m_lector.Pendientes() == 0) {
+        // With no request unanswered, what the port holds (the rest of a reply
+        // whose wait ran out, noise) answers nothing: it goes before the request,
+        // where it drops nothing that answers it.
+        if (m_conversacion.Pendientes() == 0) {
             MSComm1.setInBufferCount(0);
             TimerSilencio.stop();
         }
@@ -259,25 +263,51 @@ void Balanza::CMdPesar_Click()
         // A closed port (scale not in use, or failed) simply gets no request.
         return;
     }
-    m_lector.Pedir();
-    // The wait runs from the first request still unanswered.
-    if (!TimerRespuesta.isActive())
-        TimerRespuesta.start();
+    if (m_conversacion.Pedir())
+        TimerPlazo.start();
+    // The wait is judged from the latest request.
+    TimerRespuesta.start();
 }
 
-void Balanza::sinRespuesta()
+void Balanza::finEspera()
 {
     // A busy event loop is no silent scale: what the driver holds is taken first,
     // and a reply under way is read when the line goes quiet.
     MSComm1.Sondear();
-    if (m_lector.EnRafaga()) {
+    const ConversacionBalanza::Cambio cambio = m_conversacion.FinEspera();
+    if (cambio.prolongar)
         TimerRespuesta.start();
-        return;
+    aplicar(cambio);
+}
+
+void Balanza::finPlazo()
+{
+    MSComm1.Sondear();
+    const ConversacionBalanza::Cambio cambio = m_conversacion.Plazo();
+    if (cambio.prolongar)
+        TimerPlazo.start();
+    aplicar(cambio);
+}
+
+bool Balanza::PesoParaConfirmar()
+{
+    // The first confirmation goes on when the scale answers; this one does nothing.
+    if (m_conversacion.ConfirmacionEnEspera())
+        return false;
+    m_confirmacion = m_conversacion.Confirmar();
+    if (!m_confirmacion) {
+        // However often the automatic reading asks again, the confirmation
+        // waits no longer than this.
+        TimerPlazo.start();
+        QEventLoop espera;
+        connect(this, &Balanza::ConfirmacionResuelta, &espera, &QEventLoop::quit);
+        while (!m_confirmacion)
+            espera.exec();
     }
-    descartarRespuestas();
-    m_sinRespuesta = true;
-    estado(kSinRespuesta);
-    kilos->clear();
+    if (*m_confirmacion == ConversacionBalanza::Confirmacion::Registrar)
+        return true;
+    ui::MsgBox(ConversacionBalanza::kPesoNoRecibido, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+    return false;
 }
 
 void Balanza::Timer1_Timer()
@@ -324,9 +354,9 @@ void Balanza::recibirRespuesta()
     } catch (const RuntimeError&) {
         return;
     }
-    mostrar(m_lector.Recibir(bytes));
+    aplicar(m_conversacion.Recibir(bytes));
     // The reply ends where the line goes quiet.
-    if (m_lector.EnRafaga())
+    if (m_conversacion.EnRafaga())
         TimerSilencio.start(intervaloSilencio());
 }
 
@@ -336,7 +366,7 @@ void Balanza::silencio()
     // first, and when anything came the quiet starts again from it.
     MSComm1.Sondear();
     if (!TimerSilencio.isActive())
-        mostrar(m_lector.Silencio());
+        aplicar(m_conversacion.Silencio());
 }
 
 int Balanza::intervaloSilencio() const
@@ -349,48 +379,27 @@ int Balanza::intervaloSilencio() const
 
 void Balanza::descartarRespuestas()
 {
-    m_lector.Descartar();
     TimerSilencio.stop();
+    aplicar(m_conversacion.Descartar());
 }
 
-void Balanza::mostrar(const std::vector<LectorBalanza::Respuesta>& respuestas)
+void Balanza::aplicar(const ConversacionBalanza::Cambio& cambio)
 {
-    if (respuestas.empty())
-        return;
-    // Every request waiting was answered: the wait ends.
-    if (m_lector.Pendientes() == 0)
-        TimerRespuesta.stop();
-    for (const LectorBalanza::Respuesta& respuesta : respuestas)
-        mostrarRespuesta(respuesta);
-    emit RespuestaLeida();
-}
-
-void Balanza::mostrarRespuesta(const LectorBalanza::Respuesta& respuesta)
-{
-    // The scale answered: a "no responde" line goes.
-    if (m_sinRespuesta) {
-        m_sinRespuesta = false;
+    // Only its own word leaves the status line (another event told since stays).
+    if (cambio.quitarAviso && lblDesc->text().startsWith(QStringLiteral("Estado:") + *cambio.quitarAviso))
         lblDesc->clear();
+    if (cambio.aviso)
+        estado(*cambio.aviso);
+    if (cambio.kilos)
+        kilos->setText(*cambio.kilos);
+    if (cambio.pesoLeido)
+        emit PesoLeido();
+    if (cambio.leida)
+        emit RespuestaLeida();
+    if (cambio.confirmacion) {
+        m_confirmacion = cambio.confirmacion;
+        emit ConfirmacionResuelta();
     }
-    if (respuesta.tipo != LectorBalanza::Tipo::Lectura) {
-        // No weight for this request: the one shown before is not confirmed again.
-        kilos->clear();
-        if (respuesta.tipo == LectorBalanza::Tipo::Blancos)
-            return;
-        // A burst of bad replies is told once.
-        if (!m_lecturaInvalida)
-            estado(kLecturaInvalida);
-        m_lecturaInvalida = true;
-        return;
-    }
-    if (m_lecturaInvalida) {
-        m_lecturaInvalida = false;
-        // A good reading ends the burst: its word goes (another event told since stays).
-        if (lblDesc->text().startsWith(QStringLiteral("Estado:") + kLecturaInvalida))
-            lblDesc->clear();
-    }
-    kilos->setText(OperatorText(Variant(respuesta.kilos)));
-    emit PesoLeido();
 }
 
 void Balanza::alPerderPuerto(const RuntimeError& falla)

@@ -11,17 +11,18 @@
 // Protocol: the request is the single byte 5 (ENQ). A reply ends where the line
 // goes quiet (TimerSilencio, a few characters' time), and LectorBalanza reads what
 // came between a request and that silence, all or nothing (it says what a reply
-// is). What the port holds when a request goes out with none waiting answers
-// nothing and is emptied first; what comes after a request's wait ran out answers
-// nothing either. A reading goes into the weight field; what is no whole reply, a
-// reply of blanks and a request left unanswered empty it, so the field holds the
-// reading of the last request or nothing, never an older weight.
+// is). ConversacionBalanza holds the rest of the conversation: each request
+// starts the wait (TimerRespuesta) again, a reply answers every request waiting,
+// the weight field holds the last whole reply of the wait or nothing, and "Confirma
+// Pesada" waits for the answer of a request still waiting (PesoParaConfirmar).
+// It says what no rule tells apart: a late reply followed by no reply to the
+// next request, which is shown and confirmed as that request's reading.
 //
 // A port that cannot be opened, or that fails or vanishes while open, is closed
 // and the operator told once; the scale then tries it again every few seconds
 // without a word until it opens, or until the operator opens it anew.
 #include "ControlesBalanza.h"
-#include "LectorBalanza.h"
+#include "ConversacionBalanza.h"
 #include "platform/serial/MSComm.h"
 #include <QObject>
 #include <QPointer>
@@ -48,17 +49,17 @@ public:
     static inline const QString kSegundos = QStringLiteral("UsaBalanzaMenudenciasSegundo");
 
     // The status line's word for a reply that is no reading.
-    static inline const QString kLecturaInvalida = QStringLiteral("Lectura de balanza no válida");
+    static inline const QString kLecturaInvalida = ConversacionBalanza::kLecturaInvalida;
 
     static constexpr int kIntervaloInicial = 5000;    // Timer1 until the settings are read
     static constexpr int kIntervaloMaximo = 65535;    // the longest period the timer is given
     static constexpr int kIntervaloReapertura = 3000; // between quiet attempts on a failed port
-    static constexpr int kEsperaRespuesta = 2000;     // a request unanswered this long: the scale is silent
+    static constexpr int kEsperaRespuesta = ConversacionBalanza::kEspera;    // from the latest request: the scale's replies to it are read
     // The shortest quiet that ends a reply: a USB adapter hands the bytes of one
     // reply over in slices up to 16 ms apart. At low speeds ten characters' time.
     static constexpr int kSilencioMinimo = 50;
     // The status line's word for a scale that does not answer.
-    static inline const QString kSinRespuesta = QStringLiteral("La balanza no responde");
+    static inline const QString kSinRespuesta = ConversacionBalanza::kSinRespuesta;
 
     // `formulario` is the screen: the parent of the port dialog. Every control and
     // both services are required.
@@ -68,7 +69,8 @@ public:
     MSComm MSComm1;
     QTimer Timer1;
     QTimer TimerReapertura;
-    QTimer TimerRespuesta; // runs from a request until it is answered
+    QTimer TimerRespuesta; // the wait: runs from the latest request
+    QTimer TimerPlazo;     // the longest a question stays unanswered or a confirmation waits
     QTimer TimerSilencio;  // runs from the last byte that came for a request
 
     // The screen's load: applies the stored scale settings and opens the port
@@ -98,6 +100,17 @@ public:
     // place, a closed port stays closed unless the scale is waiting for it.
     void AplicarPropiedades();
 
+    // "Confirma Pesada" of either station asks this first, before it reads the
+    // weight field. True: the field holds the weight to record (no request waits,
+    // or the answer came; events ran meanwhile). False: nothing may be recorded
+    // now: the scale gave no weight for the request waiting (the operator is told)
+    // or an earlier confirmation is still waiting for it.
+    bool PesoParaConfirmar();
+    // A request's wait runs.
+    bool Esperando() const { return m_conversacion.Esperando(); }
+    // A confirmation waits for the scale's answer.
+    bool ConfirmacionEnEspera() const { return m_conversacion.ConfirmacionEnEspera(); }
+
     // Whether the automatic reading is switched on (it ticks only with a period above 0).
     bool Timer1Enabled() const { return m_timer1Habilitado; }
     // The port dialog while it is open.
@@ -108,6 +121,8 @@ signals:
     void PesoLeido();
     // What came for a request was read (a reading, a reply of blanks or a refusal).
     void RespuestaLeida();
+    // A confirmation waiting for the scale may go on, or not.
+    void ConfirmacionResuelta();
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -123,12 +138,13 @@ private:
     int intervaloSilencio() const;
     // Forgets the requests waiting and what came for them (port reopened or lost).
     void descartarRespuestas();
-    void mostrar(const std::vector<LectorBalanza::Respuesta>& respuestas);
-    void mostrarRespuesta(const LectorBalanza::Respuesta& respuesta);
+    void aplicar(const ConversacionBalanza::Cambio& cambio);
     void alPerderPuerto(const RuntimeError& falla);
     void reintentarApertura();
-    // No reply in time: the old weight goes, so it is never confirmed again.
-    void sinRespuesta();
+    // The wait ran out.
+    void finEspera();
+    // The time limit of a question or a confirmation ran out.
+    void finPlazo();
     // After "Aceptar" of the dialog "Conf. Balanza" opened: a closed port opens.
     void abrirTrasAceptar();
     void avisar(const RuntimeError& falla);
@@ -140,15 +156,14 @@ private:
     Configuracion m_configuracion;
     QPointer<frmProps> m_props;
 
-    LectorBalanza m_lector;
+    ConversacionBalanza m_conversacion;
+    std::optional<ConversacionBalanza::Confirmacion> m_confirmacion; // what a waiting confirmation was told
     bool m_timer1Habilitado = false;
     bool m_abrirPedido = false;  // the port is meant to be open: a failure is retried
     bool m_falloAvisado = false; // the operator has been told of the current failure
     bool m_avisando = false;     // a failure box is on screen
     bool m_mostrandoError = false; // a port-event error box is on screen
     bool m_abriendo = false;
-    bool m_lecturaInvalida = false; // the last reply was refused and the status line says so
-    bool m_sinRespuesta = false;    // the status line says the scale does not answer
 
     // The scale settings as the screen started with them: only what the operator
     // changed is stored, so one station does not overwrite another's choice.

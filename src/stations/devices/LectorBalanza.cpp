@@ -98,20 +98,30 @@ void LectorBalanza::Pedir()
 {
     if (m_pendientes == 0)
         m_rafaga.clear();
+    m_abierta = true;
     ++m_pendientes;
+}
+
+qsizetype LectorBalanza::Limite() const
+{
+    return std::max(kRafagaMaxima, qsizetype(m_pendientes) * kRespuestaMasLarga);
 }
 
 std::vector<LectorBalanza::Respuesta> LectorBalanza::Recibir(const QString& bytes)
 {
-    if (m_pendientes == 0)
+    if (!m_abierta)
         return {};
     m_rafaga += bytes;
-    if (m_rafaga.size() <= kRafagaMaxima)
+    if (m_rafaga.size() <= Limite())
         return {};
-    // No scale answers requests with this much: the requests go unanswered, and
-    // the rest of it, until the line goes quiet, answers nothing.
+    // No scale answers the requests waiting with this much: they go unanswered,
+    // and the rest of it, until the line goes quiet, answers nothing. With none
+    // waiting it is dropped without a word.
+    const bool pedida = m_pendientes > 0;
     Respuesta rechazo{Tipo::NoValida, m_rafaga, Money()};
     Descartar();
+    if (!pedida)
+        return {};
     return {rechazo};
 }
 
@@ -120,24 +130,24 @@ std::vector<LectorBalanza::Respuesta> LectorBalanza::Silencio()
     if (m_rafaga.isEmpty())
         return {};
     const QString rafaga = std::exchange(m_rafaga, QString());
+    // Whatever came answers every request waiting: a whole reply, and damage too
+    // (how many requests it answered is past knowing).
+    const bool pedida = std::exchange(m_pendientes, 0) > 0;
     std::optional<std::vector<Respuesta>> respuestas = Descomponer(rafaga);
-    if (!respuestas) {
-        // Damage: no part of it is a reading, and the requests it answered (how
-        // many is past knowing) wait no more.
-        m_pendientes = 0;
-        return {Respuesta{Tipo::NoValida, rafaga, Money()}};
-    }
-    // Replies beyond the requests waiting came first: they answer none of them.
-    const auto contestadas = std::min<std::size_t>(respuestas->size(), std::size_t(m_pendientes));
-    respuestas->erase(respuestas->begin(), respuestas->end() - qsizetype(contestadas));
-    m_pendientes -= int(contestadas);
-    return *respuestas;
+    if (respuestas)
+        return *respuestas;
+    // A burst after the requests were answered that is no whole reply (a stray
+    // byte, the line end of a reply the silence split) answers nothing.
+    if (!pedida)
+        return {};
+    return {Respuesta{Tipo::NoValida, rafaga, Money()}};
 }
 
 void LectorBalanza::Descartar()
 {
     m_rafaga.clear();
     m_pendientes = 0;
+    m_abierta = false;
 }
 
 std::optional<std::vector<LectorBalanza::Respuesta>> LectorBalanza::Descomponer(const QString& rafaga)

@@ -3,6 +3,8 @@
 // deleting and rewriting one, and the edit mode's write-back.
 #include "frmEmpaque2024.h"
 #include "OrdenEmpaque.h"
+#include "stations/devices/Balanza.h"
+#include "stations/devices/frmProps.h" // Balanza.h converts its dialog pointer inline
 #include "controls/ColorVB.h"
 #include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
@@ -207,6 +209,12 @@ void frmEmpaque2024::cargaTropa()
 
 void frmEmpaque2024::CmdAgregar_Click()
 {
+    // A request to the scale still waiting: its answer, or no weight at all, never
+    // the one shown before it.
+    if (!balanza().PesoParaConfirmar()) {
+        enfocar(txtfields[2]);
+        return;
+    }
     RegistroPesada::Pesada pesada;
     pesada.preparacion = campo(QStringLiteral("IdPreparacion"))->text();
     pesada.producto = campo(QStringLiteral("Categoria"))->text();

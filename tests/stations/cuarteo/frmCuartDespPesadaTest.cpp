@@ -92,6 +92,32 @@ TEST_F(Pesada, LaBalanzaSoloDaPesosQueMando)
     }
 }
 
+// The scale answers what the operator asked, on the real port: a second request
+// beside an unanswered one, a reply after its wait ran out, "Confirma Pesada"
+// while a request waits. The weight field after every step, and what is recorded.
+TEST_F(Pesada, LaBalanzaContestaLoQueSePidio)
+{
+    BalanzaDePantalla balanza(cn);
+    frmCuartDesp& p = abrir();
+    ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
+    for (const ConversacionEnPuerto& c : conversacionesBalanza()) {
+        SCOPED_TRACE(c.caso);
+        campo(3)->setText(QStringLiteral("10110"));
+        const long antes = piezasDe(2);
+        if (c.registrado && !*c.registrado)
+            dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido);
+        conversar(p.balanza(), balanza.simulada, c, [&] { p.CmdAgregar->click(); });
+        if (!c.registrado)
+            continue;
+        if (!*c.registrado) {
+            EXPECT_EQ(piezasDe(2), antes);
+            continue;
+        }
+        EXPECT_EQ(piezasDe(2), antes + 1);
+        EXPECT_EQ(ultima("KG"), QString::fromLatin1(c.registrado).replace(u',', u'.'));
+    }
+}
+
 // A weight stored by "Reimprimir/Modificar" belongs to the corrected row: the
 // next "Confirma Pesada" records no second piece with it.
 TEST_F(Pesada, ElPesoCorregidoNoGrabaOtraPieza)

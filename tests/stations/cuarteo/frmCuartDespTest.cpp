@@ -477,12 +477,15 @@ TEST_F(PantallaCuarteo, FinalizarCierraLaOrdenOAvisaQueNoExiste)
     control<QPushButton>("CmdFinalizar")->click();
 
     txtfields(6)->setText(QStringLiteral("2"));
+    clic(1); // a weight taken from the grid
+    ASSERT_FALSE(txtfields(2)->text().isEmpty());
     dialogos.expectMessage(ui::vbYes, QStringLiteral("preparacion 2"))
         .expectMessage(ui::vbOK, QStringLiteral("Finalizado correctamente!"))
         .expectMessage(ui::vbNo, QStringLiteral("Inicia un nuevo proceso"));
     control<QPushButton>("CmdFinalizar")->click();
     EXPECT_FALSE(valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = 2")).isNull());
     EXPECT_EQ(lineas(), 0); // "Cancelar" ran before the question of "Nueva "
+    EXPECT_EQ(txtfields(2)->text(), QString()); // no weight of the finished run is left
 }
 
 TEST_F(PantallaCuarteo, CadaCambioDePiezasLlevaElUsuarioDeLaSesion)

@@ -143,3 +143,157 @@ inline void entregar(Balanza& balanza, BalanzaSimulada& simulada, const EntregaB
         EXPECT_EQ(balanza.kilos->text(), QString::fromLatin1(paso.kilos)) << paso.bytes.toHex(' ').constData();
     }
 }
+
+// One step of a conversation with the scale on the real port: PESAR, a tick of the
+// automatic reading, what the scale writes, the wait running out, "Confirma
+// Pesada". Each starts when the one before is done, and that is told by the
+// program's events (the reply read, the bytes taken, the wait over, the click
+// returned), never by the clock: the wait runs out only when a step ends it.
+struct PasoConversacion {
+    enum Que { Pesar, Tic, Escribe, Vence, Confirma } que;
+    const char* kilos = "";  // the weight field once the step is done
+    QByteArray bytes = {};   // what the scale writes
+    bool leida = true;       // (Escribe) it is read; false: it answers nothing
+    bool resuelve = false;   // it lets a confirmation waiting for the scale go on
+    bool noResponde = false; // the status line says the scale does not answer
+};
+
+struct ConversacionEnPuerto {
+    const char* caso;
+    std::vector<PasoConversacion> pasos;
+    // The weight "Confirma Pesada" recorded ("" when it was refused); nullptr: no confirmation.
+    const char* registrado;
+};
+
+inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
+{
+    using P = PasoConversacion;
+    static const QByteArray k612 = "   000612\r\n";
+    static const QByteArray k1111 = "   001111\r\n";
+    static const QByteArray k2222 = "   002222\r\n";
+    static const QByteArray k500 = "   000500\r\n";
+    static const QByteArray k777 = "   000777\r\n";
+    static QByteArray ocho;
+    if (ocho.isEmpty())
+        for (int i = 1; i <= 8; ++i)
+            ocho += "   00061" + QByteArray::number(i) + "\r\n";
+    static const std::vector<ConversacionEnPuerto> tabla = {
+        {"PESAR twice, the scale answers once",
+         {{P::Pesar}, {P::Pesar}, {P::Escribe, "61,2", k612}, {P::Vence, "61,2"}, {P::Confirma, ""}}, "61,2"},
+        {"a tick of the automatic reading next to PESAR, one reply",
+         {{P::Pesar}, {P::Tic}, {P::Escribe, "61,2", k612}, {P::Vence, "61,2"}, {P::Confirma, ""}}, "61,2"},
+        {"a late reply, then the reply to the next request",
+         {{P::Pesar},
+          {P::Vence, "", {}, true, false, true},
+          {P::Pesar, "", {}, true, false, true},
+          {P::Escribe, "111,1", k1111},
+          {P::Escribe, "222,2", k2222},
+          {P::Vence, "222,2"},
+          {P::Confirma, ""}},
+         "222,2"},
+        {"a late reply, confirmed before the reply to the next request",
+         {{P::Pesar},
+          {P::Vence, "", {}, true, false, true},
+          {P::Pesar, "", {}, true, false, true},
+          {P::Escribe, "111,1", k1111},
+          {P::Confirma, "111,1"},
+          {P::Escribe, "222,2", k2222},
+          {P::Vence, "", {}, true, true}},
+         "222,2"},
+        {"Confirma Pesada while a request waits",
+         {{P::Pesar},
+          {P::Escribe, "50", k500},
+          {P::Pesar, "50"},
+          {P::Pesar, "50"},
+          {P::Confirma, "50"},
+          {P::Escribe, "", k777, true, true},
+          {P::Escribe, "", k777, false}},
+         "77,7"},
+        {"Confirma Pesada while a request waits, and no answer",
+         {{P::Pesar}, {P::Escribe, "50", k500}, {P::Pesar, "50"}, {P::Confirma, "50"},
+          {P::Vence, "", {}, true, true, true}},
+         ""},
+        {"eight replies in flight",
+         {{P::Pesar}, {P::Pesar}, {P::Pesar}, {P::Pesar}, {P::Pesar}, {P::Pesar}, {P::Pesar}, {P::Pesar},
+          {P::Escribe, "61,8", ocho}},
+         nullptr},
+    };
+    return tabla;
+}
+
+// Runs the steps on the scale, checking the weight field and the status line after
+// each; `confirmar` is the operator's click on "Confirma Pesada".
+inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const ConversacionEnPuerto& c,
+                      const std::function<void()>& confirmar)
+{
+    const int intervalo = balanza.TimerRespuesta.interval();
+    constexpr int kDia = 24 * 3600 * 1000;
+    balanza.TimerRespuesta.setInterval(kDia);
+    balanza.lblDesc->clear();
+    bool leida = false, tomada = false, clicTerminado = true, enCurso = false;
+    std::size_t i = 0;
+    std::function<bool()> hecho;
+    auto c1 = QObject::connect(&balanza, &Balanza::RespuestaLeida, [&] { leida = true; });
+    auto c2 = QObject::connect(&balanza.MSComm1, &MSComm::OnComm, [&] { tomada = true; });
+    QTimer motor;
+    motor.setInterval(2);
+    QObject::connect(&motor, &QTimer::timeout, [&] {
+        if (enCurso) {
+            if (!hecho())
+                return;
+            const PasoConversacion& p = c.pasos[i];
+            EXPECT_EQ(balanza.kilos->text(), QString::fromLatin1(p.kilos)) << "step " << i;
+            EXPECT_EQ(balanza.lblDesc->text().contains(Balanza::kSinRespuesta), p.noResponde) << "step " << i;
+            ++i;
+            enCurso = false;
+        }
+        if (i == c.pasos.size())
+            return;
+        const PasoConversacion& p = c.pasos[i];
+        enCurso = true;
+        std::function<bool()> listo = [] { return true; };
+        switch (p.que) {
+        case PasoConversacion::Pesar: balanza.CMdPesar_Click(); break;
+        case PasoConversacion::Tic: balanza.Timer1_Timer(); break;
+        case PasoConversacion::Escribe:
+            leida = tomada = false;
+            simulada.enviar(p.bytes);
+            if (p.leida)
+                listo = [&] { return leida; };
+            else
+                listo = [&] {
+                    return tomada && balanza.MSComm1.InBufferCount() == 0 && !balanza.TimerSilencio.isActive();
+                };
+            break;
+        case PasoConversacion::Vence:
+            balanza.TimerRespuesta.start(1);
+            listo = [&] {
+                if (balanza.Esperando())
+                    return false;
+                balanza.TimerRespuesta.setInterval(kDia);
+                return true;
+            };
+            break;
+        case PasoConversacion::Confirma:
+            clicTerminado = false;
+            // As the operator's click: from the event loop, so the steps after it
+            // run while it waits for the scale.
+            QTimer::singleShot(0, &balanza, [&] {
+                confirmar();
+                clicTerminado = true;
+            });
+            listo = [&] { return clicTerminado || balanza.ConfirmacionEnEspera(); };
+            break;
+        }
+        hecho = p.resuelve ? std::function<bool()>([&, listo] { return listo() && clicTerminado; }) : listo;
+    });
+    motor.start();
+    EXPECT_TRUE(conduccion::esperar([&] { return i == c.pasos.size() && clicTerminado; }, 60000)) << "stopped at step " << i;
+    motor.stop();
+    QObject::disconnect(c1);
+    QObject::disconnect(c2);
+    // The next conversation starts with no wait running.
+    balanza.TimerRespuesta.start(1);
+    EXPECT_TRUE(conduccion::esperar([&] { return !balanza.Esperando(); }));
+    balanza.TimerRespuesta.setInterval(intervalo);
+}

@@ -409,8 +409,12 @@ TEST(LectorBalanza, WhatTheOperatorMetReadsTheReplySentOrNothing)
         {"a reply nobody asked for", {"   012345", "Q", "P", "   067890", "Q"}, {"peso 6789"}},
         {"two requests in flight", {"P", "P", "   002567\r\n   00", "1234\r\n", "Q"}, {"peso 256.7", "peso 123.4"}},
         {"two requests, the replies apart", {"P", "P", "   002567", "Q", "   001234", "Q"}, {"peso 256.7", "peso 123.4"}},
-        {"a late reply before the reply asked for: the last one answers",
-         {"P", "   002567   001234", "Q"}, {"peso 123.4"}},
+        {"a late reply before the reply asked for: both read, the last one is the reading",
+         {"P", "   002567   001234", "Q"}, {"peso 256.7", "peso 123.4"}},
+        {"a reply after the request was answered, while its wait runs",
+         {"P", "   002567", "Q", "   001234", "Q"}, {"peso 256.7", "peso 123.4"}},
+        {"bytes after the request was answered that are no reply answer nothing",
+         {"P", "   002567", "Q", "  00", "Q", "P", "   000100", "Q"}, {"peso 256.7", "peso 10"}},
         {"the line goes quiet before the line end: the reading, then nothing",
          {"P", "   001234\r", "Q", "\n", "Q", "P", "   000100", "Q"}, {"peso 123.4", "peso 10"}},
         {"a line end inside the digits", {"P", "   02\r567", "Q"}, {kNoValida}},
@@ -422,7 +426,20 @@ TEST(LectorBalanza, WhatTheOperatorMetReadsTheReplySentOrNothing)
         {"a leading '-' completes at nine", {"P", "-00000055", "Q"}, {"peso -5.5"}},
         {"a second sign", {"P", "-0-000055", "Q"}, {kNoValida}},
         {"a sign apart from its digits", {"P", "-  012345", "Q"}, {kNoValida}},
+        // Refused on purpose: the nine-character form with one digit too many.
         {"a '-' before the digits of nine characters", {"P", "   -012345", "Q"}, {kNoValida}},
+        {"eight replies in flight",
+         {"P", "P", "P", "P", "P", "P", "P", "P",
+          "   000611\r\n   000612\r\n   000613\r\n   000614\r\n   000615\r\n   000616\r\n   000617\r\n"
+          "   000618\r\n",
+          "Q"},
+         {"peso 61.1", "peso 61.2", "peso 61.3", "peso 61.4", "peso 61.5", "peso 61.6", "peso 61.7", "peso 61.8"}},
+        {"eight replies to one request are no scale answering",
+         {"P",
+          "   000611\r\n   000612\r\n   000613\r\n   000614\r\n   000615\r\n   000616\r\n   000617\r\n"
+          "   000618\r\n",
+          "Q"},
+         {kNoValida}},
         {"a line that does not go quiet",
          {"P", std::string(LectorBalanza::kRafagaMaxima + 1, '0'), "000", "Q", "P", "   000100", "Q"},
          {kNoValida, "peso 10"}},
@@ -448,4 +465,65 @@ TEST(LectorBalanza, WhatTheOperatorMetReadsTheReplySentOrNothing)
         EXPECT_EQ(vistas, c.vistas);
         EXPECT_EQ(lector.Pendientes(), 0);
     }
+}
+
+// A byte replaced by a blank, a sign or a digit, at every position of replies
+// whose weights begin with a digit other than 0: a reading comes only from a
+// change at the digits or at the place just before them (the classes the
+// reader's header lists as beyond any check), and everything else is refused.
+TEST(LectorBalanza, AReplacedBlankSignOrDigitReadsOnlyWhereNoCheckCanTell)
+{
+    struct Caso {
+        std::string bytes;
+        std::size_t inicio; // where the reply's characters begin (after an STX)
+        std::size_t ancho;  // how many there are
+    };
+    const Caso casos[] = {
+        {"      567", 0, 9},           {"    12345\r\n", 0, 9},        {"   512345\r", 0, 9},
+        {"    -1234 ", 0, 9},          {"  -123456\r\n", 0, 9},        {"-12345678", 0, 9},
+        {"\x02 +12345\r", 1, 7},       {"\x02  12345\x03", 1, 7},      {"\x02  -1234\x03\r\n", 1, 7},
+    };
+    const std::string cambios = " -+0123456789";
+    int fallos = 0;
+    long lecturas = 0;
+    const auto leer = [](const std::string& bytes) {
+        LectorBalanza lector;
+        lector.Pedir();
+        Vistas vistas;
+        for (const auto& r : lector.Recibir(QString::fromLatin1(bytes.data(), qsizetype(bytes.size()))))
+            vistas.push_back(vista(r));
+        for (const auto& r : lector.Silencio())
+            vistas.push_back(vista(r));
+        return vistas;
+    };
+    for (const Caso& c : casos) {
+        const Vistas original = leer(c.bytes);
+        ASSERT_TRUE(original.size() == 1 && original[0].rfind("peso ", 0) == 0) << escrito(c.bytes);
+        const std::string texto = c.bytes.substr(c.inicio, c.ancho);
+        const std::size_t frontera = c.inicio + texto.find_first_of("+-0123456789");
+        for (std::size_t p = 0; p < c.bytes.size(); ++p) {
+            for (const char nuevo : cambios) {
+                if (nuevo == c.bytes[p])
+                    continue;
+                std::string danado = c.bytes;
+                danado[p] = nuevo;
+                const Vistas vistas = leer(danado);
+                // A reading of another weight (a blank for a line end's CR reads the same one).
+                const bool lectura = vistas.size() == 1 && vistas[0].rfind("peso ", 0) == 0 && vistas != original;
+                lecturas += lectura;
+                const bool explicada = p + 1 >= frontera && p < c.inicio + c.ancho;
+                if (lectura && !explicada && ++fallos <= 10)
+                    ADD_FAILURE() << "\"" << escrito(c.bytes) << "\" with byte " << p << " replaced by '" << nuevo
+                                  << "' read as " << vistas[0];
+                if (vistas.size() != 1 && ++fallos <= 10)
+                    ADD_FAILURE() << "\"" << escrito(danado) << "\" gave " << ::testing::PrintToString(vistas);
+            }
+        }
+    }
+    EXPECT_EQ(fallos, 0);
+    EXPECT_GT(lecturas, 0);
+
+    // The header's own examples: another weight, beyond any check.
+    EXPECT_EQ(leer("     1567"), Vistas{"peso 156.7"}); // from "      567"
+    EXPECT_EQ(leer("    +2345"), Vistas{"peso 234.5"}); // from "    12345"
 }

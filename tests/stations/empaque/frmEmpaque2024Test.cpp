@@ -573,6 +573,35 @@ TEST_F(PantallaEmpaque, TheScaleGivesOnlyWeightsItSent)
     }
 }
 
+// The scale answers what the operator asked, on the real port: a second request
+// beside an unanswered one, a reply after its wait ran out, "Confirma Pesada"
+// while a request waits. The weight field after every step, and what is recorded.
+TEST_F(PantallaEmpaque, TheScaleAnswersWhatWasAsked)
+{
+    BalanzaDePantalla balanza(cn);
+    frmEmpaque2024& p = abrir();
+    p.ChkImprimir->setChecked(false);
+    ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
+    for (const ConversacionEnPuerto& c : conversacionesBalanza()) {
+        SCOPED_TRACE(c.caso);
+        campo(3)->setText(QStringLiteral("20101"));
+        campo(8)->setText(QStringLiteral("2"));
+        const long antes = cajas(1);
+        if (c.registrado && !*c.registrado)
+            dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido);
+        conversar(p.balanza(), balanza.simulada, c, [&] { p.CmdAgregar->click(); });
+        if (!c.registrado)
+            continue;
+        if (!*c.registrado) {
+            EXPECT_EQ(cajas(1), antes);
+            continue;
+        }
+        EXPECT_EQ(cajas(1), antes + 1);
+        EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC")),
+                  QString::fromLatin1(c.registrado).replace(u',', u'.'));
+    }
+}
+
 // A box's weight copied from the grid changes that box; once the box is deleted
 // it is no weight for a new box (as on the quartering station): the delete
 // stays, until the scale or the operator gives a weight.

@@ -1,0 +1,123 @@
+#pragma once
+// The station's conversation with its scale: the weight requests, what the port
+// reads, the line going quiet, each request's wait, and the operator confirming
+// the weight ("Confirma Pesada"). No port, no timer and no widget: the scale
+// (Balanza) feeds it the events and its timers' ticks, and applies the changes
+// it answers to the weight field and the status line.
+//
+// The wait. Requests that wait together are one question, and the wait is judged
+// from the latest of them: each request starts the wait again. A whole reply
+// read while requests wait answers every one of them, so a second PESAR, a double
+// click or a tick of the automatic reading next to PESAR never leaves a request
+// "waiting" beside the reading that answered it. The wait then runs to its end:
+// a whole reply that comes within it takes the place of the one shown, so a reply
+// that came late for an earlier request (after its wait ran out) is not the
+// reading left shown when the scale also answers the request after it. At the
+// end of the wait the weight field holds the scale's last whole reply read
+// within it; when no reply answered the latest requests, it is emptied and the
+// status line says "La balanza no responde". An automatic reading that asks
+// faster than the wait would keep it running for ever: a question unanswered for
+// kPlazo ends so all the same.
+//
+// What no rule tells apart: a reply that comes late for a request whose wait ran
+// out, while the next request waits, followed by no reply to that next request.
+// It reads exactly as a prompt reply to the next request, and the station shows
+// and takes it as that request's reading. What the station does know is that the
+// scale was late: in the wait that follows a wait that ran out, "Confirma
+// Pesada" waits for the wait's end, so when the scale does answer the new
+// request too, its reply, not the late one, is recorded.
+//
+// Confirming. While a request waits unanswered, the weight field holds nothing
+// as new as the request, so the confirmation waits (so it does, to the wait's
+// end, in the wait after one that ran out): it records the answer that comes
+// within the wait, or is refused with kPesoNoRecibido and records nothing. A
+// confirmation that goes ahead ends the question: what the scale sends after it
+// for the requests before it answers nothing and never fills the weight field
+// for the next piece.
+#include "LectorBalanza.h"
+#include <QString>
+#include <optional>
+
+class ConversacionBalanza {
+public:
+    // The status line's words.
+    static inline const QString kSinRespuesta = QStringLiteral("La balanza no responde");
+    static inline const QString kLecturaInvalida = QStringLiteral("Lectura de balanza no válida");
+    // A confirmation refused because the scale gave no weight for the request
+    // waiting.
+    static inline const QString kPesoNoRecibido =
+        QStringLiteral("La balanza no dio el peso pedido: no se registró la pesada. Vuelva a pesar.");
+
+    // The wait, from the latest request, in milliseconds.
+    static constexpr int kEspera = 2000;
+    // The longest a question stays unanswered, and a confirmation waits, however
+    // often the automatic reading asks again (each request starts the wait anew).
+    static constexpr int kPlazo = 2 * kEspera;
+
+    enum class Confirmacion {
+        Registrar, // the weight field holds the weight to record
+        Rechazar,  // nothing may be recorded: kPesoNoRecibido
+    };
+
+    // What an event changes.
+    struct Cambio {
+        std::optional<QString> kilos;  // the weight field's new text ("" empties it)
+        std::optional<QString> aviso;  // a word for the status line
+        std::optional<QString> quitarAviso; // this word of the conversation leaves the status line
+        bool leida = false;            // what came for the requests was read
+        bool pesoLeido = false;        // a reading was put into the weight field
+        bool prolongar = false;        // (FinEspera) a reply is under way: the wait starts again
+        std::optional<Confirmacion> confirmacion; // a confirmation that waited may go on, or not
+    };
+
+    // A request went out: the caller starts the wait again, and the time limit
+    // (kPlazo) when this is true (the first request of a question unanswered,
+    // while no confirmation waits).
+    bool Pedir();
+    // What the port read; the caller starts the quiet again while EnRafaga().
+    Cambio Recibir(const QString& bytes);
+    // The line went quiet.
+    Cambio Silencio();
+    // The wait ran out (a reply under way makes it start again).
+    Cambio FinEspera();
+    // The time limit ran out: requests still unanswered go as at the wait's end,
+    // and a confirmation waiting goes on with what the field holds.
+    Cambio Plazo();
+    // The operator confirms the weight: at once, or nothing while the answer is
+    // awaited (the caller then starts the time limit; the Cambio of a later event
+    // carries the answer).
+    std::optional<Confirmacion> Confirmar();
+    // The port was opened again or lost: the requests waiting go unanswered and
+    // a confirmation waiting is refused.
+    Cambio Descartar();
+
+    // Requests sent and not answered yet.
+    int Pendientes() const { return m_lector.Pendientes(); }
+    // Bytes have come and the line has not gone quiet yet.
+    bool EnRafaga() const { return m_lector.EnRafaga(); }
+    // A request's wait runs.
+    bool Esperando() const { return m_lector.Abierta(); }
+    // A confirmation waits for the scale.
+    bool ConfirmacionEnEspera() const { return m_confirmando; }
+    // The longest burst read now (it grows with the requests waiting).
+    qsizetype Limite() const { return m_lector.Limite(); }
+
+private:
+    enum class Aviso { Ninguno, SinRespuesta, LecturaInvalida };
+    Cambio mostrar(const std::vector<LectorBalanza::Respuesta>& respuestas);
+    // A confirmation must wait: a request waits unanswered, or the wait follows
+    // one that ran out.
+    bool pendiente() const;
+    void resolver(Cambio& cambio, Confirmacion confirmacion);
+    // The requests waiting go unanswered: the weight shown before goes.
+    void vencer(Cambio& cambio);
+    // The question ends: nothing more answers it.
+    void cerrar();
+
+    LectorBalanza m_lector;
+    Aviso m_aviso = Aviso::Ninguno; // the word of the status line this conversation put there
+    bool m_tardia = false;          // the wait running follows one that ran out
+    bool m_vencida = false;         // the last wait ran out unanswered
+    bool m_leida = false;           // a reading came since the latest request
+    bool m_confirmando = false;
+};

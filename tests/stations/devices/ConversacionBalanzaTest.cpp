@@ -1,0 +1,243 @@
+// The conversation with the scale on a clock of its own: requests, what the scale
+// writes and when, the line going quiet, each request's wait and "Confirma
+// Pesada", with the scale's timers as ticks. Each sequence asserts the weight
+// field and the status line after every step, and what the confirmations
+// recorded (after a recording the station empties the weight field).
+#include "stations/devices/ConversacionBalanza.h"
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSilencio = 50; // the quiet that ends a reply at 9600 baud
+const std::string kNoResponde = ConversacionBalanza::kSinRespuesta.toStdString();
+const std::string kNoValida = ConversacionBalanza::kLecturaInvalida.toStdString();
+const std::string kRechazada = "refused";
+
+// One step at `t` ms: "P" a request (PESAR or a tick of the automatic reading),
+// "C" the operator confirms, "-" time passes, anything else what the scale
+// writes. Then the weight field and the status line.
+struct Paso {
+    int t;
+    std::string evento;
+    std::string kilos;
+    std::string estado = {};
+};
+
+struct Secuencia {
+    const char* caso;
+    std::vector<Paso> pasos;
+    std::vector<std::string> registradas = {}; // each confirmation: the weight recorded, or refused
+};
+
+// The screen as the scale leaves it, and the timers as the scale runs them.
+class Escenario {
+public:
+    std::string kilos;
+    std::string estado;
+    std::vector<std::string> registradas;
+
+    void paso(const Paso& p)
+    {
+        avanzar(p.t);
+        if (p.evento == "P") {
+            if (m_conversacion.Pedir())
+                m_plazo = p.t + ConversacionBalanza::kPlazo;
+            m_espera = p.t + ConversacionBalanza::kEspera;
+        } else if (p.evento == "C") {
+            if (const auto c = m_conversacion.Confirmar())
+                confirmar(*c);
+            else
+                m_plazo = p.t + ConversacionBalanza::kPlazo;
+        } else if (p.evento != "-") {
+            aplicar(m_conversacion.Recibir(QString::fromLatin1(p.evento.data(), qsizetype(p.evento.size()))));
+            if (m_conversacion.EnRafaga())
+                m_silencio = p.t + kSilencio;
+        }
+    }
+
+private:
+    // Fires the ticks due by `t`, in order (the quiet first, then the wait, then
+    // the time limit, when they fall together).
+    void avanzar(int t)
+    {
+        for (;;) {
+            std::optional<int>* primero = nullptr;
+            for (std::optional<int>* reloj : {&m_silencio, &m_espera, &m_plazo})
+                if (*reloj && **reloj <= t && (!primero || **reloj < **primero))
+                    primero = reloj;
+            if (!primero)
+                return;
+            const int ahora = **primero;
+            primero->reset();
+            if (primero == &m_silencio) {
+                aplicar(m_conversacion.Silencio());
+            } else if (primero == &m_espera) {
+                const ConversacionBalanza::Cambio c = m_conversacion.FinEspera();
+                if (c.prolongar)
+                    m_espera = ahora + ConversacionBalanza::kEspera;
+                aplicar(c);
+            } else {
+                const ConversacionBalanza::Cambio c = m_conversacion.Plazo();
+                if (c.prolongar)
+                    m_plazo = ahora + ConversacionBalanza::kPlazo;
+                aplicar(c);
+            }
+        }
+    }
+
+    void aplicar(const ConversacionBalanza::Cambio& c)
+    {
+        if (c.quitarAviso && estado == c.quitarAviso->toStdString())
+            estado.clear();
+        if (c.aviso)
+            estado = c.aviso->toStdString();
+        if (c.kilos)
+            kilos = c.kilos->toStdString();
+        if (c.confirmacion)
+            confirmar(*c.confirmacion);
+    }
+
+    void confirmar(ConversacionBalanza::Confirmacion c)
+    {
+        if (c == ConversacionBalanza::Confirmacion::Rechazar) {
+            registradas.push_back(kRechazada);
+            return;
+        }
+        registradas.push_back(kilos);
+        kilos.clear(); // the recorded piece leaves the field for the next one
+    }
+
+    ConversacionBalanza m_conversacion;
+    std::optional<int> m_silencio;
+    std::optional<int> m_espera;
+    std::optional<int> m_plazo;
+};
+
+// Eight replies "   00061n\r\n" written together.
+std::string ochoRespuestas()
+{
+    std::string s;
+    for (int i = 1; i <= 8; ++i)
+        s += "   00061" + std::to_string(i) + "\r\n";
+    return s;
+}
+
+const std::vector<Secuencia>& secuencias()
+{
+    static const std::vector<Secuencia> tabla = {
+        // A second PESAR while the first waits unanswered (a scale waiting for a
+        // steady weight): the reply answers both, and stays past the first's wait.
+        {"PESAR again 0.3 s after an unanswered request",
+         {{0, "P", ""}, {300, "P", ""}, {330, "   000612\r\n", ""}, {400, "-", "61,2"}, {2100, "-", "61,2"},
+          {2400, "-", "61,2"}, {2500, "C", ""}},
+         {"61,2"}},
+        {"PESAR again 1.5 s after an unanswered request",
+         {{0, "P", ""}, {1500, "P", ""}, {1530, "   000612\r\n", ""}, {1600, "-", "61,2"}, {2100, "-", "61,2"},
+          {3600, "-", "61,2"}, {3700, "C", ""}},
+         {"61,2"}},
+        {"a double click, the scale answers the first only",
+         {{0, "P", ""}, {30, "   000612\r\n", ""}, {34, "P", ""}, {100, "-", "61,2"}, {2050, "-", "61,2"},
+          {2100, "C", ""}},
+         {"61,2"}},
+        {"automatic reading every second, answered after 1.2 s",
+         {{0, "P", ""}, {1000, "P", ""}, {1200, "   000100", ""}, {1300, "-", "10"}, {2000, "P", "10"},
+          {2200, "   000200", "10"}, {2300, "-", "20"}, {3000, "P", "20"}, {3200, "   000300", "20"},
+          {3300, "-", "30"}, {5300, "-", "30"}}},
+        {"automatic reading every 0.5 s, answered after 0.6 s",
+         {{0, "P", ""}, {500, "P", ""}, {600, "   000100", ""}, {700, "-", "10"}, {1000, "P", "10"},
+          {1100, "   000200", "10"}, {1200, "-", "20"}, {1500, "P", "20"}, {1600, "   000300", "20"},
+          {1700, "-", "30"}, {3600, "-", "30"}}},
+        {"one tick of the automatic reading left unanswered",
+         {{0, "P", ""}, {30, "   000100", ""}, {100, "-", "10"}, {1000, "P", "10"}, {2000, "P", "10"},
+          {2030, "   000200", "10"}, {2100, "-", "20"}, {3000, "P", "20"}, {3030, "   000300", "20"},
+          {3100, "-", "30"}, {5100, "-", "30"}}},
+        // The scale answers the first request after its wait ran out, and then the
+        // second: the second's reply is the one left shown and recorded.
+        {"a late reply, then the reply to the next request",
+         {{0, "P", ""}, {2000, "-", "", kNoResponde}, {2400, "P", "", kNoResponde},
+          {2800, "   001111\r\n", "", kNoResponde}, {2900, "-", "111,1"}, {3100, "   002222\r\n", "111,1"},
+          {3200, "-", "222,2"}, {4500, "-", "222,2"}, {4600, "C", ""}},
+         {"222,2"}},
+        {"a late reply, confirmed before the reply to the next request",
+         {{0, "P", ""}, {2000, "-", "", kNoResponde}, {2400, "P", "", kNoResponde},
+          {2800, "   001111\r\n", "", kNoResponde}, {2900, "-", "111,1"}, {2950, "C", "111,1"},
+          {3100, "   002222\r\n", "111,1"}, {3200, "-", "222,2"}, {4500, "-", ""}},
+         {"222,2"}},
+        // What no rule tells apart from a prompt reply to the second request.
+        {"a late reply and no reply to the next request",
+         {{0, "P", ""}, {2000, "-", "", kNoResponde}, {2400, "P", "", kNoResponde},
+          {2800, "   001111\r\n", "", kNoResponde}, {2900, "-", "111,1"}, {4500, "-", "111,1"}, {4600, "C", ""}},
+         {"111,1"}},
+        // "Confirma Pesada" while a request waits records its answer, not the
+        // weight shown before it, and nothing the scale sends afterwards for the
+        // requests before the recording fills the field.
+        {"a confirmation while a request waits: its answer is recorded",
+         {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "P", "50"}, {1200, "C", "50"},
+          {2500, "   000777", "50"}, {2600, "-", ""}, {3100, "-", ""}},
+         {"77,7"}},
+        {"a second PESAR answered after the confirmation took the first answer",
+         {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "P", "50"}, {1100, "P", "50"},
+          {1200, "C", "50"}, {2500, "   000777", "50"}, {2600, "-", ""}, {2700, "   000778", ""}, {2800, "-", ""},
+          {4000, "-", ""}},
+         {"77,7"}},
+        {"a confirmation while a request waits and the scale is silent",
+         {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "P", "50"}, {1200, "C", "50"},
+          {2900, "-", "50"}, {3000, "-", "", kNoResponde}, {3100, "   000777", "", kNoResponde},
+          {3200, "-", "", kNoResponde}},
+         {kRechazada}},
+        {"a confirmation while a request waits, answered by a damaged reply",
+         {{0, "P", ""}, {1000, "P", ""}, {1200, "C", ""}, {1500, "   00077", ""}, {1600, "-", "", kNoValida}},
+         {kRechazada}},
+        {"a confirmation with no request waiting records the field at once",
+         {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {200, "C", ""}, {250, "   000600", ""},
+          {400, "-", ""}},
+         {"50"}},
+        // The automatic reading asks faster than the wait: a question unanswered
+        // for the time limit ends all the same, and so does a confirmation's wait.
+        {"automatic reading every second, and the scale falls silent",
+         {{0, "P", ""}, {30, "   000100", ""}, {100, "-", "10"}, {1000, "P", "10"}, {2000, "P", "10"},
+          {3000, "P", "10"}, {4000, "P", "10"}, {4900, "-", "10"}, {5000, "-", "", kNoResponde},
+          {5000, "P", "", kNoResponde}, {6000, "P", "", kNoResponde}, {6030, "   000200", "", kNoResponde},
+          {6100, "-", "20"}}},
+        {"a confirmation after a late reply while the automatic reading keeps asking",
+         {{0, "P", ""}, {2000, "-", "", kNoResponde}, {2400, "P", "", kNoResponde}, {2500, "   001111", "", kNoResponde},
+          {2600, "-", "111,1"}, {2700, "C", "111,1"}, {3400, "P", "111,1"}, {3430, "   002222", "111,1"},
+          {4400, "P", "222,2"}, {4430, "   003333", "222,2"}, {5400, "P", "333,3"}, {5430, "   004444", "333,3"},
+          {6400, "P", "444,4"}, {6430, "   005555", "444,4"}, {6500, "-", "555,5"}, {6800, "-", ""}},
+         {"555,5"}},
+        // Eight requests 5 ms apart, all answered in one burst.
+        {"eight replies in flight",
+         {{0, "P", ""}, {5, "P", ""}, {10, "P", ""}, {15, "P", ""}, {20, "P", ""}, {25, "P", ""}, {30, "P", ""},
+          {35, "P", ""}, {40, ochoRespuestas(), ""}, {100, "-", "61,8"}, {2100, "-", "61,8"}}},
+        // What came before still behaves as it did.
+        {"a stray byte after a reading leaves it",
+         {{0, "P", ""}, {30, "   001234", ""}, {100, "-", "123,4"}, {200, " ", "123,4"}, {300, "-", "123,4"},
+          {2100, "-", "123,4"}}},
+        {"the wait runs out, and a reply after it answers nothing",
+         {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {3000, "P", "50"}, {5000, "-", "", kNoResponde},
+          {5200, "   000777", "", kNoResponde}, {5300, "-", "", kNoResponde}}},
+        {"a damaged reply, then a good one for the next request",
+         {{0, "P", ""}, {30, "   00123", ""}, {100, "-", "", kNoValida}, {200, "P", "", kNoValida},
+          {230, "   000567", "", kNoValida}, {300, "-", "56,7"}}},
+    };
+    return tabla;
+}
+
+} // namespace
+
+TEST(ConversacionBalanza, EachSequenceShowsAndRecordsTheScalesLastReplyToTheRequest)
+{
+    for (const Secuencia& s : secuencias()) {
+        SCOPED_TRACE(s.caso);
+        Escenario e;
+        for (const Paso& p : s.pasos) {
+            e.paso(p);
+            EXPECT_EQ(e.kilos, p.kilos) << "at " << p.t << " ms";
+            EXPECT_EQ(e.estado, p.estado) << "at " << p.t << " ms";
+        }
+        EXPECT_EQ(e.registradas, s.registradas);
+    }
+}
