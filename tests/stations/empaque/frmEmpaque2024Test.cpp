@@ -786,8 +786,9 @@ protected:
     }
     QString orden() const { return GetParam().ovina ? QStringLiteral("12") : QStringLiteral("1"); }
 
-    // The stamps of every piece row, to put back between the two loads.
-    std::vector<QString> marcas()
+    // The stamps of every piece row (`donde`: of the rows meeting it), as the
+    // statements that put them back.
+    std::vector<QString> marcas(const QString& donde = QStringLiteral("1 = 1"))
     {
         std::vector<QString> cambios;
         for (const char* tabla : {"V_MV_TROPA_STOCK SET NROREMITO = %1, TC = %2, KgCuarteoIngreso = %3",
@@ -796,7 +797,8 @@ protected:
             const QString nombre = cambio.section(QLatin1Char(' '), 0, 0);
             const QString columnas = cambio.contains(QStringLiteral("NROREMITO")) ? QStringLiteral("NROREMITO, TC, KgCuarteoIngreso")
                                                                                    : QStringLiteral("IDCOMPROBANTE, TC, KG");
-            ado::Recordset rs = cn.Execute(QStringLiteral("SELECT ID, %1 FROM %2 ORDER BY ID").arg(columnas, nombre));
+            ado::Recordset rs =
+                cn.Execute(QStringLiteral("SELECT ID, %1 FROM %2 WHERE %3 ORDER BY ID").arg(columnas, nombre, donde));
             for (; !rs.EOF_(); rs.MoveNext()) {
                 auto literal = [&](int i) {
                     const Variant v = rs.Fields(i).Value();
@@ -812,7 +814,7 @@ protected:
     }
 
     // What the screen shows after a load, field by field, with the boxes it
-    // showed and the stamps it left.
+    // showed and the packing stamps it left.
     QStringList estado()
     {
         frmEmpaque2024& p = *pantalla;
@@ -843,7 +845,7 @@ protected:
           << QStringLiteral("articulos %1").arg(p.LstProductos->count());
         for (const QString& m : dialogos.messageTexts())
             e << QStringLiteral("mensaje ") + m;
-        for (const QString& m : marcas())
+        for (const QString& m : marcas(QStringLiteral("TC = 'EMP'")))
             e << QStringLiteral("marca ") + m;
         return e;
     }
