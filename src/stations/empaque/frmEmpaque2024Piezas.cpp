@@ -164,16 +164,18 @@ void frmEmpaque2024::CargarTropasPreparadas()
     // A half read with more than one slaughter-list or stock row comes more than
     // once: it is vistas once, checked as the operator's "Cargar  >" checks it.
     QHash<QString, int> veces;
-    for (; !rs.EOF_(); rs.MoveNext())
-        ++veces[idFila()];
-    rs.MoveFirst();
+    if (tabla == MarcasStock::Tabla::Stock) {
+        for (; !rs.EOF_(); rs.MoveNext())
+            ++veces[idFila()];
+        rs.MoveFirst();
+    }
     // The list is laid out once, after the last piece, not after every piece a
     // shown list takes; window events (the scale, the timers, a click) still run
     // between two pieces.
     const bool listaVisible = !ListVTropas->isHidden();
     ListVTropas->hide();
     const auto mostrarLista = qScopeGuard([&] { ListVTropas->setVisible(listaVisible); });
-    CartelCarga cartel(*n, long(veces.size()));
+    CartelCarga cartel(*n, tabla == MarcasStock::Tabla::Stock ? long(veces.size()) : rs.RecordCount());
     // A piece the order holds as its check finds it is listed as read, without
     // passing through the fields: the detail shows only the last, and the lot
     // field takes the lot of the first shown, as "Cargar  >" would leave them,
@@ -210,9 +212,11 @@ void frmEmpaque2024::CargarTropasPreparadas()
     long pieza = 0;
     for (; !rs.EOF_(); rs.MoveNext()) {
         const QString id = idFila();
-        if (vistas.contains(id))
-            continue;
-        vistas.insert(id);
+        if (tabla == MarcasStock::Tabla::Stock && veces.value(id) > 1) {
+            if (vistas.contains(id))
+                continue;
+            vistas.insert(id);
+        }
         ++pieza;
         QString clave;
         const ado::Recordset* leida = nullptr;

@@ -245,7 +245,7 @@ TEST_F(VentanaEmpaque, ALongLoadShowsTheProgressSign)
         auto* cartel = dynamic_cast<Lbf_CtrlDisplay*>(&gCartel().ventana());
         if (!cartel || !cartel->isVisible() || !iguales(enPantalla(cartel), dibujo(cartel)))
             return;
-        if (lineas.isEmpty())
+        if (lineas.isEmpty() && !cartel->linea(0).isEmpty())
             for (int i = 0; i < 3; ++i)
                 lineas << cartel->linea(i);
         // The last piece is past: its lines are joining the list, still hidden.
