@@ -146,7 +146,8 @@ void frmEmpaque2024::CargarTropasPreparadas()
     const MarcasStock::Tabla tabla = EsOvino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida;
     // One check for every piece: it reads each article once, and a piece is
     // checked against its rows as they were read here.
-    m_reproduccion.emplace(Reproduccion{ValidacionPieza(gDB(), DescripcionEstacion::Empaque()), tabla});
+    m_reproduccion.emplace(
+        Reproduccion{ValidacionPieza(gDB(), DescripcionEstacion::Empaque()), tabla, nullptr, QString(), QString()});
     const auto alTerminar = qScopeGuard([&] { m_reproduccion.reset(); });
     // The order's rows are read first, in one statement, so what is listed is
     // the order as it stood at one moment (another station may change a row
@@ -162,7 +163,7 @@ void frmEmpaque2024::CargarTropasPreparadas()
     auto valor = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
     auto idFila = [&] { return gUtilidades().ValorATexto(valor("ID")).trimmed(); };
     // A half read with more than one slaughter-list or stock row comes more than
-    // once: it is vistas once, checked as the operator's "Cargar  >" checks it.
+    // once: it is replayed once, checked as the operator's "Cargar  >" checks it.
     QHash<QString, int> veces;
     if (tabla == MarcasStock::Tabla::Stock) {
         for (; !rs.EOF_(); rs.MoveNext())
@@ -182,10 +183,11 @@ void frmEmpaque2024::CargarTropasPreparadas()
     // so the window is not painted piece by piece. Any other goes the
     // operator's way ("Cargar  >"), with its stamp and its messages.
     // Their lines join the list together, before a piece that goes the
-    // operator's way and at the end: the list takes them at once.
+    // operator's way and at the end, in batches of a thousand.
     std::optional<ValidacionPieza::Detalle> ultima;
     QList<QTreeWidgetItem*> lineas;
-    // The lines join the list in batches, the sign repainted between two.
+    // The sign is repainted between two batches: the window system may put it
+    // on the screen only now, and a sign not painted then shows black.
     const auto listar = [&] {
         for (qsizetype desde = 0; desde < lineas.size(); desde += kLineasPorTanda) {
             if (desde > 0)

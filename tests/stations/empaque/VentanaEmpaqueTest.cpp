@@ -248,8 +248,10 @@ TEST_F(VentanaEmpaque, ALongLoadShowsTheProgressSign)
         if (lineas.isEmpty() && !cartel->linea(0).isEmpty())
             for (int i = 0; i < 3; ++i)
                 lineas << cartel->linea(i);
-        // The last piece is past: its lines are joining the list, still hidden.
-        if (!vistoListando && p.ListVTropas->isHidden() && p.ListVTropas->topLevelItemCount() > 0) {
+        // The last piece is past: its lines are joining the list, still hidden,
+        // some of them in already.
+        const int listadas = p.ListVTropas->topLevelItemCount();
+        if (!vistoListando && p.ListVTropas->isHidden() && listadas > 0 && listadas < 2500) {
             vistoListando = true;
             if (const QString carpeta = qEnvironmentVariable("STATION_CAPTURAS"); !carpeta.isEmpty())
                 cartel->screen()->grabWindow(0).save(QDir(carpeta).filePath(QStringLiteral("cartel-listando.png")));

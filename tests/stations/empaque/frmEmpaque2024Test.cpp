@@ -163,12 +163,20 @@ TEST_F(PantallaEmpaque, ABigOrderLoadsWithAFewStatementsAndWritesOnlyWhatChanges
     LiberarGDB();
 
     // An ovine order: half 81 stamped with its weight stays as it was; half 82,
-    // stamped without one, takes its slaughter weight.
+    // stamped without one, takes its slaughter weight. The 36 halves of lot
+    // 1001 stamped with theirs come back with a few statements too, their
+    // slaughter-list and stock rows read with the order's.
     ordenOvina();
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = KG WHERE ID BETWEEN 5 AND 40"));
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = 11.5 WHERE ID = 81"));
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = 0 WHERE ID = 82"));
     abrir();
-    EXPECT_EQ(lista(), (QStringList{QStringLiteral("D301"), QStringLiteral("I301")}));
+    const long antesOvina = gDB().gCnn.requestsSent();
+    cargarOrden(QStringLiteral("12"));
+    EXPECT_LT(gDB().gCnn.requestsSent() - antesOvina, 40) << "statements for 38 halves";
+    ASSERT_EQ(lista().size(), 38);
+    EXPECT_EQ(lista().mid(0, 2), (QStringList{QStringLiteral("D103"), QStringLiteral("I103")}));
+    EXPECT_EQ(lista().mid(36), (QStringList{QStringLiteral("D301"), QStringLiteral("I301")}));
     EXPECT_EQ(texto(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 81")), QStringLiteral("11.5"));
     EXPECT_EQ(texto(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 82")),
               texto(QStringLiteral("SELECT kgi FROM v_mv_tropa_romaneo WHERE IDTROPA = 1003 AND secuencia = 1")));
