@@ -1,17 +1,23 @@
 // Loading a packing order on the packing screen as the operator loads it: the
 // order's number typed in "Preparacion" and Enter, with the window shown (offscreen
-// unless QT_QPA_PLATFORM says otherwise). Every piece the order holds is replayed
-// through the piece check. Two judgements, both on disk:
+// unless QT_QPA_PLATFORM says otherwise), for a bovine order (quartering output
+// pieces) and an ovine one (half carcasses of stock). Every piece the order holds
+// is replayed through the piece check. Three judgements, on disk:
+//   - the statements the load sends: a few whatever the order's size or species
+//     (goal: at most 30 at every size; a load that sends one or more per piece
+//     fails it, and the benchmark then ends with status 1);
+//   - the load against what it has to do now, through raw sqlite3 on a copy of
+//     the same database in the same folder: read the order's rows once (for an
+//     ovine order with each half's slaughter-list and stock rows), every column
+//     of every row, and each article once (goal: at most 60; the screen's own
+//     work per piece, its check and its line in the list, is most of it: 7 to
+//     45 measured with every core of the machine busy, the short order's few
+//     milliseconds of bare reads the least steady, and the goal leaves room
+//     for that);
 //   - the cost per piece of an order of 1,000 pieces against one of 10,000: a load
-//     that grows faster than its pieces shows here (goal: at most 1.5 apart);
-//   - the load against the bare statements of the same replay through raw sqlite3,
-//     prepared once and run in one transaction on a copy of the same database in
-//     the same folder: the order's stamped rows, then for each piece its row, its
-//     article's kind and description, its stamp written again and the order's
-//     header (goal: at most 3).
+//     that grows faster than its pieces shows here (goal: at most 1.5 apart).
 // The program and the raw side take turns; each side's best round counts. Prints
-// the times, the statements the load sent and the ratios. Never fails on
-// time.
+// the times, the statements the load sent and the ratios. Never fails on time.
 //
 //   bench_empaque_carga [pieces] [folder]   (default 1,000, then 10,000; a temporary folder)
 #include "EstacionBench.h"
@@ -22,25 +28,33 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <map>
+#include <set>
 
 namespace {
 
 constexpr int kOrden = 60;
 constexpr int kPiezasCortas = 1000;
 constexpr int kPiezasLargas = 10000;
+constexpr long kMaxSentencias = 30;
+constexpr double kMaxRazon = 60;
 
-// A bovine order holding `piezas` quartering output pieces of lot 1001, stamped
-// as the packing station stamps them.
-void llenarOrden(const QString& archivo, int piezas)
+enum class Especie { Bovina, Ovina };
+const char* nombre(Especie e) { return e == Especie::Bovina ? "bovine" : "ovine"; }
+
+void cabeceraOrden(bench::Crudo& c)
 {
-    bench::Crudo c(archivo);
-    c.ejecutar("BEGIN");
     c.ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE_CAB (IDPREPARACION, FECHA_INICIO, USUARIO, CONTROLADOPOR, "
                               "OBSERVACIONES, DEPOSITO, FECHA_FINALIZACION) VALUES (%1, '2025-03-05 11:00:00', 'operador', "
                               "'EMPAQUE', 'PC-EMPAQUE-01', '', NULL)")
                    .arg(kOrden)
                    .toUtf8()
                    .constData());
+}
+
+// A bovine order holding `piezas` quartering output pieces of lot 1001, stamped
+// as the packing station stamps them.
+void llenarOrdenBovina(bench::Crudo& c, int piezas)
+{
     sqlite3_stmt* insert = c.preparar(
         "INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION,IDTROPA,IDPLANILLA,ORDEN,SECUENCIA,IDARTICULO,KG,"
         "FechaElaboracion,FechaAlta,ClaveRomaneo,TC,IdComprobante) VALUES (1,1001,501,0,?,?,?,'2025-03-05 00:00:00',"
@@ -57,6 +71,52 @@ void llenarOrden(const QString& archivo, int piezas)
         sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
+}
+
+// An ovine order holding `piezas` halves of stock (both halves of each animal of
+// lot 1005, with their slaughter-list rows), stamped as the packing station
+// stamps them, with their slaughter weights.
+void llenarOrdenOvina(bench::Crudo& c, int piezas)
+{
+    sqlite3_stmt* romaneo = c.preparar("INSERT INTO v_mv_tropa_romaneo (IDTROPA, IdPLanilla, secuencia, Categoria, kgd, kgi) "
+                                       "VALUES (1005, 505, ?1, ?2, ?3, ?3 + 0.4)");
+    sqlite3_stmt* stock = c.preparar(
+        "INSERT INTO V_MV_TROPA_STOCK (IDTROPA, IDPLANILLA, comprador, CATEGORIA, SECUENCIA, LADO, KG, FECHA, NROREMITO, "
+        "KgCuarteoIngreso, TC) VALUES (1005, 505, '100', ?2, ?1, ?4, ?3, '2025-03-05 14:20:00', ?5, ?3, 'EMP')");
+    const QByteArray orden = QByteArray::number(kOrden);
+    for (int animal = 0; animal < (piezas + 1) / 2; ++animal) {
+        const char* categoria = animal % 2 ? "NO" : "VQ";
+        const double kg = 20 + (animal % 150) / 10.0;
+        sqlite3_bind_int(romaneo, 1, 1000 + animal);
+        sqlite3_bind_text(romaneo, 2, categoria, -1, SQLITE_STATIC);
+        sqlite3_bind_double(romaneo, 3, kg);
+        if (sqlite3_step(romaneo) != SQLITE_DONE)
+            std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(c.db));
+        sqlite3_reset(romaneo);
+        for (int lado = 0; lado < 2 && animal * 2 + lado < piezas; ++lado) {
+            sqlite3_bind_int(stock, 1, 1000 + animal);
+            sqlite3_bind_text(stock, 2, categoria, -1, SQLITE_STATIC);
+            sqlite3_bind_double(stock, 3, lado ? kg + 0.4 : kg);
+            sqlite3_bind_text(stock, 4, lado ? "I" : "D", -1, SQLITE_STATIC);
+            sqlite3_bind_text(stock, 5, orden.constData(), int(orden.size()), SQLITE_STATIC);
+            if (sqlite3_step(stock) != SQLITE_DONE)
+                std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(c.db));
+            sqlite3_reset(stock);
+        }
+    }
+    sqlite3_finalize(romaneo);
+    sqlite3_finalize(stock);
+}
+
+void llenarOrden(const QString& archivo, Especie especie, int piezas)
+{
+    bench::Crudo c(archivo);
+    c.ejecutar("BEGIN");
+    cabeceraOrden(c);
+    if (especie == Especie::Bovina)
+        llenarOrdenBovina(c, piezas);
+    else
+        llenarOrdenOvina(c, piezas);
     c.ejecutar("COMMIT");
 }
 
@@ -76,73 +136,63 @@ double cargar(frmEmpaque2024& p, int piezas)
     return segundos;
 }
 
-// The replay's bare statements through raw sqlite3, prepared once, in one
-// transaction: the seconds.
-double cargarCrudo(bench::Crudo& c, int piezas)
+// What the load has to do, through raw sqlite3: the order's rows read once,
+// every column of each (for halves with their slaughter-list and stock rows),
+// and each article once; the seconds.
+double cargarCrudo(bench::Crudo& c, Especie especie, int piezas)
 {
     sqlite3_stmt* tomadas = c.preparar(
-        "SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE LTRIM(RTRIM(IDCOMPROBANTE)) = ?1 AND TC = 'EMP'");
-    sqlite3_stmt* begin = c.preparar("BEGIN IMMEDIATE");
-    sqlite3_stmt* pieza = c.preparar("SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE ID = ?1");
+        especie == Especie::Bovina
+            ? "SELECT * FROM V_MV_TROPA_CUARTEODESP WHERE LTRIM(RTRIM(IDCOMPROBANTE)) = ?1 AND TC = 'EMP'"
+            : "SELECT S.*, R.ID, R.IDTROPA, R.IdPLanilla, R.secuencia, R.Categoria, R.kgd, R.kgi, T.ID, T.NROREMITO, "
+              "T.TC, T.FECHA, T.KgCuarteoIngreso FROM (SELECT * FROM V_MV_TROPA_STOCK WHERE LTRIM(RTRIM(NROREMITO)) = ?1 "
+              "AND TC = 'EMP') S LEFT JOIN v_mv_tropa_romaneo R ON R.IDTROPA = S.IDTROPA AND R.IdPLanilla = S.IDPLANILLA "
+              "AND R.secuencia = S.SECUENCIA LEFT JOIN V_MV_TROPA_STOCK T ON T.IDTROPA = R.IDTROPA AND T.IDPLANILLA = "
+              "R.IdPLanilla AND T.CATEGORIA = R.Categoria AND T.LADO = S.LADO AND T.SECUENCIA = R.secuencia");
     // The article is read twice, its kind and its description, by its trimmed code.
     sqlite3_stmt* articulo = c.preparar("SELECT * FROM V_MA_ARTICULOS WHERE LTRIM(RTRIM(IDARTICULO)) = ?1 LIMIT 1");
-    sqlite3_stmt* marca = c.preparar(
-        "UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = ?1, TC = 'EMP', Kg = ?2 WHERE ID = ?3 AND ((IDCOMPROBANTE = '' "
-        "OR IDCOMPROBANTE IS NULL) OR (LTRIM(RTRIM(IDCOMPROBANTE)) = ?1 AND TC = 'EMP'))");
-    sqlite3_stmt* cabecera = c.preparar("SELECT * FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = ?1");
-    sqlite3_stmt* commit = c.preparar("COMMIT");
     const QByteArray orden = QByteArray::number(kOrden);
+    const int columnaArticulo = especie == Especie::Bovina ? 6 : 4;
     QElapsedTimer t;
     t.start();
-    std::vector<qint64> ids;
+    std::set<QByteArray> articulos;
+    long filas = 0;
+    double suma = 0;
     sqlite3_bind_text(tomadas, 1, orden.constData(), int(orden.size()), SQLITE_STATIC);
-    while (sqlite3_step(tomadas) == SQLITE_ROW)
-        ids.push_back(sqlite3_column_int64(tomadas, 0));
-    sqlite3_reset(tomadas);
-    sqlite3_step(begin);
-    sqlite3_reset(begin);
-    long escritas = 0;
-    for (const qint64 id : ids) {
-        sqlite3_bind_int64(pieza, 1, id);
-        if (sqlite3_step(pieza) != SQLITE_ROW)
-            std::fprintf(stderr, "raw: piece %lld is missing\n", static_cast<long long>(id));
-        const QByteArray codigo =
-            QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(pieza, 6)), sqlite3_column_bytes(pieza, 6)).trimmed();
-        const double kg = sqlite3_column_double(pieza, 7);
-        sqlite3_reset(pieza);
+    while (sqlite3_step(tomadas) == SQLITE_ROW) {
+        ++filas;
+        for (int i = 0; i < sqlite3_column_count(tomadas); ++i)
+            if (sqlite3_column_type(tomadas, i) == SQLITE_TEXT)
+                suma += sqlite3_column_bytes(tomadas, i);
+            else
+                suma += sqlite3_column_double(tomadas, i);
+        const QByteArray codigo = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(tomadas, columnaArticulo)),
+                                             sqlite3_column_bytes(tomadas, columnaArticulo))
+                                      .trimmed();
+        if (!articulos.insert(codigo).second)
+            continue;
         for (int vez = 0; vez < 2; ++vez) {
             sqlite3_bind_text(articulo, 1, codigo.constData(), int(codigo.size()), SQLITE_STATIC);
-            if (sqlite3_step(articulo) != SQLITE_ROW)
-                std::fprintf(stderr, "raw: article %s is missing\n", codigo.constData());
+            sqlite3_step(articulo);
             sqlite3_reset(articulo);
         }
-        sqlite3_bind_text(marca, 1, orden.constData(), int(orden.size()), SQLITE_STATIC);
-        sqlite3_bind_double(marca, 2, kg);
-        sqlite3_bind_int64(marca, 3, id);
-        if (sqlite3_step(marca) != SQLITE_DONE)
-            std::fprintf(stderr, "raw stamp failed: %s\n", sqlite3_errmsg(c.db));
-        escritas += sqlite3_changes(c.db);
-        sqlite3_reset(marca);
-        sqlite3_bind_int(cabecera, 1, kOrden);
-        sqlite3_step(cabecera);
-        sqlite3_reset(cabecera);
     }
-    sqlite3_step(commit);
-    sqlite3_reset(commit);
+    sqlite3_reset(tomadas);
     const double segundos = t.nsecsElapsed() / 1e9;
-    for (sqlite3_stmt* s : {tomadas, begin, pieza, articulo, marca, cabecera, commit})
+    for (sqlite3_stmt* s : {tomadas, articulo})
         sqlite3_finalize(s);
-    if (long(ids.size()) != piezas || escritas != piezas)
-        std::fprintf(stderr, "the raw side read %zu pieces and stamped %ld of %d\n", ids.size(), escritas, piezas);
+    if (filas != piezas || suma == 0)
+        std::fprintf(stderr, "the raw side read %ld rows of %d\n", filas, piezas);
     return segundos;
 }
 
-// The load's cost per piece at each size measured, for the comparison of the two.
-std::map<int, double> g_porPieza;
+// The load's cost per piece at each size measured, by species.
+std::map<std::pair<Especie, int>, double> g_porPieza;
+bool g_sentenciasDeMas = false;
 
 // Loads an order of `piezas` pieces a few times on the screen and as many times
 // through raw sqlite3, in turns; prints the best of each and keeps the load's.
-void medir(int piezas, const QString& plantilla)
+void medir(Especie especie, int piezas, const QString& plantilla)
 {
     const int rondas = piezas >= kPiezasLargas ? 2 : 5;
     bench::DosBases bases(plantilla);
@@ -154,8 +204,8 @@ void medir(int piezas, const QString& plantilla)
     p.show();
     if (!QTest::qWaitForWindowExposed(&p))
         std::fprintf(stderr, "the window did not show\n");
-    llenarOrden(archivoPrograma, piezas);
-    llenarOrden(bases.archivoCrudo, piezas);
+    llenarOrden(archivoPrograma, especie, piezas);
+    llenarOrden(bases.archivoCrudo, especie, piezas);
     bench::Crudo crudo(bases.archivoCrudo);
     double programa = 1e9, desnudo = 1e9;
     long sentencias = 0;
@@ -164,32 +214,50 @@ void medir(int piezas, const QString& plantilla)
         // not fall on the same side each time.
         const bool crudoPrimero = ronda % 2 != 0;
         if (crudoPrimero)
-            desnudo = std::min(desnudo, cargarCrudo(crudo, piezas));
+            desnudo = std::min(desnudo, cargarCrudo(crudo, especie, piezas));
         const long antes = gDB().gCnn.requestsSent();
         programa = std::min(programa, cargar(p, piezas));
-        sentencias = gDB().gCnn.requestsSent() - antes;
+        sentencias = std::max(sentencias, gDB().gCnn.requestsSent() - antes);
         if (!crudoPrimero)
-            desnudo = std::min(desnudo, cargarCrudo(crudo, piezas));
+            desnudo = std::min(desnudo, cargarCrudo(crudo, especie, piezas));
     }
-    std::printf("loading a packing order of %d pieces (its number and Enter in \"Preparacion\"), best of %d, on disk, "
+    if (p.EsOvino != (especie == Especie::Ovina))
+        std::fprintf(stderr, "the order loaded as %s\n", p.EsOvino ? "ovine" : "bovine");
+    std::printf("loading a %s packing order of %d pieces (its number and Enter in \"Preparacion\"), best of %d, on disk, "
                 "folder %s\n",
-                piezas, rondas, qPrintable(bases.temp.path()));
-    std::printf("  the load on the screen:              %9.1f ms (%.3f ms per piece; %ld statements, %.2f per piece)\n",
-                programa * 1000, programa * 1000 / piezas, sentencias, double(sentencias) / piezas);
-    std::printf("  the bare statements, one transaction: %8.1f ms (%.3f ms per piece)\n", desnudo * 1000,
+                nombre(especie), piezas, rondas, qPrintable(bases.temp.path()));
+    std::printf("  the load on the screen:              %9.1f ms (%.3f ms per piece)\n", programa * 1000,
+                programa * 1000 / piezas);
+    std::printf("  statements the load sent: %ld (goal: at most %ld)%s\n", sentencias, kMaxSentencias,
+                sentencias > kMaxSentencias ? "  MISSED" : "");
+    std::printf("  what it has to do, raw sqlite3:       %8.1f ms (%.3f ms per piece)\n", desnudo * 1000,
                 desnudo * 1000 / piezas);
-    std::printf("  ratio load / bare statements: %.2f (goal: at most 3)\n", programa / desnudo);
-    g_porPieza[piezas] = programa * 1000 / piezas;
+    std::printf("  ratio load / what it has to do: %.1f (goal: at most %.0f)\n", programa / desnudo, kMaxRazon);
+    g_porPieza[{especie, piezas}] = programa * 1000 / piezas;
+    if (sentencias > kMaxSentencias)
+        g_sentenciasDeMas = true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    bench::medirDosTamanos(argc, argv, kPiezasCortas, kPiezasLargas, medir);
-    if (g_porPieza.count(kPiezasCortas) && g_porPieza.count(kPiezasLargas))
-        std::printf("cost per piece, %d pieces against %d: %.3f / %.3f ms = %.2f (goal: at most 1.5)\n", kPiezasLargas,
-                    kPiezasCortas, g_porPieza[kPiezasLargas], g_porPieza[kPiezasCortas],
-                    g_porPieza[kPiezasLargas] / g_porPieza[kPiezasCortas]);
-    return 0;
+    pinLocalTimeZone();
+    bench::sinPantalla();
+    QApplication app(argc, argv);
+    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), kPiezasCortas, 32000);
+    for (const Especie especie : {Especie::Bovina, Especie::Ovina}) {
+        medir(especie, args.piezas, args.plantillaTemporal);
+        if (args.piezas != kPiezasLargas)
+            medir(especie, kPiezasLargas, args.plantillaTemporal);
+    }
+    for (const Especie especie : {Especie::Bovina, Especie::Ovina})
+        if (g_porPieza.count({especie, kPiezasCortas}) && g_porPieza.count({especie, kPiezasLargas}))
+            std::printf("%s: cost per piece, %d pieces against %d: %.3f / %.3f ms = %.2f (goal: at most 1.5)\n",
+                        nombre(especie), kPiezasLargas, kPiezasCortas, g_porPieza[{especie, kPiezasLargas}],
+                        g_porPieza[{especie, kPiezasCortas}],
+                        g_porPieza[{especie, kPiezasLargas}] / g_porPieza[{especie, kPiezasCortas}]);
+    if (g_sentenciasDeMas)
+        std::printf("the load sent more statements than its goal: it works piece by piece\n");
+    return g_sentenciasDeMas ? 1 : 0;
 }

@@ -1,11 +1,13 @@
 #include "Lbf_CtrlDisplay.h"
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 constexpr int kTwipsPorPixel = 15;
@@ -15,6 +17,8 @@ QRect enPixeles(int izquierda, int arriba, int ancho, int alto)
 }
 const QString kCaptionCancelar = QStringLiteral("&Cancelar");
 const QString kCaptionAbortado = QStringLiteral("Abortado");
+// How long showing the sign waits for the window system to put it on the screen.
+constexpr int kEsperaMapeoMs = 1000;
 } // namespace
 
 Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
@@ -113,6 +117,34 @@ void Lbf_CtrlDisplay::mostrar()
 {
     show();
     raise();
+    // A window manager maps the sign a moment after it is shown: a paint before
+    // that draws nothing, and a sign mapped while the work runs on without
+    // yielding shows as a black box. The sign waits for the window system to
+    // show it (at most kEsperaMapeoMs; the operator's keys and clicks wait too)
+    // and is painted then.
+    QWindow* ventana = windowHandle();
+    if (ventana && !ventana->isExposed()) {
+        QEventLoop espera;
+        QTimer tope;
+        tope.setSingleShot(true);
+        connect(&tope, &QTimer::timeout, &espera, &QEventLoop::quit);
+        struct AlMostrarse : QObject {
+            QEventLoop* espera = nullptr;
+            bool eventFilter(QObject* objeto, QEvent* evento) override
+            {
+                if (evento->type() == QEvent::Expose && static_cast<QWindow*>(objeto)->isExposed())
+                    QMetaObject::invokeMethod(espera, &QEventLoop::quit, Qt::QueuedConnection);
+                return false;
+            }
+        } alMostrarse;
+        alMostrarse.espera = &espera;
+        ventana->installEventFilter(&alMostrarse);
+        tope.start(kEsperaMapeoMs);
+        if (!ventana->isExposed())
+            espera.exec(QEventLoop::ExcludeUserInputEvents);
+        ventana->removeEventFilter(&alMostrarse);
+    }
+    repaint();
 }
 void Lbf_CtrlDisplay::ocultar()
 {

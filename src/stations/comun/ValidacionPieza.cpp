@@ -18,9 +18,8 @@ QString columnaPieza(const ado::Recordset& rs, const char* nombre)
 }
 
 // A stamped weight as the row holds it (NULL: 0).
-Money pesoDe(const ado::Recordset& rs, const char* nombre)
+Money pesoDe(const Variant& v)
 {
-    const Variant v = rs.Fields(QString::fromLatin1(nombre)).Value();
     return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
 }
 
@@ -31,6 +30,8 @@ Rechazo rechazoPieza(const QString& texto)
 }
 
 } // namespace
+
+const ValidacionPieza::Columna ValidacionPieza::kSinFila = [](const char*) { return Variant(); };
 
 ValidacionPieza::ValidacionPieza(DB_Dll& db, DescripcionEstacion estacion) : m_db(db), m_estacion(std::move(estacion)) {}
 
@@ -106,7 +107,12 @@ void ValidacionPieza::articulo(Detalle& d) const
 
 QString ValidacionPieza::requerida(const ado::Recordset& rs, const char* nombre) const
 {
-    const Variant v = rs.Fields(QString::fromLatin1(nombre)).Value();
+    return requerida([&](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); }, nombre);
+}
+
+QString ValidacionPieza::requerida(const Columna& fila, const char* nombre) const
+{
+    const Variant v = fila(nombre);
     if (v.isNull())
         throw RuntimeError(ErrorEstandar::UsoNoValidoDeNull, m_estacion.fuente);
     return OperatorText(v);
@@ -114,24 +120,20 @@ QString ValidacionPieza::requerida(const ado::Recordset& rs, const char* nombre)
 
 ValidacionPieza::Resultado ValidacionPieza::validarMedia(const QString& lado, qint64 id, const QString& preparacion) const
 {
-    Resultado r;
     ado::Recordset romaneo;
     m_db.AbrirRecordset(QStringLiteral("select * from v_mv_tropa_romaneo where id = ") + QString::number(id), romaneo);
     if (romaneo.State() == 0 || romaneo.EOF_()) {
+        Resultado r;
         r.rechazo = AvisoInexistente();
         return r;
     }
-    Detalle d;
-    d.tropa = columnaPieza(romaneo, "idtropa").trimmed();
-    d.planilla = columnaPieza(romaneo, "IdPLanilla").trimmed();
-    d.lado = lado;
-    d.secuencia = requerida(romaneo, "secuencia");
-    d.kg = requerida(romaneo, lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0 ? "kgd" : "kgi");
-    d.categoria = columnaPieza(romaneo, "Categoria").trimmed();
-    articulo(d);
-
+    const Columna deRomaneo = [&](const char* c) { return romaneo.Fields(QString::fromLatin1(c)).Value(); };
+    Resultado r = revisarMedia(lado, deRomaneo, nullptr, preparacion);
+    if (!r.detalle || r.rechazo)
+        return r;
     // The half's stock row: lot, sheet and animal as numbers, category and side
     // (exactly as typed) as quoted text.
+    const Detalle& d = *r.detalle;
     ado::Recordset stock;
     m_db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_TROPA_STOCK WHERE IDTROPA = ")
                             + m_db.SQLValue(Variant(d.tropa), QStringLiteral("@")) + QStringLiteral(" AND IDPLANILLA = ")
@@ -140,7 +142,58 @@ ValidacionPieza::Resultado ValidacionPieza::validarMedia(const QString& lado, qi
                             + m_db.SQLValue(Variant(d.lado)) + QStringLiteral("  AND SECUENCIA = ")
                             + m_db.SQLValue(Variant(d.secuencia), QStringLiteral("@")),
                         stock);
-    if (stock.State() == 0 || stock.EOF_()) {
+    const Columna deStock = [&](const char* c) { return stock.Fields(QString::fromLatin1(c)).Value(); };
+    return revisarMedia(lado, deRomaneo, stock.State() == 0 || stock.EOF_() ? &kSinFila : &deStock, preparacion);
+}
+
+void ValidacionPieza::AbrirMediasTomadas(const QString& preparacion, ado::Recordset& rs) const
+{
+    // The slaughter-list row as the key is made of it (lot, sheet and animal of
+    // the stamped row), and the stock row as the check finds it (lot, sheet,
+    // category and animal of that slaughter-list row, the stamped row's side).
+    m_db.AbrirRecordset(
+        QStringLiteral("SELECT S.*, R.ID AS romaneo_ID, R.IDTROPA AS romaneo_idtropa, R.IdPLanilla AS romaneo_IdPLanilla, "
+                       "R.secuencia AS romaneo_secuencia, R.Categoria AS romaneo_Categoria, R.kgd AS romaneo_kgd, "
+                       "R.kgi AS romaneo_kgi, T.ID AS stock_ID, T.NROREMITO AS stock_NROREMITO, T.TC AS stock_TC, "
+                       "T.FECHA AS stock_fecha, T.KgCuarteoIngreso AS stock_KgCuarteoIngreso "
+                       "FROM (SELECT * FROM V_MV_TROPA_STOCK WHERE ")
+            + MarcasStock::TomadaPor(m_estacion, MarcasStock::Tabla::Stock, preparacion)
+            + QStringLiteral(") S LEFT JOIN v_mv_tropa_romaneo R ON R.IDTROPA = S.IDTROPA AND R.IdPLanilla = S.IDPLANILLA "
+                             "AND R.secuencia = S.SECUENCIA LEFT JOIN V_MV_TROPA_STOCK T ON T.IDTROPA = R.IDTROPA "
+                             "AND T.IDPLANILLA = R.IdPLanilla AND T.CATEGORIA = R.Categoria AND T.LADO = S.LADO "
+                             "AND T.SECUENCIA = R.secuencia"),
+        rs, nullptr, ado::adOpenStatic);
+}
+
+ValidacionPieza::Resultado ValidacionPieza::ValidarMediaTomada(const QString& lado, const ado::Recordset& fila,
+                                                               const QString& preparacion) const
+{
+    const auto columnas = [&](const char* prefijo) -> Columna {
+        return [&fila, prefijo](const char* c) { return fila.Fields(QString::fromLatin1(prefijo) + QString::fromLatin1(c)).Value(); };
+    };
+    const Columna romaneo = columnas("romaneo_");
+    const Columna stock = columnas("stock_");
+    return revisarMedia(lado, romaneo, &stock, preparacion.trimmed());
+}
+
+ValidacionPieza::Resultado ValidacionPieza::revisarMedia(const QString& lado, const Columna& romaneo, const Columna* stock,
+                                                         const QString& preparacion) const
+{
+    Resultado r;
+    auto texto = [](const Columna& fila, const char* c) { return OperatorText(fila(c)); };
+    Detalle d;
+    d.tropa = texto(romaneo, "idtropa").trimmed();
+    d.planilla = texto(romaneo, "IdPLanilla").trimmed();
+    d.lado = lado;
+    d.secuencia = requerida(romaneo, "secuencia");
+    d.kg = requerida(romaneo, lado.compare(QStringLiteral("D"), Qt::CaseInsensitive) == 0 ? "kgd" : "kgi");
+    d.categoria = texto(romaneo, "Categoria").trimmed();
+    articulo(d);
+    if (!stock) { // the slaughter-list row alone: the stock row is read next
+        r.detalle = d;
+        return r;
+    }
+    if (stock == &kSinFila) {
         // The piece stays on show: its lot is the one whose slaughter list is
         // still to be closed.
         r.detalle = d;
@@ -149,21 +202,21 @@ ValidacionPieza::Resultado ValidacionPieza::validarMedia(const QString& lado, qi
     }
     // Taken while free or already this run's; a run of the other station, even
     // under the same number, holds it for itself.
-    const QString marca = columnaPieza(stock, "NROREMITO");
-    const QString tc = columnaPieza(stock, "TC");
+    const QString marca = texto(*stock, "NROREMITO");
+    const QString tc = texto(*stock, "TC");
     if (!MarcasStock::EsLibre(marca) && !MarcasStock::LaTiene(m_estacion, marca, tc, preparacion)) {
         r.rechazo = rechazoPieza(MarcasStock::AvisoProcesada(MarcasStock::Tenedor(marca, tc)).texto);
         return r;
     }
     d.conStock = true;
-    d.fechaFaena = columnaPieza(stock, "fecha").trimmed();
-    d.idStock = columnaPieza(stock, "ID").trimmed();
+    d.fechaFaena = texto(*stock, "fecha").trimmed();
+    d.idStock = texto(*stock, "ID").trimmed();
     // An entry weight recorded earlier replaces the slaughter weight.
-    const QString ingreso = columnaPieza(stock, "KgCuarteoIngreso");
+    const QString ingreso = texto(*stock, "KgCuarteoIngreso");
     if (gUtilidades().TextoAMoneda(ingreso) > Money())
         d.kgIngreso = ingreso;
     if (!MarcasStock::EsLibre(marca))
-        d.pesoMarcado = pesoDe(stock, "KgCuarteoIngreso");
+        d.pesoMarcado = pesoDe((*stock)("KgCuarteoIngreso"));
     r.detalle = d;
     return r;
 }
@@ -208,7 +261,7 @@ ValidacionPieza::Resultado ValidacionPieza::revisarSalida(const QString& lado, c
     d.fechaFaena = columnaPieza(rs, "FechaElaboracion").trimmed();
     d.idStock = columnaPieza(rs, "ID").trimmed();
     if (!MarcasStock::EsLibre(marca))
-        d.pesoMarcado = pesoDe(rs, "kg");
+        d.pesoMarcado = pesoDe(rs.Fields(QStringLiteral("kg")).Value());
     r.detalle = d;
     return r;
 }

@@ -19,6 +19,7 @@
 #include "platform/runtime/Money.h"
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -74,6 +75,17 @@ public:
     // the run's other pieces, as a run brings back the pieces it holds: its key
     // is "C" and the row's identity, and the row is not read again.
     Resultado ValidarSalidaLeida(const ado::Recordset& fila, const QString& preparacion) const;
+    // The halves run `preparacion` holds, read in one statement (one moment's
+    // truth for all of them), in the database's order: every column of each
+    // stamped stock row, then the slaughter-list row its key is made of
+    // (columns "romaneo_ID", "romaneo_idtropa" ...) and the stock row that row's
+    // check reads ("stock_ID", "stock_NROREMITO" ...), both Null when there is
+    // none. A half with more than one of either comes once for each.
+    void AbrirMediasTomadas(const QString& preparacion, ado::Recordset& rs) const;
+    // The check of the half of side `lado` on the current row of such a read
+    // (slaughter-list and stock row both present): nothing is read again but
+    // the article.
+    Resultado ValidarMediaTomada(const QString& lado, const ado::Recordset& fila, const QString& preparacion) const;
 
     // The refusals of a key, the same on both stations.
     static Rechazo AvisoSinClave();                                    // "debe informar la pieza"
@@ -85,6 +97,14 @@ public:
 private:
     Resultado validarMedia(const QString& lado, qint64 id, const QString& preparacion) const;
     Resultado validarSalida(const QString& lado, qint64 id, const QString& preparacion) const;
+    // A column of a row read already, by name.
+    using Columna = std::function<Variant(const char*)>;
+    // The stock row of a half that has none (its slaughter list is still open).
+    static const Columna kSinFila;
+    // The checks of a half's rows read: its slaughter-list row, and its stock row
+    // (nullptr: not read yet, the detail of the slaughter-list row alone).
+    Resultado revisarMedia(const QString& lado, const Columna& romaneo, const Columna* stock,
+                           const QString& preparacion) const;
     // The checks of an output row read (the current row of `rs`).
     Resultado revisarSalida(const QString& lado, const ado::Recordset& rs, const QString& preparacion) const;
     // IDRUBRO and description of the article `d.categoria` into `d`, read once
@@ -92,6 +112,7 @@ private:
     void articulo(Detalle& d) const;
     // The value of a row's column the check cannot do without (NULL: error 94).
     QString requerida(const ado::Recordset& rs, const char* nombre) const;
+    QString requerida(const Columna& fila, const char* nombre) const;
 
     DB_Dll& m_db;
     DescripcionEstacion m_estacion;

@@ -63,6 +63,10 @@ public:
     bool Edita = false;
     short prevRow = 0;
     bool EmpaqueSecundario = false;
+    // Every piece of an order brought back goes through "Cargar  >" and is read
+    // again on its own, as the operator's would: a statement or more per piece.
+    // The load that lists the pieces as read must end as this one does.
+    bool CargaPiezaPorPieza = false;
 
     // --- screen state --------------------------------------------------------
     bool EsOvino = false;
@@ -295,11 +299,14 @@ private:
     bool m_marcaRechazada = false;  // the last stamp was refused: the piece is not listed
     // The order's pieces being brought back as it loads (CargarTropasPreparadas):
     // one check for all of them, and the row of the piece in the piece field,
-    // read with the others (none for a half, whose rows are read as it is checked).
+    // read with the others (for a half, with the rows its check reads; none when
+    // that read could not tell them, and the piece is read again as it is checked).
     struct Reproduccion {
         ValidacionPieza validacion;
+        MarcasStock::Tabla tabla;
         const ado::Recordset* fila = nullptr;
         QString clave;
+        QString lado; // a half's side, as its key has it
     };
     std::optional<Reproduccion> m_reproduccion;
     // The list's lines by the table and identity of their piece (lineaDe).

@@ -90,7 +90,9 @@ ValidacionPieza::Resultado frmEmpaque2024::validarClave(const QString& clave)
 {
     const QString orden = campo(QStringLiteral("IdPreparacion"))->text();
     if (m_reproduccion && m_reproduccion->fila && clave == m_reproduccion->clave)
-        return m_reproduccion->validacion.ValidarSalidaLeida(*m_reproduccion->fila, orden);
+        return m_reproduccion->tabla == MarcasStock::Tabla::Salida
+                   ? m_reproduccion->validacion.ValidarSalidaLeida(*m_reproduccion->fila, orden)
+                   : m_reproduccion->validacion.ValidarMediaTomada(m_reproduccion->lado, *m_reproduccion->fila, orden);
     // The key says where the piece lives; an order packs one species.
     const auto piezas = EsOvino ? ValidacionPieza::Piezas::Medias : ValidacionPieza::Piezas::Salida;
     if (m_reproduccion)

@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -37,6 +38,8 @@ constexpr long kPiezasConCartel = 100;
 // Its count is brought up to date a few times a second, not for every piece:
 // each update repaints the sign.
 constexpr qint64 kIntervaloCartelMs = 250;
+// The lines of pieces listed as read join the list in batches of this many.
+constexpr qsizetype kLineasPorTanda = 1000;
 
 class CartelCarga {
 public:
@@ -60,6 +63,16 @@ public:
     {
         if (m_activo && m_reloj.hasExpired(kIntervaloCartelMs))
             mostrar(pieza);
+    }
+    // Between two batches of lines joining the list: the sign is repainted
+    // (the window system may have put it on the screen only now) and window
+    // events run.
+    void repintar()
+    {
+        if (!m_activo)
+            return;
+        bool cancelado = false;
+        gCartel().CartelMostrar(cancelado);
     }
 
 private:
@@ -131,39 +144,64 @@ void frmEmpaque2024::CargarTropasPreparadas()
     if (Edita || !n)
         return;
     const MarcasStock::Tabla tabla = EsOvino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida;
-    // The rows are read first, all at once: replaying a piece may stamp its row again.
+    // One check for every piece: it reads each article once, and a piece is
+    // checked against its rows as they were read here.
+    m_reproduccion.emplace(
+        Reproduccion{ValidacionPieza(gDB(), DescripcionEstacion::Empaque()), tabla, nullptr, QString(), QString()});
+    const auto alTerminar = qScopeGuard([&] { m_reproduccion.reset(); });
+    // The order's rows are read first, in one statement, so what is listed is
+    // the order as it stood at one moment (another station may change a row
+    // meanwhile); replaying a piece may stamp its row again. A half comes with
+    // the slaughter-list row its key is made of and the stock row its check reads.
     ado::Recordset rs;
-    marcas().AbrirTomadas(tabla, QString::number(*n), rs, ado::adOpenStatic);
+    if (tabla == MarcasStock::Tabla::Salida)
+        marcas().AbrirTomadas(tabla, QString::number(*n), rs, ado::adOpenStatic);
+    else
+        m_reproduccion->validacion.AbrirMediasTomadas(QString::number(*n), rs);
     if (rs.State() == 0 || rs.EOF_())
         return;
-    // One check for every piece: it reads each article once, and an output row
-    // is checked as it was read here.
-    m_reproduccion.emplace(Reproduccion{ValidacionPieza(gDB(), DescripcionEstacion::Empaque()), nullptr, QString()});
-    const auto alTerminar = qScopeGuard([&] { m_reproduccion.reset(); });
+    auto valor = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
+    auto idFila = [&] { return gUtilidades().ValorATexto(valor("ID")).trimmed(); };
+    // A half read with more than one slaughter-list or stock row comes more than
+    // once: it is replayed once, checked as the operator's "Cargar  >" checks it.
+    QHash<QString, int> veces;
+    if (tabla == MarcasStock::Tabla::Stock) {
+        for (; !rs.EOF_(); rs.MoveNext())
+            ++veces[idFila()];
+        rs.MoveFirst();
+    }
     // The list is laid out once, after the last piece, not after every piece a
     // shown list takes; window events (the scale, the timers, a click) still run
     // between two pieces.
     const bool listaVisible = !ListVTropas->isHidden();
     ListVTropas->hide();
     const auto mostrarLista = qScopeGuard([&] { ListVTropas->setVisible(listaVisible); });
-    CartelCarga cartel(*n, rs.RecordCount());
+    CartelCarga cartel(*n, tabla == MarcasStock::Tabla::Stock ? long(veces.size()) : rs.RecordCount());
     // A piece the order holds as its check finds it is listed as read, without
-    // passing through the fields: only the first shown (its lot fills the lot
-    // field) and the last are shown, so the window is not painted piece by
-    // piece. Any other goes the operator's way ("Cargar  >"), with its stamp
-    // and its messages.
+    // passing through the fields: the detail shows only the last, and the lot
+    // field takes the lot of the first shown, as "Cargar  >" would leave them,
+    // so the window is not painted piece by piece. Any other goes the
+    // operator's way ("Cargar  >"), with its stamp and its messages.
     // Their lines join the list together, before a piece that goes the
-    // operator's way and at the end: the list takes them at once.
-    bool mostrada = false;
+    // operator's way and at the end, in batches of a thousand.
     std::optional<ValidacionPieza::Detalle> ultima;
     QList<QTreeWidgetItem*> lineas;
+    // The sign is repainted between two batches: the window system may put it
+    // on the screen only now, and a sign not painted then shows black.
+    const auto listar = [&] {
+        for (qsizetype desde = 0; desde < lineas.size(); desde += kLineasPorTanda) {
+            if (desde > 0)
+                cartel.repintar();
+            ListVTropas->addTopLevelItems(lineas.mid(desde, kLineasPorTanda));
+        }
+        lineas.clear();
+    };
     const auto listarLineas = qScopeGuard([&] { ListVTropas->addTopLevelItems(lineas); });
     // The piece listed last shows as its check and "Cargar  >" leave it: in the
     // detail, with its weight's difference, the key field empty, the order's
     // state shown.
     const auto mostrarUltima = [&] {
-        ListVTropas->addTopLevelItems(lineas);
-        lineas.clear();
+        listar();
         if (!ultima)
             return;
         controlesPieza().mostrar(*ultima);
@@ -172,28 +210,51 @@ void frmEmpaque2024::CargarTropasPreparadas()
         piezaCargada();
         ultima.reset();
     };
-    for (long pieza = 1; !rs.EOF_(); rs.MoveNext(), ++pieza) {
-        auto valor = [&](const char* c) { return rs.Fields(QString::fromLatin1(c)).Value(); };
+    QSet<QString> vistas;
+    long pieza = 0;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString id = idFila();
+        if (tabla == MarcasStock::Tabla::Stock && veces.value(id) > 1) {
+            if (vistas.contains(id))
+                continue;
+            vistas.insert(id);
+        }
+        ++pieza;
         QString clave;
+        const ado::Recordset* leida = nullptr;
+        QString lado;
         if (tabla == MarcasStock::Tabla::Salida) {
-            clave = QStringLiteral("C") + gUtilidades().ValorATexto(valor("ID")).trimmed();
-            m_reproduccion->fila = &rs;
+            clave = QStringLiteral("C") + id;
+            leida = &rs;
+        } else if (!CargaPiezaPorPieza && veces.value(id) == 1 && !valor("romaneo_ID").isNull()) {
+            // The key as its slaughter-list row makes it; the rows read serve its
+            // check when the stock row its check finds is the one stamped.
+            clave = ClaveRomaneo::armar(gUtilidades().ValorATexto(valor("lado")),
+                                        gUtilidades().ValorATexto(valor("romaneo_ID")));
+            lado = clave.left(1);
+            if (!valor("stock_ID").isNull() && gUtilidades().ValorATexto(valor("stock_ID")).trimmed() == id
+                && lado.compare(gUtilidades().ValorATexto(valor("lado")).trimmed(), Qt::CaseInsensitive) == 0
+                && !ClaveRomaneo{lado}.esSalida())
+                leida = &rs;
         } else {
             clave = obtieneClaveRomaneo(valor("idtropa").toDouble(), valor("IdPLanilla").toDouble(),
                                         valor("secuencia").toDouble(), gUtilidades().ValorATexto(valor("lado")));
         }
         m_reproduccion->clave = clave;
+        m_reproduccion->lado = lado;
+        m_reproduccion->fila = CargaPiezaPorPieza ? nullptr : leida;
         // A check that fails with an error (a column without its value) goes
         // the operator's way too, which shows the error.
         std::optional<ValidacionPieza::Resultado> r;
-        try {
-            r = validarClave(clave);
-        } catch (const RuntimeError&) {
-        }
+        if (!CargaPiezaPorPieza)
+            try {
+                r = validarClave(clave);
+            } catch (const RuntimeError&) {
+            }
         if (r && r->aceptada() && r->detalle && sinCambios(*r->detalle)) {
             const ValidacionPieza::Detalle& d = *r->detalle;
-            if (!mostrada)
-                controlesPieza().mostrar(d);
+            if (txtfields[7]->text().isEmpty())
+                controlesPieza().mostrar(d); // the lot field takes its lot
             if (!lineaDe(d.idStock, tablaDe(d.lado)))
                 lineas << nuevaLinea({d.tropa, d.planilla, d.secuencia, d.lado, d.kg, d.fechaFaena, clave, d.idStock,
                                       d.descripcion},
@@ -206,7 +267,6 @@ void frmEmpaque2024::CargarTropasPreparadas()
             txtfields[0]->setText(clave);
             CmdCargar_Click();
         }
-        mostrada = true;
         m_reproduccion->fila = nullptr;
         cartel.avanzar(pieza);
         ui::DoEvents();

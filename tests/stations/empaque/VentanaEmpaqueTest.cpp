@@ -8,6 +8,7 @@
 #include "TestPaths.h"
 #include "startup/Dll_Display.h"
 #include "startup/widgets/Lbf_CtrlDisplay.h"
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
@@ -223,29 +224,47 @@ TEST_F(VentanaEmpaque, CargarAndCancelarShowWhatTheyLeave)
 }
 
 // A long load shows the progress sign on the screen while its pieces come back,
-// and the window afterwards.
+// and the window afterwards. The sign is painted once the window system shows
+// it, and again while the pieces' lines join the list after the last piece (in
+// batches, with window events between two): a sign put on the screen meanwhile
+// never stays a black box. With STATION_CAPTURAS set, the screen as the listing
+// showed it is saved there (cartel-listando.png).
 TEST_F(VentanaEmpaque, ALongLoadShowsTheProgressSign)
 {
     Dll_Display::instalarVentana([] { return std::make_unique<Lbf_CtrlDisplay>(); });
-    piezasDeLaOrden(7, 150);
+    cn.BeginTrans();
+    piezasDeLaOrden(7, 2500);
+    cn.CommitTrans();
     frmEmpaque2024& p = abrirEnPantalla();
     QStringList lineas;
+    bool vistoListando = false;
     QTimer mirar;
     QObject::connect(&mirar, &QTimer::timeout, [&] {
-        if (!lineas.isEmpty() || !gCartel().tieneVentana())
+        if (!gCartel().tieneVentana())
             return;
         auto* cartel = dynamic_cast<Lbf_CtrlDisplay*>(&gCartel().ventana());
-        if (cartel && cartel->isVisible() && iguales(enPantalla(cartel), dibujo(cartel)))
+        if (!cartel || !cartel->isVisible() || !iguales(enPantalla(cartel), dibujo(cartel)))
+            return;
+        if (lineas.isEmpty() && !cartel->linea(0).isEmpty())
             for (int i = 0; i < 3; ++i)
                 lineas << cartel->linea(i);
+        // The last piece is past: its lines are joining the list, still hidden,
+        // some of them in already.
+        const int listadas = p.ListVTropas->topLevelItemCount();
+        if (!vistoListando && p.ListVTropas->isHidden() && listadas > 0 && listadas < 2500) {
+            vistoListando = true;
+            if (const QString carpeta = qEnvironmentVariable("STATION_CAPTURAS"); !carpeta.isEmpty())
+                cartel->screen()->grabWindow(0).save(QDir(carpeta).filePath(QStringLiteral("cartel-listando.png")));
+        }
     });
     mirar.start(0);
     comprobar([&] { cargarOrden(QStringLiteral("7")); }, {p.ListVTropas});
     mirar.stop();
-    EXPECT_EQ(p.ListVTropas->topLevelItemCount(), 150);
+    EXPECT_EQ(p.ListVTropas->topLevelItemCount(), 2500);
     ASSERT_EQ(lineas.size(), 3) << "no sign while the pieces came back";
     EXPECT_EQ(lineas[0], QStringLiteral("Cargando la preparacion 7"));
-    EXPECT_TRUE(lineas[1].endsWith(QStringLiteral(" de 150"))) << qPrintable(lineas[1]);
+    EXPECT_TRUE(lineas[1].endsWith(QStringLiteral(" de 2500"))) << qPrintable(lineas[1]);
+    EXPECT_TRUE(vistoListando) << "the sign was not on the screen as drawn while the lines joined the list";
     EXPECT_FALSE(gCartel().tieneVentana()) << "the sign stays after the load";
 }
 

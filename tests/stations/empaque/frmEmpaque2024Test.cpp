@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -162,12 +163,20 @@ TEST_F(PantallaEmpaque, ABigOrderLoadsWithAFewStatementsAndWritesOnlyWhatChanges
     LiberarGDB();
 
     // An ovine order: half 81 stamped with its weight stays as it was; half 82,
-    // stamped without one, takes its slaughter weight.
+    // stamped without one, takes its slaughter weight. The 36 halves of lot
+    // 1001 stamped with theirs come back with a few statements too, their
+    // slaughter-list and stock rows read with the order's.
     ordenOvina();
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = KG WHERE ID BETWEEN 5 AND 40"));
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = 11.5 WHERE ID = 81"));
     ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = 0 WHERE ID = 82"));
     abrir();
-    EXPECT_EQ(lista(), (QStringList{QStringLiteral("D301"), QStringLiteral("I301")}));
+    const long antesOvina = gDB().gCnn.requestsSent();
+    cargarOrden(QStringLiteral("12"));
+    EXPECT_LT(gDB().gCnn.requestsSent() - antesOvina, 40) << "statements for 38 halves";
+    ASSERT_EQ(lista().size(), 38);
+    EXPECT_EQ(lista().mid(0, 2), (QStringList{QStringLiteral("D103"), QStringLiteral("I103")}));
+    EXPECT_EQ(lista().mid(36), (QStringList{QStringLiteral("D301"), QStringLiteral("I301")}));
     EXPECT_EQ(texto(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 81")), QStringLiteral("11.5"));
     EXPECT_EQ(texto(QStringLiteral("SELECT KgCuarteoIngreso FROM V_MV_TROPA_STOCK WHERE ID = 82")),
               texto(QStringLiteral("SELECT kgi FROM v_mv_tropa_romaneo WHERE IDTROPA = 1003 AND secuencia = 1")));
@@ -767,5 +776,177 @@ TEST_F(PantallaEmpaque, EditModeWritesBackOnlyTheOrdersBoxes)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE ID IN (2, 51)")), 0);
     EXPECT_EQ(fila(QStringLiteral("SELECT KG, CONGELADO FROM V_MV_TROPA_EMPAQUE WHERE ID = 50")), QStringLiteral("15/True"));
 }
+
+} // namespace
+
+namespace {
+
+// The same order loaded both ways: the pieces it holds as read listed without
+// passing through the fields, and every piece through "Cargar  >" on its own.
+// The order holds pieces of two lots, and its first stamped rows are refused
+// without showing a piece: a quartering row without its sequence (error 94),
+// an ovine half whose slaughter-list row is gone (no key) and one whose
+// slaughter weight is missing (error 94).
+struct CasoCarga {
+    const char* nombre;
+    const char* modo; // "" primary, "S" secondary, "Edita"
+    bool ovina;
+    bool finalizada;
+    const char* lote;                    // the lot field after the load: the first piece shown's
+    std::vector<const char*> mensajes;   // the boxes the load shows
+};
+
+void PrintTo(const CasoCarga& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+class CargaDeOrden : public EmpaqueEnPrueba, public ::testing::WithParamInterface<CasoCarga> {
+protected:
+    // Order 1 (bovine): output row 2 without its sequence, row 4 of lot 1001 and
+    // row 9 of lot 1002. Order 12 (ovine): stock half 5 whose animal has no
+    // slaughter-list row, half 7 whose slaughter weight is gone, half 44 of lot
+    // 1002 and halves 81 and 82 of lot 1003 (82 stamped without its weight).
+    void prepararOrdenes()
+    {
+        ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET SECUENCIA = NULL WHERE ID = 2"));
+        ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '1', TC = 'EMP' WHERE ID = 9"));
+        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE_CAB (IDPREPARACION, FECHA_INICIO, USUARIO, CONTROLADOPOR) "
+                                "VALUES (12, '2025-03-06 08:00:00', 'operador', 'EMPAQUE')"));
+        ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET SECUENCIA = 99 WHERE ID = 5"));
+        ejecutar(QStringLiteral("UPDATE v_mv_tropa_romaneo SET kgd = NULL WHERE ID = 104"));
+        for (const char* marca : {"5, 0", "7, 145.8", "44, 129.3", "81, 11.5", "82, 0"}) {
+            const QStringList v = QString::fromLatin1(marca).split(QStringLiteral(", "));
+            ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET NROREMITO = '12', TC = 'EMP', KgCuarteoIngreso = %1 WHERE ID = %2")
+                         .arg(v[1], v[0]));
+        }
+    }
+    QString orden() const { return GetParam().ovina ? QStringLiteral("12") : QStringLiteral("1"); }
+
+    // The stamps of every piece row (`donde`: of the rows meeting it), as the
+    // statements that put them back.
+    std::vector<QString> marcas(const QString& donde = QStringLiteral("1 = 1"))
+    {
+        std::vector<QString> cambios;
+        for (const char* tabla : {"V_MV_TROPA_STOCK SET NROREMITO = %1, TC = %2, KgCuarteoIngreso = %3",
+                                  "V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = %1, TC = %2, KG = %3"}) {
+            const QString cambio = QString::fromLatin1(tabla);
+            const QString nombre = cambio.section(QLatin1Char(' '), 0, 0);
+            const QString columnas = cambio.contains(QStringLiteral("NROREMITO")) ? QStringLiteral("NROREMITO, TC, KgCuarteoIngreso")
+                                                                                   : QStringLiteral("IDCOMPROBANTE, TC, KG");
+            ado::Recordset rs =
+                cn.Execute(QStringLiteral("SELECT ID, %1 FROM %2 WHERE %3 ORDER BY ID").arg(columnas, nombre, donde));
+            for (; !rs.EOF_(); rs.MoveNext()) {
+                auto literal = [&](int i) {
+                    const Variant v = rs.Fields(i).Value();
+                    return v.isNull() ? QStringLiteral("NULL")
+                           : i == 3   ? v.toString()
+                                      : QStringLiteral("'") + v.toString() + QStringLiteral("'");
+                };
+                cambios.push_back(QStringLiteral("UPDATE ") + cambio.arg(literal(1), literal(2), literal(3))
+                                  + QStringLiteral(" WHERE ID = ") + rs.Fields(0).Value().toString());
+            }
+        }
+        return cambios;
+    }
+
+    // What the screen shows after a load, field by field, with the boxes it
+    // showed and the packing stamps it left.
+    QStringList estado()
+    {
+        frmEmpaque2024& p = *pantalla;
+        QStringList e;
+        for (int i = 0; i < p.ListVTropas->topLevelItemCount(); ++i) {
+            QStringList columnas;
+            for (int c = 0; c < 9; ++c)
+                columnas << p.ListVTropas->topLevelItem(i)->text(c);
+            e << QStringLiteral("linea ") + columnas.join(QLatin1Char('|'));
+        }
+        e << QStringLiteral("total ") + p.TxtTotal->text() << QStringLiteral("lote ") + campo(7)->text();
+        const std::pair<const char*, QWidget*> detalle[] = {
+            {"tropa", p.lbltropa},        {"planilla", p.lblplanilla}, {"lado", p.lblLado},
+            {"secuencia", p.lblSecuencia}, {"kg", p.lblKg},            {"categoria", p.lblCategoriaTropa},
+            {"especie", p.LblEspecie},    {"detalle", p.lblDetalle},   {"faena", p.LblFhFaena},
+            {"idstock", p.lblIdSTock},    {"kgtot0", p.lblKGTot[0]},   {"kgtot1", p.lblKGTot[1]},
+            {"pieza", campo(0)},          {"kilos", campo(5)},         {"finalizada", p.LblFinalizada}};
+        for (const auto& [nombre, w] : detalle) {
+            const QString t = qobject_cast<QLabel*>(w) ? static_cast<QLabel*>(w)->text() : static_cast<QLineEdit*>(w)->text();
+            e << QString::fromLatin1(nombre) + QLatin1Char(' ') + t;
+        }
+        e << QStringLiteral("finalizada visible %1").arg(p.LblFinalizada->isVisible())
+          << QStringLiteral("balanza %1, confirmar %2, faena %3, kilos %4")
+                 .arg(p.FrmBalanza->isEnabled())
+                 .arg(p.cmdConfirmar->isEnabled())
+                 .arg(p.FrmFaena->isEnabled())
+                 .arg(campo(5)->isEnabled())
+          << QStringLiteral("articulos %1").arg(p.LstProductos->count());
+        for (const QString& m : dialogos.messageTexts())
+            e << QStringLiteral("mensaje ") + m;
+        for (const QString& m : marcas(QStringLiteral("TC = 'EMP'")))
+            e << QStringLiteral("marca ") + m;
+        return e;
+    }
+
+    // Loads the order one way; what the screen shows afterwards.
+    QStringList cargar(bool piezaPorPieza)
+    {
+        dialogos.clear();
+        for (const char* m : GetParam().mensajes)
+            dialogos.expectMessage(ui::vbOK, QString::fromUtf8(m));
+        pantalla->CargaPiezaPorPieza = piezaPorPieza;
+        cargarOrden(orden());
+        EXPECT_TRUE(dialogos.allConsumed()) << (piezaPorPieza ? "piece by piece" : "as read");
+        return estado();
+    }
+};
+
+TEST_P(CargaDeOrden, ListingPiecesAsReadEndsAsLoadingThemOneByOne)
+{
+    const CasoCarga& c = GetParam();
+    frmEmpaque2024& p = abrir(QString::fromLatin1(c.modo));
+    prepararOrdenes();
+    if (c.finalizada)
+        ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE_CAB SET FECHA_FINALIZACION = '2025-03-06 12:00:00', CONTROLADOPOR = '%1' "
+                                "WHERE IDPREPARACION = %2")
+                     .arg(c.ovina ? QStringLiteral("6C") : QStringLiteral("20101"), orden()));
+    const std::vector<QString> antes = marcas();
+    const QStringList unoPorUno = cargar(true);
+    for (const QString& cambio : antes)
+        ejecutar(cambio);
+    const QStringList leidas = cargar(false);
+    EXPECT_EQ(leidas.join(QLatin1Char('\n')).toStdString(), unoPorUno.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(campo(7)->text(), QString::fromLatin1(c.lote));
+    EXPECT_EQ(p.EsOvino, c.ovina);
+
+    // The label run right after the load writes the lot on show into its label rows.
+    if (QString::fromLatin1(c.modo).isEmpty() && !c.finalizada) {
+        // An ordinary cut, an article typed by its description: one label row per piece.
+        ASSERT_EQ(p.TxtTotal->text(), c.ovina ? QStringLiteral("3") : QStringLiteral("2"));
+        p.cmbCortes->setEditText(QStringLiteral("NALGA"));
+        dialogos.expectMessage(ui::vbYes, QStringLiteral("-CONFIRMA ? "));
+        p.CmdPrimario->click();
+        EXPECT_TRUE(dialogos.allConsumed());
+        const QString filas = QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_AUX WHERE Tipo = 'EMPAQUE PRIMARIA' AND clasif4 = '%1' "
+                                             "AND idTropa %2 %3")
+                                  .arg(orden());
+        EXPECT_EQ(cuenta(filas.arg(QStringLiteral("="), QString::fromLatin1(c.lote))), p.TxtTotal->text().toLong());
+        EXPECT_EQ(cuenta(filas.arg(QStringLiteral("<>"), QString::fromLatin1(c.lote))), 0);
+    }
+}
+
+const std::vector<const char*> kRechazosBovinos = {"Null"};
+const std::vector<const char*> kRechazosOvinos = {"debe informar la pieza", "Null"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordenes, CargaDeOrden,
+    ::testing::Values(CasoCarga{"BovinaAbierta", "", false, false, "1001", kRechazosBovinos},
+                      CasoCarga{"BovinaFinalizada", "", false, true, "1001", kRechazosBovinos},
+                      CasoCarga{"BovinaSecundaria", "S", false, false, "1001", kRechazosBovinos},
+                      CasoCarga{"BovinaEdicion", "Edita", false, false, "", {}},
+                      CasoCarga{"OvinaAbierta", "", true, false, "1002", kRechazosOvinos},
+                      CasoCarga{"OvinaFinalizada", "", true, true, "1002", kRechazosOvinos},
+                      CasoCarga{"OvinaSecundaria", "S", true, false, "1002", kRechazosOvinos},
+                      CasoCarga{"OvinaEdicion", "Edita", true, false, "", {}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace
