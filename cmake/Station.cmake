@@ -8,6 +8,39 @@
 # Every test runs with the home folder STATION_TEST_HOME, which must stay empty, and
 # leaves the build folder as it was (the fixture SuiteFolders, tests/support).
 set(STATION_TEST_HOME ${CMAKE_BINARY_DIR}/Testing/home)
+
+# A test passes on exit code 0 and is skipped only on this one, which a test
+# program returns when every case it ran skipped for a reason the suite lists
+# (tests/support/TestMain.cpp); any other code fails it, whatever it printed.
+# Every ctest entry that runs a test program carries it as SKIP_RETURN_CODE.
+set(STATION_TEST_SKIP_CODE 77)
+
+# The cases are listed by CMake's discovery less its skip on printed text
+# (cmake/TestDiscovery.cmake.in says why).
+include(GoogleTest)
+set(STATION_GTEST_ADD_TESTS ${_GOOGLETEST_DISCOVER_TESTS_SCRIPT})
+set(STATION_TEST_DISCOVERY ${CMAKE_BINARY_DIR}/station-test-discovery.cmake)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/TestDiscovery.cmake.in ${STATION_TEST_DISCOVERY} @ONLY)
+
+# station_discover_tests(target label)
+# Registers every case of the test program `target` as a ctest entry, but those
+# named DISABLED_: they run only as another test starts them (a child process,
+# a screen size, an X display of their own).
+function(station_discover_tests name label)
+  set(_GOOGLETEST_DISCOVER_TESTS_SCRIPT ${STATION_TEST_DISCOVERY})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-*.DISABLED_*:DISABLED_*"
+    # One variable only: gtest_discover_tests splits a list value. The source and
+    # build folders are compiled into the test support library instead.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "HOME=set:${STATION_TEST_HOME}"
+               FIXTURES_REQUIRED SuiteFolders
+               SKIP_RETURN_CODE ${STATION_TEST_SKIP_CODE}
+               LABELS ${label}
+               TIMEOUT 120)
+endfunction()
+
 function(station_test name)
   cmake_parse_arguments(T "GUI;XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -22,15 +55,7 @@ function(station_test name)
     set(label logic)
     set_property(GLOBAL APPEND PROPERTY STATION_LOGIC_TESTS ${name})
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    # One variable only: gtest_discover_tests splits a list value. The source and
-    # build folders are compiled into the test support library instead.
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "HOME=set:${STATION_TEST_HOME}"
-               FIXTURES_REQUIRED SuiteFolders
-               LABELS ${label}
-               TIMEOUT 120)
+  station_discover_tests(${name} ${label})
 endfunction()
 
 # The target logic-tests, made once every test exists (deferred to the end of the

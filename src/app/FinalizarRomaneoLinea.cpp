@@ -13,6 +13,18 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Finalizar romaneo");
 
+// The lot as the boxes name it. A lot number has at most 19 digits; a longer text
+// (a refused one, typed or pasted on the command line) is cut, saying how long it
+// was, so its box stays narrower than the screen with its button on it.
+QString TropaLegible(const QString& tropa)
+{
+    constexpr qsizetype kLargo = 40;
+    const QString t = tropa.trimmed();
+    if (t.size() <= kLargo)
+        return t;
+    return t.left(kLargo) + QStringLiteral("... (%1 caracteres)").arg(t.size());
+}
+
 } // namespace
 
 int FinalizarRomaneoLinea(const QString& tropa, const QString& parametros)
@@ -23,7 +35,7 @@ int FinalizarRomaneoLinea(const QString& tropa, const QString& parametros)
     DB_Dll& db = gDB();
     // A handed-over login is asked for the user's password first; a wrong one or a
     // cancelled dialog has been answered there.
-    switch (ModGlobal::ConfirmarAdministrador(QStringLiteral("finalizar el romaneo de la tropa %1").arg(tropa.trimmed()))) {
+    switch (ModGlobal::ConfirmarAdministrador(QStringLiteral("finalizar el romaneo de la tropa %1").arg(TropaLegible(tropa)))) {
     case ModGlobal::ResultadoConfirmacion::Confirmada:
         break;
     case ModGlobal::ResultadoConfirmacion::NoEsAdministrador:
@@ -35,7 +47,8 @@ int FinalizarRomaneoLinea(const QString& tropa, const QString& parametros)
         return 1;
     }
     const short cabezas = CabezasTropa(db).cantidadCabezas(tropa);
-    const ResultadoCierre r = CierreRomaneo(db).FinalizaRomaneo(tropa, cabezas);
+    ResultadoCierre r = CierreRomaneo(db).FinalizaRomaneo(tropa, cabezas);
+    r.tropa = TropaLegible(r.tropa);
     ui::MsgBox(r.Mensaje(), ui::vbOKOnly | r.Icono(), kTitulo);
     return r.Cerrada() ? 0 : 1;
 }

@@ -2,9 +2,10 @@
 // lookup dialog over it ("Consultar" right after opening) and the sheet preview:
 // every dialog lies on the screen, its buttons show their captions and no column
 // cuts a value or a caption. A picture of each, at the screen's size, is written
-// to pantallas/ (kept under the build folder with STATION_KEEP_SCREENSHOTS=1); the
-// test runs at 1024x768 and 1280x1024 (a smaller screen, the offscreen default,
-// skips it).
+// to pantallas/ (kept under the build folder with STATION_KEEP_SCREENSHOTS=1). The
+// cases run only on the plant's screens, 1024x768 and 1280x1024, which ctest gives
+// them (tests/app/CMakeLists.txt): they are disabled in the run at the offscreen
+// default size, which is smaller.
 #include "DemoDatabase.h"
 #include "TestDialogs.h"
 #include "TestPaths.h"
@@ -56,7 +57,7 @@ protected:
         InstalarDialogosConsultaQt();
         const QRect pantalla = QGuiApplication::primaryScreen()->geometry();
         if (pantalla.width() < 1024 || pantalla.height() < 768)
-            GTEST_SKIP() << "the plant's screens are 1024x768 or larger";
+            GTEST_FAIL() << "the plant's screens are 1024x768 or larger: run with a configured offscreen screen";
         tamano = QStringLiteral("%1x%2").arg(pantalla.width()).arg(pantalla.height());
     }
     void TearDown() override
@@ -152,7 +153,7 @@ protected:
     QString tamano;
 };
 
-TEST_F(ConsultasEnPantalla, Estacion)
+TEST_F(ConsultasEnPantalla, DISABLED_Estacion)
 {
     frmCuartDesp pantalla;
     pantalla.Form_Load(kParametros);
@@ -172,7 +173,7 @@ TEST_F(ConsultasEnPantalla, Estacion)
     EXPECT_TRUE(vista);
 }
 
-TEST_F(ConsultasEnPantalla, Empaque)
+TEST_F(ConsultasEnPantalla, DISABLED_Empaque)
 {
     frmEmpaque2024 pantalla;
     pantalla.Form_Load(kParametros + QStringLiteral("@ParametroAdicional=;"));
@@ -180,7 +181,7 @@ TEST_F(ConsultasEnPantalla, Empaque)
     consultar(pantalla, pantalla.CmdConsulta, QStringLiteral("empaque-consulta"));
 }
 
-TEST_F(ConsultasEnPantalla, Articulos)
+TEST_F(ConsultasEnPantalla, DISABLED_Articulos)
 {
     ModGlobal::IniciarAplicacion(false, kParametros);
     FrmArtAlta pantalla;
@@ -189,7 +190,7 @@ TEST_F(ConsultasEnPantalla, Articulos)
     consultar(pantalla, pantalla.cmdConsultar, QStringLiteral("articulos-consulta"));
 }
 
-TEST_F(ConsultasEnPantalla, Clientes)
+TEST_F(ConsultasEnPantalla, DISABLED_Clientes)
 {
     ModGlobal::IniciarAplicacion(false, kParametros);
     FrmCliEventual pantalla;

@@ -39,19 +39,24 @@ TEST_F(FinalizarRomaneoLinea, LosRechazosNoCambianNada)
     // One run of the program per case, each on a fresh copy of the demo database.
     struct Caso {
         const char* usuario;
-        const char* tropa;
-        const char* mensaje;
+        QString tropa;
+        QString mensaje;
     };
-    for (const Caso& c : {Caso{"operador", "1004", "Solo un administrador puede finalizar el romaneo"},
-                          Caso{"admin", "9999", "La tropa '9999' no existe."},
-                          Caso{"admin", "1004; DELETE FROM V_MV_TROPA", "no existe"}}) {
-        SCOPED_TRACE(c.mensaje);
+    // A lot far too long to be one is named cut, so its box fits on the screen.
+    const QString larguisima(100000, QLatin1Char('7'));
+    for (const Caso& c : {Caso{"operador", QStringLiteral("1004"), QStringLiteral("Solo un administrador puede finalizar el romaneo")},
+                          Caso{"admin", QStringLiteral("9999"), QStringLiteral("La tropa '9999' no existe.")},
+                          Caso{"admin", QStringLiteral("1004; DELETE FROM V_MV_TROPA"),
+                               QStringLiteral("La tropa '1004; DELETE FROM V_MV_TROPA' no existe.")},
+                          Caso{"admin", larguisima,
+                               QStringLiteral("La tropa '%1... (100000 caracteres)' no existe.").arg(QString(40, QLatin1Char('7')))}}) {
+        SCOPED_TRACE(c.mensaje.left(80).toStdString());
         TearDown();
         SetUp();
         const QString antes = estado();
         TestDialogs dialogos;
-        dialogos.expectMessage(ui::vbOK, QString::fromUtf8(c.mensaje));
-        EXPECT_EQ(app::FinalizarRomaneoLinea(QString::fromLatin1(c.tropa), kParametros.arg(QString::fromLatin1(c.usuario))), 1);
+        dialogos.expectMessage(ui::vbOK, c.mensaje);
+        EXPECT_EQ(app::FinalizarRomaneoLinea(c.tropa, kParametros.arg(QString::fromLatin1(c.usuario))), 1);
         EXPECT_EQ(estado(), antes);
     }
 }

@@ -797,14 +797,14 @@ TEST_F(ArticuloEnPantalla, FocusModes)
 }
 
 // The place is kept per user in the shared database: one left on a 1280x1024
-// screen opens as it was there, and whole on the plant's small screen (the test
-// runs at both sizes), its commands and its process line where the operator sees
+// screen opens as it was there, and whole on the plant's small screen (ctest runs
+// it at both sizes; it is disabled at the offscreen default size), its commands and its process line where the operator sees
 // them.
-TEST_F(ArticuloEnPantalla, APlaceKeptOnALargerScreenOpensWholeOnThisOne)
+TEST_F(ArticuloEnPantalla, DISABLED_APlaceKeptOnALargerScreenOpensWholeOnThisOne)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     if (area.width() < 1024 || area.height() < 768)
-        GTEST_SKIP() << "the plant's screens are 1024x768 or larger";
+        GTEST_FAIL() << "the plant's screens are 1024x768 or larger: run with a configured offscreen screen";
     const QString f = QStringLiteral("FrmArtAlta");
     const QRect guardado(126, 178, 1150, 840);
     std::vector<ModGlobal::FilaConfigForm> filas;
@@ -832,13 +832,13 @@ TEST_F(ArticuloEnPantalla, APlaceKeptOnALargerScreenOpensWholeOnThisOne)
 
 // A bar code looked up while the web services cannot be reached shows their two
 // lines (the picture's and the product lookup's, three lines of its own): the
-// window makes room for them on the plant's screens (the test runs at both
-// sizes), every text whole, nothing drawn over a button, all on the screen.
-TEST_F(ArticuloEnPantalla, TheWebServiceLinesTakeTheirRoomAndCoverNoButton)
+// window makes room for them on the plant's screens (ctest runs it at both
+// sizes; it is disabled at the offscreen default size), every text whole, nothing drawn over a button, all on the screen.
+TEST_F(ArticuloEnPantalla, DISABLED_TheWebServiceLinesTakeTheirRoomAndCoverNoButton)
 {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     if (area.width() < 1024 || area.height() < 768)
-        GTEST_SKIP() << "the plant's screens are 1024x768 or larger";
+        GTEST_FAIL() << "the plant's screens are 1024x768 or larger: run with a configured offscreen screen";
     for (const auto& [clave, valor] : {std::pair{"WSArticulos", "http://127.0.0.1:1/"},
                                        {"WS_PRODUCTINFO_URL", "http://127.0.0.1:1/"}, {"WS_PRODUCTINFO_API_KEY", "x"}})
         Ajuste(QString::fromLatin1(clave), QString::fromLatin1(valor));

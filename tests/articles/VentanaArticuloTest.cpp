@@ -1,5 +1,5 @@
-// The article window's kept place on a real display, where a window manager
-// frames the window with a border and a title bar: ctest runs these through
+// The article window's place on a real display, where a window manager frames
+// the window with a border and a title bar: ctest runs these through
 // tests/support/en-xvfb with a window manager at the plant's two screen sizes
 // (they are disabled in the offscreen run, and skip where no X server can start).
 #include "ConexionDemo.h"
@@ -84,6 +84,20 @@ TEST_F(ArticuloEnVentana, DISABLED_SinMoverlaAbreDondeEstaba)
             EXPECT_EQ(l.marco, primero.marco) << "session " << vez;
         }
     }
+}
+
+// The first opening, with no place kept for the user, shows the whole window with
+// its title bar on the screen (on the small screen the window is larger than the
+// screen), and the next opening puts it back where the first one left it.
+TEST_F(ArticuloEnVentana, DISABLED_LaPrimeraVezSeVeEntera)
+{
+    const QString f = QStringLiteral("FrmArtAlta");
+    ModGlobal::ReemplazarConfigForm(gDB(), f, gUsuarioActual, QString(), {});
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const Lugar primero = AbrirYCerrar();
+    const QRect& m = primero.marco;
+    EXPECT_TRUE(area.contains(m)) << m.x() << "," << m.y() << " " << m.width() << "x" << m.height();
+    EXPECT_EQ(AbrirYCerrar().marco, m);
 }
 
 } // namespace

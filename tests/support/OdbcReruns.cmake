@@ -13,7 +13,8 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   # The SQLite ODBC driver keeps describing a statement's old columns after another
   # connection remade its table; the engine's own statements must not.
   # The check that the open file is still the one at its path is the embedded engine's.
-  "test_ado SKIP EngineTest.ServerLocalInAnyCaseOpensTheDatabaseFileOfThatName ChangedTable.FieldsFollowATableMadeAnewByAnotherConnection EngineTest.AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection"
+  # A driver reads a decimal literal's text with its own parser.
+  "test_ado SKIP EngineTest.ServerLocalInAnyCaseOpensTheDatabaseFileOfThatName ChangedTable.FieldsFollowATableMadeAnewByAnotherConnection EngineTest.AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection EngineTest.DecimalLiteralsKeepEveryBitOfTheirValue"
   "test_data_base"
   "test_cuarteo_pantalla"
   "test_cuarteo_pesada SKIP BaseDesaparecida.ConfirmarSinCarpetaDeDatosEsUnErrorYNoAgregaFila"
@@ -66,6 +67,7 @@ function(station_odbc_reruns)
       ENVIRONMENT "STATION_ODBC_SQLITE=1;QT_QPA_PLATFORM=offscreen;HOME=${STATION_TEST_HOME}"
       FIXTURES_REQUIRED SuiteFolders
       LABELS odbc
+      SKIP_RETURN_CODE ${STATION_TEST_SKIP_CODE}
       TIMEOUT 900)
   endforeach()
 endfunction()

@@ -1,7 +1,7 @@
 #pragma once
 // Tests that judge what a real display shows run through tests/support/en-xvfb on
 // an X display of their own; anywhere else (offscreen, or where no X server could
-// start) they skip, saying why.
+// start) they skip, saying why (a reason the suite lists, MotivosDeSalto.h).
 #include <QGuiApplication>
 #include <string>
 

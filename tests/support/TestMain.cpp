@@ -1,10 +1,12 @@
 // Test entry point: the test program's own folders, one Qt application object for
 // the whole binary (a widgets application for screen tests, a core one
-// otherwise), then GoogleTest.
+// otherwise), then GoogleTest, and the exit code ctest judges the run by.
+#include "MotivosDeSalto.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <optional>
 #ifdef STATION_TEST_GUI
 #include <QApplication>
@@ -51,6 +53,58 @@ void carpetasDeLaPrueba(const QTemporaryDir& carpeta)
     qputenv(kCarpetaDelPadre, QFile::encodeName(carpeta.path()));
 }
 
+// Why a skipped case skipped: the text given to GTEST_SKIP(), empty when GoogleTest
+// skipped it itself (its test suite's set-up failed).
+std::string motivoDelSalto(const ::testing::TestResult& resultado)
+{
+    for (int i = 0; i < resultado.total_part_count(); ++i) {
+        const ::testing::TestPartResult& parte = resultado.GetTestPartResult(i);
+        if (parte.skipped()) {
+            std::string motivo = parte.message();
+            motivo.erase(0, motivo.find_first_not_of("\n "));
+            return motivo;
+        }
+    }
+    return {};
+}
+
+// The exit code of a run GoogleTest ended with `codigo`: a failure stays one; a
+// case skipped for a reason the suite does not list (MotivosDeSalto.h) fails the
+// run; a run whose every case skipped for a listed reason tested nothing, and
+// returns the suite's skip code (STATION_TEST_SKIP_CODE, cmake/Station.cmake), the
+// only code ctest reports as skipped. Each counted skip is printed on a line of its
+// own, "[ SKIP ] Suite.Case: reason", which scripts/test gathers at its end.
+int codigoDeSalida(int codigo)
+{
+    const ::testing::UnitTest& pruebas = *::testing::UnitTest::GetInstance();
+    if (codigo != 0 || pruebas.skipped_test_count() == 0)
+        return codigo;
+    int listadas = 0;
+    bool otras = false;
+    for (int s = 0; s < pruebas.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite& suite = *pruebas.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const ::testing::TestInfo& caso = *suite.GetTestInfo(t);
+            if (!caso.should_run() || !caso.result()->Skipped())
+                continue;
+            const std::string motivo = motivoDelSalto(*caso.result());
+            if (MotivoDeSaltoListado(motivo)) {
+                ++listadas;
+                std::printf("[ SKIP ] %s.%s: %s\n", suite.name(), caso.name(), motivo.c_str());
+            } else {
+                otras = true;
+                std::printf("[ FAILED ] %s.%s skipped for a reason the suite does not list (tests/support/MotivosDeSalto.h): "
+                            "%s\n",
+                            suite.name(), caso.name(), motivo.empty() ? "(none given)" : motivo.c_str());
+            }
+        }
+    }
+    std::fflush(stdout);
+    if (otras)
+        return 1;
+    return listadas == pruebas.test_to_run_count() ? STATION_TEST_SKIP_CODE : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,5 +121,5 @@ int main(int argc, char** argv)
     App app(argc, argv);
     App::setApplicationName(QStringLiteral("EntradaCuarteo"));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return codigoDeSalida(RUN_ALL_TESTS());
 }

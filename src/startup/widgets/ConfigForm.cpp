@@ -245,12 +245,15 @@ void restaurar(QWidget* w, const QString& tipo, const Claves& claves)
 bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 void ponerEnPantalla(QWidget* ventana, const QPoint& lugar, bool ajustable);
+void marcoAlActivarse(QWidget* ventana, bool ajustable);
 
 // A window placed before the window manager framed it was kept whole without its
 // frame; once it is active, and framed by then, the frame is kept whole too. A
 // place an earlier version of the program kept (the frame's) read now as the
 // client area's would otherwise leave a window at the top of the screen with its
-// title bar above the screen.
+// title bar above the screen, and so would a window larger than the screen opened
+// for the first time (no place kept), which its own keep-whole check put at the
+// screen's corner before it had a frame.
 class MarcoEnPantalla final : public QObject {
 public:
     MarcoEnPantalla(QWidget* ventana, bool ajustable) : QObject(ventana), m_ajustable(ajustable)
@@ -300,7 +303,15 @@ void ponerEnPantalla(QWidget* ventana, const QPoint& lugar, bool ajustable)
         tomado = LugarEnPantalla(QRect(lugar, ventana->size()).marginsAdded(bordes), area, false);
     }
     ventana->setGeometry(QRect(tomado.marginsRemoved(bordes).topLeft(), ventana->size()));
-    if (bordes.isNull() && !ventana->isActiveWindow()
+    if (bordes.isNull())
+        marcoAlActivarse(ventana, ajustable);
+}
+
+// The frame's check once the window manager has framed the window, for a window
+// not yet active (none is framed before it is shown).
+void marcoAlActivarse(QWidget* ventana, bool ajustable)
+{
+    if (!ventana->isActiveWindow()
         && !ventana->findChild<MarcoEnPantalla*>(QStringLiteral("MarcoEnPantalla"), Qt::FindDirectChildrenOnly))
         new MarcoEnPantalla(ventana, ajustable);
 }
@@ -378,6 +389,10 @@ void LeerConfigForm(QWidget* formulario, const QString& prefijo, const QString& 
         }
         if (arriba || izquierda || redimensionada)
             ponerEnPantalla(formulario, QPoint(izquierda.value_or(cliente.x()), arriba.value_or(cliente.y())), ajustable);
+        else if (formulario->isWindow()
+                 && (!formulario->windowHandle() || formulario->windowHandle()->frameMargins().isNull()))
+            // No place kept: where the window opened, frame included, once framed.
+            marcoAlActivarse(formulario, ajustable);
     } catch (const std::exception&) {
     }
 }

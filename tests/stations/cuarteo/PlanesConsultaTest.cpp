@@ -1,6 +1,10 @@
 // The statements of a confirmation, a run reload, a piece key and a label, as the
 // station sends them, on a plant-sized article table: each finds its rows through
-// an index, never by reading a large table whole.
+// an index, never by reading a large table whole. The station never gathers the
+// engine's statistics (the connection refuses ANALYZE), so its file has none and
+// the plans are judged without them first; then with the statistics a tool could
+// leave in the file (gathered here straight through SQLite), which must not turn a
+// plan into a read of the whole table either.
 #include "DemoDatabase.h"
 #include "platform/ado/sqlite/Functions.h"
 #include "platform/ado/sqlite/TextFold.h"
@@ -25,12 +29,22 @@ protected:
             "Suspendido) SELECT TOP 50000 REPLICATE(' ', 19) + CAST(200000 + a.i * 10000 + b.i * 1000 + c.i * 100 + d.i * 10 "
             "+ e.i AS VARCHAR(6)), 'ARTICULO', '  99', '   Z', 'KG', 0, 0, 0, 0 FROM DIGITOS a, DIGITOS b, DIGITOS c, "
             "DIGITOS d, DIGITOS e"));
-        cn.Execute(QStringLiteral("ANALYZE"));
     }
     static void TearDownTestSuite()
     {
         delete base;
         base = nullptr;
+    }
+
+    // The fixture's file opened straight through SQLite, with the station's
+    // collation and functions (its indexes use them).
+    static sqlite3* abrir(int modo, ado::sqlite::SessionState& sesion)
+    {
+        sqlite3* archivo = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(base->file()).constData(), &archivo, modo, nullptr), SQLITE_OK);
+        ado::sqlite::registerCollation(archivo);
+        ado::sqlite::registerFunctions(archivo, &sesion);
+        return archivo;
     }
 
     // The plan's steps, one text per step, of the statement as the engine runs it:
@@ -40,12 +54,8 @@ protected:
     {
         const ado::sqlite::CompiledBatch lote = ado::sqlite::translateBatch(ado::sqlite::tokenize(sql));
         EXPECT_EQ(lote.steps.size(), 1u);
-        sqlite3* archivo = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(base->file()).constData(), &archivo, SQLITE_OPEN_READONLY, nullptr),
-                  SQLITE_OK);
-        ado::sqlite::registerCollation(archivo);
         ado::sqlite::SessionState sesion;
-        ado::sqlite::registerFunctions(archivo, &sesion);
+        sqlite3* archivo = abrir(SQLITE_OPEN_READONLY, sesion);
         QStringList pasos;
         sqlite3_stmt* st = nullptr;
         const QByteArray texto = (QStringLiteral("EXPLAIN QUERY PLAN ") + lote.steps.front().sql).toUtf8();
@@ -87,12 +97,23 @@ TEST_F(Planes, CadaSentenciaDeLaEstacionUsaUnIndice)
     static const QRegularExpression lectura(
         QStringLiteral(R"(^SCAN (V_MA_ARTICULOS|V_MV_TROPA_CUARTEODESP|V_MV_TROPA_STOCK|v_mv_tropa_romaneo|a|d)\b(?! USING))"),
         QRegularExpression::CaseInsensitiveOption);
-    for (const char* sql : sentencias) {
-        SCOPED_TRACE(sql);
-        const QStringList pasos = plan(QString::fromLatin1(sql));
-        ASSERT_FALSE(pasos.isEmpty());
-        for (const QString& paso : pasos)
-            EXPECT_FALSE(lectura.match(paso).hasMatch()) << paso.toStdString();
+    for (const bool conEstadisticas : {false, true}) {
+        SCOPED_TRACE(conEstadisticas ? "with the engine's statistics" : "without statistics, as the station's file is");
+        if (conEstadisticas) {
+            ado::sqlite::SessionState sesion;
+            sqlite3* archivo = abrir(SQLITE_OPEN_READWRITE, sesion);
+            const int rc = sqlite3_exec(archivo, "ANALYZE", nullptr, nullptr, nullptr);
+            const std::string error = sqlite3_errmsg(archivo);
+            sqlite3_close(archivo);
+            ASSERT_EQ(rc, SQLITE_OK) << error;
+        }
+        for (const char* sql : sentencias) {
+            SCOPED_TRACE(sql);
+            const QStringList pasos = plan(QString::fromLatin1(sql));
+            ASSERT_FALSE(pasos.isEmpty());
+            for (const QString& paso : pasos)
+                EXPECT_FALSE(lectura.match(paso).hasMatch()) << paso.toStdString();
+        }
     }
 }
 
