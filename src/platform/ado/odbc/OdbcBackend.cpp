@@ -21,9 +21,13 @@ bool isOracle(const detail::ConnectionOptions& o)
     return p.contains(u"oracle") || p.contains(u"msdaora");
 }
 
-// The SQLite driver's own lock wait, used only where the backend could not put its
-// own on the driver's connection: the driver waits its Timeout twice over for one
-// statement, so it is given half the command time-out.
+// The SQLite driver's own lock wait. The backend puts its own on the driver's
+// connection, and the driver, once the engine gives up, tries the statement again
+// until its Timeout has passed too: it is given a token one. Only where the
+// backend could not reach the driver's connection does the driver wait itself,
+// and as it waits its Timeout twice over for one statement, it gets half the
+// command time-out.
+const int kDriverTokenWaitMs = 1;
 int busyTimeoutMs(int seconds) { return seconds > 0 ? seconds * 500 : INT_MAX; }
 
 // The SQLite driver opens its connection with the engine this program links (one
@@ -82,7 +86,7 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
             // engine would open, checked the same way.
             m_standInFile = sqlite::existingDatabaseFile(o.database);
             m_name = o.database.trimmed();
-            prepareStandIn(standInString(m_standInFile, busyTimeoutMs(m_commandTimeout)), timeoutSeconds, true);
+            prepareStandIn(standInString(m_standInFile, kDriverTokenWaitMs), timeoutSeconds, true);
             return;
         }
         QString text;
@@ -162,9 +166,19 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
                                       QStringLiteral("[ODBC] The SQLite ODBC driver did not load the dialect extension %1 "
                                                      "(the driver writes why on the error output).")
                                           .arg(dialectExtensionFile())}}};
+    // A driver whose engine connection the backend cannot reach waits itself.
+    if (!m_driverDb && !m_standInFile.isEmpty() && !m_fileNamed) {
+        connectLink(standInString(m_standInFile, busyTimeoutMs(m_commandTimeout)), timeoutSeconds);
+        if (!extensionLoaded())
+            throw OdbcFailure{{DiagRecord{QStringLiteral("HY000"), 0,
+                                          QStringLiteral("[ODBC] The SQLite ODBC driver did not load the dialect extension %1.")
+                                              .arg(dialectExtensionFile())}}};
+        m_driverDb = nullptr;
+    }
     // The driver's connection waits for locks, runs and grows values as the
-    // embedded engine's does, the driver's own wait set aside.
-    m_limits.attach(m_driverDb);
+    // embedded engine's does, the driver's own wait set aside; a data source
+    // given whole keeps the wait its string sets.
+    m_limits.attach(m_driverDb, !m_fileNamed);
     m_limits.setTimeout(m_commandTimeout);
     // A file that is no database shows at the first read.
     try {
@@ -218,7 +232,7 @@ void OdbcBackend::useDatabase(const QString& name)
             close();
             m_name = name.trimmed();
             m_standInFile = file;
-            prepareStandIn(standInString(file, busyTimeoutMs(m_commandTimeout)), m_commandTimeout, true);
+            prepareStandIn(standInString(file, kDriverTokenWaitMs), m_commandTimeout, true);
             return;
         }
         m_link.setTextAttribute(SQL_ATTR_CURRENT_CATALOG, name.trimmed());

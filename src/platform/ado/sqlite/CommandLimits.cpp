@@ -6,13 +6,14 @@
 
 namespace ado::sqlite {
 
-void CommandLimits::attach(sqlite3* db)
+void CommandLimits::attach(sqlite3* db, bool waitForLocks)
 {
     m_db = db;
     if (!db)
         return;
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
-    sqlite3_busy_handler(db, &CommandLimits::onBusy, this);
+    if (waitForLocks)
+        sqlite3_busy_handler(db, &CommandLimits::onBusy, this);
     sqlite3_progress_handler(db, kProgressStep, &CommandLimits::onProgress, this);
 }
 

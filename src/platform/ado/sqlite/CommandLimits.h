@@ -22,8 +22,9 @@ public:
     // Engine instructions between two looks at the clock.
     static constexpr int kProgressStep = 2000;
 
-    // Installs the handlers on the connection (again after anything else set its own).
-    void attach(sqlite3* db);
+    // Installs the handlers on the connection; `waitForLocks` false leaves the
+    // connection's own lock wait as it is.
+    void attach(sqlite3* db, bool waitForLocks = true);
     void detach() { m_db = nullptr; }
     void setTimeout(int seconds) { m_timeoutMs = seconds > 0 ? qint64(seconds) * 1000 : -1; }
     // One call into the backend starts and ends; a call made while a wait is being
