@@ -23,6 +23,9 @@
 #include "stations/devices/FuenteReportes.h"
 #include "stations/empaque/frmEmpaque2024.h"
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QLabel>
 #include <QStatusBar>
@@ -32,6 +35,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <sqlite3.h>
 #include <memory>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -160,6 +164,142 @@ TEST_F(EsperaEnPantalla, CadaPantallaDiceQueEsperaLaBaseDeDatos)
         pantalla.reset();
         LiberarGDB();
     }
+}
+
+// What each screen that writes saves, as the operator does it: the data typed,
+// the key or button that saves, the box the save ends with (none when empty) and
+// what counts the rows it writes.
+struct Grabacion {
+    std::string pantalla; // as in Aperturas()
+    std::function<void(QWidget&)> completar;
+    std::function<void(QWidget&)> grabar;
+    const char* aviso;
+    const char* escritas;
+};
+
+QLineEdit* CampoDe(QWidget& p, const char* nombre)
+{
+    if (auto* c = dynamic_cast<FrmCliEventual*>(&p))
+        return c->Campo(QLatin1String(nombre));
+    return static_cast<FrmArtAlta&>(p).Campo(QLatin1String(nombre));
+}
+
+void Tecla(QLineEdit* campo, Qt::Key tecla)
+{
+    campo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(campo, tecla);
+}
+
+const std::vector<Grabacion>& Grabaciones()
+{
+    static const std::vector<Grabacion> grabaciones = {
+        {"clientes",
+         [](QWidget& p) {
+             CampoDe(p, "CONTACTO")->setText(QStringLiteral("JUAN"));
+             CampoDe(p, "NUMERO_DOCUMENTO")->setText(QStringLiteral("20-11111111-2"));
+         },
+         [](QWidget& p) { Tecla(CampoDe(p, "FAX"), Qt::Key_F2); }, "Se dio de alta el cliente",
+         "SELECT COUNT(*) FROM VT_CLIENTES WHERE NUMERO_DOCUMENTO = '20-11111111-2'"},
+        {"articulos",
+         [](QWidget& p) {
+             CampoDe(p, "Descripcion")->setText(QStringLiteral("EN ESPERA"));
+             CampoDe(p, "IdRubro")->setText(QStringLiteral("B"));
+             CampoDe(p, "IdUnidad")->setText(QStringLiteral("KG"));
+         },
+         [](QWidget& p) { Tecla(CampoDe(p, "Descripcion"), Qt::Key_F2); }, nullptr,
+         "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'EN ESPERA'"},
+        {"",
+         [](QWidget& p) {
+             auto& e = static_cast<frmCuartDesp&>(p);
+             e.chkPantalla->setChecked(true);
+             e.txtfields[3]->setText(QStringLiteral("10110"));
+             e.txtfields[2]->clear();
+             e.txtfields[2]->setText(QStringLiteral("64"));
+         },
+         [](QWidget& p) { static_cast<frmCuartDesp&>(p).CmdAgregar->click(); }, nullptr,
+         "SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE KG = 64"},
+        {"empaque",
+         [](QWidget& p) {
+             auto& e = static_cast<frmEmpaque2024&>(p);
+             e.ChkImprimir->setChecked(false);
+             e.txtfields[3]->setText(QStringLiteral("20101"));
+             e.txtfields[8]->setText(QStringLiteral("2"));
+             e.txtfields[2]->clear();
+             e.txtfields[2]->setText(QStringLiteral("10"));
+         },
+         [](QWidget& p) { static_cast<frmEmpaque2024&>(p).CmdAgregar->click(); }, nullptr,
+         "SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE KG = 10"},
+    };
+    return grabaciones;
+}
+
+long Contar(DemoDatabase& demo, const char* sql)
+{
+    ado::Connection cn = demo.open();
+    return cn.Execute(QString::fromLatin1(sql)).Fields(0).Value().toLong();
+}
+
+// Another program holds the write lock when the operator saves; while the save
+// waits (the screen says so) the operator leaves the window for another, minimises
+// it and restores it. Nothing asks the operator anything, the save goes through
+// once the other program lets go, and writes its rows once.
+TEST_F(EsperaEnPantalla, UnaGrabacionQueEsperaSigueAunqueElOperadorCambieDeVentana)
+{
+    const report::PreviewPresenter presentador = report::installPreviewPresenter([](const report::LaidOutReport&) {});
+    for (const Grabacion& g : Grabaciones()) {
+        SCOPED_TRACE(g.pantalla.empty() ? "estacion" : g.pantalla);
+        DemoDatabase demo;
+        ASSERT_TRUE(demo.isValid());
+        std::unique_ptr<QWidget> pantalla = Aperturas().at(g.pantalla)();
+        pantalla->show();
+        pantalla->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
+        QWidget otraVentana;
+        otraVentana.resize(200, 100);
+        otraVentana.show();
+        pantalla->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
+        g.completar(*pantalla);
+        const long antes = Contar(demo, g.escritas);
+        // Another program holds the write lock, until the last step.
+        sqlite3* otroPrograma = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(demo.file()).constData(), &otroPrograma, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otroPrograma, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        gDB().gCnn.setCommandTimeout(20);
+
+        // One step of the operator's at each tick once the screen says it waits;
+        // each step's window events reach the screens before the next tick.
+        const std::vector<std::function<void()>> pasos = {
+            [&] { otraVentana.activateWindow(); },
+            [&] { pantalla->showMinimized(); },
+            [&] { pantalla->showNormal(); },
+            [&] { pantalla->activateWindow(); },
+            [&] { pantalla->repaint(); },
+            [&] { sqlite3_exec(otroPrograma, "ROLLBACK", nullptr, nullptr, nullptr); }, // the other program lets go
+        };
+        std::size_t dados = 0;
+        QTimer tic;
+        QObject::connect(&tic, &QTimer::timeout, pantalla.get(), [&] {
+            if (dados == 0 && !TextosVisibles(*pantalla).contains(ModGlobal::kEsperandoBaseDatos))
+                return;
+            if (dados < pasos.size())
+                pasos[dados++]();
+        });
+        tic.start(10);
+        if (g.aviso)
+            dialogos.expectMessage(1, QString::fromLatin1(g.aviso));
+        g.grabar(*pantalla);
+        tic.stop();
+        QApplication::processEvents();
+        EXPECT_EQ(dados, pasos.size()) << "the save did not wait with the screen saying so";
+        EXPECT_TRUE(dialogos.allConsumed());
+        dialogos.clear();
+        sqlite3_close_v2(otroPrograma); // rolls back what it still holds
+        EXPECT_EQ(Contar(demo, g.escritas), antes + 1);
+        pantalla.reset();
+        LiberarGDB();
+    }
+    report::installPreviewPresenter(presentador);
 }
 
 } // namespace

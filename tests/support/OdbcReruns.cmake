@@ -21,8 +21,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_cuarteo_impresion"
   "test_devices_impresion"
   "test_startup"
-  # Waiting for another station's lock with the window alive is the embedded engine's.
-  "test_startup_gui SKIP EsperaBaseDatos.*"
+  "test_startup_gui"
   "test_report_demo"
   "test_accounting_base"
   "test_accounting_reporte"
@@ -41,11 +40,10 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_cuarteo_f5"
   "test_controls_motor"
   "test_controls_grilla"
-  # Through the driver a lock is waited for inside it, with no notice that would show
-  # that a creation waited for the other station's transaction.
-  "test_customers_cuentas SKIP Cuentas.ACodeIsReadUnderTheWriteLockSoTwoCreationsGetTwoCodes"
+  "test_customers_cuentas"
   "test_customers_pantalla"
   "test_customers_padron"
+  "test_app_espera"
 )
 
 function(station_odbc_reruns)

@@ -108,6 +108,10 @@ public:
     virtual QString databaseName() const = 0;
     virtual void useDatabase(const QString& name) = 0;
     virtual void setCommandTimeout(int seconds) = 0;
+    // One call of the connection reaches the backend, and is over: the command
+    // time-out counts from the start. The start may refuse the call (ProviderFailure).
+    virtual void commandStarts() {}
+    virtual void commandEnds() {}
 
     virtual ExecResult execute(const QString& sql) = 0;
     virtual long beginTrans() = 0;

@@ -7,6 +7,7 @@
 #include "Error.h"
 #include "LockWait.h"
 #include "platform/runtime/RuntimeError.h"
+#include <exception>
 #include <memory>
 
 namespace ado::detail {
@@ -37,7 +38,9 @@ struct ConnectionState {
 
     // Runs a call that reaches the database: Errors is cleared first; a closed
     // connection raises 3709, a lost link fails as the network does, and a
-    // provider failure becomes Errors plus RuntimeError.
+    // provider failure becomes Errors plus RuntimeError. A call that succeeds
+    // leaves Errors empty: a call refused while this one waited for a lock (the
+    // window's, while the wait was told) leaves nothing for this one's caller.
     template<class F>
     decltype(auto) call(F&& f)
     {
@@ -47,10 +50,27 @@ struct ConnectionState {
             raise(adErrInvalidConnection, kConnectionSource);
         if (lostLink)
             fail({lostLinkError()});
-        struct EndWait {
-            ~EndWait() { endLockWait(); }
-        } endWait;
+        struct Command {
+            Backend& backend;
+            explicit Command(Backend& b) : backend(b) { backend.commandStarts(); }
+            ~Command()
+            {
+                backend.commandEnds();
+                endLockWait();
+            }
+        };
+        struct Succeeded {
+            ado::Errors& errors;
+            const int unwinding = std::uncaught_exceptions();
+            ~Succeeded()
+            {
+                if (std::uncaught_exceptions() == unwinding)
+                    errors.Clear();
+            }
+        };
         try {
+            Command command(*backend); // refused while this connection waits for a lock
+            Succeeded succeeded{errors};
             return f(*backend);
         } catch (const ProviderFailure& p) {
             fail(p.errors);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -206,8 +207,16 @@ TEST_F(SecondProgram, ACommittedRowSurvivesTheProgramBeingKilled)
 TEST_F(SecondProgram, ADatabaseHeldByAnotherProgramFailsWithinTheTimeOut)
 {
     start("lock", "locked");
-    cn.setCommandTimeout(1);
+    // Through ODBC too the wait is the command time-out, not twice it (the SQLite
+    // driver waits its own Timeout twice over for one statement).
+    cn.setCommandTimeout(3);
     QElapsedTimer t;
+    t.start();
+    failure(QStringLiteral("UPDATE PERSONAS SET CANT = 5 WHERE ID = 1"));
+    EXPECT_GE(t.elapsed(), 2900);
+    EXPECT_LT(t.elapsed(), 5500);
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 1222);
+    cn.setCommandTimeout(1);
     t.start();
     const RuntimeError e = failure(QStringLiteral("UPDATE PERSONAS SET CANT = 5 WHERE ID = 1"));
     const qint64 waited = t.elapsed();
@@ -243,6 +252,36 @@ TEST_F(SecondProgram, TheTransactionLevelToldDuringALockWaitIsTheQuerysAnswer)
         EXPECT_EQ(vistos[0].second, 0);
         EXPECT_EQ(cn.knownTranCount(), std::optional<long>(askedTranCount(cn)));
     }
+}
+
+// What the program asks of the waiting connection while the wait is told is
+// refused, on both routes; the waiting statement goes on once the other program
+// lets go, and its caller finds no error of that refusal.
+TEST_F(SecondProgram, AStatementRefusedDuringTheWaitLeavesTheWaitingOnesResultItsOwn)
+{
+    start("lock", "locked");
+    cn.setCommandTimeout(60);
+    int told = 0;
+    std::optional<long> refused;
+    const LockWaitNotice antes = installLockWaitNotice({[&] {
+        if (told++ > 0)
+            return;
+        try {
+            cn.Execute(QStringLiteral("SELECT COUNT(*) FROM PERSONAS"));
+        } catch (const RuntimeError&) {
+            refused = cn.Errors().Count() > 0 ? cn.Errors()[0].NativeError() : 0;
+        }
+        child.kill(); // the other program lets go
+        child.waitForFinished(5000);
+    }, {}});
+    long affected = 0;
+    cn.Execute(QStringLiteral("UPDATE PERSONAS SET CANT = 5 WHERE ID = 1"), &affected);
+    installLockWaitNotice(antes);
+    EXPECT_GT(told, 0) << "the statement did not wait";
+    EXPECT_EQ(refused, std::optional<long>(1222));
+    EXPECT_EQ(affected, 1);
+    EXPECT_EQ(cn.Errors().Count(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CANT FROM PERSONAS WHERE ID = 1")).toLong(), 5);
 }
 
 } // namespace

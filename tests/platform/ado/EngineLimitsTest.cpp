@@ -148,3 +148,37 @@ TEST_F(EngineTest, ARowThatCannotBeReadFailsItsQueryEveryTimeItRuns)
         ++rows;
     EXPECT_EQ(rows, 3);
 }
+
+// A statement that would run without end ends at the command time-out with the
+// client's message, and one asked for a value of gigabytes fails at once; the
+// connection goes on as it was.
+TEST_F(EngineTest, RunawayStatementsEndAtTheCommandTimeOut)
+{
+    cn.setCommandTimeout(1);
+    QString crossJoin = QStringLiteral("SELECT COUNT(*) FROM PERSONAS AS t0");
+    for (int i = 1; i < 20; ++i)
+        crossJoin += QStringLiteral(", PERSONAS AS t%1").arg(i);
+    for (const QString& sql : {QStringLiteral("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c"),
+                               crossJoin}) {
+        SCOPED_TRACE(sql.toStdString());
+        const RuntimeError e = failure(sql);
+        EXPECT_EQ(e.Number(), ado::hresult::Timeout);
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].SQLState(), "HYT00");
+        EXPECT_EQ(cn.Errors()[0].Description(), "Query timeout expired");
+    }
+    cn.setCommandTimeout(0); // no time-out: the size limit alone stops these
+    for (const char* sql : {"SELECT LEN(zeroblob(200000000))",
+                            "SELECT LEN(printf('%.*c', 40000000, 'x') + printf('%.*c', 40000000, 'x'))"}) {
+        SCOPED_TRACE(sql);
+        failure(QString::fromLatin1(sql));
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), 7119) << qPrintable(cn.Errors()[0].Description());
+    }
+    // The engine's printf stops its text at the limit.
+    EXPECT_LE(scalar(QStringLiteral("SELECT LEN(printf('%.*c', 200000000, 'x'))")).toLong(), 64L * 1024 * 1024);
+    cn.setCommandTimeout(30);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS")).toLong(), 3);
+    // A long value the program may write still goes in whole.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LEN(printf('%.*c', 1000000, 'x'))")).toLong(), 1000000);
+}

@@ -7,6 +7,7 @@
 #include "platform/ado/sqlite/ErrorMap.h"
 #include <QFileInfo>
 #include <climits>
+#include <sqlite3.h>
 
 namespace ado::odbc {
 
@@ -20,7 +21,35 @@ bool isOracle(const detail::ConnectionOptions& o)
     return p.contains(u"oracle") || p.contains(u"msdaora");
 }
 
-int busyTimeoutMs(int seconds) { return seconds > 0 ? seconds * 1000 : INT_MAX; }
+// The SQLite driver's own lock wait. The backend puts its own on the driver's
+// connection, and the driver, once the engine gives up, tries the statement again
+// until its Timeout has passed too: it is given a token one. Only where the
+// backend could not reach the driver's connection does the driver wait itself,
+// and as it waits its Timeout twice over for one statement, it gets half the
+// command time-out.
+const int kDriverTokenWaitMs = 1;
+int busyTimeoutMs(int seconds) { return seconds > 0 ? seconds * 500 : INT_MAX; }
+
+// The SQLite driver opens its connection with the engine this program links (one
+// library in the process). While the backend connects, each connection the engine
+// opens is noted here, so that the backend can set on the driver's connection the
+// limits it sets on its own (sqlite/CommandLimits.h).
+thread_local sqlite3** t_opened = nullptr;
+
+int noteOpenedConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
+{
+    if (t_opened)
+        *t_opened = db;
+    return SQLITE_OK;
+}
+
+void watchOpenedConnections()
+{
+    static const bool installed = [] {
+        return sqlite3_auto_extension(reinterpret_cast<void (*)()>(&noteOpenedConnection)) == SQLITE_OK;
+    }();
+    Q_UNUSED(installed);
+}
 
 // What the operator needs to see in a failed opening: which server could not be
 // reached, and that a driver is not installed.
@@ -57,7 +86,7 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
             // engine would open, checked the same way.
             m_standInFile = sqlite::existingDatabaseFile(o.database);
             m_name = o.database.trimmed();
-            prepareStandIn(standInString(m_standInFile, busyTimeoutMs(m_commandTimeout)), timeoutSeconds, true);
+            prepareStandIn(standInString(m_standInFile, kDriverTokenWaitMs), timeoutSeconds, true);
             return;
         }
         QString text;
@@ -67,7 +96,7 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
             text = oracleString(o);
         else
             text = sqlServerString(o);
-        m_link.connect(text, timeoutSeconds);
+        connectLink(text, timeoutSeconds);
         m_driver = m_link.info(SQL_DRIVER_NAME);
         const QString dbms = m_link.info(SQL_DBMS_NAME);
         if (dbms.compare(u"SQLite", Qt::CaseInsensitive) == 0) {
@@ -86,18 +115,39 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
                 m_name = o.database.isEmpty() ? o.server : o.database;
         }
     } catch (const OdbcFailure& f) {
-        m_link.disconnect();
+        disconnectLink();
         throw ProviderFailure(toErrors(withHints(f.records, o.server), When::Opening, source()));
     } catch (const ProviderFailure&) {
-        m_link.disconnect();
+        disconnectLink();
         throw;
     }
+}
+
+void OdbcBackend::connectLink(const QString& odbcString, int timeoutSeconds)
+{
+    m_limits.detach();
+    m_driverDb = nullptr;
+    watchOpenedConnections();
+    sqlite3* opened = nullptr;
+    struct Watch {
+        explicit Watch(sqlite3** slot) { t_opened = slot; }
+        ~Watch() { t_opened = nullptr; }
+    } watch(&opened);
+    m_link.connect(odbcString, timeoutSeconds);
+    m_driverDb = opened;
+}
+
+void OdbcBackend::disconnectLink()
+{
+    m_limits.detach();
+    m_driverDb = nullptr;
+    m_link.disconnect();
 }
 
 void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString)
 {
     if (!m_link.connected())
-        m_link.connect(odbcString, timeoutSeconds);
+        connectLink(odbcString, timeoutSeconds);
     m_dialect = Dialect::StandIn;
     m_driver = m_link.info(SQL_DRIVER_NAME);
     const auto extensionLoaded = [&] {
@@ -110,12 +160,26 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
     };
     // A data source that names the SQLite driver itself: connect again, loading the extension.
     if (!extensionInString && !extensionLoaded())
-        m_link.connect(withDialectExtension(odbcString), timeoutSeconds);
+        connectLink(withDialectExtension(odbcString), timeoutSeconds);
     if (!extensionLoaded())
         throw OdbcFailure{{DiagRecord{QStringLiteral("HY000"), 0,
                                       QStringLiteral("[ODBC] The SQLite ODBC driver did not load the dialect extension %1 "
                                                      "(the driver writes why on the error output).")
                                           .arg(dialectExtensionFile())}}};
+    // A driver whose engine connection the backend cannot reach waits itself.
+    if (!m_driverDb && !m_standInFile.isEmpty() && !m_fileNamed) {
+        connectLink(standInString(m_standInFile, busyTimeoutMs(m_commandTimeout)), timeoutSeconds);
+        if (!extensionLoaded())
+            throw OdbcFailure{{DiagRecord{QStringLiteral("HY000"), 0,
+                                          QStringLiteral("[ODBC] The SQLite ODBC driver did not load the dialect extension %1.")
+                                              .arg(dialectExtensionFile())}}};
+        m_driverDb = nullptr;
+    }
+    // The driver's connection waits for locks, runs and grows values as the
+    // embedded engine's does, the driver's own wait set aside; a data source
+    // given whole keeps the wait its string sets.
+    m_limits.attach(m_driverDb, !m_fileNamed);
+    m_limits.setTimeout(m_commandTimeout);
     // A file that is no database shows at the first read.
     try {
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -137,7 +201,7 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
 
 void OdbcBackend::close()
 {
-    m_link.disconnect();
+    disconnectLink();
     m_batches.clear();
     m_tables.clear();
     m_dates.clear();
@@ -168,7 +232,7 @@ void OdbcBackend::useDatabase(const QString& name)
             close();
             m_name = name.trimmed();
             m_standInFile = file;
-            prepareStandIn(standInString(file, busyTimeoutMs(m_commandTimeout)), m_commandTimeout, true);
+            prepareStandIn(standInString(file, kDriverTokenWaitMs), m_commandTimeout, true);
             return;
         }
         m_link.setTextAttribute(SQL_ATTR_CURRENT_CATALOG, name.trimmed());
@@ -183,19 +247,27 @@ void OdbcBackend::setCommandTimeout(int seconds)
 {
     const bool changed = seconds != m_commandTimeout;
     m_commandTimeout = seconds;
-    // The SQLite driver takes its lock wait from the connection string only, so a
-    // stand-in opened here is opened again with the new wait, between
-    // transactions, its session values sent again.
-    if (!changed || m_dialect != Dialect::StandIn || m_standInFile.isEmpty() || m_tranCount > 0)
+    m_limits.setTimeout(seconds);
+    // Without the backend's own wait on the driver's connection, the SQLite driver
+    // takes its lock wait from the connection string only, so a stand-in opened here
+    // is opened again with the new wait, between transactions, its session values
+    // sent again.
+    if (!changed || m_driverDb || m_dialect != Dialect::StandIn || m_standInFile.isEmpty() || m_tranCount > 0)
         return;
     try {
-        m_link.disconnect();
+        disconnectLink();
         prepareStandIn(standInString(m_standInFile, busyTimeoutMs(seconds)), seconds, true);
         for (auto it = m_sessionValues.cbegin(); it != m_sessionValues.cend(); ++it)
             runPlain(sessionContextStatement(it.key(), it.value()));
     } catch (const OdbcFailure& f) {
         fail(f);
     }
+}
+
+void OdbcBackend::commandStarts()
+{
+    m_limits.refuseWhileTelling(m_name);
+    m_limits.commandStarts();
 }
 
 detail::ExecResult OdbcBackend::execute(const QString& sql)

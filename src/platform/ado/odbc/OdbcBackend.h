@@ -17,6 +17,7 @@
 #include "OdbcRows.h"
 #include "ServerBatch.h"
 #include "platform/ado/Backend.h"
+#include "platform/ado/sqlite/CommandLimits.h"
 #include "platform/ado/sqlite/CompiledBatch.h"
 #include "platform/ado/sqlite/DateLiterals.h"
 #include "platform/ado/sqlite/GuardKeeper.h"
@@ -37,6 +38,8 @@ public:
     QString databaseName() const override { return m_name; }
     void useDatabase(const QString& name) override;
     void setCommandTimeout(int seconds) override;
+    void commandStarts() override;
+    void commandEnds() override { m_limits.commandEnds(); }
 
     detail::ExecResult execute(const QString& sql) override;
     long beginTrans() override;
@@ -62,6 +65,9 @@ private:
     };
 
     // --- OdbcBackend.cpp
+    // Connects the link, noting the engine connection the SQLite driver opens for it.
+    void connectLink(const QString& odbcString, int timeoutSeconds);
+    void disconnectLink();
     void prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString);
     [[noreturn]] void fail(const OdbcFailure& f, sqlite::Verb verb = sqlite::Verb::Other);
     std::vector<DiagRecord> withRefusal(std::vector<DiagRecord> records); // the stand-in's refusals told as the server's
@@ -122,6 +128,10 @@ private:
     QString m_standInFile;    // the stand-in's file when the backend wrote its string
     QHash<QString, QString> m_sessionValues; // the stand-in's session context: key -> SQL literal
     int m_commandTimeout = 30;
+    // The SQLite driver's engine connection (nullptr for another driver), and the
+    // time-out, lock wait and value size the backend keeps on it.
+    sqlite3* m_driverDb = nullptr;
+    sqlite::CommandLimits m_limits;
     long m_tranCount = 0;
     IdentityMemo m_identity; // SQL Server: the last insert batch's SCOPE_IDENTITY()
     QCache<QString, sqlite::CompiledBatch> m_batches{256};

@@ -1,4 +1,5 @@
 #include "ErrorMap.h"
+#include "CommandLimits.h"
 #include "platform/ado/Enums.h"
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -106,6 +107,9 @@ Error mapEngineError(int code, const QString& message, Verb verb, const QString&
         return serverError(m.captured(1).toLong(), m.captured(2));
 
     const QString v = verbWord(verb);
+    if (code == SQLITE_TOOBIG)
+        return serverError(7119, QStringLiteral("Attempting to grow LOB beyond maximum allowed size of %1 bytes.")
+                                     .arg(CommandLimits::kMaxValueBytes));
     if ((code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED)
         return serverError(1222, QStringLiteral("Lock request time out period exceeded: the database \"%1\" is in use by another program.").arg(database));
     QString table, columns;

@@ -169,7 +169,9 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
                  QStringLiteral("3051"));
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_commit_hook(m_db, &SqliteBackend::beforeCommit, this);
-    setLockWait(timeoutSeconds);
+    // Opening waits for a lock up to the connection time-out, then commands up to theirs.
+    m_limits.attach(m_db);
+    m_limits.setTimeout(timeoutSeconds);
     registerCollation(m_db);
     registerFunctions(m_db, &m_session);
     // The first read tells a damaged or foreign file; WAL and FULL make every
@@ -224,6 +226,7 @@ void SqliteBackend::close()
         *kept = nullptr;
     }
     if (m_db) {
+        m_limits.detach();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -245,44 +248,7 @@ void SqliteBackend::useDatabase(const QString& name)
 void SqliteBackend::setCommandTimeout(int seconds)
 {
     m_commandTimeout = seconds;
-    if (m_db)
-        setLockWait(seconds);
-}
-
-void SqliteBackend::setLockWait(int seconds)
-{
-    m_lockWaitMs = seconds > 0 ? seconds * 1000 : -1;
-    sqlite3_busy_handler(m_db, &SqliteBackend::onBusy, this);
-}
-
-int SqliteBackend::onBusy(void* backend, int count)
-{
-    return static_cast<SqliteBackend*>(backend)->waitForLock(count);
-}
-
-int SqliteBackend::waitForLock(int count)
-{
-    // Non-zero tries again, 0 gives up with the lock error. The program is told of
-    // a wait that lasts, so its window can keep repainting meanwhile.
-    if (count == 0)
-        m_lockWait.start();
-    const qint64 waited = m_lockWait.elapsed();
-    if (m_lockWaitMs >= 0 && waited >= m_lockWaitMs)
-        return 0;
-    // Short pauses first: most locks are held for a few milliseconds.
-    qint64 pause = count < 10 ? 1 + count : 20;
-    if (m_lockWaitMs >= 0)
-        pause = std::max<qint64>(1, std::min(pause, m_lockWaitMs - waited));
-    sqlite3_sleep(int(pause));
-    if (m_lockWait.elapsed() >= detail::kNoticeAfterMs) {
-        m_inLockWait = true;
-        struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{m_inLockWait};
-        detail::noteLockWait();
-    }
-    return 1;
+    m_limits.setTimeout(seconds);
 }
 
 // --- Running batches ---------------------------------------------------------------
@@ -661,12 +627,7 @@ void SqliteBackend::failIfUnusable() const
     failIfWaiting();
 }
 
-void SqliteBackend::failIfWaiting() const
-{
-    if (m_inLockWait)
-        throw ProviderFailure(serverError(1222, QStringLiteral("Lock request time out period exceeded: the database \"%1\" "
-                                                               "is waiting for another program.").arg(m_name)));
-}
+void SqliteBackend::failIfWaiting() const { m_limits.refuseWhileTelling(m_name); }
 
 void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
 {

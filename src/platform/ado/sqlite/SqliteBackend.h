@@ -4,6 +4,7 @@
 // and the dialect's functions registered, and batches in the SQL Server dialect
 // translated and kept prepared. Every write is checked before it commits: a file
 // that was deleted or replaced under the open connection takes no change.
+#include "CommandLimits.h"
 #include "CompiledBatch.h"
 #include "DateLiterals.h"
 #include "Functions.h"
@@ -34,6 +35,12 @@ public:
     QString databaseName() const override { return m_name; }
     void useDatabase(const QString& name) override;
     void setCommandTimeout(int seconds) override;
+    void commandStarts() override
+    {
+        failIfWaiting();
+        m_limits.commandStarts();
+    }
+    void commandEnds() override { m_limits.commandEnds(); }
 
     detail::ExecResult execute(const QString& sql) override;
     long beginTrans() override;
@@ -43,7 +50,7 @@ public:
     // The query reads m_session.tranCount; it fails only where every statement does.
     std::optional<long> knownTranCount() const override
     {
-        return (!m_db || m_moved || m_inLockWait) ? 0 : m_session.tranCount;
+        return (!m_db || m_moved || m_limits.telling()) ? 0 : m_session.tranCount;
     }
 
     detail::RowSet schema(long schema, const std::vector<Variant>& restrictions) override;
@@ -110,9 +117,6 @@ private:
     QString engineMessage(); // the engine's message for its last failure
     void noteTransactionLost();
     static int beforeCommit(void* backend);
-    static int onBusy(void* backend, int count);
-    int waitForLock(int count);
-    void setLockWait(int seconds);
     bool fileMoved();
     void failIfUnusable() const; // the file moved, or a wait is being told
     void failIfWaiting() const;
@@ -131,9 +135,7 @@ private:
     // The open file is no longer the file at its path (deleted, moved or replaced):
     // nothing more is written, every call fails as a lost connection until reopened.
     bool m_moved = false;
-    int m_lockWaitMs = -1;      // how long a statement waits for a lock; -1 without end
-    QElapsedTimer m_lockWait;   // since the current wait began
-    bool m_inLockWait = false;  // the program is being told of a wait: no statement may run
+    CommandLimits m_limits; // time-out, lock wait and value size of every command
     SessionState m_session;
     QCache<QString, CompiledBatch> m_batches{256};
     quint64 m_batchesChanged = 1; // counts what m_batches took in or dropped

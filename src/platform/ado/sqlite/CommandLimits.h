@@ -1,0 +1,53 @@
+#pragma once
+// What one command may take from the engine, the same on both routes (the embedded
+// engine, and the SQLite driver through ODBC, whose connection is the same engine
+// in the same process):
+// - time: a command (one call into the backend: a batch, a transaction step, a row
+//   change) runs at most the command time-out, its wait for another program's lock
+//   included, then ends with the client's "Query timeout expired"; a wait that lasts
+//   is told to the program (LockWait.h), once per pause, from here alone;
+// - size: no text or binary value grows past kMaxValueBytes, so a function asked
+//   for gigabytes fails at once instead of taking the machine's memory.
+#include <QElapsedTimer>
+#include <QString>
+#include <sqlite3.h>
+
+namespace ado::sqlite {
+
+class CommandLimits {
+public:
+    // Far above anything the program stores (its longest values are settings and
+    // logged statements), far below what would exhaust a station's memory.
+    static constexpr int kMaxValueBytes = 64 * 1024 * 1024;
+    // Engine instructions between two looks at the clock.
+    static constexpr int kProgressStep = 2000;
+
+    // Installs the handlers on the connection; `waitForLocks` false leaves the
+    // connection's own lock wait as it is.
+    void attach(sqlite3* db, bool waitForLocks = true);
+    void detach() { m_db = nullptr; }
+    void setTimeout(int seconds) { m_timeoutMs = seconds > 0 ? qint64(seconds) * 1000 : -1; }
+    // One call into the backend starts and ends; a call made while a wait is being
+    // told (refused by the backend) leaves the waiting command's clock alone.
+    void commandStarts();
+    void commandEnds();
+    // The program is being told of a wait: the connection must run nothing.
+    bool telling() const { return m_telling; }
+    // Refuses, with the lock error, a command asked while the wait is told: the
+    // engine cannot be entered from inside its own wait.
+    void refuseWhileTelling(const QString& database) const;
+
+private:
+    static int onBusy(void* self, int count);
+    static int onProgress(void* self);
+    int waitForLock(int count);
+
+    sqlite3* m_db = nullptr;
+    qint64 m_timeoutMs = -1;   // -1: no limit
+    QElapsedTimer m_command;   // since the current command started; invalid between commands
+    QElapsedTimer m_wait;      // since the current wait for a lock started
+    int m_depth = 0;
+    bool m_telling = false;
+};
+
+} // namespace ado::sqlite
