@@ -214,8 +214,9 @@ TEST_F(SchemaChanges, ANameTakenByAViewOrAnIndexLeavesThisConnectionsAlterTableA
             }
             cn.Execute(named("INSERT INTO H2_{} (P, DIA) VALUES (2, '250305')"));
             EXPECT_EQ(stored(QStringLiteral("DIA"), named("H2_{}")), "2025-03-04 00:00:00 | 2025-03-05 00:00:00");
-            if (*taker.reads)
+            if (*taker.reads) {
                 EXPECT_EQ(scalar(named(taker.reads)).toLong(), std::strstr(taker.reads, "INSERT") ? 2 : 1);
+            }
             EXPECT_EQ(stored(QStringLiteral("type || ' ' || name"), named("sqlite_master WHERE name LIKE 'G{}%'")),
                       named(std::strstr(taker.what, "index") ? "index G{}"
                                                               : std::strstr(taker.what, "trigger") ? "trigger G{}_ALTA | view G{}"
