@@ -35,6 +35,13 @@ if sql "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'ace
   fail "a duplicate settings row was accepted"
 fi
 expect "SELECT count(*) FROM TA_CONFIGURACION WHERE CLAVE = 'ACEPTATRASPASO'" "1"
+# The shell's catalogue commands read the file as they do without the dialect.
+expect ".tables TA_USUARIOS" "TA_USUARIOS"
+expect ".indexes TA_USUARIOS" "sqlite_autoindex_TA_USUARIOS_1"
+got="$(sql ".schema TA_TIPODOCUMENTO" 2>&1)" || true
+[[ "$got" == "CREATE TABLE TA_TIPODOCUMENTO ("* ]] || fail ".schema: got '$got'"
+got="$(sql ".dump TA_TIPODOCUMENTO" 2>&1)" || true
+[[ "$got" == *"COMMIT;" ]] || fail ".dump: got '$got'"
 # A database that is not there is refused, never created empty.
 if "$source_dir/scripts/sql" "$tmp/demo2.db" "SELECT 1" 2>/dev/null || [ -e "$tmp/demo2.db" ]; then
   fail "a missing database was opened"

@@ -3,6 +3,7 @@
 // through every form a statement offers, or compared. What lands in the file is
 // read raw (OtherProgram.h).
 #include "OtherProgram.h"
+#include <cstring>
 
 namespace {
 
@@ -515,6 +516,48 @@ TEST_F(DatePlaces, ANumberBesideADateIsACountOfDays)
     cn.Execute(QStringLiteral("CREATE TABLE DIAS (D DATE)\r\nINSERT INTO DIAS (D) VALUES ('05/03/2025')"));
     failure(QStringLiteral("SELECT D FROM DIAS WHERE D = 45719"));
     EXPECT_EQ(cn.Errors()[0].NativeError(), 206);
+}
+
+// A number written into a datetime column is its count of days, before the row's
+// CHECKs see it, whatever statement writes it (45720 is 06/03/2025); the type
+// date takes none, as on the server.
+TEST_F(DatePlaces, ANumberWrittenIntoADateColumnIsItsDayForEveryStatement)
+{
+    cn.Execute(QStringLiteral("CREATE TABLE ALTAS (ID INT, DIA DATETIME, SOLO DATE, "
+                              "CONSTRAINT CK_ALTAS CHECK (DIA >= '01/01/2025'))"));
+    cn.Execute(QStringLiteral("INSERT INTO ALTAS (ID, DIA) VALUES (9, '01/01/2025')"));
+    const struct {
+        const char* sql;
+        long native; // 0: goes in, with DIA 06/03/2025 (12:00 for the half day)
+    } casos[] = {
+        {"INSERT INTO ALTAS (ID, DIA) VALUES (1, 45720)", 0},
+        {"INSERT INTO ALTAS VALUES (1, 45720, NULL)", 0},
+        {"INSERT INTO ALTAS (DIA, ID) VALUES (45720.5, 1)", 0},
+        {"INSERT INTO ALTAS (ID, DIA) VALUES (1, 45720), (1, 45720)", 0},
+        {"INSERT INTO ALTAS (ID, DIA) SELECT 1, 45720", 0},
+        {"INSERT INTO ALTAS (ID, DIA) SELECT 1, 45720 FROM ALTAS WHERE ID = 9", 0},
+        {"UPDATE ALTAS SET DIA = 45720 WHERE ID = 9", 0},
+        // Before 2025 (45000 is 16/03/2023): the CHECK refuses it, in each form.
+        {"INSERT INTO ALTAS (ID, DIA) VALUES (1, 45000)", 547},
+        {"INSERT INTO ALTAS (ID, DIA) SELECT 1, 45000", 547},
+        {"UPDATE ALTAS SET DIA = 45000 WHERE ID = 9", 547},
+        {"INSERT INTO ALTAS (ID, SOLO) VALUES (1, 45720)", 206},
+        {"UPDATE ALTAS SET SOLO = 45720 WHERE ID = 9", 206},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        cn.Execute(QStringLiteral("DELETE FROM ALTAS WHERE ID <> 9\r\nUPDATE ALTAS SET DIA = '01/01/2025'"));
+        if (c.native == 0) {
+            cn.Execute(QString::fromUtf8(c.sql));
+            EXPECT_EQ(stored("DIA", "ALTAS WHERE ID <> 9 OR DIA <> '2025-01-01 00:00:00'"),
+                      QString::fromUtf8(std::strstr(c.sql, "45720.5") ? "2025-03-06 12:00:00" : "2025-03-06 00:00:00"));
+        } else {
+            failure(QString::fromUtf8(c.sql));
+            ASSERT_GE(cn.Errors().Count(), 1);
+            EXPECT_EQ(cn.Errors()[0].NativeError(), c.native) << qPrintable(cn.Errors()[0].Description());
+            EXPECT_EQ(stored("ID || ' ' || DIA", "ALTAS"), "9 2025-01-01 00:00:00");
+        }
+    }
 }
 
 // A CHECK of a table reads the texts and numbers it compares with a date column as

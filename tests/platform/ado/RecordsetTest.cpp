@@ -1,8 +1,9 @@
 // Recordsets: field types and sizes, cursors, and adding, changing and deleting
 // rows through an updatable recordset; schema lists.
-#include "EngineFixture.h"
+#include "OtherProgram.h"
 #include "platform/ado/sqlite/TextFold.h"
 #include <QFile>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -322,10 +323,10 @@ protected:
     }
 
     // Name, type, size and value of each field of the same query every time.
-    std::string fields()
+    std::string fields(const QString& query = QStringLiteral("SELECT * FROM CAMBIA WHERE A = 1"))
     {
         QStringList out;
-        Recordset rs = cn.Execute(QStringLiteral("SELECT * FROM CAMBIA WHERE A = 1"));
+        Recordset rs = cn.Execute(query);
         for (long i = 0; i < rs.Fields().Count(); ++i) {
             const Field f = rs.Fields(i);
             out << QStringLiteral("%1:%2:%3:%4").arg(f.Name()).arg(f.Type()).arg(f.DefinedSize()).arg(f.Value().toString());
@@ -346,6 +347,43 @@ TEST_F(ChangedTable, FieldsFollowATableMadeAnewByAnotherConnection)
     db->open().Execute(QStringLiteral("DROP TABLE CAMBIA\nCREATE TABLE CAMBIA (A INT, B MONEY, C VARCHAR(7))\n"
                                       "INSERT INTO CAMBIA VALUES (1, 2.5, NULL)"));
     EXPECT_EQ(fields(), "A:3:4:1 B:6:8:2.5 C:200:7:");
+}
+
+// Columns added, dropped and renamed by another connection of this program or by
+// another program, one after the other: the same query read after each change
+// shows the table's columns as they are, each with its own values.
+TEST_F(ChangedTable, FieldsFollowColumnsChangedElsewhere)
+{
+    ado::Connection second = db->open();
+    const std::function<void(const QString&)> others[] = {
+        [&](const QString& sql) { second.Execute(sql); },
+        [&](const QString& sql) { runAsOtherProgram(db->file(), sql.toUtf8().constData()); },
+    };
+    const struct {
+        const char* change;
+        const char* fields;
+    } steps[] = {
+        {"ALTER TABLE CAMBIA ADD C VARCHAR(7)", "A:3:4:1 B:200:5:uno C:200:7:"},
+        {"UPDATE CAMBIA SET C = 'tres'", "A:3:4:1 B:200:5:uno C:200:7:tres"},
+        {"ALTER TABLE CAMBIA DROP COLUMN B", "A:3:4:1 C:200:7:tres"},
+        {"ALTER TABLE CAMBIA RENAME COLUMN C TO D", "A:3:4:1 D:200:7:tres"},
+        {"ALTER TABLE CAMBIA ADD E INT", "A:3:4:1 D:200:7:tres E:3:4:"},
+        {"ALTER TABLE CAMBIA DROP COLUMN D", "A:3:4:1 E:3:4:"},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(&other == others ? "another connection" : "another program");
+        cn.Execute(QStringLiteral("DROP TABLE CAMBIA\r\nCREATE TABLE CAMBIA (A INT PRIMARY KEY, B VARCHAR(5))\r\n"
+                                  "INSERT INTO CAMBIA VALUES (1, 'uno')"));
+        // With a literal and without (a batch without one needs nothing of the schema).
+        for (const QString& query : {QStringLiteral("SELECT * FROM CAMBIA"), QStringLiteral("SELECT * FROM CAMBIA WHERE A = 1")})
+            EXPECT_EQ(fields(query), "A:3:4:1 B:200:5:uno");
+        for (const auto& s : steps) {
+            SCOPED_TRACE(s.change);
+            other(QString::fromUtf8(s.change));
+            EXPECT_EQ(fields(QStringLiteral("SELECT * FROM CAMBIA")), s.fields);
+            EXPECT_EQ(fields(), s.fields);
+        }
+    }
 }
 
 TEST_F(EngineTest, SchemaListsFindTablesAndViewsInAnyCase)

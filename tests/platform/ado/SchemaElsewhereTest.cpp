@@ -5,6 +5,7 @@
 // is gone fails with the server's error. The writes here reach their date column
 // through "SELECT *", which the guard alone converts.
 #include "OtherProgram.h"
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -174,6 +175,53 @@ TEST_F(SchemaChanges, ATableGoneElsewhereLeavesThisConnectionsAlterTableAlone)
         cn.Execute(QStringLiteral("INSERT INTO G3%1 (P, D) VALUES (3, '2025')").arg(k));
         EXPECT_EQ(stored(QStringLiteral("DIA"), QStringLiteral("H2") + k), "2025-03-04 00:00:00 | 2025-03-05 00:00:00");
         EXPECT_EQ(stored(QStringLiteral("D"), QStringLiteral("G3") + k), "2025-01-01 00:00:00");
+    }
+}
+
+// A guarded table dropped elsewhere, and its name taken by a view (with a trigger
+// of its own or without) or by an index: this connection still changes its other
+// tables' columns and names, and the view, its trigger and the index stay as they
+// were.
+TEST_F(SchemaChanges, ANameTakenByAViewOrAnIndexLeavesThisConnectionsAlterTableAlone)
+{
+    const struct {
+        const char* what;
+        const char* takes; // another program's statements ({} the round's number)
+        const char* reads; // what then reads through the name, "" nothing
+    } takers[] = {
+        {"a view", "CREATE VIEW G{} AS SELECT P FROM K{}", "SELECT COUNT(*) FROM G{}"},
+        {"a view with a trigger",
+         "CREATE VIEW G{} AS SELECT P FROM K{}; "
+         "CREATE TRIGGER G{}_ALTA INSTEAD OF INSERT ON G{} BEGIN INSERT INTO K{} (P) VALUES (NEW.P); END",
+         "INSERT INTO G{} (P) VALUES (7)\r\nSELECT COUNT(*) FROM G{}"},
+        {"an index", "CREATE INDEX G{} ON K{} (P)", ""},
+    };
+    int k = 0;
+    for (const Elsewhere& other : elsewhere) {
+        for (const auto& taker : takers) {
+            SCOPED_TRACE(std::string(other.who) + ", " + taker.what);
+            const QString n = QString::number(++k);
+            const auto named = [&](const char* text) { return QString::fromUtf8(text).replace(QStringLiteral("{}"), n); };
+            for (const char* table : {"G{} (P INT, D DATETIME)", "H{} (P INT, D DATETIME, E DATETIME)", "K{} (P INT)"})
+                cn.Execute(QStringLiteral("CREATE TABLE ") + named(table));
+            cn.Execute(named("INSERT INTO H{} (P, D) VALUES (1, '04/03/2025')\r\nINSERT INTO K{} (P) VALUES (1)"));
+            other.run(named("DROP TABLE G{}"));
+            runAsOtherProgram(db->file(), named(taker.takes).toUtf8().constData());
+            for (const char* alter : {"ALTER TABLE H{} DROP COLUMN E", "ALTER TABLE H{} RENAME COLUMN D TO DIA",
+                                      "ALTER TABLE H{} RENAME TO H2_{}"}) {
+                SCOPED_TRACE(alter);
+                cn.Execute(named(alter));
+            }
+            cn.Execute(named("INSERT INTO H2_{} (P, DIA) VALUES (2, '250305')"));
+            EXPECT_EQ(stored(QStringLiteral("DIA"), named("H2_{}")), "2025-03-04 00:00:00 | 2025-03-05 00:00:00");
+            if (*taker.reads) {
+                EXPECT_EQ(scalar(named(taker.reads)).toLong(), std::strstr(taker.reads, "INSERT") ? 2 : 1);
+            }
+            EXPECT_EQ(stored(QStringLiteral("type || ' ' || name"), named("sqlite_master WHERE name LIKE 'G{}%'")),
+                      named(std::strstr(taker.what, "index") ? "index G{}"
+                                                              : std::strstr(taker.what, "trigger") ? "trigger G{}_ALTA | view G{}"
+                                                                                                   : "view G{}"));
+        }
     }
 }
 

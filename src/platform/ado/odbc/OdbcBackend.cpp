@@ -5,6 +5,7 @@
 #include "platform/ado/Enums.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
 #include "platform/ado/sqlite/ErrorMap.h"
+#include "platform/ado/sqlite/SqlText.h"
 #include <QFileInfo>
 #include <climits>
 #include <sqlite3.h>
@@ -180,6 +181,12 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
     // given whole keeps the wait its string sets.
     m_limits.attach(m_driverDb, !m_fileNamed);
     m_limits.setTimeout(m_commandTimeout);
+    // A file marked read-only is only read, as the embedded engine reads it
+    // (sqlite/DatabaseFile.h): the driver opens it for writing wherever the
+    // account may write anything.
+    if (!m_standInFile.isEmpty() && sqlite::readOnlyFile(m_standInFile))
+        runPlain(QStringLiteral("PRAGMA query_only = 1"));
+    m_schemaWatch.forget();
     // A file that is no database shows at the first read.
     try {
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -341,8 +348,10 @@ void OdbcBackend::fail(const OdbcFailure& f, sqlite::Verb verb)
         m_tranCount = 0;
         m_identity = IdentityMemo();
     }
-    if (m_dialect == Dialect::StandIn)
+    if (m_dialect == Dialect::StandIn) {
+        noteDamage(f.records);
         throw ProviderFailure(standInErrors(withRefusal(f.records), verb, m_name, When::Working, source()));
+    }
     throw ProviderFailure(toErrors(f.records, When::Working, source()));
 }
 
@@ -363,6 +372,21 @@ std::vector<DiagRecord> OdbcBackend::withRefusal(std::vector<DiagRecord> records
         }
     }
     return records;
+}
+
+void OdbcBackend::noteDamage(const std::vector<DiagRecord>& records)
+{
+    // The engine found the file damaged: its connection takes no more writes
+    // (sqlite/Authorizer.h), as the embedded engine's does.
+    for (const DiagRecord& r : records) {
+        if (!r.message.startsWith(QStringLiteral("[SQLite]")) || !sqlite::isDamage(int(r.native)))
+            continue;
+        try {
+            runPlain(QStringLiteral("SELECT sqlsrv_damage_found(%1)").arg(sqlite::quoteText(m_name)));
+        } catch (const OdbcFailure&) {
+        }
+        return;
+    }
 }
 
 int OdbcBackend::queryTimeout() const { return m_dialect == Dialect::StandIn ? -1 : m_commandTimeout; }

@@ -71,6 +71,7 @@ private:
     void prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString);
     [[noreturn]] void fail(const OdbcFailure& f, sqlite::Verb verb = sqlite::Verb::Other);
     std::vector<DiagRecord> withRefusal(std::vector<DiagRecord> records); // the stand-in's refusals told as the server's
+    void noteDamage(const std::vector<DiagRecord>& records); // the stand-in found its file damaged
     int queryTimeout() const;
     void runPlain(const QString& sql); // a statement of the backend's own, no rows wanted
     qint64 scalar(const QString& sql);
@@ -134,6 +135,8 @@ private:
     sqlite::CommandLimits m_limits;
     long m_tranCount = 0;
     IdentityMemo m_identity; // SQL Server: the last insert batch's SCOPE_IDENTITY()
+    SchemaWatch m_schemaWatch{m_link}; // the stand-in's queries described from the schema as it is
+    qint64 m_tablesVersion = -1;       // the schema version m_tables was last checked against by a query
     QCache<QString, sqlite::CompiledBatch> m_batches{256};
     QHash<QString, TableFacts> m_tables;
     qint64 m_tablesKey = -1; // the stand-in's schema key m_tables was last checked against

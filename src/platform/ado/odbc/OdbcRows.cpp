@@ -130,6 +130,32 @@ RawRows readRawRows(Statement& st)
     return raw;
 }
 
+qint64 SchemaWatch::version()
+{
+    // The read of main's schema table checks the schema cookie, and a connection
+    // whose schema is old reads it anew there; the version is the file's, read in
+    // the same transaction.
+    Statement st(m_link);
+    st.execute(QStringLiteral("SELECT (SELECT schema_version FROM pragma_schema_version), "
+                              "(SELECT count(*) FROM main.sqlite_master WHERE 0)"));
+    const std::optional<qint64> v = st.fetch() ? st.integer(1) : std::nullopt;
+    return v ? *v : -1;
+}
+
+void SchemaWatch::before()
+{
+    if (m_known < 0)
+        m_known = version();
+}
+
+bool SchemaWatch::moved()
+{
+    const qint64 now = version();
+    const bool moved = now != m_known;
+    m_known = now;
+    return moved;
+}
+
 Variant standInValue(const std::optional<QByteArray>& bytes, sqlite::Reader reader, SQLSMALLINT reportedType)
 {
     if (!bytes)

@@ -208,14 +208,30 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
     bool wanted = false;
     long changed = -1;
     try {
-        Statement st(m_link);
-        st.execute(sql);
-        if (!run.result.rows && st.columnCount() > 0) {
-            raw = readRawRows(st);
-            wanted = true;
+        // A query whose rows are kept, described from an old schema, runs again
+        // (OdbcRows.h, SchemaWatch).
+        const bool query = step.verb == Verb::Select && !run.result.rows;
+        for (int attempt = 1;; ++attempt) {
+            if (query)
+                m_schemaWatch.before();
+            Statement st(m_link);
+            st.execute(sql);
+            if (!run.result.rows && st.columnCount() > 0) {
+                raw = readRawRows(st);
+                wanted = true;
+            }
+            if (changesRows(step.verb))
+                changed = st.rowCount();
+            if (!query || !wanted || attempt == 3 || !m_schemaWatch.moved())
+                break;
         }
-        if (changesRows(step.verb))
-            changed = st.rowCount();
+        // What the catalogue said of the tables, which types the rows, is as old.
+        if (query && m_schemaWatch.known() != m_tablesVersion) {
+            m_tables.clear();
+            m_tablesVersion = m_schemaWatch.known();
+        }
+        if (ddl)
+            m_schemaWatch.forget();
     } catch (const OdbcFailure& f) {
         noteTransactionLost();
         fail(f, step.verb);

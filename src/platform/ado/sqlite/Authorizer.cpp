@@ -1,4 +1,5 @@
 #include "Authorizer.h"
+#include "FunctionGuard.h"
 #include <QLatin1StringView>
 #include <cstring>
 
@@ -19,11 +20,14 @@ bool named(const char* name, std::initializer_list<const char*> names)
 // The pragmas the program and the ODBC driver read the schema through, and the
 // check the engine runs itself when ALTER TABLE adds a column with a CHECK: none
 // shows the file system or changes anything. schema_version is read only, never
-// set.
+// set; query_only only ever switched on.
 bool allowedPragma(const char* pragma, const char* argument)
 {
     if (named(pragma, {"schema_version"}))
         return argument == nullptr;
+    // Switched on for a file marked read-only, never off.
+    if (named(pragma, {"query_only"}))
+        return named(argument, {"1", "on", "true", "yes"});
     return named(pragma, {"table_info", "table_xinfo", "table_list", "index_list", "index_info", "index_xinfo",
                           "foreign_key_list", "quick_check"});
 }
@@ -41,10 +45,48 @@ int syntaxNear(Refusal* note, const QString& word)
     return noteRefusal(note, 102, QStringLiteral("Incorrect syntax near '%1'.").arg(word));
 }
 
-int authorize(void* data, int action, const char* a, const char* b, const char*, const char*)
+// A write to the database file itself (not to the connection's temporary one).
+bool writesFile(int action, const char* a, const char* database)
+{
+    switch (action) {
+    case SQLITE_INSERT: case SQLITE_UPDATE: case SQLITE_DELETE:
+    case SQLITE_CREATE_INDEX: case SQLITE_CREATE_TABLE: case SQLITE_CREATE_TRIGGER: case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX: case SQLITE_DROP_TABLE: case SQLITE_DROP_TRIGGER: case SQLITE_DROP_VIEW:
+        return !named(database, {"temp"});
+    case SQLITE_ALTER_TABLE: // its database is the first argument
+        return !named(a, {"temp"});
+    default:
+        return false;
+    }
+}
+
+QString actionWord(int action)
+{
+    switch (action) {
+    case SQLITE_INSERT: return QStringLiteral("INSERT");
+    case SQLITE_UPDATE: return QStringLiteral("UPDATE");
+    default: return QStringLiteral("DELETE");
+    }
+}
+
+int authorize(void* data, int action, const char* a, const char* b, const char* database, const char* within)
 {
     auto* note = static_cast<Refusal*>(data);
+    if (!note->damage.isEmpty() && writesFile(action, a, database)) {
+        note->error = note->damage;
+        return SQLITE_DENY;
+    }
     switch (action) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        // A trigger or a view never writes the identities (a statement of the
+        // engine's own, dropping or renaming a table, is no trigger).
+        if (within && named(a, {"sqlite_sequence"}))
+            return noteRefusal(note, 229, QStringLiteral("The %1 permission was denied on the object 'sqlite_sequence' "
+                                                         "(written by the trigger '%2').")
+                                              .arg(actionWord(action), quoted(within)));
+        return SQLITE_OK;
     case SQLITE_FUNCTION:
         if (b && refusedFunction(QString::fromUtf8(b)))
             return noteRefusal(note, 195, QStringLiteral("'%1' is not a recognized built-in function name.").arg(quoted(b)));
@@ -77,7 +119,33 @@ int authorize(void* data, int action, const char* a, const char* b, const char*,
     }
 }
 
+// sqlsrv_damage_found(database): the engine found the database damaged through
+// this connection (the ODBC driver's, which only the backend hears of).
+void damageFoundFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    noteDamage(sqlite3_context_db_handle(ctx), static_cast<Refusal*>(sqlite3_user_data(ctx)), SQLITE_CORRUPT,
+               QString::fromUtf8(name ? name : ""));
+    sqlite3_result_null(ctx);
+}
+
 } // namespace
+
+bool isDamage(int extendedCode) { return (extendedCode & 0xff) == SQLITE_CORRUPT || (extendedCode & 0xff) == SQLITE_NOTADB; }
+
+bool noteDamage(sqlite3* db, Refusal* note, int extendedCode, const QString& database)
+{
+    if (!isDamage(extendedCode) || !note->damage.isEmpty())
+        return false;
+    note->damage = QStringLiteral("[824] The database \"%1\" is damaged: the engine found a page it cannot read. "
+                                  "Nothing more is written to it until it has been repaired; what can still be read "
+                                  "is read.")
+                       .arg(database);
+    // Setting the authorizer again makes every statement prepared so far be
+    // prepared anew before it runs again: none writes past the refusal.
+    sqlite3_set_authorizer(db, authorize, note);
+    return true;
+}
 
 bool toldAsRefusal(QStringView engineMessage)
 {
@@ -108,6 +176,10 @@ bool restrictStatements(sqlite3* db, Refusal* note)
     if (sqlite3_enable_load_extension(db, 0) != SQLITE_OK)
         ok = 0;
     if (sqlite3_set_authorizer(db, authorize, note) != SQLITE_OK)
+        ok = 0;
+    // Called by the backend alone: never from a trigger, a view or a default.
+    if (sqlite3_create_function_v2(db, "sqlsrv_damage_found", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, note,
+                                   guarded<damageFoundFunction>, nullptr, nullptr, nullptr) != SQLITE_OK)
         ok = 0;
     return ok != 0;
 }

@@ -13,7 +13,8 @@
 // attaches its target); savepoints (but the guard on date columns' own) and
 // ANALYZE; creating a virtual table;
 // the dbstat and sqlite_stmt tables; every pragma but the schema reads the
-// program and the driver make (table_info, table_list, index_list ...). The
+// program and the driver make (table_info, table_list, index_list ...; and
+// query_only, switched on for a file marked read-only). The
 // connection also runs in the engine's defensive mode (no writing to its schema
 // table or pages directly) with extension loading and the two-argument tokenizer
 // function switched off. (REINDEX passes: the engine asks the same of every
@@ -28,15 +29,40 @@
 namespace ado::sqlite {
 
 // The server's error for the last thing refused on a connection; empty when none.
+// Also what the connection refuses beyond the fixed limits.
 struct Refusal {
     QString error;
+    // The server's error every write to the database fails with once the engine
+    // found the file damaged (noteDamage); empty while it found none.
+    QString damage;
 };
 
+// sqlite_sequence (the engine's table of identities) is written by the engine as
+// it hands out identities, drops or renames a table, and by the program's own
+// TRUNCATE TABLE, which restarts the table's identity; no trigger or view writes
+// it (one in a schema another program wrote would hand out the identities of
+// deleted rows again). A statement of the dialect cannot name it at all (the
+// translator refuses it as the server, which has no such table).
+//
+// A database the engine found damaged (a page it could not read, SQLITE_CORRUPT)
+// takes no more changes from the connection: writing into a damaged tree spreads
+// the damage, so every statement that would write to it is refused with the
+// server's error 824 and a message that says so, reads go on as far as the engine
+// can read. The function sqlsrv_damage_found(database) (registered here) tells the
+// ODBC driver's connection so.
+//
 // Switches the connection to defensive mode, extension loading and the tokenizer
 // function off, and sets the authorizer, which writes into `note` (kept alive by
 // the caller as long as the connection). Returns false when the engine refused a
 // setting.
 bool restrictStatements(sqlite3* db, Refusal* note);
+
+// The engine failed with `extendedCode`: when that tells of a damaged file, the
+// connection refuses every write to it from now on (statements prepared before
+// are prepared anew, so none escapes). `database` names it in the message.
+// Returns whether it did.
+bool noteDamage(sqlite3* db, Refusal* note, int extendedCode, const QString& database);
+bool isDamage(int extendedCode);
 
 // Whether an engine's message tells of a refusal ("not authorized", or "access to
 // T.C is prohibited" for a table read): the note then holds what was refused.

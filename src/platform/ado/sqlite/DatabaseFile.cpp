@@ -109,4 +109,12 @@ QString existingDatabaseFile(const QString& databaseName)
     return file;
 }
 
+bool readOnlyFile(const QString& file)
+{
+    const QFileInfo info(file);
+    // The mode bits alone (the "user" permission is what this account may do).
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isFile() && (!info.isWritable() || !(info.permissions() & anyWrite));
+}
+
 } // namespace ado::sqlite

@@ -19,4 +19,11 @@ void createDatabaseFile(const QString& path, const QStringList& scriptFiles);
 // Whoever opens the file reports a file that is no database.
 QString existingDatabaseFile(const QString& databaseName);
 
+// A database file the program only reads: one this account cannot write, or one
+// whose permissions let nobody write it (marked read-only, which an account that
+// may write anything would otherwise ignore). Such a file is opened for reading:
+// queries work, every change is refused with the server's "read-only" error
+// (3906).
+bool readOnlyFile(const QString& file);
+
 } // namespace ado::sqlite

@@ -181,40 +181,86 @@ void dropGuard(const GuardedConnection& connection, const QString& name)
     connection.run(QStringLiteral("DROP TRIGGER IF EXISTS temp.") + quoteName(name));
 }
 
+// What holds a name the guard's orphaned triggers name (below): a view, with the
+// triggers on it, or an index, each with the statement that makes it again, in
+// the order they are made. Empty when nothing the guard can put back holds it
+// (an object without a statement, or one a temporary table of the name would
+// take over when made again).
+std::vector<QStringList> holdersOf(const GuardedConnection& connection, const QString& table)
+{
+    const std::vector<QStringList> rows = connection.rows(
+        QStringLiteral("SELECT o.type, o.name, o.sql, o.tbl_name FROM main.sqlite_master AS o "
+                       "WHERE (o.type IN ('view', 'index') AND o.name = %1 COLLATE NOCASE) "
+                       "OR (o.type = 'trigger' AND o.tbl_name = %1 COLLATE NOCASE) ORDER BY o.type = 'trigger', o.rowid")
+            .arg(quoteText(table)));
+    for (const QStringList& r : rows) {
+        if (r.size() < 4 || r[2].isEmpty())
+            return {};
+        if (!connection.rows(QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE name IN (%1, %2) COLLATE NOCASE")
+                                 .arg(quoteText(r[1]), quoteText(r[3])))
+                 .empty())
+            return {};
+    }
+    return rows;
+}
+
 // The guard's triggers whose main table is gone (dropped or renamed by another
 // connection) stay in the temporary schema's table unknown to the engine: they
 // never fire and cannot be dropped, but every ALTER TABLE of this connection reads
 // them and fails on them. The engine knows such a trigger again when it reads its
 // schema anew while a table of that name exists: a table of the name is made,
 // the schema read anew (rolling back to a savepoint after a schema change does
-// that) and the table dropped again, with its triggers. All of it inside the
-// caller's transaction, so no other connection ever sees the table; a name
-// another object has taken meanwhile is left as it is. Returns whether any was
-// dropped.
+// that) and the table dropped again, with its triggers. A view or an index that
+// took the name meanwhile is dropped first and made again after, from its own
+// statement (a view with its triggers). All of it inside the caller's
+// transaction, so no other connection ever sees the table or misses the view. A
+// name that cannot be freed so (an object made again fails) keeps its trigger,
+// and the write goes on: only this connection's ALTER TABLE fails on it then, as
+// the engine tells. Returns whether any was dropped.
 bool dropOrphans(const GuardedConnection& connection)
 {
     QStringList tables;
     for (const QStringList& r : connection.rows(
              QStringLiteral("SELECT DISTINCT m.tbl_name FROM temp.sqlite_master AS m WHERE m.type = 'trigger' "
                             "AND substr(m.name, 1, %1) = %2 AND NOT EXISTS (SELECT 1 FROM main.sqlite_master AS o "
-                            "WHERE o.name = m.tbl_name COLLATE NOCASE)")
+                            "WHERE o.type = 'table' AND o.name = m.tbl_name COLLATE NOCASE)")
                  .arg(guardPrefix().size() + 5)
                  .arg(quoteText(guardPrefix() + QStringLiteral("main.")))))
         if (!r.isEmpty() && !r[0].isEmpty())
             tables << r[0];
-    if (tables.isEmpty())
-        return false;
+    bool dropped = false;
     const QString savepoint = QStringLiteral("sqlsrv_guard");
-    connection.run(QStringLiteral("SAVEPOINT ") + savepoint);
-    for (const QString& table : tables)
-        connection.run(QStringLiteral("CREATE TABLE main.%1 (sqlsrv_placeholder INT)").arg(quoteName(table)));
-    connection.run(QStringLiteral("SAVEPOINT %1_reload").arg(savepoint));
-    connection.run(QStringLiteral("ROLLBACK TO %1_reload").arg(savepoint));
-    connection.run(QStringLiteral("RELEASE %1_reload").arg(savepoint));
-    for (const QString& table : tables)
-        connection.run(QStringLiteral("DROP TABLE main.%1").arg(quoteName(table)));
-    connection.run(QStringLiteral("RELEASE ") + savepoint);
-    return true;
+    for (const QString& table : tables) {
+        const bool taken = !connection.rows(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name = %1 COLLATE NOCASE "
+                                                           "AND type IN ('view', 'index')")
+                                                .arg(quoteText(table)))
+                                .empty();
+        const std::vector<QStringList> holders = taken ? holdersOf(connection, table) : std::vector<QStringList>();
+        if (taken && holders.empty())
+            continue;
+        connection.run(QStringLiteral("SAVEPOINT ") + savepoint);
+        try {
+            if (taken)
+                connection.run(QStringLiteral("DROP %1 main.%2").arg(holders.front()[0].toUpper(), quoteName(holders.front()[1])));
+            connection.run(QStringLiteral("CREATE TABLE main.%1 (sqlsrv_placeholder INT)").arg(quoteName(table)));
+            connection.run(QStringLiteral("SAVEPOINT %1_reload").arg(savepoint));
+            connection.run(QStringLiteral("ROLLBACK TO %1_reload").arg(savepoint));
+            connection.run(QStringLiteral("RELEASE %1_reload").arg(savepoint));
+            connection.run(QStringLiteral("DROP TABLE main.%1").arg(quoteName(table)));
+            for (const QStringList& holder : holders)
+                connection.run(holder[2]);
+        } catch (...) {
+            // Everything as it was, the trigger too. A failure that ended the
+            // transaction took the savepoint with it: rolling back to it fails,
+            // and that failure is the caller's.
+            connection.run(QStringLiteral("ROLLBACK TO ") + savepoint);
+            connection.run(QStringLiteral("RELEASE ") + savepoint);
+            continue;
+        }
+        connection.run(QStringLiteral("RELEASE ") + savepoint);
+        dropped = true;
+    }
+    return dropped;
 }
 
 } // namespace

@@ -33,8 +33,9 @@ struct GuardedConnection {
 // prepared anew when the schema changed elsewhere. A table dropped or renamed by
 // another connection leaves this one's guard on it behind, unknown to the engine
 // (it neither fires nor can be dropped the usual way, but this connection's ALTER
-// TABLE would fail on it): it is dropped too, which takes the caller's
-// transaction (the engine's write lock).
+// TABLE would fail on it): it is dropped too, also when a view or an index has
+// taken the table's name since (that is made again around it), which takes the
+// caller's transaction (the engine's write lock).
 // Returns whether it changed the guard (a trigger made or dropped).
 bool guardDateColumns(const GuardedConnection& connection);
 // Takes the guard off every table: before ALTER TABLE, whose column renamed or

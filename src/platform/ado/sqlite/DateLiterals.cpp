@@ -61,6 +61,18 @@ bool comparedNumber(const std::vector<Token>& t, int i)
     return false;
 }
 
+// A number that stands alone as an item of a list, where an INSERT's VALUES or
+// select list may assign it to a date column (a count of days there, as UPDATE's
+// "column = number" is).
+bool listedNumber(const std::vector<Token>& t, int i)
+{
+    const auto at = [&](int j) -> const Token* { return j >= 0 && j < int(t.size()) ? &t[size_t(j)] : nullptr; };
+    const Token* before = at(i - 1);
+    const Token* after = at(i + 1);
+    return before && (before->is(Tok::LParen) || before->is(Tok::Comma) || before->isWord(u"SELECT"))
+        && (!after || after->is(Tok::Comma) || after->is(Tok::RParen) || after->is(Tok::Word));
+}
+
 class Analysis {
 public:
     Analysis(const std::vector<Token>& tokens, const TableDatesLookup& lookup)
@@ -525,9 +537,11 @@ DatePlaces datePlaces(const std::vector<Token>& tokens, const TableDatesLookup& 
 bool hasDateLiteral(const std::vector<Token>& tokens)
 {
     const int n = int(tokens.size());
+    bool inserts = false;
     for (int i = 0; i < n; ++i) {
         const Token& k = tokens[size_t(i)];
-        if (k.is(Tok::Number) && k.literal >= 0 && comparedNumber(tokens, i))
+        inserts = inserts || k.isWord(u"INSERT");
+        if (k.is(Tok::Number) && k.literal >= 0 && (comparedNumber(tokens, i) || (inserts && listedNumber(tokens, i))))
             return true;
         if (!k.is(Tok::String) || k.doubled)
             continue;

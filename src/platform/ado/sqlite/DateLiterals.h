@@ -70,7 +70,7 @@ bool isComparison(const Token& token);
 // Whether the batch holds a text literal its places may read otherwise than as
 // typed: blank, or beginning with a digit, a sign or a point (a date, or what a
 // date column would take for a number); or a number where it may be compared
-// with a date. Only such a batch, or one whose statements assign values that are
+// with a date or an INSERT may assign it to one. Only such a batch, or one whose statements assign values that are
 // no literals, needs its places worked out.
 bool hasDateLiteral(const std::vector<Token>& tokens);
 

@@ -144,11 +144,13 @@ Error mapEngineError(int code, const QString& message, Verb verb, const QString&
         return serverError(3906, QStringLiteral("Failed to update database \"%1\" because the database is read-only.").arg(database));
     case SQLITE_FULL:
         return serverError(1105, QStringLiteral("Could not allocate space in database \"%1\": the disk is full.").arg(database));
-    case SQLITE_CORRUPT: case SQLITE_NOTADB:
-        return serverError(824, QStringLiteral("The database \"%1\" is damaged: %2").arg(database, message));
     default:
         break;
     }
+    if ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) // every kind of damage
+        // The connection takes no more writes from here on (Authorizer.h).
+        return serverError(824, QStringLiteral("The database \"%1\" is damaged: %2. Nothing more is written to it "
+                                               "until it has been repaired.").arg(database, message));
     if (code == SQLITE_CONSTRAINT || (code & 0xff) == SQLITE_CONSTRAINT)
         return serverError(547, QStringLiteral("The %1 statement conflicted with a constraint: %2").arg(v, message));
     if ((code & 0xff) == SQLITE_IOERR)

@@ -155,10 +155,12 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     m_localFile = localFile;
     // The engine would make a 0-byte file into an empty database on the first
     // write; it is opened for reading only, so it reads as holding no tables and
-    // stays as it is.
+    // stays as it is. So is a file marked read-only (DatabaseFile.h), whose
+    // journal mode is left as it is.
     const bool empty = QFileInfo(file).size() == 0;
+    const bool readOnly = empty || readOnlyFile(file);
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db,
-                                   (empty ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     auto failOpen = [&](const QString& reason, const QString& jetState) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -176,7 +178,7 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     registerFunctions(m_db, &m_session);
     // The first read tells a damaged or foreign file; WAL and FULL make every
     // commit durable while readers never wait for the writer.
-    for (const char* pragma : {"SELECT count(*) FROM sqlite_master", empty ? "" : "PRAGMA journal_mode=WAL",
+    for (const char* pragma : {"SELECT count(*) FROM sqlite_master", readOnly ? "" : "PRAGMA journal_mode=WAL",
                                "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
         char* message = nullptr;
         const int prc = sqlite3_exec(m_db, pragma, nullptr, nullptr, &message);
@@ -633,6 +635,7 @@ void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
 {
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = engineMessage();
+    noteDamage(m_db, &m_session.refused, code, m_name);
     if (stmt) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -647,6 +650,7 @@ void SqliteBackend::failDb(int rc, Verb verb)
     Q_UNUSED(rc);
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = engineMessage();
+    noteDamage(m_db, &m_session.refused, code, m_name);
     noteTransactionLost();
     failIfUnusable();
     throw ProviderFailure(mapEngineError(code, message, verb, m_name));

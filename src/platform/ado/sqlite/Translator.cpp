@@ -1132,6 +1132,11 @@ private:
 
 CompiledBatch translateBatch(const std::vector<Token>& tokens)
 {
+    // The engine's table of identities is the engine's and TRUNCATE TABLE's
+    // (Authorizer.h): the server has no object of its name.
+    for (const Token& k : tokens)
+        if (k.isName() && k.text.size() >= 15 && k.content().compare(QLatin1StringView("sqlite_sequence"), Qt::CaseInsensitive) == 0)
+            throw TranslateError{208, QStringLiteral("Invalid object name '%1'.").arg(k.content())};
     return Translator(tokens).run();
 }
 
