@@ -75,6 +75,13 @@ TEST(Conexion, ConnectionStringTemplates)
     EXPECT_EQ(db.gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV\\SQL;Database =ORCL;UId=u;Pwd=p;App=x;"))
         << "blank connection string means the template; SQL Server always names SQLOLEDB";
     EXPECT_FALSE(db.gOpenFlag) << "a failed open leaves the flag false";
+
+    // A value that could end its item or read as quoting is braced, "}" doubled.
+    db.gServidor = QStringLiteral("SRV;Driver=Otro");
+    db.gUserPassWord = QStringLiteral("p}x");
+    db.gCnn.simulateUnreachableServer(1);
+    db.OpenServerADODB(false, 3, QString(), true, false);
+    EXPECT_EQ(db.gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server={SRV;Driver=Otro};Database =ORCL;UId=u;Pwd={p}}x};App=x;"));
 }
 
 // What is typed into the login dialog (server, database, the database login) is
