@@ -157,7 +157,7 @@ QString driverString(const QString& connectionString)
                                   "program's dialect extension. The connection was not attempted."));
         const QString what = QStringLiteral("The value of %1").arg(key);
         const bool secret = key == u"pwd" || key.contains(QStringLiteral("password"));
-        if (secret && (value.contains(u';') || value.startsWith(u'{') || hasControlCharacter(value)) && (sqlite || hasControlCharacter(value)))
+        if (secret && (hasControlCharacter(value) || (sqlite && (value.contains(u';') || value.startsWith(u'{')))))
             refuse(QStringLiteral("The password holds a character the driver cannot take in a connection string; "
                                   "the connection was not attempted."));
         if (sqlite)
