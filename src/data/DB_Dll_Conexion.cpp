@@ -5,6 +5,7 @@
 #include "FinPrograma.h"
 #include "GlobalesSesion.h"
 #include "RegistroErrores.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/Enums.h"
 #include "platform/ui/Dialogs.h"
 
@@ -57,12 +58,16 @@ bool DB_Dll::EsOracle() const { return gServidor.contains(QLatin1Char('#')); }
 
 QString DB_Dll::ConstruirCadenaConexion() const
 {
+    // Each value is one item whatever was typed or stored: one holding ";" or
+    // braces is braced, so it can never add a keyword of its own.
+    using ado::connectionStringItem;
     if (EsOracle())
-        return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + gDBName + QStringLiteral(";User Id=") + gUsuario
-               + QStringLiteral(";Password=") + gUserPassWord + QStringLiteral(";");
-    return QStringLiteral("PROVIDER=") + pSQLOLEDB() + QStringLiteral(";Server=") + gServidor + QStringLiteral(";Database =")
-           + gDBName + QStringLiteral(";UId=") + gUsuario + QStringLiteral(";Pwd=") + gUserPassWord + QStringLiteral(";")
-           + gExtended;
+        return QStringLiteral("Provider=OraOLEDB.Oracle.1;") + connectionStringItem(QStringLiteral("Data Source"), gDBName)
+               + connectionStringItem(QStringLiteral("User Id"), gUsuario)
+               + connectionStringItem(QStringLiteral("Password"), gUserPassWord);
+    return QStringLiteral("PROVIDER=") + pSQLOLEDB() + QLatin1Char(';') + connectionStringItem(QStringLiteral("Server"), gServidor)
+           + connectionStringItem(QStringLiteral("Database "), gDBName) + connectionStringItem(QStringLiteral("UId"), gUsuario)
+           + connectionStringItem(QStringLiteral("Pwd"), gUserPassWord) + gExtended;
 }
 
 bool DB_Dll::DialogoConexion()
@@ -270,9 +275,10 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
         [&] {
             QString cadena = ConnString;
             if (cadena.isEmpty())
-                cadena = QStringLiteral("PROVIDER=") + gProveedor + QStringLiteral(";Data Source =") + gDBName
-                         + QStringLiteral(";") + CadenaID + QStringLiteral("=") + gUsuario + QStringLiteral(";") + CadenaPWD
-                         + QStringLiteral("=") + gUserPassWord + QStringLiteral(";") + gExtended;
+                cadena = QStringLiteral("PROVIDER=") + gProveedor + QLatin1Char(';')
+                         + ado::connectionStringItem(QStringLiteral("Data Source "), gDBName)
+                         + ado::connectionStringItem(CadenaID, gUsuario)
+                         + ado::connectionStringItem(CadenaPWD, gUserPassWord) + gExtended;
             cadena += clausulaClave;
             gCnn.Errors().Clear();
             gCnn.Open(cadena, QString(), QString());
@@ -299,13 +305,13 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
             // until the database takes the password or the prompt is left empty.
             if (gIgnoraPassWord.toBool() && !claveGuardadaUsada) {
                 claveGuardadaUsada = true;
-                clausulaClave = QStringLiteral("Jet OLEDB:Database Password=") + gUserPassWord + QStringLiteral(";");
+                clausulaClave = ado::connectionStringItem(QStringLiteral("Jet OLEDB:Database Password"), gUserPassWord);
                 return Answer::Retry;
             }
             const QString tecleada = ui::InputBoxClave(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access"));
             if (tecleada.isEmpty())
                 return avisar();
-            clausulaClave = QStringLiteral(" Jet OLEDB:Database Password=") + tecleada + QStringLiteral(";");
+            clausulaClave = QLatin1Char(' ') + ado::connectionStringItem(QStringLiteral("Jet OLEDB:Database Password"), tecleada);
             return Answer::Retry;
         }
         return avisar();

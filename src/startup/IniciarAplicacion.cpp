@@ -19,6 +19,7 @@
 #include "data/ModGlobal_Datos.h"
 #include "data/RegistroErrores.h"
 #include "data/TratarError.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/ArchivoIni.h"
@@ -89,8 +90,9 @@ QString desdeIni()
 
 QString claveOracle(const Arranque& a)
 {
-    return QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + a.base + QStringLiteral(";User Id=") + a.usuario
-         + QStringLiteral(";Password=") + a.password + QLatin1Char(';');
+    using ado::connectionStringItem;
+    return QStringLiteral("Provider=OraOLEDB.Oracle.1;") + connectionStringItem(QStringLiteral("Data Source"), a.base)
+         + connectionStringItem(QStringLiteral("User Id"), a.usuario) + connectionStringItem(QStringLiteral("Password"), a.password);
 }
 
 void leerParametros(const QString& texto, Arranque& a, QString& CadenaConexion)

@@ -1,6 +1,8 @@
 // Opening the connection object, the administrator test, the failure box, and the
 // recovery of a lost connection with its counters and the operator's question.
 #include "ConexionDemo.h"
+#include "MarcaCarga.h"
+#include "platform/ado/ConnectionString.h"
 #include "TestDialogs.h"
 #include "data/FinPrograma.h"
 #include <gtest/gtest.h>
@@ -73,6 +75,66 @@ TEST(Conexion, ConnectionStringTemplates)
     EXPECT_EQ(db.gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server=SRV\\SQL;Database =ORCL;UId=u;Pwd=p;App=x;"))
         << "blank connection string means the template; SQL Server always names SQLOLEDB";
     EXPECT_FALSE(db.gOpenFlag) << "a failed open leaves the flag false";
+
+    // A value that could end its item or read as quoting is braced, "}" doubled.
+    db.gServidor = QStringLiteral("SRV;Driver=Otro");
+    db.gUserPassWord = QStringLiteral("p}x");
+    db.gCnn.simulateUnreachableServer(1);
+    db.OpenServerADODB(false, 3, QString(), true, false);
+    EXPECT_EQ(db.gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server={SRV;Driver=Otro};Database =ORCL;UId=u;Pwd={p}}x};App=x;"));
+}
+
+// What is typed into the login dialog (server, database, the database login) is
+// one value each: no keyword it carries names a driver, a data source or a library
+// for the connection. A value holding every sign still reaches the database as it is.
+TEST(Conexion, TypedValuesNeverAddConnectionKeywords)
+{
+    ConexionDemo demo;
+    MarcaCarga marca;
+    marca.comprobarControl();
+    const QString so = MarcaCarga::biblioteca();
+    const QString cola = QStringLiteral(";Driver=SQLite3;Database=%1;LoadExt=%2").arg(demo.base.file(), so);
+    struct Caso {
+        const char* que;
+        QString servidor, base, usuario, clave;
+        bool abre;
+    };
+    const QString local = QStringLiteral("(local)"), nombre = demo.base.name();
+    const Caso casos[] = {
+        {"server naming a driver", QStringLiteral("x") + cola, nombre, {}, {}, false},
+        {"server naming a library", local + QStringLiteral(";LoadExt=") + so, nombre, {}, {}, false},
+        {"server naming a data source", QStringLiteral("x;DSN=SQLite3") + cola, nombre, {}, {}, false},
+        {"server in braces", QStringLiteral("{x}") + cola, nombre, {}, {}, false},
+        {"server closing a brace", QStringLiteral("x}") + cola + QStringLiteral(";{y"), nombre, {}, {}, false},
+        {"server in double quotes", QStringLiteral("\"x") + cola + QStringLiteral("\""), nombre, {}, {}, false},
+        {"server in single quotes", QStringLiteral("'x") + cola + QStringLiteral("'"), nombre, {}, {}, false},
+        {"database naming a driver", local, nombre + cola, {}, {}, false},
+        {"database naming a library", local, nombre + QStringLiteral(";LoadExt=") + so, {}, {}, false},
+        {"database closing a brace", local, nombre + QStringLiteral("}}") + cola, {}, {}, false},
+        {"login user naming a driver", local, nombre, QStringLiteral("u") + cola, QStringLiteral("p"), true},
+        {"login password naming a library", local, nombre, QStringLiteral("u"), QStringLiteral("p};LoadExt=") + so, true},
+        {"login password with every sign", local, nombre, QStringLiteral("u"), QStringLiteral(" a;b}{c=\"' "), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        DB_Dll db;
+        DB_Dll::InstalarDialogoAcceso([&](DatosDialogoAcceso& d) {
+            d.Servidor = c.servidor;
+            d.DbName = c.base;
+            d.UsuarioBase = c.usuario;
+            d.ClaveBase = c.clave;
+            d.Aceptar = true;
+        });
+        db.OpenServerADODB(true, 3, QString(), true, false);
+        DB_Dll::InstalarDialogoAcceso(nullptr);
+        EXPECT_FALSE(marca.cargada()) << "a library named in a typed value was loaded";
+        EXPECT_EQ(db.gOpenFlag, c.abre) << qPrintable(db.gConnString);
+        if (c.abre) {
+            EXPECT_EQ(db.gUserPassWord, c.clave);
+            EXPECT_EQ(ado::detail::parseConnectionString(db.gConnString).password, c.clave) << "the password is one value";
+        }
+        marca.olvidar();
+    }
 }
 
 TEST(Conexion, FailureBoxRetriesThroughTheConnectionDialog)

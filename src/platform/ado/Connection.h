@@ -12,7 +12,9 @@
 //    embedded engine on the file PATH.
 //  - anything else: the ODBC backend (odbc/OdbcBackend.h): another server through
 //    FreeTDS, an Oracle provider through the driver its setting names, or a string
-//    naming an ODBC driver or data source itself ("Driver=...;", "DSN=...;").
+//    naming an ODBC driver or data source itself ("Driver=...;", "DSN=...;"),
+//    written again item by item as read here; one naming a library to load
+//    ("LoadExt=") is refused: the dialect extension is the only one loaded.
 //    With STATION_ODBC_SQLITE=1, server "(local)" also goes there, over the SQLite
 //    ODBC driver on the same database file.
 // User and password are not checked by the embedded engine; those given to Open

@@ -1,11 +1,13 @@
 #include "ConnectionString.h"
 #include <QStringList>
+#include <algorithm>
 
 namespace ado::detail {
 
 namespace {
 
-// "key=value;" items; a value may be quoted with " or ' to hold a ";".
+// "key=value;" items; a value may be braced as ODBC braces it ("{...}", a "}"
+// inside written "}}") or quoted with " or ' to hold a ";".
 QList<QPair<QString, QString>> items(const QString& text)
 {
     QList<QPair<QString, QString>> out;
@@ -19,7 +21,21 @@ QList<QPair<QString, QString>> items(const QString& text)
         qsizetype j = eq + 1;
         while (j < n && text[j] == u' ') ++j;
         QString value;
-        if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
+        if (j < n && text[j] == u'{') {
+            qsizetype k = j + 1;
+            for (; k < n; ++k) {
+                if (text[k] != u'}') {
+                    value += text[k];
+                } else if (k + 1 < n && text[k + 1] == u'}') {
+                    value += u'}';
+                    ++k;
+                } else {
+                    break;
+                }
+            }
+            const qsizetype semi = text.indexOf(u';', std::min(k + 1, n));
+            i = semi < 0 ? n : semi + 1;
+        } else if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
             const QChar q = text[j];
             const qsizetype close = text.indexOf(q, j + 1);
             value = text.mid(j + 1, (close < 0 ? n : close) - j - 1);
@@ -46,6 +62,8 @@ QString first(const QList<QPair<QString, QString>>& list, std::initializer_list<
 }
 
 } // namespace
+
+QList<QPair<QString, QString>> connectionStringItems(const QString& text) { return items(text); }
 
 QString connectionStringValue(const QString& text, const QString& key)
 {
@@ -84,3 +102,18 @@ ConnectionOptions parseConnectionString(const QString& text)
 }
 
 } // namespace ado::detail
+
+namespace ado {
+
+QString connectionStringItem(const QString& key, const QString& value)
+{
+    bool needsBraces = value != value.trimmed() || value.startsWith(u'"') || value.startsWith(u'\'');
+    for (const QChar c : value)
+        if (c == u';' || c == u'{' || c == u'}' || c.category() == QChar::Other_Control)
+            needsBraces = true;
+    if (!needsBraces)
+        return key + u'=' + value + u';';
+    return key + QStringLiteral("={") + QString(value).replace(QStringLiteral("}"), QStringLiteral("}}")) + QStringLiteral("};");
+}
+
+} // namespace ado

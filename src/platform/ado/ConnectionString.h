@@ -1,8 +1,19 @@
 #pragma once
-// Reading an OLE DB connection string: "key=value;" items, keys without regard to
-// letter case or surrounding blanks ("Database =demo" names the database), and
-// which backend the string asks for.
+// Reading and writing an OLE DB connection string: "key=value;" items, keys
+// without regard to letter case or surrounding blanks ("Database =demo" names the
+// database), values braced as ODBC braces them, and which backend the string asks for.
+#include <QList>
+#include <QPair>
 #include <QString>
+
+namespace ado {
+
+// One "key=value;" item whose value stays one value whatever it holds: written as
+// it is when nothing in it could end it or be read as quoting, else in braces
+// with each "}" doubled, which parseConnectionString takes back as the same value.
+QString connectionStringItem(const QString& key, const QString& value);
+
+} // namespace ado
 
 namespace ado::detail {
 
@@ -19,6 +30,8 @@ struct ConnectionOptions {
 };
 
 ConnectionOptions parseConnectionString(const QString& text);
+// Every item in order, keys in lower case without blanks, values as read.
+QList<QPair<QString, QString>> connectionStringItems(const QString& text);
 // One item's value ("" when absent), key compared without case and blanks.
 QString connectionStringValue(const QString& text, const QString& key);
 

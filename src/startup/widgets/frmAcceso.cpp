@@ -5,6 +5,7 @@
 #include "startup/UtilidadesCompartidas.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/ado/Connection.h"
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -384,9 +385,12 @@ bool frmAcceso::ExisteBaseDeDatos(const QString& Servidor, const QString& Dbname
                                   const QString& Password, const QString& Proveedor)
 {
     // A connection of its own: testing never touches the program's main connection.
-    const QString texto = QStringLiteral("PROVIDER=") + Proveedor + QStringLiteral(";Server=") + Servidor
-                        + QStringLiteral(";Database =") + Dbname + QStringLiteral(";UId=") + Usuario
-                        + QStringLiteral(";Pwd=") + Password + QLatin1Char(';');
+    // Typed values are one item each (braced when they hold ";" or braces).
+    using ado::connectionStringItem;
+    const QString texto = QStringLiteral("PROVIDER=") + Proveedor + QLatin1Char(';')
+                        + connectionStringItem(QStringLiteral("Server"), Servidor)
+                        + connectionStringItem(QStringLiteral("Database "), Dbname)
+                        + connectionStringItem(QStringLiteral("UId"), Usuario) + connectionStringItem(QStringLiteral("Pwd"), Password);
     try {
         ado::Connection prueba;
         prueba.Open(texto);

@@ -92,7 +92,7 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
         }
         QString text;
         if (namesDriverOrDsn(o.text))
-            text = namesSqliteDriver(o.text) ? forSqliteDriver(o.text) : o.text;
+            text = driverString(o.text);
         else if (isOracle(o))
             text = oracleString(o);
         else

@@ -138,22 +138,42 @@ QString standInString(const QString& databaseFile, int busyTimeoutMs)
 
 QString withDialectExtension(const QString& odbcString)
 {
-    if (!detail::connectionStringValue(odbcString, QStringLiteral("LoadExt")).isEmpty())
-        return odbcString;
     QString s = odbcString.trimmed();
     if (!s.isEmpty() && !s.endsWith(u';'))
         s += u';';
     return s + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("The dialect extension file"), true);
 }
 
-QString forSqliteDriver(const QString& odbcString)
+QString driverString(const QString& connectionString)
 {
-    QString s = odbcString.trimmed();
-    if (detail::connectionStringValue(s, QStringLiteral("NoCreat")).isEmpty()) {
-        if (!s.isEmpty() && !s.endsWith(u';'))
-            s += u';';
-        s += QStringLiteral("NoCreat=1;");
+    // Written again item by item from what this program read, so the driver
+    // manager and the driver find the same items, each value one value.
+    const bool sqlite = namesSqliteDriver(connectionString);
+    const QString driver = detail::connectionStringValue(connectionString, QStringLiteral("Driver"));
+    QString s;
+    for (const auto& [key, value] : detail::connectionStringItems(connectionString)) {
+        if (key == u"loadext")
+            refuse(QStringLiteral("The connection string names a library to load (LoadExt); a connection loads only the "
+                                  "program's dialect extension. The connection was not attempted."));
+        const QString what = QStringLiteral("The value of %1").arg(key);
+        const bool secret = key == u"pwd" || key.contains(QStringLiteral("password"));
+        if (secret && (hasControlCharacter(value) || (sqlite && (value.contains(u';') || value.startsWith(u'{')))))
+            refuse(QStringLiteral("The password holds a character the driver cannot take in a connection string; "
+                                  "the connection was not attempted."));
+        if (sqlite)
+            s += plain(key, value, what);
+        else if (bracesOf(driver) == Braces::FreeTds && (value.contains(u';') || value.contains(u'{') || value.contains(u'}')))
+            s += braced(key, value, Braces::FreeTds, what);
+        else if (hasControlCharacter(value))
+            refuse(QStringLiteral("%1 holds a control character; the connection was not attempted.").arg(what));
+        else
+            s += connectionStringItem(key, value);
     }
+    if (!sqlite)
+        return s;
+    // The SQLite driver must not make a missing file, and loads the dialect extension.
+    if (detail::connectionStringValue(s, QStringLiteral("NoCreat")).isEmpty())
+        s += QStringLiteral("NoCreat=1;");
     return withDialectExtension(s);
 }
 

@@ -42,11 +42,13 @@ QString standInString(const QString& databaseFile, int busyTimeoutMs);
 // A string naming its driver or data source itself ("Driver=...;" or "DSN=...;").
 bool namesDriverOrDsn(const QString& connectionString);
 bool namesSqliteDriver(const QString& odbcString);
-// The string with the dialect extension added (unless it names one itself).
+// The string with the dialect extension added.
 QString withDialectExtension(const QString& odbcString);
-// A string naming the SQLite driver, which must not make a missing file (NoCreat)
-// and loads the dialect extension.
-QString forSqliteDriver(const QString& odbcString);
+// A string naming its driver or data source, written again item by item as this
+// program reads it (each value one value; refused when it names a library to
+// load, LoadExt). For the SQLite driver it also must not make a missing file
+// (NoCreat) and loads the dialect extension.
+QString driverString(const QString& connectionString);
 bool standInRequested(); // STATION_ODBC_SQLITE=1
 QString dialectExtensionFile();
 

@@ -10,7 +10,8 @@
 // entry point checks it and refuses to load otherwise.
 //
 // Once in, it sets the engine's limits of what a statement may do on the
-// connection (Authorizer.h) and switches extension loading off.
+// connection (Authorizer.h: no trusted schema, no extension loading) and replaces
+// the driver's file functions by refusals.
 #define SQLITE_CORE 1 // the routine table's layout only; calls stay direct
 #include "platform/ado/sqlite/FunctionGuard.h"
 #include "platform/ado/sqlite/Functions.h"
@@ -71,6 +72,18 @@ void refusal(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+// What the driver's own blob_import(file) and blob_export(blob, file) become: a
+// refusal. A statement, a default or a CHECK of this connection reads or writes
+// no file, as in the embedded engine, which has no such functions.
+void fileRefused(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const QByteArray text = QStringLiteral("The function %1 reads or writes files; this program's connections allow no "
+                                           "function that reaches a file.")
+                                .arg(QString::fromUtf8(static_cast<const char*>(sqlite3_user_data(ctx))))
+                                .toUtf8();
+    sqlite3_result_error(ctx, text.constData(), int(text.size()));
+}
+
 void dropSession(void* session) { delete static_cast<SessionState*>(session); }
 
 } // namespace
@@ -89,15 +102,29 @@ sqlite3_extension_init(sqlite3* db, char** errorMessage, const sqlite3_api_routi
     auto* session = new SessionState;
     // The session lives as long as the function that owns it: until the connection
     // closes (a failed registration drops it at once).
-    if (sqlite3_create_function_v2(db, "sqlsrv_set_trancount", 1, SQLITE_UTF8, session, ado::sqlite::guarded<setTranCount>, nullptr,
+    if (sqlite3_create_function_v2(db, "sqlsrv_set_trancount", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, session, ado::sqlite::guarded<setTranCount>, nullptr,
                                    nullptr, dropSession) != SQLITE_OK)
         return SQLITE_ERROR;
     ado::sqlite::registerCollation(db);
     ado::sqlite::registerFunctions(db, session);
-    sqlite3_create_function_v2(db, "sqlsrv_set_session_context", 2, SQLITE_UTF8, session, ado::sqlite::guarded<setSessionContext>,
+    // The backend's own helpers: from its statements only, never from a schema
+    // (a trigger or default another program wrote), whatever the connection trusts.
+    const int direct = SQLITE_UTF8 | SQLITE_DIRECTONLY;
+    sqlite3_create_function_v2(db, "sqlsrv_set_session_context", 2, direct, session, ado::sqlite::guarded<setSessionContext>,
                                nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "sqlsrv_autocommit", 0, SQLITE_UTF8, nullptr, ado::sqlite::guarded<autocommit>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "sqlsrv_refusal", 0, SQLITE_UTF8, session, ado::sqlite::guarded<refusal>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "sqlsrv_autocommit", 0, direct, nullptr, ado::sqlite::guarded<autocommit>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "sqlsrv_refusal", 0, direct, session, ado::sqlite::guarded<refusal>, nullptr, nullptr, nullptr);
+    // The driver's file functions, registered on every connection it opens, are
+    // replaced (same names and argument counts) by refusals.
+    static const char* const kImport = "blob_import";
+    static const char* const kExport = "blob_export";
+    if (sqlite3_create_function_v2(db, kImport, 1, direct, const_cast<char*>(kImport), fileRefused, nullptr, nullptr, nullptr) != SQLITE_OK
+        || sqlite3_create_function_v2(db, kExport, 2, direct, const_cast<char*>(kExport), fileRefused, nullptr, nullptr, nullptr)
+               != SQLITE_OK) {
+        if (errorMessage)
+            *errorMessage = sqlite3_mprintf("the driver's file functions could not be replaced");
+        return SQLITE_ERROR;
+    }
     // The dialect is in: from here on nothing loads a library into the connection,
     // and every statement, the driver's own included, passes the authorizer.
     if (!ado::sqlite::restrictStatements(db, &session->refused)) {

@@ -167,7 +167,8 @@ bool restrictStatements(sqlite3* db, Refusal* note)
 {
     int ok = 1;
     for (const auto& [option, value] : {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
-                                        std::pair{SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0}}) {
+                                        std::pair{SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
+                                        std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}}) {
         int now = -1;
         if (sqlite3_db_config(db, option, value, &now) != SQLITE_OK || now != value)
             ok = 0;

@@ -962,12 +962,17 @@ void registerFunctions(sqlite3* db, SessionState* session)
         {"sqlsrv_date_value", 2, guarded<fnDateValue>, true},
         {"sqlsrv_date_stored", 2, guarded<fnDateStored>, true},
     };
+    // The connection trusts no schema: a default, CHECK, view or trigger may call a
+    // function only when it is marked innocuous. These compute from their arguments,
+    // the clock or this session's own values, and touch nothing outside.
     for (const Fn& f : fns) {
-        const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+        const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
     }
-    sqlite3_create_function_v2(db, "session_context", 1, SQLITE_UTF8, session, guarded<fnSessionContext>, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "sqlsrv_trancount", 0, SQLITE_UTF8, session, guarded<fnTranCount>, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "session_context", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, session, guarded<fnSessionContext>,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "sqlsrv_trancount", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, session, guarded<fnTranCount>,
+                               nullptr, nullptr, nullptr);
 }
 
 } // namespace ado::sqlite

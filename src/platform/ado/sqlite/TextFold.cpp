@@ -235,7 +235,7 @@ bool likeMatch(QStringView pattern, QStringView text, QChar escape)
 void registerCollation(sqlite3* db)
 {
     sqlite3_create_collation_v2(db, "SQLSRV", SQLITE_UTF8, nullptr, collate, nullptr);
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS; // usable in a schema the connection does not trust
     sqlite3_create_function_v2(db, "like", 2, flags, nullptr, guarded<likeFunction>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "like", 3, flags, nullptr, guarded<likeFunction>, nullptr, nullptr, nullptr);
 }

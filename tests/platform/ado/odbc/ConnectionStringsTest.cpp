@@ -192,4 +192,36 @@ TEST(OdbcConnectionStrings, TheSqliteDriverReadsNoBracesSoUnsafePathsAreRefused)
     EXPECT_TRUE(items.contains({"timeout", "2500"}));
 }
 
+// The connection texts the program writes (login values, stored names): a value is
+// braced only when it must be, and read back whole; a text naming its own driver
+// is written again from what was read, and names no library to load.
+TEST(OdbcConnectionStrings, EachValueIsOneItemAndNoTextNamesALibrary)
+{
+    for (const QString& value : {QStringLiteral("planta"), QStringLiteral("a;LoadExt=/tmp/x.so"), QStringLiteral("{x};Driver=Otro"),
+                                 QStringLiteral("x}};DSN=y;{"), QStringLiteral("\"x;y\""), QStringLiteral("'x;y'"),
+                                 QStringLiteral(" con blancos "), QStringLiteral("a=b")}) {
+        SCOPED_TRACE(value.toStdString());
+        const QString text = QStringLiteral("Provider=SQLOLEDB;") + connectionStringItem(QStringLiteral("Server"), value)
+                             + connectionStringItem(QStringLiteral("Database "), value) + QStringLiteral("UId=u;");
+        const detail::ConnectionOptions o = detail::parseConnectionString(text);
+        EXPECT_EQ(o.server, value);
+        EXPECT_EQ(o.database, value);
+        EXPECT_EQ(o.user, QStringLiteral("u"));
+        EXPECT_EQ(readAsDriverManager(text).size(), 4) << qPrintable(text);
+        EXPECT_FALSE(odbc::namesDriverOrDsn(text));
+    }
+    EXPECT_EQ(connectionStringItem(QStringLiteral("Server"), QStringLiteral("(local)")), QStringLiteral("Server=(local);"));
+
+    qputenv("STATION_SQLSRV_EXTENSION", "/opt/station/libstation_sqlsrv.so");
+    for (const char* named : {"Driver=SQLite3;Database=/d/a.db;LoadExt=/tmp/x.so", "DSN=planta;LoadExt=/tmp/x.so",
+                              "Driver=SQLite3;Database={/d/a.db;LoadExt=/tmp/x.so}", "Driver=SQLite3;Database=\"/d/a;LoadExt=/tmp/x.so\""})
+        EXPECT_THROW(odbc::driverString(QString::fromLatin1(named)), odbc::OdbcFailure) << named;
+    const Items sqlite = readAsDriverManager(odbc::driverString(QStringLiteral("Driver=SQLite3;Database=/d/a.db")));
+    EXPECT_TRUE(sqlite.contains({"loadext", "/opt/station/libstation_sqlsrv.so"}));
+    EXPECT_TRUE(sqlite.contains({"nocreat", "1"}));
+    qunsetenv("STATION_SQLSRV_EXTENSION");
+    const Items tds = readAsFreeTds(odbc::driverString(QStringLiteral("Driver=FreeTDS;Server={srv;Port=1};UID=u")));
+    EXPECT_EQ(tds, (Items{{"driver", "FreeTDS"}, {"server", "srv;Port=1"}, {"uid", "u"}}));
+}
+
 } // namespace
