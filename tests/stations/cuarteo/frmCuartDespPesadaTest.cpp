@@ -4,7 +4,13 @@
 #include "EstacionEnPrueba.h"
 #include "controls/CeldasGrilla.h"
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -116,6 +122,63 @@ TEST_F(Pesada, LaBalanzaContestaLoQueSePidio)
         EXPECT_EQ(piezasDe(2), antes + 1);
         EXPECT_EQ(ultima("KG"), QString::fromLatin1(c.registrado).replace(u',', u'.'));
     }
+}
+
+// "Salir" while "Confirma Pesada" waits for the scale: the window closes and the
+// program's event loop ends (the last window closed). The confirmation must come
+// back, record nothing, and let the program end; a wait that keeps asking an
+// ended event loop for the scale's answer spins for ever instead. The guard
+// thread only turns such a hang into a failure.
+TEST_F(Pesada, SalirMientrasLaConfirmacionEsperaALaBalanza)
+{
+    BalanzaDePantalla balanza(cn); // the scale never answers
+    frmCuartDesp& p = abrir();
+    ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
+    campo(3)->setText(QStringLiteral("10110"));
+    const long antes = piezasDe(2);
+    // Whether the station tells the operator or not as it ends is its choice.
+    dialogos.onFailure = [](const QString& que) {
+        if (!que.contains(ConversacionBalanza::kPesoNoRecibido))
+            ADD_FAILURE() << que.toStdString();
+    };
+
+    std::mutex m;
+    std::condition_variable cv;
+    bool volvio = false;
+    std::thread guardia([&] {
+        std::unique_lock<std::mutex> l(m);
+        if (!cv.wait_for(l, std::chrono::seconds(60), [&] { return volvio; })) {
+            std::fprintf(stderr, "Confirma Pesada never came back after the program's event loop ended\n");
+            std::_Exit(1);
+        }
+    });
+    bool esperaba = false;
+    QTimer::singleShot(0, [&] {
+        p.CMdPesar->click();
+        // Runs inside the confirmation's wait: the operator presses "Salir" and
+        // the program's loop ends, as when its last window closes.
+        QTimer::singleShot(0, [&] {
+            esperaba = p.balanza().ConfirmacionEnEspera();
+            p.CmdCancelar->click();
+            QCoreApplication::quit();
+        });
+        p.CmdAgregar->click();
+        {
+            std::lock_guard<std::mutex> l(m);
+            volvio = true;
+        }
+        cv.notify_one();
+        QCoreApplication::quit();
+    });
+    QApplication::exec();
+    {
+        std::lock_guard<std::mutex> l(m);
+        volvio = true;
+    }
+    cv.notify_one();
+    guardia.join();
+    EXPECT_TRUE(esperaba) << "the confirmation did not wait for the scale";
+    EXPECT_EQ(piezasDe(2), antes);
 }
 
 // A weight stored by "Reimprimir/Modificar" belongs to the corrected row: the
