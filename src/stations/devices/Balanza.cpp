@@ -301,8 +301,15 @@ bool Balanza::PesoParaConfirmar()
         TimerPlazo.start();
         QEventLoop espera;
         connect(this, &Balanza::ConfirmacionResuelta, &espera, &QEventLoop::quit);
-        while (!m_confirmacion)
-            espera.exec();
+        while (!m_confirmacion) {
+            if (espera.exec() < 0) {
+                // The program is ending (its last window closed and its event
+                // loop quit): no answer can come any more, and nothing is recorded.
+                TimerPlazo.stop();
+                descartarRespuestas();
+                return false;
+            }
+        }
     }
     if (*m_confirmacion == ConversacionBalanza::Confirmacion::Registrar)
         return true;
