@@ -117,7 +117,83 @@ INSTANTIATE_TEST_SUITE_P(Batches, EngineEdges, ::testing::Values(
           QDateTime(QDate(1900, 1, 3), QTime(12, 0))),
     error("UPDATE PERSONAS SET FECHA = 1e300 WHERE ID = 1\nSELECT FECHA FROM PERSONAS WHERE ID = 1", 8115)));
 
-// Two batches of one shape whose quoted names differ only in their quotes get
+// A recursive common table expression stops at the server's limit: 100
+// recursions (the anchor's rows and 100 levels more) or OPTION (MAXRECURSION n),
+// 0 for none; the levels are counted, not the rows.
+#define COUNT_TO(n) "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " #n ") SELECT COUNT(*) FROM c"
+INSTANTIATE_TEST_SUITE_P(Recursion, EngineEdges, ::testing::Values(
+    error("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c", 530),
+    value(COUNT_TO(101), 101),
+    error(COUNT_TO(102), 530),
+    value(COUNT_TO(2000) " OPTION (MAXRECURSION 0)", 2000),
+    value(COUNT_TO(6) " OPTION (MAXRECURSION 5)", 6),
+    error(COUNT_TO(7) " OPTION (MAXRECURSION 5)", 530),
+    value(COUNT_TO(201) " OPTION (FAST 1, MAXRECURSION 200)", 201),
+    error(COUNT_TO(202) " OPTION (MAXRECURSION 200)", 530),
+    error(COUNT_TO(10) " OPTION (MAXRECURSION 32768)", 310),
+    error(COUNT_TO(10) " OPTION (MAXRECURSION -1)", 102),
+    // Without a column list; the name in any case and quoting; a column named as
+    // the expression.
+    value("WITH c AS (SELECT 1 AS x UNION ALL SELECT x + 1 FROM c WHERE x < 101) SELECT MAX(x) FROM c", 101),
+    error("WITH c AS (SELECT 1 AS x UNION ALL SELECT x + 1 FROM C) SELECT MAX(x) FROM c", 530),
+    error("WITH [c] AS (SELECT ID, 0 n FROM PERSONAS WHERE ID = 1 UNION ALL SELECT c.ID, n + 1 FROM [c]) SELECT COUNT(*) FROM c", 530),
+    value("WITH x(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM x WHERE x < 101) SELECT SUM(x) FROM x", 5151),
+    // Levels, not rows: each level has three times the rows of the one before.
+    value("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c, PERSONAS WHERE x < 6) SELECT COUNT(*) FROM c "
+          "OPTION (MAXRECURSION 5)", 364),
+    // A join with a table, anchors and recursive members of their own.
+    value("WITH c(id, nivel) AS (SELECT ID, 0 FROM PERSONAS WHERE ID = 1 UNION ALL SELECT p.ID, c.nivel + 1 FROM c "
+          "JOIN PERSONAS AS p ON p.ID = c.id + 1) SELECT MAX(nivel) FROM c", 2),
+    value("WITH c(x) AS (SELECT 1 UNION ALL SELECT 1000 UNION ALL SELECT x + 1 FROM c WHERE x < 101 "
+          "UNION ALL SELECT x + 2 FROM c WHERE x BETWEEN 1000 AND 1190) SELECT COUNT(*) FROM c", 198),
+    // Two expressions, the second reading the first: each has the statement's limit.
+    error("WITH a(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM a WHERE x < 50), "
+          "b(y) AS (SELECT x FROM a WHERE x = 1 UNION ALL SELECT y + 1 FROM b WHERE y < 150) SELECT COUNT(*) FROM b", 530),
+    value("WITH a(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM a WHERE x < 50), "
+          "b(y) AS (SELECT x FROM a WHERE x = 1 UNION ALL SELECT y + 1 FROM b WHERE y < 150) SELECT COUNT(*) FROM b "
+          "OPTION (MAXRECURSION 149)", 150),
+    // As written: not recursive, or columns read by "*" (no limit there, see README).
+    value("WITH c AS (SELECT ID FROM PERSONAS UNION ALL SELECT ID FROM PERSONAS) SELECT COUNT(*) FROM c", 6),
+    value("WITH c AS (SELECT * FROM PERSONAS WHERE ID = 1 UNION ALL SELECT p.* FROM PERSONAS p JOIN c ON p.ID = c.ID + 1) "
+          "SELECT COUNT(*) FROM c", 3),
+    value("WITH c(x) AS (SELECT 1 UNION ALL SELECT * FROM c WHERE x < 0) SELECT COUNT(*) FROM c", 1)));
+#undef COUNT_TO
+
+// The level a recursive expression is counted by is no column of it: "*" reads
+// the columns the statement names, by those names; the error is the server's.
+TEST_F(EngineTest, ARecursiveExpressionShowsOnlyItsOwnColumns)
+{
+    const struct {
+        const char* sql;
+        QStringList names;
+    } cases[] = {
+        {"WITH c(n, [el nombre]) AS (SELECT 1, 'a' UNION ALL SELECT n + 1, [el nombre] FROM c WHERE n < 3) "
+         "SELECT * FROM c ORDER BY n",
+         {"n", "el nombre"}},
+        {"WITH c AS (SELECT p.ID, NOMBRE, 0 AS NIVEL, LEN(CODIGO) largo FROM PERSONAS p WHERE ID = 1 "
+         "UNION ALL SELECT p.ID, p.NOMBRE, NIVEL + 1, 0 FROM c JOIN PERSONAS p ON p.ID = c.ID + 1) "
+         "SELECT * FROM c ORDER BY ID",
+         {"ID", "NOMBRE", "NIVEL", "largo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        ado::Recordset rs = cn.Execute(QString::fromUtf8(c.sql));
+        QStringList names;
+        for (int i = 0; i < rs.Fields().Count(); ++i)
+            names << rs.Fields(i).Name();
+        EXPECT_EQ(names, c.names);
+        int rows = 0;
+        for (; !rs.EOF_(); rs.MoveNext())
+            EXPECT_EQ(rs.Fields(0).Value().toLong(), ++rows);
+        EXPECT_EQ(rows, 3);
+    }
+    failure(QStringLiteral("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT * FROM c"));
+    ASSERT_EQ(cn.Errors().Count(), 1);
+    EXPECT_EQ(cn.Errors()[0].Description(),
+              "The statement terminated. The maximum recursion 100 has been exhausted before statement completion.");
+}
+
+// Two batches of one shape whose quoted names differ only in their quotes get// Two batches of one shape whose quoted names differ only in their quotes get
 // translations of their own.
 TEST_F(EngineTest, QuotedNamesOfEachKindKeepTheirOwnTranslation)
 {
@@ -158,7 +234,8 @@ TEST_F(EngineTest, RunawayStatementsEndAtTheCommandTimeOut)
     QString crossJoin = QStringLiteral("SELECT COUNT(*) FROM PERSONAS AS t0");
     for (int i = 1; i < 20; ++i)
         crossJoin += QStringLiteral(", PERSONAS AS t%1").arg(i);
-    for (const QString& sql : {QStringLiteral("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c"),
+    for (const QString& sql : {QStringLiteral("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c "
+                                              "OPTION (MAXRECURSION 0)"),
                                crossJoin}) {
         SCOPED_TRACE(sql.toStdString());
         const RuntimeError e = failure(sql);

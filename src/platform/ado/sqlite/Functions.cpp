@@ -909,6 +909,21 @@ void fnTranCount(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_int64(ctx, static_cast<SessionState*>(sqlite3_user_data(ctx))->tranCount);
 }
 
+// --- Recursion ------------------------------------------------------------------
+
+// The level of a row a recursive common table expression makes from a row of the
+// given level, stopped at the statement's limit (0: none) with the server's 530.
+// The translator numbers the levels in a column the statement does not see.
+void fnRecursion(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const qint64 level = sqlite3_value_int64(argv[0]) + 1;
+    const qint64 limit = sqlite3_value_int64(argv[1]);
+    if (limit > 0 && level > limit)
+        return fail(ctx, 530, QStringLiteral("The statement terminated. The maximum recursion %1 has been exhausted "
+                                             "before statement completion.").arg(limit));
+    sqlite3_result_int64(ctx, level);
+}
+
 struct Fn {
     const char* name;
     int args;
@@ -961,6 +976,7 @@ void registerFunctions(sqlite3* db, SessionState* session)
         {"sqlsrv_convert", 6, guarded<fnConvert>, true},
         {"sqlsrv_date_value", 2, guarded<fnDateValue>, true},
         {"sqlsrv_date_stored", 2, guarded<fnDateStored>, true},
+        {"sqlsrv_recursion", 2, guarded<fnRecursion>, true},
     };
     // The connection trusts no schema: a default, CHECK, view or trigger may call a
     // function only when it is marked innocuous. These compute from their arguments,

@@ -205,6 +205,10 @@ private:
     // first token (see wrapAssignedValues).
     QHash<int, AssignedValue> wraps;
     bool assigns = false;
+    // Text written before a token, by its index; a group's closing ")" gets it at
+    // the end of the group (the level of a recursive common table expression, see
+    // limitRecursion).
+    QHash<int, QString> inserted;
 
     TranslateError syntaxNear(int i) const
     {
@@ -424,6 +428,8 @@ private:
             valueDependent = true;
         if (first == u"INSERT" || first == u"UPDATE")
             wrapAssignedValues(b, e);
+        if (first == u"WITH" && b + 1 < e && t[b + 1].isName())
+            limitRecursion(b, e);
         if (first == u"INSERT") {
             s.verb = Verb::Insert;
             s.sql = wordAt(b + 1, u"INTO") ? range(b, e) : QStringLiteral("INSERT INTO ") + range(b + 1, e);
@@ -440,6 +446,7 @@ private:
         ddlColumns = false;
         replaced.clear();
         wraps.clear();
+        inserted.clear();
         // Hints alone ("WITH (NOLOCK)", "OPTION (FAST 1)") leave no statement: the
         // server refuses them.
         if (s.sql.trimmed().isEmpty())
@@ -696,6 +703,207 @@ private:
                 valueDependent = true;
         }
         return simple(BatchStep::Kind::Ignore);
+    }
+
+    // --- Recursive common table expressions ----------------------------------------
+
+    void insertBefore(int i, std::vector<Item>& items)
+    {
+        if (const auto n = inserted.constFind(i); n != inserted.constEnd()) {
+            items.push_back({*n, Item::Other});
+            inserted.erase(n);
+        }
+    }
+
+    void insertAt(int i, const QString& text) { inserted[i] += text; }
+
+    // The statement's recursion limit: OPTION (MAXRECURSION n), 0 for none, or the
+    // server's 100.
+    int recursionLimit(int b, int e)
+    {
+        for (int i = b; i < e; ++i) {
+            if (t[i].is(Tok::LParen)) {
+                i = match[i];
+                continue;
+            }
+            if (!t[i].isWord(u"OPTION") || i + 1 >= e || !t[i + 1].is(Tok::LParen))
+                continue;
+            for (const auto& [s, f] : listItems(t, match, i + 2, match[i + 1])) {
+                if (!t[s].isWord(u"MAXRECURSION"))
+                    continue;
+                if (f - s != 2 || !t[s + 1].is(Tok::Number))
+                    throw syntaxNear(s + 1);
+                const QStringView n = t[s + 1].text;
+                if (!std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit(); }))
+                    throw syntaxNear(s + 1);
+                valueDependent = true; // the limit is written into the statement
+                const int limit = n.size() > 5 ? 32768 : n.toInt();
+                if (limit > 32767)
+                    throw TranslateError{310, QStringLiteral("The value %1 specified for the MAXRECURSION option exceeds "
+                                                             "the allowed maximum of 32767.").arg(n)};
+                return limit;
+            }
+        }
+        return 100;
+    }
+
+    // The members of a common table expression's body [b, e), split at UNION [ALL],
+    // EXCEPT and INTERSECT; each begins with its SELECT.
+    std::vector<Range> members(int b, int e) const
+    {
+        std::vector<Range> out;
+        int start = b;
+        for (int i = b; i < e; ++i) {
+            if (t[i].is(Tok::LParen)) {
+                i = match[i];
+            } else if (t[i].isWord(u"UNION") || t[i].isWord(u"EXCEPT") || t[i].isWord(u"INTERSECT")) {
+                out.emplace_back(start, i);
+                start = wordAt(i + 1, u"ALL") ? i + 2 : i + 1;
+            }
+        }
+        out.emplace_back(start, e);
+        return out;
+    }
+
+    // Where a member's select list ends: its FROM, or the clause after it.
+    int selectListEnd(Range member) const
+    {
+        for (int i = member.first + 1; i < member.second; ++i) {
+            if (t[i].is(Tok::LParen))
+                i = match[i];
+            else if (t[i].isWord(u"FROM") || t[i].isWord(u"WHERE") || t[i].isWord(u"GROUP")
+                     || t[i].isWord(u"HAVING") || t[i].isWord(u"ORDER"))
+                return i;
+        }
+        return member.second;
+    }
+
+    // Whether a member reads the expression itself: its name in the member's own
+    // FROM list (the server takes no other place).
+    bool readsItself(Range member, const QString& name) const
+    {
+        bool from = false;
+        for (int i = member.first; i < member.second; ++i) {
+            if (t[i].is(Tok::LParen)) {
+                i = match[i];
+                continue;
+            }
+            if (t[i].isWord(u"FROM"))
+                from = true;
+            if (from && t[i].isName() && t[i].content().compare(name, Qt::CaseInsensitive) == 0
+                && (t[i - 1].isWord(u"FROM") || t[i - 1].isWord(u"JOIN") || t[i - 1].is(Tok::Comma))
+                && !(i + 1 < member.second && (t[i + 1].is(Tok::Dot) || t[i + 1].is(Tok::LParen))))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether a member's select list has a "*" or "name.*": in a recursive member
+    // it would read the level too.
+    bool selectsAll(Range member) const
+    {
+        const int end = selectListEnd(member);
+        for (int i = member.first + 1; i < end; ++i) {
+            if (t[i].is(Tok::LParen))
+                i = match[i];
+            else if (t[i].isOp(u"*") && (i + 1 == end || t[i + 1].is(Tok::Comma)))
+                return true;
+        }
+        return false;
+    }
+
+    // The names of an anchor's columns, as the server names them: an alias, or the
+    // column a bare or qualified name reads. Empty when a column has none this can
+    // tell (a "*", an expression without alias).
+    QStringList anchorNames(Range member) const
+    {
+        int i = member.first + 1;
+        if (wordAt(i, u"ALL") || wordAt(i, u"DISTINCT"))
+            ++i;
+        if (wordAt(i, u"TOP")) {
+            i = i + 1 < member.second && t[i + 1].is(Tok::LParen) ? match[i + 1] + 1 : i + 2;
+            if (wordAt(i, u"PERCENT"))
+                ++i;
+            if (wordAt(i, u"WITH") && wordAt(i + 1, u"TIES"))
+                i += 2;
+        }
+        QStringList names;
+        const auto plainName = [&](int k) { return t[k].isName() && !(t[k].is(Tok::Word) && reservedWords().contains(t[k].upper())); };
+        for (const auto& [s, f] : listItems(t, match, i, selectListEnd(member))) {
+            const bool aliased = f - s >= 2 && t[f - 2].isWord(u"AS") && (plainName(f - 1) || t[f - 1].is(Tok::String));
+            const bool named = plainName(f - 1)
+                && (f - s == 1 || t[f - 2].is(Tok::Dot) || t[f - 2].is(Tok::RParen) || t[f - 2].is(Tok::Number)
+                    || t[f - 2].is(Tok::String) || plainName(f - 2) || t[f - 2].isWord(u"END"));
+            if (!aliased && !named)
+                return {};
+            names << t[f - 1].content();
+        }
+        return names;
+    }
+
+    // Each recursive common table expression of the statement stops at the
+    // statement's recursion limit with the server's error 530. The expression is
+    // rewritten into one of its name over an inner one that numbers the levels of
+    // its rows (its anchors 0, each recursive row one more than the row it comes
+    // from, through sqlsrv_recursion, which fails past the limit): the statement
+    // sees the columns it named and no other.
+    //   WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c)
+    //   WITH c AS (WITH c(x, level) AS (SELECT 1, 0 UNION ALL SELECT x + 1,
+    //              sqlsrv_recursion(level, 100) FROM c) SELECT "x" FROM c)
+    // An expression whose columns this cannot name (an anchor of "*", a recursive
+    // member of "*") is left as it is: the command time-out ends it.
+    void limitRecursion(int b, int e)
+    {
+        static const QString level = QStringLiteral("sqlsrv_recursion_level");
+        const int limit = recursionLimit(b, e);
+        for (int i = b + 1; i < e && t[i].isName();) {
+            int as = i + 1;
+            const bool listed = as < e && t[as].is(Tok::LParen);
+            if (listed)
+                as = match[as] + 1;
+            if (!wordAt(as, u"AS") || as + 1 >= e || !t[as + 1].is(Tok::LParen))
+                return;
+            const int open = as + 1, close = match[open];
+            if (close + 1 >= e) // no statement after the expressions: the engine says so
+                return;
+            const QString name = t[i].content();
+            const std::vector<Range> parts = members(open + 1, close);
+            const bool recursive = parts.size() > 1 && !readsItself(parts[0], name)
+                && std::any_of(parts.begin(), parts.end(), [&](const Range& m) { return readsItself(m, name); })
+                && std::all_of(parts.begin(), parts.end(), [&](const Range& m) {
+                       return wordAt(m.first, u"SELECT") && !(readsItself(m, name) && selectsAll(m));
+                   });
+            QStringList names;
+            if (listed) {
+                for (const auto& [s, f] : listItems(t, match, i + 2, as - 1)) {
+                    if (f - s != 1 || !t[s].isName())
+                        return;
+                    names << t[s].content();
+                }
+            } else if (recursive) {
+                names = anchorNames(parts[0]);
+            }
+            if (recursive && !names.isEmpty()) {
+                QStringList quoted;
+                for (const QString& n : names)
+                    quoted << quoteName(n);
+                const QString columns = quoted.join(QStringLiteral(", "));
+                const QString own = quoteIfNeeded(i);
+                insertAt(i, own + QStringLiteral(" AS (WITH"));
+                if (listed)
+                    insertAt(as - 1, QStringLiteral(", ") + level);
+                else
+                    insertAt(as, u'(' + columns + QStringLiteral(", ") + level + u')');
+                for (const Range& m : parts)
+                    insertAt(selectListEnd(m), readsItself(m, name)
+                                                   ? QStringLiteral(", sqlsrv_recursion(%1, %2)").arg(level).arg(limit)
+                                                   : QStringLiteral(", 0"));
+                insertAt(close + 1, QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM ") + own + u')');
+            }
+            if (!t[close + 1].is(Tok::Comma))
+                return;
+            i = close + 2;
+        }
     }
 
     // --- Expressions -------------------------------------------------------------
@@ -1042,6 +1250,8 @@ private:
                     continue;
                 }
             }
+            if (!inserted.isEmpty())
+                insertBefore(i, items);
             const Token& k = t[i];
             switch (k.kind) {
             case Tok::Word:
@@ -1119,6 +1329,8 @@ private:
             }
             }
         }
+        if (!inserted.isEmpty())
+            insertBefore(e, items);
         if (compound)
             closeBranch();
         QString out = joinItems(items);
