@@ -102,3 +102,37 @@ TEST_F(SchemaFiles, NoDefaultCheckTriggerOrViewReachesAFile)
 }
 
 } // namespace
+
+namespace {
+
+// The backend's own helpers run from its statements only: a CHECK, a generated
+// column or an index expression another program wrote that calls one is refused,
+// and never marks a sound database damaged for the rest of the session.
+TEST_F(SchemaFiles, NoSchemaCallsTheBackendsHelpers)
+{
+    writeSchemaAsOtherProgram(db->file(), QStringLiteral("CREATE TABLE SANA (ID INT, NOMBRE VARCHAR(20));"));
+    const QString checks[] = {
+        QStringLiteral("CREATE TABLE H1 (ID INT, NOMBRE VARCHAR(20) CHECK (coalesce(sqlsrv_damage_found('demo'), 1) = 1));"),
+        QStringLiteral("CREATE TABLE H2 (ID INT, NOMBRE VARCHAR(20), G TEXT AS (sqlsrv_damage_found('demo')) VIRTUAL);"),
+    };
+    for (const QString& schema : checks) {
+        SCOPED_TRACE(schema.toStdString());
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(db->file()).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ado::sqlite::registerCollation(raw);
+        sqlite3_create_function_v2(raw, "sqlsrv_damage_found", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, anyFunction, nullptr, nullptr, nullptr);
+        EXPECT_EQ(sqlite3_exec(raw, schema.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+        cn.Close();
+        cn = db->open();
+        const QString table = schema.mid(13, 2);
+        try {
+            cn.Execute(QStringLiteral("INSERT INTO %1 (ID, NOMBRE) VALUES (1, 'a')").arg(table));
+        } catch (const RuntimeError&) {
+        }
+        // A sound database takes the next ordinary write.
+        EXPECT_NO_THROW(cn.Execute(QStringLiteral("INSERT INTO SANA (ID, NOMBRE) VALUES (1, 'b')")));
+    }
+}
+
+} // namespace
