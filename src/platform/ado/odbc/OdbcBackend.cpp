@@ -382,7 +382,7 @@ void OdbcBackend::noteDamage(const std::vector<DiagRecord>& records)
         if (!r.message.startsWith(QStringLiteral("[SQLite]")) || !sqlite::isDamage(int(r.native)))
             continue;
         try {
-            runPlain(QStringLiteral("SELECT sqlsrv_damage_found(%1)").arg(sqlite::quoteText(m_name)));
+            runPlain(QString::fromLatin1(sqlite::kDamageCall) + sqlite::quoteText(m_name) + QLatin1Char(')'));
         } catch (const OdbcFailure&) {
         }
         return;

@@ -123,6 +123,27 @@ int authorize(void* data, int action, const char* a, const char* b, const char* 
 // this connection (the ODBC driver's, which only the backend hears of).
 void damageFoundFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    // Only the backend's own statement (kDamageCall) tells it, and no statement
+    // that writes runs meanwhile: the engine does not hold a CHECK or a generated
+    // column read with the schema to the function's direct-only mark, and no
+    // schema another program wrote may lock the database's writes.
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    bool fromBackend = false;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s)) {
+        if (!sqlite3_stmt_busy(s))
+            continue;
+        if (!sqlite3_stmt_readonly(s)) {
+            fromBackend = false;
+            break;
+        }
+        const char* text = sqlite3_sql(s);
+        if (text && std::strncmp(text, kDamageCall, std::strlen(kDamageCall)) == 0)
+            fromBackend = true;
+    }
+    if (!fromBackend) {
+        sqlite3_result_error(ctx, "sqlsrv_damage_found is the program's own: only the program calls it", -1);
+        return;
+    }
     const auto* name = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     noteDamage(sqlite3_context_db_handle(ctx), static_cast<Refusal*>(sqlite3_user_data(ctx)), SQLITE_CORRUPT,
                QString::fromUtf8(name ? name : ""));
@@ -176,11 +197,11 @@ bool restrictStatements(sqlite3* db, Refusal* note)
     // Also the C call: nothing loads a library into this connection from here on.
     if (sqlite3_enable_load_extension(db, 0) != SQLITE_OK)
         ok = 0;
-    if (sqlite3_set_authorizer(db, authorize, note) != SQLITE_OK)
-        ok = 0;
     // Called by the backend alone: never from a trigger, a view or a default.
     if (sqlite3_create_function_v2(db, "sqlsrv_damage_found", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, note,
                                    guarded<damageFoundFunction>, nullptr, nullptr, nullptr) != SQLITE_OK)
+        ok = 0;
+    if (sqlite3_set_authorizer(db, authorize, note) != SQLITE_OK)
         ok = 0;
     return ok != 0;
 }

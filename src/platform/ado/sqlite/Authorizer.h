@@ -57,6 +57,10 @@ struct Refusal {
 // setting.
 bool restrictStatements(sqlite3* db, Refusal* note);
 
+// How the backend's statement that tells the driver's connection of damage begins
+// (sqlsrv_damage_found acts only under it).
+inline constexpr const char* kDamageCall = "SELECT sqlsrv_damage_found(";
+
 // The engine failed with `extendedCode`: when that tells of a damaged file, the
 // connection refuses every write to it from now on (statements prepared before
 // are prepared anew, so none escapes). `database` names it in the message.
