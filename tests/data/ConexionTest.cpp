@@ -5,6 +5,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "TestDialogs.h"
 #include "data/FinPrograma.h"
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -353,3 +354,42 @@ TEST_F(ConexionPerdida, ALookupReconnectsWithoutAnyBox)
 }
 
 } // namespace
+
+// The demo database with the first page of a table overwritten on the disk, as a
+// failing disk leaves it. Reading the table fails with the server's 824; the
+// data layer takes that for a lost link and opens its connection again, and the
+// connection it opens has not met the damage itself: it takes no change either.
+TEST(Conexion, AFileFoundDamagedTakesNoChangeAfterTheReconnection)
+{
+    ConexionDemo demo;
+    TestDialogs dlg;
+    const QString tabla = QStringLiteral("V_MV_TROPA_CUARTEODESP");
+    const long pagina = demo.Columna(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(tabla)).value(0).toLong();
+    ASSERT_GT(pagina, 1);
+    LiberarGDB(); // its pages written into the file itself
+    {
+        QFile f(demo.base.file());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        // The page size, from the file's header (two bytes, big-endian, 1 for 65536).
+        const QByteArray cabecera = f.read(18);
+        ASSERT_EQ(cabecera.size(), 18);
+        long tamano = (uchar(cabecera[16]) << 8) | uchar(cabecera[17]);
+        if (tamano == 1)
+            tamano = 65536;
+        ASSERT_TRUE(f.seek(pagina * tamano - 1200));
+        QByteArray ruido(1200, '\0');
+        for (int i = 0; i < ruido.size(); ++i)
+            ruido[i] = char((i * 131 + 71) % 251);
+        ASSERT_EQ(f.write(ruido), 1200);
+    }
+    ASSERT_TRUE(AbrirGDB(demo.base.name()).gOpenFlag);
+    DB_Dll& db = gDB();
+    const QString contar = QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas WHERE Descripcion = 'DANADA'");
+    dlg.expectMessage(ui::vbAbort, QStringLiteral("is damaged"));
+    ado::Recordset rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla, rs);
+    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion, Confidencial) VALUES ('  78', 'DANADA', 0)"));
+    ASSERT_GE(db.gCnn.Errors().Count(), 1);
+    EXPECT_EQ(db.gCnn.Errors()[0].NativeError(), 824) << qPrintable(db.gCnn.Errors()[0].Description());
+    EXPECT_EQ(demo.Columna(contar).value(0), QStringLiteral("0"));
+}

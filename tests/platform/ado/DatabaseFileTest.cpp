@@ -82,16 +82,37 @@ TEST_F(EngineTest, AFileFoundDamagedTakesNoMoreChanges)
     // Writes the engine would take before it met the damage.
     const char* writes[] = {"INSERT INTO DANADA (ID, T) VALUES (1000, 'nueva')", "INSERT INTO PERSONAS (CODIGO) VALUES ('Z9')",
                             "UPDATE PERSONAS SET NOMBRE = 'x' WHERE ID = 1", "DELETE FROM PIEZAS", "CREATE TABLE NUEVA (P INT)"};
+    // A write the connection ran (and keeps compiled) before it met the damage.
+    const QString kept = QStringLiteral("UPDATE PERSONAS SET NOMBRE = NOMBRE WHERE ID = 2");
+    cn.Execute(kept);
+    cn.Execute(kept);
     failure(QStringLiteral("SELECT ID, T FROM DANADA"));
     ASSERT_GE(cn.Errors().Count(), 1);
     EXPECT_EQ(cn.Errors()[0].NativeError(), 824) << qPrintable(cn.Errors()[0].Description());
-    for (const char* sql : writes) {
-        SCOPED_TRACE(sql);
-        failure(QString::fromUtf8(sql));
-        ASSERT_GE(cn.Errors().Count(), 1);
-        EXPECT_EQ(cn.Errors()[0].NativeError(), 824);
-        EXPECT_TRUE(cn.Errors()[0].Description().contains(QStringLiteral("Nothing more is written")))
-            << qPrintable(cn.Errors()[0].Description());
+    auto refusesEveryWrite = [&](ado::Connection& c) {
+        QStringList all{kept};
+        for (const char* sql : writes)
+            all << QString::fromUtf8(sql);
+        for (const QString& sql : all) {
+            SCOPED_TRACE(qPrintable(sql));
+            const ado::Error e = failureOn(c, sql);
+            EXPECT_EQ(e.NativeError(), 824);
+            EXPECT_TRUE(e.Description().contains(QStringLiteral("Nothing more is written"))) << qPrintable(e.Description());
+        }
+    };
+    refusesEveryWrite(cn);
+    // What the program does after such an error: it closes the connection and
+    // opens it again (the data layer takes it for a lost link); it may also hold
+    // another. Neither has met the damage itself, and neither writes. (Through the
+    // ODBC driver each connection learns of the damage by meeting it.)
+    if (cn.isEmbedded()) {
+        SCOPED_TRACE("another connection");
+        ado::Connection otra = db->open();
+        refusesEveryWrite(otra);
+        cn.Close();
+        cn = db->open();
+        SCOPED_TRACE("opened again");
+        refusesEveryWrite(cn);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE <> 'x'")).toLong(), 3);
     EXPECT_EQ(storedValues(db->file(), QStringLiteral("COUNT(*)"), QStringLiteral("PERSONAS")), "3");

@@ -1,6 +1,9 @@
 #include "Authorizer.h"
 #include "FunctionGuard.h"
+#include <QFileInfo>
 #include <QLatin1StringView>
+#include <QMutex>
+#include <QSet>
 #include <cstring>
 
 namespace ado::sqlite {
@@ -166,6 +169,44 @@ bool noteDamage(sqlite3* db, Refusal* note, int extendedCode, const QString& dat
     // prepared anew before it runs again: none writes past the refusal.
     sqlite3_set_authorizer(db, authorize, note);
     return true;
+}
+
+namespace {
+
+struct DamagedFiles {
+    QMutex lock;
+    QSet<QString> files;
+};
+
+DamagedFiles& damagedFiles()
+{
+    static DamagedFiles known;
+    return known;
+}
+
+// One name for the file however it was reached (a link, a relative path).
+QString damagedFileKey(const QString& file)
+{
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(file).absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+void rememberDamagedFile(const QString& file)
+{
+    if (file.isEmpty())
+        return;
+    DamagedFiles& d = damagedFiles();
+    const QMutexLocker locked(&d.lock);
+    d.files.insert(damagedFileKey(file));
+}
+
+bool damagedFileKnown(const QString& file)
+{
+    DamagedFiles& d = damagedFiles();
+    const QMutexLocker locked(&d.lock);
+    return !d.files.isEmpty() && d.files.contains(damagedFileKey(file));
 }
 
 bool toldAsRefusal(QStringView engineMessage)

@@ -66,6 +66,14 @@ inline constexpr const char* kDamageCall = "SELECT sqlsrv_damage_found(";
 // are prepared anew, so none escapes). `database` names it in the message.
 // Returns whether it did.
 bool noteDamage(sqlite3* db, Refusal* note, int extendedCode, const QString& database);
+
+// The damage belongs to the file, not to the connection that met it: a file found
+// damaged through one connection takes no change through any connection the
+// program opens on it later (the data layer closes and opens its connection again
+// after an error) or holds besides, though that one never read the damaged page.
+// Kept for the life of the program: the file is repaired with the program closed.
+void rememberDamagedFile(const QString& file);
+bool damagedFileKnown(const QString& file);
 bool isDamage(int extendedCode);
 
 // Whether an engine's message tells of a refusal ("not authorized", or "access to

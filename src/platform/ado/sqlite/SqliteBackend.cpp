@@ -1,4 +1,5 @@
 #include "SqliteBackend.h"
+#include "Authorizer.h"
 #include "ColumnTypes.h"
 #include "DatabaseFile.h"
 #include "ErrorMap.h"
@@ -203,6 +204,8 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     if (!restrictStatements(m_db, &m_session.refused))
         failOpen(QStringLiteral("the engine did not take the limits of what a statement may do on %1").arg(file),
                  QStringLiteral("3051"));
+    if (damagedFileKnown(file))
+        noteDamage(m_db, &m_session.refused, SQLITE_CORRUPT, m_name);
     setCommandTimeout(m_commandTimeout);
     // The guard on date columns, outside any transaction; should it fail here, the
     // first write tries again and reports it.
@@ -635,7 +638,8 @@ void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
 {
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = engineMessage();
-    noteDamage(m_db, &m_session.refused, code, m_name);
+    if (noteDamage(m_db, &m_session.refused, code, m_name))
+        rememberDamagedFile(m_file);
     if (stmt) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -650,7 +654,8 @@ void SqliteBackend::failDb(int rc, Verb verb)
     Q_UNUSED(rc);
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = engineMessage();
-    noteDamage(m_db, &m_session.refused, code, m_name);
+    if (noteDamage(m_db, &m_session.refused, code, m_name))
+        rememberDamagedFile(m_file);
     noteTransactionLost();
     failIfUnusable();
     throw ProviderFailure(mapEngineError(code, message, verb, m_name));
