@@ -106,22 +106,11 @@ TEST_F(Pesada, LaBalanzaContestaLoQueSePidio)
     BalanzaDePantalla balanza(cn);
     frmCuartDesp& p = abrir();
     ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
-    for (const ConversacionEnPuerto& c : conversacionesBalanza()) {
-        SCOPED_TRACE(c.caso);
-        campo(3)->setText(QStringLiteral("10110"));
-        const long antes = piezasDe(2);
-        if (c.registrado && !*c.registrado)
-            dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido);
-        conversar(p.balanza(), balanza.simulada, c, [&] { p.CmdAgregar->click(); });
-        if (!c.registrado)
-            continue;
-        if (!*c.registrado) {
-            EXPECT_EQ(piezasDe(2), antes);
-            continue;
-        }
-        EXPECT_EQ(piezasDe(2), antes + 1);
-        EXPECT_EQ(ultima("KG"), QString::fromLatin1(c.registrado).replace(u',', u'.'));
-    }
+    conversarEnEstacion(p.balanza(), balanza.simulada,
+                        {[&] { campo(3)->setText(QStringLiteral("10110")); },
+                         [&] { dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido); },
+                         [&] { p.CmdAgregar->click(); }, [&] { return piezasDe(2); },
+                         [&] { return ultima("KG"); }});
 }
 
 // "Salir" while "Confirma Pesada" waits for the scale: the window closes and the

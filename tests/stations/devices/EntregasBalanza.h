@@ -297,3 +297,35 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
     EXPECT_TRUE(conduccion::esperar([&] { return !balanza.Esperando(); }));
     balanza.TimerRespuesta.setInterval(intervalo);
 }
+
+// A station's side of the conversations: `preparar` fills the piece's fields,
+// `esperarAviso` expects the box of a weight the scale did not give, `confirmar`
+// clicks "Confirma Pesada", `registradas` counts the station's recorded rows and
+// `ultimoKg` reads the weight recorded last.
+struct EstacionConversada {
+    std::function<void()> preparar, esperarAviso, confirmar;
+    std::function<long()> registradas;
+    std::function<QString()> ultimoKg;
+};
+
+// Every conversation of the table through a station's "Confirma Pesada": the
+// weight field after each step, and what is recorded.
+inline void conversarEnEstacion(Balanza& balanza, BalanzaSimulada& simulada, const EstacionConversada& e)
+{
+    for (const ConversacionEnPuerto& c : conversacionesBalanza()) {
+        SCOPED_TRACE(c.caso);
+        e.preparar();
+        const long antes = e.registradas();
+        if (c.registrado && !*c.registrado)
+            e.esperarAviso();
+        conversar(balanza, simulada, c, e.confirmar);
+        if (!c.registrado)
+            continue;
+        if (!*c.registrado) {
+            EXPECT_EQ(e.registradas(), antes);
+            continue;
+        }
+        EXPECT_EQ(e.registradas(), antes + 1);
+        EXPECT_EQ(e.ultimoKg(), QString::fromLatin1(c.registrado).replace(u',', u'.'));
+    }
+}

@@ -591,24 +591,17 @@ TEST_F(PantallaEmpaque, TheScaleAnswersWhatWasAsked)
     frmEmpaque2024& p = abrir();
     p.ChkImprimir->setChecked(false);
     ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
-    for (const ConversacionEnPuerto& c : conversacionesBalanza()) {
-        SCOPED_TRACE(c.caso);
-        campo(3)->setText(QStringLiteral("20101"));
-        campo(8)->setText(QStringLiteral("2"));
-        const long antes = cajas(1);
-        if (c.registrado && !*c.registrado)
-            dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido);
-        conversar(p.balanza(), balanza.simulada, c, [&] { p.CmdAgregar->click(); });
-        if (!c.registrado)
-            continue;
-        if (!*c.registrado) {
-            EXPECT_EQ(cajas(1), antes);
-            continue;
-        }
-        EXPECT_EQ(cajas(1), antes + 1);
-        EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC")),
-                  QString::fromLatin1(c.registrado).replace(u',', u'.'));
-    }
+    conversarEnEstacion(p.balanza(), balanza.simulada,
+                        {[&] {
+                             campo(3)->setText(QStringLiteral("20101"));
+                             campo(8)->setText(QStringLiteral("2"));
+                         },
+                         [&] { dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido); },
+                         [&] { p.CmdAgregar->click(); }, [&] { return cajas(1); },
+                         [&] {
+                             return texto(QStringLiteral(
+                                 "SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC"));
+                         }});
 }
 
 // A box's weight copied from the grid changes that box; once the box is deleted
