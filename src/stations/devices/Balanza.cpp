@@ -271,21 +271,22 @@ void Balanza::CMdPesar_Click()
 
 void Balanza::finEspera()
 {
-    // A busy event loop is no silent scale: what the driver holds is taken first,
-    // and a reply under way is read when the line goes quiet.
-    MSComm1.Sondear();
-    const ConversacionBalanza::Cambio cambio = m_conversacion.FinEspera();
-    if (cambio.prolongar)
-        TimerRespuesta.start();
-    aplicar(cambio);
+    timerVencido(TimerRespuesta, &ConversacionBalanza::FinEspera);
 }
 
 void Balanza::finPlazo()
 {
+    timerVencido(TimerPlazo, &ConversacionBalanza::Plazo);
+}
+
+void Balanza::timerVencido(QTimer& timer, ConversacionBalanza::Cambio (ConversacionBalanza::*evento)())
+{
+    // A busy event loop is no silent scale: what the driver holds is taken first,
+    // and a reply under way is read when the line goes quiet.
     MSComm1.Sondear();
-    const ConversacionBalanza::Cambio cambio = m_conversacion.Plazo();
+    const ConversacionBalanza::Cambio cambio = (m_conversacion.*evento)();
     if (cambio.prolongar)
-        TimerPlazo.start();
+        timer.start();
     aplicar(cambio);
 }
 

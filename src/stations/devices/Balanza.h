@@ -145,6 +145,9 @@ private:
     void finEspera();
     // The time limit of a question or a confirmation ran out.
     void finPlazo();
+    // A timer of the conversation ran out: the event it stands for, started again
+    // while a reply is under way.
+    void timerVencido(QTimer& timer, ConversacionBalanza::Cambio (ConversacionBalanza::*evento)());
     // After "Aceptar" of the dialog "Conf. Balanza" opened: a closed port opens.
     void abrirTrasAceptar();
     void avisar(const RuntimeError& falla);
