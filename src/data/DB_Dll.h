@@ -17,7 +17,12 @@
 //    lookups (BuscaMaximo ...) throw RuntimeError to the caller;
 //  - a lost connection is reopened; while that keeps failing the operator is
 //    asked "AVISO AL OPERADOR" whether to try again or end the program
-//    (TerminarPrograma, FinPrograma.h).
+//    (TerminarPrograma, FinPrograma.h). Never inside a transaction the program
+//    opened: reopening would end it half-way, and its later statements would
+//    write on their own. A link lost inside one loses the transaction: the error
+//    says so (kTransaccionPerdida), and every later statement of it is refused
+//    without being sent until the guard ends it (TransaccionGuardada.h);
+//  - every other error ends its statement alone: the transaction stays open.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
 #include "platform/runtime/ErrorRunner.h"
@@ -214,6 +219,20 @@ private:
     // The outermost guarded transaction open on gCnn (nullptr when none); later
     // guards on this object join it.
     class TransaccionGuardada* m_transaccionAbierta = nullptr;
+
+    // A link lost inside a transaction lost the transaction: set until the guard
+    // that holds it ends it.
+    bool m_transaccionPerdida = false;
+    // The connection's first error tells of a lost link (not of a statement).
+    static bool EnlacePerdido(const ado::Errors& errores);
+    // A transaction is open on gCnn: a guard holds one, or the engine counts one.
+    bool EnTransaccion() const;
+    // After a lost link: whether the caller may reconnect. Inside a transaction
+    // it may not: the transaction is marked lost and the errors say so.
+    bool PuedeReconectar();
+    // A statement asked for while the transaction is lost: refused (the errors say
+    // why) and not sent. Returns true when refused.
+    bool RechazadaPorTransaccionPerdida();
 
     // Lost connection: after a first reconnection failed, keeps reconnecting. With
     // `contar`, `contador` counts the failures and the question comes only from 3

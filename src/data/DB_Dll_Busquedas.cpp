@@ -27,6 +27,8 @@ QString ComparacionExistencia(const QString& c, const QString& v, long codigo, b
 int DB_Dll::ManejarFalloBusqueda(const RuntimeError& e, const ado::Connection& conexion, int& contador, bool comoDatosTabla)
 {
     const ado::Errors& errores = conexion.Errors();
+    if (EnlacePerdido(errores) && &conexion.Errors() == &gCnn.Errors() && !PuedeReconectar())
+        return ui::MsgBox(kTransaccionPerdida, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso al Operador"));
     if (errores.Count() >= 1 && errores[0].NativeError() == 11) {
         ReintentaConectar();
         if (!gOpenFlag) {
@@ -45,6 +47,8 @@ bool DB_Dll::ExisteFila(const QString& sentencia, const ado::Connection& conexio
 {
     bool existe = false;
     int contador = 0;
+    if (&conexion.Errors() == &gCnn.Errors() && RechazadaPorTransaccionPerdida())
+        return false;
     const std::vector<Step> pasos = {[&] {
         existe = Busqueda::HayFila(!LRCS && traducirOracle ? ORACLE_Dicc(sentencia) : sentencia, conexion, LRCS, SoloLectura);
     }};
@@ -102,6 +106,8 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
     Variant resultado;
     ado::Recordset rs;
     int contador = 0;
+    if (RechazadaPorTransaccionPerdida())
+        return Variant(QString());
     const std::vector<Step> pasos = {
         [&] { AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true); },
         [&] {

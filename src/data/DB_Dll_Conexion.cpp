@@ -5,6 +5,7 @@
 #include "FinPrograma.h"
 #include "GlobalesSesion.h"
 #include "RegistroErrores.h"
+#include "TextoErrorBase.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Enums.h"
 #include "platform/ui/Dialogs.h"
@@ -225,6 +226,43 @@ void DB_Dll::ReintentaConectar()
             return Answer::Abort;
         return TratamientoErrores(e, RegistroErrores::kBotonesPredeterminados, QStringLiteral("AbrirRecordset"));
     }, pasos);
+}
+
+bool DB_Dll::EnlacePerdido(const ado::Errors& errores)
+{
+    // The network's numbers: a lost link (11, "08S01"), a server that cannot be
+    // reached (17, "08001"). Whatever else the database said ended one statement.
+    if (errores.Count() == 0)
+        return false;
+    const ado::Error& e = errores[0];
+    return e.NativeError() == 11 || e.NativeError() == 17 || e.SQLState().startsWith(QLatin1String("08"));
+}
+
+bool DB_Dll::EnTransaccion() const
+{
+    return m_transaccionAbierta != nullptr || gCnn.knownTranCount().value_or(0) > 0;
+}
+
+bool DB_Dll::PuedeReconectar()
+{
+    if (!EnTransaccion())
+        return true;
+    if (!m_transaccionPerdida) {
+        m_transaccionPerdida = true;
+        std::vector<ado::Error> errores{ado::Error(ado::hresult::Fail, 11, QStringLiteral("08S01"), kTransaccionPerdida,
+                                                   gCnn.Errors()[0].Source())};
+        errores.insert(errores.end(), gCnn.Errors().begin(), gCnn.Errors().end());
+        gCnn.Errors().assign(std::move(errores));
+    }
+    return false;
+}
+
+bool DB_Dll::RechazadaPorTransaccionPerdida()
+{
+    if (!m_transaccionPerdida)
+        return false;
+    gCnn.Errors().assign({ado::Error(ado::hresult::Fail, 11, QStringLiteral("08S01"), kTransaccionPerdida, QStringLiteral("DB_Dll"))});
+    return true;
 }
 
 void DB_Dll::PreguntarConexionPerdida()

@@ -45,9 +45,16 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const a
         int contador = 2;
         QString fuente;
     } c{SentenciaSQL, LRCS, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options, ConvOracle, 2, QString()};
+    if (RechazadaPorTransaccionPerdida()) {
+        CierraRecordset(LRCS);
+        return;
+    }
     runSteps(ErrorMode::Dialog, [this, &c](const RuntimeError& e) -> int {
-        const bool perdida = e.Number() == ado::hresult::Fail || e.Number() == ado::adErrInvalidConnection;
-        if (perdida && gCnn.Errors().Count() > 0) {
+        if (EnlacePerdido(gCnn.Errors())) {
+            // Inside a transaction the link is not reopened: the transaction is lost.
+            if (!PuedeReconectar())
+                return TratamientoErrores(RuntimeError(e.Number(), kTransaccionPerdida, e.Source()),
+                                          ui::vbOKOnly | ui::vbCritical, QStringLiteral("AbrirRecordset"));
             ReintentaConectar();
             if (!gOpenFlag) {
                 InsistirReconexion(c.contador, true);
@@ -180,7 +187,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
                 DeshacerTransaccionColgada(*c.nivelAntes);
             if (errores.Count() == 0 || ContieneSinMayusculas(c.sentencia, u"TRANS"))
                 return Answer::Abort;
-            if (errores[0].NativeError() != 11)
+            if (!EnlacePerdido(errores) || !PuedeReconectar())
                 return Answer::Abort;
             ReintentaConectar();
             if (!gOpenFlag) {
@@ -201,6 +208,8 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             return Answer::Abort;
         };
     }
+    if (!remota && RechazadaPorTransaccionPerdida())
+        return;
     runSteps(ErrorMode::Dialog, manejador, {
         [this, &c] {
             // Both ways below leave a statement that names no restricted object and

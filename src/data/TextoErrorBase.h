@@ -11,5 +11,11 @@
 inline const QString kBaseOcupada =
     QStringLiteral("Se agoto el tiempo de espera: la base de datos esta en uso por otro programa. Intente nuevamente.");
 
+// What a statement inside a transaction reads when the link to the database was
+// lost during that transaction: the server dropped the transaction with the link.
+inline const QString kTransaccionPerdida =
+    QStringLiteral("Se perdio la conexion con la base de datos durante la operacion: no se grabo nada de ella. "
+                   "Intente nuevamente; si la conexion no vuelve, avise al administrador del sistema.");
+
 QString TextoErrorBase(const ado::Error& error);
 QString TextoErrorBase(const RuntimeError& error);

@@ -46,13 +46,26 @@ bool TransaccionGuardada::Confirmar()
 {
     if (!m_abierta)
         return false;
-    m_abierta = false;
-    if (m_exterior)
+    if (m_exterior) {
+        m_abierta = false;
         return m_exterior->m_abierta;
+    }
+    // A transaction lost with the link commits nothing: it is ended, its error kept.
+    if (m_db.m_transaccionPerdida) {
+        Deshacer();
+        return false;
+    }
+    m_abierta = false;
     if (m_db.m_transaccionAbierta == this)
         m_db.m_transaccionAbierta = nullptr;
     m_db.EjecutaConsultaSQL(QStringLiteral("COMMIT TRANSACTION"));
-    return true;
+    if (m_db.gCnn.Errors().Count() == 0)
+        return true;
+    // A refused commit leaves nothing open behind it: what the transaction did is
+    // rolled back, and the caller reads why the commit was refused.
+    ado::KeptErrors guardados(m_db.gCnn.Errors());
+    m_db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
+    return false;
 }
 
 void TransaccionGuardada::Deshacer()
@@ -67,5 +80,8 @@ void TransaccionGuardada::Deshacer()
     if (m_db.m_transaccionAbierta == this)
         m_db.m_transaccionAbierta = nullptr;
     ado::KeptErrors guardados(m_db.gCnn.Errors());
+    // The rollback ends a transaction lost with the link too (it finds nothing to
+    // undo there): later statements are sent again.
+    m_db.m_transaccionPerdida = false;
     m_db.EjecutaConsultaSQL(QStringLiteral("ROLLBACK TRANSACTION"));
 }

@@ -28,7 +28,9 @@ public:
     void Iniciar();
     void MarcarAbierta();
     // Commits (a joined guard leaves that to the outer one). False when there was
-    // nothing open to commit: the transaction was already rolled back.
+    // nothing open to commit (the transaction was already rolled back, or lost with
+    // the link), or when the commit was refused: then it is rolled back, and the
+    // connection's errors say why.
     bool Confirmar();
     // Rolls back. What the caller reads in the error collection is left as it was,
     // so a rollback that finds nothing to undo does not look like a new failure.

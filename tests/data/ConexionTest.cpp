@@ -7,6 +7,7 @@
 #include "data/FinPrograma.h"
 #include <QFile>
 #include <gtest/gtest.h>
+#include <cstring>
 
 namespace {
 
@@ -356,10 +357,11 @@ TEST_F(ConexionPerdida, ALookupReconnectsWithoutAnyBox)
 } // namespace
 
 // The demo database with the first page of a table overwritten on the disk, as a
-// failing disk leaves it. Reading the table fails with the server's 824; the
-// data layer takes that for a lost link and opens its connection again, and the
-// connection it opens has not met the damage itself: it takes no change either.
-TEST(Conexion, AFileFoundDamagedTakesNoChangeAfterTheReconnection)
+// failing disk leaves it. Reading the table fails with the server's 824, an error
+// of that statement (the connection object keeps its link), and from then on the
+// file takes no change through the connection, nor through one opened again on it
+// (as the program's start-up opens it once more).
+TEST(Conexion, AFileFoundDamagedTakesNoChange)
 {
     ConexionDemo demo;
     TestDialogs dlg;
@@ -388,8 +390,16 @@ TEST(Conexion, AFileFoundDamagedTakesNoChangeAfterTheReconnection)
     dlg.expectMessage(ui::vbAbort, QStringLiteral("is damaged"));
     ado::Recordset rs;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla, rs);
-    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion, Confidencial) VALUES ('  78', 'DANADA', 0)"));
-    ASSERT_GE(db.gCnn.Errors().Count(), 1);
-    EXPECT_EQ(db.gCnn.Errors()[0].NativeError(), 824) << qPrintable(db.gCnn.Errors()[0].Description());
+    const QString insert = QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion, Confidencial) VALUES ('  78', 'DANADA', 0)");
+    for (const char* conexion : {"the same", "opened again"}) {
+        SCOPED_TRACE(conexion);
+        if (std::strcmp(conexion, "opened again") == 0) {
+            LiberarGDB();
+            ASSERT_TRUE(AbrirGDB(demo.base.name()).gOpenFlag);
+        }
+        gDB().EjecutaConsultaSQL(insert);
+        ASSERT_GE(gDB().gCnn.Errors().Count(), 1);
+        EXPECT_EQ(gDB().gCnn.Errors()[0].NativeError(), 824) << qPrintable(gDB().gCnn.Errors()[0].Description());
+    }
     EXPECT_EQ(demo.Columna(contar).value(0), QStringLiteral("0"));
 }

@@ -12,10 +12,8 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   # The case checks that the embedded engine serves "(local)"; through ODBC it does not.
   # The check that the open file is still the one at its path is the embedded engine's.
   # A driver reads a decimal literal's text with its own parser.
-  # A file found damaged is remembered by the embedded engine for every later
-  # connection; a driver's connection learns of the damage only by meeting it.
   "test_ado SKIP EngineTest.ServerLocalInAnyCaseOpensTheDatabaseFileOfThatName EngineTest.AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection EngineTest.DecimalLiteralsKeepEveryBitOfTheirValue"
-  "test_data_base SKIP Conexion.AFileFoundDamagedTakesNoChangeAfterTheReconnection"
+  "test_data_base"
   "test_cuarteo_pantalla"
   "test_cuarteo_pesada SKIP BaseDesaparecida.ConfirmarSinCarpetaDeDatosEsUnErrorYNoAgregaFila"
   "test_cuarteo_impresion"

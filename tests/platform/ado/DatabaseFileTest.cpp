@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -57,8 +58,10 @@ TEST_F(EngineTest, AFileMarkedReadOnlyIsReadAndTakesNoChange)
 
 // Pages of a table overwritten on the disk: reading the table fails with the
 // server's 824, and from then on the connection writes nothing to the file,
-// whatever table (writing into a damaged tree spreads the damage); what is intact
-// is still read.
+// whatever table (writing into a damaged tree spreads the damage), and commits
+// nothing its transaction wrote before; what is intact is still read. The damage
+// is the file's: no connection opened on it later, by its name or a link, writes;
+// a sound file put in its place is written again.
 TEST_F(EngineTest, AFileFoundDamagedTakesNoMoreChanges)
 {
     runAsOtherProgram(db->file(), "CREATE TABLE DANADA (ID INTEGER PRIMARY KEY, T VARCHAR(200)); "
@@ -86,9 +89,20 @@ TEST_F(EngineTest, AFileFoundDamagedTakesNoMoreChanges)
     const QString kept = QStringLiteral("UPDATE PERSONAS SET NOMBRE = NOMBRE WHERE ID = 2");
     cn.Execute(kept);
     cn.Execute(kept);
+    // A transaction that wrote before the damage was met: its commit is refused too.
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('Y8')"));
     failure(QStringLiteral("SELECT ID, T FROM DANADA"));
     ASSERT_GE(cn.Errors().Count(), 1);
     EXPECT_EQ(cn.Errors()[0].NativeError(), 824) << qPrintable(cn.Errors()[0].Description());
+    EXPECT_EQ(cn.Errors()[0].Number(), ado::hresult::ErrorsInCommand);
+    try {
+        cn.CommitTrans();
+        ADD_FAILURE() << "the commit into the damaged file was taken";
+    } catch (const RuntimeError&) {
+        EXPECT_EQ(cn.Errors()[0].NativeError(), 824) << qPrintable(cn.Errors()[0].Description());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT @@TRANCOUNT")).toLong(), 0);
     auto refusesEveryWrite = [&](ado::Connection& c) {
         QStringList all{kept};
         for (const char* sql : writes)
@@ -101,22 +115,59 @@ TEST_F(EngineTest, AFileFoundDamagedTakesNoMoreChanges)
         }
     };
     refusesEveryWrite(cn);
-    // What the program does after such an error: it closes the connection and
-    // opens it again (the data layer takes it for a lost link); it may also hold
-    // another. Neither has met the damage itself, and neither writes. (Through the
-    // ODBC driver each connection learns of the damage by meeting it.)
-    if (cn.isEmbedded()) {
+    // Connections that have not met the damage themselves: another one held
+    // besides, the connection opened again, and one on a hard link to the file
+    // under another database's name.
+    const QString enlace = QDir(db->folder()).filePath(QStringLiteral("enlace.db"));
+    ASSERT_EQ(::link(QFile::encodeName(db->file()).constData(), QFile::encodeName(enlace).constData()), 0);
+    {
         SCOPED_TRACE("another connection");
         ado::Connection otra = db->open();
         refusesEveryWrite(otra);
-        cn.Close();
-        cn = db->open();
+    }
+    cn.Close();
+    cn = db->open();
+    {
         SCOPED_TRACE("opened again");
         refusesEveryWrite(cn);
+    }
+    {
+        SCOPED_TRACE("through a hard link");
+        ado::Connection porEnlace;
+        porEnlace.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=(local);Database =enlace;UId=enlace;Pwd=enlace;"));
+        refusesEveryWrite(porEnlace);
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE <> 'x'")).toLong(), 3);
     EXPECT_EQ(storedValues(db->file(), QStringLiteral("COUNT(*)"), QStringLiteral("PERSONAS")), "3");
     EXPECT_EQ(storedValues(db->file(), QStringLiteral("COUNT(*)"), QStringLiteral("sqlite_master WHERE name = 'NUEVA'")), "0");
+    cn.Close();
+
+    // A sound file put in the damaged one's place, as a new file or written over
+    // it (the same file on the disk): written again.
+    const QString sana = QDir(db->folder()).filePath(QStringLiteral("sana.db"));
+    ado::sqlite::createDatabaseFile(sana, {schemaFile()});
+    QFile::remove(db->file() + QStringLiteral("-wal"));
+    QFile::remove(db->file() + QStringLiteral("-shm"));
+    QFile sano(sana);
+    ASSERT_TRUE(sano.open(QIODevice::ReadOnly));
+    const QByteArray contenido = sano.readAll();
+    {
+        QFile encima(enlace); // the damaged file's own inode
+        ASSERT_TRUE(encima.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(encima.write(contenido), contenido.size());
+    }
+    for (const char* como : {"written over", "replaced"}) {
+        SCOPED_TRACE(como);
+        if (std::strcmp(como, "replaced") == 0) {
+            ASSERT_TRUE(QFile::remove(db->file()));
+            ASSERT_TRUE(QFile::copy(sana, db->file()));
+        }
+        cn = db->open();
+        cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('Z9')"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'Z9'")).toLong(), 1);
+        cn.Close();
+    }
+    cn = db->open();
 }
 
 // The engine's table of identities: no statement of the dialect names it (the

@@ -49,7 +49,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ServerErrors, ::testing::Values(
     ErrorCase{"SELECT CONVERT(datetime, 'x31/02/2026')", -2147217913, 241, "22007", "Conversion failed"},
     ErrorCase{"SELECT CONVERT(datetime, '31/02/2026')", -2147217913, 242, "22007", "resulted in an out-of-range value"},
     ErrorCase{"COMMIT TRANSACTION", -2147217900, 3902, "25000", "no corresponding BEGIN TRANSACTION"},
-    ErrorCase{"EXEC sp_otro 1", -2147217900, 2812, "42000", "Could not find stored procedure 'sp_otro'"}));
+    ErrorCase{"EXEC sp_otro 1", -2147217900, 2812, "42000", "Could not find stored procedure 'sp_otro'"},
+    // Errors the engine raises itself end their statement as the server's do: an
+    // error in the command, never the general failure a lost link carries.
+    ErrorCase{"WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c", -2147217900, 530, "42000",
+              "The maximum recursion 100 has been exhausted"},
+    ErrorCase{"SELECT LEN(zeroblob(200000000))", -2147217900, 7119, "42000", "Attempting to grow LOB beyond"},
+    ErrorCase{"UPDATE VT_PERSONAS SET NOMBRE = 'x'", -2147217900, 4406, "42000", "'VT_PERSONAS' failed: it is a view"}));
 
 TEST_F(EngineTest, ABatchStopsAtItsFirstFailureAndKeepsItsTransactionOpen)
 {

@@ -186,6 +186,14 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
     // account may write anything.
     if (!m_standInFile.isEmpty() && sqlite::readOnlyFile(m_standInFile))
         runPlain(QStringLiteral("PRAGMA query_only = 1"));
+    // A file found damaged before (through this name or another, by either route)
+    // is asked again: repaired or replaced by a sound one, it is written again.
+    if (const QString file = standInFile(); sqlite::damagedFileKnown(file)) {
+        if (soundFile())
+            sqlite::forgetDamagedFile(file);
+        else
+            refuseWrites();
+    }
     m_schemaWatch.forget();
     // A file that is no database shows at the first read.
     try {
@@ -216,6 +224,8 @@ void OdbcBackend::close()
     m_keeper.reset();
     m_identity = IdentityMemo();
     m_tranCount = 0;
+    m_transactionLost.clear();
+    m_damaged = false;
     m_dialect = Dialect::Other;
     m_name.clear();
     m_driver.clear();
@@ -350,7 +360,9 @@ void OdbcBackend::fail(const OdbcFailure& f, sqlite::Verb verb)
     }
     if (m_dialect == Dialect::StandIn) {
         noteDamage(f.records);
-        throw ProviderFailure(standInErrors(withRefusal(f.records), verb, m_name, When::Working, source()));
+        std::vector<Error> errors = standInErrors(withRefusal(f.records), verb, m_name, When::Working, source());
+        noteTransactionLost(errors.front().Description());
+        throw ProviderFailure(std::move(errors));
     }
     throw ProviderFailure(toErrors(f.records, When::Working, source()));
 }
@@ -377,15 +389,45 @@ std::vector<DiagRecord> OdbcBackend::withRefusal(std::vector<DiagRecord> records
 void OdbcBackend::noteDamage(const std::vector<DiagRecord>& records)
 {
     // The engine found the file damaged: its connection takes no more writes
-    // (sqlite/Authorizer.h), as the embedded engine's does.
+    // (sqlite/Authorizer.h), as the embedded engine's does, and neither does any
+    // connection the program opens on the file later.
     for (const DiagRecord& r : records) {
         if (!r.message.startsWith(QStringLiteral("[SQLite]")) || !sqlite::isDamage(int(r.native)))
             continue;
-        try {
-            runPlain(QString::fromLatin1(sqlite::kDamageCall) + sqlite::quoteText(m_name) + QLatin1Char(')'));
-        } catch (const OdbcFailure&) {
-        }
+        refuseWrites();
+        sqlite::rememberDamagedFile(standInFile());
         return;
+    }
+}
+
+void OdbcBackend::refuseWrites()
+{
+    if (m_damaged)
+        return;
+    m_damaged = true;
+    try {
+        runPlain(QString::fromLatin1(sqlite::kDamageCall) + sqlite::quoteText(m_name) + QLatin1Char(')'));
+    } catch (const OdbcFailure&) {
+    }
+}
+
+QString OdbcBackend::standInFile() const
+{
+    if (m_driverDb)
+        if (const char* file = sqlite3_db_filename(m_driverDb, "main"); file && *file)
+            return QString::fromUtf8(file);
+    return m_standInFile;
+}
+
+bool OdbcBackend::soundFile()
+{
+    try {
+        Statement st(m_link, queryTimeout());
+        st.execute(QString::fromLatin1(sqlite::kSoundQuery));
+        const auto answer = st.fetch() ? st.text(1) : std::nullopt;
+        return answer && *answer == "ok";
+    } catch (const OdbcFailure&) {
+        return false;
     }
 }
 

@@ -72,6 +72,9 @@ private:
     [[noreturn]] void fail(const OdbcFailure& f, sqlite::Verb verb = sqlite::Verb::Other);
     std::vector<DiagRecord> withRefusal(std::vector<DiagRecord> records); // the stand-in's refusals told as the server's
     void noteDamage(const std::vector<DiagRecord>& records); // the stand-in found its file damaged
+    void refuseWrites();  // the driver's connection takes no more writes (damage)
+    QString standInFile() const;
+    bool soundFile(); // the engine's quick check of the stand-in's whole file finds nothing wrong
     int queryTimeout() const;
     void runPlain(const QString& sql); // a statement of the backend's own, no rows wanted
     qint64 scalar(const QString& sql);
@@ -88,7 +91,10 @@ private:
     void setSessionContext(const sqlite::BatchStep& step, const Run& run);
     static QString sessionContextStatement(const QString& key, const QString& valueSql);
     void tellTranCount();
-    void noteTransactionLost();
+    // The engine rolled the program's transaction back by itself after a failure
+    // told as `cause`; until the program's ROLLBACK every statement is refused.
+    void noteTransactionLost(const QString& cause);
+    void failIfTransactionLost() const;
     long standInBegin();
     void standInCommit();
     void standInRollback();
@@ -134,6 +140,8 @@ private:
     sqlite3* m_driverDb = nullptr;
     sqlite::CommandLimits m_limits;
     long m_tranCount = 0;
+    QString m_transactionLost; // why the engine rolled back the program's transaction; empty: it did not
+    bool m_damaged = false;    // the stand-in's file was found damaged: no commit writes into it
     IdentityMemo m_identity; // SQL Server: the last insert batch's SCOPE_IDENTITY()
     SchemaWatch m_schemaWatch{m_link}; // the stand-in's queries described from the schema as it is
     qint64 m_tablesVersion = -1;       // the schema version m_tables was last checked against by a query

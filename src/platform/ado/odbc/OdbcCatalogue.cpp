@@ -80,6 +80,7 @@ QString OdbcBackend::schemaOf(const QString& driverSchema) const
 
 RowSet OdbcBackend::schema(long schema, const std::vector<Variant>& restrictions)
 {
+    failIfTransactionLost();
     try {
         switch (schema) {
         case adSchemaTables: return tableList(restrictions);

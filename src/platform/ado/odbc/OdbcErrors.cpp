@@ -8,7 +8,7 @@ namespace ado::odbc {
 
 namespace {
 
-long numberFromState(const QString& state)
+long numberFromState(const QString& state, When when)
 {
     if (state.startsWith(u"23"))
         return hresult::IntegrityViolation;
@@ -22,17 +22,21 @@ long numberFromState(const QString& state)
         return hresult::ErrorsInCommand;
     if (state == u"HYT00")
         return hresult::Timeout;
-    return hresult::Fail;
+    // A failure while connecting, or of the driver manager (IM...), is the
+    // connection's; one while working that is not the link's (told above) ends
+    // the statement alone.
+    return when == When::Opening || state.startsWith(u"IM") ? hresult::Fail : hresult::ErrorsInCommand;
 }
 
 Error generalError(const DiagRecord& r, When when, const QString& source)
 {
     if (isLinkFailure(r.state))
         return Error(hresult::Fail, when == When::Opening ? 17 : 11, r.state, r.message, source);
-    // The server's own number says more than the state (8152 and 2627 share theirs with others).
+    // The server's own number says more than the state (8152 and 2627 share theirs
+    // with others), where it numbers it otherwise than a plain statement error.
     long number = r.native > 0 ? sqlite::serverError(r.native, QString()).Number() : hresult::Fail;
-    if (number == hresult::Fail)
-        number = numberFromState(r.state);
+    if (number == hresult::Fail || number == hresult::ErrorsInCommand)
+        number = numberFromState(r.state, when);
     return Error(number, r.native, r.state, r.message, source);
 }
 

@@ -107,6 +107,7 @@ Row OdbcBackend::readBack(const RowChange& c, const QString& condition, const st
 
 Row OdbcBackend::insertRow(const RowChange& c)
 {
+    failIfTransactionLost();
     sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0,
                            standIn() ? sqlite::GuardBefore::Fitted : sqlite::GuardBefore::Nothing);
     const std::vector<int> cols = c.baseColumns(true);
@@ -173,6 +174,7 @@ Row OdbcBackend::insertRow(const RowChange& c)
 
 void OdbcBackend::updateRow(const RowChange& c)
 {
+    failIfTransactionLost();
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
@@ -202,6 +204,7 @@ void OdbcBackend::updateRow(const RowChange& c)
 
 void OdbcBackend::deleteRow(const RowChange& c)
 {
+    failIfTransactionLost();
     // The table's triggers may write dates.
     sqlite::OwnWrite write(m_writeSteps, standIn() && m_tranCount == 0,
                            standIn() ? sqlite::GuardBefore::Fitted : sqlite::GuardBefore::Nothing);

@@ -3,6 +3,7 @@
 // transactions (the write lock taken at BEGIN) and session values.
 #include "OdbcBackend.h"
 #include "platform/ado/sqlite/DateLiterals.h"
+#include "platform/ado/sqlite/Authorizer.h"
 #include "platform/ado/sqlite/ErrorMap.h"
 #include "platform/ado/sqlite/SqlText.h"
 #include "platform/ado/sqlite/Tokenizer.h"
@@ -193,6 +194,7 @@ qint64 OdbcBackend::standInScalar(const QString& sql)
 
 void OdbcBackend::runStep(BatchStep& step, Run& run)
 {
+    failIfTransactionLost();
     // Whatever writes, whatever its first word, finds the guard fitted before the
     // driver prepares it (OwnWrite.h).
     const bool writes = standIn() && step.verb != Verb::Select;
@@ -233,7 +235,6 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
         if (ddl)
             m_schemaWatch.forget();
     } catch (const OdbcFailure& f) {
-        noteTransactionLost();
         fail(f, step.verb);
     }
     if (wanted) {
@@ -274,16 +275,17 @@ sqlite::GuardedConnection OdbcBackend::guardedConnection()
 
 bool OdbcBackend::runCondition(BatchStep& step, Run& run)
 {
+    failIfTransactionLost();
     try {
         return scalar(withLiterals(step.sql, step.params, run.literals, datePlaces(step, run))) != 0;
     } catch (const OdbcFailure& f) {
-        noteTransactionLost();
         fail(f, Verb::Select);
     }
 }
 
 void OdbcBackend::setSessionContext(const BatchStep& step, const Run& run)
 {
+    failIfTransactionLost();
     const QString key = sqlite::sessionContextKey(step, run.literals);
     const Variant v = sqlite::sessionContextValue(step, run.literals);
     QString value = QStringLiteral("NULL");
@@ -312,23 +314,31 @@ void OdbcBackend::tellTranCount()
     runPlain(QStringLiteral("SELECT sqlsrv_set_trancount(%1)").arg(m_tranCount));
 }
 
-void OdbcBackend::noteTransactionLost()
+void OdbcBackend::noteTransactionLost(const QString& cause)
 {
-    // Some failures (a full disk, an I/O error) make the engine roll back by itself.
-    if (m_tranCount == 0)
+    // Some failures (a write stopped by the time-out, a full disk, an I/O error)
+    // make the engine roll the whole transaction back by itself. The program's
+    // transaction is then lost, not ended, as the embedded engine's is.
+    if (m_tranCount == 0 || !m_transactionLost.isEmpty())
         return;
     try {
         if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) != 0) {
-            m_tranCount = 0;
+            m_transactionLost = cause;
             m_keeper.rolledBack();
-            tellTranCount();
         }
     } catch (const OdbcFailure&) {
     }
 }
 
+void OdbcBackend::failIfTransactionLost() const
+{
+    if (!m_transactionLost.isEmpty())
+        throw ProviderFailure(sqlite::transactionLostError(m_transactionLost));
+}
+
 long OdbcBackend::standInBegin()
 {
+    failIfTransactionLost();
     // IMMEDIATE takes the write lock at once (waiting up to the time-out), so a
     // transaction never fails half-way because another program started writing.
     if (m_tranCount == 0) {
@@ -342,13 +352,15 @@ long OdbcBackend::standInBegin()
 
 void OdbcBackend::standInCommit()
 {
+    failIfTransactionLost();
+    if (m_tranCount == 1 && m_damaged) {
+        // What the transaction wrote before the damage was found is not written
+        // into the damaged file either: it is rolled back, and the program told why.
+        standInRollback();
+        throw ProviderFailure(sqlite::mapEngineError(SQLITE_CORRUPT, sqlite::damageError(m_name), Verb::Other, m_name));
+    }
     if (m_tranCount == 1) {
-        try {
-            runPlain(QStringLiteral("COMMIT"));
-        } catch (const OdbcFailure&) {
-            noteTransactionLost();
-            throw;
-        }
+        runPlain(QStringLiteral("COMMIT"));
         m_keeper.committed();
     }
     --m_tranCount;
@@ -358,6 +370,7 @@ void OdbcBackend::standInCommit()
 void OdbcBackend::standInRollback()
 {
     m_tranCount = 0;
+    m_transactionLost.clear(); // the program has ended the transaction it lost
     m_keeper.rolledBack(); // what the transaction changed of the schema and the guard goes with it
     if (scalar(QStringLiteral("SELECT sqlsrv_autocommit()")) == 0)
         runPlain(QStringLiteral("ROLLBACK"));

@@ -1,10 +1,12 @@
 #include "Authorizer.h"
 #include "FunctionGuard.h"
-#include <QFileInfo>
+#include <QFile>
 #include <QLatin1StringView>
 #include <QMutex>
 #include <QSet>
 #include <cstring>
+#include <optional>
+#include <sys/stat.h>
 
 namespace ado::sqlite {
 
@@ -53,6 +55,12 @@ bool writesFile(int action, const char* a, const char* database)
 {
     switch (action) {
     case SQLITE_INSERT: case SQLITE_UPDATE: case SQLITE_DELETE:
+        // The engine asks about its schema table's columns as if for a change while
+        // it prepares a plain read of it; a real change of the schema comes as its
+        // own action (CREATE, DROP, ALTER), and the defensive mode refuses any other.
+        if (named(a, {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"}))
+            return false;
+        return !named(database, {"temp"});
     case SQLITE_CREATE_INDEX: case SQLITE_CREATE_TABLE: case SQLITE_CREATE_TRIGGER: case SQLITE_CREATE_VIEW:
     case SQLITE_DROP_INDEX: case SQLITE_DROP_TABLE: case SQLITE_DROP_TRIGGER: case SQLITE_DROP_VIEW:
         return !named(database, {"temp"});
@@ -155,16 +163,20 @@ void damageFoundFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 } // namespace
 
+QString damageError(const QString& database)
+{
+    return QStringLiteral("[824] The database \"%1\" is damaged: the engine found a page it cannot read. "
+                          "Nothing more is written to it until it has been repaired; what can still be read is read.")
+        .arg(database);
+}
+
 bool isDamage(int extendedCode) { return (extendedCode & 0xff) == SQLITE_CORRUPT || (extendedCode & 0xff) == SQLITE_NOTADB; }
 
 bool noteDamage(sqlite3* db, Refusal* note, int extendedCode, const QString& database)
 {
     if (!isDamage(extendedCode) || !note->damage.isEmpty())
         return false;
-    note->damage = QStringLiteral("[824] The database \"%1\" is damaged: the engine found a page it cannot read. "
-                                  "Nothing more is written to it until it has been repaired; what can still be read "
-                                  "is read.")
-                       .arg(database);
+    note->damage = damageError(database);
     // Setting the authorizer again makes every statement prepared so far be
     // prepared anew before it runs again: none writes past the refusal.
     sqlite3_set_authorizer(db, authorize, note);
@@ -173,9 +185,26 @@ bool noteDamage(sqlite3* db, Refusal* note, int extendedCode, const QString& dat
 
 namespace {
 
+// The file itself, however it was reached (another path, a symbolic or hard link).
+struct FileKey {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileKey&) const = default;
+};
+
+size_t qHash(const FileKey& k, size_t seed = 0) { return qHashMulti(seed, k.device, k.inode); }
+
+std::optional<FileKey> fileKey(const QString& file)
+{
+    struct stat st {};
+    if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return std::nullopt;
+    return FileKey{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
 struct DamagedFiles {
     QMutex lock;
-    QSet<QString> files;
+    QSet<FileKey> files;
 };
 
 DamagedFiles& damagedFiles()
@@ -184,29 +213,36 @@ DamagedFiles& damagedFiles()
     return known;
 }
 
-// One name for the file however it was reached (a link, a relative path).
-QString damagedFileKey(const QString& file)
-{
-    const QString canonical = QFileInfo(file).canonicalFilePath();
-    return canonical.isEmpty() ? QFileInfo(file).absoluteFilePath() : canonical;
-}
-
 } // namespace
 
 void rememberDamagedFile(const QString& file)
 {
-    if (file.isEmpty())
+    const std::optional<FileKey> key = fileKey(file);
+    if (!key)
         return;
     DamagedFiles& d = damagedFiles();
     const QMutexLocker locked(&d.lock);
-    d.files.insert(damagedFileKey(file));
+    d.files.insert(*key);
 }
 
 bool damagedFileKnown(const QString& file)
 {
     DamagedFiles& d = damagedFiles();
     const QMutexLocker locked(&d.lock);
-    return !d.files.isEmpty() && d.files.contains(damagedFileKey(file));
+    if (d.files.isEmpty())
+        return false;
+    const std::optional<FileKey> key = fileKey(file);
+    return key && d.files.contains(*key);
+}
+
+void forgetDamagedFile(const QString& file)
+{
+    const std::optional<FileKey> key = fileKey(file);
+    if (!key)
+        return;
+    DamagedFiles& d = damagedFiles();
+    const QMutexLocker locked(&d.lock);
+    d.files.remove(*key);
 }
 
 bool toldAsRefusal(QStringView engineMessage)

@@ -67,13 +67,22 @@ inline constexpr const char* kDamageCall = "SELECT sqlsrv_damage_found(";
 // Returns whether it did.
 bool noteDamage(sqlite3* db, Refusal* note, int extendedCode, const QString& database);
 
+// The error every write to a database found damaged fails with, in the "[number]
+// message" form: the server's 824 and what it means for the file.
+QString damageError(const QString& database);
+
 // The damage belongs to the file, not to the connection that met it: a file found
 // damaged through one connection takes no change through any connection the
-// program opens on it later (the data layer closes and opens its connection again
-// after an error) or holds besides, though that one never read the damaged page.
-// Kept for the life of the program: the file is repaired with the program closed.
+// program opens on it later or holds besides, though that one never read the
+// damaged page, whatever name reaches it (another path, a link: the file is known
+// by its device and inode). Whoever opens a connection on a file known damaged
+// asks the file itself again (kSoundQuery): a file repaired or replaced by a sound
+// one in its place answers "ok" and is forgotten (forgetDamagedFile), so it is
+// written again; any other answer keeps the refusal.
 void rememberDamagedFile(const QString& file);
 bool damagedFileKnown(const QString& file);
+void forgetDamagedFile(const QString& file);
+inline constexpr const char* kSoundQuery = "SELECT * FROM pragma_quick_check(1)";
 bool isDamage(int extendedCode);
 
 // Whether an engine's message tells of a refusal ("not authorized", or "access to

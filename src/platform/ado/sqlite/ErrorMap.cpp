@@ -46,9 +46,15 @@ QString engineSource() { return QStringLiteral("Embedded SQL engine"); }
 
 Error serverError(long native, const QString& message)
 {
-    long number = hresult::Fail;
+    // Every error of a statement that the server's client does not number
+    // otherwise is a statement error (DB_E_ERRORSINCOMMAND): only a failed link
+    // (the network's numbers, never made here) and a database that cannot be
+    // opened carry the general failure, which callers take for a lost link.
+    long number = hresult::ErrorsInCommand;
     QString state = QStringLiteral("42000");
     switch (native) {
+    case 4060: case 911:
+        number = hresult::Fail; break;
     case 2627: case 2601: case 547: case 515:
         number = hresult::IntegrityViolation; state = QStringLiteral("23000"); break;
     case 8152:
@@ -74,8 +80,8 @@ Error serverError(long native, const QString& message)
         number = hresult::DataOverflow; state = QStringLiteral("22003"); break;
     case 517:
         number = hresult::DataOverflow; state = QStringLiteral("22008"); break;
-    case 131:
-        number = hresult::ErrorsInCommand; state = QStringLiteral("42000"); break;
+    case 3930:
+        number = hresult::ErrorsInCommand; state = QStringLiteral("25000"); break;
     default:
         break;
     }
@@ -96,6 +102,13 @@ Error databaseMovedError(const QString& file)
                  QStringLiteral("Connection lost: the database file %1 was deleted, moved or replaced while it was open. "
                                 "The change was not saved.").arg(file),
                  engineSource());
+}
+
+Error transactionLostError(const QString& cause)
+{
+    return serverError(3930, QStringLiteral("The current transaction cannot be committed: it was rolled back when one of "
+                                            "its statements failed (%1), and nothing of it was written. Roll back the "
+                                            "transaction.").arg(cause));
 }
 
 Error mapEngineError(int code, const QString& message, Verb verb, const QString& database)
@@ -184,9 +197,18 @@ Error mapEngineError(int code, const QString& message, Verb verb, const QString&
         return serverError(102, QStringLiteral("Incorrect syntax: %1.").arg(message));
     if (message.startsWith(QStringLiteral("datatype mismatch")))
         return serverError(245, QStringLiteral("Conversion failed: %1.").arg(message));
+    static const QRegularExpression view(QStringLiteral("^cannot modify (\\S+) because it is a view$"));
+    if (const auto m = view.match(message); m.hasMatch())
+        return serverError(4406, QStringLiteral("Update, insert or delete of view '%1' failed: it is a view in this "
+                                                "database, not a table.").arg(m.captured(1)));
     if (code == SQLITE_INTERRUPT)
         return Error(hresult::Timeout, 0, QStringLiteral("HYT00"), QStringLiteral("Query timeout expired"), engineSource());
-    return Error(hresult::Fail, 0, QStringLiteral("HY000"), message, engineSource());
+    if ((code & 0xff) == SQLITE_NOMEM)
+        return serverError(701, QStringLiteral("There is insufficient system memory to run this query."));
+    if ((code & 0xff) == SQLITE_CANTOPEN)
+        return serverError(823, QStringLiteral("The database \"%1\" could not be read or written: %2").arg(database, message));
+    // Whatever else the engine says ends the statement alone, as a statement error.
+    return Error(hresult::ErrorsInCommand, 0, QStringLiteral("42000"), message, engineSource());
 }
 
 } // namespace ado::sqlite

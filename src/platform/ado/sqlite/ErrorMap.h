@@ -20,6 +20,11 @@ Error databaseOpenError(const QString& database, const QString& reason, bool loc
 // (the network error's number and state, so callers reconnect or ask the operator).
 Error databaseMovedError(const QString& file);
 
+// A statement of a transaction the engine rolled back by itself when one of its
+// statements failed with `cause`: refused until the program rolls back, as the
+// server refuses the statements of a transaction that can no longer commit (3930).
+Error transactionLostError(const QString& cause);
+
 // The error for a failed engine call (extended result code and message).
 Error mapEngineError(int extendedCode, const QString& message, Verb verb, const QString& database);
 

@@ -204,8 +204,14 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     if (!restrictStatements(m_db, &m_session.refused))
         failOpen(QStringLiteral("the engine did not take the limits of what a statement may do on %1").arg(file),
                  QStringLiteral("3051"));
-    if (damagedFileKnown(file))
-        noteDamage(m_db, &m_session.refused, SQLITE_CORRUPT, m_name);
+    // A file found damaged before (through this name or another) is asked again:
+    // repaired or replaced by a sound one, it is written again.
+    if (damagedFileKnown(file)) {
+        if (soundFile())
+            forgetDamagedFile(file);
+        else
+            noteDamage(m_db, &m_session.refused, SQLITE_CORRUPT, m_name);
+    }
     setCommandTimeout(m_commandTimeout);
     // The guard on date columns, outside any transaction; should it fail here, the
     // first write tries again and reports it.
@@ -216,9 +222,19 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     }
 }
 
+bool SqliteBackend::soundFile()
+{
+    Statement s;
+    if (sqlite3_prepare_v2(m_db, kSoundQuery, -1, &s.stmt, nullptr) != SQLITE_OK || sqlite3_step(s.stmt) != SQLITE_ROW)
+        return false;
+    const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0));
+    return answer && std::strcmp(answer, "ok") == 0;
+}
+
 void SqliteBackend::close()
 {
     m_moved = false;
+    m_transactionLost.clear();
     m_batches.clear();
     ++m_batchesChanged;
     m_seenTexts.clear();
@@ -414,6 +430,7 @@ void SqliteBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
         [&](BatchStep& step) { runSql(step, run); },
         [&](BatchStep& step) { return runCondition(step, run); },
         [&](const BatchStep& step) {
+            failIfTransactionLost();
             m_session.context.insert(sessionContextKey(step, run.literals), sessionContextValue(step, run.literals));
         },
         [&] { beginTrans(); },
@@ -529,6 +546,7 @@ void SqliteBackend::rollBackOwnWrite()
 
 void SqliteBackend::runSql(BatchStep& step, Run& run)
 {
+    failIfTransactionLost();
     // Whatever writes, whatever its first word, finds the guard fitted before it
     // is prepared (OwnWrite.h). Before its first preparing, a statement that is
     // no query is taken to write.
@@ -563,6 +581,7 @@ void SqliteBackend::runSql(BatchStep& step, Run& run)
 
 bool SqliteBackend::runCondition(BatchStep& step, Run& run)
 {
+    failIfTransactionLost();
     sqlite3_stmt* stmt = prepared(step);
     if (!stmt)
         return false;
@@ -600,19 +619,30 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
             settleComputedType(rows->columns[c], rows->rows, c);
 }
 
-void SqliteBackend::noteTransactionLost()
+void SqliteBackend::noteTransactionLost(const Error& cause)
 {
-    // Some failures (a full disk, an I/O error) make the engine roll back by itself.
-    if (m_db && m_session.tranCount > 0 && sqlite3_get_autocommit(m_db)) {
-        m_session.tranCount = 0;
+    // Some failures (a write stopped by the time-out, a full disk, an I/O error)
+    // make the engine roll the whole transaction back by itself. The program's
+    // transaction is then lost, not ended: its later statements would otherwise
+    // write on their own, outside it.
+    if (m_db && m_session.tranCount > 0 && sqlite3_get_autocommit(m_db) && m_transactionLost.isEmpty()) {
+        m_transactionLost = cause.Description();
         m_keeper.rolledBack();
     }
 }
 
+void SqliteBackend::failIfTransactionLost() const
+{
+    if (!m_transactionLost.isEmpty())
+        throw ProviderFailure(transactionLostError(m_transactionLost));
+}
+
 int SqliteBackend::beforeCommit(void* backend)
 {
-    // Non-zero turns the commit into a rollback.
-    return static_cast<SqliteBackend*>(backend)->fileMoved() ? 1 : 0;
+    // Non-zero turns the commit into a rollback: nothing goes into a file that
+    // was replaced or found damaged.
+    auto* self = static_cast<SqliteBackend*>(backend);
+    return self->fileMoved() || !self->m_session.refused.damage.isEmpty() ? 1 : 0;
 }
 
 bool SqliteBackend::fileMoved()
@@ -644,9 +674,10 @@ void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     }
-    noteTransactionLost();
+    const Error error = failureError(code, message, verb);
+    noteTransactionLost(error);
     failIfUnusable();
-    throw ProviderFailure(mapEngineError(code, message, verb, m_name));
+    throw ProviderFailure(error);
 }
 
 void SqliteBackend::failDb(int rc, Verb verb)
@@ -656,9 +687,19 @@ void SqliteBackend::failDb(int rc, Verb verb)
     const QString message = engineMessage();
     if (noteDamage(m_db, &m_session.refused, code, m_name))
         rememberDamagedFile(m_file);
-    noteTransactionLost();
+    const Error error = failureError(code, message, verb);
+    noteTransactionLost(error);
     failIfUnusable();
-    throw ProviderFailure(mapEngineError(code, message, verb, m_name));
+    throw ProviderFailure(error);
+}
+
+Error SqliteBackend::failureError(int code, const QString& message, Verb verb) const
+{
+    // A commit the hook turned back (beforeCommit) for a damaged file is told as
+    // the damage; one for a moved file as the lost link (failIfUnusable).
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK && !m_session.refused.damage.isEmpty())
+        return mapEngineError(SQLITE_CORRUPT, m_session.refused.damage, verb, m_name);
+    return mapEngineError(code, message, verb, m_name);
 }
 
 QString SqliteBackend::engineMessage()
@@ -747,6 +788,7 @@ GuardedConnection SqliteBackend::guardedConnection()
 long SqliteBackend::beginTrans()
 {
     failIfUnusable();
+    failIfTransactionLost();
     // IMMEDIATE takes the write lock at once (waiting up to the time-out), so a
     // transaction never fails half-way because another program started writing.
     if (m_session.tranCount == 0) {
@@ -761,6 +803,16 @@ void SqliteBackend::commitTrans()
     failIfUnusable();
     if (m_session.tranCount == 0)
         throw ProviderFailure(serverError(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
+    failIfTransactionLost();
+    if (m_session.tranCount == 1 && !m_session.refused.damage.isEmpty()) {
+        // What the transaction wrote before the damage was found is not written
+        // into the damaged file either: it is rolled back, and the program told why.
+        m_session.tranCount = 0;
+        m_keeper.rolledBack();
+        if (!sqlite3_get_autocommit(m_db))
+            execKept(m_rollback, "ROLLBACK");
+        throw ProviderFailure(mapEngineError(SQLITE_CORRUPT, m_session.refused.damage, Verb::Other, m_name));
+    }
     if (m_session.tranCount == 1) {
         execKept(m_commit, "COMMIT");
         m_keeper.committed();
@@ -774,6 +826,7 @@ void SqliteBackend::rollbackTrans()
         throw ProviderFailure(serverError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.")));
     failIfWaiting();
     m_session.tranCount = 0;
+    m_transactionLost.clear(); // the program has ended the transaction it lost
     m_keeper.rolledBack(); // what the transaction changed of the schema and the guard goes with it
     if (!sqlite3_get_autocommit(m_db))
         execKept(m_rollback, "ROLLBACK");
@@ -808,6 +861,7 @@ QStringList SqliteBackend::objectNames(const Variant& nameRestriction, const Var
 RowSet SqliteBackend::schema(long schema, const std::vector<Variant>& r)
 {
     failIfUnusable();
+    failIfTransactionLost();
     const Variant none;
     const auto restriction = [&](size_t i) -> const Variant& { return i < r.size() ? r[i] : none; };
     // A catalog or schema restriction other than this database or "dbo" matches nothing.
@@ -934,6 +988,7 @@ QString rowCondition(const detail::RowChange& c, std::vector<int>* bound)
 Row SqliteBackend::insertRow(const detail::RowChange& c)
 {
     failIfUnusable();
+    failIfTransactionLost();
     OwnWrite write(m_writeSteps, ownsWrite(), GuardBefore::Fitted);
     const std::vector<int> cols = c.baseColumns(true);
     QString sql = QStringLiteral("INSERT INTO ") + quoteName(c.table);
@@ -988,6 +1043,7 @@ Row SqliteBackend::insertRow(const detail::RowChange& c)
 void SqliteBackend::updateRow(const detail::RowChange& c)
 {
     failIfUnusable();
+    failIfTransactionLost();
     const std::vector<int> cols = c.baseColumns(true);
     if (cols.empty())
         return;
@@ -1017,6 +1073,7 @@ void SqliteBackend::updateRow(const detail::RowChange& c)
 void SqliteBackend::deleteRow(const detail::RowChange& c)
 {
     failIfUnusable();
+    failIfTransactionLost();
     OwnWrite write(m_writeSteps, ownsWrite(), GuardBefore::Fitted); // the table's triggers may write dates
     std::vector<int> bound;
     const QString where = rowCondition(c, &bound);

@@ -47,7 +47,9 @@ public:
     void commitTrans() override;
     void rollbackTrans() override;
     long transactionLevel() const override { return m_session.tranCount; }
-    // The query reads m_session.tranCount; it fails only where every statement does.
+    // The query reads m_session.tranCount; it fails where every statement does for
+    // want of the file. A lost transaction counts as open: it is open until the
+    // program's ROLLBACK.
     std::optional<long> knownTranCount() const override
     {
         return (!m_db || m_moved || m_limits.telling()) ? 0 : m_session.tranCount;
@@ -96,6 +98,7 @@ private:
     static CompiledBatch translated(const std::vector<Token>& tokens);
 
     void openFile(const QString& file, bool localFile, int timeoutSeconds);
+    bool soundFile(); // the engine's quick check of the whole file finds nothing wrong
     void runSteps(std::vector<BatchStep>& steps, Run& run);
     void runSql(BatchStep& step, Run& run);
     bool runCondition(BatchStep& step, Run& run);
@@ -115,7 +118,11 @@ private:
     [[noreturn]] void failStep(sqlite3_stmt* stmt, Verb verb);
     [[noreturn]] void failDb(int rc, Verb verb);
     QString engineMessage(); // the engine's message for its last failure
-    void noteTransactionLost();
+    Error failureError(int code, const QString& message, Verb verb) const;
+    // The engine rolled the program's transaction back by itself after `cause`.
+    void noteTransactionLost(const Error& cause);
+    // Every statement of a lost transaction is refused until the program's ROLLBACK.
+    void failIfTransactionLost() const;
     static int beforeCommit(void* backend);
     bool fileMoved();
     void failIfUnusable() const; // the file moved, or a wait is being told
@@ -135,6 +142,9 @@ private:
     // The open file is no longer the file at its path (deleted, moved or replaced):
     // nothing more is written, every call fails as a lost connection until reopened.
     bool m_moved = false;
+    // The engine rolled back the program's transaction by itself (why, as its
+    // error said): until the program's ROLLBACK, every statement is refused.
+    QString m_transactionLost;
     CommandLimits m_limits; // time-out, lock wait and value size of every command
     SessionState m_session;
     QCache<QString, CompiledBatch> m_batches{256};
