@@ -39,7 +39,18 @@ void Aviso(const QString& texto)
     ui::MsgBox(texto, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Atención"));
 }
 
+// A read that failed: the connection object has shown its error; the code is not
+// made (a failed read is never taken for "no such row").
+struct LecturaDeCodigoFallida {};
+
 } // namespace
+
+void CodigosClasificacion::Leer(const QString& sentencia, ado::Recordset& rs)
+{
+    m_db.AbrirRecordset(sentencia, rs);
+    if (rs.State() == ado::adStateClosed || PrimerError(m_db))
+        throw LecturaDeCodigoFallida{};
+}
 
 CodigosClasificacion::CodigosClasificacion(DB_Dll& db) : m_db(db) {}
 
@@ -61,6 +72,15 @@ QString CodigosClasificacion::Sexo(const QString& descripcion)
 
 QString CodigosClasificacion::ElCodigo(const QString& tabla, QString& descripcion)
 {
+    try {
+        return Codigo(tabla, descripcion);
+    } catch (const LecturaDeCodigoFallida&) {
+        return QString(); // its transaction rolled back on the way out
+    }
+}
+
+QString CodigosClasificacion::Codigo(const QString& tabla, QString& descripcion)
+{
     descripcion.remove(QLatin1Char('\'')).remove(QLatin1Char('"')).remove(QLatin1Char(','));
     for (int i = 0; i < int(std::size(kTablas)); ++i)
         if (tabla.compare(QLatin1String(kTablas[i].nombre), Qt::CaseInsensitive) == 0)
@@ -78,15 +98,23 @@ QString CodigosClasificacion::ElCodigo(const QString& tabla, QString& descripcio
 
 std::optional<QString> CodigosClasificacion::CodigoExistente(const QString& tabla, const QString& descripcion)
 {
+    try {
+        return Existente(tabla, descripcion);
+    } catch (const LecturaDeCodigoFallida&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> CodigosClasificacion::Existente(const QString& tabla, const QString& descripcion)
+{
     for (const TablaCodigo& t : kTablas)
         if (tabla.compare(QLatin1String(t.nombre), Qt::CaseInsensitive) == 0) {
             ado::Recordset rs;
-            m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 ") + QLatin1String(t.columna) + QStringLiteral(" FROM ")
-                                    + tabla + QStringLiteral(" WHERE descripcion = ")
-                                    + m_db.SQLValue(Variant(descripcion)),
-                                rs);
+            Leer(QStringLiteral("SELECT TOP 1 ") + QLatin1String(t.columna) + QStringLiteral(" FROM ") + tabla
+                     + QStringLiteral(" WHERE descripcion = ") + m_db.SQLValue(Variant(descripcion)),
+                 rs);
             std::optional<QString> codigo;
-            if (rs.State() != ado::adStateClosed && !rs.EOF_())
+            if (!rs.EOF_())
                 codigo = gUtilidades().ValorATexto(rs.Fields(0).Value());
             m_db.CierraRecordset(rs);
             return codigo;
@@ -97,12 +125,8 @@ std::optional<QString> CodigosClasificacion::CodigoExistente(const QString& tabl
 int CodigosClasificacion::AnchoDescripcion(const QString& tabla, const QString& columna)
 {
     ado::Recordset rs;
-    m_db.AbrirRecordset(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM ") + tabla
-                            + QStringLiteral(" WHERE 1 = 0"),
-                        rs);
-    int ancho = 0;
-    if (rs.State() != ado::adStateClosed)
-        ancho = int(rs.Fields(0).DefinedSize());
+    Leer(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"), rs);
+    const int ancho = int(rs.Fields(0).DefinedSize());
     m_db.CierraRecordset(rs);
     return ancho;
 }
@@ -110,9 +134,9 @@ int CodigosClasificacion::AnchoDescripcion(const QString& tabla, const QString& 
 std::optional<QString> CodigosClasificacion::Maximo(const QString& sentencia)
 {
     ado::Recordset rs;
-    m_db.AbrirRecordset(sentencia, rs);
+    Leer(sentencia, rs);
     std::optional<QString> maximo;
-    if (rs.State() != ado::adStateClosed && !rs.EOF_() && !rs.Fields(0).Value().isNull())
+    if (!rs.EOF_() && !rs.Fields(0).Value().isNull())
         maximo = gUtilidades().ValorATexto(rs.Fields(0).Value());
     m_db.CierraRecordset(rs);
     return maximo;
@@ -182,7 +206,7 @@ QString CodigosClasificacion::Clasificacion(const QString& tabla, int indice, QS
 
     TransaccionGuardada transaccion(m_db);
     transaccion.Iniciar();
-    if (const auto existente = CodigoExistente(tabla, descripcion)) {
+    if (const auto existente = Existente(tabla, descripcion)) {
         transaccion.Confirmar();
         return *existente;
     }
@@ -227,10 +251,10 @@ QString CodigosClasificacion::Familia(const QString& tabla, QString& descripcion
                                                           + QString::number(padre.size()) + QStringLiteral(") = ")
                                                           + m_db.SQLValue(Variant(padre)));
         ado::Recordset rs;
-        m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 IdFamilia FROM ") + tabla + delNivel
-                                + QStringLiteral(" AND Descripcion = ") + m_db.SQLValue(Variant(descripcion)),
-                            rs);
-        const bool hallada = rs.State() != ado::adStateClosed && !rs.EOF_();
+        Leer(QStringLiteral("SELECT TOP 1 IdFamilia FROM ") + tabla + delNivel + QStringLiteral(" AND Descripcion = ")
+                 + m_db.SQLValue(Variant(descripcion)),
+             rs);
+        const bool hallada = !rs.EOF_();
         if (hallada)
             padre = gUtilidades().ValorATexto(rs.Fields(0).Value()).trimmed();
         m_db.CierraRecordset(rs);
@@ -277,10 +301,10 @@ QString CodigosClasificacion::ColorTalle(const QString& tabla, const QString& cl
     TransaccionGuardada transaccion(m_db);
     transaccion.Iniciar();
     ado::Recordset rs;
-    m_db.AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE VALOR = ") + m_db.SQLValue(Variant(valor))
-                            + QStringLiteral(" AND CLAVE LIKE '") + clave + QStringLiteral("%'"),
-                        rs);
-    if (rs.State() != ado::adStateClosed && !rs.EOF_()) {
+    Leer(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE VALOR = ") + m_db.SQLValue(Variant(valor))
+             + QStringLiteral(" AND CLAVE LIKE '") + clave + QStringLiteral("%'"),
+         rs);
+    if (!rs.EOF_()) {
         const QString codigo = gUtilidades().ValorATexto(rs.Fields(QStringLiteral("Descripcion")).Value());
         m_db.CierraRecordset(rs);
         transaccion.Confirmar();

@@ -4,6 +4,8 @@
 // rows) and the fixed sex and side letters. An existing row with that description
 // gives its code; otherwise a new code is made and the row inserted, in one
 // transaction (joining the caller's when one is open on the connection object).
+// A read that fails ends it with no code and nothing written.
+#include "platform/ado/Recordset.h"
 #include <QString>
 #include <optional>
 
@@ -21,7 +23,7 @@ public:
     QString ElCodigo(const QString& tabla, QString& descripcion);
 
     // The find step alone for type, rubro and unit: the code of the row whose
-    // description is the one given, nullopt when none.
+    // description is the one given, nullopt when none (or its read failed).
     std::optional<QString> CodigoExistente(const QString& tabla, const QString& descripcion);
 
     // The letter of a sex or side description ("M", "F", "D", "I", else "U").
@@ -31,6 +33,11 @@ public:
     static constexpr int kIntentos = 3;
 
 private:
+    // Each read stops the code at its failure (thrown to ElCodigo, and out of the
+    // transaction, which rolls back): a failed read is no "no such row".
+    void Leer(const QString& sentencia, ado::Recordset& rs);
+    QString Codigo(const QString& tabla, QString& descripcion);
+    std::optional<QString> Existente(const QString& tabla, const QString& descripcion);
     QString Clasificacion(const QString& tabla, int indice, QString& descripcion);
     QString Familia(const QString& tabla, QString& descripcion);
     QString ColorTalle(const QString& tabla, const QString& clave, QString& descripcion);

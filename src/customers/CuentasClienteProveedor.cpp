@@ -16,6 +16,7 @@ namespace {
 const QString kVistaClientes = QStringLiteral("VT_CLIENTES");
 const QString kVistaProveedores = QStringLiteral("VT_PROVEEDORES");
 const QString kUnoEn4 = QStringLiteral("   1");
+const QString kNoSeLeyo = QStringLiteral("No se pudieron leer las cuentas: la cuenta no se dio de alta.");
 
 QString enCuatro(const QString& texto)
 {
@@ -208,8 +209,13 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
     TransaccionGuardada transaccion(m_db);
     transaccion.Iniciar();
 
+    // A lookup that fails is never taken for "no such account": the account is
+    // not made, and nothing of it stays.
+    const auto noLeida = [&] { return LecturaFallida(m_db, &transaccion, Rechazo(kNoSeLeyo)); };
     const QString documento = datos.NUMERO_DOCUMENTO.trimmed();
     QString existente = cuentaPorDocumento(vista, documento);
+    if ((r.rechazo = noLeida()))
+        return r;
     if (existente.isEmpty()) {
         // The same number written the other way: without separators when it has
         // all thirteen characters, else with its two dashes.
@@ -219,6 +225,8 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
                                  : documento.left(2) + QLatin1Char('-') + documento.mid(2, 8) + QLatin1Char('-')
                                        + documento.right(1);
         existente = cuentaPorDocumento(vista, documento.isEmpty() ? QString() : otra);
+        if ((r.rechazo = noLeida()))
+            return r;
     }
     if (!existente.isEmpty()) {
         r.codigo = existente;
@@ -236,7 +244,10 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
                                 + QStringLiteral(" digitos de la estructura de cuentas: no se dio de alta"));
             return r;
         }
-        if (m_db.ExisteEnTabla(QStringLiteral("@Admin_MA_CUENTAS"), codigo, QStringLiteral("Codigo"))) {
+        const bool tomada = m_db.ExisteEnTabla(QStringLiteral("@Admin_MA_CUENTAS"), codigo, QStringLiteral("Codigo"));
+        if ((r.rechazo = noLeida()))
+            return r;
+        if (tomada) {
             r.rechazo = Rechazo(QStringLiteral("La cuenta ") + codigo + QStringLiteral(" ya existe: no se dio de alta"));
             return r;
         }
@@ -264,7 +275,10 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
         if (r.rechazo)
             return r;
 
-        if (!m_db.ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), codigo, QStringLiteral("Codigo"))) {
+        const bool conDetalles = m_db.ExisteEnTabla(QStringLiteral("MA_CUENTASADIC"), codigo, QStringLiteral("Codigo"));
+        if ((r.rechazo = noLeida()))
+            return r;
+        if (!conDetalles) {
             SentenciaSQL detalles = SentenciaSQL::Insertar(QStringLiteral("MA_CUENTASADIC"));
             for (const ColumnaDetalle& c : proveedor ? DetallesProveedor(codigo, datos, automatico, ajustes)
                                                      : DetallesCliente(codigo, datos, automatico, ajustes)) {

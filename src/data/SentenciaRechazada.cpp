@@ -2,6 +2,7 @@
 #include "DB_Dll.h"
 #include "TextoErrorBase.h"
 #include "TransaccionGuardada.h"
+#include "platform/ado/Enums.h"
 #include "platform/runtime/ErrorRunner.h"
 
 std::optional<ado::Error> PrimerError(const DB_Dll& db)
@@ -43,4 +44,17 @@ void ExigirAceptada(DB_Dll& db, TransaccionGuardada* transaccion, const Rechazo&
 {
     if (Rechazada(db, transaccion, forma))
         throw LeaveProcedure{};
+}
+
+std::optional<Rechazo> LecturaFallida(DB_Dll& db, TransaccionGuardada* transaccion, const Rechazo& forma, const ado::Recordset* rs)
+{
+    const std::optional<ado::Error> error = PrimerError(db);
+    if (!error && (!rs || rs->State() != ado::adStateClosed))
+        return std::nullopt;
+    if (transaccion)
+        transaccion->Deshacer();
+    Rechazo r = forma;
+    if (r.texto.isEmpty())
+        r.texto = error ? TextoErrorBase(*error) : QStringLiteral("No se pudo leer de la base de datos: no se grabo nada.");
+    return r;
 }

@@ -13,6 +13,7 @@
 //   runSteps(..., {[&] { db.EjecutaConsultaSQL(sql); ExigirAceptada(db, &transaccion); }, ...});
 #include "Rechazo.h"
 #include "platform/ado/Error.h"
+#include "platform/ado/Recordset.h"
 #include <QString>
 #include <optional>
 
@@ -39,3 +40,12 @@ bool Rechazada(DB_Dll& db, TransaccionGuardada* transaccion = nullptr, const Rec
 // The same as a step of a procedure: a refusal also leaves the procedure
 // (LeaveProcedure, ErrorRunner.h).
 void ExigirAceptada(DB_Dll& db, TransaccionGuardada* transaccion = nullptr, const Rechazo& forma = {});
+
+// After a read inside a transaction (AbrirRecordset into `rs`, or a lookup when
+// `rs` is not given): whether it failed, its recordset closed or the connection's
+// errors filled (the connection object has shown its error). A flow never takes a
+// failed read for "no row": `transaccion` (when given) is rolled back and the
+// refusal returned, `forma` with its own text when it has one, else the first
+// error's. nullopt when the read succeeded.
+std::optional<Rechazo> LecturaFallida(DB_Dll& db, TransaccionGuardada* transaccion, const Rechazo& forma = {},
+                                      const ado::Recordset* rs = nullptr);

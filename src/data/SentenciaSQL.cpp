@@ -66,6 +66,13 @@ void SentenciaSQL::agregarLiteral(DB_Dll& db, const Valor& v, QString& destino)
     }
 }
 
+SentenciaSQL& SentenciaSQL::porCadaFila(const QString& tabla, const QString& condicion)
+{
+    m_origen = tabla;
+    m_condicionOrigen = condicion;
+    return *this;
+}
+
 QString SentenciaSQL::sql(DB_Dll& db) const
 {
     QString texto;
@@ -83,6 +90,8 @@ void SentenciaSQL::agregarA(DB_Dll& db, QString& destino) const
         throw negar("sin columnas");
     if (m_verbo != Verbo::Insertar && m_condiciones.empty())
         throw negar("sin condicion");
+    if (!m_origen.isEmpty() && (m_verbo != Verbo::Insertar || !m_clave.isEmpty() || m_condicionOrigen.trimmed().isEmpty()))
+        throw negar("con filas de origen fuera de un INSERT simple");
     const Valor* clave = nullptr;
     if (!m_clave.isEmpty()) {
         for (const Valor& v : m_valores)
@@ -125,8 +134,15 @@ void SentenciaSQL::agregarA(DB_Dll& db, QString& destino) const
         destino += m_tabla;
         destino += QStringLiteral(" (");
         columnas(QLatin1StringView(","), [&](const Valor& v) { destino += v.campo; });
-        destino += clave ? QStringLiteral(") SELECT ") : QStringLiteral(") VALUES (");
+        destino += clave || !m_origen.isEmpty() ? QStringLiteral(") SELECT ") : QStringLiteral(") VALUES (");
         columnas(QLatin1StringView(","), [&](const Valor& v) { agregarLiteral(db, v, destino); });
+        if (!m_origen.isEmpty()) {
+            destino += QStringLiteral(" FROM ");
+            destino += m_origen;
+            destino += QStringLiteral(" WHERE ");
+            destino += m_condicionOrigen;
+            return;
+        }
         if (!clave) {
             destino += QLatin1Char(')');
             return;

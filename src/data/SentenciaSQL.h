@@ -48,6 +48,10 @@ public:
     // `campo` (one of its columns): INSERT ... SELECT ... WHERE NOT EXISTS, so a
     // second writer of the same key changes nothing (count the rows it changed).
     SentenciaSQL& siFalta(const QString& campo);
+    // An INSERT that writes its values once for every row of `tabla` meeting
+    // `condicion` (INSERT ... SELECT ... FROM tabla WHERE condicion): as many rows
+    // as the database holds when the statement runs, not as the caller counted.
+    SentenciaSQL& porCadaFila(const QString& tabla, const QString& condicion);
 
     QString sql(DB_Dll& db) const;
     // The same text appended to `destino`, for a batch written into one buffer.
@@ -70,4 +74,6 @@ private:
     std::vector<Valor> m_valores;
     std::vector<Valor> m_condiciones; // Literal: a condition as written
     QString m_clave;                  // siFalta's column
+    QString m_origen;                 // porCadaFila's table
+    QString m_condicionOrigen;        // ... and its condition
 };

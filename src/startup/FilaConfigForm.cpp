@@ -62,7 +62,12 @@ void ReemplazarConfigForm(DB_Dll& db, const QString& formulario, const QString& 
                  + db.SQLValue(c.nombre) + QLatin1Char(',') + db.SQLValue(c.propiedad) + QLatin1Char(',')
                  + db.SQLValue(c.datafield) + QLatin1Char(',') + db.SQLValue(fila.valor) + QLatin1Char(')'));
     }
-    transaccion.Confirmar();
+    // A refused commit (rolled back) is a failure as any refused statement is.
+    if (!transaccion.Confirmar()) {
+        const std::optional<ado::Error> error = PrimerError(db);
+        throw RuntimeError(error ? error->Number() : 0, error ? error->Description() : QStringLiteral("COMMIT"),
+                           QStringLiteral("GrabarConfigForm"));
+    }
 }
 
 } // namespace ModGlobal

@@ -1,7 +1,9 @@
 // Classification codes by description on a fresh demo database: found, made and
 // inserted, the numbering blocks, families, colours, sex letters.
 #include "ConexionDemo.h"
+#include "LecturaFallida.h"
 #include "TestDialogs.h"
+#include "data/TransaccionGuardada.h"
 #include "articles/CodigosClasificacion.h"
 #include <QSet>
 #include <gtest/gtest.h>
@@ -120,6 +122,49 @@ TEST_F(ElCodigo, ColoursAreSettingsRowsNumberedInTwentyFive)
     EXPECT_EQ(codigos.ElCodigo(QStringLiteral("Talle"), talle), QStringLiteral("1").rightJustified(25, QLatin1Char(' ')));
     QString vacio = QStringLiteral("  ");
     EXPECT_EQ(codigos.ElCodigo(QStringLiteral("Color"), vacio), QString());
+}
+
+// A read of the code's transaction that fails (a row another program stored past
+// the engine's cap) makes no code: the connection object shows its error, and
+// nothing of the save that asked for the code stays, neither the row a new code
+// would have taken nor what the save wrote before (its transaction is the one the
+// code joined).
+TEST_F(ElCodigo, AReadThatFailsMakesNoCodeAndKeepsNothingOfTheSave)
+{
+    const QChar sep(0xFF);
+    struct Caso {
+        const char* tabla;
+        QString descripcion;
+        const char* danada;    // the table whose read fails ...
+        const char* columna;   // ... at this column ...
+        const char* fila;      // ... of these rows
+        const char* filas;     // counts the table's rows (without reading the failing column)
+    };
+    const Caso casos[] = {
+        {"v_ta_rubros", QStringLiteral("OVINOS DE RAZA"), "V_TA_RUBROS", "Descripcion", "IdRubro = '   B'",
+         "SELECT COUNT(*) FROM V_TA_RUBROS"},
+        {"v_ta_familias", QStringLiteral("CARNE") + sep + QStringLiteral("ASADO"), "V_TA_FAMILIAS", "Descripcion",
+         "IdFamilia = 'NO'", "SELECT COUNT(*) FROM V_TA_FAMILIAS"},
+        {"Color", QStringLiteral("AZUL"), "TA_CONFIGURACION", "VALOR", "ID = (SELECT MIN(ID) FROM TA_CONFIGURACION)",
+         "SELECT COUNT(*) FROM TA_CONFIGURACION"},
+    };
+    const QString caja = QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas WHERE Descripcion = 'PRUEBA CODIGO'");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        ValorPasadoElTope(demo.base.file(), QString::fromLatin1(c.danada), QString::fromLatin1(c.columna),
+                          QString::fromLatin1(c.fila));
+        const QStringList antes = demo.Columna(QString::fromLatin1(c.filas));
+        TransaccionGuardada grabacion(db);
+        grabacion.Iniciar();
+        Ejecutar(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('  93', 'PRUEBA CODIGO')"));
+        dlg.expectMessage(ui::vbAbort, QStringLiteral("Attempting to grow LOB beyond maximum allowed size"));
+        QString descripcion = c.descripcion;
+        EXPECT_EQ(codigos.ElCodigo(QString::fromLatin1(c.tabla), descripcion), QString());
+        EXPECT_TRUE(dlg.allConsumed());
+        EXPECT_FALSE(grabacion.Confirmar());
+        EXPECT_EQ(demo.Columna(QString::fromLatin1(c.filas)), antes);
+        EXPECT_EQ(demo.Columna(caja).value(0), QStringLiteral("0"));
+    }
 }
 
 TEST_F(ElCodigo, TwoStationsCreatingAtOnceGetDistinctCodes)

@@ -4,6 +4,7 @@
 #include "GrabacionEnPrueba.h"
 #include "ConexionDemo.h"
 #include "ProcesosHijos.h"
+#include "LecturaFallida.h"
 #include "RechazoEnBase.h"
 #include "articles/ServiciosDelPrograma.h"
 #include "data/CarpetaPrograma.h"
@@ -232,6 +233,28 @@ TEST_F(GuardarArticulo, ValidatedNewArticleGetsUnitEquivalencesAndItsPriceRow)
               QStringList{"130"});
     EXPECT_EQ(Columna(QStringLiteral("SELECT Descripcion FROM V_MA_ARTICULOS WHERE IDARTICULO = '") + a + QStringLiteral("'")),
               QStringList{"CAJA DE PRUEBA"});
+}
+
+// A read of the save's transaction that fails (the unit equivalences other
+// articles share, one stored by another program past the engine's cap): the save
+// is refused with the read's error, and nothing of it stays.
+TEST_F(GuardarArticulo, AReadThatFailsLeavesNothingOfTheSave)
+{
+    ValorPasadoElTope(demo.base.file(), QStringLiteral("S_TA_EQUIV"), QStringLiteral("COEFICIENTE"),
+                      QStringLiteral("IDUNIDAD = '  CJ' AND PARATODOS = 1"));
+    DatosArticulo d = Nuevo(QStringLiteral("CAJA DE PRUEBA"));
+    d.IdArticulo = QStringLiteral("555");
+    d.IdUnidad = QStringLiteral("CJ");
+    d.ArticuloNuevo = true;
+    const ResultadoGrabacion r = Grabacion()->ActualizarDatos(d);
+    EXPECT_TRUE(Rechazada(r, "Attempting to grow LOB beyond maximum allowed size"));
+    const QString a = A25("555");
+    for (const char* tabla : {"V_MA_ARTICULOS", "V_MA_PRECIOS"})
+        EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE IDARTICULO = '%2'").arg(QLatin1String(tabla), a)),
+                  QStringList{"0"})
+            << tabla;
+    EXPECT_TRUE(replicadas.isEmpty());
+    EXPECT_FALSE(TransaccionGuardada::HayAbierta(db));
 }
 
 TEST_F(GuardarArticulo, ARefusedStatementLeavesNothingOfTheSave)

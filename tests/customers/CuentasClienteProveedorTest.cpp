@@ -2,6 +2,7 @@
 // title, the details rows by kind and mode, and the creation of an account or the
 // return of the one that already carries the tax id.
 #include "CuentasDemo.h"
+#include "LecturaFallida.h"
 #include "customers/CuentasClienteProveedor.h"
 #include "platform/ado/LockWait.h"
 #include "startup/Configuracion.h"
@@ -199,6 +200,27 @@ TEST_F(Cuentas, ARefusalLeavesNothingWrittenAndNamesWhy)
     ASSERT_TRUE(agotado.rechazo);
     EXPECT_TRUE(agotado.rechazo->texto.contains("1102020011000")) << agotado.rechazo->texto.toStdString();
     EXPECT_EQ(Cuentas_(), cuentasAntes + 1);
+}
+
+// The tax id's lookup inside the creation's transaction fails (a details row
+// another program stored past the engine's cap): the lookup's box tells it, the
+// account is refused with why, and nothing is written. A failed lookup is never
+// taken for "no account has it".
+TEST_F(Cuentas, ALookupThatFailsCreatesNothing)
+{
+    Cliente("C0012", "20222222223");
+    ValorPasadoElTope(conexion.base.file(), QStringLiteral("MA_CUENTASADIC"), QStringLiteral("NUMERO_DOCUMENTO"),
+                      QStringLiteral("Codigo = 'C0012'"));
+    const int cuentasAntes = Cuentas_();
+    const int detallesAntes = Detalles();
+    dialogos.expectMessage(ui::vbAbort, QStringLiteral("Attempting to grow LOB beyond maximum allowed size"));
+    const ResultadoCuenta r = cuentas.AgregarCliente({.CONTACTO = "NUEVO", .NUMERO_DOCUMENTO = "20333333334"}, false);
+    EXPECT_FALSE(r.creada);
+    EXPECT_EQ(r.codigo, "");
+    ASSERT_TRUE(r.rechazo);
+    EXPECT_EQ(r.rechazo->texto, QStringLiteral("No se pudieron leer las cuentas: la cuenta no se dio de alta."));
+    EXPECT_EQ(Cuentas_(), cuentasAntes);
+    EXPECT_EQ(Detalles(), detallesAntes);
 }
 
 TEST_F(Cuentas, ACodeIsReadUnderTheWriteLockSoTwoCreationsGetTwoCodes)

@@ -46,6 +46,12 @@ TEST_F(SentenciaSQLTest, EachVerbWritesItsStatementWithQuotedValues)
              .texto(QStringLiteral("Nombre"), Variant(QStringLiteral("O'NEIL")))
              .siFalta(QStringLiteral("id")),
          QStringLiteral("INSERT INTO T (Id,Nombre) SELECT 4,'O''NEIL' WHERE NOT EXISTS (SELECT 1 FROM T WHERE id = 4)")},
+        // Written once for every row of another table that meets the condition.
+        {SentenciaSQL::Insertar(QStringLiteral("T"))
+             .numero(QStringLiteral("Id"), Variant(4))
+             .literal(QStringLiteral("Total"), QStringLiteral("(SELECT COUNT(*) FROM P WHERE X = 1)"))
+             .porCadaFila(QStringLiteral("P"), QStringLiteral("X = 1")),
+         QStringLiteral("INSERT INTO T (Id,Total) SELECT 4,(SELECT COUNT(*) FROM P WHERE X = 1) FROM P WHERE X = 1")},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(c.sentencia.sql(db), c.esperado);
@@ -76,6 +82,9 @@ TEST_F(SentenciaSQLTest, RefusesStatementsThatWouldTouchEveryRowOrNoColumn)
         SentenciaSQL::Actualizar(QStringLiteral("T")).numero(QStringLiteral("A"), Variant(1)),
         SentenciaSQL::Borrar(QStringLiteral("T")),
         SentenciaSQL::Insertar(QStringLiteral("T")).numero(QStringLiteral("A"), Variant(1)).siFalta(QStringLiteral("Id")),
+        SentenciaSQL::Insertar(QStringLiteral("T")).numero(QStringLiteral("A"), Variant(1)).porCadaFila(QStringLiteral("P"), QString()),
+        SentenciaSQL::Actualizar(QStringLiteral("T")).numero(QStringLiteral("A"), Variant(1)).dondeNumero(QStringLiteral("Id"), Variant(1))
+            .porCadaFila(QStringLiteral("P"), QStringLiteral("X = 1")),
     };
     for (const SentenciaSQL& s : negadas) {
         try {

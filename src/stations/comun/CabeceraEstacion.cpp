@@ -4,6 +4,7 @@
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"
 #include "data/SentenciaSQL.h"
+#include "data/TextoErrorBase.h"
 #include "data/TransaccionGuardada.h"
 #include "data/UsuarioSesion.h"
 #include "platform/runtime/Numbers.h"
@@ -108,7 +109,15 @@ std::optional<qint64> CabeceraEstacion::CrearSiguiente(std::optional<Rechazo>& n
     transaccion.Iniciar();
     if ((no = RechazoDe(m_db, &transaccion)))
         return std::nullopt;
-    const qint64 numero = Mayor() + 1;
+    qint64 numero = 0;
+    try {
+        numero = Mayor() + 1;
+    } catch (const RuntimeError& e) {
+        // The highest number could not be read: no number is taken, nothing written.
+        transaccion.Deshacer();
+        no = Rechazo{TextoErrorBase(e), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso")};
+        return std::nullopt;
+    }
     if (esperada && *esperada != numero) {
         transaccion.Deshacer();
         no = Rechazo{QStringLiteral("La orden de produccion ") + QString::number(*esperada)

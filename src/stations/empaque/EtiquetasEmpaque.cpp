@@ -44,7 +44,7 @@ QString EtiquetasEmpaque::TextoEtiqueta(const QString& articulo, bool congelado,
     return texto.trimmed();
 }
 
-std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c) const
+std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c, int* etiquetas) const
 {
     const QString codigo = cortes::Codigo(c.corte);
     const QString n = QString::number(c.orden);
@@ -71,22 +71,38 @@ std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c) const
         if (auto r = negada())
             return r;
     }
+    // The listed pieces the order holds now, as the statements below find them:
+    // a piece another order took since the list was loaded is neither marked nor
+    // labelled.
+    const MarcasStock::Tabla tabla = c.ovino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida;
+    QString tomadas = MarcasStock::TomadaPor(DescripcionEstacion::Empaque(), tabla, n);
+    QStringList ids;
+    for (const qint64 id : c.piezas)
+        ids << QString::number(id);
+    tomadas += ids.isEmpty() ? QStringLiteral(" AND 1 = 0") : QStringLiteral(" AND ID IN (") + ids.join(u',') + u')';
     if (!c.ovino) {
-        const QString held = MarcasStock::TomadaPor(DescripcionEstacion::Empaque(), MarcasStock::Tabla::Salida, n);
         ado::Recordset rs;
-        m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ") + held, rs);
-        const QString actual = rs.State() != 0 && !rs.EOF_() ? gUtilidades().ValorATexto(rs.Fields(0).Value()) : QString();
+        m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ") + tomadas, rs);
+        // A list that could not be read is not written over: nothing of the run stays.
+        if (auto r = LecturaFallida(m_db, &transaccion,
+                                    Rechazo(QStringLiteral("No se pudo leer la lista de etiquetas de las piezas de la orden ") + n
+                                                + QStringLiteral(": no se grabo nada y no se imprime ninguna etiqueta."),
+                                            ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso")),
+                                    &rs))
+            return r;
+        const QString actual = !rs.EOF_() ? gUtilidades().ValorATexto(rs.Fields(0).Value()) : QString();
         m_db.CierraRecordset(rs);
         m_db.EjecutaConsultaSQL(SentenciaSQL::Actualizar(QStringLiteral("V_MV_TROPA_CUARTEODESP"))
                                     .numero(QStringLiteral("CONGELADO"), Variant(int(c.congelado)))
                                     .numero(QStringLiteral("ALVACIO"), Variant(int(c.alvacio)))
                                     .fecha(QStringLiteral("FechaEmpaque"), QDateTime::currentDateTime(), false)
                                     .texto(QStringLiteral("Etiquetas"), Variant(AgregarItem(actual, codigo)))
-                                    .donde(held)
+                                    .donde(tomadas)
                                     .sql(m_db));
         if (auto r = negada())
             return r;
     }
+    long escritas = 0;
     if (ordinario) {
         const QString tipo = QStringLiteral("EMPAQUE PRIMARIA");
         m_db.EjecutaConsultaSQL(SentenciaSQL::Borrar(QStringLiteral("V_MV_TROPA_AUX"))
@@ -96,27 +112,30 @@ std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c) const
                                     .sql(m_db));
         if (auto r = negada())
             return r;
-        const QString fila = SentenciaSQL::Insertar(QStringLiteral("V_MV_TROPA_AUX"))
-                                 .numero(QStringLiteral("idTropa"), Variant(*c.tropa))
-                                 .texto(QStringLiteral("usuario"), Variant(c.maquina + QStringLiteral("|") + m_usuario))
-                                 .texto(QStringLiteral("clasif4"), Variant(n))
-                                 .texto(QStringLiteral("clasif"), Variant(c.fecha.toString(QStringLiteral("yyyy-MM-dd"))))
-                                 .numero(QStringLiteral("col2"), Variant(int(c.alvacio)))
-                                 .numero(QStringLiteral("col3"), Variant(int(c.congelado)))
-                                 .texto(QStringLiteral("clasif2"), Variant(cortes::Descripcion(c.corte)))
-                                 .texto(QStringLiteral("Clasif3"), Variant(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
-                                 .numero(QStringLiteral("Pagina"), Variant(c.piezas))
-                                 .texto(QStringLiteral("Tipo"), Variant(tipo))
-                                 .sql(m_db);
-        // One batch for all the pieces' rows.
-        QStringList lote_filas;
-        for (int i = 0; i < c.piezas; ++i)
-            lote_filas << fila;
-        if (!lote_filas.isEmpty())
-            m_db.EjecutaConsultaSQL(lote_filas.join(QStringLiteral("\r\n")));
+        // One label row for every piece the order holds, in one statement.
+        const QString origen = MarcasStock::NombreTabla(tabla);
+        m_db.EjecutaConsultaSQL(SentenciaSQL::Insertar(QStringLiteral("V_MV_TROPA_AUX"))
+                                    .numero(QStringLiteral("idTropa"), Variant(*c.tropa))
+                                    .texto(QStringLiteral("usuario"), Variant(c.maquina + QStringLiteral("|") + m_usuario))
+                                    .texto(QStringLiteral("clasif4"), Variant(n))
+                                    .texto(QStringLiteral("clasif"), Variant(c.fecha.toString(QStringLiteral("yyyy-MM-dd"))))
+                                    .numero(QStringLiteral("col2"), Variant(int(c.alvacio)))
+                                    .numero(QStringLiteral("col3"), Variant(int(c.congelado)))
+                                    .texto(QStringLiteral("clasif2"), Variant(cortes::Descripcion(c.corte)))
+                                    .texto(QStringLiteral("Clasif3"), Variant(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))))
+                                    .literal(QStringLiteral("Pagina"),
+                                             QStringLiteral("(SELECT COUNT(*) FROM ") + origen + QStringLiteral(" WHERE ") + tomadas
+                                                 + QLatin1Char(')'))
+                                    .texto(QStringLiteral("Tipo"), Variant(tipo))
+                                    .porCadaFila(origen, tomadas)
+                                    .sql(m_db),
+                                &escritas);
         if (auto r = negada())
             return r;
     }
-    transaccion.Confirmar();
-    return negada();
+    if (!transaccion.Confirmar())
+        return RechazoDe(m_db).value_or(Rechazo(QStringLiteral("No se pudo confirmar la corrida de etiquetas: no se grabo nada.")));
+    if (etiquetas)
+        *etiquetas = int(std::max<long>(escritas, 0));
+    return std::nullopt;
 }

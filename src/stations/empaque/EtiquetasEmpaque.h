@@ -3,12 +3,13 @@
 // before anything is printed. In one transaction it closes the order with its cut
 // (creating a missing header first), marks the quartering pieces of a bovine
 // order as packed (frozen, vacuum, packing date, the label items printed), and
-// for an ordinary cut writes one label row per piece. Nothing is printed unless
-// it committed.
+// for an ordinary cut writes one label row per piece. A read that fails ends the
+// run with nothing written. Nothing is printed unless it committed.
 #include "data/Rechazo.h"
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class DB_Dll;
 
@@ -23,7 +24,7 @@ public:
         bool congelado = false;
         bool alvacio = false;
         QDate fecha;                 // the date field's day
-        int piezas = 0;              // the pieces listed for the order
+        std::vector<qint64> piezas;  // the pieces the screen lists (their rows' ID)
         QString maquina;             // the workstation's machine name
     };
 
@@ -38,7 +39,10 @@ public:
     static QString AgregarItem(const QString& lista, const QString& item);
 
     // The writes of the run; nullopt when committed, else the refusal (rolled back).
-    std::optional<Rechazo> Grabar(const Corrida& c) const;
+    // Only the listed pieces the order still holds when the run writes are marked,
+    // and an ordinary cut writes one label row for each (`etiquetas` receives how
+    // many): a piece another order took since the list was loaded is neither.
+    std::optional<Rechazo> Grabar(const Corrida& c, int* etiquetas = nullptr) const;
 
     // The label text of an ordinary cut: the article's short text, after its "/"
     // when vacuum-packed; its supplier code when frozen.

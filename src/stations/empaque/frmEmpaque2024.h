@@ -271,6 +271,8 @@ private:
     // the list's line of a piece of that table.
     MarcasStock::Tabla tablaDe(const QString& clave) const;
     QTreeWidgetItem* lineaDe(const QString& idStock, MarcasStock::Tabla tabla) const;
+    // The row identities of the pieces of `tabla` the list shows.
+    std::vector<qint64> piezasListadas(MarcasStock::Tabla tabla) const;
     // The piece key in the piece field checked: against the row read with the
     // order's other pieces while they are brought back, else read now.
     ValidacionPieza::Resultado validarClave(const QString& clave);

@@ -103,14 +103,19 @@ void frmEmpaque2024::CmdPrimario_Click()
     QDateTime fecha;
     parseDate(campo(QStringLiteral("FECHA"))->text(), &fecha);
     corrida.fecha = fecha.date();
-    corrida.piezas = piezas;
+    corrida.piezas = piezasListadas(EsOvino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida);
     corrida.maquina = gEntorno().NombreMaquina();
-    if (const std::optional<Rechazo> aviso = etiquetas.Grabar(corrida)) {
+    int filas = 0;
+    if (const std::optional<Rechazo> aviso = etiquetas.Grabar(corrida, &filas)) {
         aviso->Mostrar();
         return;
     }
     // The order is closed now: the screen shows it as any finished order, at once.
     MostrarFinalizada(orden().Cabeceras().Leer(*n).finalizacion);
+    // A weight shown for the finished order (read, typed or taken from its grid)
+    // belongs to no box of it.
+    txtfields[2]->clear();
+    m_pesoCopiado = false;
 
     const QString orden = QString::number(*n);
     const QString seleccion =
@@ -131,7 +136,7 @@ void frmEmpaque2024::CmdPrimario_Click()
         plantillas = {QStringLiteral("V_MV_ETIQUETA_EMPAQUEPRI_COC.RPT"), QStringLiteral("V_MV_ETIQUETA_EMPAQUEPRI_COD.RPT"),
                       QStringLiteral("V_MV_ETIQUETA_EMPAQUEPRI_COT.RPT")};
     } else {
-        TxtCopias->setText(QString::number(piezas));
+        TxtCopias->setText(QString::number(filas));
         nombre = QStringLiteral("NOMBREREP=") + entreComillas(cortes::Descripcion(corte));
         titular = QStringLiteral("TITULARCUIT=")
                   + entreComillas(etiquetas.TextoEtiqueta(codigo, corrida.congelado, corrida.alvacio));

@@ -111,6 +111,19 @@ QTreeWidgetItem* frmEmpaque2024::lineaDe(const QString& idStock, MarcasStock::Ta
     return m_lineas.value(claveLinea(idStock, tabla));
 }
 
+std::vector<qint64> frmEmpaque2024::piezasListadas(MarcasStock::Tabla tabla) const
+{
+    std::vector<qint64> ids;
+    ids.reserve(size_t(ListVTropas->topLevelItemCount()));
+    for (int i = 0; i < ListVTropas->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* linea = ListVTropas->topLevelItem(i);
+        qint64 id = 0;
+        if (linea->data(0, kRolTabla).toInt() == int(tabla) && parseWholeNumber(linea->text(kColIdStock), &id) && id > 0)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
 void frmEmpaque2024::InicializaListV()
 {
     ListVTropas->clear();

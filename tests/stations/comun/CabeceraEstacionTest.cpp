@@ -4,7 +4,9 @@
 // The demo: quartering runs 1 (finished) and 2 (open, with output pieces 9 to
 // 13); packing order 1 (open, with boxes 1 and 2 and output pieces 2 and 4).
 #include "ConexionDemo.h"
+#include "LecturaFallida.h"
 #include "TestDialogs.h"
+#include "data/TransaccionGuardada.h"
 #include "stations/comun/CabeceraEstacion.h"
 #include <gtest/gtest.h>
 
@@ -97,6 +99,22 @@ TEST_P(Cabeceras, SoloUnaCorridaAbiertaTomaPiezas)
     EXPECT_EQ(c.ExigirSinFinalizar(e.mayor), std::optional<Rechazo>(CabeceraEstacion::AvisoFinalizada(e.mayor)));
     EXPECT_EQ(c.ExigirSinFinalizar(e.mayor + 1), std::nullopt);
     EXPECT_EQ(c.ExigirSinFinalizar(77), std::nullopt);
+}
+
+// The highest number cannot be read (the headers' key damaged on the disk): no
+// number is taken, the refusal says why, and the transaction is over.
+TEST_P(Cabeceras, SinLeerElMayorNoSeCreaNingunaYSeDicePorQue)
+{
+    const Estacion& e = GetParam();
+    LiberarGDB();
+    DanarPagina(demo.base.file(), QStringLiteral("sqlite_autoindex_%1_1").arg(e.tablas.cabecera));
+    ASSERT_TRUE(AbrirGDB(demo.base.name()).gOpenFlag);
+    std::optional<Rechazo> no;
+    EXPECT_FALSE(cabeceras().CrearSiguiente(no));
+    ASSERT_TRUE(no);
+    EXPECT_TRUE(no->texto.contains(QStringLiteral("is damaged"))) << no->texto.toStdString();
+    EXPECT_FALSE(TransaccionGuardada::HayAbierta(gDB()));
+    EXPECT_EQ(gDB().gCnn.knownTranCount().value_or(0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(AmbasEstaciones, Cabeceras,

@@ -1,6 +1,7 @@
 // Packing labels and sheets as printed: without a printer every print becomes a
 // PDF, read back with pdftotext and zbarimg.
 #include "EmpaqueEnPrueba.h"
+#include "LecturaFallida.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -123,6 +124,56 @@ TEST_F(ImpresionEmpaque, AnOrdinaryCutWritesOneRowPerPieceAndMarksThePieces)
     EXPECT_EQ(etiquetas.count(QStringLiteral("NALGA D'ORO")), 2) << etiquetas.toStdString();
     // The work day prints day first, as on every other label.
     EXPECT_EQ(etiquetas.count(QStringLiteral("Elaborado ") + campo(4)->text()), 2) << etiquetas.toStdString();
+}
+
+// The run labels the pieces the order holds when it writes: a listed piece another
+// order took since the load is neither marked nor labelled. At its end the weight
+// field is empty: a weight shown for the finished order (here one taken from its
+// grid) belongs to no box of it.
+TEST_F(ImpresionEmpaque, TheRunLabelsOnlyThePiecesTheOrderStillHoldsAndEmptiesTheWeight)
+{
+    frmEmpaque2024& p = abrir();
+    ASSERT_EQ(p.TxtTotal->text(), QStringLiteral("2"));
+    clic(1); // the grid's box: its weight into the weight field
+    ASSERT_FALSE(campo(2)->text().trimmed().isEmpty());
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '7' WHERE ID = 4"));
+    elegirCorte(QStringLiteral("20101"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("-CONFIRMA ? "));
+    p.CmdPrimario->click();
+    EXPECT_TRUE(p.LblFinalizada->isVisible());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_AUX WHERE Tipo = 'EMPAQUE PRIMARIA' AND clasif4 = '1'")), 1);
+    EXPECT_EQ(texto(QStringLiteral("SELECT Pagina FROM V_MV_TROPA_AUX WHERE Tipo = 'EMPAQUE PRIMARIA' AND clasif4 = '1'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ID = 2")), QStringLiteral("20101"));
+    EXPECT_TRUE(valor(QStringLiteral("SELECT Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ID = 4")).isNull());
+    EXPECT_EQ(p.TxtCopias->text(), QStringLiteral("1"));
+    ASSERT_EQ(pdfs().size(), 1);
+    EXPECT_EQ(textoPdf(pdf(0)).count(QStringLiteral("Orden de empaque")), 1);
+    EXPECT_TRUE(campo(2)->text().trimmed().isEmpty()) << campo(2)->text().toStdString();
+}
+
+// A read inside the run's transaction that fails (the pieces' label list, stored
+// by another program longer than the engine reads) ends the run: the connection
+// object shows its error, the run says that nothing was recorded, and nothing of
+// it stays (the order open, its pieces and their list as they were, no label
+// row); nothing prints.
+TEST_F(ImpresionEmpaque, ARunWhoseReadFailsKeepsNothing)
+{
+    frmEmpaque2024& p = abrir();
+    ValorPasadoElTope(db.file(), QStringLiteral("V_MV_TROPA_CUARTEODESP"), QStringLiteral("Etiquetas"), QStringLiteral("ID IN (2, 4)"));
+    elegirCorte(QStringLiteral("20101"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral("-CONFIRMA ? "));
+    dialogos.expectMessage(ui::vbAbort, QStringLiteral("Attempting to grow LOB beyond maximum allowed size"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("No se pudo leer la lista de etiquetas de las piezas de la orden 1: no se grabo nada"));
+    p.CmdPrimario->click();
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_TRUE(valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 1")).isNull());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE ID IN (2, 4) AND length(Etiquetas) > 67108864 "
+                                    "AND FechaEmpaque IS NULL")),
+              2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_AUX")), 0);
+    EXPECT_FALSE(p.LblFinalizada->isVisible());
+    EXPECT_TRUE(pdfs().isEmpty());
 }
 
 // The label run closes the order: the screen shows it finished as a loaded
