@@ -1,21 +1,48 @@
 #pragma once
 // What the operator reads of a statement the database refused or could not run:
 // the server's own description, except where the program says it in its own
-// language. A statement that waited for another program's write lock until its
-// time ran out (the server's 1222; a thrown failure with the time-out number)
-// reads kBaseOcupada, whichever engine or driver gave the English text.
+// language, which is what the operator sees on either route (the embedded engine
+// or a driver), whichever English text the engine or driver gave:
+//  - a statement that waited for another program's write lock until its time ran
+//    out (the server's 1222; a thrown failure with the time-out number and the
+//    lock's text) reads kBaseOcupada;
+//  - a statement the command time-out stopped ("Query timeout expired") reads
+//    kTiempoAgotado: the database did not answer in time, no other program is
+//    blamed;
+//  - a change refused because the database is read-only (3906) reads
+//    kSoloLectura, which says whom to call;
+//  - a change of a table that is a view in this database (4406) says so;
+//  - a statement of a transaction the database has already rolled back (3930)
+//    reads kTransaccionDeshecha.
 #include "platform/ado/Error.h"
 #include "platform/runtime/RuntimeError.h"
 #include <QString>
 
 inline const QString kBaseOcupada =
     QStringLiteral("Se agoto el tiempo de espera: la base de datos esta en uso por otro programa. Intente nuevamente.");
+inline const QString kTiempoAgotado =
+    QStringLiteral("La base de datos no termino la operacion en el tiempo de espera de la conexion: se detuvo sin "
+                   "completarse. Intente nuevamente; si vuelve a ocurrir, avise al administrador del sistema.");
+inline const QString kSoloLectura =
+    QStringLiteral("La base de datos es de solo lectura (el archivo o su carpeta no admiten cambios): se puede consultar, "
+                   "pero no se graba nada. Avise al administrador del sistema para que habilite la escritura.");
+inline const QString kTransaccionDeshecha =
+    QStringLiteral("La base de datos deshizo la operacion cuando fallo una de sus sentencias: no se grabo nada de ella. "
+                   "Intente nuevamente.");
 
 // What a statement inside a transaction reads when the link to the database was
 // lost during that transaction: the server dropped the transaction with the link.
 inline const QString kTransaccionPerdida =
     QStringLiteral("Se perdio la conexion con la base de datos durante la operacion: no se grabo nada de ella. "
                    "Intente nuevamente; si la conexion no vuelve, avise al administrador del sistema.");
+
+// The one notice of a database opened for reading only, named `base`.
+inline QString AvisoSoloLectura(const QString& base)
+{
+    return QStringLiteral("La base de datos ") + base
+           + QStringLiteral(" se abrio solo para consulta: el archivo o su carpeta no admiten cambios. Se puede consultar, "
+                            "pero no se graba nada. Avise al administrador del sistema para que habilite la escritura.");
+}
 
 QString TextoErrorBase(const ado::Error& error);
 QString TextoErrorBase(const RuntimeError& error);

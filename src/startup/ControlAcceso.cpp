@@ -85,7 +85,10 @@ void ControlAcceso(const QString& programa)
                     db.CierraRecordset(rs);
             },
             [&] {
-                if (!registrar || ejecutable.compare(QLatin1String("LANZADOR"), Qt::CaseInsensitive) == 0)
+                // A database opened for reading only takes no access row (the
+                // start-up has said it is read-only).
+                if (!registrar || ejecutable.compare(QLatin1String("LANZADOR"), Qt::CaseInsensitive) == 0
+                    || db.gCnn.isReadOnly())
                     throw LeaveProcedure{};
             },
             [&] {

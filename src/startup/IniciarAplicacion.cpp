@@ -14,6 +14,7 @@
 #include "ValidacionUsuario.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
+#include "data/TextoErrorBase.h"
 #include "data/FinPrograma.h"
 #include "data/GlobalesSesion.h"
 #include "data/ModGlobal_Datos.h"
@@ -142,6 +143,10 @@ void conectar(const Arranque& a, QString& CadenaConexion, long CursorLocation)
     ConectarEstadisticas();
     db.gCnn.setCommandTimeout(gTimeOut);
     db.gCnn.setIsolationLevel(256); // read uncommitted
+    // A database opened for reading only is said once, here: the station shows
+    // it, and every change it is asked for is refused saying why.
+    if (db.gCnn.isReadOnly())
+        ui::MsgBox(AvisoSoloLectura(db.gDBName), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
 }
 
 // The tables the start-up reads and writes. A database without one of them is

@@ -7,7 +7,10 @@
 #include "data/TransaccionGuardada.h"
 #include "platform/ado/KeptErrors.h"
 #include "platform/runtime/ErrorRunner.h"
+#include "platform/ado/sqlite/TextFold.h"
+#include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -133,6 +136,43 @@ TEST_F(SentenciaRechazadaTest, ALockTimeOutReadsInTheProgramsLanguage)
         db.TratamientoErrores(e, 18, QStringLiteral("PRUEBA"));
     }
     otra.RollbackTrans();
+    EXPECT_TRUE(Cajas().isEmpty());
+}
+
+// A statement stopped by the command time-out, and a change of a table another
+// program turned into a view: each reads as what it is, in the program's
+// language, in the refusal and in the error dialog alike (never "in use by
+// another program", never the engine's English).
+TEST_F(SentenciaRechazadaTest, AStoppedOrRefusedStatementReadsAsWhatItIs)
+{
+    db.gCnn.setCommandTimeout(1);
+    const QString sinFin = QStringLiteral("WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT COUNT(*) FROM c "
+                                          "OPTION (MAXRECURSION 0)");
+    db.EjecutaConsultaSQL(sinFin);
+    std::optional<Rechazo> r = RechazoDe(db);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->texto, kTiempoAgotado);
+    dlg.expectMessage(ui::vbAbort, kTiempoAgotado);
+    ado::Recordset rs;
+    db.AbrirRecordset(sinFin, rs);
+    db.gCnn.setCommandTimeout(30);
+
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(demo.base.file()).constData(), &raw), SQLITE_OK);
+        ado::sqlite::registerCollation(raw);
+        EXPECT_EQ(sqlite3_exec(raw, "ALTER TABLE V_TA_Cajas RENAME TO V_TA_Cajas_Datos; "
+                                    "CREATE VIEW V_TA_Cajas AS SELECT * FROM V_TA_Cajas_Datos",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    Insertar("P8");
+    r = RechazoDe(db);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->texto, QStringLiteral("V_TA_Cajas es una vista en esta base de datos, no una tabla: no admite cambios. "
+                                       "Avise al administrador del sistema."));
     EXPECT_TRUE(Cajas().isEmpty());
 }
 

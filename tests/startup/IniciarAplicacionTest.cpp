@@ -18,6 +18,8 @@
 #include "data/DB_Dll.h"
 #include "data/FinPrograma.h"
 #include "data/GlobalesSesion.h"
+#include "data/SentenciaRechazada.h"
+#include "data/TextoErrorBase.h"
 #include "platform/suite/ArchivoIni.h"
 #include "platform/suite/EntornoSistema.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -341,6 +343,36 @@ TEST_F(IniciarAplicacion, SinConexionTerminaConUnMensaje)
     dialogos.expectMessage(ui::vbOK, "No se pudo abrir la conexion");
     EXPECT_TRUE(iniciar("@Server=(local);@DbName=no_existe;@Usuario=operador;@Password=operador;"));
     EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+// A database that only takes reading (its file marked read-only, or its folder:
+// a share, a stick, a backup) opens for reading with one notice that says so and
+// whom to call; the start-up writes nothing into it (no access row), and a change
+// asked of it afterwards is refused saying why.
+TEST_F(IniciarAplicacion, UnaBaseDeSoloLecturaSeAbreConUnSoloAviso)
+{
+    const QFileInfo archivo(demo->file());
+    for (const QString& marcado : {archivo.absoluteFilePath(), archivo.absolutePath()}) {
+        SCOPED_TRACE(marcado.toStdString());
+        const QFile::Permissions antes = QFile::permissions(marcado);
+        ASSERT_TRUE(QFile::setPermissions(marcado, antes & ~(QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther | QFile::WriteUser)));
+        struct Devolver {
+            QString ruta;
+            QFile::Permissions permisos;
+            ~Devolver() { QFile::setPermissions(ruta, permisos); }
+        } devolver{marcado, antes};
+        TestDialogs dialogos;
+        dialogos.expectMessage(ui::vbOK, AvisoSoloLectura(QStringLiteral("demo")));
+        ASSERT_FALSE(iniciar(kParametros.arg("operador")));
+        EXPECT_EQ(dialogos.shown().size(), 1u);
+        EXPECT_TRUE(gDB().gCnn.isReadOnly());
+        EXPECT_EQ(contar("SELECT COUNT(*) FROM Control_Acceso"), 0);
+        gDB().EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('  94', 'PRUEBA')"));
+        const std::optional<Rechazo> r = RechazoDe(gDB());
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->texto, kSoloLectura);
+        LiberarGDB();
+    }
 }
 
 TEST_F(IniciarAplicacion, UnaBaseQueNoEsDeLaEstacionDaUnSoloMensaje)

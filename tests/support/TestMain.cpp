@@ -2,6 +2,7 @@
 // the whole binary (a widgets application for screen tests, a core one
 // otherwise), then GoogleTest, and the exit code ctest judges the run by.
 #include "MotivosDeSalto.h"
+#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -51,6 +52,11 @@ void carpetasDeLaPrueba(const QTemporaryDir& carpeta)
     apuntar({"STATION_DATA_DIR"}, "datos");
     apuntar({"STATION_OUTPUT_DIR"}, "salida");
     qputenv(kCarpetaDelPadre, QFile::encodeName(carpeta.path()));
+    // The program loads the dialect library from beside itself or from its
+    // setting; a test program is not beside it, so the setting names the one the
+    // build made (the test's own setting stands).
+    if (qEnvironmentVariableIsEmpty("STATION_SQLSRV_EXTENSION"))
+        qputenv("STATION_SQLSRV_EXTENSION", QFile::encodeName(QDir(testpaths::buildDir()).filePath(QStringLiteral("bin/libstation_sqlsrv.so"))));
 }
 
 // Why a skipped case skipped: the text given to GTEST_SKIP(), empty when GoogleTest

@@ -102,6 +102,9 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual bool embedded() const { return false; } // the embedded engine serves the connection
+    // The database was opened for reading only (a read-only file or folder): every
+    // change is refused.
+    virtual bool readOnly() const { return false; }
 
     virtual void open(const ConnectionOptions& options, int connectionTimeoutSeconds) = 0;
     virtual void close() = 0;

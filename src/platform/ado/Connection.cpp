@@ -202,6 +202,8 @@ void Connection::setIsolationLevel(long level) { m_state->isolationLevel = level
 
 bool Connection::isEmbedded() const { return m_state->open && m_state->embedded; }
 
+bool Connection::isReadOnly() const { return m_state->open && m_state->backend && m_state->backend->readOnly(); }
+
 std::optional<long> Connection::knownTranCount() const
 {
     const ConnectionState& s = *m_state;

@@ -97,6 +97,9 @@ public:
 
     // True when the embedded engine serves this connection.
     bool isEmbedded() const;
+    // True when the database was opened for reading only (its file or folder is
+    // read-only): queries work, every change is refused with the server's 3906.
+    bool isReadOnly() const;
 
     // The nesting level "SELECT @@TRANCOUNT" would give, without sending it, where
     // that needs no server: the embedded engine keeps the count itself, and a closed

@@ -119,8 +119,10 @@ void frmCuartDesp::CmdOtro_Click()
                 m_unionRechazada = true;
                 return;
             }
-            // The line only appears once the stock row carries the run.
-            if (!MarcaTropaStock())
+            // The line only appears once the stock row carries the run; a piece
+            // the run holds already, brought back from a database opened for
+            // reading only, is listed as read (it cannot be stamped again).
+            if (!(m_reproduciendo && gDB().gCnn.isReadOnly()) && !MarcaTropaStock())
                 return;
             auto* linea = new QTreeWidgetItem(ListVTropas);
             const QString textos[] = {lbltropa->text(), lblplanilla->text(), lblSecuencia->text(), lblLado->text(),

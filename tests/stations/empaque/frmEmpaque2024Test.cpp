@@ -787,6 +787,10 @@ struct CasoCarga {
     bool finalizada;
     const char* lote;                    // the lot field after the load: the first piece shown's
     std::vector<const char*> mensajes;   // the boxes the load shows
+    // The ovine order's first half keeps its slaughter-list row (as usual): the
+    // first row read carries the slaughter-list values; the pieces listed then.
+    bool primeraConRomaneo = false;
+    const char* total = nullptr;
 };
 
 void PrintTo(const CasoCarga& c, std::ostream* os)
@@ -806,7 +810,8 @@ protected:
         ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '1', TC = 'EMP' WHERE ID = 9"));
         ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE_CAB (IDPREPARACION, FECHA_INICIO, USUARIO, CONTROLADOPOR) "
                                 "VALUES (12, '2025-03-06 08:00:00', 'operador', 'EMPAQUE')"));
-        ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET SECUENCIA = 99 WHERE ID = 5"));
+        if (!GetParam().primeraConRomaneo)
+            ejecutar(QStringLiteral("UPDATE V_MV_TROPA_STOCK SET SECUENCIA = 99 WHERE ID = 5"));
         ejecutar(QStringLiteral("UPDATE v_mv_tropa_romaneo SET kgd = NULL WHERE ID = 104"));
         for (const char* marca : {"5, 0", "7, 145.8", "44, 129.3", "81, 11.5", "82, 0"}) {
             const QStringList v = QString::fromLatin1(marca).split(QStringLiteral(", "));
@@ -914,7 +919,7 @@ TEST_P(CargaDeOrden, ListingPiecesAsReadEndsAsLoadingThemOneByOne)
     // The label run right after the load writes the lot on show into its label rows.
     if (QString::fromLatin1(c.modo).isEmpty() && !c.finalizada) {
         // An ordinary cut, an article typed by its description: one label row per piece.
-        ASSERT_EQ(p.TxtTotal->text(), c.ovina ? QStringLiteral("3") : QStringLiteral("2"));
+        ASSERT_EQ(p.TxtTotal->text(), c.total ? QString::fromLatin1(c.total) : c.ovina ? QStringLiteral("3") : QStringLiteral("2"));
         p.cmbCortes->setEditText(QStringLiteral("NALGA"));
         dialogos.expectMessage(ui::vbYes, QStringLiteral("-CONFIRMA ? "));
         p.CmdPrimario->click();
@@ -939,7 +944,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoCarga{"OvinaAbierta", "", true, false, "1002", kRechazosOvinos},
                       CasoCarga{"OvinaFinalizada", "", true, true, "1002", kRechazosOvinos},
                       CasoCarga{"OvinaSecundaria", "S", true, false, "1002", kRechazosOvinos},
-                      CasoCarga{"OvinaEdicion", "Edita", true, false, "", {}}),
+                      CasoCarga{"OvinaEdicion", "Edita", true, false, "", {}},
+                      CasoCarga{"OvinaPrimeraConRomaneo", "", true, false, "1001", {"Null"}, true, "4"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

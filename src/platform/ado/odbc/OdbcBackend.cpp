@@ -184,7 +184,8 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
     // A file marked read-only is only read, as the embedded engine reads it
     // (sqlite/DatabaseFile.h): the driver opens it for writing wherever the
     // account may write anything.
-    if (!m_standInFile.isEmpty() && sqlite::readOnlyFile(m_standInFile))
+    m_readOnly = !m_standInFile.isEmpty() && sqlite::readOnlyFile(m_standInFile);
+    if (m_readOnly)
         runPlain(QStringLiteral("PRAGMA query_only = 1"));
     // A file found damaged before (through this name or another, by either route)
     // is asked again: repaired or replaced by a sound one, it is written again.
@@ -226,6 +227,7 @@ void OdbcBackend::close()
     m_tranCount = 0;
     m_transactionLost.clear();
     m_damaged = false;
+    m_readOnly = false;
     m_dialect = Dialect::Other;
     m_name.clear();
     m_driver.clear();

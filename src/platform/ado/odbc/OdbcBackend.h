@@ -40,6 +40,7 @@ public:
     void setCommandTimeout(int seconds) override;
     void commandStarts() override;
     void commandEnds() override { m_limits.commandEnds(); }
+    bool readOnly() const override { return m_readOnly; }
 
     detail::ExecResult execute(const QString& sql) override;
     long beginTrans() override;
@@ -142,6 +143,7 @@ private:
     long m_tranCount = 0;
     QString m_transactionLost; // why the engine rolled back the program's transaction; empty: it did not
     bool m_damaged = false;    // the stand-in's file was found damaged: no commit writes into it
+    bool m_readOnly = false;   // the stand-in's file is only read (sqlite/DatabaseFile.h)
     IdentityMemo m_identity; // SQL Server: the last insert batch's SCOPE_IDENTITY()
     SchemaWatch m_schemaWatch{m_link}; // the stand-in's queries described from the schema as it is
     qint64 m_tablesVersion = -1;       // the schema version m_tables was last checked against by a query

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace ado::odbc {
 
@@ -127,6 +128,16 @@ QString oracleString(const detail::ConnectionOptions& o)
 QString standInString(const QString& databaseFile, int busyTimeoutMs)
 {
     const QString driver = setting("STATION_SQLITE_ODBC_DRIVER", QStringLiteral("SQLite3"));
+    // A file in a folder that takes no file (a share, a stick, a backup) cannot
+    // have the journal files beside it: nobody writes there, so it is read as a
+    // file that does not change, as the embedded engine reads it.
+    const QFileInfo carpeta(QFileInfo(databaseFile).absolutePath());
+    if (carpeta.exists() && !carpeta.isWritable())
+        return plain(QStringLiteral("Driver"), driver, QStringLiteral("The driver setting"))
+            + plain(QStringLiteral("Database"), QString::fromLatin1(QUrl::fromLocalFile(databaseFile).toEncoded()) + QStringLiteral("?immutable=1"),
+                    QStringLiteral("The database file"))
+            + QStringLiteral("NoCreat=1;FKSupport=1;")
+            + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("The dialect extension file"), true);
     return plain(QStringLiteral("Driver"), driver, QStringLiteral("The driver setting"))
         + plain(QStringLiteral("Database"), databaseFile, QStringLiteral("The database file"))
         // The file must exist (never made here); the engine's durability and
@@ -199,15 +210,13 @@ QString dialectExtensionFile()
     const QString configured = setting("STATION_SQLSRV_EXTENSION");
     if (!configured.isEmpty())
         return configured;
-    QStringList candidates;
-    if (QCoreApplication::instance())
-        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kExtensionName));
-#ifdef STATION_SQLSRV_EXTENSION_BUILT
-    candidates << QStringLiteral(STATION_SQLSRV_EXTENSION_BUILT);
-#endif
-    for (const QString& c : candidates)
-        if (QFileInfo(c).isFile())
-            return c;
+    // Beside the program only: never from a folder compiled into it (the build's,
+    // which on a station anyone may create).
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kExtensionName));
+        if (QFileInfo(beside).isFile())
+            return beside;
+    }
     refuse(QStringLiteral("The dialect extension %1 was not found beside the program; set STATION_SQLSRV_EXTENSION "
                           "to its file.").arg(QLatin1String(kExtensionName)));
 }

@@ -8,8 +8,8 @@
 //   STATION_ODBC_SQLITE            "1": server "(local)" databases go through the
 //                                  SQLite ODBC driver instead of the embedded engine
 //   STATION_SQLITE_ODBC_DRIVER     the SQLite ODBC driver               (default "SQLite3")
-//   STATION_SQLSRV_EXTENSION       the dialect extension's file         (default: found
-//                                  beside the program, else where the build made it)
+//   STATION_SQLSRV_EXTENSION       the dialect extension's file         (default: the
+//                                  one beside the program; nowhere else)
 //
 // Values from the station's settings and login (server, database, user, password)
 // are written in braces, so a ";" in them cannot end the item and add keywords.

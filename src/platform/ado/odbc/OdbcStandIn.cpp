@@ -389,8 +389,10 @@ detail::RowSet OdbcBackend::standInRows(const RawRows& raw, const QString& sql)
         col.name = d.name;
         QString declared;
         // The driver names a column by its label, not by the table's column it
-        // comes from: a renamed column ("SELECT A AS B") is read as computed and is
-        // never written back.
+        // comes from: a renamed column ("SELECT A AS B") is never written back. Its
+        // values are read as its declaration says (the driver's type name is the
+        // table column's declared type), as the engine reads them, never as the
+        // driver typed the column from its first row.
         if (!d.baseTable.isEmpty() && !d.baseColumn.isEmpty()) {
             const TableFacts& facts = tableFacts(d.baseTable);
             declared = facts.declared.value(d.baseColumn.toLower());
@@ -399,6 +401,8 @@ detail::RowSet OdbcBackend::standInRows(const RawRows& raw, const QString& sql)
                 col.baseColumn = d.baseColumn;
                 col.key = facts.keys.contains(d.baseColumn.toLower());
                 col.autoIncrement = d.autoIncrement;
+            } else {
+                declared = d.typeName;
             }
         }
         const sqlite::DeclaredType dt = sqlite::declaredType(declared);

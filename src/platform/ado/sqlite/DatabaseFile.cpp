@@ -112,9 +112,11 @@ QString existingDatabaseFile(const QString& databaseName)
 bool readOnlyFile(const QString& file)
 {
     const QFileInfo info(file);
+    const QFileInfo folder(info.absolutePath());
     // The mode bits alone (the "user" permission is what this account may do).
     constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return info.isFile() && (!info.isWritable() || !(info.permissions() & anyWrite));
+    const auto readOnly = [&](const QFileInfo& i) { return !i.isWritable() || !(i.permissions() & anyWrite); };
+    return info.isFile() && (readOnly(info) || readOnly(folder));
 }
 
 } // namespace ado::sqlite

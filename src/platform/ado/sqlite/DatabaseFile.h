@@ -21,9 +21,10 @@ QString existingDatabaseFile(const QString& databaseName);
 
 // A database file the program only reads: one this account cannot write, or one
 // whose permissions let nobody write it (marked read-only, which an account that
-// may write anything would otherwise ignore). Such a file is opened for reading:
-// queries work, every change is refused with the server's "read-only" error
-// (3906).
+// may write anything would otherwise ignore), or one in such a folder (a share, a
+// stick, a backup: the engine writes its journal beside the file). Such a file is
+// opened for reading: queries work, every change is refused with the server's
+// "read-only" error (3906).
 bool readOnlyFile(const QString& file);
 
 } // namespace ado::sqlite

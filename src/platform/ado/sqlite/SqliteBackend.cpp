@@ -12,6 +12,7 @@
 #include "platform/ado/SchemaLists.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 #include <QVarLengthArray>
 #include <cstring>
 
@@ -160,13 +161,26 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     // journal mode is left as it is.
     const bool empty = QFileInfo(file).size() == 0;
     const bool readOnly = empty || readOnlyFile(file);
-    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db,
-                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db,
+                             (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     auto failOpen = [&](const QString& reason, const QString& jetState) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw ProviderFailure(databaseOpenError(localFile ? file : m_name, reason, localFile, jetState));
     };
+    // A file the station used is in WAL mode: reading it needs the shared-memory
+    // file beside it, which a read-only folder (a share, a stick, a backup) cannot
+    // take. Nobody writes there, so it is read as a file that does not change.
+    if (rc == SQLITE_OK && readOnly
+        && sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int primary = sqlite3_extended_errcode(m_db) & 0xff;
+        if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            const QByteArray uri = QUrl::fromLocalFile(file).toEncoded() + "?immutable=1";
+            rc = sqlite3_open_v2(uri.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        }
+    }
     if (rc != SQLITE_OK)
         failOpen(QStringLiteral("the file %1 cannot be opened: %2").arg(file, QString::fromUtf8(sqlite3_errstr(rc))),
                  QStringLiteral("3051"));

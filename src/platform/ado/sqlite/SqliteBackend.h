@@ -29,6 +29,7 @@ public:
     explicit SqliteBackend(bool keepStatements = true) : m_keepStatements(keepStatements) {}
     ~SqliteBackend() override;
     bool embedded() const override { return true; }
+    bool readOnly() const override { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
 
     void open(const detail::ConnectionOptions& options, int connectionTimeoutSeconds) override;
     void close() override;

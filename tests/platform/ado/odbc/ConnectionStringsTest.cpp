@@ -182,9 +182,10 @@ TEST(OdbcConnectionStrings, TheSqliteDriverReadsNoBracesSoUnsafePathsAreRefused)
 {
     for (const QString& path : {QStringLiteral("/datos/a;LoadExt=/tmp/x.so"), QStringLiteral("{/datos/a.db}")})
         EXPECT_THROW(odbc::standInString(path, 1000), odbc::OdbcFailure) << qPrintable(path);
+    const QByteArray extension = qgetenv("STATION_SQLSRV_EXTENSION");
     qputenv("STATION_SQLSRV_EXTENSION", "/opt/ext,other.so");
     EXPECT_THROW(odbc::standInString(QStringLiteral("/datos/a.db"), 1000), odbc::OdbcFailure) << "a list separator in the extension";
-    qunsetenv("STATION_SQLSRV_EXTENSION");
+    qputenv("STATION_SQLSRV_EXTENSION", extension);
     const QString s = odbc::standInString(QStringLiteral("/datos/a b.db"), 2500);
     const Items items = readAsDriverManager(s);
     EXPECT_EQ(items.value(1), (QPair<QString, QString>{"database", "/datos/a b.db"}));
@@ -212,6 +213,7 @@ TEST(OdbcConnectionStrings, EachValueIsOneItemAndNoTextNamesALibrary)
     }
     EXPECT_EQ(connectionStringItem(QStringLiteral("Server"), QStringLiteral("(local)")), QStringLiteral("Server=(local);"));
 
+    const QByteArray extension = qgetenv("STATION_SQLSRV_EXTENSION");
     qputenv("STATION_SQLSRV_EXTENSION", "/opt/station/libstation_sqlsrv.so");
     for (const char* named : {"Driver=SQLite3;Database=/d/a.db;LoadExt=/tmp/x.so", "DSN=planta;LoadExt=/tmp/x.so",
                               "Driver=SQLite3;Database={/d/a.db;LoadExt=/tmp/x.so}", "Driver=SQLite3;Database=\"/d/a;LoadExt=/tmp/x.so\""})
@@ -219,9 +221,24 @@ TEST(OdbcConnectionStrings, EachValueIsOneItemAndNoTextNamesALibrary)
     const Items sqlite = readAsDriverManager(odbc::driverString(QStringLiteral("Driver=SQLite3;Database=/d/a.db")));
     EXPECT_TRUE(sqlite.contains({"loadext", "/opt/station/libstation_sqlsrv.so"}));
     EXPECT_TRUE(sqlite.contains({"nocreat", "1"}));
-    qunsetenv("STATION_SQLSRV_EXTENSION");
+    qputenv("STATION_SQLSRV_EXTENSION", extension);
     const Items tds = readAsFreeTds(odbc::driverString(QStringLiteral("Driver=FreeTDS;Server={srv;Port=1};UID=u")));
     EXPECT_EQ(tds, (Items{{"driver", "FreeTDS"}, {"server", "srv;Port=1"}, {"uid", "u"}}));
+}
+
+// The dialect library is the program's own: the one beside the program, or the
+// one its setting names; never one at a folder compiled into the program (the
+// build's, which on a station anyone may create). A test program has none beside
+// it: without the setting there is none to load.
+TEST(OdbcConnectionStrings, TheDialectLibraryComesFromBesideTheProgramOrItsSettingOnly)
+{
+    const QByteArray extension = qgetenv("STATION_SQLSRV_EXTENSION");
+    ASSERT_FALSE(extension.isEmpty()) << "the test programs name the build's library (tests/support/TestMain.cpp)";
+    qunsetenv("STATION_SQLSRV_EXTENSION");
+    EXPECT_THROW(odbc::dialectExtensionFile(), odbc::OdbcFailure);
+    EXPECT_THROW(odbc::standInString(QStringLiteral("/datos/a.db"), 1000), odbc::OdbcFailure);
+    qputenv("STATION_SQLSRV_EXTENSION", extension);
+    EXPECT_EQ(odbc::dialectExtensionFile(), QString::fromLocal8Bit(extension));
 }
 
 } // namespace
