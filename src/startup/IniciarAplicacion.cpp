@@ -143,8 +143,13 @@ void conectar(const Arranque& a, QString& CadenaConexion, long CursorLocation)
     ConectarEstadisticas();
     db.gCnn.setCommandTimeout(gTimeOut);
     db.gCnn.setIsolationLevel(256); // read uncommitted
-    // A database opened for reading only is said once, here: the station shows
-    // it, and every change it is asked for is refused saying why.
+}
+
+// A database of the station opened for reading only is said once, here: the
+// station shows it, and every change it is asked for is refused saying why.
+void avisarSoloLectura()
+{
+    DB_Dll& db = gDB();
     if (db.gCnn.isReadOnly())
         ui::MsgBox(AvisoSoloLectura(db.gDBName), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
 }
@@ -279,6 +284,7 @@ void iniciar(bool UsarIni, const QString& Parametros, QString& CadenaConexion, l
         if (conectarAhora) {
             conectar(a, CadenaConexion, CursorLocation);
             comprobarTablas();
+            avisarSoloLectura();
         }
         prepararBase();
         // Only the launcher's own string hands a login over, and only while the
