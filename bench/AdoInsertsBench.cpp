@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "Metas.h"
 #include <cstdio>
 #include <vector>
 #include <sqlite3.h>
@@ -174,15 +175,16 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int rows = args.size() > 1 ? std::max(args[1].toInt(), 10) : 2000;
     const QString plantilla = args.size() > 2 ? QDir(args[2]).filePath(QStringLiteral("bench-XXXXXX")) : QString();
+    bench::Metas metas;
     const double disk = medir(plantilla, rows, "on disk", 2);
-    std::printf("  ratio dialect / raw: %.2f (goal: at most 1.5)\n", disk);
+    std::printf("  ratio dialect / raw: %.2f %s\n", disk, metas.hasta(disk, 1.5).c_str());
     // On a memory file system fsync costs nothing: what is left is the code's CPU.
     const QString memory = QStringLiteral("/dev/shm");
     if (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable()) {
         // Its rounds are short: more of them keep a busy machine's pauses out.
         const double cpu = medir(QDir(memory).filePath(QStringLiteral("bench-XXXXXX")), rows, "memory file system", 7);
-        std::printf("  CPU-only ratio dialect / raw: %.2f (goal: at most 1.3)\n", cpu);
+        std::printf("  CPU-only ratio dialect / raw: %.2f %s\n", cpu, metas.hasta(cpu, 1.3).c_str());
     }
     std::printf("translator alone (tokenize + translate, no cache): %.0f statements/s\n", translatorRate());
-    return 0;
+    return metas.fin();
 }

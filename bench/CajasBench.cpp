@@ -1,7 +1,8 @@
 // Recording packing boxes: 1,000 confirmations through "Confirma Pesada" on the
 // packing screen (offscreen, labels off), against the same inserts committed one
 // by one through raw sqlite3 prepared statements, in one run and on the same
-// disk. Prints ms per box and the ratio (goal: at most 3). Never fails on time.
+// disk. Prints ms per box and the ratio (goal: at most 3; a missed goal is marked
+// and counted in the exit code, Metas.h).
 //
 //   bench_empaque_cajas [boxes] [folder]   (default 1000, a temporary folder)
 #include "platform/runtime/TimeZone.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     std::printf("recording %d packing boxes, one transaction each, folder %s\n", args.piezas, qPrintable(bases.temp.path()));
     std::printf("  raw sqlite3 insert + commit:        %8.3f ms per box\n", raw * 1000 / args.piezas);
     std::printf("  \"Confirma Pesada\" (CmdAgregar_Click): %8.3f ms per box\n", conPantalla * 1000 / args.piezas);
-    std::printf("  ratio screen / raw: %.2f (goal: at most 3)\n", conPantalla / raw);
-    return 0;
+    bench::Metas metas;
+    std::printf("  ratio screen / raw: %.2f %s\n", conPantalla / raw, metas.hasta(conPantalla / raw, 3).c_str());
+    return metas.fin();
 }

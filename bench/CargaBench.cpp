@@ -2,9 +2,10 @@
 // the station screen's grid (offscreen), against a raw sqlite3 select of the same
 // rows reading every column, in one run, and again for a run of 30,000 pieces.
 // Prints the times (the first reload of the process apart) and the ratio (goal:
-// at most 1.6). Never fails on time. For reference it also prints a raw select of
-// only the columns the grid shows and the connection opening those rows without
-// the grid: the data layer's share of a reload.
+// at most 1.6; a missed goal is marked and counted in the exit code, Metas.h).
+// For reference it also prints a raw select of only the columns the grid shows
+// and the connection opening those rows without the grid: the data layer's share
+// of a reload.
 //
 //   bench_cuarteo_carga [pieces] [folder]   (default 5000, a temporary folder)
 #include "EstacionBench.h"
@@ -104,7 +105,7 @@ double cargaGrilla(frmCuartDesp& p, int piezas)
 } // namespace
 
 // One run of `piezas` pieces: the three loads side by side, printed.
-void medir(int piezas, const QString& plantilla);
+void medir(int piezas, const QString& plantilla, bench::Metas& metas);
 
 int main(int argc, char** argv)
 {
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
     return bench::medirDosTamanos(argc, argv, 5000, kPiezasLargas, medir);
 }
 
-void medir(int piezas, const QString& plantilla)
+void medir(int piezas, const QString& plantilla, bench::Metas& metas)
 {
     QTemporaryDir temp(plantilla);
     const QString archivo = bench::crearBaseDemo(temp.path(), QStringLiteral("demo"));
@@ -148,6 +149,6 @@ void medir(int piezas, const QString& plantilla)
                 apertura * 1000);
     std::printf("  grid load (cargaTropa), first:    %8.1f ms\n", primera * 1000);
     std::printf("  grid load (cargaTropa), later:    %8.1f ms\n", pantalla * 1000);
-    std::printf("  ratio grid / raw: %.2f (goal: at most 1.6); opened / raw %.2f; grid / raw of the shown columns %.2f\n",
-                pantalla / raw, apertura / raw, pantalla / rawMostradas);
+    std::printf("  opened / raw %.2f; grid / raw of the shown columns %.2f\n", apertura / raw, pantalla / rawMostradas);
+    std::printf("  ratio grid / raw: %.2f %s\n", pantalla / raw, metas.hasta(pantalla / raw, 1.6).c_str());
 }

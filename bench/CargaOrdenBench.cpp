@@ -5,19 +5,25 @@
 // is replayed through the piece check. Three judgements, on disk:
 //   - the statements the load sends: a few whatever the order's size or species
 //     (goal: at most 30 at every size; a load that sends one or more per piece
-//     fails it, and the benchmark then ends with status 1);
+//     misses it);
 //   - the load against what it has to do now, through raw sqlite3 on a copy of
 //     the same database in the same folder: read the order's rows once (for an
 //     ovine order with each half's slaughter-list and stock rows), every column
-//     of every row, and each article once (goal: at most 60; the screen's own
-//     work per piece, its check and its line in the list, is most of it: 7 to
-//     45 measured with every core of the machine busy, the short order's few
-//     milliseconds of bare reads the least steady, and the goal leaves room
-//     for that);
+//     of every row, and each article once. The screen's own work per piece, its
+//     check and its line in the list, is most of it. Measured ten times on a
+//     quiet machine (load average under 4 on 8 cores, December 2026): bovine
+//     19-24 at 1,000 pieces and 9-12 at 10,000, ovine 8-12 and 6-8. Each goal
+//     is about 1.35 times the highest of its quiet figures, so a load half as
+//     fast again as today's misses it: bovine at most 32 and 16, ovine at most
+//     15 and 10.5 (an order of another size takes the goals of the nearer one).
+//     A busy machine moves these figures by more than that (7 to 45 measured
+//     with every core busy): a goal missed there is measured again on a quiet
+//     machine before it is read as a slower load;
 //   - the cost per piece of an order of 1,000 pieces against one of 10,000: a load
 //     that grows faster than its pieces shows here (goal: at most 1.5 apart).
 // The program and the raw side take turns; each side's best round counts. Prints
-// the times, the statements the load sent and the ratios. Never fails on time.
+// the times, the statements the load sent and the ratios, each goal on its line
+// and "MISSED" beside a goal missed; it exits with 1 when any was (Metas.h).
 //
 //   bench_empaque_carga [pieces] [folder]   (default 1,000, then 10,000; a temporary folder)
 #include "EstacionBench.h"
@@ -36,7 +42,13 @@ constexpr int kOrden = 60;
 constexpr int kPiezasCortas = 1000;
 constexpr int kPiezasLargas = 10000;
 constexpr long kMaxSentencias = 30;
-constexpr double kMaxRazon = 60;
+// The goals of the load against its bare reads (see above).
+double maxRazon(bool bovina, int piezas)
+{
+    const bool corta = piezas * 2 < kPiezasCortas + kPiezasLargas;
+    return bovina ? (corta ? 32 : 16) : (corta ? 15 : 10.5);
+}
+constexpr double kMaxCrecimiento = 1.5;
 
 enum class Especie { Bovina, Ovina };
 const char* nombre(Especie e) { return e == Especie::Bovina ? "bovine" : "ovine"; }
@@ -187,12 +199,11 @@ double cargarCrudo(bench::Crudo& c, Especie especie, int piezas)
 }
 
 // The load's cost per piece at each size measured, by species.
-std::map<std::pair<Especie, int>, double> g_porPieza;
-bool g_sentenciasDeMas = false;
+using PorPieza = std::map<std::pair<Especie, int>, double>;
 
 // Loads an order of `piezas` pieces a few times on the screen and as many times
 // through raw sqlite3, in turns; prints the best of each and keeps the load's.
-void medir(Especie especie, int piezas, const QString& plantilla)
+void medir(Especie especie, int piezas, const QString& plantilla, bench::Metas& metas, PorPieza& porPieza)
 {
     const int rondas = piezas >= kPiezasLargas ? 2 : 5;
     bench::DosBases bases(plantilla);
@@ -228,14 +239,14 @@ void medir(Especie especie, int piezas, const QString& plantilla)
                 nombre(especie), piezas, rondas, qPrintable(bases.temp.path()));
     std::printf("  the load on the screen:              %9.1f ms (%.3f ms per piece)\n", programa * 1000,
                 programa * 1000 / piezas);
-    std::printf("  statements the load sent: %ld (goal: at most %ld)%s\n", sentencias, kMaxSentencias,
-                sentencias > kMaxSentencias ? "  MISSED" : "");
+    std::printf("  statements the load sent: %ld %s\n", sentencias, metas.hasta(double(sentencias), kMaxSentencias).c_str());
+    if (sentencias > kMaxSentencias)
+        std::printf("  the load sent more statements than its goal: it works piece by piece\n");
     std::printf("  what it has to do, raw sqlite3:       %8.1f ms (%.3f ms per piece)\n", desnudo * 1000,
                 desnudo * 1000 / piezas);
-    std::printf("  ratio load / what it has to do: %.1f (goal: at most %.0f)\n", programa / desnudo, kMaxRazon);
-    g_porPieza[{especie, piezas}] = programa * 1000 / piezas;
-    if (sentencias > kMaxSentencias)
-        g_sentenciasDeMas = true;
+    std::printf("  ratio load / what it has to do: %.1f %s\n", programa / desnudo,
+                metas.hasta(programa / desnudo, maxRazon(especie == Especie::Bovina, piezas)).c_str());
+    porPieza[{especie, piezas}] = programa * 1000 / piezas;
 }
 
 } // namespace
@@ -246,18 +257,19 @@ int main(int argc, char** argv)
     bench::sinPantalla();
     QApplication app(argc, argv);
     const bench::Argumentos args = bench::leerArgumentos(app.arguments(), kPiezasCortas, 32000);
+    bench::Metas metas;
+    PorPieza porPieza;
     for (const Especie especie : {Especie::Bovina, Especie::Ovina}) {
-        medir(especie, args.piezas, args.plantillaTemporal);
+        medir(especie, args.piezas, args.plantillaTemporal, metas, porPieza);
         if (args.piezas != kPiezasLargas)
-            medir(especie, kPiezasLargas, args.plantillaTemporal);
+            medir(especie, kPiezasLargas, args.plantillaTemporal, metas, porPieza);
     }
-    for (const Especie especie : {Especie::Bovina, Especie::Ovina})
-        if (g_porPieza.count({especie, kPiezasCortas}) && g_porPieza.count({especie, kPiezasLargas}))
-            std::printf("%s: cost per piece, %d pieces against %d: %.3f / %.3f ms = %.2f (goal: at most 1.5)\n",
-                        nombre(especie), kPiezasLargas, kPiezasCortas, g_porPieza[{especie, kPiezasLargas}],
-                        g_porPieza[{especie, kPiezasCortas}],
-                        g_porPieza[{especie, kPiezasLargas}] / g_porPieza[{especie, kPiezasCortas}]);
-    if (g_sentenciasDeMas)
-        std::printf("the load sent more statements than its goal: it works piece by piece\n");
-    return g_sentenciasDeMas ? 1 : 0;
+    for (const Especie especie : {Especie::Bovina, Especie::Ovina}) {
+        if (!porPieza.count({especie, kPiezasCortas}) || !porPieza.count({especie, kPiezasLargas}))
+            continue;
+        const double largas = porPieza[{especie, kPiezasLargas}], cortas = porPieza[{especie, kPiezasCortas}];
+        std::printf("%s: cost per piece, %d pieces against %d: %.3f / %.3f ms = %.2f %s\n", nombre(especie), kPiezasLargas,
+                    kPiezasCortas, largas, cortas, largas / cortas, metas.hasta(largas / cortas, kMaxCrecimiento).c_str());
+    }
+    return metas.fin();
 }

@@ -1,7 +1,8 @@
 // The free-code search over numeric article codes without a gap (the whole set is
 // walked): BuscarCodigoLibre through the connection object, inside a transaction
 // as the save runs it, against a raw sqlite3 select of the same rows, in one run.
-// Prints both times and the ratio (goal: at most 3). Never fails on time.
+// Prints both times and the ratio (goal: at most 3; a missed goal is marked and
+// counted in the exit code, Metas.h).
 //
 //   bench_codigo_libre [codes] [folder]   (default 100000, a temporary folder)
 #include "ConexionDemo.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
                 qPrintable(temp.path()));
     std::printf("  raw sqlite3 select of the codes:  %8.1f ms\n", raw * 1000);
     std::printf("  BuscarCodigoLibre in a transaction: %6.1f ms\n", walk * 1000);
-    std::printf("  ratio search / raw: %.2f (goal: at most 3)\n", walk / raw);
-    return 0;
+    bench::Metas metas;
+    std::printf("  ratio search / raw: %.2f %s\n", walk / raw, metas.hasta(walk / raw, 3).c_str());
+    return metas.fin();
 }

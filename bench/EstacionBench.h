@@ -4,6 +4,7 @@
 // sqlite3 handle on a database file set up as the engine sets its files up.
 #include "ConexionDemo.h"
 #include "CrudoBench.h"
+#include "Metas.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
@@ -50,18 +51,19 @@ inline Argumentos leerArgumentos(const QStringList& args, int porDefecto, int ma
 
 // The main of a benchmark measured at two sizes: the screens offscreen, `medir`
 // for the pieces asked (default `porDefecto`), then again for `largas` when that
-// is another number.
+// is another number; the exit code says whether a goal was missed (Metas.h).
 inline int medirDosTamanos(int argc, char** argv, int porDefecto, int largas,
-                           const std::function<void(int piezas, const QString& plantilla)>& medir)
+                           const std::function<void(int piezas, const QString& plantilla, Metas& metas)>& medir)
 {
     pinLocalTimeZone();
     sinPantalla();
     QApplication app(argc, argv);
     const Argumentos args = leerArgumentos(app.arguments(), porDefecto, 32000);
-    medir(args.piezas, args.plantillaTemporal);
+    Metas metas;
+    medir(args.piezas, args.plantillaTemporal, metas);
     if (args.piezas != largas)
-        medir(largas, args.plantillaTemporal);
-    return 0;
+        medir(largas, args.plantillaTemporal, metas);
+    return metas.fin();
 }
 
 // A copy of the demo database, <folder>/<name>.db, made from db/schema.sql and db/demo.sql.

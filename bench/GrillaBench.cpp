@@ -7,11 +7,13 @@
 //    reading the first page (goal: at most 3);
 //  - the statement export of 100,000 rows against libxlsxwriter fed by raw
 //    sqlite3 with the same cells (goal: at most 3).
-// Prints times and ratios; never fails on time.
+// Prints times and ratios; a missed goal is marked and counted in the exit code
+// (Metas.h).
 //
 //   bench_grilla [large rows] [folder]   (default 1000000, a temporary folder)
 #include "ConexionDemo.h"
 #include "CrudoBench.h"
+#include "Metas.h"
 #include "controls/CvDbGrid.h"
 #include "controls/ModExportarExcel.h"
 #include "data/CarpetaPrograma.h"
@@ -199,11 +201,15 @@ int main(int argc, char** argv)
     DB_Dll& grande = gDB();
     abrir(grande, QStringLiteral("grande"));
 
+    bench::Metas metas;
     const Tiempos a = paginas(chica), b = paginas(grande);
-    std::printf("pages of %ld rows, best of %d         10000 rows   %ld rows   ratio (goal: at most 1.5)\n", kPagina, kRondasPagina, grandes);
-    std::printf("  first page                         %8.2f ms  %8.2f ms  %.2f\n", a.primera * 1000, b.primera * 1000, b.primera / a.primera);
-    std::printf("  middle page reached with Next      %8.2f ms  %8.2f ms  %.2f\n", a.media * 1000, b.media * 1000, b.media / a.media);
-    std::printf("  last page                          %8.2f ms  %8.2f ms  %.2f\n", a.ultima * 1000, b.ultima * 1000, b.ultima / a.ultima);
+    std::printf("pages of %ld rows, best of %d         10000 rows   %ld rows   ratio\n", kPagina, kRondasPagina, grandes);
+    std::printf("  first page                         %8.2f ms  %8.2f ms  %.2f %s\n", a.primera * 1000, b.primera * 1000,
+                b.primera / a.primera, metas.hasta(b.primera / a.primera, 1.5).c_str());
+    std::printf("  middle page reached with Next      %8.2f ms  %8.2f ms  %.2f %s\n", a.media * 1000, b.media * 1000,
+                b.media / a.media, metas.hasta(b.media / a.media, 1.5).c_str());
+    std::printf("  last page                          %8.2f ms  %8.2f ms  %.2f %s\n", a.ultima * 1000, b.ultima * 1000,
+                b.ultima / a.ultima, metas.hasta(b.ultima / a.ultima, 1.5).c_str());
     std::printf("  rows read: %zu, %zu, %zu and %zu, %zu, %zu\n", a.filas[0], a.filas[1], a.filas[2], b.filas[0], b.filas[1], b.filas[2]);
 
     // LoadCvDBGrid against raw count + first page.
@@ -225,8 +231,8 @@ int main(int argc, char** argv)
         g.setPageSize(kPagina);
         g.LoadCvDBGrid();
     });
-    std::printf("LoadCvDBGrid on %ld rows: raw count + first page %.2f ms, grid %.2f ms, ratio %.2f (goal: at most 3)\n", grandes,
-                crudoCarga * 1000, carga * 1000, carga / crudoCarga);
+    std::printf("LoadCvDBGrid on %ld rows: raw count + first page %.2f ms, grid %.2f ms, ratio %.2f %s\n", grandes,
+                crudoCarga * 1000, carga * 1000, carga / crudoCarga, metas.hasta(carga / crudoCarga, 3).c_str());
 
     const QString destino = QDir(temp.path()).filePath(QStringLiteral("crudo.xlsx"));
     const double crudoExp = exportarCrudo(archivoGrande, destino);
@@ -236,8 +242,8 @@ int main(int argc, char** argv)
                                             QStringLiteral("SELECT Codigo, Nombre, Fecha, Importe FROM BENCH_GRILLA WHERE ID <= 100000 ORDER BY ID"),
                                             false, QString(), QString(), nuestro, QString(), {});
     });
-    std::printf("export of %ld rows: raw sqlite3 + libxlsxwriter %.1f ms, ExportarSentencia %.1f ms, ratio %.2f (goal: at most 3)\n",
-                kExportadas, crudoExp * 1000, exp * 1000, exp / crudoExp);
+    std::printf("export of %ld rows: raw sqlite3 + libxlsxwriter %.1f ms, ExportarSentencia %.1f ms, ratio %.2f %s\n",
+                kExportadas, crudoExp * 1000, exp * 1000, exp / crudoExp, metas.hasta(exp / crudoExp, 3).c_str());
     LiberarGDB();
-    return 0;
+    return metas.fin();
 }

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <cstdio>
+#include "Metas.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
 {
     keepFreedMemory();
     QCoreApplication app(argc, argv);
+    bench::Metas metas;
     double perByte[2] = {0, 0};
     int k = 0;
     for (const qsizetype size : {qsizetype(10 * 1024), qsizetype(1024 * 1024)}) {
@@ -64,10 +66,10 @@ int main(int argc, char** argv)
                 std::abort();
         }, runs);
         perByte[k++] = ours / bytes.size();
-        std::printf("%8lld bytes: reader %9.1f us, QJsonDocument %9.1f us, ratio %.2f (goal <= 4)\n",
-                    static_cast<long long>(bytes.size()), ours / 1000, raw / 1000, ours / raw);
+        std::printf("%8lld bytes: reader %9.1f us, QJsonDocument %9.1f us, ratio %.2f %s\n",
+                    static_cast<long long>(bytes.size()), ours / 1000, raw / 1000, ours / raw, metas.hasta(ours / raw, 4).c_str());
     }
-    std::printf("reader per byte: %.2f ns at 10 KB, %.2f ns at 1 MB, ratio %.2f (goal <= 1.5)\n", perByte[0], perByte[1],
-                perByte[1] / perByte[0]);
-    return 0;
+    std::printf("reader per byte: %.2f ns at 10 KB, %.2f ns at 1 MB, ratio %.2f %s\n", perByte[0], perByte[1],
+                perByte[1] / perByte[0], metas.hasta(perByte[1] / perByte[0], 1.5).c_str());
+    return metas.fin();
 }

@@ -3,7 +3,7 @@
 // offscreen, against a raw select of the same columns read as text; (2) F5 in a
 // lookup of as many articles narrowing to a tenth, against the narrowed select
 // run raw. Prints the times and ratios (goal: at most 3 each, at both sizes).
-// Never fails on time.
+// A missed goal is marked and counted in the exit code (Metas.h).
 //
 //   bench_lookup [rows] [folder]   (default both sizes, a temporary folder)
 #include "ConexionDemo.h"
@@ -66,7 +66,7 @@ void abrirConexion(const QString& carpeta)
 }
 
 // One size: a database of `filas` halves and articles, both lookups measured.
-void medir(int filas, const QString& plantillaTemporal)
+void medir(int filas, const QString& plantillaTemporal, bench::Metas& metas)
 {
     QTemporaryDir temp(plantillaTemporal);
     const QString archivo = bench::crearBaseDemo(temp.path(), QStringLiteral("demo"));
@@ -131,10 +131,10 @@ void medir(int filas, const QString& plantillaTemporal)
     std::printf("lookups over %d rows, best of %d, folder %s\n", filas, kRondas, qPrintable(temp.path()));
     std::printf("  raw sqlite3 select of the free halves:      %8.1f ms\n", rawPiezas * 1000);
     std::printf("  ConsultaSearch filling the list dialog:     %8.1f ms\n", lookup * 1000);
-    std::printf("  ratio lookup / raw: %.2f (goal: at most 3)\n", lookup / rawPiezas);
+    std::printf("  ratio lookup / raw: %.2f %s\n", lookup / rawPiezas, metas.hasta(lookup / rawPiezas, 3).c_str());
     std::printf("  raw sqlite3 select of the narrowed articles: %7.1f ms (%d rows)\n", rawF5 * 1000, especiales);
     std::printf("  F5 narrowing the article lookup:            %8.1f ms\n", f5 * 1000);
-    std::printf("  ratio F5 / raw: %.2f (goal: at most 3)\n", f5 / rawF5);
+    std::printf("  ratio F5 / raw: %.2f %s\n", f5 / rawF5, metas.hasta(f5 / rawF5, 3).c_str());
 }
 
 } // namespace
@@ -145,11 +145,12 @@ int main(int argc, char** argv)
     bench::sinPantalla();
     QApplication app(argc, argv);
     const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 10000, 100000);
+    bench::Metas metas;
     if (app.arguments().size() > 1) {
-        medir(args.piezas, args.plantillaTemporal);
-        return 0;
+        medir(args.piezas, args.plantillaTemporal, metas);
+        return metas.fin();
     }
     for (const int filas : {10000, 100000})
-        medir(filas, args.plantillaTemporal);
-    return 0;
+        medir(filas, args.plantillaTemporal, metas);
+    return metas.fin();
 }

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include "Metas.h"
 
 int main(int argc, char** argv)
 {
@@ -59,7 +60,8 @@ int main(int argc, char** argv)
         raw();
         best[1] = std::min(best[1], double(t.nsecsElapsed()));
     }
-    std::printf("GenerarMiniaturas %.1f ms, raw Qt %.1f ms, ratio %.2f (goal <= 1.5)\n", best[0] / 1e6, best[1] / 1e6,
-                best[0] / best[1]);
-    return 0;
+    bench::Metas metas;
+    std::printf("GenerarMiniaturas %.1f ms, raw Qt %.1f ms, ratio %.2f %s\n", best[0] / 1e6, best[1] / 1e6,
+                best[0] / best[1], metas.hasta(best[0] / best[1], 1.5).c_str());
+    return metas.fin();
 }

@@ -9,7 +9,8 @@
 // A second raw side does a confirmation's whole work with statements prepared
 // once (the article's description by its indexed code, BEGIN, the run's highest
 // sequence, the insert, the new row's identity, COMMIT), in a file of its own;
-// its ratio is printed as an extra line. Never fails on time.
+// its ratio is printed as an extra line. A missed goal is marked and counted in the
+// exit code (Metas.h).
 //
 //   bench_cuarteo_pesada [pieces] [folder]   (default 1000, a temporary folder)
 #include "platform/runtime/TimeZone.h"
@@ -94,7 +95,7 @@ struct Cocientes {
 
 // Both sides in fresh copies under `plantilla` (QTemporaryDir's template; "" the
 // system's temporary folder); prints the times and returns the ratios of the best rounds.
-Cocientes medir(const QString& plantilla, int piezas, const char* titulo)
+Cocientes medir(const QString& plantilla, int piezas, const char* titulo, bench::Metas& metas)
 {
     QTemporaryDir temp(plantilla);
     QDir(temp.path()).mkpath(QStringLiteral("estacion"));
@@ -156,7 +157,8 @@ Cocientes medir(const QString& plantilla, int piezas, const char* titulo)
     std::printf("  raw sqlite3 insert + commit:          %8.3f ms per piece (rounds up to %.3f)\n", crudo.mejor(), crudo.peor());
     std::printf("  \"Confirma Pesada\" (CmdAgregar_Click): %8.3f ms per piece (rounds up to %.3f)\n", pantalla.mejor(),
                 pantalla.peor());
-    std::printf("  statements per confirmation:           %8.1f (goal: at most 6)\n", double(peticiones) / (porRonda * kRondas));
+    const double porConfirmacion = double(peticiones) / (porRonda * kRondas);
+    std::printf("  statements per confirmation:           %8.1f %s\n", porConfirmacion, metas.hasta(porConfirmacion, 6).c_str());
     std::printf("  extra: raw sqlite3 whole confirmation:  %8.3f ms per piece (rounds up to %.3f)\n", confirmacion.mejor(),
                 confirmacion.peor());
     return {pantalla.mejor() / crudo.mejor(), pantalla.mejor() / confirmacion.mejor()};
@@ -170,17 +172,18 @@ int main(int argc, char** argv)
     bench::sinPantalla();
     QApplication app(argc, argv);
     const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 1000, 32000);
-    const Cocientes disco = medir(args.plantillaTemporal, args.piezas, "on disk");
-    std::printf("  ratio station / raw: %.2f (goal: at most 2)\n", disco.insercion);
+    bench::Metas metas;
+    const Cocientes disco = medir(args.plantillaTemporal, args.piezas, "on disk", metas);
+    std::printf("  ratio station / raw: %.2f %s\n", disco.insercion, metas.hasta(disco.insercion, 2).c_str());
     std::printf("  extra: ratio station / raw whole confirmation (lookup, BEGIN, max, insert, identity, COMMIT): %.2f\n",
                 disco.confirmacion);
     // On a memory file system fsync costs nothing: what is left is the code's CPU.
     const QString memoria = QStringLiteral("/dev/shm");
     if (QFileInfo(memoria).isDir() && QFileInfo(memoria).isWritable()) {
-        const Cocientes cpu = medir(QDir(memoria).filePath(QStringLiteral("bench-XXXXXX")), args.piezas, "memory file system");
-        std::printf("  CPU-only ratio station / raw: %.2f (goal: at most 3.5)\n", cpu.insercion);
+        const Cocientes cpu = medir(QDir(memoria).filePath(QStringLiteral("bench-XXXXXX")), args.piezas, "memory file system", metas);
+        std::printf("  CPU-only ratio station / raw: %.2f %s\n", cpu.insercion, metas.hasta(cpu.insercion, 3.5).c_str());
         std::printf("  extra: CPU-only ratio station / raw whole confirmation (lookup, BEGIN, max, insert, identity, COMMIT): %.2f\n",
                     cpu.confirmacion);
     }
-    return 0;
+    return metas.fin();
 }

@@ -9,6 +9,7 @@
 //   bench_subdiarios [entries] [folder]   (default 24000, a temporary folder)
 #include "ConexionDemo.h"
 #include "CrudoBench.h"
+#include "Metas.h"
 #include "accounting/Lbc_Asiento.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
@@ -217,7 +218,9 @@ int main(int argc, char** argv)
     std::printf("  raw sqlite3, one transaction:        %8.1f ms\n", raw * 1000);
     std::printf("  GeneraAuxiliarSubdiarios:            %8.1f ms\n", nuestro * 1000);
     std::printf("  rows: %ld and %ld, %ld differ\n", propias, filas, diferentes);
-    std::printf("  ratio class / raw: %.2f (goal: at most 3)\n", nuestro / raw);
+    bench::Metas metas;
+    std::printf("  ratio class / raw: %.2f %s\n", nuestro / raw, metas.hasta(nuestro / raw, 3).c_str());
     LiberarGDB();
-    return propias == filas && diferentes == 0 ? 0 : 1;
+    const int metasFallidas = metas.fin();
+    return propias == filas && diferentes == 0 ? metasFallidas : 1;
 }

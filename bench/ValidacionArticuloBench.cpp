@@ -4,10 +4,20 @@
 // reads the same rows, in one run: per bar code the article row, the settings rows,
 // the descriptions of the row's codes and the sale-price row, each through a
 // statement prepared once, every value read out as text. Prints both times and the
-// ratio (goal: at most 5), also with the screen hidden, the statements sent per
-// validation, and the earlier comparison against the article select alone; the
-// data layer's read of the row alone is the floor of any validation. Never fails
-// on time.
+// ratio, also with the screen hidden, the statements sent per validation, and the
+// earlier comparison against the article select alone; the data layer's read of
+// the row alone is the floor of any validation.
+//
+// The goals, from quiet measurements (load average 2 to 6 on 8 cores, December
+// 2026; this version and the one before its last engine change side by side,
+// seven runs each, alike): screen / raw 2.0-2.8, hidden / raw 1.2-1.7 (once 2.5,
+// at the highest load). The goal of 5 the screen had before let a validation
+// twice as slow pass; the goals are now about 1.3 and 1.5 times the highest
+// quiet figures: screen / raw at most 3.5, hidden / raw at most 2.5. A
+// machine busy with other builds moves the screen's figure past them (5.2 to 6.7
+// measured so), so a goal missed there is measured again on a quiet machine
+// before it is read as a slower validation. Each goal is printed on its line,
+// "MISSED" beside a missed one, and the exit code is 1 when any was (Metas.h).
 //
 //   bench_validacion_articulo [articles] [folder]   (default 1000, a temporary folder)
 #include "ConexionDemo.h"
@@ -23,6 +33,8 @@
 namespace {
 
 constexpr int kRondas = 3; // the best of each side counts
+constexpr double kMaxRazonPantalla = 3.5;
+constexpr double kMaxRazonOculta = 2.5;
 
 QByteArray Barra(int i) { return QByteArray::number(7790000000000LL + i).rightJustified(25, ' '); }
 
@@ -258,10 +270,12 @@ int main(int argc, char** argv)
     std::printf("  CampoValida on the screen:         %8.1f ms\n", screen * 1000);
     std::printf("  CampoValida, screen hidden:        %8.1f ms\n", hidden * 1000);
     std::printf("  statements per validation:         %8.1f (raw: 10 steps of 6 prepared statements)\n", peticiones);
-    std::printf("  ratio screen / raw: %.2f, hidden / raw: %.2f (goal: at most 5)\n", screen / raw, hidden / raw);
+    bench::Metas metas;
+    std::printf("  ratio screen / raw: %.2f %s\n", screen / raw, metas.hasta(screen / raw, kMaxRazonPantalla).c_str());
+    std::printf("  ratio hidden / raw: %.2f %s\n", hidden / raw, metas.hasta(hidden / raw, kMaxRazonOculta).c_str());
     std::printf("earlier comparison, against the raw article select alone: %.1f ms\n", soloArticulo * 1000);
     std::printf("  the row alone (ExisteEnTabla):     %8.1f ms (ratio %.2f)\n", fila * 1000, fila / soloArticulo);
     std::printf("  ratio screen / article select: %.2f, hidden / article select: %.2f\n", screen / soloArticulo,
                 hidden / soloArticulo);
-    return 0;
+    return metas.fin();
 }

@@ -1,4 +1,4 @@
-# station_test(NAME target SOURCES ... LIBS ... [GUI [XVFB]])
+# station_test(NAME target SOURCES ... LIBS ... [GUI [XVFB]] [OWN_ENTRIES])
 # Builds one GoogleTest binary and registers each of its cases with ctest.
 # GUI tests run on Qt's offscreen platform and carry the label "gui"; with XVFB
 # each case runs on an X display of its own instead (tests/support/en-xvfb). The
@@ -41,8 +41,12 @@ function(station_discover_tests name label)
                TIMEOUT 120)
 endfunction()
 
+# OWN_ENTRIES: every case of the program is named DISABLED_ and runs only through
+# entries registered beside it (at a screen size, on an X display): its cases are
+# not discovered. Any other program that lists no case gets an entry that fails
+# (cmake/TestDiscovery.cmake.in).
 function(station_test name)
-  cmake_parse_arguments(T "GUI;XVFB" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;XVFB;OWN_ENTRIES" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_XVFB)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/en-xvfb)
@@ -55,7 +59,9 @@ function(station_test name)
     set(label logic)
     set_property(GLOBAL APPEND PROPERTY STATION_LOGIC_TESTS ${name})
   endif()
-  station_discover_tests(${name} ${label})
+  if(NOT T_OWN_ENTRIES)
+    station_discover_tests(${name} ${label})
+  endif()
 endfunction()
 
 # The target logic-tests, made once every test exists (deferred to the end of the

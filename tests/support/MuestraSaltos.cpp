@@ -3,6 +3,7 @@
 // station_test registers a test program's cases (cmake/Station.cmake), runs ctest
 // on them and checks what it reports for each.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -20,6 +21,15 @@ TEST_F(PreparacionQueFalla, NoLlegaAProbar) {}
 TEST(Muestra, SinPantallaX) { GTEST_SKIP() << "no X server: Xvfb did not start"; }
 
 TEST(Muestra, SaltoPorOtroMotivo) { GTEST_SKIP() << "the fixture file was not there"; }
+
+// A case that judges a real display, as the screen tests do (PantallaX.h): it skips
+// where tests/support/en-xvfb found no display to give it. Run only through
+// en-xvfb, by the entries saltos_test.py registers.
+TEST(Muestra, DISABLED_EnPantallaX)
+{
+    if (const char* motivo = std::getenv("STATION_SIN_PANTALLA"))
+        GTEST_SKIP() << motivo;
+}
 
 TEST(Muestra, Pasa) { SUCCEED(); }
 

@@ -75,14 +75,22 @@ std::string motivoDelSalto(const ::testing::TestResult& resultado)
 }
 
 // The exit code of a run GoogleTest ended with `codigo`: a failure stays one; a
-// case skipped for a reason the suite does not list (MotivosDeSalto.h) fails the
-// run; a run whose every case skipped for a listed reason tested nothing, and
-// returns the suite's skip code (STATION_TEST_SKIP_CODE, cmake/Station.cmake), the
-// only code ctest reports as skipped. Each counted skip is printed on a line of its
-// own, "[ SKIP ] Suite.Case: reason", which scripts/test gathers at its end.
+// run whose filter matched no case tested nothing and fails (an entry of ctest
+// whose case was renamed or removed would pass otherwise); a case skipped for a
+// reason the suite does not list (MotivosDeSalto.h) fails the run; a run whose
+// every case skipped for a listed reason tested nothing, and returns the suite's
+// skip code (STATION_TEST_SKIP_CODE, cmake/Station.cmake), the only code ctest
+// reports as skipped. Each counted skip is printed on a line of its own,
+// "[ SKIP ] Suite.Case: reason", which scripts/test gathers at its end.
 int codigoDeSalida(int codigo)
 {
     const ::testing::UnitTest& pruebas = *::testing::UnitTest::GetInstance();
+    if (codigo == 0 && pruebas.test_to_run_count() == 0 && !GTEST_FLAG_GET(list_tests)) {
+        std::printf("[ FAILED ] no case of this program matches the filter \"%s\": it ran nothing\n",
+                    GTEST_FLAG_GET(filter).c_str());
+        std::fflush(stdout);
+        return 1;
+    }
     if (codigo != 0 || pruebas.skipped_test_count() == 0)
         return codigo;
     int listadas = 0;

@@ -246,14 +246,16 @@ TEST_F(EngineTest, RunawayStatementsEndAtTheCommandTimeOut)
     }
     cn.setCommandTimeout(0); // no time-out: the size limit alone stops these
     for (const char* sql : {"SELECT LEN(zeroblob(200000000))",
-                            "SELECT LEN(printf('%.*c', 40000000, 'x') + printf('%.*c', 40000000, 'x'))"}) {
+                            "SELECT LEN(printf('%.*c', 40000000, 'x') + printf('%.*c', 40000000, 'x'))",
+                            // The engine's printf would give NULL past the limit, and store it.
+                            "SELECT LEN(printf('%.*c', 200000000, 'x'))",
+                            "UPDATE PERSONAS SET NOMBRE = printf('%.*c', 200000000, 'x') WHERE ID = 1"}) {
         SCOPED_TRACE(sql);
         failure(QString::fromLatin1(sql));
         ASSERT_EQ(cn.Errors().Count(), 1);
         EXPECT_EQ(cn.Errors()[0].NativeError(), 7119) << qPrintable(cn.Errors()[0].Description());
     }
-    // The engine's printf stops its text at the limit.
-    EXPECT_LE(scalar(QStringLiteral("SELECT LEN(printf('%.*c', 200000000, 'x'))")).toLong(), 64L * 1024 * 1024);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOMBRE FROM PERSONAS WHERE ID = 1")).toString(), "Juan");
     cn.setCommandTimeout(30);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS")).toLong(), 3);
     // A long value the program may write still goes in whole.

@@ -13,9 +13,9 @@ namespace ado::sqlite {
 
 enum class Verb { Other, Select, Insert, Update, Delete };
 
-// Where a literal stands: what it is read as there, and for a text that is by
-// itself the value assigned to a column of a date type, that column's type
-// ("datetime" ...; see DateLiterals.h).
+// Where a literal stands: what it is read as there, and for a text or a number
+// that is by itself the value assigned to a column of a date type, that column's
+// type ("datetime" ...; see DateLiterals.h).
 struct LiteralPlace {
     DateKind kind = DateKind::None;
     QLatin1StringView assignedTo;

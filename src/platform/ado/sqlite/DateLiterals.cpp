@@ -105,6 +105,7 @@ public:
 
     DatePlaces run()
     {
+        collectExpressions();
         collectTables();
         for (int i = 0; i < n; ++i) {
             if (isComparison(t[i]))
@@ -136,6 +137,14 @@ private:
     const TableDatesLookup& lookup;
     std::vector<int> match; // each "(" and ")" its other one; each CASE its END
     std::vector<Ref> refs;
+    // The common table expressions the batch defines, by name in lower case: the
+    // "(" of each one's body, and its column list (lower case) when it has one.
+    struct Expression {
+        int open = -1;
+        QStringList columns;
+    };
+    QHash<QString, Expression> expressions;
+    mutable int nesting = 0; // derived tables and expressions followed into
     DatePlaces places;
 
     bool word(int i, QStringView w) const { return i >= 0 && i < n && t[i].isWord(w); }
@@ -156,6 +165,33 @@ private:
             i += 2;
         }
         return last.toLower();
+    }
+
+    // "WITH name [(columns)] AS (body) [, name ...]", wherever the batch has it.
+    void collectExpressions()
+    {
+        for (int i = 0; i + 1 < n; ++i) {
+            if (!t[i].isWord(u"WITH") || !t[i + 1].isName())
+                continue;
+            for (int j = i + 1; j < n && t[j].isName();) {
+                Expression x;
+                const QString name = t[j].content().toLower();
+                int as = j + 1;
+                if (as < n && t[as].is(Tok::LParen) && match[as] > as) {
+                    for (const auto& [b, e] : items(as + 1, match[as]))
+                        x.columns << (e - b == 1 && t[b].isName() ? t[b].content().toLower() : QString());
+                    as = match[as] + 1;
+                }
+                if (!word(as, u"AS") || as + 1 >= n || !t[as + 1].is(Tok::LParen) || match[as + 1] < 0)
+                    break;
+                x.open = as + 1;
+                expressions.insert(name, x);
+                j = match[as + 1] + 1;
+                if (j >= n || !t[j].is(Tok::Comma))
+                    break;
+                ++j;
+            }
+        }
     }
 
     void collectTables()
@@ -194,26 +230,117 @@ private:
         }
     }
 
-    DateColumn dateColumn(const QString& qualifier, const QString& column) const
+    // A column of a table the batch names (not of a derived table or a common
+    // table expression): where a value is assigned, and what a derived table's
+    // column may stand beside.
+    DateColumn tableDateColumn(const QString& qualifier, const QString& column) const
     {
         const QString q = qualifier.toLower();
         const QString c = column.toLower();
         if (!q.isEmpty()) {
             for (const Ref& r : refs) {
                 if (r.alias == q || (r.derived < 0 && r.table == q)) {
-                    const TableDates* table = r.derived < 0 ? lookup(r.table) : nullptr;
+                    const TableDates* table = r.derived < 0 && !expressions.contains(r.table) ? lookup(r.table) : nullptr;
                     return table ? table->dates.value(c) : DateColumn();
                 }
             }
         }
         for (const Ref& r : refs) {
-            if (r.derived >= 0)
+            if (r.derived >= 0 || expressions.contains(r.table))
                 continue;
             const TableDates* table = lookup(r.table);
             if (table && table->dates.contains(c))
                 return table->dates.value(c);
         }
         return DateColumn();
+    }
+
+    // A column read where it is compared: of a table, or of a derived table or a
+    // common table expression, which has the type of what its first select list
+    // gives there ("(SELECT FECHA AS F FROM T) X", "WITH d(F) AS (SELECT
+    // CAST('2025-01-01' AS DATETIME) ...)"), as the server types it. A name alone
+    // is a table's column first, when a table the batch names has one of it.
+    DateColumn dateColumn(const QString& qualifier, const QString& column) const
+    {
+        const QString q = qualifier.toLower();
+        const QString c = column.toLower();
+        const auto isTable = [this](const Ref& r) { return r.derived < 0 && !expressions.contains(r.table); };
+        if (!q.isEmpty()) {
+            for (const Ref& r : refs)
+                if (r.alias == q || (r.derived < 0 && r.table == q))
+                    return isTable(r) ? tableDateColumn(q, c) : selectedColumn(r, c);
+            return DateColumn();
+        }
+        if (const DateColumn d = tableDateColumn(QString(), c); d.kind != DateKind::None)
+            return d;
+        for (const Ref& r : refs)
+            if (isTable(r))
+                if (const TableDates* table = lookup(r.table); table && table->columns.contains(c))
+                    return DateColumn();
+        for (const Ref& r : refs)
+            if (!isTable(r))
+                if (const DateColumn d = selectedColumn(r, c); d.kind != DateKind::None)
+                    return d;
+        return DateColumn();
+    }
+
+    // The column `c` of a derived table or a common table expression: the item of
+    // its first select list at the column's place (in the expression's column list
+    // when it has one, else the item of that name), when that gives a date.
+    DateColumn selectedColumn(const Ref& r, const QString& c) const
+    {
+        int open = r.derived;
+        QStringList listed;
+        if (open < 0) {
+            const auto it = expressions.constFind(r.table);
+            open = it->open;
+            listed = it->columns;
+        }
+        if (open < 0 || match[open] < 0 || !word(open + 1, u"SELECT") || nesting > 8)
+            return DateColumn();
+        ++nesting; // an expression named in its own select list stops here
+        DateColumn found;
+        bool first = true;
+        forEachSelectList(t, match, open + 1, match[open], [&](const std::vector<std::pair<int, int>>& list) {
+            if (!first)
+                return;
+            first = false;
+            qsizetype position = listed.indexOf(c);
+            for (size_t k = 0; listed.isEmpty() && k < list.size() && position < 0; ++k)
+                if (itemName(list[k].first, list[k].second) == c)
+                    position = qsizetype(k);
+            if (position < 0 || size_t(position) >= list.size())
+                return;
+            const auto [b, e] = withoutAlias(t, list[size_t(position)].first, list[size_t(position)].second);
+            found = valueColumn(b, e);
+        });
+        --nesting;
+        return found;
+    }
+
+    // What the value between t[b] and t[e] gives, when a date: a date column, a
+    // call that gives a date, or either plus or minus a number.
+    DateColumn valueColumn(int b, int e) const
+    {
+        int end = operandEnd(b);
+        if (end + 2 == e && (t[end].isOp(u"+") || t[end].isOp(u"-")) && t[end + 1].is(Tok::Number))
+            end = e;
+        else if (end != e)
+            return DateColumn();
+        if (t[b].isName() && !(t[b].is(Tok::Word) && b + 1 < n && t[b + 1].is(Tok::LParen)) && operandEnd(b) == e) {
+            int j = b;
+            QString qualifier, column = t[j].content();
+            while (j + 2 < e && t[j + 1].is(Tok::Dot) && t[j + 2].isName()) {
+                qualifier = column;
+                column = t[j + 2].content();
+                j += 2;
+            }
+            return dateColumn(qualifier, column);
+        }
+        const DateKind kind = dateStartingAt(b);
+        if (kind == DateKind::None)
+            return DateColumn();
+        return {kind, kind == DateKind::Date ? QLatin1StringView("date") : QLatin1StringView("datetime")};
     }
 
     // A call that gives a date: t[fn] is its name, t[open] its "(".
@@ -337,7 +464,7 @@ private:
             return;
         const QString qualifier = e - b == 3 ? t[b].content().toLower() : QString();
         const QString column = t[e - 1].content().toLower();
-        if (qualifier.isEmpty() && dateColumn(QString(), column).kind != DateKind::None)
+        if (qualifier.isEmpty() && tableDateColumn(QString(), column).kind != DateKind::None)
             return; // a column of a table
         for (const Ref& r : refs) {
             if (r.derived < 0 || (!qualifier.isEmpty() && r.alias != qualifier))
@@ -408,7 +535,7 @@ private:
         if (column.kind == DateKind::None)
             return;
         valueInto(v.begin, v.end, column.kind);
-        if (v.end - v.begin == 1 && string(v.begin))
+        if (v.end - v.begin == 1 && literal(v.begin))
             places.literals[size_t(t[v.begin].literal)].assignedTo = column.type;
         places.values.emplace_back(v.begin, column.type);
     }
@@ -431,7 +558,7 @@ private:
     void update(int i)
     {
         for (const AssignedValue& v : assignedValues(t, match, i, n).values)
-            assigned(v, dateColumn(v.qualifier, v.column));
+            assigned(v, tableDateColumn(v.qualifier, v.column));
     }
 
     // An ISNULL or COALESCE that gives a date: each text argument is one.
@@ -561,10 +688,13 @@ int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateCol
         return 0;
     if (token.is(Tok::Number)) {
         // A count of days from 1900-01-01, as the server reads a number it
-        // compares with a date (its date type takes none).
+        // compares with a date or assigns to one of the old date types (date and
+        // datetime2 take none).
         const bool whole = !token.text.contains(u'.') && !token.text.contains(u'e', Qt::CaseInsensitive);
-        const DateColumnValue value = dateColumnValue(token.text.toDouble(), whole,
-                                                      place.kind == DateKind::Date ? QStringLiteral("date") : QStringLiteral("datetime"));
+        const QString type = !place.assignedTo.isEmpty() ? QString(place.assignedTo)
+            : place.kind == DateKind::Date                ? QStringLiteral("date")
+                                                           : QStringLiteral("datetime");
+        const DateColumnValue value = dateColumnValue(token.text.toDouble(), whole, type);
         if (value.error) {
             *failure = value;
             return -1;

@@ -1,5 +1,6 @@
 #include "Functions.h"
 #include "DateText.h"
+#include "FormatFunctions.h"
 #include "FunctionGuard.h"
 #include "TextFold.h"
 #include "platform/runtime/Numbers.h"
@@ -985,6 +986,7 @@ void registerFunctions(sqlite3* db, SessionState* session)
         const int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
         sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr);
     }
+    registerFormatFunctions(db);
     sqlite3_create_function_v2(db, "session_context", 1, SQLITE_UTF8 | SQLITE_INNOCUOUS, session, guarded<fnSessionContext>,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "sqlsrv_trancount", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, session, guarded<fnTranCount>,

@@ -4,6 +4,7 @@
 #include "ColumnTypes.h"
 #include "DateLiterals.h"
 #include "DateText.h"
+#include "IdentityColumns.h"
 #include "SqlText.h"
 #include <QSet>
 #include <algorithm>
@@ -423,6 +424,8 @@ private:
         if (ddlColumns) {
             dateDefaults(b, e);
             checkDates(b, e);
+            for (TokenRewrite& r : identityRewrites(t, match, b, e))
+                replaced.insert(r.begin, {r.end, std::move(r.text)});
         }
         if (ddl)
             valueDependent = true;
@@ -737,7 +740,12 @@ private:
                 if (!std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit(); }))
                     throw syntaxNear(s + 1);
                 valueDependent = true; // the limit is written into the statement
-                const int limit = n.size() > 5 ? 32768 : n.toInt();
+                // Leading zeros count for nothing ("000100" is 100), as the server reads them.
+                qsizetype zeros = 0;
+                while (zeros + 1 < n.size() && n[zeros] == u'0')
+                    ++zeros;
+                const QStringView digits = n.mid(zeros);
+                const int limit = digits.size() > 5 ? 32768 : digits.toInt();
                 if (limit > 32767)
                     throw TranslateError{310, QStringLiteral("The value %1 specified for the MAXRECURSION option exceeds "
                                                              "the allowed maximum of 32767.").arg(n)};
@@ -748,16 +756,22 @@ private:
     }
 
     // The members of a common table expression's body [b, e), split at UNION [ALL],
-    // EXCEPT and INTERSECT; each begins with its SELECT.
-    std::vector<Range> members(int b, int e) const
+    // EXCEPT and INTERSECT; each begins with its SELECT. `unionAll` gets for each
+    // whether UNION ALL joins it to the ones before (the first: true).
+    std::vector<Range> members(int b, int e, std::vector<bool>* unionAll = nullptr) const
     {
         std::vector<Range> out;
         int start = b;
+        if (unionAll)
+            unionAll->assign(1, true);
         for (int i = b; i < e; ++i) {
             if (t[i].is(Tok::LParen)) {
                 i = match[i];
             } else if (t[i].isWord(u"UNION") || t[i].isWord(u"EXCEPT") || t[i].isWord(u"INTERSECT")) {
                 out.emplace_back(start, i);
+                const bool all = t[i].isWord(u"UNION") && wordAt(i + 1, u"ALL");
+                if (unionAll)
+                    unionAll->push_back(all);
                 start = wordAt(i + 1, u"ALL") ? i + 2 : i + 1;
             }
         }
@@ -867,7 +881,17 @@ private:
             if (close + 1 >= e) // no statement after the expressions: the engine says so
                 return;
             const QString name = t[i].content();
-            const std::vector<Range> parts = members(open + 1, close);
+            std::vector<bool> unionAll;
+            const std::vector<Range> parts = members(open + 1, close, &unionAll);
+            // A recursive member joins the ones before it by UNION ALL alone: with
+            // UNION, EXCEPT or INTERSECT the server refuses the expression (the
+            // level this counts by would keep every row apart, so UNION would drop
+            // none of the rows it drops there).
+            if (parts.size() > 1 && !readsItself(parts[0], name))
+                for (size_t k = 1; k < parts.size(); ++k)
+                    if (!unionAll[k] && readsItself(parts[k], name))
+                        throw TranslateError{252, QStringLiteral("Recursive common table expression '%1' does not contain "
+                                                                 "a top-level UNION ALL operator.").arg(name)};
             const bool recursive = parts.size() > 1 && !readsItself(parts[0], name)
                 && std::any_of(parts.begin(), parts.end(), [&](const Range& m) { return readsItself(m, name); })
                 && std::all_of(parts.begin(), parts.end(), [&](const Range& m) {
@@ -1277,10 +1301,12 @@ private:
                 ++i;
                 break;
             case Tok::Number: {
-                // "ORDER BY 1" names a column by position: it must stay a number.
+                // "ORDER BY 1" names a column by position: it must stay a number,
+                // also before the statement's hints or OFFSET.
                 const bool position = byList && !items.empty()
                     && (items.back().text.endsWith(u"BY", Qt::CaseInsensitive) || items.back().text == u",")
-                    && (i + 1 >= e || t[i + 1].is(Tok::Comma) || wordAt(i + 1, u"ASC") || wordAt(i + 1, u"DESC"));
+                    && (i + 1 >= e || t[i + 1].is(Tok::Comma) || wordAt(i + 1, u"ASC") || wordAt(i + 1, u"DESC")
+                        || wordAt(i + 1, u"OPTION") || wordAt(i + 1, u"OFFSET"));
                 if (position) {
                     valueDependent = true;
                     items.push_back({k.text.toString(), Item::Operand});

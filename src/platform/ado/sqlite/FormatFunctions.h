@@ -1,0 +1,18 @@
+#pragma once
+// The engine's printf (and format, its other name), as every statement of a
+// connection calls it: the engine's own, with one difference. Past the longest
+// value a connection takes (CommandLimits.h) the engine's printf gives NULL
+// without an error, so "UPDATE T SET C = printf('%.*c', 67108864, 'x')" would
+// store NULL over the value; here such a call fails as every other way past that
+// length does (the server's 7119).
+//
+// The engine's function cannot be called once these take its names, so each
+// connection's calls run the engine's printf in a database of its own in memory,
+// opened at the first call, that holds nothing and runs that one statement.
+#include <sqlite3.h>
+
+namespace ado::sqlite {
+
+void registerFormatFunctions(sqlite3* db);
+
+} // namespace ado::sqlite

@@ -1,0 +1,128 @@
+// Statements plant IT may send through the program's connection, at the edges of
+// the dialect: each gives the rows the plant's server gives, or fails with the
+// server's error number (or, where the engine cannot do what the server does,
+// refuses the statement as one it does not run). The suite runs them on both
+// routes: the embedded engine and the SQLite ODBC driver (test_ado_odbc).
+#include "EngineFixture.h"
+#include <ostream>
+
+namespace {
+
+struct Answer {
+    const char* sql;      // a whole batch; the first column of its last result is read
+    const char* rows;     // that column's values, one blank between rows
+    long native = 0;      // the server's error number instead, 0 for none
+};
+
+void PrintTo(const Answer& a, std::ostream* os) { *os << a.sql; }
+
+Answer rows(const char* sql, const char* values) { return {sql, values, 0}; }
+Answer error(const char* sql, long native) { return {sql, "", native}; }
+
+class DialectEdges : public EngineTest, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(DialectEdges, AnswerAsTheServer)
+{
+    const Answer& c = GetParam();
+    const QString sql = QString::fromUtf8(c.sql);
+    if (c.native != 0) {
+        failure(sql);
+        ASSERT_GE(cn.Errors().Count(), 1) << c.sql;
+        EXPECT_EQ(cn.Errors()[0].NativeError(), c.native) << c.sql << "\n" << qPrintable(cn.Errors()[0].Description());
+        return;
+    }
+    QStringList values;
+    try {
+        for (ado::Recordset rs = cn.Execute(sql); rs.State() == ado::adStateOpen && !rs.EOF_(); rs.MoveNext()) {
+            const Variant v = rs.Fields(0).Value();
+            values << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+        }
+    } catch (const RuntimeError& e) {
+        ADD_FAILURE() << c.sql << "\nfailed: " << qPrintable(e.Description());
+    }
+    EXPECT_EQ(values.join(u' '), QString::fromUtf8(c.rows)) << c.sql;
+}
+
+// Two rows into a table with an identity column, read back by it.
+#define IDENTITY_TABLE(columns) \
+    "CREATE TABLE IDT (" columns ")\nINSERT INTO IDT (W) VALUES ('a')\nINSERT INTO IDT (W) VALUES ('b')\n"
+
+INSTANTIATE_TEST_SUITE_P(Identity, DialectEdges, ::testing::Values(
+    rows(IDENTITY_TABLE("K INT IDENTITY(1,1) PRIMARY KEY, W VARCHAR(10) NULL") "SELECT K FROM IDT ORDER BY W", "1 2"),
+    rows(IDENTITY_TABLE("K INT IDENTITY(1,1) PRIMARY KEY, W VARCHAR(10) NULL")
+         "SELECT COUNT(*) FROM IDT WHERE K = SCOPE_IDENTITY() AND W = 'b'", "1"),
+    rows(IDENTITY_TABLE("K INT NOT NULL IDENTITY, W VARCHAR(10) NULL, CONSTRAINT PK_IDT PRIMARY KEY (K)")
+         "SELECT K FROM IDT ORDER BY W", "1 2"),
+    rows(IDENTITY_TABLE("CONSTRAINT PK_IDT PRIMARY KEY CLUSTERED (K ASC), K BIGINT IDENTITY(1, 1) NOT NULL, W CHAR(1)")
+         "SELECT K FROM IDT ORDER BY W", "1 2"),
+    rows(IDENTITY_TABLE("W VARCHAR(10), K DECIMAL(10, 0) IDENTITY CHECK (K > 0)") "SELECT K FROM IDT ORDER BY W", "1 2"),
+    // What the server refuses, with its numbers.
+    error("CREATE TABLE IDT (K INT IDENTITY, J INT IDENTITY, W VARCHAR(10))", 2744),
+    error("CREATE TABLE IDT (K VARCHAR(10) IDENTITY, W VARCHAR(10))", 2749),
+    error("CREATE TABLE IDT (K DECIMAL(10, 2) IDENTITY, W VARCHAR(10))", 2749),
+    error("CREATE TABLE IDT (K INT IDENTITY NULL, W VARCHAR(10))", 8147),
+    // What the engine cannot number so: refused as a statement it does not run.
+    error("CREATE TABLE IDT (K INT IDENTITY(100, 1), W VARCHAR(10))", 102),
+    error("CREATE TABLE IDT (K INT IDENTITY, W VARCHAR(10) PRIMARY KEY)", 102),
+    error("CREATE TABLE IDT (K INT IDENTITY, W VARCHAR(10), CONSTRAINT PK_IDT PRIMARY KEY (K, W))", 102),
+    error("ALTER TABLE PERSONAS ADD K INT IDENTITY", 102)));
+#undef IDENTITY_TABLE
+
+// The number after ORDER BY names a column by its place, also before the
+// statement's hints.
+INSTANTIATE_TEST_SUITE_P(OrderByPlace, DialectEdges, ::testing::Values(
+    rows("SELECT NOMBRE, CODIGO FROM PERSONAS ORDER BY 1 OPTION (MAXRECURSION 5)", "José Juan Peña"),
+    rows("SELECT NOMBRE, CODIGO FROM PERSONAS ORDER BY 1 OPTION (FAST 1)", "José Juan Peña"),
+    rows("WITH n(x) AS (SELECT 3 UNION ALL SELECT x - 1 FROM n WHERE x > 1) SELECT x FROM n ORDER BY 1 "
+         "OPTION (MAXRECURSION 366)", "1 2 3")));
+
+#define COUNT_TO(n) "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " #n ") SELECT COUNT(*) FROM c"
+INSTANTIATE_TEST_SUITE_P(Recursion, DialectEdges, ::testing::Values(
+    // A recursive member joined by UNION alone: refused, a cycle too.
+    error("WITH c(x) AS (SELECT 1 UNION SELECT x + 1 FROM c WHERE x < 4) SELECT x FROM c", 252),
+    error("WITH c(x) AS (SELECT 1 UNION SELECT 3 - x FROM c) SELECT x FROM c", 252),
+    error("WITH c(x) AS (SELECT 1 UNION ALL SELECT 2 UNION SELECT x + 1 FROM c WHERE x < 4) SELECT x FROM c", 252),
+    // Anchors may be joined by UNION.
+    rows("WITH c(x) AS (SELECT 1 UNION SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3) SELECT x FROM c ORDER BY x",
+         "1 2 3"),
+    // The limit's leading zeros count for nothing.
+    rows(COUNT_TO(101) " OPTION (MAXRECURSION 000100)", "101"),
+    error(COUNT_TO(102) " OPTION (MAXRECURSION 000100)", 530),
+    rows(COUNT_TO(200) " OPTION (MAXRECURSION 0000)", "200"),
+    error(COUNT_TO(10) " OPTION (MAXRECURSION 00032768)", 310)));
+#undef COUNT_TO
+
+INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
+    // A number into a datetime2 column, as into a date one: refused; a datetime
+    // takes it as a count of days.
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, 45720)", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) SELECT 1, 45720", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID) VALUES (1)\nUPDATE T2 SET D2 = 45720", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATE NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, 45720)", 206),
+    rows("CREATE TABLE T2 (ID INT, D2 DATETIME NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, 45720)\n"
+         "SELECT CONVERT(varchar(8), D2, 112) FROM T2", "20250306"),
+    // A date column under another name, in a derived table or a common table
+    // expression, is compared with a text as a date (A1 on the 5th, B2 on the 6th).
+    rows("SELECT COUNT(*) FROM (SELECT FECHA AS F FROM PERSONAS) x WHERE x.F < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT F AS G FROM (SELECT FECHA AS F FROM PERSONAS) a) b WHERE G < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT DATEADD(day, 1, FECHA) AS F FROM PERSONAS) x WHERE x.F >= '20260307'", "1"),
+    rows("WITH x(F) AS (SELECT FECHA FROM PERSONAS) SELECT COUNT(*) FROM x WHERE F < '20260306'", "1"),
+    rows("WITH x AS (SELECT FECHA AS F FROM PERSONAS) SELECT COUNT(*) FROM x WHERE x.F >= '20260306'", "1"),
+    // A day series ends at its last day.
+    rows("WITH d(F) AS (SELECT CAST('2025-01-01' AS DATETIME) UNION ALL SELECT DATEADD(day, 1, F) FROM d "
+         "WHERE F < '20250110') SELECT COUNT(*) FROM d", "10"),
+    rows("WITH d(F) AS (SELECT CAST('2025-01-01' AS DATE) UNION ALL SELECT DATEADD(day, 1, F) FROM d "
+         "WHERE F < '10/01/2025') SELECT DAY(F) FROM d ORDER BY 1 DESC OPTION (MAXRECURSION 366)",
+         "10 9 8 7 6 5 4 3 2 1")));
+
+// Past the longest value: the server's error, whatever makes the value.
+INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(
+    error("SELECT LEN(printf('%.*c', 67108864, 'x'))", 7119),
+    error("SELECT LEN(format('%.*c', 67108864, 'x'))", 7119),
+    error("SELECT LEN(printf('%s%s', printf('%.*c', 40000000, 'x'), printf('%.*c', 40000000, 'x')))", 7119),
+    error("UPDATE PERSONAS SET NOMBRE = printf('%.*c', 67108864, 'x') WHERE ID = 1", 7119),
+    // The engine's printf as it is below that.
+    rows("SELECT printf('%5d|%-3s|%.2f|%q|%c', 42, 'ab', 3.14159, 'it''s', 'zy')", "   42|ab |3.14|it''s|z"),
+    rows("SELECT ISNULL(printf(NULL, 1), 'none')", "none")));
+
+} // namespace
