@@ -36,7 +36,8 @@ void frmCuartDesp::CmdAgregar_Click()
         return;
     // A request to the scale still waiting: its answer, or no weight at all, never
     // the one shown before it.
-    if (!balanza().PesoParaConfirmar()) {
+    const std::optional<QString> peso = balanza().PesoParaConfirmar(CmdInicializa);
+    if (!peso) {
         enfocar(txtfields[2]);
         return;
     }
@@ -71,7 +72,7 @@ void frmCuartDesp::CmdAgregar_Click()
     const auto pesar = [&] {
         pesada = {campo(QStringLiteral("IdPreparacion"))->text(),
                   campo(QStringLiteral("Categoria"))->text(),
-                  kilos->text(),
+                  *peso,
                   lbltropa->text(),
                   lblplanilla->text(),
                   campo(QStringLiteral("pieza"))->text(),

@@ -58,6 +58,8 @@ public:
     // The shortest quiet that ends a reply: a USB adapter hands the bytes of one
     // reply over in slices up to 16 ms apart. At low speeds ten characters' time.
     static constexpr int kSilencioMinimo = 50;
+    // What the screen says while "Confirma Pesada" waits for the scale.
+    static inline const QString kEsperandoBalanza = QStringLiteral("Esperando la balanza... (Esc cancela)");
     // The status line's word for a scale that does not answer.
     static inline const QString kSinRespuesta = ConversacionBalanza::kSinRespuesta;
 
@@ -100,12 +102,14 @@ public:
     // place, a closed port stays closed unless the scale is waiting for it.
     void AplicarPropiedades();
 
-    // "Confirma Pesada" of either station asks this first, before it reads the
-    // weight field. True: the field holds the weight to record (no request waits,
-    // or the answer came; events ran meanwhile). False: nothing may be recorded
-    // now: the scale gave no weight for the request waiting (the operator is told)
-    // or an earlier confirmation is still waiting for it.
-    bool PesoParaConfirmar();
+    // "Confirma Pesada" of either station asks this for the weight to record,
+    // after taking the rest of the screen as it was at the press. The weight
+    // field's text, at once or once the scale has answered the request waiting
+    // (a wait of the form kit: the screen says so, the operator's input to it is
+    // refused, Esc or `cancelar` ends it). nullopt: nothing may be recorded: the
+    // scale gave no weight for the request waiting (the operator is told), the
+    // operator cancelled, or an earlier confirmation is still waiting.
+    std::optional<QString> PesoParaConfirmar(QWidget* cancelar = nullptr);
     // A request's wait runs.
     bool Esperando() const { return m_conversacion.Esperando(); }
     // A confirmation waits for the scale's answer.

@@ -97,6 +97,16 @@ ConversacionBalanza::Cambio ConversacionBalanza::Descartar()
     return cambio;
 }
 
+ConversacionBalanza::Cambio ConversacionBalanza::Cancelar()
+{
+    Cambio cambio;
+    if (m_confirmando) {
+        m_confirmando = false;
+        cambio.confirmacion = Confirmacion::Cancelada;
+    }
+    return cambio;
+}
+
 ConversacionBalanza::Cambio ConversacionBalanza::mostrar(const std::vector<LectorBalanza::Respuesta>& respuestas)
 {
     Cambio cambio;

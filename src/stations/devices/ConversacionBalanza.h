@@ -57,6 +57,7 @@ public:
     enum class Confirmacion {
         Registrar, // the weight field holds the weight to record
         Rechazar,  // nothing may be recorded: kPesoNoRecibido
+        Cancelada, // the operator ended the wait: nothing is recorded, nothing said
     };
 
     // What an event changes.
@@ -90,6 +91,9 @@ public:
     // The port was opened again or lost: the requests waiting go unanswered and
     // a confirmation waiting is refused.
     Cambio Descartar();
+    // The operator ends the confirmation's wait (Esc, "Cancelar"): it records
+    // nothing; the requests waiting go on waiting for their answer.
+    Cambio Cancelar();
 
     // Requests sent and not answered yet.
     int Pendientes() const { return m_lector.Pendientes(); }

@@ -211,14 +211,15 @@ void frmEmpaque2024::CmdAgregar_Click()
 {
     // A request to the scale still waiting: its answer, or no weight at all, never
     // the one shown before it.
-    if (!balanza().PesoParaConfirmar()) {
+    const std::optional<QString> peso = balanza().PesoParaConfirmar(CmdInicializa);
+    if (!peso) {
         enfocar(txtfields[2]);
         return;
     }
     RegistroPesada::Pesada pesada;
     pesada.preparacion = campo(QStringLiteral("IdPreparacion"))->text();
     pesada.producto = campo(QStringLiteral("Categoria"))->text();
-    pesada.kilos = txtfields[2]->text();
+    pesada.kilos = *peso;
     pesada.tropa = lbltropa->text();
     pesada.planilla = lblplanilla->text();
     pesada.pieza = campo(QStringLiteral("PIEZA"))->text();
