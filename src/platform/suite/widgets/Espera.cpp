@@ -44,6 +44,7 @@ public:
     };
     std::vector<Trabajo> despues;
     QPointer<QWidget> foco; // where the keyboard was when the outermost wait began
+    std::vector<QPointer<QWidget>> cierres; // buttons that close their window (CierraSuVentana)
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -95,6 +96,14 @@ private:
     }
     bool rechazar(QObject* objeto, QEvent* evento);
     bool cerrarDespues(QWidget* ventana, QEvent* evento);
+    // The operator closes a window of a wait: the innermost wait there that can
+    // be cut short is, and the window goes once the waits are over.
+    void cerrarTrasEsperas(QWidget* ventana);
+    bool esCierre(const QWidget* w) const
+    {
+        return std::any_of(cierres.begin(), cierres.end(),
+                           [&](const QPointer<QWidget>& b) { return b && (b == w || b->isAncestorOf(w)); });
+    }
 };
 
 Registro& registro()
@@ -163,12 +172,17 @@ bool Registro::rechazar(QObject* objeto, QEvent* evento)
     }
     if (evento->type() == QEvent::MouseButtonRelease) {
         const auto* raton = static_cast<QMouseEvent*>(evento);
-        if (raton->button() == Qt::LeftButton && destino->rect().contains(raton->position().toPoint()))
+        if (raton->button() == Qt::LeftButton && destino->rect().contains(raton->position().toPoint())) {
             for (auto i = pila.rbegin(); i != pila.rend(); ++i)
                 if ((*i)->retiene(ventana) && (*i)->esBotonCancelar(destino)) {
                     (*i)->opciones.cancelar();
                     return true;
                 }
+            if (esCierre(destino)) {
+                cerrarTrasEsperas(ventana);
+                return true;
+            }
+        }
     }
     // Anything else the operator does there waits for nothing: it is refused.
     const bool pulsacion = evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick
@@ -186,13 +200,18 @@ bool Registro::cerrarDespues(QWidget* ventana, QEvent* evento)
     if (!evento->spontaneous() || !ventana->isWindow() || !quienRetiene(ventana))
         return false;
     evento->ignore();
+    cerrarTrasEsperas(ventana);
+    return true;
+}
+
+void Registro::cerrarTrasEsperas(QWidget* ventana)
+{
     if (Espera::Estado* e = cancelableDe(ventana))
         e->opciones.cancelar();
     despues.push_back({ventana, [v = QPointer<QWidget>(ventana)] {
                            if (v)
                                v->close();
                        }});
-    return true;
 }
 
 // Where a window says what it is doing: its status bar's "MENSAJE" panel, its
@@ -289,6 +308,14 @@ void Espera::Bombear()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Espera::CierraSuVentana(QWidget* boton)
+{
+    Registro& r = registro();
+    r.cierres.erase(std::remove_if(r.cierres.begin(), r.cierres.end(), [](const QPointer<QWidget>& b) { return b.isNull(); }),
+                    r.cierres.end());
+    r.cierres.emplace_back(boton);
 }
 
 bool Espera::EnCurso()

@@ -56,6 +56,11 @@ public:
     // Runs the pending events under the waits' rules (the waiting work's own
     // "let the window run").
     static void Bombear();
+    // `boton` closes its window (a screen's "Salir"). During a wait that holds
+    // the window its click is what the window manager's close is: it cuts the
+    // innermost wait there that can be cut short, and the window closes once the
+    // waits are over. Outside a wait it is an ordinary button.
+    static void CierraSuVentana(QWidget* boton);
     // A wait is running.
     static bool EnCurso();
     // Runs `trabajo` now, or, while a wait holds the window of `contexto` (the

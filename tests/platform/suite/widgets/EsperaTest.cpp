@@ -165,6 +165,53 @@ TEST(Espera, LaVentanaQueElGestorCierraSeVaAlTerminarLaEspera)
     EXPECT_FALSE(p.ventana.isVisible());
 }
 
+// A screen's "Salir" (a button that closes its window) is the window manager's
+// close during a wait: it cuts the wait that can be cut short, its own handler
+// does not run, and the window goes once the waits are over; outside a wait it
+// is a button as any other.
+TEST(Espera, ElBotonQueCierraLaVentanaEsElCierreDelGestor)
+{
+    Pantalla p;
+    QPushButton* salir = new QPushButton(QStringLiteral("Salir"), &p.ventana);
+    p.ventana.layout()->addWidget(salir);
+    int salidas = 0;
+    QObject::connect(salir, &QPushButton::clicked, [&] {
+        ++salidas;
+        p.ventana.close();
+    });
+    kit::Espera::CierraSuVentana(salir);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.ventana));
+    int canceladas = 0;
+    {
+        kit::Espera afuera; // the screen's action, which cannot be cut short
+        kit::Espera adentro({QString(), [&] { ++canceladas; }, {}});
+        QTest::mouseClick(salir, Qt::LeftButton);
+        EXPECT_EQ(canceladas, 1);
+        EXPECT_EQ(salidas, 0) << "the button's own handler ran during the wait";
+        EXPECT_TRUE(p.ventana.isVisible());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p.ventana.isVisible());
+
+    // A wait that cannot be cut short keeps the window until it is over.
+    p.ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p.ventana));
+    {
+        kit::Espera espera;
+        QTest::mouseClick(salir, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(p.ventana.isVisible());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(p.ventana.isVisible());
+    EXPECT_EQ(salidas, 0);
+
+    p.ventana.show();
+    QTest::mouseClick(salir, Qt::LeftButton);
+    EXPECT_EQ(salidas, 1);
+    EXPECT_FALSE(p.ventana.isVisible());
+}
+
 TEST(Espera, LaPantallaDiceQueEsperaYLuegoLoQueDecia)
 {
     Pantalla p;
