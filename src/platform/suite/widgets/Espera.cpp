@@ -1,4 +1,5 @@
 #include "Espera.h"
+#include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -306,8 +307,8 @@ Espera::~Espera()
 
 void Espera::Bombear()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The filter above applies the waits' rules to what runs.
+    ui::DoEvents();
 }
 
 void Espera::CierraSuVentana(QWidget* boton)
