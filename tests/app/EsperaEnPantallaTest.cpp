@@ -683,8 +683,8 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
             esperadas << QStringLiteral("Se dio de alta el cliente");
         if (fila.que == Hace::PuertoPerdido)
             esperadas << balanzaReal->simulada.dispositivo();
-        ASSERT_EQ(cajas.vistas.size(), esperadas.size()) << cajas.vistas.join(QStringLiteral(" | ")).toStdString();
-        for (qsizetype i = 0; i < esperadas.size(); ++i)
+        EXPECT_EQ(cajas.vistas.size(), esperadas.size()) << cajas.vistas.join(QStringLiteral(" | ")).toStdString();
+        for (qsizetype i = 0; i < std::min(esperadas.size(), cajas.vistas.size()); ++i)
             EXPECT_TRUE(cajas.vistas[i].contains(esperadas[i])) << cajas.vistas[i].toStdString();
         EXPECT_TRUE(cajas.sinCerrar.isEmpty()) << "a box took no key and no click: " << cajas.sinCerrar.join(u'|').toStdString();
         if (fila.que == Hace::Pesar || fila.que == Hace::Tic) {
