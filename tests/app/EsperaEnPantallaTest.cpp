@@ -28,6 +28,7 @@
 #include "stations/devices/FuenteReportes.h"
 #include "stations/empaque/frmEmpaque2024.h"
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -475,6 +478,37 @@ private:
     int m_intentos = 0;
 };
 
+// On an X display with a window manager (tests/support/en-xvfb): what the X server
+// itself shows, so a window Qt keeps for itself (its selection owner) that a wait
+// left mapped is seen too, and the window the window manager gave the keyboard.
+struct EnX {
+    static bool hay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    static QString salida(const char* programa, const QStringList& argumentos)
+    {
+        QProcess p;
+        p.start(QString::fromLatin1(programa), argumentos);
+        p.waitForFinished(30000);
+        return QString::fromLatin1(p.readAllStandardOutput());
+    }
+    // The program's own hidden windows that show.
+    static QStringList ajenasVisibles()
+    {
+        QStringList visibles;
+        static const QRegularExpression ventana(QStringLiteral("^\\s*(0x[0-9a-f]+) \"(Qt Selection Owner[^\"]*)\""),
+                                                QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch& m : ventana.globalMatch(salida("xwininfo", {QStringLiteral("-root"), QStringLiteral("-tree")})))
+            if (salida("xwininfo", {QStringLiteral("-id"), m.captured(1)}).contains(QStringLiteral("IsViewable")))
+                visibles << m.captured(2);
+        return visibles;
+    }
+    // The window the window manager made active.
+    static WId activa()
+    {
+        const QString s = salida("xprop", {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        return s.mid(s.lastIndexOf(u'#') + 1).trimmed().toULongLong(nullptr, 16);
+    }
+};
+
 class EsperasDelOperador : public EsperaEnPantalla, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
@@ -702,6 +736,13 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
                 visibles << w;
         EXPECT_TRUE(visibles.isEmpty()) << "a window the program did not open shows: "
                                         << visibles.front()->metaObject()->className();
+        if (EnX::hay()) {
+            EXPECT_EQ(EnX::ajenasVisibles(), QStringList()) << "a window the program did not open shows";
+            if (!cierra) {
+                EXPECT_TRUE(conduccion::esperar([&] { return EnX::activa() == c.ventana->winId(); }))
+                    << "the window manager gave the keyboard to another window";
+            }
+        }
         // Without a window manager (offscreen) no window is active after a box
         // closed: then nothing may have the keyboard.
         if (QApplication::activeWindow() || QApplication::focusWidget()) {
