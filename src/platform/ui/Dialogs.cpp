@@ -71,9 +71,11 @@ void DoEvents()
 {
     if (!QCoreApplication::instance())
         return;
-    ++g_nivelBombeo;
+    struct Nivel {
+        Nivel() { ++g_nivelBombeo; }
+        ~Nivel() { --g_nivelBombeo; }
+    } nivel;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    --g_nivelBombeo;
 }
 
 int NivelBombeo()
