@@ -19,6 +19,8 @@ struct Espera::Estado {
     QPointer<QLabel> etiqueta;  // the notice's place: a panel or a process line
     QPointer<QStatusBar> barra; // or a status bar without panels
     QString antes;              // what the place said before the notice
+    QPointer<QWidget> encima;   // the sibling the place was under before it was raised (none: it was on top)
+    bool elevada = false;
 
     bool retiene(const QWidget* ventana) const
     {
@@ -245,6 +247,18 @@ void mostrarAviso(Espera::Estado& e)
     if (e.etiqueta) {
         e.antes = e.etiqueta->text();
         e.etiqueta->setText(e.opciones.aviso);
+        // A window's process line can lie under a list the window shows over it
+        // (the list as you type): the notice goes on top while the wait lasts.
+        if (QWidget* padre = e.etiqueta->parentWidget()) {
+            const QObjectList& hermanos = padre->children();
+            for (qsizetype i = hermanos.indexOf(e.etiqueta.data()) + 1; i < hermanos.size() && !e.encima; ++i)
+                if (hermanos[i]->isWidgetType())
+                    e.encima = static_cast<QWidget*>(hermanos[i]);
+            if (e.encima) {
+                e.etiqueta->raise();
+                e.elevada = true;
+            }
+        }
     } else if (e.barra) {
         e.antes = e.barra->currentMessage();
         e.barra->showMessage(e.opciones.aviso);
@@ -256,6 +270,8 @@ void quitarAviso(const Espera::Estado& e)
     // What the work wrote there meanwhile stays.
     if (e.etiqueta && e.etiqueta->text() == e.opciones.aviso)
         e.etiqueta->setText(e.antes);
+    if (e.etiqueta && e.elevada && e.encima)
+        e.etiqueta->stackUnder(e.encima);
     if (e.barra && e.barra->currentMessage() == e.opciones.aviso) {
         if (e.antes.isEmpty())
             e.barra->clearMessage();

@@ -9,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -232,6 +233,31 @@ TEST(Espera, LaPantallaDiceQueEsperaYLuegoLoQueDecia)
         p.panel->setText(QStringLiteral("Pieza grabada"));
     }
     EXPECT_EQ(p.panel->text(), "Pieza grabada");
+}
+
+// A window's process line under a list the window shows over it (the list as you
+// type of a code field): the notice is on top while the wait lasts, and the list
+// is on top again after it.
+TEST(Espera, ElAvisoQuedaEncimaDeLoQueLoTapaba)
+{
+    QWidget ventana;
+    ventana.resize(300, 200);
+    auto* linea = new QLabel(QStringLiteral("..."), &ventana);
+    linea->setObjectName(QStringLiteral("LblProceso"));
+    linea->setGeometry(10, 150, 280, 20);
+    auto* lista = new QFrame(&ventana);
+    lista->setGeometry(10, 20, 200, 160);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+    const QPoint medio = linea->geometry().center();
+    ASSERT_EQ(ventana.childAt(medio), lista);
+    {
+        kit::Espera espera({QStringLiteral("Esperando la base de datos..."), {}, {}});
+        EXPECT_EQ(linea->text(), "Esperando la base de datos...");
+        EXPECT_EQ(ventana.childAt(medio), linea) << "the notice lies under the list";
+    }
+    EXPECT_EQ(linea->text(), "...");
+    EXPECT_EQ(ventana.childAt(medio), lista);
 }
 
 TEST(Espera, LoQueSeDejaParaDespuesCorreTrasLaUltimaEspera)
