@@ -7,9 +7,9 @@
 //
 // The wait. Requests that wait together are one question, and the wait is judged
 // from the latest of them: each request starts the wait again. A whole reply
-// read while requests wait answers every one of them, so a second PESAR, a double
-// click or a tick of the automatic reading next to PESAR never leaves a request
-// "waiting" beside the reading that answered it. The wait then runs to its end:
+// read while requests wait answers every one of them, so a second PESAR or a tick
+// of the automatic reading next to PESAR never leaves a request "waiting" beside
+// the reading that answered it. The wait then runs to its end:
 // a whole reply that comes within it takes the place of the one shown, so a reply
 // that came late for an earlier request (after its wait ran out) is not the
 // reading left shown when the scale also answers the request after it. At the
@@ -22,7 +22,8 @@
 // What no rule tells apart: a reply that comes late for a request whose wait ran
 // out, while the next request waits, followed by no reply to that next request.
 // It reads exactly as a prompt reply to the next request, and the station shows
-// and takes it as that request's reading.
+// and takes it as that request's reading: a press made while it is shown records
+// it, even when the scale's own reply to the next request follows.
 //
 // A weight typed. What the operator types into the weight field is the
 // operator's weight: typing ends the question, so a reply to a request sent
