@@ -76,20 +76,29 @@ Balanza::Balanza(QWidget* formulario, const ControlesBalanza& controles, Configu
     TimerReapertura.setInterval(kIntervaloReapertura);
     connect(&Timer1, &QTimer::timeout, this, &Balanza::Timer1_Timer);
     connect(&TimerReapertura, &QTimer::timeout, this, &Balanza::reintentarApertura);
-    TimerRespuesta.setSingleShot(true);
+    // The conversation's waits are never shorter than they say: a coarse timer
+    // may run out a twentieth early, and a reply on its way at the very end of
+    // a wait would be taken for no reply.
+    for (QTimer* espera : {&TimerRespuesta, &TimerPlazo, &TimerSilencio}) {
+        espera->setSingleShot(true);
+        espera->setTimerType(Qt::PreciseTimer);
+    }
     TimerRespuesta.setInterval(kEsperaRespuesta);
     connect(&TimerRespuesta, &QTimer::timeout, this, &Balanza::finEspera);
-    TimerPlazo.setSingleShot(true);
     TimerPlazo.setInterval(ConversacionBalanza::kPlazo);
     connect(&TimerPlazo, &QTimer::timeout, this, &Balanza::finPlazo);
-    TimerSilencio.setSingleShot(true);
     connect(&TimerSilencio, &QTimer::timeout, this, &Balanza::silencio);
     connect(&MSComm1, &MSComm::OnComm, this, &Balanza::MSComm1_OnComm);
     connect(&MSComm1, &MSComm::PortLost, this, &Balanza::alPerderPuerto);
     connect(CMdPesar, &QPushButton::clicked, this, &Balanza::CMdPesar_Click);
     connect(Chkautomatica, &QCheckBox::toggled, this, &Balanza::Chkautomatica_Click);
     connect(CmdConfig, &QPushButton::clicked, this, &Balanza::CmdConfig_Click);
+    // What the operator types into the weight field is the operator's weight
+    // (the program's own setText does not say it was edited).
+    connect(kilos, &QLineEdit::textEdited, this, [this](const QString& texto) { m_conversacion.Teclear(texto); });
+    connect(kilos, &QLineEdit::textChanged, this, [this](const QString& texto) { m_conversacion.CampoCambiado(texto); });
     TxtSegundos->installEventFilter(this);
+    CMdPesar->installEventFilter(this);
 
     m_inicial = {ChkBalanza->isChecked(), Chkautomatica->isChecked(), Val(TxtSegundos->text())};
     // The OFF picture from the start: the port is closed until it is opened.
@@ -108,6 +117,11 @@ bool Balanza::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == TxtSegundos && evento->type() == QEvent::FocusOut)
         TxtSegundos_LostFocus();
+    // A double click on PESAR is one request: its second click (the press that
+    // comes as a double click) does not press the button again. A second request
+    // the scale does not answer would empty the weight it gave for the first.
+    if (objeto == CMdPesar && evento->type() == QEvent::MouseButtonDblClick)
+        return true;
     return QObject::eventFilter(objeto, evento);
 }
 
@@ -302,8 +316,9 @@ std::optional<QString> Balanza::PesoParaConfirmar(QWidget* cancelar)
         return std::nullopt;
     m_confirmacion = m_conversacion.Confirmar();
     if (!m_confirmacion) {
-        // However often the automatic reading asks again, the confirmation
-        // waits no longer than this.
+        // The confirmation waits for the wait of the requests before the press,
+        // prolonged while a reply is under way, but never longer than this from
+        // the press.
         TimerPlazo.start();
         // Esc, the screen's cancel button or closing the window end the wait
         // with nothing recorded; the rest of the operator's input is refused.

@@ -13,10 +13,12 @@
 // came between a request and that silence, all or nothing (it says what a reply
 // is). ConversacionBalanza holds the rest of the conversation: each request
 // starts the wait (TimerRespuesta) again, a reply answers every request waiting,
-// the weight field holds the last whole reply of the wait or nothing, and "Confirma
-// Pesada" waits for the answer of a request still waiting (PesoParaConfirmar).
-// It says what no rule tells apart: a late reply followed by no reply to the
-// next request, which is shown and confirmed as that request's reading.
+// the weight field holds the last whole reply of the wait or nothing, a weight the
+// operator types is the operator's, and "Confirma Pesada" waits for the answer of
+// a request sent before the press and still waiting (PesoParaConfirmar), at most
+// TimerPlazo from the press. It says what no rule tells apart: a late reply
+// followed by no reply to the next request, which is shown and confirmed as that
+// request's reading. A double click on "&PESAR" is one request.
 //
 // A port that cannot be opened, or that fails or vanishes while open, is closed
 // and the operator told once; the scale then tries it again every few seconds
@@ -71,8 +73,9 @@ public:
     MSComm MSComm1;
     QTimer Timer1;
     QTimer TimerReapertura;
+    // The conversation's waits, precise timers: never shorter than they are said to be.
     QTimer TimerRespuesta; // the wait: runs from the latest request
-    QTimer TimerPlazo;     // the longest a question stays unanswered or a confirmation waits
+    QTimer TimerPlazo;     // the longest a question stays unanswered, or a confirmation waits from its press
     QTimer TimerSilencio;  // runs from the last byte that came for a request
 
     // The screen's load: applies the stored scale settings and opens the port
@@ -104,14 +107,18 @@ public:
 
     // "Confirma Pesada" of either station asks this for the weight to record,
     // after taking the rest of the screen as it was at the press. The weight
-    // field's text, at once or once the scale has answered the request waiting
-    // (a wait of the form kit: the screen says so, the operator's input to it is
-    // refused, Esc or `cancelar` ends it). nullopt: nothing may be recorded: the
-    // scale gave no weight for the request waiting (the operator is told), the
-    // operator cancelled, or an earlier confirmation is still waiting.
+    // field's text: at once when it holds a weight the operator typed or no
+    // request waits unanswered; else once the scale has answered the requests
+    // sent before the press (a wait of the form kit: the screen says so, the
+    // operator's input to it is refused, Esc or `cancelar` ends it; no request
+    // goes out meanwhile). nullopt: nothing may be recorded: the scale gave no
+    // weight for the requests waiting (the operator is told), the operator
+    // cancelled, or an earlier confirmation is still waiting.
     std::optional<QString> PesoParaConfirmar(QWidget* cancelar = nullptr);
     // A request's wait runs.
     bool Esperando() const { return m_conversacion.Esperando(); }
+    // Requests sent and not answered yet.
+    int Pendientes() const { return m_conversacion.Pendientes(); }
     // A confirmation waits for the scale's answer.
     bool ConfirmacionEnEspera() const { return m_conversacion.ConfirmacionEnEspera(); }
 
