@@ -7,7 +7,7 @@ constexpr int kIconos = ui::vbCritical | ui::vbQuestion | ui::vbInformation;
 
 } // namespace
 
-CajasRetenidas::CajasRetenidas() : m_anteriores(ui::installDialogs(this)) {}
+CajasRetenidas::CajasRetenidas() : m_anteriores(ui::installDialogs(this)), m_nivel(ui::NivelBombeo()) {}
 
 CajasRetenidas::~CajasRetenidas()
 {
@@ -22,6 +22,8 @@ void CajasRetenidas::Retener(const QString& texto, int estilo, const QString& ti
 
 int CajasRetenidas::message(const QString& text, int style, const QString& title)
 {
+    if (ajena())
+        return m_anteriores->message(text, style, title);
     Retener(text, style, title);
     switch (ui::buttonsOf(style)) {
     case ui::vbOKCancel:
@@ -33,20 +35,26 @@ int CajasRetenidas::message(const QString& text, int style, const QString& title
     }
 }
 
-std::optional<QString> CajasRetenidas::input(const QString& prompt, const QString& title, const QString&)
+std::optional<QString> CajasRetenidas::input(const QString& prompt, const QString& title, const QString& defaultText)
 {
+    if (ajena())
+        return m_anteriores->input(prompt, title, defaultText);
     Retener(prompt, ui::vbOKOnly, title);
     return std::nullopt;
 }
 
 QString CajasRetenidas::openFile(const ui::FileRequest& request)
 {
+    if (ajena())
+        return m_anteriores->openFile(request);
     Retener(request.title, ui::vbOKOnly, request.title);
     return QString();
 }
 
 QString CajasRetenidas::saveFile(const ui::FileRequest& request)
 {
+    if (ajena())
+        return m_anteriores->saveFile(request);
     Retener(request.title, ui::vbOKOnly, request.title);
     return QString();
 }

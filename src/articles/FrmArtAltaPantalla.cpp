@@ -11,6 +11,7 @@
 #include "platform/suite/DialogoArchivos.h"
 #include "platform/suite/EntornoSistema.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/suite/widgets/TeclasClasicas.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
@@ -269,8 +270,11 @@ void FrmArtAlta::showEvent(QShowEvent* evento)
         Cargar();
     }
     // Each user's option boxes; a stored row wins over the defaults of the load.
-    for (const char* c : {"ChkBuscarImagen", "ChkBaseMaestra", "ChkOrdenDP", "ChkControlPrecios"})
-        runSteps(ErrorMode::Skip, {}, {[this, c] { ModGlobal::LeerConfigForm(this, QString(), QString::fromLatin1(c)); }});
+    // A window restored while a save waits for the database reads them after it.
+    kit::Espera::Despues(this, [this] {
+        for (const char* c : {"ChkBuscarImagen", "ChkBaseMaestra", "ChkOrdenDP", "ChkControlPrecios"})
+            runSteps(ErrorMode::Skip, {}, {[this, c] { ModGlobal::LeerConfigForm(this, QString(), QString::fromLatin1(c)); }});
+    });
 }
 
 void FrmArtAlta::Cargar()

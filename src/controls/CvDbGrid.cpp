@@ -6,6 +6,7 @@
 #include "data/TratarError.h"
 #include "platform/suite/CodigosTecla.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/suite/widgets/Espera.h"
 #include "startup/UtilidadesCompartidas.h"
 #include "startup/widgets/DibujarPorcentaje.h"
 #include "startup/widgets/PreparacionPantalla.h"
@@ -308,8 +309,9 @@ void CvDbGrid::ExportarExcelPorRsOSCX(const QString& Sql, bool Preview, const QS
     Pbar->hide();
     if (PicMsg_)
         PicMsg_->show();
+    // Runs inside the grid's request (a wait whose cut is cmdCancel).
     const auto avance = [&](long posicion, long total) {
-        ui::DoEvents();
+        kit::Espera::Bombear();
         const double pct = total > 0 ? posicion * 100.0 / total : 0;
         if (m_cancelar) {
             if (PicMsg_)

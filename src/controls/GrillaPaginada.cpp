@@ -9,6 +9,7 @@
 #include "platform/suite/CodigosTecla.h"
 #include "platform/suite/widgets/TeclasClasicas.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/suite/widgets/Espera.h"
 #include "startup/FilaConfigForm.h"
 #include <QAction>
 #include <QComboBox>
@@ -234,6 +235,12 @@ bool GrillaPaginada::atender(const std::function<void()>& accion, const char* ru
     if (m_ocupado > 0)
         return false;
     ++m_ocupado;
+    // The request is a wait: the statements and the page's rows let window
+    // events run, and the operator's input to the window is refused meanwhile,
+    // except what cuts it short: "Cancelar carga..." (shown while a load or an
+    // export runs) or Esc. A cut belongs to the request it was made in.
+    m_cancelar = false;
+    kit::Espera espera({QString(), [this] { m_cancelar = true; }, {cmdCancel}});
     try {
         accion();
     } catch (const std::exception& e) {
@@ -351,7 +358,7 @@ void GrillaPaginada::CargarCampos()
 void GrillaPaginada::CargarDesdeSentencia()
 {
     m().Cancelado = [this] {
-        ui::DoEvents();
+        kit::Espera::Bombear();
         return m_cancelar;
     };
     setEnabled(true);
@@ -373,7 +380,7 @@ void GrillaPaginada::CargarPaginas()
     Pbar->show();
     cmdCancel->show();
     PicMsg->hide();
-    ui::DoEvents();
+    kit::Espera::Bombear();
     if (m_cancelar)
         return;
     if (!m().Contar()) {

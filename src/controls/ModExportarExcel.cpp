@@ -4,6 +4,7 @@
 #include "data/ModGlobal_Datos.h"
 #include "platform/suite/EntornoSistema.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/suite/widgets/Espera.h"
 #include "startup/Dll_Display.h"
 #include "startup/widgets/DibujarPorcentaje.h"
 #include <QDateTime>
@@ -361,6 +362,11 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
 void ExportarExcelPorRS(const QString& Sentencia, int Preview, const QString& ElTitulo, const QString& ElTitulo1,
                         const QString& ElNombre, QLabel* PicMsg, int, const QString& CamposTotaliza)
 {
+    // The export is a wait: window events run between rows and the operator's
+    // input to the windows on screen is refused; Esc stops it, as the sign's
+    // "Cancelar" does (the sign shows after the wait began: it takes clicks).
+    bool parar = false;
+    kit::Espera espera({QString(), [&parar] { parar = true; }, {}});
     Dll_Display& cartel = gCartel();
     if (!PicMsg)
         cartel.CartelInicio(QStringLiteral("Exportando a Excel"), 1);
@@ -375,13 +381,13 @@ void ExportarExcelPorRS(const QString& Sentencia, int Preview, const QString& El
             QString texto = ElTitulo + QStringLiteral(" Leidos: ") + QString::number(posicion) + QStringLiteral(" DE ")
                           + QString::number(total) + QStringLiteral(" Avance: ");
             ModGlobal::DibujarPorcentaje(*PicMsg, Variant(total > 0 ? posicion * 100.0 / total : 0.0), color, texto);
-            ui::DoEvents();
-            return false;
+            kit::Espera::Bombear();
+            return parar;
         }
         bool cancelado = false;
         cartel.CartelMostrar(cancelado, Variant(QStringLiteral("Exportando a Excel")), Variant(QStringLiteral("Espere Por Favor")),
                              Variant(QString::number(posicion) + QStringLiteral(" de ") + QString::number(total)));
-        return cancelado;
+        return cancelado || parar;
     };
     ExportarSentencia(gDB(), Sentencia, Preview != 0, ElTitulo, ElTitulo1, ElNombre, CamposTotaliza, avance);
     if (!PicMsg)

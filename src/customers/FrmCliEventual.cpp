@@ -10,6 +10,7 @@
 #include "platform/suite/widgets/TeclasClasicas.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/suite/widgets/FabricaControles.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/ConfiguracionGlobal.h"
@@ -231,8 +232,13 @@ void FrmCliEventual::SoloEventuales()
 void FrmCliEventual::changeEvent(QEvent* evento)
 {
     QDialog::changeEvent(evento);
+    // The setting is read again when the operator comes back to the window; a
+    // return during a wait (a save waiting for the lock) reads it after the wait.
     if (evento->type() == QEvent::ActivationChange && isActiveWindow() && m_cargado && esCliente && !EsDesdeMaestro)
-        SoloEventuales();
+        kit::Espera::Despues(this, [this] {
+            if (isActiveWindow())
+                SoloEventuales();
+        });
 }
 
 void FrmCliEventual::mostrarProceso(const QString& texto)

@@ -6,6 +6,7 @@
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/EntornoSistema.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
 #include "startup/DocumentoCUIT.h"
@@ -26,7 +27,13 @@ void FrmCliEventual::CmdValidaCuit_Click()
     QString numero = tipeado;
     numero.remove(QLatin1Char('-')).remove(QLatin1Char('/')).remove(QLatin1Char('.')).remove(QLatin1Char(' '));
 
-    const ModCuitAFIP::DatosPadron d = ModCuitAFIP::consultaPadronContribuyentesAFIP(numero);
+    ModCuitAFIP::DatosPadron d;
+    {
+        // While the registry is asked, Esc or "Cancelar" stop the request and
+        // close the screen; every other key and click waits for nothing.
+        kit::Espera espera({QString(), [this] { reject(); }, {CmdCancelar}});
+        d = ModCuitAFIP::consultaPadronContribuyentesAFIP(numero);
+    }
     if (d.Cancelado)
         return; // Esc: the screen is closing
     if (d.Error) {

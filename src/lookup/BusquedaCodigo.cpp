@@ -5,6 +5,7 @@
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/Espera.h"
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -46,7 +47,9 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent)
     capa->addWidget(m_lista);
     m_pausa->setSingleShot(true);
     m_pausa->setInterval(kPausaMs);
-    connect(m_pausa, &QTimer::timeout, this, &BusquedaCodigo::buscar);
+    // A pause that ends while the program waits (a save waiting for the
+    // database's lock) searches once the wait is over, not inside it.
+    connect(m_pausa, &QTimer::timeout, this, [this] { kit::Espera::Despues(this, [this] { buscar(); }); });
     connect(m_lista, &QTableView::doubleClicked, this, &BusquedaCodigo::elegir);
     connect(m_texto, &QLineEdit::textEdited, this, [this](const QString& t) {
         Buscar = t;

@@ -27,8 +27,9 @@ public:
     virtual bool cancelado() const = 0; // the cancel button was pressed since the window was created
     virtual void siempreVisible(bool activo) = 0;
     // While on, the program's other windows (those open when it was switched on)
-    // take no clicks, keys or closing; windows opened later, such as a question
-    // asked during the work, do. A window without a screen has nothing to block.
+    // take no clicks or keys, and a window manager's close of one comes after the
+    // block (a wait of the form kit); windows opened later, such as a question
+    // asked during the work, take them. A window without a screen has nothing to block.
     virtual void bloquearOtrasVentanas(bool activo) {}
 };
 

@@ -3,6 +3,7 @@
 // two credits, and two of each with an account missing from the chart and a
 // confidential one.
 #include "AsientoDemo.h"
+#include "CierreDelGestor.h"
 #include "data/GlobalesSesion.h"
 #include "platform/ado/sqlite/TextFold.h"
 #include "platform/ui/Dialogs.h"
@@ -260,7 +261,7 @@ TEST_F(ReporteConVentana, OtherWindowsTakeNoInputAndASecondRunIsRefused)
         QTest::mouseClick(boton, Qt::LeftButton);
         boton->setFocus();
         QTest::keyClick(boton, Qt::Key_Space);
-        otra.close();
+        CerrarComoElGestor(&otra); // the operator closes it: it goes once the run is over
         abiertaDurante = otra.isVisible();
         QString desde = QStringLiteral("01/01/2025");
         asiento->GeneraAuxiliarSubdiarios(desde, QStringLiteral("31/12/2025"), QStringLiteral("VTA"));
@@ -273,7 +274,10 @@ TEST_F(ReporteConVentana, OtherWindowsTakeNoInputAndASecondRunIsRefused)
     EXPECT_TRUE(abiertaDurante);
     EXPECT_EQ(Filas(), kReporteCompleto) << "the second run, of VTA, wrote nothing";
     EXPECT_FALSE(gCartel().tieneVentana());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(otra.isVisible()) << "the operator's close was lost";
 
+    otra.show();
     QTest::mouseClick(boton, Qt::LeftButton);
     EXPECT_EQ(clics, 1) << "after the run the window takes input again";
 }

@@ -3,14 +3,19 @@
 // database: a statement that waits for another program's write lock says so on
 // the screen ("Esperando la base de datos...") while the window goes on, and the
 // screen says again what it said once the wait is over.
+#include "BalanzaDePantalla.h"
+#include "CierreDelGestor.h"
 #include "DemoDatabase.h"
 #include "TestDialogs.h"
 #include "TestPaths.h"
 #include "app/Pantallas.h"
 #include "articles/FrmArtAlta.h"
+#include "controls/GrillaFlex.h"
 #include "controls/TablaPlanilla.h"
 #include "controls/frmPlanillaDatos.h"
 #include "customers/FrmCliEventual.h"
+#include "lookup/BusquedaCodigo.h"
+#include "platform/ui/qt/QtDialogs.h"
 #include "data/CarpetaPrograma.h"
 #include "data/DB_Dll.h"
 #include "data/FinPrograma.h"
@@ -23,11 +28,17 @@
 #include "stations/devices/FuenteReportes.h"
 #include "stations/empaque/frmEmpaque2024.h"
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,18 +227,19 @@ const std::vector<Grabacion>& Grabaciones()
              e.txtfields[2]->clear();
              e.txtfields[2]->setText(QStringLiteral("64"));
          },
-         [](QWidget& p) { static_cast<frmCuartDesp&>(p).CmdAgregar->click(); }, nullptr,
+         // Enter in the weight field: the press that runs outside the screen's actions.
+         [](QWidget& p) { Tecla(static_cast<frmCuartDesp&>(p).txtfields[2], Qt::Key_Return); }, nullptr,
          "SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE KG = 64"},
         {"empaque",
          [](QWidget& p) {
              auto& e = static_cast<frmEmpaque2024&>(p);
              e.ChkImprimir->setChecked(false);
              e.txtfields[3]->setText(QStringLiteral("20101"));
-             e.txtfields[8]->setText(QStringLiteral("2"));
+             e.txtfields[8]->setText(QStringLiteral("4"));
              e.txtfields[2]->clear();
              e.txtfields[2]->setText(QStringLiteral("10"));
          },
-         [](QWidget& p) { static_cast<frmEmpaque2024&>(p).CmdAgregar->click(); }, nullptr,
+         [](QWidget& p) { Tecla(static_cast<frmEmpaque2024&>(p).txtfields[2], Qt::Key_Return); }, nullptr,
          "SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE KG = 10"},
     };
     return grabaciones;
@@ -301,5 +313,456 @@ TEST_F(EsperaEnPantalla, UnaGrabacionQueEsperaSigueAunqueElOperadorCambieDeVenta
     }
     report::installPreviewPresenter(presentador);
 }
+
+// ---------------------------------------------------------------------------
+// What the operator does while the program waits, against the wait: the
+// confirmation of "Confirma Pesada" waiting for the scale (the station asked
+// PESAR; a real scale on a pseudo-terminal answers 44,4 once the operator is
+// done), and the saves waiting for another program's write lock (the customer's
+// F2, the article's F2, both stations' "Confirma Pesada" with a typed weight,
+// pressed with Enter in the weight field). A press records what the screen held
+// when it was pressed, or nothing when the operator cut the wait short; the
+// screen says it waits; the boxes are the program's own, closed with a key or a
+// click; the wait ends at the event that ends it (the reply, the other program
+// letting go, the cut), not at its time limit. Every step waits for what the
+// program does, never for the clock.
+
+// Each cell: what becomes of the press on that wait.
+//   G  recorded as pressed          N  nothing recorded (the wait was cut short)
+//   C  recorded, and the window closes once it is done (the customer screen
+//      closes after every customer it saves)
+//   X  nothing recorded, and the window closes once the wait is over
+//   -  the operator cannot do that there
+enum Columna { kBalanzaCuarteo, kBalanzaEmpaque, kBloqueoClientes, kBloqueoArticulos, kBloqueoCuarteo, kBloqueoEmpaque, kColumnas };
+
+enum class Hace {
+    FilaGrilla, Producto, Piezas, Preparacion, OtroCampo, Lista, Esc, Cancelar, Salir, Pesar, Tic, Minimiza, AltF4,
+    CajaConTecla, CajaConClic, PuertoPerdido, BuscaProvincia, BuscaIva
+};
+
+struct Fila {
+    const char* hace;
+    Hace que;
+    const char* celdas;               // one per column, in Columna order
+    const char* registrado = nullptr; // what is recorded, where it is not the column's
+};
+
+const Fila kFilas[] = {
+    // clang-format off
+    // columns: scale (quartering, packing); lock (customer, article, quartering, packing)
+    {"the operator clicks a row of the grid",                 Hace::FilaGrilla,      "GG--GG"},
+    {"the operator types another product",                    Hace::Producto,        "GG--GG"},
+    {"the operator types another piece count",                Hace::Piezas,          "-G---G"},
+    {"the operator types another run or order",               Hace::Preparacion,     "GG--GG"},
+    {"the operator types into a field of the data",           Hace::OtroCampo,       "--CG--"},
+    {"the operator picks a product from the list",            Hace::Lista,           "GG--GG"},
+    {"the operator presses Esc",                              Hace::Esc,             "NNCGGG"},
+    {"the operator clicks \"Cancelar\"",                      Hace::Cancelar,        "NNCGGG"},
+    {"the operator clicks \"Salir\"",                         Hace::Salir,           "XX--CC"},
+    {"the operator clicks PESAR",                             Hace::Pesar,           "GG--GG"},
+    {"the automatic reading ticks",                           Hace::Tic,             "GG--GG"},
+    {"the operator minimises and restores the window",        Hace::Minimiza,        "GGCGGG"},
+    {"the operator closes the window with Alt+F4",            Hace::AltF4,           "XXCCCC"},
+    {"the operator closes a box from a timer with Enter",     Hace::CajaConTecla,    "GGCGGG"},
+    {"the operator closes a box from a timer with a click",   Hace::CajaConClic,     "GGCGGG"},
+    {"the scale's port is lost",                              Hace::PuertoPerdido,   "NN--GG"},
+    {"the operator typed \"Codigo Prov.\" just before F2",    Hace::BuscaProvincia,  "--C---", "JUAN//2/1"},
+    {"the operator typed \"Cond. de IVA\" just before F2",    Hace::BuscaIva,        "--C---", "JUAN//1/2"},
+    // clang-format on
+};
+
+// A column: the screen, its wait, and what a press records there.
+struct EsperaProbada {
+    const char* nombre;
+    std::string pantalla; // as in Aperturas()
+    bool balanza;         // the scale's confirmation; else a save waiting for the lock
+    const char* cuenta;   // counts the rows the press records
+    const char* registro; // the last of them, as recorded
+    const char* registrado;
+};
+
+const EsperaProbada kEsperas[kColumnas] = {
+    {"scale, quartering", "", true, "SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP",
+     "SELECT KG, LTRIM(IDARTICULO), IDPREPARACION FROM V_MV_TROPA_CUARTEODESP ORDER BY ID DESC", "44.4/10110/2"},
+    {"scale, packing", "empaque", true, "SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE",
+     "SELECT KG, LTRIM(IDARTICULO), IDPREPARACION, BULTOS FROM V_MV_TROPA_EMPAQUE ORDER BY ID DESC", "44.4/20101/1/4"},
+    {"lock, customer", "clientes", false, "SELECT COUNT(*) FROM VT_CLIENTES WHERE NUMERO_DOCUMENTO = '20-11111111-2'",
+     "SELECT M.Descripcion, A.CONTACTO, LTRIM(A.PROVINCIA), LTRIM(A.IVA) FROM MA_CUENTAS M JOIN MA_CUENTASADIC A ON A.Codigo = M.Codigo WHERE A.NUMERO_DOCUMENTO = '20-11111111-2'", "JUAN//1/1"},
+    {"lock, article", "articulos", false, "SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'EN ESPERA'",
+     "SELECT LTRIM(IDRUBRO), IDUNIDAD FROM V_MA_ARTICULOS WHERE Descripcion = 'EN ESPERA'", "B/KG"},
+    {"lock, quartering", "", false, "SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP",
+     "SELECT KG, LTRIM(IDARTICULO), IDPREPARACION FROM V_MV_TROPA_CUARTEODESP ORDER BY ID DESC", "64/10110/2"},
+    {"lock, packing", "empaque", false, "SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE",
+     "SELECT KG, LTRIM(IDARTICULO), IDPREPARACION, BULTOS FROM V_MV_TROPA_EMPAQUE ORDER BY ID DESC", "10/20101/1/4"},
+};
+
+// What the operator reaches on each screen.
+struct Controles {
+    QWidget* ventana = nullptr;
+    GrillaFlex* grilla = nullptr;
+    QLineEdit* producto = nullptr;
+    QLineEdit* piezas = nullptr;
+    QLineEdit* preparacion = nullptr;
+    QLineEdit* dato = nullptr; // a field of the data the save writes
+    QListWidget* lista = nullptr;
+    QPushButton* cancelar = nullptr;
+    QPushButton* salir = nullptr;
+    QPushButton* pesar = nullptr;
+    Balanza* balanza = nullptr;
+};
+
+template <typename Estacion>
+Controles DeEstacion(Estacion& e)
+{
+    return {&e, e.MSFlexGrid5, e.txtfields[3], e.txtfields.size() > 8 ? e.txtfields[8] : nullptr, e.txtfields[6], nullptr,
+            e.LstProductos, e.CmdInicializa, e.CmdCancelar, e.CMdPesar, &e.balanza()};
+}
+
+Controles ControlesDe(QWidget& p)
+{
+    if (auto* e = dynamic_cast<frmCuartDesp*>(&p))
+        return DeEstacion(*e);
+    if (auto* e = dynamic_cast<frmEmpaque2024*>(&p))
+        return DeEstacion(*e);
+    Controles c;
+    c.ventana = &p;
+    c.cancelar = p.findChild<QPushButton*>(QStringLiteral("CmdCancelar"));
+    if (auto* cliente = dynamic_cast<FrmCliEventual*>(&p))
+        c.dato = cliente->Campo(QStringLiteral("CONTACTO"));
+    else
+        c.dato = static_cast<FrmArtAlta&>(p).Campo(QStringLiteral("Descripcion"));
+    return c;
+}
+
+void Clic(QWidget* w, QPoint donde = {})
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, donde.isNull() ? w->rect().center() : donde);
+}
+
+// The program's own boxes while it lives: each box that shows is noted and closed
+// as the operator closes it, with Enter or with a click on its button; a box that
+// takes neither is noted and taken away, so the test ends.
+class CajasDelPrograma {
+public:
+    CajasDelPrograma() : m_antes(ui::installDialogs(&m_qt)) {}
+    ~CajasDelPrograma() { ui::installDialogs(m_antes); }
+    bool conClic = false;
+    QStringList vistas, sinCerrar;
+
+    void atender()
+    {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caja)
+            return;
+        if (caja != m_actual) {
+            m_actual = caja;
+            m_intentos = 0;
+            vistas << caja->text();
+        }
+        if (++m_intentos > 3) {
+            sinCerrar << caja->text();
+            caja->done(0);
+            return;
+        }
+        if (conClic)
+            Clic(caja->defaultButton() ? caja->defaultButton() : caja->buttons().front());
+        else
+            QTest::keyClick(caja, Qt::Key_Return);
+    }
+    bool abierta() const { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }
+
+private:
+    ui::QtDialogs m_qt;
+    ui::Dialogs* m_antes;
+    QPointer<QMessageBox> m_actual;
+    int m_intentos = 0;
+};
+
+// On an X display with a window manager (tests/support/en-xvfb): what the X server
+// itself shows, so a window Qt keeps for itself (its selection owner) that a wait
+// left mapped is seen too, and the window the window manager gave the keyboard.
+struct EnX {
+    static bool hay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    static QString salida(const char* programa, const QStringList& argumentos)
+    {
+        QProcess p;
+        p.start(QString::fromLatin1(programa), argumentos);
+        p.waitForFinished(30000);
+        return QString::fromLatin1(p.readAllStandardOutput());
+    }
+    // The program's own hidden windows that show.
+    static QStringList ajenasVisibles()
+    {
+        QStringList visibles;
+        static const QRegularExpression ventana(QStringLiteral("^\\s*(0x[0-9a-f]+) \"(Qt Selection Owner[^\"]*)\""),
+                                                QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch& m : ventana.globalMatch(salida("xwininfo", {QStringLiteral("-root"), QStringLiteral("-tree")})))
+            if (salida("xwininfo", {QStringLiteral("-id"), m.captured(1)}).contains(QStringLiteral("IsViewable")))
+                visibles << m.captured(2);
+        return visibles;
+    }
+    // The window the window manager made active.
+    static WId activa()
+    {
+        const QString s = salida("xprop", {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        return s.mid(s.lastIndexOf(u'#') + 1).trimmed().toULongLong(nullptr, 16);
+    }
+};
+
+class EsperasDelOperador : public EsperaEnPantalla, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
+{
+    const EsperaProbada& espera = kEsperas[GetParam()];
+    const report::PreviewPresenter presentador = report::installPreviewPresenter([](const report::LaidOutReport&) {});
+    const Grabacion* grabacion = nullptr;
+    for (const Grabacion& g : Grabaciones())
+        if (g.pantalla == espera.pantalla)
+            grabacion = &g;
+    ASSERT_NE(grabacion, nullptr);
+    for (const Fila& fila : kFilas) {
+        const char celda = fila.celdas[GetParam()];
+        if (celda == '-')
+            continue;
+        SCOPED_TRACE(std::string(espera.nombre) + ": " + fila.hace);
+        const bool graba = celda == 'G' || celda == 'C';
+        const bool cierra = celda == 'C' || celda == 'X';
+
+        DemoDatabase demo;
+        ASSERT_TRUE(demo.isValid());
+        ado::Connection cn = demo.open();
+        std::unique_ptr<BalanzaDePantalla> balanzaReal;
+        if (espera.pantalla.empty() || espera.pantalla == "empaque")
+            balanzaReal = std::make_unique<BalanzaDePantalla>(cn);
+        CajasDelPrograma cajas;
+        cajas.conClic = fila.que == Hace::CajaConClic;
+        std::unique_ptr<QWidget> pantalla = Aperturas().at(espera.pantalla)();
+        pantalla->show();
+        pantalla->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
+        const Controles c = ControlesDe(*pantalla);
+        if (c.balanza) {
+            ASSERT_TRUE(c.balanza->MSComm1.PortOpen());
+        }
+        if (auto* e = dynamic_cast<frmCuartDesp*>(pantalla.get()))
+            e->chkPantalla->setChecked(true); // labels to the screen (the test's presenter)
+        if (auto* e = dynamic_cast<frmEmpaque2024*>(pantalla.get()))
+            e->ChkImprimir->setChecked(false);
+        if (!espera.balanza)
+            grabacion->completar(*pantalla);
+        const QList<QWidget*> ventanasAntes = QApplication::topLevelWidgets();
+
+        // The list as you type: a code typed and F2 at once.
+        BusquedaCodigo* lista = pantalla->findChild<BusquedaCodigo*>();
+        QTimer* pausaLista = nullptr;
+        if (fila.que == Hace::BuscaProvincia || fila.que == Hace::BuscaIva) {
+            ASSERT_NE(lista, nullptr);
+            for (QTimer* t : lista->findChildren<QTimer*>())
+                if (t->isSingleShot() && t->interval() == 150) // the pause after the last key
+                    pausaLista = t;
+            ASSERT_NE(pausaLista, nullptr);
+            QLineEdit* codigo = CampoDe(*pantalla, fila.que == Hace::BuscaProvincia ? "PROVINCIA" : "IVA");
+            codigo->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(codigo, QStringLiteral("2"));
+            ASSERT_TRUE(pausaLista->isActive());
+        }
+
+        const long antes = Contar(demo, espera.cuenta);
+        sqlite3* otroPrograma = nullptr;
+        if (espera.balanza) {
+            // The piece on the scale, asked for; the scale answers once the operator is done.
+            if (auto* e = dynamic_cast<frmEmpaque2024*>(pantalla.get())) {
+                e->txtfields[3]->setText(QStringLiteral("20101"));
+                e->txtfields[8]->setText(QStringLiteral("4"));
+            } else {
+                static_cast<frmCuartDesp&>(*pantalla).txtfields[3]->setText(QStringLiteral("10110"));
+            }
+            c.balanza->TimerRespuesta.setInterval(24 * 3600 * 1000); // the reply's wait ends only with the reply
+            Clic(c.pesar);
+            ASSERT_EQ(balanzaReal->simulada.recibir(), QByteArray("\x05"));
+        } else {
+            // Another program holds the write lock until the operator is done.
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(demo.file()).constData(), &otroPrograma, SQLITE_OPEN_READWRITE, nullptr),
+                      SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(otroPrograma, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            gDB().gCnn.setCommandTimeout(60);
+        }
+        const QString aviso = espera.balanza ? Balanza::kEsperandoBalanza : ModGlobal::kEsperandoBaseDatos;
+        bool plazoVencido = false;
+        if (c.balanza)
+            QObject::connect(&c.balanza->TimerPlazo, &QTimer::timeout, pantalla.get(), [&] { plazoVencido = true; });
+
+        // The operator, at every turn of the event loop: first the screen says it
+        // waits, then the operator does the row's thing, then, once the program
+        // has done what follows from it, the wait's own end comes.
+        enum Fase { Antes, Haciendo, Fin };
+        Fase fase = Antes;
+        bool avisada = false, cajaCerrada = false, restaurando = false;
+        int busquedasEnLaEspera = -1;
+        const auto enEspera = [&] {
+            return espera.balanza ? c.balanza->ConfirmacionEnEspera() : TextosVisibles(*pantalla).contains(aviso);
+        };
+        const auto hacer = [&] {
+            switch (fila.que) {
+            case Hace::FilaGrilla: Clic(c.grilla->viewport(), c.grilla->visualRect(c.grilla->model()->index(0, 1)).center()); break;
+            case Hace::Producto: QTest::keyClicks(c.producto, QStringLiteral("20108")); break;
+            case Hace::Piezas: QTest::keyClicks(c.piezas, QStringLiteral("7")); break;
+            case Hace::Preparacion: QTest::keyClicks(c.preparacion, QStringLiteral("2")); break;
+            case Hace::OtroCampo: QTest::keyClicks(c.dato, QStringLiteral("X")); break;
+            case Hace::Lista: {
+                ASSERT_GT(c.lista->count(), 1);
+                Clic(c.lista->viewport(), c.lista->visualItemRect(c.lista->item(c.lista->count() - 1)).center());
+                break;
+            }
+            case Hace::Esc:
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : c.ventana, Qt::Key_Escape);
+                break;
+            case Hace::Cancelar: Clic(c.cancelar); break;
+            case Hace::Salir: Clic(c.salir); break;
+            case Hace::Pesar: Clic(c.pesar); break;
+            case Hace::Tic: c.balanza->Timer1_Timer(); break;
+            case Hace::Minimiza: c.ventana->showMinimized(); break;
+            case Hace::AltF4: CerrarComoElGestor(c.ventana); break;
+            case Hace::CajaConTecla:
+            case Hace::CajaConClic:
+                QTimer::singleShot(0, pantalla.get(), [&] {
+                    ui::MsgBox(QStringLiteral("Aviso del timer"), ui::vbOKOnly);
+                    cajaCerrada = true;
+                });
+                break;
+            case Hace::PuertoPerdido: balanzaReal->simulada.apagar(); break;
+            case Hace::BuscaProvincia:
+            case Hace::BuscaIva: break;
+            }
+        };
+        // What follows from it has happened.
+        const auto hecho = [&] {
+            switch (fila.que) {
+            case Hace::Minimiza:
+                if (!restaurando && c.ventana->isMinimized()) {
+                    restaurando = true;
+                    c.ventana->showNormal();
+                    c.ventana->activateWindow();
+                }
+                return restaurando && c.ventana->isActiveWindow();
+            case Hace::CajaConTecla:
+            case Hace::CajaConClic: return cajaCerrada;
+            case Hace::PuertoPerdido: return !c.balanza->MSComm1.PortOpen();
+            case Hace::BuscaProvincia:
+            case Hace::BuscaIva: return !pausaLista->isActive();
+            default: return celda == 'G' || celda == 'C' || !enEspera();
+            }
+        };
+        QTimer operador;
+        QObject::connect(&operador, &QTimer::timeout, [&] {
+            cajas.atender();
+            if (fase == Antes && enEspera()) {
+                avisada = TextosVisibles(*pantalla).contains(aviso);
+                fase = Haciendo;
+                hacer();
+            } else if (fase == Haciendo && hecho()) {
+                fase = Fin;
+                if (lista)
+                    busquedasEnLaEspera = lista->BusquedasHechas();
+                if (otroPrograma)
+                    sqlite3_exec(otroPrograma, "ROLLBACK", nullptr, nullptr, nullptr); // the other program lets go
+                else if (balanzaReal->simulada.encendida())
+                    balanzaReal->simulada.enviar("   000444\r\n");
+            }
+        });
+        operador.start(5);
+        if (espera.balanza)
+            Clic(pantalla->findChild<QPushButton*>(QStringLiteral("CmdAgregar")));
+        else if (pausaLista)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2); // where the keyboard is: in the list
+        else
+            grabacion->grabar(*pantalla);
+        const Fase alVolver = fase;
+        // What waited for the wait to end (a box, the window's close, the list's
+        // search) comes now.
+        EXPECT_TRUE(conduccion::esperar([&] {
+            return !cajas.abierta() && (!cierra || !c.ventana->isVisible()) && (!lista || !pausaLista || lista->BusquedasHechas() > 0);
+        }));
+        QApplication::processEvents();
+        operador.stop();
+        if (otroPrograma)
+            sqlite3_close_v2(otroPrograma);
+
+        EXPECT_TRUE(avisada) << "the screen did not say it waits";
+        // A press the operator cut short ends at the cut; any other at the event
+        // that ends its wait (the reply, the other program letting go, the port lost).
+        const bool cortada = !graba && fila.que != Hace::PuertoPerdido;
+        EXPECT_EQ(alVolver, cortada ? Haciendo : Fin) << "the press did not end at the event that ends its wait";
+        EXPECT_FALSE(plazoVencido) << "the wait ran to its time limit";
+        EXPECT_EQ(Contar(demo, espera.cuenta), antes + (graba ? 1 : 0));
+        if (graba && Contar(demo, espera.cuenta) > antes) {
+            ado::Connection leer = demo.open();
+            ado::Recordset rs = leer.Execute(QString::fromLatin1(espera.registro));
+            QStringList valores;
+            for (int i = 0; i < rs.Fields().Count(); ++i)
+                valores << rs.Fields(i).Value().toString().trimmed();
+            EXPECT_EQ(valores.join(u'/'), QString::fromLatin1(fila.registrado ? fila.registrado : espera.registrado));
+        }
+        if (espera.pantalla == "empaque") {
+            EXPECT_EQ(Contar(demo, "SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE ID = 1 AND KG = 18.4 AND BULTOS = 4"), 1)
+                << "the box chosen in the grid during the wait changed";
+        }
+        // The boxes: what the press ends with, and what the operator's thing brought.
+        QStringList esperadas;
+        if (fila.que == Hace::CajaConTecla || fila.que == Hace::CajaConClic)
+            esperadas << QStringLiteral("Aviso del timer");
+        if (fila.que == Hace::PuertoPerdido && espera.balanza)
+            esperadas << ConversacionBalanza::kPesoNoRecibido;
+        if (graba && espera.pantalla == "clientes")
+            esperadas << QStringLiteral("Se dio de alta el cliente");
+        if (fila.que == Hace::PuertoPerdido)
+            esperadas << balanzaReal->simulada.dispositivo();
+        EXPECT_EQ(cajas.vistas.size(), esperadas.size()) << cajas.vistas.join(QStringLiteral(" | ")).toStdString();
+        for (qsizetype i = 0; i < std::min(esperadas.size(), cajas.vistas.size()); ++i)
+            EXPECT_TRUE(cajas.vistas[i].contains(esperadas[i])) << cajas.vistas[i].toStdString();
+        EXPECT_TRUE(cajas.sinCerrar.isEmpty()) << "a box took no key and no click: " << cajas.sinCerrar.join(u'|').toStdString();
+        if (fila.que == Hace::Pesar || fila.que == Hace::Tic) {
+            EXPECT_EQ(balanzaReal->simulada.recibir().count('\x05'), espera.balanza || fila.que == Hace::Pesar ? 0 : 1)
+                << "requests to the scale during the wait";
+        }
+        if (lista) {
+            EXPECT_EQ(busquedasEnLaEspera, 0) << "the list searched inside the save's wait";
+        }
+        // The windows, and the keyboard where it was.
+        EXPECT_EQ(c.ventana->isVisible(), !cierra);
+        QList<QWidget*> visibles;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !ventanasAntes.contains(w))
+                visibles << w;
+        EXPECT_TRUE(visibles.isEmpty()) << "a window the program did not open shows: "
+                                        << visibles.front()->metaObject()->className();
+        if (EnX::hay()) {
+            EXPECT_EQ(EnX::ajenasVisibles(), QStringList()) << "a window the program did not open shows";
+            if (!cierra) {
+                EXPECT_TRUE(conduccion::esperar([&] { return EnX::activa() == c.ventana->winId(); }))
+                    << "the window manager gave the keyboard to another window";
+            }
+        }
+        // Without a window manager (offscreen) no window is active after a box
+        // closed: then nothing may have the keyboard.
+        if (QApplication::activeWindow() || QApplication::focusWidget()) {
+            EXPECT_EQ(QApplication::activeWindow(), c.ventana);
+            EXPECT_TRUE(QApplication::focusWidget() && QApplication::focusWidget()->window() == c.ventana)
+                << "the keyboard is not on the screen";
+        }
+        pantalla.reset();
+        LiberarGDB();
+    }
+    report::installPreviewPresenter(presentador);
+}
+
+std::string NombreDeColumna(const ::testing::TestParamInfo<int>& info)
+{
+    static const char* const nombres[kColumnas] = {"BalanzaCuarteo", "BalanzaEmpaque", "BloqueoClientes",
+                                                   "BloqueoArticulos", "BloqueoCuarteo", "BloqueoEmpaque"};
+    return nombres[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Espera, EsperasDelOperador, ::testing::Range(0, int(kColumnas)), NombreDeColumna);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 namespace {
 
@@ -371,6 +372,30 @@ TEST_F(GuardarArticulo, AFailedArticleCheckIsARefusalAfterTheRollback)
     EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'SIN CHEQUEO'")),
               QStringList{"0"});
     EXPECT_TRUE(replicadas.isEmpty());
+}
+
+// A box asked by work the save's statements let run (a timer's, while a statement
+// waits for another program's lock or after a query) is not the save's: it shows
+// to the operator as it is, and the save goes on; only the save's own boxes are
+// held back while its transaction is open.
+TEST_F(GuardarArticulo, ABoxFromATimerDuringTheSaveShowsAndTheSaveGoesOn)
+{
+    bool pedida = false;
+    servicios.ExisteArticulo = [&](const QString&) {
+        if (!pedida) {
+            pedida = true;
+            QTimer::singleShot(0, [] { ui::MsgBox(QStringLiteral("Aviso del timer"), ui::vbOKOnly); });
+            ui::DoEvents(); // a statement of the save lets window events run
+        }
+        return false;
+    };
+    dlg.expectMessage(ui::vbOK, QStringLiteral("Aviso del timer"));
+    DatosArticulo d = Nuevo(QStringLiteral("CON AVISO"));
+    const ResultadoGrabacion r = Grabacion()->AltaArticulos(d);
+    EXPECT_TRUE(pedida);
+    EXPECT_FALSE(r.HayError) << (r.rechazo ? r.rechazo->texto.toStdString() : std::string());
+    EXPECT_TRUE(dlg.allConsumed());
+    EXPECT_EQ(Columna(QStringLiteral("SELECT COUNT(*) FROM V_MA_ARTICULOS WHERE Descripcion = 'CON AVISO'")), QStringList{"1"});
 }
 
 // A save the database refuses tells the operator, in one box, that the article was

@@ -1,4 +1,5 @@
 // The progress sign's window, skins, the status bar and the percentage bar.
+#include "CierreDelGestor.h"
 #include "EntornoInicio.h"
 #include "TestPaths.h"
 #include "startup/Dll_Display.h"
@@ -13,6 +14,7 @@
 #include "platform/suite/EntornoSistema.h"
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QStatusBar>
@@ -69,6 +71,36 @@ TEST_F(Cartel, LineasBotonYCancelacion)
     EXPECT_FALSE(cancelado); // a fresh window
     EXPECT_EQ(ventana().linea(0), "");
     EXPECT_EQ(ventana().CmdDisplayCancelar->text(), "&Cancelar");
+}
+
+// The block of work that must not be interrupted from the program's other windows
+// is a wait of the form kit: the windows on screen when it began take no keys and
+// no clicks, the sign shown after it (and its "Cancelar") does, and a window the
+// window manager closes meanwhile goes once the block is over.
+TEST_F(Cartel, ElBloqueoEsUnaEsperaDelKit)
+{
+    QWidget otra;
+    auto* campo = new QLineEdit(&otra);
+    otra.show();
+    otra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra));
+    Dll_Display& c = gCartel();
+    c.BloquearOtrasVentanas(true);
+    c.CartelInicio("Procesando", -1);
+    QTest::keyClicks(campo, QStringLiteral("12"));
+    EXPECT_EQ(campo->text(), "");
+    QTest::mouseClick(ventana().CmdDisplayCancelar, Qt::LeftButton);
+    bool cancelado = false;
+    c.CartelMostrar(cancelado);
+    EXPECT_TRUE(cancelado);
+    EXPECT_FALSE(CerrarComoElGestor(&otra));
+    EXPECT_TRUE(otra.isVisible());
+    c.BloquearOtrasVentanas(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(otra.isVisible()) << "the window manager's close was lost";
+    otra.show();
+    QTest::keyClicks(campo, QStringLiteral("3"));
+    EXPECT_EQ(campo->text(), "3");
 }
 
 TEST_F(Cartel, AnimacionYSiempreVisible)

@@ -1,13 +1,21 @@
 // A statement that waits for another station's lock: the window keeps running and
-// its status bar says so, then goes back to what it said.
+// its status bar says so, then goes back to what it said; the operator's keys to
+// it are refused, and a box shown meanwhile (the program's own) takes a click or
+// a key and closes at its button.
 #include "DemoDatabase.h"
 #include "platform/ado/LockWait.h"
+#include "platform/ui/qt/QtDialogs.h"
 #include "startup/widgets/EsperaBaseDatos.h"
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,11 +25,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(demo.isValid());
+        campo = new QLineEdit(&ventana);
         auto* barra = new QStatusBar(&ventana);
         panel = new QLabel(QStringLiteral("Listo"), barra);
         panel->setObjectName(QStringLiteral("MENSAJE"));
         barra->addWidget(panel);
-        (new QVBoxLayout(&ventana))->addWidget(barra);
+        auto* capa = new QVBoxLayout(&ventana);
+        capa->addWidget(campo);
+        capa->addWidget(barra);
         ventana.show();
         ventana.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
@@ -36,6 +47,7 @@ protected:
     DemoDatabase demo;
     QWidget ventana;
     QLabel* panel = nullptr;
+    QLineEdit* campo = nullptr;
     ado::Connection estacion;
     ado::Connection otra;
 };
@@ -77,6 +89,64 @@ TEST_F(EsperaBaseDatos, AlVencerElTiempoDaElErrorDeBloqueoYLaBarraVuelve)
     otra.RollbackTrans();
     ado::Recordset rs = estacion.Execute(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 9"));
     EXPECT_NE(rs.Fields(0).Value().toDouble(), 1.0);
+}
+
+TEST_F(EsperaBaseDatos, UnaCajaQueAparecePorUnTimerDuranteLaEsperaSeCierraConUnClicOUnaTecla)
+{
+    ui::QtDialogs qt;
+    ui::Dialogs* antes = ui::installDialogs(&qt);
+    struct Caso {
+        const char* nombre;
+        std::function<void(QMessageBox&)> cerrar;
+    };
+    const Caso casos[] = {
+        {"click", [](QMessageBox& caja) { QTest::mouseClick(caja.buttons().front(), Qt::LeftButton); }},
+        {"Enter", [](QMessageBox& caja) { QTest::keyClick(&caja, Qt::Key_Return); }},
+        {"Esc", [](QMessageBox& caja) { QTest::keyClick(&caja, Qt::Key_Escape); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        int intentos = 0;
+        bool cerrada = false;
+        QString tecleado = QStringLiteral("sin probar");
+        // Once the statement waits, a timer shows a box; the operator types into
+        // the waiting window, then closes the box.
+        QTimer caja;
+        caja.setSingleShot(true);
+        QObject::connect(&caja, &QTimer::timeout, [&] {
+            QTimer operador;
+            QObject::connect(&operador, &QTimer::timeout, [&] {
+                auto* abierta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!abierta)
+                    return;
+                QTest::keyClicks(campo, QStringLiteral("99"));
+                tecleado = campo->text();
+                ++intentos;
+                caso.cerrar(*abierta);
+            });
+            operador.start(10);
+            ui::MsgBox(QStringLiteral("Aviso del timer"), ui::vbOKOnly);
+            cerrada = true;
+            otra.CommitTrans();
+        });
+        QTimer inicio;
+        QObject::connect(&inicio, &QTimer::timeout, [&] {
+            if (panel->text() == ModGlobal::kEsperandoBaseDatos && !caja.isActive() && !cerrada && intentos == 0) {
+                inicio.stop();
+                caja.start(0);
+            }
+        });
+        inicio.start(5);
+        estacion.Execute(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = 21.5 WHERE ID = 9"));
+        EXPECT_TRUE(cerrada);
+        EXPECT_EQ(intentos, 1) << "the box took more than one click or key";
+        EXPECT_EQ(tecleado, "") << "the waiting window took the operator's keys";
+        EXPECT_EQ(panel->text(), "Listo");
+        otra.BeginTrans();
+        otra.Execute(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = KG WHERE ID = 9"));
+    }
+    otra.RollbackTrans();
+    ui::installDialogs(antes);
 }
 
 } // namespace

@@ -63,10 +63,24 @@ QString InputBoxClave(const QString& prompt, const QString& title)
     return dialogs().inputSecret(prompt, title.isEmpty() ? QCoreApplication::applicationName() : title).value_or(QString());
 }
 
+namespace {
+int g_nivelBombeo = 0;
+}
+
 void DoEvents()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance())
+        return;
+    struct Nivel {
+        Nivel() { ++g_nivelBombeo; }
+        ~Nivel() { --g_nivelBombeo; }
+    } nivel;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int NivelBombeo()
+{
+    return g_nivelBombeo;
 }
 
 } // namespace ui

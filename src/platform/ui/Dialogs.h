@@ -59,6 +59,10 @@ int buttonsOf(int style);
 
 // Lets pending window events, timer ticks and serial replies run.
 void DoEvents();
+// How many DoEvents run now, one inside another. What a pump runs (a timer, the
+// port, a window event) runs one level deeper than the work that pumped, so a
+// box it asks for is told apart from the boxes of that work.
+int NivelBombeo();
 
 // Guards a handler that DoEvents could enter again while it is still running.
 class ReentryGuard {

@@ -1,4 +1,5 @@
 #include "Lbf_CtrlDisplay.h"
+#include "platform/suite/widgets/Espera.h"
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -73,6 +74,8 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
     }
     setWindowOpacity(200.0 / 255.0);
 }
+
+Lbf_CtrlDisplay::~Lbf_CtrlDisplay() = default;
 
 void Lbf_CtrlDisplay::avanzarCuadro()
 {
@@ -175,41 +178,10 @@ void Lbf_CtrlDisplay::siempreVisible(bool activo)
 
 void Lbf_CtrlDisplay::bloquearOtrasVentanas(bool activo)
 {
-    m_bloqueadas.clear();
-    qApp->removeEventFilter(this);
-    if (!activo)
-        return;
-    for (QWidget* ventana : QApplication::topLevelWidgets())
-        if (ventana != this)
-            m_bloqueadas.append(ventana);
-    qApp->installEventFilter(this);
-}
-
-bool Lbf_CtrlDisplay::eventFilter(QObject* objeto, QEvent* evento)
-{
-    switch (evento->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::Close: {
-        auto* widget = qobject_cast<QWidget*>(objeto);
-        if (!widget || !widget->isWidgetType())
-            break;
-        QWidget* ventana = widget->window();
-        if (ventana == this || !m_bloqueadas.contains(QPointer<QWidget>(ventana)))
-            break;
-        evento->ignore(); // a refused close leaves the window open
-        return true;
-    }
-    default:
-        break;
-    }
-    return QWidget::eventFilter(objeto, evento);
+    // The block is a wait of the form kit: the windows on screen now take no
+    // input until it ends (a window manager's close of one comes after it), and
+    // a window shown meanwhile (the sign, a question of the work) takes it.
+    m_bloqueo.reset();
+    if (activo)
+        m_bloqueo = std::make_unique<kit::Espera>();
 }

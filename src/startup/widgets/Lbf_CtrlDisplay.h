@@ -4,6 +4,7 @@
 // cancel button. Only Dll_Display drives it.
 #include "startup/Dll_Display.h"
 #include <QPixmap>
+#include <memory>
 #include <QPointer>
 #include <QTimer>
 #include <QVector>
@@ -11,6 +12,9 @@
 
 class QLabel;
 class QPushButton;
+namespace kit {
+class Espera;
+}
 
 class Lbf_CtrlDisplay final : public QWidget, public VentanaCartel {
     Q_OBJECT
@@ -38,8 +42,7 @@ public:
     QPushButton* CmdDisplayCancelar = nullptr;
     QTimer* Timer1 = nullptr;
 
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    ~Lbf_CtrlDisplay() override;
 
 private:
     void avanzarCuadro();
@@ -47,6 +50,6 @@ private:
     static QVector<QPixmap> cuadrosGiratorios();
 
     QVector<QPixmap> m_cuadros; // frames 1 to 12 at indexes 0 to 11
-    QVector<QPointer<QWidget>> m_bloqueadas; // the windows that take no input while blocked
+    std::unique_ptr<kit::Espera> m_bloqueo; // the block: a wait of the form kit
     int m_contador = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/suite/widgets/FabricaControles.h"
 #include "platform/suite/widgets/FormularioKit.h"
 #include "platform/ui/Dialogs.h"
@@ -531,8 +532,10 @@ bool frmAcceso::EjecutarCmdRegDB(const QString& Archivo, QString& ErrDevuelto)
         ErrDevuelto = QStringLiteral("Error al ejecutar el comando");
         return false;
     }
-    // Keep the dialog painting while the command runs.
+    // Keep the dialog painting while the command runs: a wait, so the
+    // operator's input to it is refused until the command is over.
+    kit::Espera espera;
     while (!proceso.waitForFinished(50))
-        ui::DoEvents();
+        kit::Espera::Bombear();
     return true;
 }

@@ -110,6 +110,8 @@ public:
     void Diferencia();
     Variant cargarArticulos();
     short UltimaSecuencia();
+    // The next sequence of the run `corrida` (as the run field holds it).
+    short UltimaSecuencia(const QString& corrida);
     void AsignarDatos(long Identificacion = 0);
     // The grid's weights added up into the elements of lblKGTot the screen has:
     // the input piece's weight, the total and their difference.

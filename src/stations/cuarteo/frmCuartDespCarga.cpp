@@ -10,6 +10,7 @@
 #include "stations/comun/MarcasStock.h"
 #include "platform/runtime/Format.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/ui/Dialogs.h"
 #include <QGroupBox>
 #include <QHash>
@@ -168,6 +169,10 @@ void frmCuartDesp::inicializaGrid()
 
 void frmCuartDesp::CargarTropasPreparadas()
 {
+    // The load is a wait: the pieces are replayed through the screen's own
+    // fields while window events run between them, so the operator's input to
+    // the screen is refused until the run is on show ("Salir" closes it after).
+    kit::Espera espera;
     InicializaListV();
     if (Edita)
         return;
@@ -194,13 +199,16 @@ void frmCuartDesp::CargarTropasPreparadas()
                                 : QString());
         CmdCargar_Click();
         CmdOtro_Click();
-        ui::DoEvents();
+        kit::Espera::Bombear();
         rs.MoveNext();
     }
 }
 
 void frmCuartDesp::cargaTropa()
 {
+    // The grid fills while the statements let window events run: a wait, as
+    // the input pieces' load.
+    kit::Espera espera;
     int filas = 0;
     ado::Recordset rs;
     CeldasArticulo articulos; // one description lookup per article, not per row

@@ -11,6 +11,7 @@
 #include "platform/suite/CodigosTecla.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/suite/widgets/TeclasClasicas.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/ConfiguracionGlobal.h"
@@ -258,8 +259,10 @@ void frmCuartDesp::conectarEventos()
         {CmdAgregar, [this] { CmdAgregar_Click(); }},
         {CmdConsulta, [this] { ConsultarCampo(); }},
     });
-    // Leaving is always possible, also in the middle of a long load.
+    // Leaving is always possible: in the middle of a load or a confirmation it
+    // cuts what can be cut short and the window closes once the work is done.
     connect(CmdCancelar, &QPushButton::clicked, this, &frmCuartDesp::CmdCancelar_Click);
+    kit::Espera::CierraSuVentana(CmdCancelar);
     connect(ListVTropas, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { atender([this, item] { ListVTropas_ItemClick(item); }); });
     connect(LstProductos, &QListWidget::itemClicked, this, [this] { atender([this] { LstProductos_Click(); }); });

@@ -12,6 +12,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Regional.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/ui/Dialogs.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,12 @@ RegistroPesada frmCuartDesp::registroPesada() const
 
 short frmCuartDesp::UltimaSecuencia()
 {
-    return preparacion().UltimaSecuencia(campo(QStringLiteral("IdPreparacion"))->text(), objectName());
+    return UltimaSecuencia(campo(QStringLiteral("IdPreparacion"))->text());
+}
+
+short frmCuartDesp::UltimaSecuencia(const QString& corrida)
+{
+    return preparacion().UltimaSecuencia(corrida, objectName());
 }
 
 void frmCuartDesp::CmdAgregar_Click()
@@ -34,12 +40,46 @@ void frmCuartDesp::CmdAgregar_Click()
     ui::ReentryGuard guardia(m_confirmando);
     if (!guardia.entered())
         return;
+    // The press is a wait from here to its end (the weight field's Enter runs
+    // outside the screen's actions): what the operator does to the screen while
+    // the scale or another program's lock keeps it waiting is refused, and what
+    // it records is what the screen held now.
+    kit::Espera espera;
+    RegistroPesada::Pesada pesada{campo(QStringLiteral("IdPreparacion"))->text(),
+                                  campo(QStringLiteral("Categoria"))->text(),
+                                  QString(),
+                                  lbltropa->text(),
+                                  lblplanilla->text(),
+                                  campo(QStringLiteral("pieza"))->text(),
+                                  std::nullopt};
+    // A new piece comes from an input piece of the run: its lot, sheet and key
+    // as its list line holds them.
+    const QTreeWidgetItem* linea = Edita ? nullptr : lineaPiezaMostrada();
+    const bool conPieza = linea != nullptr;
+    if (!Edita) {
+        pesada.tropa = linea ? linea->text(0) : QString();
+        pesada.planilla = linea ? linea->text(1) : QString();
+        pesada.pieza = linea ? linea->text(6) : QString();
+    }
+    // Edit mode corrects the grid's current row: its identity and whether the
+    // packing station took it, as the grid shows them now.
+    const int fila = MSFlexGrid5->Row();
+    qint64 idFila = 0;
+    const bool conId = Edita && idDeFila(fila, &idFila);
+    const bool empacada = Edita && filaEmpacada(fila);
+    const Rechazo avisoEmpacada = Edita ? avisoPiezaEmpacada(fila, QStringLiteral("modificar")) : Rechazo();
+
     // A request to the scale still waiting: its answer, or no weight at all, never
     // the one shown before it.
-    if (!balanza().PesoParaConfirmar()) {
+    const std::optional<QString> peso = balanza().PesoParaConfirmar(CmdInicializa);
+    if (!peso) {
         enfocar(txtfields[2]);
         return;
     }
+    pesada.kilos = *peso;
+    // A weight copied from a grid row serves a correction, not a new piece (a
+    // reading the scale gave while the press waited is no copy).
+    pesada.pesoCopiado = m_pesoCopiado;
     // Events run once, at the end, while the guard above still turns a second
     // confirmation away.
     EventosDiferidos eventos(gDB());
@@ -49,7 +89,6 @@ void frmCuartDesp::CmdAgregar_Click()
     RegistroPesada registro = registroPesada();
     RegistroPesada::Resultado r;
     qint64 identidad = 0;
-    int fila = 0;
 
     // A refusal: its messages in order, then the focus where it sends the operator.
     auto rechazo = [&](const RegistroPesada::Resultado& resultado) {
@@ -64,31 +103,15 @@ void frmCuartDesp::CmdAgregar_Click()
 
     // The next sequence is shown on every confirmation: the one the recording
     // took, or, when it took none, the run's next one.
-    auto siguienteSecuencia = [&] { secuencia->setText(QString::number(UltimaSecuencia())); };
-    RegistroPesada::Pesada pesada;
+    auto siguienteSecuencia = [&] { secuencia->setText(QString::number(UltimaSecuencia(pesada.preparacion))); };
 
     // The steps are written in the calls at the end (no copies of them are made).
     const auto pesar = [&] {
-        pesada = {campo(QStringLiteral("IdPreparacion"))->text(),
-                  campo(QStringLiteral("Categoria"))->text(),
-                  kilos->text(),
-                  lbltropa->text(),
-                  lblplanilla->text(),
-                  campo(QStringLiteral("pieza"))->text(),
-                  std::nullopt};
-        // A weight copied from a grid row serves a correction, not a new piece.
-        pesada.pesoCopiado = m_pesoCopiado;
         if (Edita) {
             r = registro.Validar(pesada);
         } else {
-            // A new piece comes from an input piece of the run: its lot, sheet
-            // and key as its list line holds them. The run must exist and be
-            // open (RegistroPesada::RegistrarEnCorrida).
-            const QTreeWidgetItem* linea = lineaPiezaMostrada();
-            pesada.tropa = linea ? linea->text(0) : QString();
-            pesada.planilla = linea ? linea->text(1) : QString();
-            pesada.pieza = linea ? linea->text(6) : QString();
-            const RegistroPesada::Confirmacion c = registro.RegistrarEnCorrida(pesada, linea != nullptr, m_preparacionAbierta);
+            // The run must exist and be open (RegistroPesada::RegistrarEnCorrida).
+            const RegistroPesada::Confirmacion c = registro.RegistrarEnCorrida(pesada, conPieza, m_preparacionAbierta);
             if (c.cabecera) {
                 c.cabecera->Mostrar();
                 siguienteSecuencia();
@@ -113,24 +136,27 @@ void frmCuartDesp::CmdAgregar_Click()
         identidad = r.id;
     };
 
-    // Edit mode corrects the weight of the grid's current row.
+    // Edit mode corrects the weight of the row that was current at the press.
     const auto filaActual = [&] {
-        fila = MSFlexGrid5->Row();
-        if (filaEmpacada(fila)) {
-            avisarPiezaEmpacada(fila, QStringLiteral("modificar"));
+        if (empacada) {
+            avisoEmpacada.Mostrar();
             throw LeaveProcedure{};
         }
     };
     const auto conRegistro = [&] {
-        if (!idDeFila(fila, &identidad)) {
+        if (!conId) {
             ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
             throw LeaveProcedure{};
         }
+        identidad = idFila;
     };
-    const auto corregir = [&] {
-        rechazo(registro.CorregirPeso(identidad, *r.pesoTexto, avisoPiezaEmpacada(fila, QStringLiteral("modificar"))));
+    const auto corregir = [&] { rechazo(registro.CorregirPeso(identidad, *r.pesoTexto, avisoEmpacada)); };
+    const auto pesoEnFila = [&] {
+        // The row still shows that piece unless the grid was loaded again meanwhile.
+        qint64 enFila = 0;
+        if (idDeFila(fila, &enFila) && enFila == identidad)
+            MSFlexGrid5->setTextMatrix(fila, 2, *r.pesoTexto);
     };
-    const auto pesoEnFila = [&] { MSFlexGrid5->setTextMatrix(fila, 2, *r.pesoTexto); };
     const auto mostrar = [&] { mostrarRegistrada(r, pesada); }; // a new piece
     const auto imprimir = [&] { Imprimir(qint32(identidad)); };
     const auto enfocarKilos = [&] { enfocar(kilos); };

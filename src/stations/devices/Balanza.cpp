@@ -5,6 +5,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
 #include <QApplication>
@@ -75,20 +76,29 @@ Balanza::Balanza(QWidget* formulario, const ControlesBalanza& controles, Configu
     TimerReapertura.setInterval(kIntervaloReapertura);
     connect(&Timer1, &QTimer::timeout, this, &Balanza::Timer1_Timer);
     connect(&TimerReapertura, &QTimer::timeout, this, &Balanza::reintentarApertura);
-    TimerRespuesta.setSingleShot(true);
+    // The conversation's waits are never shorter than they say: a coarse timer
+    // may run out a twentieth early, and a reply on its way at the very end of
+    // a wait would be taken for no reply.
+    for (QTimer* espera : {&TimerRespuesta, &TimerPlazo, &TimerSilencio}) {
+        espera->setSingleShot(true);
+        espera->setTimerType(Qt::PreciseTimer);
+    }
     TimerRespuesta.setInterval(kEsperaRespuesta);
     connect(&TimerRespuesta, &QTimer::timeout, this, &Balanza::finEspera);
-    TimerPlazo.setSingleShot(true);
     TimerPlazo.setInterval(ConversacionBalanza::kPlazo);
     connect(&TimerPlazo, &QTimer::timeout, this, &Balanza::finPlazo);
-    TimerSilencio.setSingleShot(true);
     connect(&TimerSilencio, &QTimer::timeout, this, &Balanza::silencio);
     connect(&MSComm1, &MSComm::OnComm, this, &Balanza::MSComm1_OnComm);
     connect(&MSComm1, &MSComm::PortLost, this, &Balanza::alPerderPuerto);
     connect(CMdPesar, &QPushButton::clicked, this, &Balanza::CMdPesar_Click);
     connect(Chkautomatica, &QCheckBox::toggled, this, &Balanza::Chkautomatica_Click);
     connect(CmdConfig, &QPushButton::clicked, this, &Balanza::CmdConfig_Click);
+    // What the operator types into the weight field is the operator's weight
+    // (the program's own setText does not say it was edited).
+    connect(kilos, &QLineEdit::textEdited, this, [this](const QString& texto) { m_conversacion.Teclear(texto); });
+    connect(kilos, &QLineEdit::textChanged, this, [this](const QString& texto) { m_conversacion.CampoCambiado(texto); });
     TxtSegundos->installEventFilter(this);
+    CMdPesar->installEventFilter(this);
 
     m_inicial = {ChkBalanza->isChecked(), Chkautomatica->isChecked(), Val(TxtSegundos->text())};
     // The OFF picture from the start: the port is closed until it is opened.
@@ -107,6 +117,11 @@ bool Balanza::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == TxtSegundos && evento->type() == QEvent::FocusOut)
         TxtSegundos_LostFocus();
+    // A double click on PESAR is one request: its second click (the press that
+    // comes as a double click) does not press the button again. A second request
+    // the scale does not answer would empty the weight it gave for the first.
+    if (objeto == CMdPesar && evento->type() == QEvent::MouseButtonDblClick)
+        return true;
     return QObject::eventFilter(objeto, evento);
 }
 
@@ -250,6 +265,10 @@ void Balanza::GrabaBalanza()
 
 void Balanza::CMdPesar_Click()
 {
+    // A confirmation waiting takes the answer to the requests made before it:
+    // none is asked meanwhile (the automatic reading's tick waits too).
+    if (m_conversacion.ConfirmacionEnEspera())
+        return;
     try {
         // With no request unanswered, what the port holds (the rest of a reply
         // whose wait ran out, noise) answers nothing: it goes before the request,
@@ -290,32 +309,42 @@ void Balanza::timerVencido(QTimer& timer, ConversacionBalanza::Cambio (Conversac
     aplicar(cambio);
 }
 
-bool Balanza::PesoParaConfirmar()
+std::optional<QString> Balanza::PesoParaConfirmar(QWidget* cancelar)
 {
     // The first confirmation goes on when the scale answers; this one does nothing.
     if (m_conversacion.ConfirmacionEnEspera())
-        return false;
+        return std::nullopt;
     m_confirmacion = m_conversacion.Confirmar();
     if (!m_confirmacion) {
-        // However often the automatic reading asks again, the confirmation
-        // waits no longer than this.
+        // The confirmation waits for the wait of the requests before the press,
+        // prolonged while a reply is under way, but never longer than this from
+        // the press.
         TimerPlazo.start();
-        QEventLoop espera;
-        connect(this, &Balanza::ConfirmacionResuelta, &espera, &QEventLoop::quit);
+        // Esc, the screen's cancel button or closing the window end the wait
+        // with nothing recorded; the rest of the operator's input is refused.
+        kit::Espera espera({kEsperandoBalanza, [this] { aplicar(m_conversacion.Cancelar()); }, {cancelar}});
+        QEventLoop bucle;
+        connect(this, &Balanza::ConfirmacionResuelta, &bucle, &QEventLoop::quit);
         while (!m_confirmacion) {
-            if (espera.exec() < 0) {
+            if (bucle.exec() < 0) {
                 // The program is ending (its last window closed and its event
                 // loop quit): no answer can come any more, and nothing is recorded.
                 TimerPlazo.stop();
                 descartarRespuestas();
-                return false;
+                return std::nullopt;
             }
         }
     }
-    if (*m_confirmacion == ConversacionBalanza::Confirmacion::Registrar)
-        return true;
+    switch (*m_confirmacion) {
+    case ConversacionBalanza::Confirmacion::Registrar:
+        return kilos->text();
+    case ConversacionBalanza::Confirmacion::Cancelada:
+        return std::nullopt;
+    case ConversacionBalanza::Confirmacion::Rechazar:
+        break;
+    }
     ui::MsgBox(ConversacionBalanza::kPesoNoRecibido, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
-    return false;
+    return std::nullopt;
 }
 
 void Balanza::Timer1_Timer()
@@ -338,18 +367,21 @@ void Balanza::MSComm1_OnComm()
     case Reaccion::Error:
         estado(evento.texto);
         QApplication::beep();
-        // Further errors while the box is up go to the status line only.
+        // Further errors while the box is up go to the status line only; the
+        // box waits for any wait running.
         if (m_mostrandoError)
             return;
-        {
-            ui::ReentryGuard guardia(m_mostrandoError);
-            if (ui::MsgBox(evento.texto, ui::vbOKCancel, kTituloErrorPuerto) == ui::vbCancel) {
+        m_mostrandoError = true;
+        kit::Espera::Despues(this, [this, texto = evento.texto] {
+            const int respuesta = ui::MsgBox(texto, ui::vbOKCancel, kTituloErrorPuerto);
+            m_mostrandoError = false;
+            if (respuesta == ui::vbCancel) {
                 MSComm1.setPortOpen(false);
                 m_abrirPedido = false; // the operator closed it: not reopened behind the operator's back
                 TimerReapertura.stop();
                 EstadoBalanza();
             }
-        }
+        });
         return;
     }
 }
@@ -421,7 +453,9 @@ void Balanza::alPerderPuerto(const RuntimeError& falla)
     if (m_falloAvisado)
         return;
     m_falloAvisado = true;
-    avisar(falla);
+    // The box waits for any wait running (a statement waiting for its lock, a
+    // confirmation): the state above changed at once.
+    kit::Espera::Despues(this, [this, falla] { avisar(falla); });
 }
 
 void Balanza::reintentarApertura()

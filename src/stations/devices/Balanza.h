@@ -13,10 +13,12 @@
 // came between a request and that silence, all or nothing (it says what a reply
 // is). ConversacionBalanza holds the rest of the conversation: each request
 // starts the wait (TimerRespuesta) again, a reply answers every request waiting,
-// the weight field holds the last whole reply of the wait or nothing, and "Confirma
-// Pesada" waits for the answer of a request still waiting (PesoParaConfirmar).
-// It says what no rule tells apart: a late reply followed by no reply to the
-// next request, which is shown and confirmed as that request's reading.
+// the weight field holds the last whole reply of the wait or nothing, a weight the
+// operator types is the operator's, and "Confirma Pesada" waits for the answer of
+// a request sent before the press and still waiting (PesoParaConfirmar), at most
+// TimerPlazo from the press. It says what no rule tells apart: a late reply
+// followed by no reply to the next request, which is shown and confirmed as that
+// request's reading. A double click on "&PESAR" is one request.
 //
 // A port that cannot be opened, or that fails or vanishes while open, is closed
 // and the operator told once; the scale then tries it again every few seconds
@@ -58,6 +60,8 @@ public:
     // The shortest quiet that ends a reply: a USB adapter hands the bytes of one
     // reply over in slices up to 16 ms apart. At low speeds ten characters' time.
     static constexpr int kSilencioMinimo = 50;
+    // What the screen says while "Confirma Pesada" waits for the scale.
+    static inline const QString kEsperandoBalanza = QStringLiteral("Esperando la balanza... (Esc cancela)");
     // The status line's word for a scale that does not answer.
     static inline const QString kSinRespuesta = ConversacionBalanza::kSinRespuesta;
 
@@ -69,8 +73,9 @@ public:
     MSComm MSComm1;
     QTimer Timer1;
     QTimer TimerReapertura;
+    // The conversation's waits, precise timers: never shorter than they are said to be.
     QTimer TimerRespuesta; // the wait: runs from the latest request
-    QTimer TimerPlazo;     // the longest a question stays unanswered or a confirmation waits
+    QTimer TimerPlazo;     // the longest a question stays unanswered, or a confirmation waits from its press
     QTimer TimerSilencio;  // runs from the last byte that came for a request
 
     // The screen's load: applies the stored scale settings and opens the port
@@ -100,14 +105,20 @@ public:
     // place, a closed port stays closed unless the scale is waiting for it.
     void AplicarPropiedades();
 
-    // "Confirma Pesada" of either station asks this first, before it reads the
-    // weight field. True: the field holds the weight to record (no request waits,
-    // or the answer came; events ran meanwhile). False: nothing may be recorded
-    // now: the scale gave no weight for the request waiting (the operator is told)
-    // or an earlier confirmation is still waiting for it.
-    bool PesoParaConfirmar();
+    // "Confirma Pesada" of either station asks this for the weight to record,
+    // after taking the rest of the screen as it was at the press. The weight
+    // field's text: at once when it holds a weight the operator typed or no
+    // request waits unanswered; else once the scale has answered the requests
+    // sent before the press (a wait of the form kit: the screen says so, the
+    // operator's input to it is refused, Esc or `cancelar` ends it; no request
+    // goes out meanwhile). nullopt: nothing may be recorded: the scale gave no
+    // weight for the requests waiting (the operator is told), the operator
+    // cancelled, or an earlier confirmation is still waiting.
+    std::optional<QString> PesoParaConfirmar(QWidget* cancelar = nullptr);
     // A request's wait runs.
     bool Esperando() const { return m_conversacion.Esperando(); }
+    // Requests sent and not answered yet.
+    int Pendientes() const { return m_conversacion.Pendientes(); }
     // A confirmation waits for the scale's answer.
     bool ConfirmacionEnEspera() const { return m_conversacion.ConfirmacionEnEspera(); }
 

@@ -1,16 +1,9 @@
 #include "ConversacionBalanza.h"
 #include "platform/runtime/Format.h"
-#include <utility>
 
 bool ConversacionBalanza::Pedir()
 {
-    // A fresh question after a wait that ran out: a reply in it may be the late
-    // one of that wait.
-    if (!m_lector.Abierta())
-        m_tardia = m_vencida;
-    m_leida = false;
-    // A confirmation waiting keeps the time limit it started.
-    const bool primera = m_lector.Pendientes() == 0 && !m_confirmando;
+    const bool primera = m_lector.Pendientes() == 0;
     m_lector.Pedir();
     return primera;
 }
@@ -34,56 +27,76 @@ ConversacionBalanza::Cambio ConversacionBalanza::FinEspera()
         cambio.prolongar = true;
         return cambio;
     }
-    if (m_lector.Pendientes() > 0) {
+    if (m_lector.Pendientes() > 0)
         vencer(cambio);
-        return cambio;
-    }
-    m_lector.Descartar();
-    m_vencida = false;
-    m_tardia = false;
-    if (m_confirmando)
-        resolver(cambio, m_leida ? Confirmacion::Registrar : Confirmacion::Rechazar);
+    else
+        m_lector.Descartar(); // answered: nothing after the wait answers it
     return cambio;
 }
 
 ConversacionBalanza::Cambio ConversacionBalanza::Plazo()
 {
     Cambio cambio;
+    if (m_confirmando) {
+        // The confirmation's limit from the press: a reply still under way is
+        // not waited for any longer (a line that never goes quiet), it is no
+        // reading.
+        if (m_lector.EnRafaga()) {
+            m_lector.Descartar();
+            return mostrar({LectorBalanza::Respuesta{LectorBalanza::Tipo::NoValida, {}, {}}});
+        }
+        vencer(cambio);
+        return cambio;
+    }
     if (m_lector.Abierta() && m_lector.EnRafaga()) {
         cambio.prolongar = true;
         return cambio;
     }
     if (m_lector.Abierta() && m_lector.Pendientes() > 0)
         vencer(cambio);
-    else if (m_confirmando)
-        resolver(cambio, m_leida ? Confirmacion::Registrar : Confirmacion::Rechazar);
     return cambio;
 }
 
 void ConversacionBalanza::vencer(Cambio& cambio)
 {
     // No reply to the latest requests: the weight shown before is not theirs, so
-    // it goes and is never confirmed for them.
+    // it goes and is never confirmed for them. A weight the operator typed is no
+    // reading of theirs either: it stays.
     m_lector.Descartar();
-    m_vencida = true;
-    m_tardia = false;
-    m_leida = false;
-    cambio.kilos = QString();
+    if (!m_tecleado)
+        cambio.kilos = QString();
     cambio.aviso = kSinRespuesta;
     m_aviso = Aviso::SinRespuesta;
     if (m_confirmando)
         resolver(cambio, Confirmacion::Rechazar);
 }
 
+void ConversacionBalanza::Teclear(const QString& texto)
+{
+    m_tecleado = texto;
+    // Typing ends the question: no reply to a request before it overwrites the
+    // operator's weight. (A confirmation waiting took the screen at its press: the
+    // answer it waits for is still its answer.)
+    if (!m_confirmando)
+        m_lector.Descartar();
+}
+
+void ConversacionBalanza::CampoCambiado(const QString& texto)
+{
+    if (m_tecleado && *m_tecleado != texto)
+        m_tecleado.reset();
+}
+
 std::optional<ConversacionBalanza::Confirmacion> ConversacionBalanza::Confirmar()
 {
     if (m_confirmando)
         return std::nullopt;
-    if (pendiente()) {
+    if (!m_tecleado && m_lector.Pendientes() > 0) {
         m_confirmando = true;
         return std::nullopt;
     }
-    cerrar();
+    // The question ends with the press.
+    m_lector.Descartar();
     return Confirmacion::Registrar;
 }
 
@@ -91,9 +104,18 @@ ConversacionBalanza::Cambio ConversacionBalanza::Descartar()
 {
     Cambio cambio;
     m_lector.Descartar();
-    m_tardia = false;
     if (m_confirmando)
         resolver(cambio, Confirmacion::Rechazar);
+    return cambio;
+}
+
+ConversacionBalanza::Cambio ConversacionBalanza::Cancelar()
+{
+    Cambio cambio;
+    if (m_confirmando) {
+        m_confirmando = false;
+        cambio.confirmacion = Confirmacion::Cancelada;
+    }
     return cambio;
 }
 
@@ -108,6 +130,8 @@ ConversacionBalanza::Cambio ConversacionBalanza::mostrar(const std::vector<Lecto
         cambio.quitarAviso = kSinRespuesta;
         m_aviso = Aviso::Ninguno;
     }
+    // Whatever answered takes the place of a typed weight.
+    m_tecleado.reset();
     // Replies in flight together answer the requests together: the last is the reading.
     const LectorBalanza::Respuesta& respuesta = respuestas.back();
     switch (respuesta.tipo) {
@@ -119,43 +143,31 @@ ConversacionBalanza::Cambio ConversacionBalanza::mostrar(const std::vector<Lecto
         }
         cambio.kilos = OperatorText(Variant(respuesta.kilos));
         cambio.pesoLeido = true;
-        m_leida = true;
         break;
     case LectorBalanza::Tipo::Blancos:
         // No weight for this request: the one shown before is not confirmed again.
         cambio.kilos = QString();
-        m_leida = false;
         break;
     case LectorBalanza::Tipo::NoValida:
         cambio.kilos = QString();
-        m_leida = false;
         // A burst of bad replies is told once.
         if (m_aviso != Aviso::LecturaInvalida)
             cambio.aviso = kLecturaInvalida;
         m_aviso = Aviso::LecturaInvalida;
         break;
     }
-    if (m_confirmando && !pendiente())
-        resolver(cambio, m_leida ? Confirmacion::Registrar : Confirmacion::Rechazar);
+    // What answered the requests before the press is the confirmation's answer.
+    if (m_confirmando && m_lector.Pendientes() == 0)
+        resolver(cambio, respuesta.tipo == LectorBalanza::Tipo::Lectura ? Confirmacion::Registrar
+                                                                         : Confirmacion::Rechazar);
     return cambio;
-}
-
-bool ConversacionBalanza::pendiente() const
-{
-    return m_lector.Abierta() && (m_lector.Pendientes() > 0 || m_tardia);
 }
 
 void ConversacionBalanza::resolver(Cambio& cambio, Confirmacion confirmacion)
 {
     m_confirmando = false;
     cambio.confirmacion = confirmacion;
+    // A recording ends the question.
     if (confirmacion == Confirmacion::Registrar)
-        cerrar();
-}
-
-void ConversacionBalanza::cerrar()
-{
-    m_lector.Descartar();
-    m_tardia = false;
-    m_vencida = false;
+        m_lector.Descartar();
 }

@@ -7,9 +7,9 @@
 //
 // The wait. Requests that wait together are one question, and the wait is judged
 // from the latest of them: each request starts the wait again. A whole reply
-// read while requests wait answers every one of them, so a second PESAR, a double
-// click or a tick of the automatic reading next to PESAR never leaves a request
-// "waiting" beside the reading that answered it. The wait then runs to its end:
+// read while requests wait answers every one of them, so a second PESAR or a tick
+// of the automatic reading next to PESAR never leaves a request "waiting" beside
+// the reading that answered it. The wait then runs to its end:
 // a whole reply that comes within it takes the place of the one shown, so a reply
 // that came late for an earlier request (after its wait ran out) is not the
 // reading left shown when the scale also answers the request after it. At the
@@ -22,18 +22,29 @@
 // What no rule tells apart: a reply that comes late for a request whose wait ran
 // out, while the next request waits, followed by no reply to that next request.
 // It reads exactly as a prompt reply to the next request, and the station shows
-// and takes it as that request's reading. What the station does know is that the
-// scale was late: in the wait that follows a wait that ran out, "Confirma
-// Pesada" waits for the wait's end, so when the scale does answer the new
-// request too, its reply, not the late one, is recorded.
+// and takes it as that request's reading: a press made while it is shown records
+// it, even when the scale's own reply to the next request follows.
 //
-// Confirming. While a request waits unanswered, the weight field holds nothing
-// as new as the request, so the confirmation waits (so it does, to the wait's
-// end, in the wait after one that ran out): it records the answer that comes
-// within the wait, or is refused with kPesoNoRecibido and records nothing. A
-// confirmation that goes ahead ends the question: what the scale sends after it
-// for the requests before it answers nothing and never fills the weight field
-// for the next piece.
+// A weight typed. What the operator types into the weight field is the
+// operator's weight: typing ends the question, so a reply to a request sent
+// before the typing answers nothing and never overwrites it. A request sent
+// after the typing (PESAR, the next tick of the automatic reading) is answered as
+// ever, and its reply takes the typed weight's place; when its wait runs out the
+// status line says so, but the typed weight stays.
+//
+// Confirming ("Confirma Pesada") is done with what the screen held at the press.
+// A typed weight still shown is recorded at once, whatever requests wait. So is
+// the field when no request waits unanswered: the reading it shows answered the
+// latest request before the press. While a request sent before the press waits
+// unanswered, the field holds nothing as new as that request, so the
+// confirmation waits for its answer: the reading it brings is recorded; a reply
+// that is no reading, no reply within the request's wait, or a reply still under
+// way at the confirmation's limit (kPlazo from the press, however long the line
+// keeps sending) records nothing and is told with kPesoNoRecibido. No request
+// goes out while a confirmation waits (the scale sends none), so nothing asked
+// after the press is taken for it. A confirmation that goes ahead ends the
+// question: what the scale sends after it for the requests before it answers
+// nothing and never fills the weight field for the next piece.
 #include "LectorBalanza.h"
 #include <QString>
 #include <optional>
@@ -50,13 +61,15 @@ public:
 
     // The wait, from the latest request, in milliseconds.
     static constexpr int kEspera = 2000;
-    // The longest a question stays unanswered, and a confirmation waits, however
-    // often the automatic reading asks again (each request starts the wait anew).
+    // The longest a question stays unanswered however often the automatic reading
+    // asks again (each request starts the wait anew), and the longest a
+    // confirmation waits from the press, however long a reply stays under way.
     static constexpr int kPlazo = 2 * kEspera;
 
     enum class Confirmacion {
         Registrar, // the weight field holds the weight to record
         Rechazar,  // nothing may be recorded: kPesoNoRecibido
+        Cancelada, // the operator ended the wait: nothing is recorded, nothing said
     };
 
     // What an event changes.
@@ -71,8 +84,8 @@ public:
     };
 
     // A request went out: the caller starts the wait again, and the time limit
-    // (kPlazo) when this is true (the first request of a question unanswered,
-    // while no confirmation waits).
+    // (kPlazo) when this is true (the first request of a question unanswered).
+    // None may go out while a confirmation waits (ConfirmacionEnEspera).
     bool Pedir();
     // What the port read; the caller starts the quiet again while EnRafaga().
     Cambio Recibir(const QString& bytes);
@@ -81,8 +94,13 @@ public:
     // The wait ran out (a reply under way makes it start again).
     Cambio FinEspera();
     // The time limit ran out: requests still unanswered go as at the wait's end,
-    // and a confirmation waiting goes on with what the field holds.
+    // and a confirmation waiting is refused (a reply still under way is no reading).
     Cambio Plazo();
+    // The operator typed into the weight field, which now holds `texto`.
+    void Teclear(const QString& texto);
+    // The weight field's text changed (whoever changed it): a typed weight it no
+    // longer shows is no longer the operator's weight.
+    void CampoCambiado(const QString& texto);
     // The operator confirms the weight: at once, or nothing while the answer is
     // awaited (the caller then starts the time limit; the Cambio of a later event
     // carries the answer).
@@ -90,6 +108,9 @@ public:
     // The port was opened again or lost: the requests waiting go unanswered and
     // a confirmation waiting is refused.
     Cambio Descartar();
+    // The operator ends the confirmation's wait (Esc, "Cancelar"): it records
+    // nothing; the requests waiting go on waiting for their answer.
+    Cambio Cancelar();
 
     // Requests sent and not answered yet.
     int Pendientes() const { return m_lector.Pendientes(); }
@@ -105,19 +126,13 @@ public:
 private:
     enum class Aviso { Ninguno, SinRespuesta, LecturaInvalida };
     Cambio mostrar(const std::vector<LectorBalanza::Respuesta>& respuestas);
-    // A confirmation must wait: a request waits unanswered, or the wait follows
-    // one that ran out.
-    bool pendiente() const;
     void resolver(Cambio& cambio, Confirmacion confirmacion);
-    // The requests waiting go unanswered: the weight shown before goes.
+    // The requests waiting go unanswered: the weight shown before goes (a typed
+    // one stays).
     void vencer(Cambio& cambio);
-    // The question ends: nothing more answers it.
-    void cerrar();
 
     LectorBalanza m_lector;
-    Aviso m_aviso = Aviso::Ninguno; // the word of the status line this conversation put there
-    bool m_tardia = false;          // the wait running follows one that ran out
-    bool m_vencida = false;         // the last wait ran out unanswered
-    bool m_leida = false;           // a reading came since the latest request
+    Aviso m_aviso = Aviso::Ninguno;   // the word of the status line this conversation put there
+    std::optional<QString> m_tecleado; // the weight the operator typed, while the field shows it
     bool m_confirmando = false;
 };

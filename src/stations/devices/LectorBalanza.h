@@ -39,6 +39,8 @@
 // - a digit changed into another digit ("   000567" read as "   000587");
 // - the sign changed, dropped or put in: "+" and "-" into each other, a sign
 //   into a blank or the blank before the digits into a sign;
+// - a sign turned into a digit ("  -123456\r\n" read as "  1123456\r\n",
+//   112345,6 for -12345,6; "\x02 +12345\r" read as "\x02 112345\r");
 // - the blank before the digits changed into a digit ("      567" read as
 //   "     1567", 156,7 for 56,7), or the first digit into a blank or a sign
 //   ("    12345" read as "    +2345", 234,5 for 1234,5).

@@ -101,6 +101,8 @@ public:
     void MarcaTropaStock();
     void Diferencia();
     short UltimaSecuencia();
+    // The next sequence of the order `orden` (as the order field holds it).
+    short UltimaSecuencia(const QString& orden);
     // The grid total: the piece's weight in lblKGTot(0), the boxes' weights added
     // in lblKGTot(1); the screen has no label for the difference.
     void Totalizar();
@@ -263,6 +265,8 @@ private:
     // The order field as a whole number above 0; shows why not and returns
     // nullopt otherwise (`avisar` false: silently).
     std::optional<qint64> numeroOrden(bool avisar = true) const;
+    // The same for an order number as the field held it.
+    static std::optional<qint64> numeroOrden(const QString& texto, bool avisar = true);
     OrdenEmpaque orden() const;
     MarcasStock marcas() const;
     // The species of the order on show, from its stamps; nullopt without any.

@@ -15,6 +15,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/ui/Dialogs.h"
 #include "stations/comun/TotalesPesada.h"
 #include "stations/romaneo/FinalizacionTropas.h"
@@ -66,8 +67,12 @@ Rechazo frmEmpaque2024::cajaTomada() const
 
 short frmEmpaque2024::UltimaSecuencia()
 {
-    return PreparacionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Empaque())
-        .UltimaSecuencia(campo(QStringLiteral("IdPreparacion"))->text(), objectName());
+    return UltimaSecuencia(campo(QStringLiteral("IdPreparacion"))->text());
+}
+
+short frmEmpaque2024::UltimaSecuencia(const QString& orden)
+{
+    return PreparacionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Empaque()).UltimaSecuencia(orden, objectName());
 }
 
 void frmEmpaque2024::Totalizar()
@@ -161,6 +166,9 @@ void frmEmpaque2024::AsignarDatos(long Identificacion)
 
 void frmEmpaque2024::cargaTropa()
 {
+    // The grid fills while the statements let window events run: a wait, as
+    // the pieces' load.
+    kit::Espera espera;
     runSteps(ErrorMode::Dialog, &frmEmpaque2024::dialogoError, {
         [&] { PesadaValida = false; },
         [&] { m_descripciones.clear(); },
@@ -209,31 +217,41 @@ void frmEmpaque2024::cargaTropa()
 
 void frmEmpaque2024::CmdAgregar_Click()
 {
-    // A request to the scale still waiting: its answer, or no weight at all, never
-    // the one shown before it.
-    if (!balanza().PesoParaConfirmar()) {
-        enfocar(txtfields[2]);
-        return;
-    }
+    // The press is a wait from here to its end (the weight field's Enter runs
+    // outside the screen's actions): what the operator does to the screen while
+    // the scale or another program's lock keeps it waiting is refused, and what
+    // it records is what the screen held now: the box's fields, the order, and
+    // the box chosen in the grid for a change (none: a new box).
+    kit::Espera espera;
     RegistroPesada::Pesada pesada;
     pesada.preparacion = campo(QStringLiteral("IdPreparacion"))->text();
     pesada.producto = campo(QStringLiteral("Categoria"))->text();
-    pesada.kilos = txtfields[2]->text();
     pesada.tropa = lbltropa->text();
     pesada.planilla = lblplanilla->text();
     pesada.pieza = campo(QStringLiteral("PIEZA"))->text();
     pesada.bultos = campo(QStringLiteral("Piezas"))->text();
     pesada.congelado = CHKCONGELADO->isChecked();
     pesada.alvacio = CHKALVACIO->isChecked();
-    // A weight copied from a box of the grid serves a change of that box, not a new one.
-    pesada.pesoCopiado = m_pesoCopiado;
-    if (!numeroOrden())
+    const int fila = MSFlexGrid5->Row();
+    qint64 id = 0;
+    const bool modificar = ModificandoCaja && idDe(MSFlexGrid5, fila, &id);
+
+    // A request to the scale still waiting: its answer, or no weight at all, never
+    // the one shown before it.
+    const std::optional<QString> peso = balanza().PesoParaConfirmar(CmdInicializa);
+    if (!peso) {
+        enfocar(txtfields[2]);
         return;
-    runSteps(ErrorMode::Skip, {}, {[&] { txtfields[1]->setText(QString::number(UltimaSecuencia())); }});
+    }
+    pesada.kilos = *peso;
+    // A weight copied from a box of the grid serves a change of that box, not a
+    // new one (a reading the scale gave while the press waited is no copy).
+    pesada.pesoCopiado = m_pesoCopiado;
+    if (!numeroOrden(pesada.preparacion))
+        return;
+    runSteps(ErrorMode::Skip, {}, {[&] { txtfields[1]->setText(QString::number(UltimaSecuencia(pesada.preparacion))); }});
 
     RegistroPesada reglas = registro();
-    qint64 id = 0;
-    const bool modificar = ModificandoCaja && idDe(MSFlexGrid5, MSFlexGrid5->Row(), &id);
     // A new box is validated inside its recording; a selected one before its change.
     RegistroPesada::Resultado r = modificar ? reglas.Validar(pesada) : reglas.Registrar(pesada);
     if (modificar && r.pesoTexto)
@@ -250,8 +268,12 @@ void frmEmpaque2024::CmdAgregar_Click()
         return;
     }
     if (modificar) {
-        MSFlexGrid5->setTextMatrix(MSFlexGrid5->Row(), 2, *r.pesoTexto);
-        MSFlexGrid5->setTextMatrix(MSFlexGrid5->Row(), 11, QString::number(EnteroEnRango(*pesada.bultos).value_or(0)));
+        // The row still shows that box unless the grid was loaded again meanwhile.
+        qint64 enFila = 0;
+        if (idDe(MSFlexGrid5, fila, &enFila) && enFila == id) {
+            MSFlexGrid5->setTextMatrix(fila, 2, *r.pesoTexto);
+            MSFlexGrid5->setTextMatrix(fila, 11, QString::number(EnteroEnRango(*pesada.bultos).value_or(0)));
+        }
     } else {
         m_secuenciaGrabada = r.secuencia;
         AsignarDatos(long(r.id));

@@ -13,6 +13,7 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/suite/widgets/TeclasClasicas.h"
 #include "startup/ConfiguracionGlobal.h"
 #include "startup/Configuracion.h"
@@ -249,7 +250,10 @@ void frmEmpaque2024::conectarEventos()
     connect(LstProductos, &QListWidget::itemClicked, this, [this] { atender([this] { LstProductos_Click(); }); });
     connect(ListVTropas, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { atender([this, item] { ListVTropas_ItemClick(item); }); });
+    // Leaving is always possible: in the middle of a load or a confirmation it
+    // cuts what can be cut short and the window closes once the work is done.
     connect(CmdCancelar, &QPushButton::clicked, this, &frmEmpaque2024::CmdCancelar_Click);
+    kit::Espera::CierraSuVentana(CmdCancelar);
     connect(cmbCortes, &QComboBox::activated, this, [this] { atender([this] { cmbCortes_Click(); }); });
     connect(MSFlexGrid5, &GrillaFlex::Click, this, [this] {
         if (!txtEdit->isVisible())

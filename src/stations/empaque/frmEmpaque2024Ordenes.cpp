@@ -69,7 +69,11 @@ MarcasStock frmEmpaque2024::marcas() const
 
 std::optional<qint64> frmEmpaque2024::numeroOrden(bool avisar) const
 {
-    const QString texto = campo(QStringLiteral("IdPreparacion"))->text();
+    return numeroOrden(campo(QStringLiteral("IdPreparacion"))->text(), avisar);
+}
+
+std::optional<qint64> frmEmpaque2024::numeroOrden(const QString& texto, bool avisar)
+{
     const std::optional<qint64> n = CabeceraEstacion::Numero(texto);
     if (!n && avisar)
         CabeceraEstacion::NoEsNumero(texto).Mostrar();

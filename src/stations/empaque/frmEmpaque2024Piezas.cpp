@@ -8,6 +8,7 @@
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/Espera.h"
 #include "platform/ui/Dialogs.h"
 #include "stations/comun/ClaveRomaneo.h"
 #include "stations/comun/ColectorCodigos.h"
@@ -151,6 +152,11 @@ QString frmEmpaque2024::obtieneClaveRomaneo(double idtropa, double IdPLanilla, d
 
 void frmEmpaque2024::CargarTropasPreparadas()
 {
+    // The load is a wait: pieces that go the operator's way are replayed through
+    // the screen's own fields while window events run between them, so the
+    // operator's input to the screen is refused until the order is on show
+    // ("Salir" closes it after). The sign shown meanwhile is no window of the wait.
+    kit::Espera espera;
     InicializaListV();
     TxtTotal->setText(QStringLiteral("0")); // counted again as the pieces are listed
     const std::optional<qint64> n = numeroOrden(false);
@@ -282,7 +288,7 @@ void frmEmpaque2024::CargarTropasPreparadas()
         }
         m_reproduccion->fila = nullptr;
         cartel.avanzar(pieza);
-        ui::DoEvents();
+        kit::Espera::Bombear();
     }
     mostrarUltima();
     TxtTotal->setText(QString::number(ListVTropas->topLevelItemCount()));

@@ -1,5 +1,6 @@
 // The scale against a fake scale on a pseudo-terminal pair.
 #include "AnfitrionBalanza.h"
+#include "CierreDelGestor.h"
 #include "TestDialogs.h"
 #include "platform/runtime/Regional.h"
 #include "stations/devices/AlmacenPuerto.h"
@@ -153,16 +154,134 @@ TEST_F(BalanzaAbierta, AnUnansweredRequestEmptiesTheWeightAndTheAnswerClearsTheS
     reloj.start();
     b.CMdPesar->click();
     ASSERT_TRUE(a.esperar([&] { return a.kilos->text().isEmpty(); }, 30000));
-    EXPECT_GE(reloj.elapsed(), Balanza::kEsperaRespuesta - 100);
+    // The wait is never shorter than it is said to be (a busy machine only makes
+    // it longer).
+    EXPECT_GE(reloj.elapsed(), Balanza::kEsperaRespuesta);
     EXPECT_TRUE(b.lblDesc->text().contains(Balanza::kSinRespuesta));
     a.solicitudes();
 
-    // A request answered in time keeps its weight and the line goes.
+    // A request answered in time keeps its weight, past the end of its wait, and
+    // the line goes.
     a.responder("   000150");
     EXPECT_EQ(a.kilos->text(), QStringLiteral("15"));
     EXPECT_EQ(b.lblDesc->text(), QString());
-    QTest::qWait(Balanza::kEsperaRespuesta + 200);
+    ASSERT_TRUE(a.esperar([&] { return !b.Esperando(); }, 30000));
     EXPECT_EQ(a.kilos->text(), QStringLiteral("15"));
+    EXPECT_EQ(b.lblDesc->text(), QString());
+}
+
+// A double click as the window system hands it to the button (press, release,
+// then the second press as a double click, release) asks the scale once.
+TEST_F(BalanzaAbierta, ADoubleClickOnPesarIsOneRequest)
+{
+    b.CMdPesar->setGeometry(10, 10, 90, 50);
+    b.CMdPesar->raise();
+    a.formulario.resize(200, 100);
+    a.formulario.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&a.formulario));
+    const QPoint centro = b.CMdPesar->mapTo(&a.formulario, b.CMdPesar->rect().center());
+    int clics = 0;
+    QObject::connect(b.CMdPesar, &QPushButton::clicked, [&] { ++clics; });
+
+    QTest::mouseDClick(a.formulario.windowHandle(), Qt::LeftButton, {}, centro);
+    EXPECT_EQ(clics, 1);
+    EXPECT_EQ(b.Pendientes(), 1);
+
+    // A click after it is a request of its own.
+    QTest::mouseClick(a.formulario.windowHandle(), Qt::LeftButton, {}, centro);
+    EXPECT_EQ(clics, 2);
+    EXPECT_EQ(b.Pendientes(), 2);
+    a.contestar("   000612");
+    EXPECT_EQ(a.kilos->text(), QStringLiteral("61,2"));
+    ASSERT_TRUE(a.esperar([&] { return a.balanzaSimulada.acumulado().size() >= 2; }));
+    EXPECT_EQ(a.solicitudes(), 2);
+}
+
+// "Confirma Pesada" while a request before the press waits: a wait of the form
+// kit that says so on the screen, asks the scale nothing more (PESAR is refused,
+// a tick sends nothing), and ends with the scale's answer, the wait running out,
+// the port lost, or the operator (Esc, "Cancelar", the window manager's close):
+// those record nothing and, but for the scale's failures, say nothing.
+TEST_F(BalanzaAbierta, AConfirmationWaitsForTheAnswerToTheRequestBeforeThePress)
+{
+    auto* proceso = new QLabel(QStringLiteral("Listo"), &a.formulario);
+    proceso->setObjectName(QStringLiteral("LblProceso"));
+    auto* cancelar = new QPushButton(QStringLiteral("Cancelar"), &a.formulario);
+    bool cancelarPulsado = false;
+    QObject::connect(cancelar, &QPushButton::clicked, [&] { cancelarPulsado = true; });
+    a.formulario.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&a.formulario));
+    // The request's wait runs out only when a case makes it.
+    constexpr int kDia = 24 * 3600 * 1000;
+    b.TimerRespuesta.setInterval(kDia);
+    b.TimerPlazo.setInterval(kDia);
+
+    const QString perdido = a.balanzaSimulada.dispositivo();
+    const struct Caso {
+        const char* caso;
+        std::function<void()> durante;
+        std::optional<QString> peso;
+        std::vector<QString> avisos; // the boxes, in order, once the wait is over
+    } casos[] = {
+        {"the scale answers", [&] { a.balanzaSimulada.enviar("   000612\r\n"); }, QStringLiteral("61,2"), {}},
+        {"the request's wait runs out", [&] { b.TimerRespuesta.start(1); }, std::nullopt,
+         {ConversacionBalanza::kPesoNoRecibido}},
+        {"Esc", [&] { QTest::keyClick(&a.formulario, Qt::Key_Escape); }, std::nullopt, {}},
+        {"Cancelar", [&] { QTest::mouseClick(cancelar, Qt::LeftButton); }, std::nullopt, {}},
+        {"the scale unplugged", [&] { a.balanzaSimulada.apagar(); }, std::nullopt,
+         {ConversacionBalanza::kPesoNoRecibido, perdido}},
+        {"the window manager closes the window", [&] { EXPECT_FALSE(CerrarComoElGestor(&a.formulario)); },
+         std::nullopt, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        a.kilos->setText(QStringLiteral("50"));
+        b.CMdPesar_Click();
+        ASSERT_TRUE(a.esperar([&] { return !a.balanzaSimulada.acumulado().isEmpty(); }));
+        ASSERT_EQ(a.solicitudes(), 1);
+        for (const QString& aviso : c.avisos)
+            dialogos.expectMessage(ui::vbOK, aviso);
+        const std::size_t cajas = dialogos.shown().size();
+
+        bool dentro = true, esperaba = false;
+        QString dijo;
+        int pendientes = 0;
+        QTimer::singleShot(0, [&] {
+            if (!dentro)
+                return;
+            esperaba = b.ConfirmacionEnEspera();
+            dijo = proceso->text();
+            QTest::mouseClick(b.CMdPesar, Qt::LeftButton);
+            b.Timer1_Timer();
+            pendientes = b.Pendientes();
+            c.durante();
+        });
+        const std::optional<QString> peso = b.PesoParaConfirmar(cancelar);
+        dentro = false;
+        EXPECT_TRUE(esperaba);
+        EXPECT_EQ(dijo, Balanza::kEsperandoBalanza);
+        EXPECT_EQ(pendientes, 1) << "nothing is asked while the confirmation waits";
+        EXPECT_EQ(peso, c.peso);
+        EXPECT_EQ(proceso->text(), QStringLiteral("Listo"));
+        EXPECT_FALSE(cancelarPulsado);
+        // Only the refusal is said before the confirmation returns: a lost port's
+        // box waits for the wait to be over.
+        EXPECT_EQ(dialogos.shown().size(), cajas + std::min<std::size_t>(c.avisos.size(), 1));
+        ASSERT_TRUE(a.esperar([&] { return dialogos.allConsumed(); }));
+        EXPECT_EQ(a.solicitudes(), 0) << "no request went out during the wait";
+        // The next case starts with no request waiting.
+        if (b.Esperando()) {
+            b.TimerRespuesta.start(1);
+            ASSERT_TRUE(a.esperar([&] { return !b.Esperando(); }));
+        }
+        b.TimerRespuesta.setInterval(kDia);
+        if (!a.balanzaSimulada.encendida()) {
+            a.balanzaSimulada.encender();
+            ASSERT_TRUE(a.esperar([&] { return b.MSComm1.PortOpen(); }));
+        }
+    }
+    // The window manager's close takes effect once the wait is over.
+    EXPECT_TRUE(a.esperar([&] { return !a.formulario.isVisible(); }));
 }
 
 TEST_F(BalanzaAbierta, ARefusedReadingIsToldOnTheStatusLineOncePerBurst)

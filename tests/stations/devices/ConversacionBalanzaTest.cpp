@@ -1,8 +1,9 @@
 // The conversation with the scale on a clock of its own: requests, what the scale
-// writes and when, the line going quiet, each request's wait and "Confirma
-// Pesada", with the scale's timers as ticks. Each sequence asserts the weight
-// field and the status line after every step, and what the confirmations
-// recorded (after a recording the station empties the weight field).
+// writes and when, the line going quiet, each request's wait, the operator typing
+// a weight and "Confirma Pesada", with the scale's timers as ticks. Each sequence
+// asserts the weight field and the status line after every step, and what the
+// confirmations recorded and when (after a recording the station empties the
+// weight field).
 #include "stations/devices/ConversacionBalanza.h"
 #include <gtest/gtest.h>
 #include <optional>
@@ -15,10 +16,14 @@ constexpr int kSilencio = 50; // the quiet that ends a reply at 9600 baud
 const std::string kNoResponde = ConversacionBalanza::kSinRespuesta.toStdString();
 const std::string kNoValida = ConversacionBalanza::kLecturaInvalida.toStdString();
 const std::string kRechazada = "refused";
+const std::string kCancelada = "cancelled";
 
-// One step at `t` ms: "P" a request (PESAR or a tick of the automatic reading),
-// "C" the operator confirms, "-" time passes, anything else what the scale
-// writes. Then the weight field and the status line.
+// One step at `t` ms: "P" a request (PESAR or a tick of the automatic reading;
+// none goes out while a confirmation waits, as the scale does), "C" the
+// operator confirms, "X" the operator ends the confirmation's wait (Esc,
+// "Cancelar"), "T..." the operator types "..." into the weight field, "-" time
+// passes, anything else what the scale writes. Then the weight field and the
+// status line.
 struct Paso {
     int t;
     std::string evento;
@@ -29,7 +34,8 @@ struct Paso {
 struct Secuencia {
     const char* caso;
     std::vector<Paso> pasos;
-    std::vector<std::string> registradas = {}; // each confirmation: the weight recorded, or refused
+    std::vector<std::string> registradas = {}; // each confirmation: the weight recorded, refused or cancelled
+    std::vector<int> momentos = {};            // when each confirmation ended (not checked when empty)
 };
 
 // The screen as the scale leaves it, and the timers as the scale runs them.
@@ -38,11 +44,15 @@ public:
     std::string kilos;
     std::string estado;
     std::vector<std::string> registradas;
+    std::vector<int> momentos;
 
     void paso(const Paso& p)
     {
         avanzar(p.t);
+        m_ahora = p.t;
         if (p.evento == "P") {
+            if (m_conversacion.ConfirmacionEnEspera())
+                return;
             if (m_conversacion.Pedir())
                 m_plazo = p.t + ConversacionBalanza::kPlazo;
             m_espera = p.t + ConversacionBalanza::kEspera;
@@ -51,6 +61,13 @@ public:
                 confirmar(*c);
             else
                 m_plazo = p.t + ConversacionBalanza::kPlazo;
+        } else if (p.evento == "X") {
+            aplicar(m_conversacion.Cancelar());
+        } else if (p.evento.front() == 'T') {
+            kilos = p.evento.substr(1);
+            const QString texto = QString::fromStdString(kilos);
+            m_conversacion.Teclear(texto);
+            m_conversacion.CampoCambiado(texto);
         } else if (p.evento != "-") {
             aplicar(m_conversacion.Recibir(QString::fromLatin1(p.evento.data(), qsizetype(p.evento.size()))));
             if (m_conversacion.EnRafaga())
@@ -71,6 +88,7 @@ private:
             if (!primero)
                 return;
             const int ahora = **primero;
+            m_ahora = ahora;
             primero->reset();
             if (primero == &m_silencio) {
                 aplicar(m_conversacion.Silencio());
@@ -95,22 +113,32 @@ private:
         if (c.aviso)
             estado = c.aviso->toStdString();
         if (c.kilos)
-            kilos = c.kilos->toStdString();
+            campo(c.kilos->toStdString());
         if (c.confirmacion)
             confirmar(*c.confirmacion);
     }
 
+    // The program writes the weight field (the scale's reading, the station).
+    void campo(const std::string& texto)
+    {
+        kilos = texto;
+        m_conversacion.CampoCambiado(QString::fromStdString(texto));
+    }
+
     void confirmar(ConversacionBalanza::Confirmacion c)
     {
-        if (c == ConversacionBalanza::Confirmacion::Rechazar) {
-            registradas.push_back(kRechazada);
-            return;
+        momentos.push_back(m_ahora);
+        switch (c) {
+        case ConversacionBalanza::Confirmacion::Rechazar: registradas.push_back(kRechazada); return;
+        case ConversacionBalanza::Confirmacion::Cancelada: registradas.push_back(kCancelada); return;
+        case ConversacionBalanza::Confirmacion::Registrar: break;
         }
         registradas.push_back(kilos);
-        kilos.clear(); // the recorded piece leaves the field for the next one
+        campo({}); // the recorded piece leaves the field for the next one
     }
 
     ConversacionBalanza m_conversacion;
+    int m_ahora = 0;
     std::optional<int> m_silencio;
     std::optional<int> m_espera;
     std::optional<int> m_plazo;
@@ -122,6 +150,26 @@ std::string ochoRespuestas()
     std::string s;
     for (int i = 1; i <= 8; ++i)
         s += "   00061" + std::to_string(i) + "\r\n";
+    return s;
+}
+
+// Eight requests in flight, "Confirma Pesada", and then a line that keeps
+// sending a byte every 45 ms (never quiet for a reply's end, and too slow to
+// reach the longest burst before the limit) for longer than a confirmation
+// waits: it ends at its limit from the press, recording nothing.
+Secuencia rafagaSinFin()
+{
+    constexpr int kPulsacion = 100;
+    constexpr int kLimite = kPulsacion + ConversacionBalanza::kPlazo;
+    Secuencia s{"a line that never goes quiet during a confirmation", {}, {kRechazada}, {kLimite}};
+    for (int t = 0; t < 80; t += 10)
+        s.pasos.push_back({t, "P", ""});
+    s.pasos.push_back({kPulsacion, "C", ""});
+    for (int t = 140; t <= kLimite + 200; t += 45)
+        s.pasos.push_back({t, "?", "", t >= kLimite ? kNoValida : std::string()});
+    s.pasos.push_back({kLimite + 400, "P", "", kNoValida});
+    s.pasos.push_back({kLimite + 430, "   000100", "", kNoValida});
+    s.pasos.push_back({kLimite + 500, "-", "10"});
     return s;
 }
 
@@ -161,11 +209,15 @@ const std::vector<Secuencia>& secuencias()
           {2800, "   001111\r\n", "", kNoResponde}, {2900, "-", "111,1"}, {3100, "   002222\r\n", "111,1"},
           {3200, "-", "222,2"}, {4500, "-", "222,2"}, {4600, "C", ""}},
          {"222,2"}},
+        // A reading shown at the press that answered the latest request before it
+        // is recorded at once, late or not: what the scale sends after the press
+        // answers nothing.
         {"a late reply, confirmed before the reply to the next request",
          {{0, "P", ""}, {2000, "-", "", kNoResponde}, {2400, "P", "", kNoResponde},
-          {2800, "   001111\r\n", "", kNoResponde}, {2900, "-", "111,1"}, {2950, "C", "111,1"},
-          {3100, "   002222\r\n", "111,1"}, {3200, "-", "222,2"}, {4500, "-", ""}},
-         {"222,2"}},
+          {2800, "   001111\r\n", "", kNoResponde}, {2900, "-", "111,1"}, {2950, "C", ""},
+          {3100, "   002222\r\n", ""}, {3200, "-", ""}, {4500, "-", ""}},
+         {"111,1"},
+         {2950}},
         // What no rule tells apart from a prompt reply to the second request.
         {"a late reply and no reply to the next request",
          {{0, "P", ""}, {2000, "-", "", kNoResponde}, {2400, "P", "", kNoResponde},
@@ -177,7 +229,8 @@ const std::vector<Secuencia>& secuencias()
         {"a confirmation while a request waits: its answer is recorded",
          {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "P", "50"}, {1200, "C", "50"},
           {2500, "   000777", "50"}, {2600, "-", ""}, {3100, "-", ""}},
-         {"77,7"}},
+         {"77,7"},
+         {2550}},
         {"a second PESAR answered after the confirmation took the first answer",
          {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "P", "50"}, {1100, "P", "50"},
           {1200, "C", "50"}, {2500, "   000777", "50"}, {2600, "-", ""}, {2700, "   000778", ""}, {2800, "-", ""},
@@ -187,7 +240,8 @@ const std::vector<Secuencia>& secuencias()
          {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "P", "50"}, {1200, "C", "50"},
           {2900, "-", "50"}, {3000, "-", "", kNoResponde}, {3100, "   000777", "", kNoResponde},
           {3200, "-", "", kNoResponde}},
-         {kRechazada}},
+         {kRechazada},
+         {3000}},
         {"a confirmation while a request waits, answered by a damaged reply",
          {{0, "P", ""}, {1000, "P", ""}, {1200, "C", ""}, {1500, "   00077", ""}, {1600, "-", "", kNoValida}},
          {kRechazada}},
@@ -202,12 +256,72 @@ const std::vector<Secuencia>& secuencias()
           {3000, "P", "10"}, {4000, "P", "10"}, {4900, "-", "10"}, {5000, "-", "", kNoResponde},
           {5000, "P", "", kNoResponde}, {6000, "P", "", kNoResponde}, {6030, "   000200", "", kNoResponde},
           {6100, "-", "20"}}},
+        // The requests after the press are the next piece's: their replies fill the
+        // field for it and are never recorded for the press.
         {"a confirmation after a late reply while the automatic reading keeps asking",
          {{0, "P", ""}, {2000, "-", "", kNoResponde}, {2400, "P", "", kNoResponde}, {2500, "   001111", "", kNoResponde},
-          {2600, "-", "111,1"}, {2700, "C", "111,1"}, {3400, "P", "111,1"}, {3430, "   002222", "111,1"},
+          {2600, "-", "111,1"}, {2700, "C", ""}, {3400, "P", ""}, {3430, "   002222", ""},
           {4400, "P", "222,2"}, {4430, "   003333", "222,2"}, {5400, "P", "333,3"}, {5430, "   004444", "333,3"},
-          {6400, "P", "444,4"}, {6430, "   005555", "444,4"}, {6500, "-", "555,5"}, {6800, "-", ""}},
-         {"555,5"}},
+          {6400, "P", "444,4"}, {6430, "   005555", "444,4"}, {6500, "-", "555,5"}, {6800, "-", "555,5"}},
+         {"111,1"},
+         {2700}},
+        {"automatic reading, the scale silent and then answering; the next piece on after the press",
+         {{0, "P", ""}, {1000, "P", ""}, {2000, "P", ""}, {3000, "P", ""}, {4000, "-", "", kNoResponde},
+          {4000, "P", "", kNoResponde}, {5000, "P", "", kNoResponde}, {5030, "   000521\r\n", "", kNoResponde},
+          {5100, "-", "52,1"}, {5500, "C", ""}, {6000, "P", ""}, {6030, "   000521\r\n", ""}, {6100, "-", "52,1"},
+          {7000, "P", "52,1"}, {7030, "   000529\r\n", "52,1"}, {7100, "-", "52,9"}},
+         {"52,1"},
+         {5500}},
+        {"PESAR for the next piece 0.8 s after the press",
+         {{0, "P", ""}, {2000, "-", "", kNoResponde}, {2400, "P", "", kNoResponde},
+          {2430, "   000521\r\n", "", kNoResponde}, {2500, "-", "52,1"}, {2600, "C", ""}, {3400, "P", ""},
+          {3430, "   000529\r\n", ""}, {3500, "-", "52,9"}, {5500, "-", "52,9"}},
+         {"52,1"},
+         {2600}},
+        // While a confirmation waits no request goes out: the answer it takes, and
+        // its wait, are those of the requests before the press.
+        {"PESAR while a confirmation waits is not counted for it",
+         {{0, "P", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "P", "50"}, {1200, "C", "50"},
+          {1500, "P", "50"}, {2999, "-", "50"}, {3000, "-", "", kNoResponde}},
+         {kRechazada},
+         {3000}},
+        // The wait of the request before the press runs on while a reply is under
+        // way, but a confirmation ends at its limit, counted from the press, even
+        // on a line that keeps sending.
+        {"a reply under way when the request's wait runs out",
+         {{0, "P", ""}, {1000, "C", ""}, {1990, "   00", ""}, {2020, "0612\r\n", ""}, {2100, "-", ""}},
+         {"61,2"},
+         {2070}},
+        rafagaSinFin(),
+        {"the operator ends the confirmation's wait; the request goes on waiting",
+         {{0, "P", ""}, {100, "C", ""}, {500, "X", ""}, {600, "   000612", ""}, {650, "-", "61,2"}, {700, "C", ""},
+          {2100, "-", ""}},
+         {kCancelada, "61,2"},
+         {500, 700}},
+        // A weight typed into the field is the operator's: confirmed as typed, at
+        // once. Typing ends the question: a reply to a request before it answers
+        // nothing; a request after it is answered as ever, and a wait that runs
+        // out leaves the typed weight.
+        {"a weight typed while a request waits",
+         {{0, "P", ""}, {300, "T52,1", "52,1"}, {400, "   000612\r\n", "52,1"}, {500, "-", "52,1"},
+          {600, "C", ""}, {2100, "-", ""}},
+         {"52,1"},
+         {600}},
+        {"a weight typed with the automatic reading on and the scale silent",
+         {{0, "P", ""}, {1000, "P", ""}, {1500, "T52,1", "52,1"}, {2000, "P", "52,1"}, {3000, "P", "52,1"},
+          {3500, "C", ""}, {4000, "P", ""}, {6000, "-", "", kNoResponde}},
+         {"52,1"},
+         {3500}},
+        {"a weight typed, then a request nobody answers",
+         {{0, "T52,1", "52,1"}, {500, "P", "52,1"}, {2499, "-", "52,1"}, {2500, "-", "52,1", kNoResponde},
+          {2600, "C", "", kNoResponde}},
+         {"52,1"},
+         {2600}},
+        {"a weight typed, then a request answered",
+         {{0, "T52,1", "52,1"}, {500, "P", "52,1"}, {530, "   000612\r\n", "52,1"}, {600, "-", "61,2"},
+          {700, "P", "61,2"}, {800, "C", "61,2"}, {830, "   000613\r\n", "61,2"}, {900, "-", ""}},
+         {"61,3"},
+         {880}},
         // Eight requests 5 ms apart, all answered in one burst.
         {"eight replies in flight",
          {{0, "P", ""}, {5, "P", ""}, {10, "P", ""}, {15, "P", ""}, {20, "P", ""}, {25, "P", ""}, {30, "P", ""},
@@ -239,5 +353,8 @@ TEST(ConversacionBalanza, EachSequenceShowsAndRecordsTheScalesLastReplyToTheRequ
             EXPECT_EQ(e.estado, p.estado) << "at " << p.t << " ms";
         }
         EXPECT_EQ(e.registradas, s.registradas);
+        if (!s.momentos.empty()) {
+            EXPECT_EQ(e.momentos, s.momentos);
+        }
     }
 }

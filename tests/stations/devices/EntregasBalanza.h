@@ -15,6 +15,8 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <functional>
@@ -144,15 +146,17 @@ inline void entregar(Balanza& balanza, BalanzaSimulada& simulada, const EntregaB
     }
 }
 
-// One step of a conversation with the scale on the real port: PESAR, a tick of the
-// automatic reading, what the scale writes, the wait running out, "Confirma
-// Pesada". Each starts when the one before is done, and that is told by the
-// program's events (the reply read, the bytes taken, the wait over, the click
-// returned), never by the clock: the wait runs out only when a step ends it.
+// One step of a conversation with the scale on the real port: PESAR, the
+// operator's click on it (and the second click of a double click), a tick of
+// the automatic reading, what the scale writes, the operator typing a weight,
+// the wait running out, "Confirma Pesada". Each starts when the one before is
+// done, and that is told by the program's events (the reply read, the bytes
+// taken, the wait over, the click returned), never by the clock: the waits run
+// out only when a step ends them.
 struct PasoConversacion {
-    enum Que { Pesar, Tic, Escribe, Vence, Confirma } que;
+    enum Que { Pesar, Clic, SegundoClic, Tic, Escribe, Teclea, Vence, Confirma } que;
     const char* kilos = "";  // the weight field once the step is done
-    QByteArray bytes = {};   // what the scale writes
+    QByteArray bytes = {};   // what the scale writes, or the operator types
     bool leida = true;       // (Escribe) it is read; false: it answers nothing
     bool resuelve = false;   // it lets a confirmation waiting for the scale go on
     bool noResponde = false; // the status line says the scale does not answer
@@ -173,6 +177,8 @@ inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
     static const QByteArray k2222 = "   002222\r\n";
     static const QByteArray k500 = "   000500\r\n";
     static const QByteArray k777 = "   000777\r\n";
+    static const QByteArray k521 = "   000521\r\n";
+    static const QByteArray k529 = "   000529\r\n";
     static QByteArray ocho;
     if (ocho.isEmpty())
         for (int i = 1; i <= 8; ++i)
@@ -191,15 +197,61 @@ inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
           {P::Vence, "222,2"},
           {P::Confirma, ""}},
          "222,2"},
+        // The reading shown at the press answered the latest request: it is
+        // recorded at once, and what comes after the press answers nothing.
         {"a late reply, confirmed before the reply to the next request",
          {{P::Pesar},
           {P::Vence, "", {}, true, false, true},
           {P::Pesar, "", {}, true, false, true},
           {P::Escribe, "111,1", k1111},
-          {P::Confirma, "111,1"},
-          {P::Escribe, "222,2", k2222},
-          {P::Vence, "", {}, true, true}},
-         "222,2"},
+          {P::Confirma, ""},
+          {P::Escribe, "", k2222, false},
+          {P::Vence, ""}},
+         "111,1"},
+        // The scale silent under the automatic reading, then answering: the
+        // press records the reading shown, at once; the next piece's requests
+        // are answered for the next piece.
+        {"automatic reading, the scale silent and then answering",
+         {{P::Tic},
+          {P::Tic},
+          {P::Vence, "", {}, true, false, true},
+          {P::Tic, "", {}, true, false, true},
+          {P::Escribe, "52,1", k521},
+          {P::Confirma, ""},
+          {P::Tic, ""},
+          {P::Escribe, "52,9", k529}},
+         "52,1"},
+        {"PESAR for the next piece right after the press",
+         {{P::Pesar},
+          {P::Vence, "", {}, true, false, true},
+          {P::Pesar, "", {}, true, false, true},
+          {P::Escribe, "52,1", k521},
+          {P::Confirma, ""},
+          {P::Clic, ""},
+          {P::Escribe, "52,9", k529}},
+         "52,1"},
+        // A weight typed into the field is the operator's: recorded as typed, at
+        // once, whatever requests wait.
+        {"a weight typed with the automatic reading on and the scale silent",
+         {{P::Tic}, {P::Tic}, {P::Teclea, "52,1", "52,1"}, {P::Tic, "52,1"}, {P::Confirma, ""}, {P::Vence, ""}},
+         "52,1"},
+        {"a weight typed, then a request nobody answers",
+         {{P::Teclea, "52,1", "52,1"},
+          {P::Tic, "52,1"},
+          {P::Vence, "52,1", {}, true, false, true},
+          {P::Confirma, "", {}, true, false, true}},
+         "52,1"},
+        {"a weight typed while a request waits, then its reply",
+         {{P::Pesar}, {P::Teclea, "52,1", "52,1"}, {P::Escribe, "52,1", k612, false}, {P::Confirma, ""}},
+         "52,1"},
+        {"a weight typed, then a request answered",
+         {{P::Teclea, "52,1", "52,1"}, {P::Pesar, "52,1"}, {P::Escribe, "61,2", k612}, {P::Confirma, ""}},
+         "61,2"},
+        // The second click of a double click comes after the scale answered the
+        // first: it asks nothing, so no unanswered request empties the weight.
+        {"a double click slower than the reply",
+         {{P::Clic}, {P::Escribe, "61,2", k612}, {P::SegundoClic, "61,2"}, {P::Vence, "61,2"}, {P::Confirma, ""}},
+         "61,2"},
         {"Confirma Pesada while a request waits",
          {{P::Pesar},
           {P::Escribe, "50", k500},
@@ -227,10 +279,13 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
                       const std::function<void()>& confirmar)
 {
     const int intervalo = balanza.TimerRespuesta.interval();
+    const int plazo = balanza.TimerPlazo.interval();
     constexpr int kDia = 24 * 3600 * 1000;
     balanza.TimerRespuesta.setInterval(kDia);
+    balanza.TimerPlazo.setInterval(kDia);
     balanza.lblDesc->clear();
-    bool leida = false, tomada = false, clicTerminado = true, enCurso = false;
+    balanza.kilos->clear(); // what the conversation before left for its next piece
+    bool leida = false, tomada = false, clicTerminado = true, enCurso = false, cortada = false;
     std::size_t i = 0;
     std::function<bool()> hecho;
     auto c1 = QObject::connect(&balanza, &Balanza::RespuestaLeida, [&] { leida = true; });
@@ -247,14 +302,33 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
             ++i;
             enCurso = false;
         }
-        if (i == c.pasos.size())
+        if (i == c.pasos.size()) {
+            // A confirmation still waiting once every step is done waits for
+            // nothing the steps give: it is ended (at its time limit) so the
+            // conversation fails instead of waiting for ever.
+            if (!clicTerminado && balanza.ConfirmacionEnEspera() && !cortada) {
+                ADD_FAILURE() << "the confirmation still waits after the last step";
+                cortada = true;
+                balanza.TimerPlazo.start(1);
+            }
             return;
+        }
         const PasoConversacion& p = c.pasos[i];
         enCurso = true;
         std::function<bool()> listo = [] { return true; };
         switch (p.que) {
         case PasoConversacion::Pesar: balanza.CMdPesar_Click(); break;
+        case PasoConversacion::Clic: QTest::mouseClick(balanza.CMdPesar, Qt::LeftButton); break;
+        case PasoConversacion::SegundoClic:
+            // As the window system hands a double click's second click to a widget.
+            QTest::mouseDClick(balanza.CMdPesar, Qt::LeftButton);
+            QTest::mouseRelease(balanza.CMdPesar, Qt::LeftButton);
+            break;
         case PasoConversacion::Tic: balanza.Timer1_Timer(); break;
+        case PasoConversacion::Teclea:
+            balanza.kilos->selectAll();
+            QTest::keyClicks(balanza.kilos, QString::fromLatin1(p.bytes));
+            break;
         case PasoConversacion::Escribe:
             leida = tomada = false;
             simulada.enviar(p.bytes);
@@ -296,6 +370,8 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
     balanza.TimerRespuesta.start(1);
     EXPECT_TRUE(conduccion::esperar([&] { return !balanza.Esperando(); }));
     balanza.TimerRespuesta.setInterval(intervalo);
+    balanza.TimerPlazo.stop();
+    balanza.TimerPlazo.setInterval(plazo);
 }
 
 // A station's side of the conversations: `preparar` fills the piece's fields,

@@ -526,4 +526,6 @@ TEST(LectorBalanza, AReplacedBlankSignOrDigitReadsOnlyWhereNoCheckCanTell)
     // The header's own examples: another weight, beyond any check.
     EXPECT_EQ(leer("     1567"), Vistas{"peso 156.7"}); // from "      567"
     EXPECT_EQ(leer("    +2345"), Vistas{"peso 234.5"}); // from "    12345"
+    EXPECT_EQ(leer("  1123456\r\n"), Vistas{"peso 112345.6"}); // from "  -123456\r\n": a sign turned into a digit
+    EXPECT_EQ(leer("\x02 112345\r"), Vistas{"peso 11234.5"});  // from "\x02 +12345\r"
 }

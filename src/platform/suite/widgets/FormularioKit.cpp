@@ -1,5 +1,6 @@
 #include "FormularioKit.h"
 #include "AyudanteCampos.h"
+#include "Espera.h"
 #include "TeclasClasicas.h"
 #include "platform/runtime/ErrorRunner.h"
 #include "platform/suite/CodigosTecla.h"
@@ -120,6 +121,9 @@ void FormularioKit::atender(const std::function<void()>& accion)
     ui::ReentryGuard guardia(m_ocupado);
     if (!guardia.entered())
         return;
+    // The action is a wait: what the operator does to the screen meanwhile is
+    // refused, so the action works with what the screen held when it began.
+    kit::Espera espera;
     try {
         accion();
     } catch (const LeaveProcedure&) {

@@ -10,10 +10,11 @@
 //           if (teclaConsulta(e)) return true;   // F5
 //           ...
 //
-// - atender(): an operator's action runs once at a time (the connection and the
-//   loads let window events through, so a second click could start it again),
-//   and a failure no handler traps ends the action with the suite's error box
-//   instead of ending the program;
+// - atender(): an operator's action runs once at a time and is a wait (Espera.h):
+//   the connection and the loads let window events run, and what the operator
+//   does to the screen meanwhile is refused instead of reaching the action's
+//   fields or starting it again; a failure no handler traps ends the action with
+//   the suite's error box instead of ending the program;
 // - enfocar(): the focus to a control, as the screens' code asks for it;
 // - the button-to-handler table (conectarAtendidos, or kit::ConectarBotones for a
 //   dialog whose buttons need no guard);

@@ -1,0 +1,355 @@
+#include "Espera.h"
+#include "platform/ui/Dialogs.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QStatusBar>
+#include <algorithm>
+
+namespace kit {
+
+// One wait: the windows it holds, how it is cut short and what its notice
+// replaced.
+struct Espera::Estado {
+    Opciones opciones;
+    std::vector<QPointer<QWidget>> ventanas;
+    std::vector<QPointer<QWidget>> botones;
+    QPointer<QLabel> etiqueta;  // the notice's place: a panel or a process line
+    QPointer<QStatusBar> barra; // or a status bar without panels
+    QString antes;              // what the place said before the notice
+    QPointer<QWidget> encima;   // the sibling the place was under before it was raised (none: it was on top)
+    bool elevada = false;
+
+    bool retiene(const QWidget* ventana) const
+    {
+        return std::any_of(ventanas.begin(), ventanas.end(), [&](const QPointer<QWidget>& v) { return v == ventana; });
+    }
+    bool esBotonCancelar(const QWidget* w) const
+    {
+        if (!opciones.cancelar)
+            return false;
+        return std::any_of(botones.begin(), botones.end(),
+                           [&](const QPointer<QWidget>& b) { return b && (b == w || b->isAncestorOf(w)); });
+    }
+};
+
+namespace {
+
+// The waits running, the innermost last, and what waits for them to end.
+class Registro final : public QObject {
+public:
+    std::vector<Espera::Estado*> pila;
+    struct Trabajo {
+        QPointer<QObject> contexto;
+        std::function<void()> hacer;
+    };
+    std::vector<Trabajo> despues;
+    QPointer<QWidget> foco; // where the keyboard was when the outermost wait began
+    std::vector<QPointer<QWidget>> cierres; // buttons that close their window (CierraSuVentana)
+
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+    // A wait holds the window of `contexto` (the nearest widget among it and its
+    // parents); an object of no window is held by any wait.
+    bool retenido(const QObject* contexto) const
+    {
+        while (contexto && !contexto->isWidgetType())
+            contexto = contexto->parent();
+        if (!contexto)
+            return !pila.empty();
+        return quienRetiene(static_cast<const QWidget*>(contexto)->window()) != nullptr;
+    }
+    // Hands to the event loop what no wait holds any more.
+    void soltar()
+    {
+        std::vector<Trabajo> quedan;
+        for (Trabajo& t : despues) {
+            if (!t.contexto)
+                continue;
+            if (retenido(t.contexto)) {
+                quedan.push_back(std::move(t));
+                continue;
+            }
+            // It runs after the work that waited; a wait begun by then holds it again.
+            QMetaObject::invokeMethod(
+                t.contexto.data(), [c = t.contexto, hacer = std::move(t.hacer)] { Espera::Despues(c.data(), hacer); },
+                Qt::QueuedConnection);
+        }
+        despues = std::move(quedan);
+    }
+
+private:
+    // The innermost wait that holds `ventana` (nullptr: none).
+    Espera::Estado* quienRetiene(const QWidget* ventana) const
+    {
+        for (auto i = pila.rbegin(); i != pila.rend(); ++i)
+            if ((*i)->retiene(ventana))
+                return *i;
+        return nullptr;
+    }
+    // The innermost wait that holds `ventana` and can be cut short.
+    Espera::Estado* cancelableDe(const QWidget* ventana) const
+    {
+        for (auto i = pila.rbegin(); i != pila.rend(); ++i)
+            if ((*i)->retiene(ventana) && (*i)->opciones.cancelar)
+                return *i;
+        return nullptr;
+    }
+    bool rechazar(QObject* objeto, QEvent* evento);
+    bool cerrarDespues(QWidget* ventana, QEvent* evento);
+    // The operator closes a window of a wait: the innermost wait there that can
+    // be cut short is, and the window goes once the waits are over.
+    void cerrarTrasEsperas(QWidget* ventana);
+    bool esCierre(const QWidget* w) const
+    {
+        return std::any_of(cierres.begin(), cierres.end(),
+                           [&](const QPointer<QWidget>& b) { return b && (b == w || b->isAncestorOf(w)); });
+    }
+};
+
+Registro& registro()
+{
+    static Registro* r = new Registro; // lives as long as the program: waits may end during its exit
+    return *r;
+}
+
+bool esEntrada(QEvent::Type tipo)
+{
+    switch (tipo) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Registro::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (pila.empty())
+        return false;
+    if (evento->type() == QEvent::Close)
+        return objeto->isWidgetType() && cerrarDespues(static_cast<QWidget*>(objeto), evento);
+    if (!esEntrada(evento->type()))
+        return false;
+    return rechazar(objeto, evento);
+}
+
+bool Registro::rechazar(QObject* objeto, QEvent* evento)
+{
+    // A shortcut is sent to its own object: it belongs to the window with the keyboard.
+    QWidget* destino = nullptr;
+    if (evento->type() == QEvent::Shortcut)
+        destino = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    else if (objeto->isWidgetType())
+        destino = static_cast<QWidget*>(objeto);
+    if (!destino)
+        return false;
+    QWidget* ventana = destino->window();
+    if (!quienRetiene(ventana))
+        return false;
+
+    // What ends the wait.
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {
+        if (Espera::Estado* e = cancelableDe(ventana))
+            e->opciones.cancelar();
+        return true;
+    }
+    if (evento->type() == QEvent::MouseButtonRelease) {
+        const auto* raton = static_cast<QMouseEvent*>(evento);
+        if (raton->button() == Qt::LeftButton && destino->rect().contains(raton->position().toPoint())) {
+            for (auto i = pila.rbegin(); i != pila.rend(); ++i)
+                if ((*i)->retiene(ventana) && (*i)->esBotonCancelar(destino)) {
+                    (*i)->opciones.cancelar();
+                    return true;
+                }
+            if (esCierre(destino)) {
+                cerrarTrasEsperas(ventana);
+                return true;
+            }
+        }
+    }
+    // Anything else the operator does there waits for nothing: it is refused.
+    const bool pulsacion = evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick
+                        || (evento->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(evento)->isAutoRepeat());
+    if (pulsacion)
+        QApplication::beep();
+    return true;
+}
+
+bool Registro::cerrarDespues(QWidget* ventana, QEvent* evento)
+{
+    // The window manager closing a window of a wait (Alt+F4, its close button):
+    // the window and the work that waits stay until the waits are over, then it
+    // closes as the operator asked. The program's own closes go on.
+    if (!evento->spontaneous() || !ventana->isWindow() || !quienRetiene(ventana))
+        return false;
+    evento->ignore();
+    cerrarTrasEsperas(ventana);
+    return true;
+}
+
+void Registro::cerrarTrasEsperas(QWidget* ventana)
+{
+    if (Espera::Estado* e = cancelableDe(ventana))
+        e->opciones.cancelar();
+    despues.push_back({ventana, [v = QPointer<QWidget>(ventana)] {
+                           if (v)
+                               v->close();
+                       }});
+}
+
+// Where a window says what it is doing: its status bar's "MENSAJE" panel, its
+// status bar, or its process line.
+bool lugarEn(QWidget* ventana, Espera::Estado& e)
+{
+    if (auto* barra = ventana->findChild<QStatusBar*>()) {
+        if (auto* panel = barra->findChild<QLabel*>(QStringLiteral("MENSAJE")))
+            e.etiqueta = panel;
+        else
+            e.barra = barra;
+        return true;
+    }
+    if (auto* linea = ventana->findChild<QLabel*>(QStringLiteral("LblProceso"))) {
+        e.etiqueta = linea;
+        return true;
+    }
+    return false;
+}
+
+void mostrarAviso(Espera::Estado& e)
+{
+    // The window in use first, else any on screen.
+    bool hay = false;
+    if (QWidget* activa = QApplication::activeWindow())
+        hay = lugarEn(activa, e);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!hay && w->isVisible())
+            hay = lugarEn(w, e);
+    if (e.etiqueta) {
+        e.antes = e.etiqueta->text();
+        e.etiqueta->setText(e.opciones.aviso);
+        // A window's process line can lie under a list the window shows over it
+        // (the list as you type): the notice goes on top while the wait lasts.
+        if (QWidget* padre = e.etiqueta->parentWidget()) {
+            const QObjectList& hermanos = padre->children();
+            for (qsizetype i = hermanos.indexOf(e.etiqueta.data()) + 1; i < hermanos.size() && !e.encima; ++i)
+                if (hermanos[i]->isWidgetType())
+                    e.encima = static_cast<QWidget*>(hermanos[i]);
+            if (e.encima) {
+                e.etiqueta->raise();
+                e.elevada = true;
+            }
+        }
+    } else if (e.barra) {
+        e.antes = e.barra->currentMessage();
+        e.barra->showMessage(e.opciones.aviso);
+    }
+}
+
+void quitarAviso(const Espera::Estado& e)
+{
+    // What the work wrote there meanwhile stays.
+    if (e.etiqueta && e.etiqueta->text() == e.opciones.aviso)
+        e.etiqueta->setText(e.antes);
+    if (e.etiqueta && e.elevada && e.encima)
+        e.etiqueta->stackUnder(e.encima);
+    if (e.barra && e.barra->currentMessage() == e.opciones.aviso) {
+        if (e.antes.isEmpty())
+            e.barra->clearMessage();
+        else
+            e.barra->showMessage(e.antes);
+    }
+}
+
+} // namespace
+
+Espera::Espera() : Espera(Opciones{}) {}
+
+Espera::Espera(Opciones opciones) : m(std::make_unique<Estado>())
+{
+    m->opciones = std::move(opciones);
+    for (QWidget* b : m->opciones.botonesCancelar)
+        m->botones.emplace_back(b);
+    if (!qApp)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            m->ventanas.emplace_back(w);
+    Registro& r = registro();
+    if (r.pila.empty()) {
+        r.foco = QApplication::focusWidget();
+        qApp->installEventFilter(&r);
+    }
+    r.pila.push_back(m.get());
+    if (!m->opciones.aviso.isEmpty())
+        mostrarAviso(*m);
+}
+
+Espera::~Espera()
+{
+    if (!qApp)
+        return;
+    quitarAviso(*m);
+    Registro& r = registro();
+    r.pila.erase(std::remove(r.pila.begin(), r.pila.end(), m.get()), r.pila.end());
+    r.soltar();
+    if (!r.pila.empty())
+        return;
+    QCoreApplication::instance()->removeEventFilter(&r);
+    // The keyboard goes back where it was when nothing else took it meanwhile.
+    if (r.foco && !QApplication::focusWidget() && r.foco->isVisible() && r.foco->window()->isActiveWindow())
+        r.foco->setFocus(Qt::OtherFocusReason);
+    r.foco = nullptr;
+}
+
+void Espera::Bombear()
+{
+    // The filter above applies the waits' rules to what runs.
+    ui::DoEvents();
+}
+
+void Espera::CierraSuVentana(QWidget* boton)
+{
+    Registro& r = registro();
+    r.cierres.erase(std::remove_if(r.cierres.begin(), r.cierres.end(), [](const QPointer<QWidget>& b) { return b.isNull(); }),
+                    r.cierres.end());
+    r.cierres.emplace_back(boton);
+}
+
+bool Espera::EnCurso()
+{
+    return !registro().pila.empty();
+}
+
+void Espera::Despues(QObject* contexto, std::function<void()> trabajo)
+{
+    if (!contexto)
+        return;
+    Registro& r = registro();
+    if (!r.retenido(contexto)) {
+        trabajo();
+        return;
+    }
+    r.despues.push_back({contexto, std::move(trabajo)});
+}
+
+} // namespace kit
