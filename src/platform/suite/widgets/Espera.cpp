@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
+#include <QWindow>
 #include <algorithm>
 
 namespace kit {
@@ -98,6 +99,15 @@ private:
         return nullptr;
     }
     bool rechazar(QObject* objeto, QEvent* evento);
+    // The held window a window-system window belongs to (nullptr: none held).
+    QWidget* ventanaRetenida(const QObject* ventanaSistema) const
+    {
+        for (auto i = pila.rbegin(); i != pila.rend(); ++i)
+            for (const QPointer<QWidget>& v : (*i)->ventanas)
+                if (v && v->windowHandle() == ventanaSistema)
+                    return v;
+        return nullptr;
+    }
     bool cerrarDespues(QWidget* ventana, QEvent* evento);
     // The operator closes a window of a wait: the innermost wait there that can
     // be cut short is, and the window goes once the waits are over.
@@ -155,12 +165,34 @@ bool Registro::eventFilter(QObject* objeto, QEvent* evento)
 
 bool Registro::rechazar(QObject* objeto, QEvent* evento)
 {
-    // A shortcut is sent to its own object: it belongs to the window with the keyboard.
+    // The window system hands input to a window first: refused there, a press
+    // never reaches Qt's own handling of it, which gives the clicked field the
+    // keyboard (and runs its focus handlers) before any widget's filter sees it.
+    // Input sent to a widget directly (as tests send keys) is refused there.
     QWidget* destino = nullptr;
-    if (evento->type() == QEvent::Shortcut)
+    QPoint donde; // a mouse event's place in `destino`
+    const auto* raton = dynamic_cast<const QMouseEvent*>(evento);
+    if (objeto->isWindowType()) {
+        QWidget* superior = ventanaRetenida(objeto);
+        if (!superior)
+            return false;
+        if (raton) {
+            const QPoint enVentana = raton->position().toPoint();
+            QWidget* hijo = superior->childAt(enVentana);
+            destino = hijo ? hijo : superior;
+            donde = destino->mapFrom(superior, enVentana);
+        } else {
+            QWidget* foco = QApplication::focusWidget();
+            destino = foco && foco->window() == superior ? foco : superior;
+        }
+    } else if (evento->type() == QEvent::Shortcut) {
+        // A shortcut is sent to its own object: it belongs to the window with the keyboard.
         destino = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-    else if (objeto->isWidgetType())
+    } else if (objeto->isWidgetType()) {
         destino = static_cast<QWidget*>(objeto);
+        if (raton)
+            donde = raton->position().toPoint();
+    }
     if (!destino)
         return false;
     QWidget* ventana = destino->window();
@@ -174,8 +206,7 @@ bool Registro::rechazar(QObject* objeto, QEvent* evento)
         return true;
     }
     if (evento->type() == QEvent::MouseButtonRelease) {
-        const auto* raton = static_cast<QMouseEvent*>(evento);
-        if (raton->button() == Qt::LeftButton && destino->rect().contains(raton->position().toPoint())) {
+        if (raton->button() == Qt::LeftButton && destino->rect().contains(donde)) {
             for (auto i = pila.rbegin(); i != pila.rend(); ++i)
                 if ((*i)->retiene(ventana) && (*i)->esBotonCancelar(destino)) {
                     (*i)->opciones.cancelar();

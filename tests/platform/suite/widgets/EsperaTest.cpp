@@ -29,6 +29,7 @@ namespace {
 struct Pantalla {
     QWidget ventana;
     QLineEdit* campo = new QLineEdit(&ventana);
+    QLineEdit* otroCampo = new QLineEdit(&ventana);
     QPushButton* boton = new QPushButton(QStringLiteral("Grabar"), &ventana);
     QPushButton* cancelar = new QPushButton(QStringLiteral("Cancelar"), &ventana);
     QLabel* panel = nullptr;
@@ -39,6 +40,7 @@ struct Pantalla {
     {
         auto* capa = new QVBoxLayout(&ventana);
         capa->addWidget(campo);
+        capa->addWidget(otroCampo);
         capa->addWidget(boton);
         capa->addWidget(cancelar);
         auto* barra = new QStatusBar(&ventana);
@@ -91,6 +93,14 @@ TEST(Espera, LaPantallaRechazaLoQueHaceElOperadorYUnaCajaNuevaLoToma)
         QTest::keyClick(p.boton, Qt::Key_Space);
         EXPECT_EQ(p.campo->text(), "");
         EXPECT_EQ(p.clics, 0);
+        // A click on another field, as the window system hands it to the window,
+        // does not take the keyboard there either (its focus handlers would run
+        // inside the wait).
+        QWidget* conElTeclado = QApplication::focusWidget();
+        QTest::mouseClick(p.ventana.windowHandle(), Qt::LeftButton, {},
+                          p.otroCampo->mapTo(&p.ventana, p.otroCampo->rect().center()));
+        EXPECT_EQ(QApplication::focusWidget(), conElTeclado);
+        EXPECT_NE(QApplication::focusWidget(), p.otroCampo);
 
         // A box shown during the wait: one click on its button closes it ...
         int clicsEnLaCaja = 0;
