@@ -209,6 +209,9 @@ void FrmArtAlta::CrearPantalla()
             w->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
 
+    // During a wait (a save waiting for the lock) "Cancelar" closes the screen
+    // once the wait is over, as the window manager's close does.
+    kit::Espera::CierraSuVentana(CmdCancelar);
     conectarAtendidos({{CmdAlta, [this] { CmdAlta_Click(); }},
                        {CmdCancelar, [this] { CmdCancelar_Click(); }},
                        {cmdConsultar, [this] { ConsultarCampo(); }},

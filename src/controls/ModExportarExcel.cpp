@@ -354,6 +354,15 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
     }
     if (!libro.Cerrar())
         return Resultado::Fallo;
+    if (cancelado) {
+        // What was exported stays, and the operator learns it is not all of it.
+        const long escritas = posicion - 1;
+        ui::MsgBox(QStringLiteral("Exportación cancelada: la planilla guardada en %1 tiene solo las primeras %2 filas%3.")
+                       .arg(QDir::toNativeSeparators(destino), QString::number(escritas),
+                            total > 0 ? QStringLiteral(" de %1").arg(total) : QString()),
+                   ui::vbOKOnly | ui::vbInformation, QStringLiteral("Exportar a Excel"));
+        return Resultado::Escrito;
+    }
     if (Preview || ElNombre.trimmed().isEmpty())
         abrir(destino);
     return Resultado::Escrito;

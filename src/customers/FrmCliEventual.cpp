@@ -163,6 +163,9 @@ void FrmCliEventual::construir()
         {CmdConstancia, [this] { CmdConstancia_Click(); }},
     });
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
+    // During a wait (a save waiting for the lock) "Cancelar" closes the screen
+    // once the wait is over, as the window manager's close does.
+    kit::Espera::CierraSuVentana(CmdCancelar);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
 }

@@ -144,6 +144,8 @@ TEST_F(ExportacionTest, ColumnPastAzCancelAndNoRows)
     EXPECT_EQ(ModExportarExcel::LetraColumna(51), "AZ");
     EXPECT_EQ(valor(parte(ancho, "xl/worksheets/sheet1.xml"), "BH4"), "SUM(BH2:BH3)");
 
+    // Cancelled: what was exported stays, and the operator is told it is not all.
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("tiene solo las primeras 2 filas de 45"));
     const QString corto = exportar("SELECT Codigo, Importe FROM PRUEBA_GRILLA ORDER BY ID", "corto.xlsx", "Importe", 3);
     const QString hoja = parte(corto, "xl/worksheets/sheet1.xml");
     EXPECT_FALSE(celda(hoja, "A3").isEmpty());
@@ -233,6 +235,7 @@ TEST_F(ExportacionTest, GridOwnExportWithProgressAndCancel)
     // A cancel request still set stops the export at its first row: no data, no totals.
     g.setEnabled(true);
     g.cmdCancel->click();
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Exportación cancelada"));
     g.ExportarExcelPorRsOSCX("SELECT ID, Codigo, Importe FROM PRUEBA_GRILLA ORDER BY ID", false, QString(), QString(), ruta,
                              g.PicMsg, 0, "Importe");
     hoja = parte(ruta, "xl/worksheets/sheet1.xml");

@@ -69,6 +69,21 @@ TEST_F(Cartel, LineasBotonYCancelacion)
     c.CartelInicio("Otra vez", 1);
     c.CartelMostrar(cancelado);
     EXPECT_FALSE(cancelado); // a fresh window
+
+    // Alt+F4 on the sign is its "Cancelar": the sign stays until its work ends
+    // (hidden, the work would go on with nothing on screen to stop it).
+    EXPECT_FALSE(CerrarComoElGestor(&ventana()));
+    EXPECT_TRUE(ventana().isVisible());
+    c.CartelMostrar(cancelado);
+    EXPECT_TRUE(cancelado);
+    c.CartelCerrar();
+    c.CartelInicio("Sin cancelar", 0);
+    EXPECT_FALSE(CerrarComoElGestor(&ventana()));
+    EXPECT_TRUE(ventana().isVisible());
+    c.CartelMostrar(cancelado);
+    EXPECT_FALSE(cancelado);
+    c.CartelCerrar();
+    c.CartelInicio("Otra vez", 1);
     EXPECT_EQ(ventana().linea(0), "");
     EXPECT_EQ(ventana().CmdDisplayCancelar->text(), "&Cancelar");
 }

@@ -1,4 +1,5 @@
 #include "Lbf_CtrlDisplay.h"
+#include <QCloseEvent>
 #include "platform/suite/widgets/Espera.h"
 #include <QApplication>
 #include <QEvent>
@@ -165,6 +166,18 @@ QString Lbf_CtrlDisplay::linea(int indice) const
 }
 void Lbf_CtrlDisplay::repintar() { repaint(); }
 bool Lbf_CtrlDisplay::cancelado() const { return CmdDisplayCancelar->text() == kCaptionAbortado; }
+
+void Lbf_CtrlDisplay::closeEvent(QCloseEvent* evento)
+{
+    if (!evento->spontaneous()) {
+        QWidget::closeEvent(evento);
+        return;
+    }
+    // Hidden, the sign would leave the work running with nothing on screen.
+    evento->ignore();
+    if (CmdDisplayCancelar->isVisible())
+        CmdDisplayCancelar->click();
+}
 
 void Lbf_CtrlDisplay::siempreVisible(bool activo)
 {

@@ -44,6 +44,11 @@ public:
 
     ~Lbf_CtrlDisplay() override;
 
+protected:
+    // The window manager's close (Alt+F4) is the cancel button's click when the
+    // sign shows one; the sign itself goes when its work ends.
+    void closeEvent(QCloseEvent* evento) override;
+
 private:
     void avanzarCuadro();
     void mostrarCuadro(int numero);

@@ -73,6 +73,12 @@ void ConversacionBalanza::vencer(Cambio& cambio)
 
 void ConversacionBalanza::Teclear(const QString& texto)
 {
+    // A field the operator emptied holds no weight of the operator's: the
+    // requests go on waiting and their reply fills it.
+    if (texto.trimmed().isEmpty()) {
+        m_tecleado.reset();
+        return;
+    }
     m_tecleado = texto;
     // Typing ends the question: no reply to a request before it overwrites the
     // operator's weight. (A confirmation waiting took the screen at its press: the

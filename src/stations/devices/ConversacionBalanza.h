@@ -30,7 +30,8 @@
 // before the typing answers nothing and never overwrites it. A request sent
 // after the typing (PESAR, the next tick of the automatic reading) is answered as
 // ever, and its reply takes the typed weight's place; when its wait runs out the
-// status line says so, but the typed weight stays.
+// status line says so, but the typed weight stays. A field the operator
+// emptied holds no weight: it ends nothing, and a reply fills it as ever.
 //
 // Confirming ("Confirma Pesada") is done with what the screen held at the press.
 // A typed weight still shown is recorded at once, whatever requests wait. So is

@@ -322,6 +322,13 @@ const std::vector<Secuencia>& secuencias()
           {700, "P", "61,2"}, {800, "C", "61,2"}, {830, "   000613\r\n", "61,2"}, {900, "-", ""}},
          {"61,3"},
          {880}},
+        // An emptied field is no weight of the operator's: the press waits for the
+        // answer to the request before it, and the reply fills the field.
+        {"the field emptied, then a request and a press before its reply",
+         {{0, "P", ""}, {30, "   000612\r\n", ""}, {100, "-", "61,2"}, {2100, "-", "61,2"}, {2200, "T", ""},
+          {2300, "P", ""}, {2400, "C", ""}, {2430, "   000613\r\n", ""}, {2500, "-", ""}},
+         {"61,3"},
+         {2480}},
         // Eight requests 5 ms apart, all answered in one burst.
         {"eight replies in flight",
          {{0, "P", ""}, {5, "P", ""}, {10, "P", ""}, {15, "P", ""}, {20, "P", ""}, {25, "P", ""}, {30, "P", ""},
