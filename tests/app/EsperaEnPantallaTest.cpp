@@ -357,7 +357,7 @@ const Fila kFilas[] = {
     {"the operator types into a field of the data",           Hace::OtroCampo,       "--CG--"},
     {"the operator picks a product from the list",            Hace::Lista,           "GG--GG"},
     {"the operator presses Esc",                              Hace::Esc,             "NNCGGG"},
-    {"the operator clicks \"Cancelar\"",                      Hace::Cancelar,        "NNCGGG"},
+    {"the operator clicks \"Cancelar\"",                      Hace::Cancelar,        "NNCCGG"},
     {"the operator clicks \"Salir\"",                         Hace::Salir,           "XX--CC"},
     {"the operator clicks PESAR",                             Hace::Pesar,           "GG--GG"},
     {"the automatic reading ticks",                           Hace::Tic,             "GG--GG"},
