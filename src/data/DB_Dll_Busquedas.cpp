@@ -39,6 +39,8 @@ int DB_Dll::ManejarFalloBusqueda(const RuntimeError& e, const ado::Connection& c
         if (++contador < 3)
             return Answer::Retry;
     }
+    if (e.Consecuencia())
+        return ui::vbAbort; // told where it failed first: the search is left without asking again
     return ui::MsgBox(TextoErrorBase(e), ui::vbAbortRetryIgnore + ui::vbCritical, QStringLiteral("Aviso al Operador"));
 }
 

@@ -119,6 +119,8 @@ bool BuscarRegistro(const QString& Tabla, const QString& ValorBuscado, const QSt
     bool existe = false;
     const std::vector<Step> pasos = {[&] { existe = Busqueda::HayFila(sentencia, db.gCnn, LRCS, SoloLectura); }};
     runSteps(ErrorMode::Dialog, [](const RuntimeError& e) {
+        if (e.Consecuencia())
+            return int(ui::vbAbort); // told where it failed first: the search is left without asking again
         return ui::MsgBox(TextoErrorBase(e), ui::vbAbortRetryIgnore + ui::vbCritical, QStringLiteral("Aviso al Operador"));
     }, pasos);
     return existe;

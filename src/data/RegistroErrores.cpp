@@ -69,7 +69,11 @@ int MostrarYRegistrar(const RuntimeError& error, int botones, const QString& rut
     if (error.Number() == 0)
         return 0;
     const QString mensaje = MensajeError(error);
-    const int respuesta = ui::MsgBox(mensaje, botones, TituloError(error, rutina, sufijo));
+    // The consequence of a failure told already (a read whose open failed, then
+    // used): no second box; the procedure is left, as the operator's first
+    // answer left the read.
+    const int respuesta =
+        error.Consecuencia() ? int(ui::vbAbort) : ui::MsgBox(mensaje, botones, TituloError(error, rutina, sufijo));
     AgregarLinea(rutaRegistro, LineaRegistro(QDateTime::currentDateTime(), rutina, mensaje, respuesta));
     return respuesta;
 }

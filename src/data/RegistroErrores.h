@@ -31,7 +31,9 @@ void AbrirParaAgregar(const QString& ruta);
 QString OcultarClaves(const QString& texto);
 
 // The shared part of both handlers: shows the dialog, then appends the line to
-// `rutaRegistro`. Error number 0 shows and writes nothing and returns 0.
+// `rutaRegistro`. Error number 0 shows and writes nothing and returns 0. The mere
+// consequence of a failure handled already (RuntimeError::Consecuencia) shows no
+// dialog: it is written with the answer Abort, which leaves the procedure.
 int MostrarYRegistrar(const RuntimeError& error, int botones, const QString& rutina, const QString& sufijo,
                       const QString& rutaRegistro);
 

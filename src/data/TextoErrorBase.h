@@ -13,7 +13,11 @@
 //    kSoloLectura, which says whom to call;
 //  - a change of a table that is a view in this database (4406) says so;
 //  - a statement of a transaction the database has already rolled back (3930)
-//    reads kTransaccionDeshecha.
+//    reads kTransaccionDeshecha;
+//  - a database found damaged (824), a file that could not be read or written
+//    (823), a full disk (1105) and a database file deleted, moved or replaced
+//    under the program each say so (TextoBaseDanada and the others below), with
+//    whom to call.
 #include "platform/ado/Error.h"
 #include "platform/runtime/RuntimeError.h"
 #include <QString>
@@ -43,6 +47,12 @@ inline QString AvisoSoloLectura(const QString& base)
            + QStringLiteral(" se abrio solo para consulta: el archivo o su carpeta no admiten cambios. Se puede consultar, "
                             "pero no se graba nada. Avise al administrador del sistema para que habilite la escritura.");
 }
+
+// The database `base` ("" when the failure does not name it) ...
+QString TextoBaseDanada(const QString& base);       // ... was found damaged
+QString TextoBaseIlegible(const QString& base);     // ... could not be read or written
+QString TextoDiscoLleno(const QString& base);       // ... has no room left on its disk
+QString TextoArchivoReemplazado(const QString& archivo); // the file was deleted, moved or replaced
 
 QString TextoErrorBase(const ado::Error& error);
 QString TextoErrorBase(const RuntimeError& error);

@@ -387,7 +387,7 @@ TEST(Conexion, AFileFoundDamagedTakesNoChange)
     ASSERT_TRUE(AbrirGDB(demo.base.name()).gOpenFlag);
     DB_Dll& db = gDB();
     const QString contar = QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas WHERE Descripcion = 'DANADA'");
-    dlg.expectMessage(ui::vbAbort, QStringLiteral("is damaged"));
+    dlg.expectMessage(ui::vbAbort, QStringLiteral("esta dañada"));
     ado::Recordset rs;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + tabla, rs);
     const QString insert = QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion, Confidencial) VALUES ('  78', 'DANADA', 0)");

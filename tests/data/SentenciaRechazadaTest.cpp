@@ -4,6 +4,9 @@
 #include "TestDialogs.h"
 #include "data/SentenciaRechazada.h"
 #include "data/TextoErrorBase.h"
+#include "LecturaFallida.h"
+#include "data/RegistroErrores.h"
+#include "data/TratarError.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/ado/KeptErrors.h"
 #include "platform/runtime/ErrorRunner.h"
@@ -176,4 +179,68 @@ TEST_F(SentenciaRechazadaTest, AStoppedOrRefusedStatementReadsAsWhatItIs)
     EXPECT_TRUE(Cajas().isEmpty());
 }
 
+// The failures of the file itself read in the program's language with whom to
+// call, whatever English the engine or a driver gave.
+TEST(TextoErrorBaseTest, TheFilesOwnFailuresReadInTheProgramsLanguage)
+{
+    struct Caso {
+        long nativo;
+        const char* texto;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {824, "The database \"demo\" is damaged: database disk image is malformed. Nothing more is written to it until it has been repaired.",
+         TextoBaseDanada(QStringLiteral("demo"))},
+        {0, "[824] The database \"planta\" is damaged: the engine found a page it cannot read.", TextoBaseDanada(QStringLiteral("planta"))},
+        {824, "SQL Server detected a logical consistency-based I/O error", TextoBaseDanada(QString())},
+        {823, "The database \"demo\" could not be read or written: disk I/O error", TextoBaseIlegible(QStringLiteral("demo"))},
+        {1105, "Could not allocate space in database \"demo\": the disk is full.", TextoDiscoLleno(QStringLiteral("demo"))},
+        {11, "Connection lost: the database file /datos/demo.db was deleted, moved or replaced while it was open. The change was not saved.",
+         TextoArchivoReemplazado(QStringLiteral("/datos/demo.db"))},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const ado::Error error(-2147217900, c.nativo, QStringLiteral("42000"), QString::fromUtf8(c.texto), QString());
+        EXPECT_EQ(TextoErrorBase(error), c.esperado);
+        EXPECT_EQ(TextoErrorBase(RuntimeError(-2147217900, QString::fromUtf8(c.texto))),
+                  c.nativo == 824 && !QByteArray(c.texto).contains("is damaged") ? QString::fromUtf8(c.texto) : c.esperado);
+    }
+    EXPECT_TRUE(TextoBaseDanada(QStringLiteral("demo")).startsWith(QStringLiteral("La base de datos \"demo\" esta dañada")));
+    EXPECT_TRUE(TextoDiscoLleno(QString()).startsWith(QStringLiteral("El disco de la base de datos esta lleno")));
+}
+
+// A read of a damaged table fails with one box; what the procedure then does
+// with the recordset that never opened asks nothing more, it is only logged,
+// and the procedure is left (never run on as if the read found no row).
+TEST(LecturaDanada, UnaCajaPorLaLecturaYNingunaPorSuConsecuencia)
+{
+    ConexionDemo demo;
+    LiberarGDB();
+    DanarPagina(demo.base.file(), QStringLiteral("V_TA_Cajas"));
+    ASSERT_TRUE(AbrirGDB(demo.base.name()).gOpenFlag);
+    DB_Dll& db = gDB();
+    TestDialogs dlg;
+    dlg.expectMessage(ui::vbIgnore, TextoBaseDanada(QStringLiteral("demo")));
+    ado::Recordset rs;
+    bool siguio = false;
+    const StepsOutcome salida = runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("PRUEBA")),
+                                         {
+                                             [&] { db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_Cajas"), rs); },
+                                             [&] { (void)rs.EOF_(); },
+                                             [&] { siguio = true; },
+                                         });
+    EXPECT_FALSE(salida.completed);
+    EXPECT_FALSE(siguio);
+    EXPECT_EQ(dlg.shown().size(), 1u);
+    QFile registro(ModGlobal::CarpetaRegistroGlobal() + RegistroErrores::kNombreRegistro);
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(registro.readAll()).contains(QStringLiteral("(3704)"))) << "the consequence is logged";
+
+    // A recordset that was closed, not failed, still says so.
+    ado::Recordset cerrado;
+    dlg.expectMessage(ui::vbAbort, QStringLiteral("3704"));
+    runSteps(ErrorMode::Dialog, ModGlobal::ManejadorTratarError(QStringLiteral("PRUEBA")), {[&] { (void)cerrado.EOF_(); }});
+}
+
 } // namespace
+

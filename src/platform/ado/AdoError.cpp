@@ -22,4 +22,15 @@ void raise(long number, const char* source)
     throw RuntimeError(number, QString::fromLatin1(text), QString::fromLatin1(source));
 }
 
+void raiseClosed(bool afterFailedOpen, const char* source)
+{
+    try {
+        raise(adErrObjectClosed, source);
+    } catch (const RuntimeError& e) {
+        if (!afterFailedOpen)
+            throw;
+        throw e.ComoConsecuencia();
+    }
+}
+
 } // namespace ado::detail

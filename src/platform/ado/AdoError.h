@@ -14,4 +14,9 @@ inline constexpr char kErrorsSource[] = "ADODB.Errors";
 
 [[noreturn]] void raise(long number, const char* source);
 
+// The closed-object error (3704) of a recordset or its fields. After an open
+// that failed it is only that failure's consequence (RuntimeError::Consecuencia):
+// whoever handled the failed open has told it already.
+[[noreturn]] void raiseClosed(bool afterFailedOpen, const char* source);
+
 } // namespace ado::detail

@@ -10,7 +10,7 @@ namespace {
 const detail::ColumnInfo& column(const detail::RecordsetState& s, int index)
 {
     if (!s.open)
-        raise(adErrObjectClosed, detail::kFieldSource);
+        detail::raiseClosed(s.openFailed, detail::kFieldSource);
     return s.data.columns[size_t(index)];
 }
 }
@@ -73,7 +73,7 @@ void Field::setValue(const Variant& value)
 long Fields::Count() const
 {
     if (!m_rs->open)
-        raise(adErrObjectClosed, detail::kFieldSource);
+        detail::raiseClosed(m_rs->openFailed, detail::kFieldSource);
     return long(m_rs->data.columns.size());
 }
 

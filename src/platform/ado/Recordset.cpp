@@ -93,6 +93,7 @@ void Recordset::Open(const QString& source, const Connection& activeConnection, 
     RecordsetState& s = *m_state;
     if (s.open)
         raise(adErrObjectOpen, detail::kRecordsetSource);
+    s.openFailed = true; // until the rows are here
     if (cursorType != adOpenUnspecified)
         s.cursorType = cursorType;
     if (lockType != adLockUnspecified)
@@ -109,11 +110,13 @@ void Recordset::Open(const QString& source, const Connection& activeConnection, 
     detail::ExecResult result = s.conn->call([&](detail::Backend& b) { return b.execute(sql); });
     if (result.rows)
         load(std::move(*result.rows));
+    s.openFailed = false;
 }
 
 void Recordset::Open(const QString& source, const QString& connectionString, long cursorType, long lockType, long options)
 {
     Connection own;
+    m_state->openFailed = !m_state->open; // a connection that does not open fails the open too
     own.Open(connectionString);
     Open(source, own, cursorType, lockType, options);
 }
@@ -122,7 +125,7 @@ void Recordset::Close()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (s.editMode != adEditNone)
         raise(adErrIllegalOperation, detail::kRecordsetSource);
     s.open = false;
@@ -137,7 +140,7 @@ bool Recordset::BOF() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (s.editMode == adEditAdd)
         return false;
     return s.cur < 0 || firstLive(s, 0) >= s.rowCount();
@@ -147,7 +150,7 @@ bool Recordset::EOF_() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (s.editMode == adEditAdd)
         return false;
     return s.cur >= s.rowCount() || firstLive(s, 0) >= s.rowCount();
@@ -157,7 +160,7 @@ void Recordset::MoveFirst()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     Update();
     s.cur = firstLive(s, 0);
 }
@@ -166,7 +169,7 @@ void Recordset::MoveNext()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     Update();
     if (s.cur >= s.rowCount())
         raise(adErrNoCurrentRecord, detail::kRecordsetSource);
@@ -177,7 +180,7 @@ void Recordset::MovePrevious()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (s.forwardOnly())
         raise(hresult::CantFetchBackward, detail::kRecordsetSource);
     Update();
@@ -190,7 +193,7 @@ void Recordset::MoveLast()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     Update();
     const long last = lastLive(s, s.rowCount() - 1);
     s.cur = last < 0 ? s.rowCount() : last;
@@ -200,7 +203,7 @@ void Recordset::Move(long records)
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (records < 0 && s.forwardOnly())
         raise(hresult::CantFetchBackward, detail::kRecordsetSource);
     Update();
@@ -220,7 +223,7 @@ long Recordset::RecordCount() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (s.forwardOnly() && s.cursorLocation != adUseClient)
         return -1;
     return long(std::count(s.deleted.begin(), s.deleted.end(), false));
@@ -230,7 +233,7 @@ long Recordset::AbsolutePosition() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (s.cur < 0)
         return -2; // adPosBOF
     if (s.cur >= s.rowCount())
@@ -241,7 +244,7 @@ long Recordset::AbsolutePosition() const
 ado::Fields Recordset::Fields() const
 {
     if (!m_state->open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(m_state->openFailed, detail::kRecordsetSource);
     return ado::Fields(m_state);
 }
 
@@ -251,7 +254,7 @@ ado::Field Recordset::Fields(int index) const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (index < 0 || index >= long(s.data.columns.size()))
         raise(adErrItemNotFound, detail::kFieldsSource);
     return ado::Field(m_state, index);
@@ -261,7 +264,7 @@ const Variant& Recordset::ValueAt(int index) const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (index < 0 || index >= long(s.data.columns.size()))
         raise(adErrItemNotFound, detail::kFieldsSource);
     return s.currentRow()[size_t(index)];
@@ -271,7 +274,7 @@ ado::Field Recordset::Fields(const QString& name) const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     const int index = s.indexOf(name);
     if (index < 0)
         raise(adErrItemNotFound, detail::kFieldsSource);
@@ -282,7 +285,7 @@ void Recordset::requireUpdatable() const
 {
     const RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (s.lockType == adLockReadOnly || s.baseTable.isEmpty())
         raise(adErrFeatureNotAvailable, detail::kRecordsetSource);
 }
@@ -347,7 +350,7 @@ void Recordset::CancelUpdate()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (s.editMode == adEditAdd)
         s.cur = s.beforeAdd;
     s.editMode = adEditNone;
@@ -360,7 +363,7 @@ void Recordset::Requery()
 {
     RecordsetState& s = *m_state;
     if (!s.open)
-        raise(adErrObjectClosed, detail::kRecordsetSource);
+        detail::raiseClosed(s.openFailed, detail::kRecordsetSource);
     if (s.editMode != adEditNone)
         raise(adErrIllegalOperation, detail::kRecordsetSource);
     Connection conn(s.conn);

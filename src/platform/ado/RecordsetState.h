@@ -16,6 +16,7 @@ struct RecordsetState {
     bool cursorLocationSet = false;
     long options = adCmdUnspecified;
     bool open = false;
+    bool openFailed = false; // the last Open failed (its failure went to its caller)
 
     RowSet data;
     std::vector<bool> deleted;

@@ -20,8 +20,21 @@ public:
     // RuntimeError(ErrorEstandar::TiposNoCoinciden, fuente).ConDetalle("'x' no es un numero").
     RuntimeError ConDetalle(const QString& detalle) const
     {
-        return RuntimeError(m_number, m_description + QStringLiteral(": ") + detalle, m_source);
+        RuntimeError e(m_number, m_description + QStringLiteral(": ") + detalle, m_source);
+        e.m_consecuencia = m_consecuencia;
+        return e;
     }
+
+    // The same error, marked as the mere consequence of a failure the program has
+    // handled already (reading a recordset whose open failed): the failure was
+    // told where it happened, so this one is logged but not asked about again.
+    RuntimeError ComoConsecuencia() const
+    {
+        RuntimeError e(*this);
+        e.m_consecuencia = true;
+        return e;
+    }
+    bool Consecuencia() const { return m_consecuencia; }
 
     long Number() const { return m_number; }
     const QString& Description() const { return m_description; }
@@ -37,6 +50,7 @@ private:
     QString m_description;
     QString m_source;
     std::string m_what;
+    bool m_consecuencia = false;
 };
 
 // Thrown by a step to leave its procedure normally (no error, no dialog).

@@ -238,6 +238,8 @@ bool UtilidadesComunes::ValorEnLista(const Variant& valor, const QStringList& li
 
 int UtilidadesComunes::DialogoError(const RuntimeError& error, const Variant& botones, const QString& rutina) const
 {
+    if (error.Consecuencia())
+        return ui::vbAbort; // told where it failed first: the procedure is left without asking again
     QString texto = QStringLiteral("Error %1: %2").arg(error.Number()).arg(error.Description());
     if (!error.Source().isEmpty())
         texto += QStringLiteral("\nOrigen: ") + error.Source();

@@ -112,7 +112,7 @@ TEST_P(Cabeceras, SinLeerElMayorNoSeCreaNingunaYSeDicePorQue)
     std::optional<Rechazo> no;
     EXPECT_FALSE(cabeceras().CrearSiguiente(no));
     ASSERT_TRUE(no);
-    EXPECT_TRUE(no->texto.contains(QStringLiteral("is damaged"))) << no->texto.toStdString();
+    EXPECT_TRUE(no->texto.contains(QStringLiteral("esta dañada"))) << no->texto.toStdString();
     EXPECT_FALSE(TransaccionGuardada::HayAbierta(gDB()));
     EXPECT_EQ(gDB().gCnn.knownTranCount().value_or(0), 0);
 }
