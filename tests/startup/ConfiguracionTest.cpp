@@ -64,16 +64,15 @@ TEST_F(Configuracion, UnaLecturaFallidaPregunta_ReintentarLeeOtraVez)
 {
     TestDialogs dialogos;
     gTablaConfiguracion = "NO_EXISTE_TABLA";
-    // Each attempt: the query's own error box, then the settings reader's. Retry on
-    // the reader's box reads again; Abort gives an empty value.
+    // Each attempt: the query's own error box, and only that one (the reader's use
+    // of the rows it never got asks nothing more). Retry reads again; Abort gives
+    // an empty value.
+    dialogos.expectMessage(ui::vbRetry, "NO_EXISTE_TABLA");
     dialogos.expectMessage(ui::vbAbort, "NO_EXISTE_TABLA");
-    dialogos.expectMessage(ui::vbRetry);
-    dialogos.expectMessage(ui::vbAbort, "NO_EXISTE_TABLA");
-    dialogos.expectMessage(ui::vbAbort);
     QString aux = "previo";
     EXPECT_EQ(ModGlobal::Cfg("ROMANEO_PESOMAXIMOVALIDO", aux), "");
-    ASSERT_EQ(dialogos.shown().size(), 4u);
-    EXPECT_TRUE(dialogos.shown()[1].title.contains("Cfg")) << dialogos.shown()[1].title.toStdString();
+    ASSERT_EQ(dialogos.shown().size(), 2u);
+    EXPECT_TRUE(dialogos.shown()[1].title.contains("AbrirRecordset")) << dialogos.shown()[1].title.toStdString();
 }
 
 TEST_F(Configuracion, EscrituraAgregaActualizaYBorra)
