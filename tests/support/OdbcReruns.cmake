@@ -10,9 +10,8 @@
 
 set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   # The case checks that the embedded engine serves "(local)"; through ODBC it does not.
-  # The check that the open file is still the one at its path is the embedded engine's.
   # A driver reads a decimal literal's text with its own parser.
-  "test_ado SKIP EngineTest.ServerLocalInAnyCaseOpensTheDatabaseFileOfThatName EngineTest.AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection EngineTest.DecimalLiteralsKeepEveryBitOfTheirValue"
+  "test_ado SKIP EngineTest.ServerLocalInAnyCaseOpensTheDatabaseFileOfThatName EngineTest.DecimalLiteralsKeepEveryBitOfTheirValue"
   "test_data_base"
   "test_cuarteo_pantalla"
   "test_cuarteo_pesada SKIP BaseDesaparecida.ConfirmarSinCarpetaDeDatosEsUnErrorYNoAgregaFila"

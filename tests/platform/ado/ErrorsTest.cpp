@@ -120,26 +120,49 @@ TEST_F(EngineTest, AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection)
 {
     const QString file = db->file();
     const QString copia = file + QStringLiteral(".copia");
+    const auto contenido = [](const QString& f) {
+        QFile q(f);
+        return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray("(no se lee)");
+    };
+    // What another program does to the open file.
+    enum class Otro { Reemplaza, Vacia, Sobrescribe, BorraCarpeta };
     const struct {
         const char* caso;
         const char* escritura;
-        bool borrar; // the data folder removed, else the file replaced by a copy
+        Otro otro;
     } casos[] = {
-        {"single statement, file replaced", "INSERT INTO PERSONAS (CODIGO) VALUES ('V1')", false},
-        {"transaction, file replaced", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", false},
-        {"transaction, data folder removed", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", true},
+        {"single statement, file replaced", "INSERT INTO PERSONAS (CODIGO) VALUES ('V1')", Otro::Reemplaza},
+        {"transaction, file replaced", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", Otro::Reemplaza},
+        {"single statement, file emptied", "INSERT INTO PERSONAS (CODIGO) VALUES ('V1')", Otro::Vacia},
+        {"transaction, file written over", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", Otro::Sobrescribe},
+        {"transaction, data folder removed", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", Otro::BorraCarpeta},
     };
+    int antes = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS"));
-        if (c.borrar) {
-            ASSERT_TRUE(QDir(db->folder()).removeRecursively());
-        } else {
-            QFile::remove(copia);
-            ASSERT_TRUE(QFile::copy(file, copia));
+        // A piece recorded before: in the journal beside the file, not yet in it.
+        cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('W%1')").arg(++antes));
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(file, copia));
+        switch (c.otro) {
+        case Otro::Reemplaza:
             ASSERT_TRUE(QFile::remove(file));
             ASSERT_TRUE(QFile::rename(copia, file));
+            break;
+        case Otro::Vacia:
+            ASSERT_TRUE(QFile::resize(file, 0));
+            break;
+        case Otro::Sobrescribe: {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("otro programa\n").repeated(1000));
+            break;
         }
+        case Otro::BorraCarpeta:
+            ASSERT_TRUE(QDir(db->folder()).removeRecursively());
+            break;
+        }
+        const QByteArray dejado = contenido(file);
         const RuntimeError e = failure(QString::fromUtf8(c.escritura));
         EXPECT_EQ(e.Number(), -2147467259);
         ASSERT_EQ(cn.Errors().Count(), 1);
@@ -150,10 +173,16 @@ TEST_F(EngineTest, AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection)
         failure(QStringLiteral("SELECT COUNT(*) FROM PERSONAS"));
         EXPECT_EQ(cn.Errors()[0].NativeError(), 11);
         cn.Close();
-        if (c.borrar) {
+        if (c.otro == Otro::BorraCarpeta) {
             EXPECT_THROW(cn.Open(), RuntimeError);
             EXPECT_EQ(cn.Errors()[0].NativeError(), 4060);
             break;
+        }
+        if (c.otro != Otro::Reemplaza) {
+            // The file stays as the other program left it, and is put back for the next case.
+            EXPECT_EQ(contenido(file), dejado);
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::rename(copia, file));
         }
         cn.Open();
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'V1'")).toLong(), 0);

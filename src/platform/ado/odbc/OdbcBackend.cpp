@@ -136,13 +136,34 @@ void OdbcBackend::connectLink(const QString& odbcString, int timeoutSeconds)
     } watch(&opened);
     m_link.connect(odbcString, timeoutSeconds);
     m_driverDb = opened;
+    m_moved = false;
+    m_watch.watch(m_driverDb);
+    if (m_driverDb)
+        sqlite3_commit_hook(m_driverDb, &OdbcBackend::beforeCommit, this);
 }
 
 void OdbcBackend::disconnectLink()
 {
     m_limits.detach();
+    if (m_driverDb)
+        m_watch.closing();
     m_driverDb = nullptr;
+    m_moved = false;
     m_link.disconnect();
+}
+
+int OdbcBackend::beforeCommit(void* backend)
+{
+    auto* self = static_cast<OdbcBackend*>(backend);
+    if (!self->m_moved && self->m_watch.lost())
+        self->m_moved = true;
+    return self->m_moved ? 1 : 0;
+}
+
+void OdbcBackend::failIfUnusable() const
+{
+    if (m_moved)
+        throw ProviderFailure(sqlite::databaseMovedError(m_standInFile.isEmpty() ? standInFile() : m_standInFile));
 }
 
 void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString)
@@ -285,6 +306,7 @@ void OdbcBackend::setCommandTimeout(int seconds)
 
 void OdbcBackend::commandStarts()
 {
+    failIfUnusable();
     m_limits.refuseWhileTelling(m_name);
     m_limits.commandStarts();
 }
@@ -364,6 +386,7 @@ void OdbcBackend::fail(const OdbcFailure& f, sqlite::Verb verb)
         noteDamage(f.records);
         std::vector<Error> errors = standInErrors(withRefusal(f.records), verb, m_name, When::Working, source());
         noteTransactionLost(errors.front().Description());
+        failIfUnusable(); // a commit the hook turned back is told as the lost link
         throw ProviderFailure(std::move(errors));
     }
     throw ProviderFailure(toErrors(f.records, When::Working, source()));

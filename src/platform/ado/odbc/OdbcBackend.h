@@ -22,6 +22,7 @@
 #include "platform/ado/sqlite/DateLiterals.h"
 #include "platform/ado/sqlite/GuardKeeper.h"
 #include "platform/ado/sqlite/OwnWrite.h"
+#include "platform/ado/sqlite/WatchedFile.h"
 #include <QCache>
 #include <QHash>
 #include <QSet>
@@ -74,6 +75,10 @@ private:
     std::vector<DiagRecord> withRefusal(std::vector<DiagRecord> records); // the stand-in's refusals told as the server's
     void noteDamage(const std::vector<DiagRecord>& records); // the stand-in found its file damaged
     void refuseWrites();  // the driver's connection takes no more writes (damage)
+    // The engine's commit hook on the driver's connection: a commit into a file
+    // lost under the connection (sqlite/WatchedFile.h) becomes a rollback.
+    static int beforeCommit(void* backend);
+    void failIfUnusable() const; // the file was lost: every call fails as a lost connection
     QString standInFile() const;
     bool soundFile(); // the engine's quick check of the stand-in's whole file finds nothing wrong
     int queryTimeout() const;
@@ -143,6 +148,11 @@ private:
     long m_tranCount = 0;
     QString m_transactionLost; // why the engine rolled back the program's transaction; empty: it did not
     bool m_damaged = false;    // the stand-in's file was found damaged: no commit writes into it
+    // The stand-in's file was deleted, moved, replaced, emptied or written over
+    // under the driver's connection: nothing more is written, every call fails as
+    // a lost connection until reopened, as on the embedded engine.
+    bool m_moved = false;
+    sqlite::WatchedFile m_watch; // the file of the driver's connection, when the backend reaches it
     bool m_readOnly = false;   // the stand-in's file is only read (sqlite/DatabaseFile.h)
     IdentityMemo m_identity; // SQL Server: the last insert batch's SCOPE_IDENTITY()
     SchemaWatch m_schemaWatch{m_link}; // the stand-in's queries described from the schema as it is

@@ -16,7 +16,8 @@ Error serverError(long native, const QString& message);
 // (3024, 3044, 3343 ...) for a local file.
 Error databaseOpenError(const QString& database, const QString& reason, bool localFile, const QString& jetState);
 
-// The open database file was deleted, moved or replaced: the connection is lost
+// The open database file was deleted, moved or replaced (or emptied or written
+// over in place, WatchedFile.h): the connection is lost
 // (the network error's number and state, so callers reconnect or ask the operator).
 Error databaseMovedError(const QString& file);
 

@@ -214,6 +214,7 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         }
         failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
     }
+    m_watch.watch(m_db);
     // From here on every statement, the program's own included, passes the authorizer.
     if (!restrictStatements(m_db, &m_session.refused))
         failOpen(QStringLiteral("the engine did not take the limits of what a statement may do on %1").arg(file),
@@ -262,6 +263,7 @@ void SqliteBackend::close()
     }
     if (m_db) {
         m_limits.detach();
+        m_watch.closing();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
@@ -661,10 +663,10 @@ int SqliteBackend::beforeCommit(void* backend)
 
 bool SqliteBackend::fileMoved()
 {
-    // A deleted data folder or a file put in its place would otherwise take the
-    // change into a file nobody opens again: the piece would be lost unseen.
-    int moved = 0;
-    if (!m_moved && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+    // A deleted data folder, a file put in its place, or the file emptied or
+    // written over would otherwise take the change into a journal nobody reads
+    // again: the piece would be lost unseen (WatchedFile.h).
+    if (!m_moved && m_watch.lost())
         m_moved = true;
     return m_moved;
 }

@@ -3,7 +3,8 @@
 // with synchronous FULL (a committed row survives a crash), the SQLSRV collation
 // and the dialect's functions registered, and batches in the SQL Server dialect
 // translated and kept prepared. Every write is checked before it commits: a file
-// that was deleted or replaced under the open connection takes no change.
+// that was deleted, replaced, emptied or written over under the open connection
+// takes no change (WatchedFile.h).
 #include "CommandLimits.h"
 #include "CompiledBatch.h"
 #include "DateLiterals.h"
@@ -11,6 +12,7 @@
 #include "GuardKeeper.h"
 #include "OwnWrite.h"
 #include "Tokenizer.h"
+#include "WatchedFile.h"
 #include "platform/ado/Backend.h"
 #include <QCache>
 #include <QElapsedTimer>
@@ -140,9 +142,11 @@ private:
     QString m_file;
     bool m_localFile = false;
     int m_commandTimeout = 30;
-    // The open file is no longer the file at its path (deleted, moved or replaced):
-    // nothing more is written, every call fails as a lost connection until reopened.
+    // The open file is no longer the file at its path (deleted, moved or replaced),
+    // or no longer a database (emptied or written over): nothing more is written,
+    // every call fails as a lost connection until reopened.
     bool m_moved = false;
+    WatchedFile m_watch;
     // The engine rolled back the program's transaction by itself (why, as its
     // error said): until the program's ROLLBACK, every statement is refused.
     QString m_transactionLost;
