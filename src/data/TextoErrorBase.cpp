@@ -80,8 +80,8 @@ QString TextoDiscoLleno(const QString& base)
 QString TextoArchivoReemplazado(const QString& archivo)
 {
     return QStringLiteral("Se perdio la conexion: el archivo de la base de datos ") + archivo
-           + QStringLiteral(" fue borrado, movido o reemplazado por otro programa mientras estaba abierto. No se grabo "
-                            "el cambio.");
+           + QStringLiteral(" fue borrado, movido, vaciado o reemplazado por otro programa mientras estaba abierto: no "
+                            "se grabo el cambio. Si nadie lo hizo a proposito, avise al administrador del sistema.");
 }
 
 QString TextoErrorBase(const ado::Error& error)

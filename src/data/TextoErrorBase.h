@@ -52,7 +52,7 @@ inline QString AvisoSoloLectura(const QString& base)
 QString TextoBaseDanada(const QString& base);       // ... was found damaged
 QString TextoBaseIlegible(const QString& base);     // ... could not be read or written
 QString TextoDiscoLleno(const QString& base);       // ... has no room left on its disk
-QString TextoArchivoReemplazado(const QString& archivo); // the file was deleted, moved or replaced
+QString TextoArchivoReemplazado(const QString& archivo); // the file was deleted, moved, emptied or replaced
 
 QString TextoErrorBase(const ado::Error& error);
 QString TextoErrorBase(const RuntimeError& error);

@@ -179,6 +179,36 @@ void comprobarTablas()
     }
 }
 
+// The station's settings (its weight limits among them) must be readable. A
+// settings table the engine cannot read (a damaged page of the table or of its
+// key) ends the start-up with one message, instead of an error box for every
+// setting and a station working with the defaults in place of the plant's
+// values. Both the rows and the key's order are read: the settings are found
+// through the key.
+void comprobarConfiguracion()
+{
+    DB_Dll& db = gDB();
+    const char* const lecturas[] = {"SELECT GRUPO, CLAVE, VALOR, valoraux FROM TA_CONFIGURACION",
+                                    "SELECT CLAVE FROM TA_CONFIGURACION ORDER BY CLAVE"};
+    for (const char* sql : lecturas) {
+        try {
+            ado::Recordset rs;
+            rs.Open(QString::fromLatin1(sql), db.gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly);
+            for (; !rs.EOF_(); rs.MoveNext()) {
+            }
+            rs.Close();
+        } catch (const RuntimeError& e) {
+            const ado::Errors& errores = db.gCnn.Errors();
+            const QString causa = errores.Count() > 0 ? TextoErrorBase(errores[0]) : TextoErrorBase(e);
+            terminarInicio(QStringLiteral("No se puede leer la configuracion de la estacion (tabla TA_CONFIGURACION) en la "
+                                          "base de datos ")
+                           + db.gDBName + QStringLiteral(": ") + causa
+                           + QStringLiteral(" La estacion no se abre sin ella: trabajaria con valores que no son los de "
+                                            "la planta, como los limites de peso."));
+        }
+    }
+}
+
 void prepararBase()
 {
     DB_Dll& db = gDB();
@@ -284,6 +314,7 @@ void iniciar(bool UsarIni, const QString& Parametros, QString& CadenaConexion, l
         if (conectarAhora) {
             conectar(a, CadenaConexion, CursorLocation);
             comprobarTablas();
+            comprobarConfiguracion();
             avisarSoloLectura();
         }
         prepararBase();

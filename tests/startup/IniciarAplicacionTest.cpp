@@ -2,6 +2,7 @@
 // scripted login dialog (and once with the real dialog).
 #include "AbrirConexion.h"
 #include "EntornoInicio.h"
+#include "LecturaFallida.h"
 #include "TestPaths.h"
 #include "startup/Configuracion.h"
 #include "startup/ConfirmacionAdministrador.h"
@@ -413,6 +414,30 @@ TEST_F(IniciarAplicacion, UnaBaseQueNoEsDeLaEstacionDaUnSoloMensaje)
         if (c.contenido.isEmpty() && !qEnvironmentVariableIsSet("STATION_ODBC_SQLITE")) {
             EXPECT_EQ(QFileInfo(archivo).size(), 0) << "an empty file is not made into a database";
         }
+        for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
+            if (db->gCnn.State() != 0)
+                db->gCnn.Close();
+            db->gOpenFlag = false;
+        }
+        LiberarGDB();
+    }
+}
+
+// The settings cannot be read (a page of their table, or of their key, damaged
+// on the disk): one message says so and why, and the station does not open with
+// the defaults in place of the plant's values (its weight limits).
+TEST_F(IniciarAplicacion, UnaConfiguracionIlegibleDaUnSoloMensajeYNoAbre)
+{
+    for (const char* objeto : {"TA_CONFIGURACION", "IX_TA_CONFIGURACION_CLAVE"}) {
+        SCOPED_TRACE(objeto);
+        demo.emplace();
+        DanarPagina(demo->file(), QString::fromLatin1(objeto));
+        TestDialogs dialogos;
+        dialogos.expectMessage(ui::vbOK, QStringLiteral("No se puede leer la configuracion de la estacion"));
+        EXPECT_TRUE(iniciar(kParametros.arg("operador")));
+        ASSERT_EQ(dialogos.shown().size(), 1u);
+        EXPECT_TRUE(dialogos.shown()[0].text.contains(QStringLiteral("esta dañada"))) << qPrintable(dialogos.shown()[0].text);
+        EXPECT_EQ(dialogosMostrados, 0);
         for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
             if (db->gCnn.State() != 0)
                 db->gCnn.Close();
