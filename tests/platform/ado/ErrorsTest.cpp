@@ -1,6 +1,8 @@
 // What a failure leaves in the connection's Errors collection, and what it throws.
 #include "EngineFixture.h"
+#include "platform/ado/sqlite/Authorizer.h"
 #include <QFile>
+#include <sqlite3.h>
 
 namespace {
 
@@ -120,34 +122,90 @@ TEST_F(EngineTest, AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection)
 {
     const QString file = db->file();
     const QString copia = file + QStringLiteral(".copia");
+    const QString otra = file + QStringLiteral(".otra");
     const auto contenido = [](const QString& f) {
         QFile q(f);
         return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray("(no se lee)");
     };
+    // What the next program that opens the file finds: the engine's check of the
+    // whole file and the rows of the other database's table.
+    const auto loQueVeOtroPrograma = [](const QString& f) {
+        sqlite3* raw = nullptr;
+        QString visto;
+        if (sqlite3_open_v2(QFile::encodeName(f).constData(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            for (const char* sql : {"PRAGMA quick_check", "SELECT COUNT(*) FROM OTRA"}) {
+                sqlite3_stmt* stmt = nullptr;
+                if (sqlite3_prepare_v2(raw, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+                    visto += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) + u' ';
+                else
+                    visto += QString::fromUtf8(sqlite3_errmsg(raw)) + u' ';
+                sqlite3_finalize(stmt);
+            }
+        }
+        sqlite3_close(raw);
+        return visto.trimmed().toStdString();
+    };
+    // Another database, in WAL mode as a station leaves its files.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(otra).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL; CREATE TABLE OTRA (N INTEGER PRIMARY KEY, T TEXT);"
+                                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                    "INSERT INTO OTRA SELECT i, printf('fila %05d de la otra base', i) FROM n",
+                               nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
     // What another program does to the open file.
-    enum class Otro { Reemplaza, Vacia, Sobrescribe, BorraCarpeta };
+    enum class Otro { Reemplaza, ReemplazaConOtraBase, ReemplazaYEscribe, Borra, Vacia, Sobrescribe, BorraCarpeta };
+    const char* const escribe = "INSERT INTO PERSONAS (CODIGO) VALUES ('V1')";
+    const char* const enTransaccion = "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION";
     const struct {
         const char* caso;
-        const char* escritura;
+        const char* sentencia;
         Otro otro;
+        bool escritoAntes; // a piece recorded before in the session: in the journal beside the file, not yet in it
     } casos[] = {
-        {"single statement, file replaced", "INSERT INTO PERSONAS (CODIGO) VALUES ('V1')", Otro::Reemplaza},
-        {"transaction, file replaced", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", Otro::Reemplaza},
-        {"single statement, file emptied", "INSERT INTO PERSONAS (CODIGO) VALUES ('V1')", Otro::Vacia},
-        {"transaction, file written over", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", Otro::Sobrescribe},
-        {"transaction, data folder removed", "BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('V1')\r\nCOMMIT TRANSACTION", Otro::BorraCarpeta},
+        {"read, nothing written in the session, file emptied", "SELECT COUNT(*) FROM PERSONAS", Otro::Vacia, false},
+        {"write, nothing written in the session, file written over", escribe, Otro::Sobrescribe, false},
+        {"single statement, file replaced", escribe, Otro::Reemplaza, true},
+        {"transaction, file replaced", enTransaccion, Otro::Reemplaza, true},
+        {"single statement, file replaced by another database", escribe, Otro::ReemplazaConOtraBase, true},
+        {"single statement, file and journal deleted, another database put in its place and written", escribe,
+         Otro::ReemplazaYEscribe, true},
+        {"single statement, file deleted, a copy put in its place later", escribe, Otro::Borra, true},
+        {"single statement, file emptied", escribe, Otro::Vacia, true},
+        {"transaction, file written over", enTransaccion, Otro::Sobrescribe, true},
+        {"transaction, data folder removed", enTransaccion, Otro::BorraCarpeta, true},
     };
-    int antes = 0;
+    int n = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
-        // A piece recorded before: in the journal beside the file, not yet in it.
-        cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('W%1')").arg(++antes));
+        ++n;
+        // The station starts a session.
+        cn.Close();
+        cn.Open();
+        const QString pieza = QStringLiteral("W%1").arg(n);
+        if (c.escritoAntes)
+            cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('%1')").arg(pieza));
         QFile::remove(copia);
         ASSERT_TRUE(QFile::copy(file, copia));
+        // The other program's connection on the file it put in place, open while the station closes.
+        sqlite3* suyo = nullptr;
         switch (c.otro) {
         case Otro::Reemplaza:
+        case Otro::ReemplazaConOtraBase:
             ASSERT_TRUE(QFile::remove(file));
-            ASSERT_TRUE(QFile::rename(copia, file));
+            ASSERT_TRUE(QFile::copy(c.otro == Otro::Reemplaza ? copia : otra, file));
+            break;
+        case Otro::ReemplazaYEscribe:
+            for (const char* suffix : {"", "-wal", "-shm"})
+                ASSERT_TRUE(QFile::remove(file + QLatin1StringView(suffix)));
+            ASSERT_TRUE(QFile::copy(otra, file));
+            ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &suyo, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(suyo, "INSERT INTO OTRA (T) VALUES ('suya')", nullptr, nullptr, nullptr), SQLITE_OK);
+            break;
+        case Otro::Borra:
+            ASSERT_TRUE(QFile::remove(file));
             break;
         case Otro::Vacia:
             ASSERT_TRUE(QFile::resize(file, 0));
@@ -163,30 +221,65 @@ TEST_F(EngineTest, AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection)
             break;
         }
         const QByteArray dejado = contenido(file);
-        const RuntimeError e = failure(QString::fromUtf8(c.escritura));
+        const RuntimeError e = failure(QString::fromUtf8(c.sentencia));
         EXPECT_EQ(e.Number(), -2147467259);
         ASSERT_EQ(cn.Errors().Count(), 1);
-        EXPECT_EQ(cn.Errors()[0].NativeError(), 11);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), 11) << qPrintable(cn.Errors()[0].Description());
         EXPECT_EQ(cn.Errors()[0].SQLState(), "08S01");
         EXPECT_TRUE(cn.Errors()[0].Description().contains(file)) << qPrintable(cn.Errors()[0].Description());
         // Nothing more goes through this connection, reads included.
         failure(QStringLiteral("SELECT COUNT(*) FROM PERSONAS"));
         EXPECT_EQ(cn.Errors()[0].NativeError(), 11);
+        // Not damage: nothing holds the file at the path for damaged.
+        EXPECT_FALSE(ado::sqlite::damagedFileKnown(file));
         cn.Close();
-        if (c.otro == Otro::BorraCarpeta) {
+        switch (c.otro) {
+        case Otro::BorraCarpeta:
             EXPECT_THROW(cn.Open(), RuntimeError);
             EXPECT_EQ(cn.Errors()[0].NativeError(), 4060);
-            break;
-        }
-        if (c.otro != Otro::Reemplaza) {
-            // The file stays as the other program left it, and is put back for the next case.
-            EXPECT_EQ(contenido(file), dejado);
+            return;
+        case Otro::ReemplazaConOtraBase:
+            // The journal of the replaced file is not applied to the other database.
+            EXPECT_EQ(loQueVeOtroPrograma(file), "ok 3000");
             ASSERT_TRUE(QFile::remove(file));
             ASSERT_TRUE(QFile::rename(copia, file));
+            break;
+        case Otro::ReemplazaYEscribe:
+            // The journal beside the new file is its own users': its row is still there.
+            EXPECT_EQ(loQueVeOtroPrograma(file), "ok 3001");
+            sqlite3_close(suyo);
+            ASSERT_TRUE(QFile::remove(file));
+            ASSERT_TRUE(QFile::rename(copia, file));
+            break;
+        case Otro::Borra:
+            ASSERT_TRUE(QFile::rename(copia, file));
+            break;
+        case Otro::Vacia:
+        case Otro::Sobrescribe: {
+            // The file stays as the other program left it; its content is put back
+            // in place (the same file) for the next case.
+            EXPECT_EQ(contenido(file), dejado);
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(contenido(copia));
+            f.close();
+            break;
+        }
+        case Otro::Reemplaza:
+            break;
         }
         cn.Open();
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'V1'")).toLong(), 0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT @@TRANCOUNT")).toLong(), 0);
+        // A piece recorded into the file that went was in that file's journal: a
+        // file put in its place does not take it.
+        if (c.otro == Otro::Reemplaza || c.otro == Otro::ReemplazaConOtraBase || c.otro == Otro::ReemplazaYEscribe
+            || c.otro == Otro::Borra) {
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = '%1'").arg(pieza)).toLong(), 0);
+        }
+        // The file is written again: nothing took it for damaged.
+        cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('X%1')").arg(n));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'X%1'").arg(n)).toLong(), 1);
     }
 }
 

@@ -154,10 +154,14 @@ void OdbcBackend::disconnectLink()
 
 int OdbcBackend::beforeCommit(void* backend)
 {
-    auto* self = static_cast<OdbcBackend*>(backend);
-    if (!self->m_moved && self->m_watch.lost())
-        self->m_moved = true;
-    return self->m_moved ? 1 : 0;
+    return static_cast<OdbcBackend*>(backend)->fileLost() ? 1 : 0;
+}
+
+bool OdbcBackend::fileLost()
+{
+    if (!m_moved && m_watch.lost())
+        m_moved = true;
+    return m_moved;
 }
 
 void OdbcBackend::failIfUnusable() const
@@ -383,7 +387,12 @@ void OdbcBackend::fail(const OdbcFailure& f, sqlite::Verb verb)
         m_identity = IdentityMemo();
     }
     if (m_dialect == Dialect::StandIn) {
-        noteDamage(f.records);
+        // A file emptied, written over or replaced under the connection reads as
+        // damaged to the engine: the damage is not in the file the connection
+        // opened, which may come back whole. Told as the lost connection, and
+        // nothing is remembered against the file.
+        if (!fileLost())
+            noteDamage(f.records);
         std::vector<Error> errors = standInErrors(withRefusal(f.records), verb, m_name, When::Working, source());
         noteTransactionLost(errors.front().Description());
         failIfUnusable(); // a commit the hook turned back is told as the lost link

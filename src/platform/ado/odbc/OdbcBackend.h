@@ -78,6 +78,7 @@ private:
     // The engine's commit hook on the driver's connection: a commit into a file
     // lost under the connection (sqlite/WatchedFile.h) becomes a rollback.
     static int beforeCommit(void* backend);
+    bool fileLost(); // the stand-in's file was lost under the connection (m_moved, from now on)
     void failIfUnusable() const; // the file was lost: every call fails as a lost connection
     QString standInFile() const;
     bool soundFile(); // the engine's quick check of the stand-in's whole file finds nothing wrong

@@ -671,6 +671,19 @@ bool SqliteBackend::fileMoved()
     return m_moved;
 }
 
+void SqliteBackend::noteFailure(int code)
+{
+    // An emptied file, or one written over or replaced by something that is no
+    // database, reads as damaged to the engine. The damage is not in the file
+    // the connection opened, which the other program may put back whole (the
+    // same file): told as the lost connection (failIfUnusable), and nothing is
+    // remembered against the file.
+    if (fileMoved())
+        return;
+    if (noteDamage(m_db, &m_session.refused, code, m_name))
+        rememberDamagedFile(m_file);
+}
+
 void SqliteBackend::failIfUnusable() const
 {
     if (m_moved)
@@ -684,8 +697,7 @@ void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
 {
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = engineMessage();
-    if (noteDamage(m_db, &m_session.refused, code, m_name))
-        rememberDamagedFile(m_file);
+    noteFailure(code);
     if (stmt) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -701,8 +713,7 @@ void SqliteBackend::failDb(int rc, Verb verb)
     Q_UNUSED(rc);
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = engineMessage();
-    if (noteDamage(m_db, &m_session.refused, code, m_name))
-        rememberDamagedFile(m_file);
+    noteFailure(code);
     const Error error = failureError(code, message, verb);
     noteTransactionLost(error);
     failIfUnusable();

@@ -128,6 +128,9 @@ private:
     void failIfTransactionLost() const;
     static int beforeCommit(void* backend);
     bool fileMoved();
+    // A statement failed with `code`: damage the engine met is noted (Authorizer.h)
+    // unless the file is lost (fileMoved), which every call then fails as.
+    void noteFailure(int code);
     void failIfUnusable() const; // the file moved, or a wait is being told
     void failIfWaiting() const;
 

@@ -1,5 +1,7 @@
 #include "WatchedFile.h"
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ado::sqlite {
 
@@ -25,29 +27,67 @@ void WatchedFile::watch(sqlite3* db)
 {
     *this = WatchedFile();
     m_db = db;
-    m_headed = db && beginsWithHeader(db);
+    if (!db)
+        return;
+    m_headed = beginsWithHeader(db);
+    if (const char* path = sqlite3_db_filename(db, "main"); path && *path)
+        m_path = path;
+    noteJournals();
 }
 
 WatchedFile::Loss WatchedFile::check()
 {
     if (m_loss != Loss::None || !m_db)
         return m_loss;
-    int moved = 0;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+    if (movedNow())
         return m_loss = Loss::Moved;
     const bool headed = beginsWithHeader(m_db);
     if (m_headed && !headed)
         m_loss = Loss::Overwritten;
     m_headed = headed;
+    if (m_loss == Loss::None && !(m_wal.known && m_shm.known))
+        noteJournals();
     return m_loss;
+}
+
+bool WatchedFile::movedNow() const
+{
+    int moved = 0;
+    return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
 }
 
 bool WatchedFile::lost() { return check() != Loss::None; }
 
+void WatchedFile::noteJournals()
+{
+    if (m_path.empty())
+        return;
+    for (auto [id, suffix] : {std::pair{&m_wal, "-wal"}, std::pair{&m_shm, "-shm"}}) {
+        struct stat st {};
+        if (!id->known && ::stat((m_path + suffix).c_str(), &st) == 0)
+            *id = FileId{st.st_dev, st.st_ino, true};
+    }
+}
+
+void WatchedFile::removeJournals() const
+{
+    for (auto [id, suffix] : {std::pair{&m_wal, "-wal"}, std::pair{&m_shm, "-shm"}}) {
+        const std::string journal = m_path + suffix;
+        struct stat st {};
+        if (id->known && ::stat(journal.c_str(), &st) == 0 && st.st_dev == id->device && st.st_ino == id->inode)
+            ::unlink(journal.c_str());
+    }
+}
+
 void WatchedFile::closing()
 {
-    if (check() == Loss::Overwritten)
+    const Loss loss = check();
+    if (loss == Loss::Overwritten)
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // Asked again: a file moved away and back is the connection's own again, and
+    // the engine copies the journal into it as it closes.
+    else if (loss == Loss::Moved && movedNow())
+        removeJournals();
     forget();
 }
 
