@@ -15,7 +15,7 @@ QString nombrada(const QString& base, bool alComienzo = false)
 // The database a failure's own text names ("The database "demo" is ..."), or "".
 QString baseNombrada(const QString& texto)
 {
-    static const QRegularExpression nombre(QStringLiteral("(?:database|Could not allocate space in database) \"([^\"]*)\""));
+    static const QRegularExpression nombre(QStringLiteral("database \"([^\"]*)\""));
     const auto m = nombre.match(texto);
     return m.hasMatch() ? m.captured(1) : QString();
 }

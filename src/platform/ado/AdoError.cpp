@@ -3,7 +3,10 @@
 
 namespace ado::detail {
 
-void raise(long number, const char* source)
+namespace {
+
+// The error ADO raises with `number`, with its text.
+RuntimeError adoError(long number, const char* source)
 {
     const char* text = "Operation is not allowed in this context.";
     switch (number) {
@@ -19,18 +22,20 @@ void raise(long number, const char* source)
     case hresult::CantFetchBackward: text = "Rowset does not support fetching backward."; break;
     default: break;
     }
-    throw RuntimeError(number, QString::fromLatin1(text), QString::fromLatin1(source));
+    return RuntimeError(number, QString::fromLatin1(text), QString::fromLatin1(source));
+}
+
+} // namespace
+
+void raise(long number, const char* source)
+{
+    throw adoError(number, source);
 }
 
 void raiseClosed(bool afterFailedOpen, const char* source)
 {
-    try {
-        raise(adErrObjectClosed, source);
-    } catch (const RuntimeError& e) {
-        if (!afterFailedOpen)
-            throw;
-        throw e.ComoConsecuencia();
-    }
+    const RuntimeError closed = adoError(adErrObjectClosed, source);
+    throw afterFailedOpen ? closed.ComoConsecuencia() : closed;
 }
 
 } // namespace ado::detail

@@ -136,7 +136,6 @@ void OdbcBackend::connectLink(const QString& odbcString, int timeoutSeconds)
     } watch(&opened);
     m_link.connect(odbcString, timeoutSeconds);
     m_driverDb = opened;
-    m_moved = false;
     m_watch.watch(m_driverDb);
     if (m_driverDb)
         sqlite3_commit_hook(m_driverDb, &OdbcBackend::beforeCommit, this);
@@ -148,7 +147,6 @@ void OdbcBackend::disconnectLink()
     if (m_driverDb)
         m_watch.closing();
     m_driverDb = nullptr;
-    m_moved = false;
     m_link.disconnect();
 }
 
@@ -159,14 +157,12 @@ int OdbcBackend::beforeCommit(void* backend)
 
 bool OdbcBackend::fileLost()
 {
-    if (!m_moved && m_watch.lost())
-        m_moved = true;
-    return m_moved;
+    return m_watch.lost();
 }
 
 void OdbcBackend::failIfUnusable() const
 {
-    if (m_moved)
+    if (m_watch.wasLost())
         throw ProviderFailure(sqlite::databaseMovedError(m_standInFile.isEmpty() ? standInFile() : m_standInFile));
 }
 

@@ -78,7 +78,7 @@ private:
     // The engine's commit hook on the driver's connection: a commit into a file
     // lost under the connection (sqlite/WatchedFile.h) becomes a rollback.
     static int beforeCommit(void* backend);
-    bool fileLost(); // the stand-in's file was lost under the connection (m_moved, from now on)
+    bool fileLost(); // the stand-in's file was lost under the connection (from now on, until reconnected)
     void failIfUnusable() const; // the file was lost: every call fails as a lost connection
     QString standInFile() const;
     bool soundFile(); // the engine's quick check of the stand-in's whole file finds nothing wrong
@@ -149,11 +149,11 @@ private:
     long m_tranCount = 0;
     QString m_transactionLost; // why the engine rolled back the program's transaction; empty: it did not
     bool m_damaged = false;    // the stand-in's file was found damaged: no commit writes into it
-    // The stand-in's file was deleted, moved, replaced, emptied or written over
-    // under the driver's connection: nothing more is written, every call fails as
-    // a lost connection until reopened, as on the embedded engine.
-    bool m_moved = false;
-    sqlite::WatchedFile m_watch; // the file of the driver's connection, when the backend reaches it
+    // The file of the driver's connection, when the backend reaches it. Once it was
+    // deleted, moved, replaced, emptied or written over under the connection,
+    // nothing more is written: every call fails as a lost connection until
+    // reopened, as on the embedded engine.
+    sqlite::WatchedFile m_watch;
     bool m_readOnly = false;   // the stand-in's file is only read (sqlite/DatabaseFile.h)
     IdentityMemo m_identity; // SQL Server: the last insert batch's SCOPE_IDENTITY()
     SchemaWatch m_schemaWatch{m_link}; // the stand-in's queries described from the schema as it is

@@ -248,7 +248,6 @@ bool SqliteBackend::soundFile()
 
 void SqliteBackend::close()
 {
-    m_moved = false;
     m_transactionLost.clear();
     m_batches.clear();
     ++m_batchesChanged;
@@ -666,9 +665,7 @@ bool SqliteBackend::fileMoved()
     // A deleted data folder, a file put in its place, or the file emptied or
     // written over would otherwise take the change into a journal nobody reads
     // again: the piece would be lost unseen (WatchedFile.h).
-    if (!m_moved && m_watch.lost())
-        m_moved = true;
-    return m_moved;
+    return m_watch.lost();
 }
 
 void SqliteBackend::noteFailure(int code)
@@ -686,7 +683,7 @@ void SqliteBackend::noteFailure(int code)
 
 void SqliteBackend::failIfUnusable() const
 {
-    if (m_moved)
+    if (m_watch.wasLost())
         throw ProviderFailure(databaseMovedError(m_file));
     failIfWaiting();
 }

@@ -55,7 +55,7 @@ public:
     // program's ROLLBACK.
     std::optional<long> knownTranCount() const override
     {
-        return (!m_db || m_moved || m_limits.telling()) ? 0 : m_session.tranCount;
+        return (!m_db || m_watch.wasLost() || m_limits.telling()) ? 0 : m_session.tranCount;
     }
 
     detail::RowSet schema(long schema, const std::vector<Variant>& restrictions) override;
@@ -145,10 +145,9 @@ private:
     QString m_file;
     bool m_localFile = false;
     int m_commandTimeout = 30;
-    // The open file is no longer the file at its path (deleted, moved or replaced),
-    // or no longer a database (emptied or written over): nothing more is written,
-    // every call fails as a lost connection until reopened.
-    bool m_moved = false;
+    // Once the open file is no longer the file at its path (deleted, moved or
+    // replaced), or no longer a database (emptied or written over), nothing more is
+    // written: every call fails as a lost connection until reopened.
     WatchedFile m_watch;
     // The engine rolled back the program's transaction by itself (why, as its
     // error said): until the program's ROLLBACK, every statement is refused.

@@ -28,6 +28,8 @@ public:
     // stays lost until watched anew. Cheap enough for every commit: a look at
     // the path and a read of the file's first bytes.
     bool lost();
+    // Found lost already (no new look at the file).
+    bool wasLost() const { return m_loss != Loss::None; }
 
     // Just before the connection closes. The last connection to close copies the
     // journal into the file: into a file emptied or written over by another
