@@ -265,9 +265,15 @@ void Balanza::GrabaBalanza()
 
 void Balanza::CMdPesar_Click()
 {
+    pedir(ConversacionBalanza::Origen::Operador);
+}
+
+void Balanza::pedir(ConversacionBalanza::Origen origen)
+{
     // A confirmation waiting takes the answer to the requests made before it:
-    // none is asked meanwhile (the automatic reading's tick waits too).
-    if (m_conversacion.ConfirmacionEnEspera())
+    // none is asked meanwhile (the automatic reading's tick waits too); nor does
+    // the automatic reading ask over a weight the operator typed.
+    if (!m_conversacion.PuedePedir(origen))
         return;
     try {
         // With no request unanswered, what the port holds (the rest of a reply
@@ -349,7 +355,7 @@ std::optional<QString> Balanza::PesoParaConfirmar(QWidget* cancelar)
 
 void Balanza::Timer1_Timer()
 {
-    CMdPesar_Click();
+    pedir(ConversacionBalanza::Origen::Automatica);
 }
 
 void Balanza::MSComm1_OnComm()
@@ -430,8 +436,15 @@ void Balanza::aplicar(const ConversacionBalanza::Cambio& cambio)
         lblDesc->clear();
     if (cambio.aviso)
         estado(*cambio.aviso);
-    if (cambio.kilos)
+    if (cambio.kilos) {
         kilos->setText(*cambio.kilos);
+        // A reading that lands while the operator has the keyboard in the field
+        // (selected to be typed over) is shown selected whole, as the field is
+        // when it takes the keyboard: the next key typed replaces it and starts
+        // the operator's own weight, never one made of the reading and the keys.
+        if (cambio.pesoLeido && kilos->window()->focusWidget() == kilos)
+            kilos->selectAll();
+    }
     if (cambio.pesoLeido)
         emit PesoLeido();
     if (cambio.leida)

@@ -14,9 +14,11 @@
 // is). ConversacionBalanza holds the rest of the conversation: each request
 // starts the wait (TimerRespuesta) again, a reply answers every request waiting,
 // the weight field holds the last whole reply of the wait or nothing, a weight the
-// operator types is the operator's, and "Confirma Pesada" waits for the answer of
-// a request sent before the press and still waiting (PesoParaConfirmar), at most
-// TimerPlazo from the press. It says what no rule tells apart: a late reply
+// operator types is the operator's (the automatic reading asks nothing over it),
+// and "Confirma Pesada" waits for the answer of a request sent before the press
+// and still waiting (PesoParaConfirmar), at most TimerPlazo from the press. A
+// reading that lands while the operator has the keyboard in the weight field is
+// shown selected whole, so the keys typed next replace it. It says what no rule tells apart: a late reply
 // followed by no reply to the next request, which is shown and confirmed as that
 // request's reading. A double click on "&PESAR" is one request.
 //
@@ -107,9 +109,10 @@ public:
 
     // "Confirma Pesada" of either station asks this for the weight to record,
     // after taking the rest of the screen as it was at the press. The weight
-    // field's text: at once when it holds a weight the operator typed or no
-    // request waits unanswered; else once the scale has answered the requests
-    // sent before the press (a wait of the form kit: the screen says so, the
+    // field's text: at once when no request waits unanswered (the field holds
+    // the weight the operator typed, or the reading that answered the latest
+    // request); else once the scale has answered the requests sent before the
+    // press (the operator's PESAR after a typed weight among them) (a wait of the form kit: the screen says so, the
     // operator's input to it is refused, Esc or `cancelar` ends it; no request
     // goes out meanwhile). nullopt: nothing may be recorded: the scale gave no
     // weight for the requests waiting (the operator is told), the operator
@@ -143,6 +146,8 @@ private:
     Apertura abrirConAlmacen(RuntimeError& falla);
     void aplicarAlmacen();
     QString puertoAlmacenado() const;
+    // A request to the scale, when the conversation lets it go out.
+    void pedir(ConversacionBalanza::Origen origen);
     void recibirRespuesta();
     // The line went quiet: what came for the requests is read.
     void silencio();

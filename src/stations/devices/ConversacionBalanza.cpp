@@ -1,6 +1,13 @@
 #include "ConversacionBalanza.h"
 #include "platform/runtime/Format.h"
 
+bool ConversacionBalanza::PuedePedir(Origen origen) const
+{
+    if (m_confirmando)
+        return false;
+    return origen == Origen::Operador || !m_tecleado;
+}
+
 bool ConversacionBalanza::Pedir()
 {
     const bool primera = m_lector.Pendientes() == 0;
@@ -97,7 +104,9 @@ std::optional<ConversacionBalanza::Confirmacion> ConversacionBalanza::Confirmar(
 {
     if (m_confirmando)
         return std::nullopt;
-    if (!m_tecleado && m_lector.Pendientes() > 0) {
+    // A request waiting was sent after anything typed (the typing ended the ones
+    // before it): its answer is the weight to record.
+    if (m_lector.Pendientes() > 0) {
         m_confirmando = true;
         return std::nullopt;
     }

@@ -27,21 +27,25 @@
 //
 // A weight typed. What the operator types into the weight field is the
 // operator's weight: typing ends the question, so a reply to a request sent
-// before the typing answers nothing and never overwrites it. A request sent
-// after the typing (PESAR, the next tick of the automatic reading) is answered as
-// ever, and its reply takes the typed weight's place; when its wait runs out the
-// status line says so, but the typed weight stays. A field the operator
-// emptied holds no weight: it ends nothing, and a reply fills it as ever.
+// before the typing answers nothing and never overwrites it. While the field
+// holds it, the automatic reading asks nothing: a tick between two keys would
+// put the scale's reading between them, and the rest of the keys would land on
+// it. The operator's own request after the typing (PESAR) is the operator's last
+// word: it is answered as ever and its reading takes the typed weight's place;
+// when its wait runs out the status line says so, but the typed weight stays. A
+// field the operator emptied holds no weight: it ends nothing, and a reply fills
+// it as ever.
 //
 // Confirming ("Confirma Pesada") is done with what the screen held at the press.
-// A typed weight still shown is recorded at once, whatever requests wait. So is
-// the field when no request waits unanswered: the reading it shows answered the
-// latest request before the press. While a request sent before the press waits
-// unanswered, the field holds nothing as new as that request, so the
-// confirmation waits for its answer: the reading it brings is recorded; a reply
-// that is no reading, no reply within the request's wait, or a reply still under
-// way at the confirmation's limit (kPlazo from the press, however long the line
-// keeps sending) records nothing and is told with kPesoNoRecibido. No request
+// When no request waits unanswered the field is recorded at once: the weight the
+// operator typed, or the reading that answered the latest request before the
+// press. While a request sent before the press waits unanswered (a request before
+// a typed weight waits for nothing: the typing ended it), the field holds nothing
+// as new as that request, so the confirmation waits for its answer: the reading
+// it brings is recorded; a reply that is no reading, no reply within the
+// request's wait, or a reply still under way at the confirmation's limit (kPlazo
+// from the press, however long the line keeps sending) records nothing and is
+// told with kPesoNoRecibido (a typed weight then stays in the field). No request
 // goes out while a confirmation waits (the scale sends none), so nothing asked
 // after the press is taken for it. A confirmation that goes ahead ends the
 // question: what the scale sends after it for the requests before it answers
@@ -73,6 +77,12 @@ public:
         Cancelada, // the operator ended the wait: nothing is recorded, nothing said
     };
 
+    // Who asks the scale for a weight.
+    enum class Origen {
+        Operador,   // PESAR
+        Automatica, // a tick of the automatic reading
+    };
+
     // What an event changes.
     struct Cambio {
         std::optional<QString> kilos;  // the weight field's new text ("" empties it)
@@ -84,9 +94,12 @@ public:
         std::optional<Confirmacion> confirmacion; // a confirmation that waited may go on, or not
     };
 
-    // A request went out: the caller starts the wait again, and the time limit
-    // (kPlazo) when this is true (the first request of a question unanswered).
-    // None may go out while a confirmation waits (ConfirmacionEnEspera).
+    // Whether a request may go out now: none while a confirmation waits, and no
+    // tick of the automatic reading while the field holds a weight the operator typed.
+    bool PuedePedir(Origen origen) const;
+    // A request went out (only when PuedePedir said so): the caller starts the
+    // wait again, and the time limit (kPlazo) when this is true (the first
+    // request of a question unanswered).
     bool Pedir();
     // What the port read; the caller starts the quiet again while EnRafaga().
     Cambio Recibir(const QString& bytes);
@@ -102,8 +115,8 @@ public:
     // The weight field's text changed (whoever changed it): a typed weight it no
     // longer shows is no longer the operator's weight.
     void CampoCambiado(const QString& texto);
-    // The operator confirms the weight: at once, or nothing while the answer is
-    // awaited (the caller then starts the time limit; the Cambio of a later event
+    // The operator confirms the weight: at once, or nothing while the answer to
+    // a request waiting is awaited (the caller then starts the time limit; the Cambio of a later event
     // carries the answer).
     std::optional<Confirmacion> Confirmar();
     // The port was opened again or lost: the requests waiting go unanswered and

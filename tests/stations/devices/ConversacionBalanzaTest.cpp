@@ -18,8 +18,9 @@ const std::string kNoValida = ConversacionBalanza::kLecturaInvalida.toStdString(
 const std::string kRechazada = "refused";
 const std::string kCancelada = "cancelled";
 
-// One step at `t` ms: "P" a request (PESAR or a tick of the automatic reading;
-// none goes out while a confirmation waits, as the scale does), "C" the
+// One step at `t` ms: "P" the operator's request (PESAR), "A" a tick of the
+// automatic reading (they ask alike but over a typed weight; none goes out
+// while the conversation says no, as the scale does), "C" the
 // operator confirms, "X" the operator ends the confirmation's wait (Esc,
 // "Cancelar"), "T..." the operator types "..." into the weight field, "-" time
 // passes, anything else what the scale writes. Then the weight field and the
@@ -50,8 +51,9 @@ public:
     {
         avanzar(p.t);
         m_ahora = p.t;
-        if (p.evento == "P") {
-            if (m_conversacion.ConfirmacionEnEspera())
+        if (p.evento == "P" || p.evento == "A") {
+            if (!m_conversacion.PuedePedir(p.evento == "P" ? ConversacionBalanza::Origen::Operador
+                                                           : ConversacionBalanza::Origen::Automatica))
                 return;
             if (m_conversacion.Pedir())
                 m_plazo = p.t + ConversacionBalanza::kPlazo;
@@ -300,18 +302,38 @@ const std::vector<Secuencia>& secuencias()
          {500, 700}},
         // A weight typed into the field is the operator's: confirmed as typed, at
         // once. Typing ends the question: a reply to a request before it answers
-        // nothing; a request after it is answered as ever, and a wait that runs
-        // out leaves the typed weight.
+        // nothing; the automatic reading asks nothing over it; PESAR after it is
+        // answered as ever, and a wait that runs out leaves the typed weight.
         {"a weight typed while a request waits",
          {{0, "P", ""}, {300, "T52,1", "52,1"}, {400, "   000612\r\n", "52,1"}, {500, "-", "52,1"},
           {600, "C", ""}, {2100, "-", ""}},
          {"52,1"},
          {600}},
         {"a weight typed with the automatic reading on and the scale silent",
-         {{0, "P", ""}, {1000, "P", ""}, {1500, "T52,1", "52,1"}, {2000, "P", "52,1"}, {3000, "P", "52,1"},
-          {3500, "C", ""}, {4000, "P", ""}, {6000, "-", "", kNoResponde}},
+         {{0, "A", ""}, {1000, "A", ""}, {1500, "T52,1", "52,1"}, {2000, "A", "52,1"}, {3000, "A", "52,1"},
+          {3500, "C", ""}, {4000, "A", ""}, {6000, "-", "", kNoResponde}},
          {"52,1"},
          {3500}},
+        // A tick between two keys would put the reading under the rest of them.
+        {"the automatic reading asks nothing over a weight being typed",
+         {{0, "A", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "T5", "5"}, {1500, "A", "5"},
+          {1530, "   000521\r\n", "5"}, {1600, "-", "5"}, {1700, "T55", "55"}, {2000, "A", "55"}, {2100, "C", ""},
+          {2500, "A", ""}, {2530, "   000529\r\n", ""}, {2600, "-", "52,9"}},
+         {"55"},
+         {2100}},
+        // PESAR after the typing is the operator's last word: a press before its
+        // answer waits for it, and records nothing when none comes (the typed
+        // weight stays, and a press after that records it).
+        {"a weight typed, PESAR, and the press before the answer",
+         {{0, "T55", "55"}, {100, "P", "55"}, {200, "C", "55"}, {800, "   000521\r\n", "55"}, {850, "-", ""},
+          {2500, "-", ""}},
+         {"52,1"},
+         {850}},
+        {"a weight typed, PESAR, and the press; the scale silent",
+         {{0, "T55", "55"}, {100, "P", "55"}, {200, "C", "55"}, {2099, "-", "55"}, {2100, "-", "55", kNoResponde},
+          {2200, "   000521\r\n", "55", kNoResponde}, {2300, "-", "55", kNoResponde}, {2400, "C", "", kNoResponde}},
+         {kRechazada, "55"},
+         {2100, 2400}},
         {"a weight typed, then a request nobody answers",
          {{0, "T52,1", "52,1"}, {500, "P", "52,1"}, {2499, "-", "52,1"}, {2500, "-", "52,1", kNoResponde},
           {2600, "C", "", kNoResponde}},

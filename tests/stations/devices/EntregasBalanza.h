@@ -148,13 +148,15 @@ inline void entregar(Balanza& balanza, BalanzaSimulada& simulada, const EntregaB
 
 // One step of a conversation with the scale on the real port: PESAR, the
 // operator's click on it (and the second click of a double click), a tick of
-// the automatic reading, what the scale writes, the operator typing a weight,
-// the wait running out, "Confirma Pesada". Each starts when the one before is
+// the automatic reading, what the scale writes, the operator typing a weight
+// over the field's text, the operator putting the keyboard in the weight field
+// (its text selected, as the field takes it) and keys typed where the keyboard
+// is, the wait running out, "Confirma Pesada". Each starts when the one before is
 // done, and that is told by the program's events (the reply read, the bytes
 // taken, the wait over, the click returned), never by the clock: the waits run
 // out only when a step ends them.
 struct PasoConversacion {
-    enum Que { Pesar, Clic, SegundoClic, Tic, Escribe, Teclea, Vence, Confirma } que;
+    enum Que { Pesar, Clic, SegundoClic, Tic, Escribe, Teclea, Enfoca, Pulsa, Vence, Confirma } que;
     const char* kilos = "";  // the weight field once the step is done
     QByteArray bytes = {};   // what the scale writes, or the operator types
     bool leida = true;       // (Escribe) it is read; false: it answers nothing
@@ -237,7 +239,7 @@ inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
          "52,1"},
         {"a weight typed, then a request nobody answers",
          {{P::Teclea, "52,1", "52,1"},
-          {P::Tic, "52,1"},
+          {P::Pesar, "52,1"},
           {P::Vence, "52,1", {}, true, false, true},
           {P::Confirma, "", {}, true, false, true}},
          "52,1"},
@@ -247,6 +249,31 @@ inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
         {"a weight typed, then a request answered",
          {{P::Teclea, "52,1", "52,1"}, {P::Pesar, "52,1"}, {P::Escribe, "61,2", k612}, {P::Confirma, ""}},
          "61,2"},
+        // PESAR after the typing is the operator's last word: a press before its
+        // answer records the answer, or nothing.
+        {"a weight typed, PESAR, and the press before the answer",
+         {{P::Teclea, "55", "55"}, {P::Pesar, "55"}, {P::Confirma, "55"}, {P::Escribe, "", k521, true, true}},
+         "52,1"},
+        {"a weight typed, PESAR, and the press; no answer",
+         {{P::Teclea, "55", "55"}, {P::Pesar, "55"}, {P::Confirma, "55"}, {P::Vence, "55", {}, true, true, true}},
+         ""},
+        // The automatic reading asks nothing over a weight being typed: its
+        // reading would land between two keys.
+        {"a tick of the automatic reading between two typed keys",
+         {{P::Enfoca}, {P::Pulsa, "5", "5"}, {P::Tic, "5"}, {P::Escribe, "5", k521, false}, {P::Pulsa, "55", "5"},
+          {P::Confirma, ""}},
+         "55"},
+        // The operator selects the weight shown to type over it and the reading
+        // asked before lands first: it lands selected, and the keys replace it.
+        {"a reading lands after the operator selected the weight field",
+         {{P::Pesar},
+          {P::Escribe, "50", k500},
+          {P::Pesar, "50"},
+          {P::Enfoca, "50"},
+          {P::Escribe, "52,1", k521},
+          {P::Pulsa, "55", "55"},
+          {P::Confirma, ""}},
+         "55"},
         // The second click of a double click comes after the scale answered the
         // first: it asks nothing, so no unanswered request empties the weight.
         {"a double click slower than the reply",
@@ -329,6 +356,11 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
             balanza.kilos->selectAll();
             QTest::keyClicks(balanza.kilos, QString::fromLatin1(p.bytes));
             break;
+        case PasoConversacion::Enfoca:
+            balanza.kilos->setFocus(Qt::MouseFocusReason);
+            balanza.kilos->selectAll();
+            break;
+        case PasoConversacion::Pulsa: QTest::keyClicks(balanza.kilos, QString::fromLatin1(p.bytes)); break;
         case PasoConversacion::Escribe:
             leida = tomada = false;
             simulada.enviar(p.bytes);
