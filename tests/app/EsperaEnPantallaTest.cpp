@@ -6,6 +6,7 @@
 #include "BalanzaDePantalla.h"
 #include "CierreDelGestor.h"
 #include "DemoDatabase.h"
+#include "PantallaX.h"
 #include "TestDialogs.h"
 #include "TestPaths.h"
 #include "app/Pantallas.h"
@@ -476,37 +477,6 @@ private:
     ui::Dialogs* m_antes;
     QPointer<QMessageBox> m_actual;
     int m_intentos = 0;
-};
-
-// On an X display with a window manager (tests/support/en-xvfb): what the X server
-// itself shows, so a window Qt keeps for itself (its selection owner) that a wait
-// left mapped is seen too, and the window the window manager gave the keyboard.
-struct EnX {
-    static bool hay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-    static QString salida(const char* programa, const QStringList& argumentos)
-    {
-        QProcess p;
-        p.start(QString::fromLatin1(programa), argumentos);
-        p.waitForFinished(30000);
-        return QString::fromLatin1(p.readAllStandardOutput());
-    }
-    // The program's own hidden windows that show.
-    static QStringList ajenasVisibles()
-    {
-        QStringList visibles;
-        static const QRegularExpression ventana(QStringLiteral("^\\s*(0x[0-9a-f]+) \"(Qt Selection Owner[^\"]*)\""),
-                                                QRegularExpression::MultilineOption);
-        for (const QRegularExpressionMatch& m : ventana.globalMatch(salida("xwininfo", {QStringLiteral("-root"), QStringLiteral("-tree")})))
-            if (salida("xwininfo", {QStringLiteral("-id"), m.captured(1)}).contains(QStringLiteral("IsViewable")))
-                visibles << m.captured(2);
-        return visibles;
-    }
-    // The window the window manager made active.
-    static WId activa()
-    {
-        const QString s = salida("xprop", {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
-        return s.mid(s.lastIndexOf(u'#') + 1).trimmed().toULongLong(nullptr, 16);
-    }
 };
 
 class EsperasDelOperador : public EsperaEnPantalla, public ::testing::WithParamInterface<int> {};
