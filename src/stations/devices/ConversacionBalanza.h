@@ -45,7 +45,8 @@
 // it brings is recorded; a reply that is no reading, no reply within the
 // request's wait, or a reply still under way at the confirmation's limit (kPlazo
 // from the press, however long the line keeps sending) records nothing and is
-// told with kPesoNoRecibido (a typed weight then stays in the field). No request
+// told with kPesoNoRecibido (when no reply came, a typed weight stays in the
+// field). No request
 // goes out while a confirmation waits (the scale sends none), so nothing asked
 // after the press is taken for it. A confirmation that goes ahead ends the
 // question: what the scale sends after it for the requests before it answers
