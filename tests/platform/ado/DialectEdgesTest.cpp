@@ -9,7 +9,7 @@
 namespace {
 
 struct Answer {
-    const char* sql;      // a whole batch; the first column of its last result is read
+    const char* sql;      // a whole batch; the first column of its first result is read
     const char* rows;     // that column's values, one blank between rows
     long native = 0;      // the server's error number instead, 0 for none
 };
@@ -99,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) SELECT 1, 45720", 206),
     error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID) VALUES (1)\nUPDATE T2 SET D2 = 45720", 206),
     error("CREATE TABLE T2 (ID INT, D2 DATE NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, 45720)", 206),
+    // ... in whatever the number is written.
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, (45720))", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, ISNULL(NULL, 45720))", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) SELECT 1, (SELECT 45720)", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID) VALUES (1)\n"
+          "UPDATE T2 SET D2 = CASE WHEN ID = 1 THEN 45720 END", 206),
     rows("CREATE TABLE T2 (ID INT, D2 DATETIME NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, 45720)\n"
          "SELECT CONVERT(varchar(8), D2, 112) FROM T2", "20250306"),
     // A date column under another name, in a derived table or a common table
@@ -108,12 +114,29 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     rows("SELECT COUNT(*) FROM (SELECT DATEADD(day, 1, FECHA) AS F FROM PERSONAS) x WHERE x.F >= '20260307'", "1"),
     rows("WITH x(F) AS (SELECT FECHA FROM PERSONAS) SELECT COUNT(*) FROM x WHERE F < '20260306'", "1"),
     rows("WITH x AS (SELECT FECHA AS F FROM PERSONAS) SELECT COUNT(*) FROM x WHERE x.F >= '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT FECHA F FROM PERSONAS) x WHERE x.F < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT FECHA [F] FROM PERSONAS) x WHERE [F] < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT * FROM PERSONAS) x WHERE x.FECHA < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT * FROM (SELECT FECHA AS F FROM PERSONAS) a) b WHERE b.F < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT CODIGO, MAX(FECHA) AS F FROM PERSONAS GROUP BY CODIGO) x WHERE F < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM PERSONAS HAVING MAX(FECHA) >= '20260306'", "3"),
+    // Common table expressions belong to their statement: the name of one is
+    // another's table, or another expression, in the next statement.
+    rows("CREATE TABLE TX (ID INT, V VARCHAR(10))\nINSERT INTO TX (ID, V) VALUES (1, '20250401')\n"
+         "INSERT INTO TX (ID, V) VALUES (2, '2025-04-01');\n"
+         "WITH d AS (SELECT V AS F FROM TX) SELECT COUNT(*) FROM d WHERE F >= '20250301';\n"
+         "WITH d AS (SELECT FECHA AS F FROM PERSONAS) SELECT COUNT(*) FROM d WHERE F >= '20250301'", "1"),
+    rows("UPDATE PERSONAS SET FECHA = '20250306' WHERE ID = 1;\n"
+         "SELECT CONVERT(varchar(8), FECHA, 112) FROM PERSONAS WHERE ID = 1;\n"
+         "WITH PERSONAS AS (SELECT 1 AS n) SELECT n FROM PERSONAS", "20250306"),
     // A day series ends at its last day.
     rows("WITH d(F) AS (SELECT CAST('2025-01-01' AS DATETIME) UNION ALL SELECT DATEADD(day, 1, F) FROM d "
          "WHERE F < '20250110') SELECT COUNT(*) FROM d", "10"),
     rows("WITH d(F) AS (SELECT CAST('2025-01-01' AS DATE) UNION ALL SELECT DATEADD(day, 1, F) FROM d "
          "WHERE F < '10/01/2025') SELECT DAY(F) FROM d ORDER BY 1 DESC OPTION (MAXRECURSION 366)",
-         "10 9 8 7 6 5 4 3 2 1")));
+         "10 9 8 7 6 5 4 3 2 1"),
+    rows("WITH d(F) AS (SELECT MIN(FECHA) FROM PERSONAS UNION ALL SELECT DATEADD(day, 1, F) FROM d "
+         "WHERE F < '20260310') SELECT COUNT(*) FROM d", "6")));
 
 // Past the longest value: the server's error, whatever makes the value.
 INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(

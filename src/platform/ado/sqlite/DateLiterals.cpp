@@ -2,8 +2,10 @@
 #include "AssignedValues.h"
 #include "ColumnTypes.h"
 #include "DateText.h"
+#include "Statements.h"
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace ado::sqlite {
 
@@ -101,6 +103,7 @@ public:
         for (const Token& k : t)
             literals = std::max(literals, k.literal + 1);
         places.literals.assign(size_t(literals), LiteralPlace());
+        statements = statementRanges(t);
     }
 
     DatePlaces run()
@@ -108,6 +111,7 @@ public:
         collectExpressions();
         collectTables();
         for (int i = 0; i < n; ++i) {
+            enterStatement(i);
             if (isComparison(t[i]))
                 comparison(i);
             else if (t[i].isWord(u"BETWEEN"))
@@ -130,20 +134,29 @@ private:
         QString table; // lower case
         QString alias;
         int derived = -1; // a derived table "(SELECT ...) alias": where its "(" stands
+        int at = -1;      // where it stands: its name's first token, or its "("
+        int statement = -1;
     };
 
     const std::vector<Token>& t;
     const int n;
     const TableDatesLookup& lookup;
     std::vector<int> match; // each "(" and ")" its other one; each CASE its END
-    std::vector<Ref> refs;
+    std::vector<std::pair<int, int>> statements; // Statements.h
+    // What the batch's statements name, in the order they stand; `refs` the ones
+    // of the statement being read, which alone its places see.
+    std::vector<Ref> allRefs;
+    std::span<const Ref> refs;
+    int current = -1; // that statement
     // The common table expressions the batch defines, by name in lower case: the
     // "(" of each one's body, and its column list (lower case) when it has one.
+    // A statement sees its own alone.
     struct Expression {
         int open = -1;
         QStringList columns;
+        int statement = -1;
     };
-    QHash<QString, Expression> expressions;
+    QMultiHash<QString, Expression> expressions;
     mutable int nesting = 0; // derived tables and expressions followed into
     DatePlaces places;
 
@@ -155,6 +168,41 @@ private:
         return i >= 0 && i < n && (t[i].is(Tok::String) || t[i].is(Tok::Number)) && t[i].literal >= 0;
     }
     void mark(int i, DateKind kind) { places.literals[size_t(t[i].literal)].kind = kind; }
+
+    // The statement t[i] belongs to (the one before it for a ";" between two).
+    int statementAt(int i) const
+    {
+        const auto after = std::upper_bound(statements.begin(), statements.end(), i,
+                                            [](int k, const std::pair<int, int>& r) { return k < r.first; });
+        return int(after - statements.begin()) - 1;
+    }
+
+    // The places from t[i] on see the names of its statement.
+    void enterStatement(int i)
+    {
+        const int s = statementAt(i);
+        if (s == current)
+            return;
+        current = s;
+        const auto [b, e] = std::equal_range(allRefs.begin(), allRefs.end(), s, StatementOrder());
+        refs = std::span<const Ref>(b, e);
+    }
+
+    struct StatementOrder {
+        bool operator()(const Ref& r, int s) const { return r.statement < s; }
+        bool operator()(int s, const Ref& r) const { return s < r.statement; }
+    };
+
+    // The common table expression a name of the statement reads, if it is one.
+    const Expression* expressionOf(const Ref& r) const
+    {
+        if (r.derived >= 0)
+            return nullptr;
+        for (auto [it, end] = expressions.equal_range(r.table); it != end; ++it)
+            if (it->statement == r.statement)
+                return &*it;
+        return nullptr;
+    }
 
     // A name, maybe qualified, from `i`: its last part; `i` moves past it.
     QString dotted(int& i) const
@@ -185,6 +233,7 @@ private:
                 if (!word(as, u"AS") || as + 1 >= n || !t[as + 1].is(Tok::LParen) || match[as + 1] < 0)
                     break;
                 x.open = as + 1;
+                x.statement = statementAt(i);
                 expressions.insert(name, x);
                 j = match[as + 1] + 1;
                 if (j >= n || !t[j].is(Tok::Comma))
@@ -206,6 +255,8 @@ private:
             const bool source = from || t[i].isWord(u"JOIN");
             for (;;) {
                 Ref ref;
+                ref.at = j;
+                ref.statement = statementAt(i);
                 if (source && j < n && t[j].is(Tok::LParen) && word(j + 1, u"SELECT") && match[j] > j) {
                     ref.derived = j;
                     j = match[j] + 1;
@@ -222,7 +273,7 @@ private:
                     ref.alias = t[j++].content().toLower();
                 if (word(j, u"WITH") && j + 1 < n && t[j + 1].is(Tok::LParen) && match[j + 1] > j)
                     j = match[j + 1] + 1;
-                refs.push_back(ref);
+                allRefs.push_back(ref);
                 if (!from || j >= n || !t[j].is(Tok::Comma))
                     break;
                 ++j;
@@ -240,13 +291,13 @@ private:
         if (!q.isEmpty()) {
             for (const Ref& r : refs) {
                 if (r.alias == q || (r.derived < 0 && r.table == q)) {
-                    const TableDates* table = r.derived < 0 && !expressions.contains(r.table) ? lookup(r.table) : nullptr;
+                    const TableDates* table = r.derived < 0 && !expressionOf(r) ? lookup(r.table) : nullptr;
                     return table ? table->dates.value(c) : DateColumn();
                 }
             }
         }
         for (const Ref& r : refs) {
-            if (r.derived >= 0 || expressions.contains(r.table))
+            if (r.derived >= 0 || expressionOf(r))
                 continue;
             const TableDates* table = lookup(r.table);
             if (table && table->dates.contains(c))
@@ -264,7 +315,7 @@ private:
     {
         const QString q = qualifier.toLower();
         const QString c = column.toLower();
-        const auto isTable = [this](const Ref& r) { return r.derived < 0 && !expressions.contains(r.table); };
+        const auto isTable = [this](const Ref& r) { return r.derived < 0 && !expressionOf(r); };
         if (!q.isEmpty()) {
             for (const Ref& r : refs)
                 if (r.alias == q || (r.derived < 0 && r.table == q))
@@ -286,15 +337,16 @@ private:
 
     // The column `c` of a derived table or a common table expression: the item of
     // its first select list at the column's place (in the expression's column list
-    // when it has one, else the item of that name), when that gives a date.
+    // when it has one, else the item of that name, or the column of that name a
+    // "*" or "x.*" there reads), when that gives a date.
     DateColumn selectedColumn(const Ref& r, const QString& c) const
     {
         int open = r.derived;
         QStringList listed;
         if (open < 0) {
-            const auto it = expressions.constFind(r.table);
-            open = it->open;
-            listed = it->columns;
+            const Expression* x = expressionOf(r);
+            open = x->open;
+            listed = x->columns;
         }
         if (open < 0 || match[open] < 0 || !word(open + 1, u"SELECT") || nesting > 8)
             return DateColumn();
@@ -309,6 +361,11 @@ private:
             for (size_t k = 0; listed.isEmpty() && k < list.size() && position < 0; ++k)
                 if (itemName(list[k].first, list[k].second) == c)
                     position = qsizetype(k);
+            for (size_t k = 0; listed.isEmpty() && k < list.size() && position < 0 && found.kind == DateKind::None; ++k) {
+                const auto [ib, ie] = list[k];
+                if (t[ie - 1].isOp(u"*") && (ie - ib == 1 || (ie - ib == 3 && t[ib].isName() && t[ib + 1].is(Tok::Dot))))
+                    found = starColumn(open, ie - ib == 3 ? t[ib].content().toLower() : QString(), c);
+            }
             if (position < 0 || size_t(position) >= list.size())
                 return;
             const auto [b, e] = withoutAlias(t, list[size_t(position)].first, list[size_t(position)].second);
@@ -316,6 +373,36 @@ private:
         });
         --nesting;
         return found;
+    }
+
+    // The column `c` that a "*" (or "q.*" when `qualifier` is given) of the first
+    // select list of the body opening at t[open] reads: of the tables and derived
+    // tables its FROM names.
+    DateColumn starColumn(int open, const QString& qualifier, const QString& c) const
+    {
+        for (const Ref& r : refs) {
+            if (r.at <= open || r.at >= match[open] || !firstBranchSource(open, r.at))
+                continue;
+            if (!qualifier.isEmpty() && r.alias != qualifier && !(r.alias.isEmpty() && r.table == qualifier))
+                continue;
+            if (r.derived >= 0 || expressionOf(r)) {
+                if (const DateColumn d = selectedColumn(r, c); d.kind != DateKind::None)
+                    return d;
+            } else if (const TableDates* table = lookup(r.table); table && table->columns.contains(c)) {
+                return table->dates.value(c);
+            }
+        }
+        return DateColumn();
+    }
+
+    // Whether t[at] stands at the top level of the body opening at t[open], before
+    // its first UNION, EXCEPT or INTERSECT (not in a sub-query of it).
+    bool firstBranchSource(int open, int at) const
+    {
+        int j = open + 1;
+        while (j < at && !t[j].isWord(u"UNION") && !t[j].isWord(u"EXCEPT") && !t[j].isWord(u"INTERSECT"))
+            j = next(j);
+        return j == at;
     }
 
     // What the value between t[b] and t[e] gives, when a date: a date column, a
@@ -367,6 +454,10 @@ private:
             return open + 1 < close ? typeKind(t[open + 1]) : DateKind::None;
         if (up == u"ISNULL" || up == u"COALESCE")
             return nullCallKind(fn, open);
+        if (up == u"MIN" || up == u"MAX") { // the type of what it reads
+            const int arg = word(open + 1, u"ALL") || word(open + 1, u"DISTINCT") ? open + 2 : open + 1;
+            return operandEnd(arg) == close ? dateStartingAt(arg) : DateKind::None;
+        }
         return DateKind::None;
     }
 
@@ -529,12 +620,13 @@ private:
     std::vector<std::pair<int, int>> items(int b, int e) const { return listItems(t, match, b, e); }
 
     // A value assigned to a column of a date type: a text there is a date, and a
-    // text that is the whole value is one or fails its statement.
+    // text that is the whole value is one or fails its statement; a number is
+    // read as the column's type reads one (datetime2 and date take none).
     void assigned(const AssignedValue& v, const DateColumn& column)
     {
         if (column.kind == DateKind::None)
             return;
-        valueInto(v.begin, v.end, column.kind);
+        valueInto(v.begin, v.end, column.kind, column.type);
         if (v.end - v.begin == 1 && literal(v.begin))
             places.literals[size_t(t[v.begin].literal)].assignedTo = column.type;
         places.values.emplace_back(v.begin, column.type);
@@ -597,23 +689,27 @@ private:
     // The value between t[b] and t[e] (exclusive) goes where a date of `kind` is
     // read: a text there is a date, and so is each text the value may give (a
     // CASE's results, ISNULL's and COALESCE's arguments, a sub-query's column).
-    void valueInto(int b, int e, DateKind kind)
+    // Assigned to a column of the type `assignedType`, a number it gives is read
+    // as that type reads one.
+    void valueInto(int b, int e, DateKind kind, QLatin1StringView assignedType = {})
     {
         if (b >= e || e > n)
             return;
         if (e - b == 1) {
             if (literal(b))
                 mark(b, kind);
+            if (literal(b) && t[b].is(Tok::Number) && !assignedType.isEmpty())
+                places.literals[size_t(t[b].literal)].assignedTo = assignedType;
             return;
         }
         if (t[b].is(Tok::LParen) && match[b] == e - 1) {
             if (word(b + 1, u"SELECT"))
                 forEachSelectList(t, match, b + 1, e - 1, [&](const std::vector<std::pair<int, int>>& list) {
                     const auto [ib, ie] = withoutAlias(t, list.front().first, list.front().second);
-                    valueInto(ib, ie, kind);
+                    valueInto(ib, ie, kind, assignedType);
                 });
             else
-                valueInto(b + 1, e - 1, kind);
+                valueInto(b + 1, e - 1, kind, assignedType);
             return;
         }
         if (t[b].isWord(u"CASE") && match[b] == e - 1) {
@@ -622,7 +718,7 @@ private:
             for (int j = b + 1; j < e; j = next(j)) {
                 const bool result = t[j].isWord(u"THEN") || t[j].isWord(u"ELSE");
                 if (from >= 0 && (result || t[j].isWord(u"WHEN") || j == e - 1)) {
-                    valueInto(from, j, kind);
+                    valueInto(from, j, kind, assignedType);
                     from = -1;
                 }
                 if (result)
@@ -634,7 +730,7 @@ private:
             && match[b + 1] == e - 1) {
             const auto args = items(b + 2, e - 1);
             for (size_t k = t[b].isWord(u"IIF") ? 1 : 0; k < args.size(); ++k)
-                valueInto(args[k].first, args[k].second, kind);
+                valueInto(args[k].first, args[k].second, kind, assignedType);
         }
     }
 };
