@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Identity, DialectEdges, ::testing::Values(
     rows(IDENTITY_TABLE("CONSTRAINT PK_IDT PRIMARY KEY CLUSTERED (K ASC), K BIGINT IDENTITY(1, 1) NOT NULL, W CHAR(1)")
          "SELECT K FROM IDT ORDER BY W", "1 2"),
     rows(IDENTITY_TABLE("W VARCHAR(10), K DECIMAL(10, 0) IDENTITY CHECK (K > 0)") "SELECT K FROM IDT ORDER BY W", "1 2"),
+    // The type quoted, as the server's own scripts write it.
+    rows(IDENTITY_TABLE("K [int] IDENTITY(1,1) NOT NULL, W VARCHAR(10) NULL") "SELECT K FROM IDT ORDER BY W", "1 2"),
+    rows(IDENTITY_TABLE("K \"int\" IDENTITY(1,1), W VARCHAR(10) NULL") "SELECT K FROM IDT ORDER BY W", "1 2"),
+    rows(IDENTITY_TABLE("K [numeric](9, 0) IDENTITY, W VARCHAR(10) NULL") "SELECT K FROM IDT ORDER BY W", "1 2"),
     // What the server refuses, with its numbers.
     error("CREATE TABLE IDT (K INT IDENTITY, J INT IDENTITY, W VARCHAR(10))", 2744),
     error("CREATE TABLE IDT (K VARCHAR(10) IDENTITY, W VARCHAR(10))", 2749),
@@ -106,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID) VALUES (1)\n"
           "UPDATE T2 SET D2 = CASE WHEN ID = 1 THEN 45720 END", 206),
     rows("CREATE TABLE T2 (ID INT, D2 DATETIME NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, 45720)\n"
+         "SELECT CONVERT(varchar(8), D2, 112) FROM T2", "20250306"),
+    // A type quoted is that type.
+    rows("CREATE TABLE T2 (ID INT, D2 [datetime] NULL DEFAULT '20250306')\nINSERT INTO T2 (ID) VALUES (1)\n"
          "SELECT CONVERT(varchar(8), D2, 112) FROM T2", "20250306"),
     // A date column under another name, in a derived table or a common table
     // expression, is compared with a text as a date (A1 on the 5th, B2 on the 6th).

@@ -434,8 +434,8 @@ private:
                     break;
                 }
             }
-            const int type = s + 2;
-            if (type >= i || !t[type].is(Tok::Word))
+            const int type = s + 2; // a word, or quoted ("[datetime]")
+            if (type >= i || !t[type].isName())
                 continue;
             const Reader reader = declaredType(t[type].text).reader;
             if (reader != Reader::DateTime && reader != Reader::Date)
@@ -457,7 +457,7 @@ private:
             }
             if (groups > 0)
                 continue;
-            const QString typeName = t[type].text.toString().toLower();
+            const QString typeName = t[type].content().toLower();
             const bool whole = !t[v].text.contains(u'.') && !t[v].text.contains(u'e', Qt::CaseInsensitive);
             const DateColumnValue value = t[v].is(Tok::String)
                 ? dateColumnValue(t[v].content(), typeName)
@@ -474,7 +474,7 @@ private:
     {
         QHash<QString, DateKind> dates;
         const auto column = [&](int name, int type) {
-            if (name < e && type < e && t[name].isName() && t[type].is(Tok::Word)) {
+            if (name < e && type < e && t[name].isName() && t[type].isName()) {
                 const Reader reader = declaredType(t[type].text).reader;
                 if (reader == Reader::DateTime || reader == Reader::Date)
                     dates.insert(t[name].content().toLower(), reader == Reader::Date ? DateKind::Date : DateKind::DateTime);
