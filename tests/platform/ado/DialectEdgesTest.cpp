@@ -153,6 +153,9 @@ INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(
     error("UPDATE PERSONAS SET NOMBRE = printf('%.*c', 67108864, 'x') WHERE ID = 1", 7119),
     // The engine's printf as it is below that.
     rows("SELECT printf('%5d|%-3s|%.2f|%q|%c', 42, 'ab', 3.14159, 'it''s', 'zy')", "   42|ab |3.14|it''s|z"),
-    rows("SELECT ISNULL(printf(NULL, 1), 'none')", "none")));
+    rows("SELECT ISNULL(printf(NULL, 1), 'none')", "none"),
+    // An empty text is no value past the longest.
+    rows("SELECT LEN(printf(''))", "0"),
+    rows("SELECT LEN(format(''))", "0")));
 
 } // namespace
