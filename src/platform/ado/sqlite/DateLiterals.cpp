@@ -23,6 +23,25 @@ DateKind typeKind(const Token& k)
     return DateKind::None;
 }
 
+// A value of the date type `type` ("date", "smalldatetime", "datetime" or
+// "datetime2").
+DateColumn typed(QLatin1StringView type)
+{
+    return {type == QLatin1StringView("date") ? DateKind::Date : DateKind::DateTime, type};
+}
+
+// Of two values, the one whose date type the server converts the other to (a
+// CASE of both gives it); no date counts below any.
+DateColumn higher(const DateColumn& a, const DateColumn& b)
+{
+    static constexpr QLatin1StringView order[] = {QLatin1StringView("date"), QLatin1StringView("smalldatetime"),
+                                                  QLatin1StringView("datetime"), QLatin1StringView("datetime2")};
+    const auto rank = [](const DateColumn& c) {
+        return c.kind == DateKind::None ? 0 : int(std::find(std::begin(order), std::end(order), c.type) - order) + 1;
+    };
+    return rank(b) > rank(a) ? b : a;
+}
+
 // Words that may follow a table name and are no alias.
 bool endsTableName(const Token& k)
 {
@@ -405,16 +424,35 @@ private:
         return j == at;
     }
 
-    // What the value between t[b] and t[e] gives, when a date: a date column, a
-    // call that gives a date, or either plus or minus a number.
+    // What the value between t[b] and t[e] gives, when a date, with the type the
+    // server gives it: a date column, a call that gives a date (callColumn), or
+    // either plus or minus a number; in parentheses, or a sub-query's column; a
+    // CASE the highest date type among its results.
     DateColumn valueColumn(int b, int e) const
     {
-        int end = operandEnd(b);
-        if (end + 2 == e && (t[end].isOp(u"+") || t[end].isOp(u"-")) && t[end + 1].is(Tok::Number))
-            end = e;
-        else if (end != e)
+        if (b >= e || e > n)
             return DateColumn();
-        if (t[b].isName() && !(t[b].is(Tok::Word) && b + 1 < n && t[b + 1].is(Tok::LParen)) && operandEnd(b) == e) {
+        const int end = operandEnd(b);
+        if (end + 2 == e && (t[end].isOp(u"+") || t[end].isOp(u"-")) && t[end + 1].is(Tok::Number))
+            return valueColumn(b, end);
+        if (end != e)
+            return DateColumn();
+        DateColumn found;
+        if (t[b].is(Tok::LParen) && match[b] == e - 1) {
+            if (!word(b + 1, u"SELECT"))
+                return valueColumn(b + 1, e - 1);
+            forEachSelectList(t, match, b + 1, e - 1, [&](const std::vector<std::pair<int, int>>& list) {
+                const auto [ib, ie] = withoutAlias(t, list.front().first, list.front().second);
+                found = higher(found, valueColumn(ib, ie));
+            });
+        } else if (t[b].isWord(u"CASE") && match[b] == e - 1) {
+            for (const auto& [rb, re] : caseResults(b, e))
+                found = higher(found, valueColumn(rb, re));
+        } else if (t[b].is(Tok::Word) && b + 1 < n && t[b + 1].is(Tok::LParen)) {
+            found = callColumn(b, b + 1);
+        } else if (t[b].isWord(u"CURRENT_TIMESTAMP")) {
+            found = typed(QLatin1StringView("datetime"));
+        } else if (t[b].isName()) {
             int j = b;
             QString qualifier, column = t[j].content();
             while (j + 2 < e && t[j + 1].is(Tok::Dot) && t[j + 2].isName()) {
@@ -422,12 +460,65 @@ private:
                 column = t[j + 2].content();
                 j += 2;
             }
-            return dateColumn(qualifier, column);
+            found = dateColumn(qualifier, column);
         }
-        const DateKind kind = dateStartingAt(b);
+        return found;
+    }
+
+    // The date a call gives, with its type: CAST and CONVERT the type they name,
+    // SYSDATETIME a datetime2, DATEADD, MIN and MAX the type of the date they
+    // read; ISNULL its first argument's type, COALESCE and IIF the highest date
+    // type among their results; any other call that gives a date (dateCall) a
+    // date or a datetime.
+    DateColumn callColumn(int fn, int open) const
+    {
+        const int close = match[open];
+        const QString up = t[fn].upper();
+        if (close > open) {
+            const auto args = items(open + 1, close);
+            if (up == u"ISNULL")
+                return args.empty() ? DateColumn() : valueColumn(args.front().first, args.front().second);
+            if (up == u"COALESCE" || up == u"IIF") {
+                DateColumn found;
+                for (size_t k = up == u"IIF" ? 1 : 0; k < args.size(); ++k)
+                    found = higher(found, valueColumn(args[k].first, args[k].second));
+                return found;
+            }
+            if (up == u"MIN" || up == u"MAX")
+                return valueColumn(word(open + 1, u"ALL") || word(open + 1, u"DISTINCT") ? open + 2 : open + 1, close);
+            if (up == u"DATEADD" && args.size() == 3)
+                if (const DateColumn d = valueColumn(args[2].first, args[2].second); d.kind != DateKind::None)
+                    return d;
+            if (const int k = namedType(fn, open); k >= 0)
+                if (const QLatin1StringView type = dateTypeOf(t[k].content()); !type.isEmpty())
+                    return typed(type);
+        }
+        if (up == u"SYSDATETIME")
+            return typed(QLatin1StringView("datetime2"));
+        const DateKind kind = dateCall(fn, open);
         if (kind == DateKind::None)
             return DateColumn();
-        return {kind, kind == DateKind::Date ? QLatin1StringView("date") : QLatin1StringView("datetime")};
+        return typed(kind == DateKind::Date ? QLatin1StringView("date") : QLatin1StringView("datetime"));
+    }
+
+    // The type a CAST or CONVERT (or TRY_CAST, TRY_CONVERT) names: where its word
+    // stands, -1 for any other call. t[fn] is the call's name, t[open] its "(".
+    int namedType(int fn, int open) const
+    {
+        const int close = match[open];
+        if (close < 0)
+            return -1;
+        if (t[fn].isWord(u"CONVERT") || t[fn].isWord(u"TRY_CONVERT"))
+            return open + 1 < close ? open + 1 : -1;
+        if (!t[fn].isWord(u"CAST") && !t[fn].isWord(u"TRY_CAST"))
+            return -1;
+        for (int k = open + 1; k < close; ++k) {
+            if (t[k].is(Tok::LParen) && match[k] > k)
+                k = match[k];
+            else if (t[k].isWord(u"AS"))
+                return k + 1 < close ? k + 1 : -1;
+        }
+        return -1;
     }
 
     // A call that gives a date: t[fn] is its name, t[open] its "(".
@@ -441,17 +532,8 @@ private:
         const int close = match[open];
         if (close < 0)
             return DateKind::None;
-        if (up == u"CAST" || up == u"TRY_CAST") {
-            for (int k = open + 1; k < close; ++k) {
-                if (t[k].is(Tok::LParen) && match[k] > k)
-                    k = match[k];
-                else if (t[k].isWord(u"AS"))
-                    return k + 1 < close ? typeKind(t[k + 1]) : DateKind::None;
-            }
-            return DateKind::None;
-        }
-        if (up == u"CONVERT" || up == u"TRY_CONVERT")
-            return open + 1 < close ? typeKind(t[open + 1]) : DateKind::None;
+        if (const int k = namedType(fn, open); k >= 0)
+            return typeKind(t[k]);
         if (up == u"ISNULL" || up == u"COALESCE")
             return nullCallKind(fn, open);
         if (up == u"MIN" || up == u"MAX") { // the type of what it reads
@@ -686,51 +768,66 @@ private:
         return next(b);
     }
 
+    // The results of the CASE from t[b] to its END at t[e - 1]: each THEN and
+    // ELSE gives one, up to the next WHEN, ELSE or END.
+    std::vector<std::pair<int, int>> caseResults(int b, int e) const
+    {
+        std::vector<std::pair<int, int>> results;
+        int from = -1;
+        for (int j = b + 1; j < e; j = next(j)) {
+            const bool result = t[j].isWord(u"THEN") || t[j].isWord(u"ELSE");
+            if (from >= 0 && (result || t[j].isWord(u"WHEN") || j == e - 1)) {
+                results.emplace_back(from, j);
+                from = -1;
+            }
+            if (result)
+                from = j + 1;
+        }
+        return results;
+    }
+
     // The value between t[b] and t[e] (exclusive) goes where a date of `kind` is
     // read: a text there is a date, and so is each text the value may give (a
     // CASE's results, ISNULL's and COALESCE's arguments, a sub-query's column).
-    // Assigned to a column of the type `assignedType`, a number it gives is read
-    // as that type reads one.
-    void valueInto(int b, int e, DateKind kind, QLatin1StringView assignedType = {})
+    // Assigned to a column, a number it gives is read as `numberType` reads one:
+    // the column's type, or the date type of the part of the value that holds
+    // the number, as the server converts a number to the type of the CASE or
+    // call around it ("CASE WHEN ... THEN FECHA ELSE 45720 END" is a datetime
+    // whatever column it goes into; "ISNULL(45720, FECHA)" a number).
+    void valueInto(int b, int e, DateKind kind, QLatin1StringView numberType = {})
     {
         if (b >= e || e > n)
             return;
         if (e - b == 1) {
             if (literal(b))
                 mark(b, kind);
-            if (literal(b) && t[b].is(Tok::Number) && !assignedType.isEmpty())
-                places.literals[size_t(t[b].literal)].assignedTo = assignedType;
+            if (literal(b) && t[b].is(Tok::Number) && !numberType.isEmpty())
+                places.literals[size_t(t[b].literal)].assignedTo = numberType;
             return;
         }
+        if (!numberType.isEmpty())
+            if (const DateColumn own = valueColumn(b, e); own.kind != DateKind::None)
+                numberType = own.type;
         if (t[b].is(Tok::LParen) && match[b] == e - 1) {
             if (word(b + 1, u"SELECT"))
                 forEachSelectList(t, match, b + 1, e - 1, [&](const std::vector<std::pair<int, int>>& list) {
                     const auto [ib, ie] = withoutAlias(t, list.front().first, list.front().second);
-                    valueInto(ib, ie, kind, assignedType);
+                    valueInto(ib, ie, kind, numberType);
                 });
             else
-                valueInto(b + 1, e - 1, kind, assignedType);
+                valueInto(b + 1, e - 1, kind, numberType);
             return;
         }
         if (t[b].isWord(u"CASE") && match[b] == e - 1) {
-            // Each THEN and ELSE gives a result, up to the next WHEN, ELSE or END.
-            int from = -1;
-            for (int j = b + 1; j < e; j = next(j)) {
-                const bool result = t[j].isWord(u"THEN") || t[j].isWord(u"ELSE");
-                if (from >= 0 && (result || t[j].isWord(u"WHEN") || j == e - 1)) {
-                    valueInto(from, j, kind, assignedType);
-                    from = -1;
-                }
-                if (result)
-                    from = j + 1;
-            }
+            for (const auto& [rb, re] : caseResults(b, e))
+                valueInto(rb, re, kind, numberType);
             return;
         }
         if ((t[b].isWord(u"ISNULL") || t[b].isWord(u"COALESCE") || t[b].isWord(u"IIF")) && t[b + 1].is(Tok::LParen)
             && match[b + 1] == e - 1) {
             const auto args = items(b + 2, e - 1);
             for (size_t k = t[b].isWord(u"IIF") ? 1 : 0; k < args.size(); ++k)
-                valueInto(args[k].first, args[k].second, kind, assignedType);
+                valueInto(args[k].first, args[k].second, kind, numberType);
         }
     }
 };
@@ -855,7 +952,7 @@ const TableDates* DateContexts::table(const QString& name)
         for (const auto& [column, declared] : m_read(name)) {
             facts.columns << column.toLower();
             if (const QLatin1StringView type = dateTypeOf(declared); !type.isEmpty())
-                facts.dates.insert(column.toLower(), {type == QLatin1StringView("date") ? DateKind::Date : DateKind::DateTime, type});
+                facts.dates.insert(column.toLower(), typed(type));
         }
         it = m_tables.insert(key, facts);
     }

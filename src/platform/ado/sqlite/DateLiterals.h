@@ -32,7 +32,12 @@
 // 45719" is 05/03/2025); the type date takes no number (the server's error 206),
 // and a number assigned to a column of the type datetime2 is refused so too,
 // wherever the value gives it (in parentheses, a CASE's result, an argument of
-// ISNULL, a sub-query's column).
+// ISNULL, a sub-query's column), unless the part of the value that holds it is
+// a date: the server converts the number to that part's type, a CASE's,
+// COALESCE's or IIF's being the highest date type among their results and
+// ISNULL's its first argument's. "CASE WHEN ... THEN FECHA ELSE 45720 END" is a
+// datetime, its number a count of days, whatever column it goes into;
+// "ISNULL(45720, FECHA)" is a number.
 // A text compared that is no date stays as typed (it then matches no date). A
 // text that is by itself the value assigned to a date column becomes a date or
 // fails its statement with the server's error: bound as typed, a text of digits
