@@ -9,7 +9,7 @@
 namespace {
 
 struct Answer {
-    const char* sql;      // a whole batch; the first column of its last result is read
+    const char* sql;      // a whole batch; the first column of its first result is read
     const char* rows;     // that column's values, one blank between rows
     long native = 0;      // the server's error number instead, 0 for none
 };
@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Identity, DialectEdges, ::testing::Values(
     rows(IDENTITY_TABLE("CONSTRAINT PK_IDT PRIMARY KEY CLUSTERED (K ASC), K BIGINT IDENTITY(1, 1) NOT NULL, W CHAR(1)")
          "SELECT K FROM IDT ORDER BY W", "1 2"),
     rows(IDENTITY_TABLE("W VARCHAR(10), K DECIMAL(10, 0) IDENTITY CHECK (K > 0)") "SELECT K FROM IDT ORDER BY W", "1 2"),
+    // The type quoted, as the server's own scripts write it.
+    rows(IDENTITY_TABLE("K [int] IDENTITY(1,1) NOT NULL, W VARCHAR(10) NULL") "SELECT K FROM IDT ORDER BY W", "1 2"),
+    rows(IDENTITY_TABLE("K \"int\" IDENTITY(1,1), W VARCHAR(10) NULL") "SELECT K FROM IDT ORDER BY W", "1 2"),
+    rows(IDENTITY_TABLE("K [numeric](9, 0) IDENTITY, W VARCHAR(10) NULL") "SELECT K FROM IDT ORDER BY W", "1 2"),
     // What the server refuses, with its numbers.
     error("CREATE TABLE IDT (K INT IDENTITY, J INT IDENTITY, W VARCHAR(10))", 2744),
     error("CREATE TABLE IDT (K VARCHAR(10) IDENTITY, W VARCHAR(10))", 2749),
@@ -74,7 +78,20 @@ INSTANTIATE_TEST_SUITE_P(OrderByPlace, DialectEdges, ::testing::Values(
     rows("SELECT NOMBRE, CODIGO FROM PERSONAS ORDER BY 1 OPTION (MAXRECURSION 5)", "José Juan Peña"),
     rows("SELECT NOMBRE, CODIGO FROM PERSONAS ORDER BY 1 OPTION (FAST 1)", "José Juan Peña"),
     rows("WITH n(x) AS (SELECT 3 UNION ALL SELECT x - 1 FROM n WHERE x > 1) SELECT x FROM n ORDER BY 1 "
-         "OPTION (MAXRECURSION 366)", "1 2 3")));
+         "OPTION (MAXRECURSION 366)", "1 2 3"),
+    // A page of the sorted rows.
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY 1 OFFSET 1 ROWS", "Juan Peña"),
+    rows("SELECT NOMBRE, CODIGO FROM PERSONAS ORDER BY 2 DESC OFFSET 0 ROWS FETCH FIRST 2 ROWS ONLY", "José Peña"),
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY NOMBRE OFFSET 1 ROW FETCH NEXT 1 ROW ONLY OPTION (FAST 1)", "Juan"),
+    rows("SELECT COUNT(*) FROM (SELECT NOMBRE FROM PERSONAS ORDER BY NOMBRE OFFSET (1 + 1) ROWS) x", "1"),
+    error("SELECT TOP 2 NOMBRE FROM PERSONAS ORDER BY 1 OFFSET 1 ROWS", 10741),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY 1 OFFSET -1 ROWS", 10742),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY 1 OFFSET 0 ROWS FETCH NEXT 0 ROWS ONLY", 10744),
+    // A place past the select list.
+    error("SELECT NOMBRE, CODIGO FROM PERSONAS ORDER BY 3", 108),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY 1, 0", 108),
+    error("SELECT NOMBRE FROM PERSONAS UNION SELECT CODIGO FROM PERSONAS ORDER BY 2", 108),
+    error("SELECT * FROM PERSONAS ORDER BY 40", 108)));
 
 #define COUNT_TO(n) "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " #n ") SELECT COUNT(*) FROM c"
 INSTANTIATE_TEST_SUITE_P(Recursion, DialectEdges, ::testing::Values(
@@ -99,7 +116,41 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) SELECT 1, 45720", 206),
     error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID) VALUES (1)\nUPDATE T2 SET D2 = 45720", 206),
     error("CREATE TABLE T2 (ID INT, D2 DATE NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, 45720)", 206),
+    // ... in whatever the number is written.
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, (45720))", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, ISNULL(NULL, 45720))", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) SELECT 1, (SELECT 45720)", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID) VALUES (1)\n"
+          "UPDATE T2 SET D2 = CASE WHEN ID = 1 THEN 45720 END", 206),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\n"
+          "INSERT INTO T2 (ID, D2) SELECT ID, ISNULL(45720, FECHA) FROM PERSONAS", 206),
+    // ... unless the value is a date: a CASE, COALESCE or IIF has the highest type
+    // of its results, ISNULL its first argument's, and the number in it is read as
+    // that type reads one (a datetime: days from 1900-01-01; a datetime2 or a date:
+    // none).
+    rows("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\n"
+         "INSERT INTO T2 (ID, D2) SELECT ID, CASE WHEN ID = 1 THEN FECHA ELSE 45720 END FROM PERSONAS\n"
+         "SELECT CONVERT(varchar(8), D2, 112) FROM T2 ORDER BY ID", "20260305 20250306 20250306"),
+    rows("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID) VALUES (1)\n"
+         "UPDATE T2 SET D2 = CASE WHEN ID = 2 THEN GETDATE() ELSE 0 END\nSELECT CONVERT(varchar(8), D2, 112) FROM T2",
+         "19000101"),
+    rows("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\n"
+         "INSERT INTO T2 (ID, D2) SELECT ID, ISNULL(FECHA, 45720) FROM PERSONAS\n"
+         "SELECT CONVERT(varchar(8), D2, 112) FROM T2 ORDER BY ID", "20260305 20260306 20250306"),
+    rows("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\n"
+         "INSERT INTO T2 (ID, D2) SELECT ID, IIF(ID = 3, (45720), COALESCE(FECHA, 0)) FROM PERSONAS\n"
+         "SELECT CONVERT(varchar(8), D2, 112) FROM T2 ORDER BY ID", "20260305 20260306 20250306"),
+    rows("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\n"
+         "INSERT INTO T2 (ID, D2) SELECT 1, (SELECT ISNULL(MAX(FECHA), 45720) FROM PERSONAS WHERE ID = 3)\n"
+         "SELECT CONVERT(varchar(8), D2, 112) FROM T2", "20250306"),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\n"
+          "INSERT INTO T2 (ID, D2) SELECT ID, CASE WHEN ID = 1 THEN CAST(FECHA AS DATETIME2) ELSE 45720 END "
+          "FROM PERSONAS", 206),
+    error("UPDATE PERSONAS SET FECHA = CASE WHEN ID = 1 THEN CONVERT(date, FECHA) ELSE 0 END", 206),
     rows("CREATE TABLE T2 (ID INT, D2 DATETIME NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, 45720)\n"
+         "SELECT CONVERT(varchar(8), D2, 112) FROM T2", "20250306"),
+    // A type quoted is that type.
+    rows("CREATE TABLE T2 (ID INT, D2 [datetime] NULL DEFAULT '20250306')\nINSERT INTO T2 (ID) VALUES (1)\n"
          "SELECT CONVERT(varchar(8), D2, 112) FROM T2", "20250306"),
     // A date column under another name, in a derived table or a common table
     // expression, is compared with a text as a date (A1 on the 5th, B2 on the 6th).
@@ -108,12 +159,29 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     rows("SELECT COUNT(*) FROM (SELECT DATEADD(day, 1, FECHA) AS F FROM PERSONAS) x WHERE x.F >= '20260307'", "1"),
     rows("WITH x(F) AS (SELECT FECHA FROM PERSONAS) SELECT COUNT(*) FROM x WHERE F < '20260306'", "1"),
     rows("WITH x AS (SELECT FECHA AS F FROM PERSONAS) SELECT COUNT(*) FROM x WHERE x.F >= '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT FECHA F FROM PERSONAS) x WHERE x.F < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT FECHA [F] FROM PERSONAS) x WHERE [F] < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT * FROM PERSONAS) x WHERE x.FECHA < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT * FROM (SELECT FECHA AS F FROM PERSONAS) a) b WHERE b.F < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM (SELECT CODIGO, MAX(FECHA) AS F FROM PERSONAS GROUP BY CODIGO) x WHERE F < '20260306'", "1"),
+    rows("SELECT COUNT(*) FROM PERSONAS HAVING MAX(FECHA) >= '20260306'", "3"),
+    // Common table expressions belong to their statement: the name of one is
+    // another's table, or another expression, in the next statement.
+    rows("CREATE TABLE TX (ID INT, V VARCHAR(10))\nINSERT INTO TX (ID, V) VALUES (1, '20250401')\n"
+         "INSERT INTO TX (ID, V) VALUES (2, '2025-04-01');\n"
+         "WITH d AS (SELECT V AS F FROM TX) SELECT COUNT(*) FROM d WHERE F >= '20250301';\n"
+         "WITH d AS (SELECT FECHA AS F FROM PERSONAS) SELECT COUNT(*) FROM d WHERE F >= '20250301'", "1"),
+    rows("UPDATE PERSONAS SET FECHA = '20250306' WHERE ID = 1;\n"
+         "SELECT CONVERT(varchar(8), FECHA, 112) FROM PERSONAS WHERE ID = 1;\n"
+         "WITH PERSONAS AS (SELECT 1 AS n) SELECT n FROM PERSONAS", "20250306"),
     // A day series ends at its last day.
     rows("WITH d(F) AS (SELECT CAST('2025-01-01' AS DATETIME) UNION ALL SELECT DATEADD(day, 1, F) FROM d "
          "WHERE F < '20250110') SELECT COUNT(*) FROM d", "10"),
     rows("WITH d(F) AS (SELECT CAST('2025-01-01' AS DATE) UNION ALL SELECT DATEADD(day, 1, F) FROM d "
          "WHERE F < '10/01/2025') SELECT DAY(F) FROM d ORDER BY 1 DESC OPTION (MAXRECURSION 366)",
-         "10 9 8 7 6 5 4 3 2 1")));
+         "10 9 8 7 6 5 4 3 2 1"),
+    rows("WITH d(F) AS (SELECT MIN(FECHA) FROM PERSONAS UNION ALL SELECT DATEADD(day, 1, F) FROM d "
+         "WHERE F < '20260310') SELECT COUNT(*) FROM d", "6")));
 
 // Past the longest value: the server's error, whatever makes the value.
 INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(
@@ -123,6 +191,9 @@ INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(
     error("UPDATE PERSONAS SET NOMBRE = printf('%.*c', 67108864, 'x') WHERE ID = 1", 7119),
     // The engine's printf as it is below that.
     rows("SELECT printf('%5d|%-3s|%.2f|%q|%c', 42, 'ab', 3.14159, 'it''s', 'zy')", "   42|ab |3.14|it''s|z"),
-    rows("SELECT ISNULL(printf(NULL, 1), 'none')", "none")));
+    rows("SELECT ISNULL(printf(NULL, 1), 'none')", "none"),
+    // An empty text is no value past the longest.
+    rows("SELECT LEN(printf(''))", "0"),
+    rows("SELECT LEN(format(''))", "0")));
 
 } // namespace

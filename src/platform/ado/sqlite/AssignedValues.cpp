@@ -227,7 +227,8 @@ std::pair<int, int> withoutAlias(const std::vector<Token>& t, int b, int e)
     const Token& last = t[size_t(e - 1)];
     if (e - b >= 2 && (last.is(Tok::QuotedName) || (last.is(Tok::Word) && !last.isWord(u"END") && !last.isWord(u"NULL")))) {
         const Token& before = t[size_t(e - 2)];
-        if (before.is(Tok::String) || before.is(Tok::Number) || before.is(Tok::RParen) || before.isWord(u"END"))
+        if (before.is(Tok::String) || before.is(Tok::Number) || before.is(Tok::RParen) || before.isWord(u"END")
+            || onlyAName(t, b, e - 1)) // "FECHA F", "x.FECHA [F]"
             return {b, e - 1};
     }
     return {b, e};

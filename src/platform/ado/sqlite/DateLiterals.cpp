@@ -2,8 +2,10 @@
 #include "AssignedValues.h"
 #include "ColumnTypes.h"
 #include "DateText.h"
+#include "Statements.h"
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace ado::sqlite {
 
@@ -19,6 +21,25 @@ DateKind typeKind(const Token& k)
     if (up == u"DATETIME" || up == u"SMALLDATETIME" || up == u"DATETIME2" || up == u"DATETIMEOFFSET")
         return DateKind::DateTime;
     return DateKind::None;
+}
+
+// A value of the date type `type` ("date", "smalldatetime", "datetime" or
+// "datetime2").
+DateColumn typed(QLatin1StringView type)
+{
+    return {type == QLatin1StringView("date") ? DateKind::Date : DateKind::DateTime, type};
+}
+
+// Of two values, the one whose date type the server converts the other to (a
+// CASE of both gives it); no date counts below any.
+DateColumn higher(const DateColumn& a, const DateColumn& b)
+{
+    static constexpr QLatin1StringView order[] = {QLatin1StringView("date"), QLatin1StringView("smalldatetime"),
+                                                  QLatin1StringView("datetime"), QLatin1StringView("datetime2")};
+    const auto rank = [](const DateColumn& c) {
+        return c.kind == DateKind::None ? 0 : int(std::find(std::begin(order), std::end(order), c.type) - order) + 1;
+    };
+    return rank(b) > rank(a) ? b : a;
 }
 
 // Words that may follow a table name and are no alias.
@@ -101,6 +122,7 @@ public:
         for (const Token& k : t)
             literals = std::max(literals, k.literal + 1);
         places.literals.assign(size_t(literals), LiteralPlace());
+        statements = statementRanges(t);
     }
 
     DatePlaces run()
@@ -108,6 +130,7 @@ public:
         collectExpressions();
         collectTables();
         for (int i = 0; i < n; ++i) {
+            enterStatement(i);
             if (isComparison(t[i]))
                 comparison(i);
             else if (t[i].isWord(u"BETWEEN"))
@@ -130,20 +153,29 @@ private:
         QString table; // lower case
         QString alias;
         int derived = -1; // a derived table "(SELECT ...) alias": where its "(" stands
+        int at = -1;      // where it stands: its name's first token, or its "("
+        int statement = -1;
     };
 
     const std::vector<Token>& t;
     const int n;
     const TableDatesLookup& lookup;
     std::vector<int> match; // each "(" and ")" its other one; each CASE its END
-    std::vector<Ref> refs;
+    std::vector<std::pair<int, int>> statements; // Statements.h
+    // What the batch's statements name, in the order they stand; `refs` the ones
+    // of the statement being read, which alone its places see.
+    std::vector<Ref> allRefs;
+    std::span<const Ref> refs;
+    int current = -1; // that statement
     // The common table expressions the batch defines, by name in lower case: the
     // "(" of each one's body, and its column list (lower case) when it has one.
+    // A statement sees its own alone.
     struct Expression {
         int open = -1;
         QStringList columns;
+        int statement = -1;
     };
-    QHash<QString, Expression> expressions;
+    QMultiHash<QString, Expression> expressions;
     mutable int nesting = 0; // derived tables and expressions followed into
     DatePlaces places;
 
@@ -155,6 +187,41 @@ private:
         return i >= 0 && i < n && (t[i].is(Tok::String) || t[i].is(Tok::Number)) && t[i].literal >= 0;
     }
     void mark(int i, DateKind kind) { places.literals[size_t(t[i].literal)].kind = kind; }
+
+    // The statement t[i] belongs to (the one before it for a ";" between two).
+    int statementAt(int i) const
+    {
+        const auto after = std::upper_bound(statements.begin(), statements.end(), i,
+                                            [](int k, const std::pair<int, int>& r) { return k < r.first; });
+        return int(after - statements.begin()) - 1;
+    }
+
+    // The places from t[i] on see the names of its statement.
+    void enterStatement(int i)
+    {
+        const int s = statementAt(i);
+        if (s == current)
+            return;
+        current = s;
+        const auto [b, e] = std::equal_range(allRefs.begin(), allRefs.end(), s, StatementOrder());
+        refs = std::span<const Ref>(b, e);
+    }
+
+    struct StatementOrder {
+        bool operator()(const Ref& r, int s) const { return r.statement < s; }
+        bool operator()(int s, const Ref& r) const { return s < r.statement; }
+    };
+
+    // The common table expression a name of the statement reads, if it is one.
+    const Expression* expressionOf(const Ref& r) const
+    {
+        if (r.derived >= 0)
+            return nullptr;
+        for (auto [it, end] = expressions.equal_range(r.table); it != end; ++it)
+            if (it->statement == r.statement)
+                return &*it;
+        return nullptr;
+    }
 
     // A name, maybe qualified, from `i`: its last part; `i` moves past it.
     QString dotted(int& i) const
@@ -185,6 +252,7 @@ private:
                 if (!word(as, u"AS") || as + 1 >= n || !t[as + 1].is(Tok::LParen) || match[as + 1] < 0)
                     break;
                 x.open = as + 1;
+                x.statement = statementAt(i);
                 expressions.insert(name, x);
                 j = match[as + 1] + 1;
                 if (j >= n || !t[j].is(Tok::Comma))
@@ -206,6 +274,8 @@ private:
             const bool source = from || t[i].isWord(u"JOIN");
             for (;;) {
                 Ref ref;
+                ref.at = j;
+                ref.statement = statementAt(i);
                 if (source && j < n && t[j].is(Tok::LParen) && word(j + 1, u"SELECT") && match[j] > j) {
                     ref.derived = j;
                     j = match[j] + 1;
@@ -222,7 +292,7 @@ private:
                     ref.alias = t[j++].content().toLower();
                 if (word(j, u"WITH") && j + 1 < n && t[j + 1].is(Tok::LParen) && match[j + 1] > j)
                     j = match[j + 1] + 1;
-                refs.push_back(ref);
+                allRefs.push_back(ref);
                 if (!from || j >= n || !t[j].is(Tok::Comma))
                     break;
                 ++j;
@@ -240,13 +310,13 @@ private:
         if (!q.isEmpty()) {
             for (const Ref& r : refs) {
                 if (r.alias == q || (r.derived < 0 && r.table == q)) {
-                    const TableDates* table = r.derived < 0 && !expressions.contains(r.table) ? lookup(r.table) : nullptr;
+                    const TableDates* table = r.derived < 0 && !expressionOf(r) ? lookup(r.table) : nullptr;
                     return table ? table->dates.value(c) : DateColumn();
                 }
             }
         }
         for (const Ref& r : refs) {
-            if (r.derived >= 0 || expressions.contains(r.table))
+            if (r.derived >= 0 || expressionOf(r))
                 continue;
             const TableDates* table = lookup(r.table);
             if (table && table->dates.contains(c))
@@ -264,7 +334,7 @@ private:
     {
         const QString q = qualifier.toLower();
         const QString c = column.toLower();
-        const auto isTable = [this](const Ref& r) { return r.derived < 0 && !expressions.contains(r.table); };
+        const auto isTable = [this](const Ref& r) { return r.derived < 0 && !expressionOf(r); };
         if (!q.isEmpty()) {
             for (const Ref& r : refs)
                 if (r.alias == q || (r.derived < 0 && r.table == q))
@@ -286,15 +356,16 @@ private:
 
     // The column `c` of a derived table or a common table expression: the item of
     // its first select list at the column's place (in the expression's column list
-    // when it has one, else the item of that name), when that gives a date.
+    // when it has one, else the item of that name, or the column of that name a
+    // "*" or "x.*" there reads), when that gives a date.
     DateColumn selectedColumn(const Ref& r, const QString& c) const
     {
         int open = r.derived;
         QStringList listed;
         if (open < 0) {
-            const auto it = expressions.constFind(r.table);
-            open = it->open;
-            listed = it->columns;
+            const Expression* x = expressionOf(r);
+            open = x->open;
+            listed = x->columns;
         }
         if (open < 0 || match[open] < 0 || !word(open + 1, u"SELECT") || nesting > 8)
             return DateColumn();
@@ -309,6 +380,11 @@ private:
             for (size_t k = 0; listed.isEmpty() && k < list.size() && position < 0; ++k)
                 if (itemName(list[k].first, list[k].second) == c)
                     position = qsizetype(k);
+            for (size_t k = 0; listed.isEmpty() && k < list.size() && position < 0 && found.kind == DateKind::None; ++k) {
+                const auto [ib, ie] = list[k];
+                if (t[ie - 1].isOp(u"*") && (ie - ib == 1 || (ie - ib == 3 && t[ib].isName() && t[ib + 1].is(Tok::Dot))))
+                    found = starColumn(open, ie - ib == 3 ? t[ib].content().toLower() : QString(), c);
+            }
             if (position < 0 || size_t(position) >= list.size())
                 return;
             const auto [b, e] = withoutAlias(t, list[size_t(position)].first, list[size_t(position)].second);
@@ -318,16 +394,65 @@ private:
         return found;
     }
 
-    // What the value between t[b] and t[e] gives, when a date: a date column, a
-    // call that gives a date, or either plus or minus a number.
+    // The column `c` that a "*" (or "q.*" when `qualifier` is given) of the first
+    // select list of the body opening at t[open] reads: of the tables and derived
+    // tables its FROM names.
+    DateColumn starColumn(int open, const QString& qualifier, const QString& c) const
+    {
+        for (const Ref& r : refs) {
+            if (r.at <= open || r.at >= match[open] || !firstBranchSource(open, r.at))
+                continue;
+            if (!qualifier.isEmpty() && r.alias != qualifier && !(r.alias.isEmpty() && r.table == qualifier))
+                continue;
+            if (r.derived >= 0 || expressionOf(r)) {
+                if (const DateColumn d = selectedColumn(r, c); d.kind != DateKind::None)
+                    return d;
+            } else if (const TableDates* table = lookup(r.table); table && table->columns.contains(c)) {
+                return table->dates.value(c);
+            }
+        }
+        return DateColumn();
+    }
+
+    // Whether t[at] stands at the top level of the body opening at t[open], before
+    // its first UNION, EXCEPT or INTERSECT (not in a sub-query of it).
+    bool firstBranchSource(int open, int at) const
+    {
+        int j = open + 1;
+        while (j < at && !t[j].isWord(u"UNION") && !t[j].isWord(u"EXCEPT") && !t[j].isWord(u"INTERSECT"))
+            j = next(j);
+        return j == at;
+    }
+
+    // What the value between t[b] and t[e] gives, when a date, with the type the
+    // server gives it: a date column, a call that gives a date (callColumn), or
+    // either plus or minus a number; in parentheses, or a sub-query's column; a
+    // CASE the highest date type among its results.
     DateColumn valueColumn(int b, int e) const
     {
-        int end = operandEnd(b);
-        if (end + 2 == e && (t[end].isOp(u"+") || t[end].isOp(u"-")) && t[end + 1].is(Tok::Number))
-            end = e;
-        else if (end != e)
+        if (b >= e || e > n)
             return DateColumn();
-        if (t[b].isName() && !(t[b].is(Tok::Word) && b + 1 < n && t[b + 1].is(Tok::LParen)) && operandEnd(b) == e) {
+        const int end = operandEnd(b);
+        if (end + 2 == e && (t[end].isOp(u"+") || t[end].isOp(u"-")) && t[end + 1].is(Tok::Number))
+            return valueColumn(b, end);
+        if (end != e)
+            return DateColumn();
+        DateColumn found;
+        if (t[b].is(Tok::LParen) && match[b] == e - 1) {
+            if (!word(b + 1, u"SELECT"))
+                return valueColumn(b + 1, e - 1);
+            forEachSelectList(t, match, b + 1, e - 1, [&](const std::vector<std::pair<int, int>>& list) {
+                const auto [ib, ie] = withoutAlias(t, list.front().first, list.front().second);
+                found = higher(found, valueColumn(ib, ie));
+            });
+        } else if (t[b].isWord(u"CASE") && match[b] == e - 1) {
+            for (const auto& [rb, re] : caseResults(b, e))
+                found = higher(found, valueColumn(rb, re));
+        } else if (t[b].is(Tok::Word) && b + 1 < n && t[b + 1].is(Tok::LParen)) {
+            found = callColumn(b, b + 1);
+        } else if (t[b].isWord(u"CURRENT_TIMESTAMP")) {
+            found = typed(QLatin1StringView("datetime"));
+        } else if (t[b].isName()) {
             int j = b;
             QString qualifier, column = t[j].content();
             while (j + 2 < e && t[j + 1].is(Tok::Dot) && t[j + 2].isName()) {
@@ -335,12 +460,65 @@ private:
                 column = t[j + 2].content();
                 j += 2;
             }
-            return dateColumn(qualifier, column);
+            found = dateColumn(qualifier, column);
         }
-        const DateKind kind = dateStartingAt(b);
+        return found;
+    }
+
+    // The date a call gives, with its type: CAST and CONVERT the type they name,
+    // SYSDATETIME a datetime2, DATEADD, MIN and MAX the type of the date they
+    // read; ISNULL its first argument's type, COALESCE and IIF the highest date
+    // type among their results; any other call that gives a date (dateCall) a
+    // date or a datetime.
+    DateColumn callColumn(int fn, int open) const
+    {
+        const int close = match[open];
+        const QString up = t[fn].upper();
+        if (close > open) {
+            const auto args = items(open + 1, close);
+            if (up == u"ISNULL")
+                return args.empty() ? DateColumn() : valueColumn(args.front().first, args.front().second);
+            if (up == u"COALESCE" || up == u"IIF") {
+                DateColumn found;
+                for (size_t k = up == u"IIF" ? 1 : 0; k < args.size(); ++k)
+                    found = higher(found, valueColumn(args[k].first, args[k].second));
+                return found;
+            }
+            if (up == u"MIN" || up == u"MAX")
+                return valueColumn(word(open + 1, u"ALL") || word(open + 1, u"DISTINCT") ? open + 2 : open + 1, close);
+            if (up == u"DATEADD" && args.size() == 3)
+                if (const DateColumn d = valueColumn(args[2].first, args[2].second); d.kind != DateKind::None)
+                    return d;
+            if (const int k = namedType(fn, open); k >= 0)
+                if (const QLatin1StringView type = dateTypeOf(t[k].content()); !type.isEmpty())
+                    return typed(type);
+        }
+        if (up == u"SYSDATETIME")
+            return typed(QLatin1StringView("datetime2"));
+        const DateKind kind = dateCall(fn, open);
         if (kind == DateKind::None)
             return DateColumn();
-        return {kind, kind == DateKind::Date ? QLatin1StringView("date") : QLatin1StringView("datetime")};
+        return typed(kind == DateKind::Date ? QLatin1StringView("date") : QLatin1StringView("datetime"));
+    }
+
+    // The type a CAST or CONVERT (or TRY_CAST, TRY_CONVERT) names: where its word
+    // stands, -1 for any other call. t[fn] is the call's name, t[open] its "(".
+    int namedType(int fn, int open) const
+    {
+        const int close = match[open];
+        if (close < 0)
+            return -1;
+        if (t[fn].isWord(u"CONVERT") || t[fn].isWord(u"TRY_CONVERT"))
+            return open + 1 < close ? open + 1 : -1;
+        if (!t[fn].isWord(u"CAST") && !t[fn].isWord(u"TRY_CAST"))
+            return -1;
+        for (int k = open + 1; k < close; ++k) {
+            if (t[k].is(Tok::LParen) && match[k] > k)
+                k = match[k];
+            else if (t[k].isWord(u"AS"))
+                return k + 1 < close ? k + 1 : -1;
+        }
+        return -1;
     }
 
     // A call that gives a date: t[fn] is its name, t[open] its "(".
@@ -354,19 +532,14 @@ private:
         const int close = match[open];
         if (close < 0)
             return DateKind::None;
-        if (up == u"CAST" || up == u"TRY_CAST") {
-            for (int k = open + 1; k < close; ++k) {
-                if (t[k].is(Tok::LParen) && match[k] > k)
-                    k = match[k];
-                else if (t[k].isWord(u"AS"))
-                    return k + 1 < close ? typeKind(t[k + 1]) : DateKind::None;
-            }
-            return DateKind::None;
-        }
-        if (up == u"CONVERT" || up == u"TRY_CONVERT")
-            return open + 1 < close ? typeKind(t[open + 1]) : DateKind::None;
+        if (const int k = namedType(fn, open); k >= 0)
+            return typeKind(t[k]);
         if (up == u"ISNULL" || up == u"COALESCE")
             return nullCallKind(fn, open);
+        if (up == u"MIN" || up == u"MAX") { // the type of what it reads
+            const int arg = word(open + 1, u"ALL") || word(open + 1, u"DISTINCT") ? open + 2 : open + 1;
+            return operandEnd(arg) == close ? dateStartingAt(arg) : DateKind::None;
+        }
         return DateKind::None;
     }
 
@@ -529,12 +702,13 @@ private:
     std::vector<std::pair<int, int>> items(int b, int e) const { return listItems(t, match, b, e); }
 
     // A value assigned to a column of a date type: a text there is a date, and a
-    // text that is the whole value is one or fails its statement.
+    // text that is the whole value is one or fails its statement; a number is
+    // read as the column's type reads one (datetime2 and date take none).
     void assigned(const AssignedValue& v, const DateColumn& column)
     {
         if (column.kind == DateKind::None)
             return;
-        valueInto(v.begin, v.end, column.kind);
+        valueInto(v.begin, v.end, column.kind, column.type);
         if (v.end - v.begin == 1 && literal(v.begin))
             places.literals[size_t(t[v.begin].literal)].assignedTo = column.type;
         places.values.emplace_back(v.begin, column.type);
@@ -594,47 +768,66 @@ private:
         return next(b);
     }
 
+    // The results of the CASE from t[b] to its END at t[e - 1]: each THEN and
+    // ELSE gives one, up to the next WHEN, ELSE or END.
+    std::vector<std::pair<int, int>> caseResults(int b, int e) const
+    {
+        std::vector<std::pair<int, int>> results;
+        int from = -1;
+        for (int j = b + 1; j < e; j = next(j)) {
+            const bool result = t[j].isWord(u"THEN") || t[j].isWord(u"ELSE");
+            if (from >= 0 && (result || t[j].isWord(u"WHEN") || j == e - 1)) {
+                results.emplace_back(from, j);
+                from = -1;
+            }
+            if (result)
+                from = j + 1;
+        }
+        return results;
+    }
+
     // The value between t[b] and t[e] (exclusive) goes where a date of `kind` is
     // read: a text there is a date, and so is each text the value may give (a
     // CASE's results, ISNULL's and COALESCE's arguments, a sub-query's column).
-    void valueInto(int b, int e, DateKind kind)
+    // Assigned to a column, a number it gives is read as `numberType` reads one:
+    // the column's type, or the date type of the part of the value that holds
+    // the number, as the server converts a number to the type of the CASE or
+    // call around it ("CASE WHEN ... THEN FECHA ELSE 45720 END" is a datetime
+    // whatever column it goes into; "ISNULL(45720, FECHA)" a number).
+    void valueInto(int b, int e, DateKind kind, QLatin1StringView numberType = {})
     {
         if (b >= e || e > n)
             return;
         if (e - b == 1) {
             if (literal(b))
                 mark(b, kind);
+            if (literal(b) && t[b].is(Tok::Number) && !numberType.isEmpty())
+                places.literals[size_t(t[b].literal)].assignedTo = numberType;
             return;
         }
+        if (!numberType.isEmpty())
+            if (const DateColumn own = valueColumn(b, e); own.kind != DateKind::None)
+                numberType = own.type;
         if (t[b].is(Tok::LParen) && match[b] == e - 1) {
             if (word(b + 1, u"SELECT"))
                 forEachSelectList(t, match, b + 1, e - 1, [&](const std::vector<std::pair<int, int>>& list) {
                     const auto [ib, ie] = withoutAlias(t, list.front().first, list.front().second);
-                    valueInto(ib, ie, kind);
+                    valueInto(ib, ie, kind, numberType);
                 });
             else
-                valueInto(b + 1, e - 1, kind);
+                valueInto(b + 1, e - 1, kind, numberType);
             return;
         }
         if (t[b].isWord(u"CASE") && match[b] == e - 1) {
-            // Each THEN and ELSE gives a result, up to the next WHEN, ELSE or END.
-            int from = -1;
-            for (int j = b + 1; j < e; j = next(j)) {
-                const bool result = t[j].isWord(u"THEN") || t[j].isWord(u"ELSE");
-                if (from >= 0 && (result || t[j].isWord(u"WHEN") || j == e - 1)) {
-                    valueInto(from, j, kind);
-                    from = -1;
-                }
-                if (result)
-                    from = j + 1;
-            }
+            for (const auto& [rb, re] : caseResults(b, e))
+                valueInto(rb, re, kind, numberType);
             return;
         }
         if ((t[b].isWord(u"ISNULL") || t[b].isWord(u"COALESCE") || t[b].isWord(u"IIF")) && t[b + 1].is(Tok::LParen)
             && match[b + 1] == e - 1) {
             const auto args = items(b + 2, e - 1);
             for (size_t k = t[b].isWord(u"IIF") ? 1 : 0; k < args.size(); ++k)
-                valueInto(args[k].first, args[k].second, kind);
+                valueInto(args[k].first, args[k].second, kind, numberType);
         }
     }
 };
@@ -759,7 +952,7 @@ const TableDates* DateContexts::table(const QString& name)
         for (const auto& [column, declared] : m_read(name)) {
             facts.columns << column.toLower();
             if (const QLatin1StringView type = dateTypeOf(declared); !type.isEmpty())
-                facts.dates.insert(column.toLower(), {type == QLatin1StringView("date") ? DateKind::Date : DateKind::DateTime, type});
+                facts.dates.insert(column.toLower(), typed(type));
         }
         it = m_tables.insert(key, facts);
     }

@@ -17,18 +17,27 @@
 // derived table's column ("JOIN (SELECT '05/03/2025' AS F) X ON P.FECHA = X.F":
 // the values its branches give). The other side of a comparison may also be a
 // call that gives a date (DATEADD, GETDATE, CAST or CONVERT to a date type,
-// ISNULL or COALESCE over a date), or either of them plus or minus a number. A
-// column is found through the tables the batch names: its alias or table when it
-// is qualified, else any of them. A column of a derived table or of a common
-// table expression is a date where the first select list of its body gives one
-// there (a date column under another name, a call that gives a date: "(SELECT
-// FECHA AS F FROM T) X WHERE X.F >= '20250301'", a day series "WITH d(F) AS
-// (SELECT CAST('2025-01-01' AS DATETIME) UNION ALL ... WHERE F < '20250110')").
+// ISNULL or COALESCE over a date, MIN or MAX of one), or either of them plus or
+// minus a number. A column is found through the tables its statement names (a
+// statement's aliases and common table expressions are its own): its alias or
+// table when it is qualified, else any of them. A column of a derived table or
+// of a common table expression is a date where the first select list of its
+// body gives one there (a date column under another name, with AS or without, or
+// through "*"; a call that gives a date: "(SELECT FECHA AS F FROM T) X WHERE X.F
+// >= '20250301'", a day series "WITH d(F) AS (SELECT MIN(FECHA) FROM T UNION
+// ALL ... WHERE F < '20250110')").
 //
 // A number in such a place is a count of days from 1900-01-01 (a fraction a part
 // of a day), as the server reads a number it compares with a datetime ("FECHA =
 // 45719" is 05/03/2025); the type date takes no number (the server's error 206),
-// and a number assigned to a column of the type datetime2 is refused so too.
+// and a number assigned to a column of the type datetime2 is refused so too,
+// wherever the value gives it (in parentheses, a CASE's result, an argument of
+// ISNULL, a sub-query's column), unless the part of the value that holds it is
+// a date: the server converts the number to that part's type, a CASE's,
+// COALESCE's or IIF's being the highest date type among their results and
+// ISNULL's its first argument's. "CASE WHEN ... THEN FECHA ELSE 45720 END" is a
+// datetime, its number a count of days, whatever column it goes into;
+// "ISNULL(45720, FECHA)" is a number.
 // A text compared that is no date stays as typed (it then matches no date). A
 // text that is by itself the value assigned to a date column becomes a date or
 // fails its statement with the server's error: bound as typed, a text of digits

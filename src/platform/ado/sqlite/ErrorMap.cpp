@@ -197,6 +197,12 @@ Error mapEngineError(int code, const QString& message, Verb verb, const QString&
         return serverError(102, QStringLiteral("Incorrect syntax: %1.").arg(message));
     if (message.startsWith(QStringLiteral("datatype mismatch")))
         return serverError(245, QStringLiteral("Conversion failed: %1.").arg(message));
+    // A place after ORDER BY past the select list that the translator could not
+    // count (a list of "*"): the engine says which item of the ORDER BY it was.
+    static const QRegularExpression orderPlace(QStringLiteral("^(\\d+\\w*) ORDER BY term out of range - should be between 1 and (\\d+)$"));
+    if (const auto m = orderPlace.match(message); m.hasMatch())
+        return serverError(108, QStringLiteral("The ORDER BY position number of its %1 item is out of range of the number "
+                                               "of items in the select list (%2).").arg(m.captured(1), m.captured(2)));
     static const QRegularExpression view(QStringLiteral("^cannot modify (\\S+) because it is a view$"));
     if (const auto m = view.match(message); m.hasMatch())
         return serverError(4406, QStringLiteral("Update, insert or delete of view '%1' failed: it is a view in this "

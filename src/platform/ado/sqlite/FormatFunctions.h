@@ -4,7 +4,8 @@
 // value a connection takes (CommandLimits.h) the engine's printf gives NULL
 // without an error, so "UPDATE T SET C = printf('%.*c', 67108864, 'x')" would
 // store NULL over the value; here such a call fails as every other way past that
-// length does (the server's 7119).
+// length does (the server's 7119). An empty text is the empty text here (the
+// engine gives NULL for it too: "printf('')").
 //
 // The engine's function cannot be called once these take its names, so each
 // connection's calls run the engine's printf in a database of its own in memory,

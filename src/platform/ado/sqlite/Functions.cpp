@@ -925,6 +925,24 @@ void fnRecursion(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, level);
 }
 
+// --- Paging ---------------------------------------------------------------------
+
+// sqlsrv_rows(count, fetch): the count of rows an OFFSET (fetch 0) passes over or
+// a FETCH (fetch 1) gives, as the engine's LIMIT and OFFSET take them, refused
+// where the server refuses it: an offset below 0, a fetch below 1. (The engine
+// would take either as no limit, or no rows.)
+void fnRows(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNumber(argv[0])) {
+        const double count = sqlite3_value_double(argv[0]);
+        if (sqlite3_value_int(argv[1]) == 0 && count < 0)
+            return fail(ctx, 10742, QStringLiteral("The offset specified in a OFFSET clause may not be negative."));
+        if (sqlite3_value_int(argv[1]) != 0 && count < 1)
+            return fail(ctx, 10744, QStringLiteral("The number of rows provided for a FETCH clause must be greater then zero."));
+    }
+    sqlite3_result_value(ctx, argv[0]);
+}
+
 struct Fn {
     const char* name;
     int args;
@@ -978,6 +996,7 @@ void registerFunctions(sqlite3* db, SessionState* session)
         {"sqlsrv_date_value", 2, guarded<fnDateValue>, true},
         {"sqlsrv_date_stored", 2, guarded<fnDateStored>, true},
         {"sqlsrv_recursion", 2, guarded<fnRecursion>, true},
+        {"sqlsrv_rows", 2, guarded<fnRows>, true},
     };
     // The connection trusts no schema: a default, CHECK, view or trigger may call a
     // function only when it is marked innocuous. These compute from their arguments,

@@ -28,13 +28,17 @@ bool tableConstraint(const std::vector<Token>& t, int i)
 
 // Whether the type at t[type] (its sizes up to typeEnd) holds whole numbers only,
 // as the server asks of an identity column: the integer types, or decimal and
-// numeric with no digits after the point.
+// numeric with no digits after the point. The name may be quoted ("[int]", as
+// the server's own scripts write it).
 bool wholeNumberType(const std::vector<Token>& t, const std::vector<int>& close, int type, int typeEnd)
 {
     const Token& k = t[size_t(type)];
-    if (k.isWord(u"INT") || k.isWord(u"INTEGER") || k.isWord(u"BIGINT") || k.isWord(u"SMALLINT") || k.isWord(u"TINYINT"))
+    const auto is = [&](QStringView name) {
+        return k.is(Tok::QuotedName) ? !k.doubled && k.text.compare(name, Qt::CaseInsensitive) == 0 : k.isWord(name);
+    };
+    if (is(u"INT") || is(u"INTEGER") || is(u"BIGINT") || is(u"SMALLINT") || is(u"TINYINT"))
         return typeEnd == type + 1;
-    if (!k.isWord(u"DECIMAL") && !k.isWord(u"NUMERIC") && !k.isWord(u"DEC"))
+    if (!is(u"DECIMAL") && !is(u"NUMERIC") && !is(u"DEC"))
         return false;
     if (typeEnd == type + 1)
         return true; // no sizes: no digits after the point
@@ -100,7 +104,7 @@ std::vector<TokenRewrite> identityRewrites(const std::vector<Token>& t, const st
     const QString name = t[size_t(ib)].content();
     const int type = ib + 1;
     const int typeEnd = type + 1 < ie && t[size_t(type + 1)].is(Tok::LParen) ? pastIdentityGroup(t, close, type + 1) : type + 1;
-    if (word == type || !t[size_t(type)].is(Tok::Word) || !wholeNumberType(t, close, type, typeEnd))
+    if (word == type || !t[size_t(type)].isName() || !wholeNumberType(t, close, type, typeEnd))
         throw TranslateError{2749, QStringLiteral("Identity column '%1' must be of data type int, bigint, smallint, tinyint, "
                                                   "or decimal or numeric with a scale of 0, and constrained to be "
                                                   "nonnullable.").arg(name)};

@@ -6,6 +6,7 @@
 #include "DateText.h"
 #include "IdentityColumns.h"
 #include "SqlText.h"
+#include "Statements.h"
 #include <QSet>
 #include <algorithm>
 
@@ -178,7 +179,7 @@ public:
 
     CompiledBatch run()
     {
-        split();
+        ranges = statementRanges(t);
         CompiledBatch batch;
         size_t idx = 0;
         while (idx < ranges.size())
@@ -218,89 +219,6 @@ private:
     }
 
     bool wordAt(int i, QStringView w) const { return i < int(t.size()) && t[i].isWord(w); }
-
-    // --- Splitting a batch into statements -----------------------------------------
-
-    bool startsStatement(const QString& up, int i, const QString& verb, bool sawSelect, bool sawSet) const
-    {
-        const Token& prev = t[i - 1];
-        const bool prevDdlWord = prev.isWord(u"ON") || prev.isWord(u"FOR") || prev.isWord(u"OF")
-            || prev.isWord(u"AFTER");
-        if (up == u"INSERT" || up == u"DELETE" || up == u"UPDATE")
-            return !prevDdlWord;
-        if (up == u"SELECT")
-            return !((verb == u"INSERT" || verb == u"WITH") && !sawSelect) && !prev.isWord(u"UNION")
-                && !prev.isWord(u"ALL") && !prev.isWord(u"EXCEPT") && !prev.isWord(u"INTERSECT");
-        if (up == u"SET")
-            return !(verb == u"UPDATE" && !sawSet) && !prev.isWord(u"DELETE") && !prev.isWord(u"UPDATE")
-                && verb != u"CREATE" && verb != u"ALTER";
-        if (up == u"ALTER" || up == u"DROP")
-            return verb != u"ALTER";
-        static const QSet<QString> always = {
-            QStringLiteral("BEGIN"), QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"),
-            QStringLiteral("EXEC"), QStringLiteral("EXECUTE"), QStringLiteral("DECLARE"),
-            QStringLiteral("PRINT"), QStringLiteral("TRUNCATE"), QStringLiteral("IF"),
-            QStringLiteral("ELSE"), QStringLiteral("WHILE"), QStringLiteral("RETURN"),
-            QStringLiteral("CREATE"), QStringLiteral("USE"), QStringLiteral("GO"), QStringLiteral("END"),
-        };
-        return always.contains(up);
-    }
-
-    void split()
-    {
-        int start = 0;
-        int depth = 0, caseDepth = 0;
-        QString verb;
-        bool sawSelect = false, sawSet = false, wholeBatch = false;
-        auto close = [&](int end) {
-            if (end > start)
-                ranges.emplace_back(start, end);
-            start = end;
-            verb.clear();
-            sawSelect = sawSet = wholeBatch = false;
-            caseDepth = 0;
-        };
-        for (int i = 0; i < int(t.size()); ++i) {
-            const Token& k = t[i];
-            if (k.is(Tok::LParen)) { ++depth; continue; }
-            if (k.is(Tok::RParen)) { --depth; continue; }
-            if (depth > 0)
-                continue;
-            if (k.is(Tok::Semicolon)) {
-                close(i);
-                start = i + 1;
-                continue;
-            }
-            if (!k.is(Tok::Word))
-                continue;
-            const QString up = k.upper();
-            if (wholeBatch) {
-                if (up == u"GO")
-                    close(i);
-                continue;
-            }
-            if (up == u"CASE") {
-                ++caseDepth;
-            } else if (up == u"END" && caseDepth > 0) {
-                --caseDepth;
-                continue;
-            }
-            if (i > start && caseDepth == 0 && startsStatement(up, i, verb, sawSelect, sawSet))
-                close(i);
-            if (i == start) {
-                verb = up;
-                // A view, trigger or procedure is the whole batch (up to GO), as on the server.
-                if (up == u"CREATE" || up == u"ALTER")
-                    wholeBatch = wordAt(i + 1, u"VIEW") || wordAt(i + 1, u"TRIGGER")
-                        || wordAt(i + 1, u"PROCEDURE") || wordAt(i + 1, u"PROC") || wordAt(i + 1, u"FUNCTION");
-            }
-            if (up == u"SELECT" || up == u"VALUES")
-                sawSelect = true;
-            else if (up == u"SET")
-                sawSet = true;
-        }
-        close(int(t.size()));
-    }
 
     // --- Building steps ------------------------------------------------------------
 
@@ -516,8 +434,8 @@ private:
                     break;
                 }
             }
-            const int type = s + 2;
-            if (type >= i || !t[type].is(Tok::Word))
+            const int type = s + 2; // a word, or quoted ("[datetime]")
+            if (type >= i || !t[type].isName())
                 continue;
             const Reader reader = declaredType(t[type].text).reader;
             if (reader != Reader::DateTime && reader != Reader::Date)
@@ -539,7 +457,7 @@ private:
             }
             if (groups > 0)
                 continue;
-            const QString typeName = t[type].text.toString().toLower();
+            const QString typeName = t[type].content().toLower();
             const bool whole = !t[v].text.contains(u'.') && !t[v].text.contains(u'e', Qt::CaseInsensitive);
             const DateColumnValue value = t[v].is(Tok::String)
                 ? dateColumnValue(t[v].content(), typeName)
@@ -556,7 +474,7 @@ private:
     {
         QHash<QString, DateKind> dates;
         const auto column = [&](int name, int type) {
-            if (name < e && type < e && t[name].isName() && t[type].is(Tok::Word)) {
+            if (name < e && type < e && t[name].isName() && t[type].isName()) {
                 const Reader reader = declaredType(t[type].text).reader;
                 if (reader == Reader::DateTime || reader == Reader::Date)
                     dates.insert(t[name].content().toLower(), reader == Reader::Date ? DateKind::Date : DateKind::DateTime);
@@ -786,10 +704,28 @@ private:
             if (t[i].is(Tok::LParen))
                 i = match[i];
             else if (t[i].isWord(u"FROM") || t[i].isWord(u"WHERE") || t[i].isWord(u"GROUP")
-                     || t[i].isWord(u"HAVING") || t[i].isWord(u"ORDER"))
+                     || t[i].isWord(u"HAVING") || t[i].isWord(u"ORDER") || t[i].isWord(u"INTO")
+                     || t[i].isWord(u"UNION") || t[i].isWord(u"EXCEPT") || t[i].isWord(u"INTERSECT"))
                 return i;
         }
         return member.second;
+    }
+
+    // Where the items of the select list of the SELECT at t[sel] begin: past ALL
+    // or DISTINCT and TOP.
+    int selectListStart(int sel, int e) const
+    {
+        int i = sel + 1;
+        if (wordAt(i, u"ALL") || wordAt(i, u"DISTINCT"))
+            ++i;
+        if (wordAt(i, u"TOP")) {
+            i = i + 1 < e && t[i + 1].is(Tok::LParen) ? match[i + 1] + 1 : i + 2;
+            if (wordAt(i, u"PERCENT"))
+                ++i;
+            if (wordAt(i, u"WITH") && wordAt(i + 1, u"TIES"))
+                i += 2;
+        }
+        return i;
     }
 
     // Whether a member reads the expression itself: its name in the member's own
@@ -831,16 +767,7 @@ private:
     // tell (a "*", an expression without alias).
     QStringList anchorNames(Range member) const
     {
-        int i = member.first + 1;
-        if (wordAt(i, u"ALL") || wordAt(i, u"DISTINCT"))
-            ++i;
-        if (wordAt(i, u"TOP")) {
-            i = i + 1 < member.second && t[i + 1].is(Tok::LParen) ? match[i + 1] + 1 : i + 2;
-            if (wordAt(i, u"PERCENT"))
-                ++i;
-            if (wordAt(i, u"WITH") && wordAt(i + 1, u"TIES"))
-                i += 2;
-        }
+        const int i = selectListStart(member.first, member.second);
         QStringList names;
         const auto plainName = [&](int k) { return t[k].isName() && !(t[k].is(Tok::Word) && reservedWords().contains(t[k].upper())); };
         for (const auto& [s, f] : listItems(t, match, i, selectListEnd(member))) {
@@ -1231,11 +1158,72 @@ private:
             *byList = true;
             return i + 2;
         }
+        if (up == u"OFFSET") {
+            *byList = false;
+            return offsetFetch(i, e, items, *limit);
+        }
         if (up == u"FROM" || up == u"WHERE" || up == u"HAVING" || up == u"UNION" || up == u"EXCEPT"
-            || up == u"INTERSECT" || up == u"OFFSET")
+            || up == u"INTERSECT")
             *byList = false;
         items.push_back({k.text.toString(), Item::Other});
         return i + 1;
+    }
+
+    // "OFFSET n ROWS [FETCH FIRST | NEXT m ROWS ONLY]" after the ORDER BY whose
+    // items it takes from: the engine's "LIMIT m OFFSET n" (LIMIT -1: to the
+    // end), each count checked as the server checks it (sqlsrv_rows). The server
+    // takes no OFFSET without ORDER BY, nor beside a TOP.
+    int offsetFetch(int i, int e, std::vector<Item>& items, const QString& limit)
+    {
+        const bool ordered = std::any_of(items.begin(), items.end(), [](const Item& it) {
+            return it.cls == Item::Other && it.text.startsWith(u"ORDER", Qt::CaseInsensitive) && it.text.endsWith(u" BY");
+        });
+        if (!ordered)
+            throw syntaxNear(i);
+        if (!limit.isEmpty())
+            throw TranslateError{10741, QStringLiteral("A TOP can not be used in the same query or sub-query as a OFFSET.")};
+        // A count, from t[from] up to its ROW or ROWS; `next` gets where the clause goes on.
+        const auto count = [&](int from, int* next) {
+            int j = from;
+            while (j < e && !wordAt(j, u"ROW") && !wordAt(j, u"ROWS"))
+                j = t[j].is(Tok::LParen) ? match[j] + 1 : j + 1;
+            if (j == from || j >= e)
+                throw syntaxNear(j);
+            *next = j + 1;
+            return range(from, j);
+        };
+        int j = i;
+        const QString offset = QStringLiteral("sqlsrv_rows(") + count(i + 1, &j) + QStringLiteral(", 0)");
+        QString fetch = QStringLiteral("-1");
+        if (wordAt(j, u"FETCH")) {
+            if (!wordAt(j + 1, u"FIRST") && !wordAt(j + 1, u"NEXT"))
+                throw syntaxNear(j + 1);
+            fetch = QStringLiteral("sqlsrv_rows(") + count(j + 2, &j) + QStringLiteral(", 1)");
+            if (!wordAt(j, u"ONLY"))
+                throw syntaxNear(j);
+            ++j;
+        }
+        items.push_back({QStringLiteral("LIMIT ") + fetch + QStringLiteral(" OFFSET ") + offset, Item::Other});
+        return j;
+    }
+
+    // The number t[k] of an ORDER BY names the item at that place of the select
+    // list of the SELECT at t[sel] (the first branch's, in a compound): one past
+    // the list is refused as the server refuses it. A list with a "*" has as many
+    // as its tables give: the engine counts them.
+    void checkOrderPlace(int sel, int e, const Token& k) const
+    {
+        bool whole = false;
+        const qint64 place = k.text.toLongLong(&whole);
+        if (!whole) // "1.5" names no place
+            return;
+        const auto list = listItems(t, match, selectListStart(sel, e), selectListEnd({sel, e}));
+        for (const auto& [ib, ie] : list)
+            if (t[ie - 1].isOp(u"*"))
+                return;
+        if (place < 1 || place > qint64(list.size()))
+            throw TranslateError{108, QStringLiteral("The ORDER BY position number %1 is out of range of the number of "
+                                                     "items in the select list.").arg(place)};
     }
 
     QString range(int b, int e)
@@ -1248,6 +1236,8 @@ private:
         // branch alone, so a branch with one becomes a sub-select with its own LIMIT.
         bool compound = false, inBranch = false;
         size_t branch = 0; // where the current branch's SELECT starts in items
+        int firstSelect = -1; // the level's first SELECT, whose list an ORDER BY place counts in
+        bool orderBy = false; // byList is ORDER BY's (not GROUP BY's)
         auto closeBranch = [&] {
             if (limit.isEmpty())
                 return;
@@ -1279,6 +1269,10 @@ private:
             const Token& k = t[i];
             switch (k.kind) {
             case Tok::Word:
+                if (k.isWord(u"ORDER") || k.isWord(u"GROUP"))
+                    orderBy = k.isWord(u"ORDER");
+                if (k.isWord(u"SELECT") && firstSelect < 0)
+                    firstSelect = i;
                 if (k.isWord(u"SELECT") && !inBranch) {
                     branch = items.size();
                     inBranch = true;
@@ -1308,6 +1302,8 @@ private:
                     && (i + 1 >= e || t[i + 1].is(Tok::Comma) || wordAt(i + 1, u"ASC") || wordAt(i + 1, u"DESC")
                         || wordAt(i + 1, u"OPTION") || wordAt(i + 1, u"OFFSET"));
                 if (position) {
+                    if (orderBy && firstSelect >= 0)
+                        checkOrderPlace(firstSelect, e, k);
                     valueDependent = true;
                     items.push_back({k.text.toString(), Item::Operand});
                 } else {
