@@ -4,6 +4,14 @@
 //   ado_test_child ddl <data folder> <database>     changes the schema without end, as another
 //                                                    program on the file would (plain SQLite, not
 //                                                    the engine): says "changing" after its first round
+//   ado_test_child station <data folder> <database> a station taking orders on its input, one a line,
+//                                                    each answered with one line marked "@ "
+//                                                    (tests/support/HijoConOrdenes.h); "@ abierta" once open:
+//       graba TAG N   records N rows, one transaction each (CODIGO TAG0001 on): "grabadas K"
+//                     with the K rows it was told were recorded, and the error that stopped it
+//       reabre        closes its connection and opens it again: "abierta"
+//       cierra        closes its connection: "cerrada"
+//                     and ends at the end of its input
 // The test kills it with SIGKILL.
 #include "platform/ado/Connection.h"
 #include "platform/ado/DataFolder.h"
@@ -12,6 +20,8 @@
 #include <QFile>
 #include <QThread>
 #include <cstdio>
+#include <iostream>
+#include <string>
 #include <sqlite3.h>
 
 namespace {
@@ -41,6 +51,50 @@ namespace {
     }
 }
 
+// Orders from the test, one a line, until its input ends.
+int serveOrders(ado::Connection& cn, const QString& connection)
+{
+    const auto say = [](const QString& text) {
+        std::printf("@ %s\n", text.toUtf8().constData());
+        std::fflush(stdout);
+    };
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList order = QString::fromStdString(line).split(u' ', Qt::SkipEmptyParts);
+        if (order.value(0) == u"graba" && order.size() == 3) {
+            int recorded = 0;
+            QString stop;
+            for (int i = 1; i <= order[2].toInt(); ++i) {
+                try {
+                    cn.Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO, NOMBRE) VALUES ('%1%2', 'estacion')"
+                                              "\r\nCOMMIT TRANSACTION")
+                                   .arg(order[1])
+                                   .arg(i, 4, 10, QLatin1Char('0')));
+                    ++recorded;
+                } catch (const RuntimeError& e) {
+                    stop = QStringLiteral(" error %1: %2").arg(cn.Errors().Count() ? cn.Errors()[0].NativeError() : 0).arg(e.Description());
+                    try {
+                        cn.Execute(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION"));
+                    } catch (const RuntimeError&) {
+                    }
+                    break;
+                }
+            }
+            say(QStringLiteral("grabadas %1").arg(recorded) + stop);
+        } else if (order.value(0) == u"reabre") {
+            cn.Close();
+            cn.Open(connection);
+            say(QStringLiteral("abierta"));
+        } else if (order.value(0) == u"cierra") {
+            cn.Close();
+            say(QStringLiteral("cerrada"));
+        } else {
+            say(QStringLiteral("orden desconocida: ") + QString::fromStdString(line));
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -53,8 +107,14 @@ int main(int argc, char** argv)
     if (args[1] == u"ddl")
         changeSchemaForever(ado::databaseFile(args[3]));
     ado::Connection cn; // kept open (and its transaction held) until the process is killed
+    const QString connection = QStringLiteral("Provider=SQLOLEDB;Server=(local);Database =%1;").arg(args[3]);
     try {
-        cn.Open(QStringLiteral("Provider=SQLOLEDB;Server=(local);Database =%1;").arg(args[3]));
+        cn.Open(connection);
+        if (args[1] == u"station") {
+            std::puts("@ abierta");
+            std::fflush(stdout);
+            return serveOrders(cn, connection);
+        }
         const QString insert = QStringLiteral("INSERT INTO PERSONAS (CODIGO, NOMBRE) VALUES ('KILL', 'durable')");
         if (args[1] == u"commit") {
             cn.Execute(QStringLiteral("BEGIN TRANSACTION"));

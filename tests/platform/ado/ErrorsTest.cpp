@@ -1,6 +1,9 @@
 // What a failure leaves in the connection's Errors collection, and what it throws.
+#include "ArchivoDeBase.h"
 #include "EngineFixture.h"
+#include "OtherProgram.h"
 #include "platform/ado/sqlite/Authorizer.h"
+#include <QDir>
 #include <QFile>
 #include <sqlite3.h>
 
@@ -281,6 +284,156 @@ TEST_F(EngineTest, AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection)
         cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('X%1')").arg(n));
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'X%1'").arg(n)).toLong(), 1);
     }
+}
+
+// A copy of the database written over the open file in place (as "cp copy.db
+// demo.db" does: the same file, other bytes) while the station wrote on since the
+// copy was taken: the next write is refused as the lost file, nothing goes into the
+// file, and the journal the station kept on the older bytes is not applied to the
+// copy once it closes: the file is the copy, whole, and is written again.
+TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
+{
+    const QString file = db->file();
+    const QString copy = file + QStringLiteral(".respaldo");
+    const auto contents = [](const QString& f) {
+        QFile q(f);
+        return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray("(no se lee)");
+    };
+    int n = 0;
+    int row = 0;
+    const auto record = [&](int rows) {
+        for (int i = 1; i <= rows; ++i)
+            cn.Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('P%1')\r\nCOMMIT TRANSACTION")
+                           .arg(++row, 5, 10, QLatin1Char('0')));
+    };
+    const auto change = [&](int times) {
+        for (int i = 1; i <= times; ++i)
+            cn.Execute(QStringLiteral("UPDATE PERSONAS SET CANT = %1 WHERE ID = 1").arg(i));
+    };
+    const struct {
+        const char* caso;
+        bool byTheEngine; // the copy made by the engine (the shell's ".backup"), else the file's bytes as they were
+        std::function<void()> since;
+    } casos[] = {
+        {"a copy made by the engine; 300 rows, a restart, 20 rows", true,
+         [&] {
+             record(300);
+             cn.Close();
+             cn.Open();
+             record(20);
+         }},
+        {"the file's bytes; 300 rows, a restart, 20 rows", false,
+         [&] {
+             record(300);
+             cn.Close();
+             cn.Open();
+             record(20);
+         }},
+        {"the file's bytes; a row changed again and again, copied into the file by another program's checkpoint, "
+         "and again",
+         false,
+         [&] {
+             change(300);
+             runAsOtherProgram(file, "PRAGMA wal_checkpoint(PASSIVE)");
+             change(5);
+         }},
+        {"the file's bytes; 20 rows, none of them in the file yet", false, [&] { record(20); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++n;
+        cn.Close();
+        cn.Open();
+        QFile::remove(copy);
+        ASSERT_TRUE(c.byTheEngine ? CopiaPorElMotor(file, copy) : QFile::copy(file, copy));
+        const QString inCopy = ConsultaDeOtroPrograma(copy, "SELECT COUNT(*) || ' ' || SUM(CANT) FROM PERSONAS");
+        c.since();
+        {
+            QFile over(file);
+            ASSERT_TRUE(over.open(QIODevice::WriteOnly)); // truncated and written: the same file
+            over.write(contents(copy));
+        }
+        const QByteArray restored = contents(file);
+        failure(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('R%1')").arg(n));
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), 11) << qPrintable(cn.Errors()[0].Description());
+        EXPECT_TRUE(cn.Errors()[0].Description().contains(file)) << qPrintable(cn.Errors()[0].Description());
+        EXPECT_EQ(contents(file), restored);
+        cn.Close();
+        EXPECT_EQ(contents(file), restored);
+        EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(ConsultaDeOtroPrograma(file, "SELECT COUNT(*) || ' ' || SUM(CANT) FROM PERSONAS").toStdString(), inCopy.toStdString());
+        // The copy is written again: nothing took it for damaged.
+        cn.Open();
+        cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('S%1')").arg(n));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'S%1'").arg(n)).toLong(), 1);
+    }
+}
+
+// What the engine itself does to the file while the station has it open is never
+// taken for a file changed under it: the file grown by another program's rows and
+// its journal copied in, cut back by deletions, rebuilt by VACUUM, or restored
+// from a copy through the engine (the shell's ".restore").
+TEST_F(EngineTest, TheEnginesOwnWorkOnTheOpenFileIsNoLoss)
+{
+    const QString file = db->file();
+    const QString copy = file + QStringLiteral(".respaldo");
+    ASSERT_TRUE(CopiaPorElMotor(file, copy));
+    const struct {
+        const char* caso;
+        std::function<void()> otro;
+    } casos[] = {
+        {"another program's rows, its journal copied into the file",
+         [&] {
+             runAsOtherProgram(file, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                     "INSERT INTO PERSONAS (CODIGO, NOMBRE) SELECT printf('O%05d', i), 'otro' FROM n;"
+                                     "PRAGMA wal_checkpoint(TRUNCATE)");
+         }},
+        {"another program's deletions, copied into the file",
+         [&] { runAsOtherProgram(file, "DELETE FROM PERSONAS WHERE CODIGO GLOB 'O*'; PRAGMA wal_checkpoint(FULL)"); }},
+        {"VACUUM", [&] { runAsOtherProgram(file, "VACUUM; PRAGMA wal_checkpoint(TRUNCATE)"); }},
+        {"a copy restored through the engine", [&] { ASSERT_TRUE(CopiaPorElMotor(copy, file)); }},
+        {"another program's checkpoint after the restore", [&] { runAsOtherProgram(file, "PRAGMA wal_checkpoint(TRUNCATE)"); }},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++n;
+        cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('E%1')").arg(n));
+        c.otro();
+        cn.Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('F%1')\r\nCOMMIT TRANSACTION").arg(n));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'F%1'").arg(n)).toLong(), 1);
+    }
+    cn.Close();
+    EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
+}
+
+// The database reached through a link: the link re-pointed at another file (a
+// restored copy) is the file replaced, though the file the station opened is
+// still at its own path. The station's next write is refused; what it wrote
+// before stays in the file it opened.
+TEST_F(EngineTest, AWriteThroughALinkRepointedElsewhereIsALostConnection)
+{
+    const QString link = db->file();
+    const QString first = QDir(db->folder()).filePath(QStringLiteral("primera.db"));
+    const QString second = QDir(db->folder()).filePath(QStringLiteral("segunda.db"));
+    cn.Close();
+    ASSERT_TRUE(QFile::rename(link, first));
+    ASSERT_TRUE(QFile::link(first, link));
+    cn.Open();
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('L1')"));
+    ASSERT_TRUE(CopiaPorElMotor(first, second));
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(second, link));
+    failure(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('L2')"));
+    ASSERT_EQ(cn.Errors().Count(), 1);
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 11) << qPrintable(cn.Errors()[0].Description());
+    cn.Close();
+    EXPECT_EQ(ConsultaDeOtroPrograma(first, "SELECT group_concat(CODIGO) FROM PERSONAS WHERE CODIGO GLOB 'L*'"), "L1");
+    cn.Open();
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('L3')"));
+    cn.Close();
+    EXPECT_EQ(ConsultaDeOtroPrograma(second, "SELECT group_concat(CODIGO) FROM PERSONAS WHERE CODIGO GLOB 'L*'"), "L1,L3");
 }
 
 TEST_F(EngineTest, AnUnreachableServerRefusesTheNextOpens)

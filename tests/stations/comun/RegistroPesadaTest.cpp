@@ -4,7 +4,9 @@
 //
 // The demo: run 2 (lot 1002, sheet 502) holds sequences 1 to 5; run 1's pieces 2
 // and 4 were taken by packing order 1; article 10110 exists, 999 does not.
+#include "ArchivoDeBase.h"
 #include "ConexionDemo.h"
+#include "HijoConOrdenes.h"
 #include "ProcesosHijos.h"
 #include "TestDialogs.h"
 #include "platform/ado/sqlite/TextFold.h"
@@ -15,8 +17,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sqlite3.h>
+#include <string>
 
 namespace {
 
@@ -338,6 +343,117 @@ TEST(RegistroPiezaOtroPrograma, DISABLED_CambiaSusTablas)
             QThread::msleep(10);
         }
     }
+}
+
+constexpr char kMarcaEstacionHija[] = "STATION_TEST_ESTACION_HIJA";
+
+// Station A records pieces; plant IT renames a copy of the database over the file
+// (made by the engine, as the shell's ".backup" makes it); station C starts on the
+// file now at the path and records; A's next piece is refused with the lost-file
+// text, A connects again and records on while C does; then one station closes,
+// then the other. Every piece either station was told was recorded is in the file
+// (the copy holds A's first ones), and the file is whole.
+TEST_F(RegistroPieza, DosEstacionesSobreUnaCopiaRenombradaEncimaGuardanCadaPieza)
+{
+    const QString archivo = demo.base.file();
+    const QString copia = archivo + QStringLiteral(".copia");
+    LiberarGDB(); // the test's own connection stays out of the file while the stations work
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("STATION_TEST_BASE"), demo.base.name());
+    const QString prueba = QStringLiteral("RegistroPiezaEstacionHija.DISABLED_PesaLoQueLePiden");
+    const struct {
+        const char* caso;
+        bool cPrimero; // C closes before A
+    } casos[] = {{"C cierra primero", true}, {"C cierra ultima", false}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++n;
+        const auto clave = [&](char estacion) { return QStringLiteral("%1%2").arg(QLatin1Char(estacion)).arg(n); };
+        HijoConOrdenes a;
+        HijoConOrdenes otra;
+        ASSERT_EQ(a.iniciarPrueba(prueba, kMarcaEstacionHija, entorno), "abierta");
+        EXPECT_EQ(a.pedir(QStringLiteral("pesa %1 30").arg(clave('A'))), "registradas 30");
+        QFile::remove(copia);
+        ASSERT_TRUE(CopiaPorElMotor(archivo, copia));
+        ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(archivo).constData()), 0); // como mv
+        ASSERT_EQ(otra.iniciarPrueba(prueba, kMarcaEstacionHija, entorno), "abierta");
+        EXPECT_EQ(otra.pedir(QStringLiteral("pesa %1 120").arg(clave('C'))), "registradas 120");
+        const QString perdida = a.pedir(QStringLiteral("pesa %1 1").arg(clave('X')));
+        EXPECT_TRUE(perdida.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(perdida);
+        EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+        EXPECT_EQ(a.pedir(QStringLiteral("pesa %1 150").arg(clave('B'))), "registradas 150");
+        EXPECT_EQ(otra.pedir(QStringLiteral("pesa %1 20").arg(clave('D'))), "registradas 20");
+        HijoConOrdenes& primera = c.cPrimero ? otra : a;
+        HijoConOrdenes& ultima = c.cPrimero ? a : otra;
+        EXPECT_EQ(primera.pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_EQ(ultima.pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(a.terminar());
+        EXPECT_TRUE(otra.terminar());
+        EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+        QStringList piezas;
+        for (char estacion : {'A', 'C', 'B', 'D', 'X'}) {
+            const QByteArray sql = QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE ClaveRomaneo GLOB '%1[0-9]*'")
+                                       .arg(clave(estacion))
+                                       .toUtf8();
+            piezas << clave(estacion) + u' ' + ConsultaDeOtroPrograma(archivo, sql.constData());
+        }
+        EXPECT_EQ(piezas.join(QStringLiteral(", ")).toStdString(),
+                  QStringLiteral("%1 30, %2 120, %3 150, %4 20, %5 0").arg(clave('A'), clave('C'), clave('B'), clave('D'), clave('X')).toStdString());
+    }
+}
+
+// A station in a process of its own, on the database its parent names
+// (STATION_TEST_BASE), taking orders one a line (tests/support/HijoConOrdenes.h):
+//   pesa CLAVE N  records N pieces of run 2, their input piece keys CLAVE0001 on:
+//                 "registradas K", and the refusal that stopped it
+//   reconecta     connects again, as the station does after the lost-file box: "abierta"
+//   cierra        closes its connection: "cerrada"
+TEST(RegistroPiezaEstacionHija, DISABLED_PesaLoQueLePiden)
+{
+    if (!qEnvironmentVariableIsSet(kMarcaEstacionHija))
+        GTEST_SKIP() << "runs only as a child of DosEstacionesSobreUnaCopiaRenombradaEncimaGuardanCadaPieza";
+    Regional::set(Regional::spanish());
+    FijarCarpetaPrograma(qEnvironmentVariable("STATION_DATA_DIR"));
+    TestDialogs dialogos; // RegistroPesada shows nothing
+    const QString base = qEnvironmentVariable("STATION_TEST_BASE");
+    const auto decir = [](const QString& texto) {
+        std::printf("@ %s\n", texto.simplified().toUtf8().constData());
+        std::fflush(stdout);
+    };
+    const auto abrir = [&] {
+        LiberarGDB();
+        return AbrirGDB(base, QStringLiteral("operador")).gOpenFlag ? QStringLiteral("abierta") : QStringLiteral("no abre");
+    };
+    decir(abrir());
+    std::string linea;
+    while (std::getline(std::cin, linea)) {
+        const QStringList orden = QString::fromStdString(linea).split(u' ', Qt::SkipEmptyParts);
+        if (orden.value(0) == u"pesa" && orden.size() == 3) {
+            int registradas = 0;
+            QString rechazo;
+            for (int i = 1; i <= orden[2].toInt(); ++i) {
+                RegistroPesada registro(gDB(), {1, 300}, {QStringLiteral("operador"), [] { return kAhora; }});
+                const RegistroPesada::Resultado r = registro.Registrar(
+                    {QStringLiteral("2"), QStringLiteral("10110"), QStringLiteral("20,5"), QStringLiteral("1002"),
+                     QStringLiteral("502"), QStringLiteral("%1%2").arg(orden[1]).arg(i, 4, 10, QLatin1Char('0')), std::nullopt});
+                if (!r.registrada()) {
+                    rechazo = r.avisos.empty() ? QStringLiteral("(sin aviso)") : r.avisos.back().texto;
+                    break;
+                }
+                ++registradas;
+            }
+            decir(QStringLiteral("registradas %1").arg(registradas) + (rechazo.isEmpty() ? QString() : QStringLiteral(" rechazo: ") + rechazo));
+        } else if (orden.value(0) == u"reconecta") {
+            decir(abrir());
+        } else if (orden.value(0) == u"cierra") {
+            LiberarGDB();
+            decir(QStringLiteral("cerrada"));
+        } else {
+            decir(QStringLiteral("orden desconocida: ") + QString::fromStdString(linea));
+        }
+    }
+    LiberarGDB();
 }
 
 } // namespace

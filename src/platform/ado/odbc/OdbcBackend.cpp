@@ -6,6 +6,7 @@
 #include "platform/ado/sqlite/DatabaseFile.h"
 #include "platform/ado/sqlite/ErrorMap.h"
 #include "platform/ado/sqlite/SqlText.h"
+#include <QFile>
 #include <QFileInfo>
 #include <climits>
 #include <sqlite3.h>
@@ -136,7 +137,10 @@ void OdbcBackend::connectLink(const QString& odbcString, int timeoutSeconds)
     } watch(&opened);
     m_link.connect(odbcString, timeoutSeconds);
     m_driverDb = opened;
-    m_watch.watch(m_driverDb);
+    // The file as the program named it (a link in its path followed at every
+    // look); a file named in a data source's own string as the driver opened it.
+    m_watch.watch(m_driverDb, m_standInFile.isEmpty() ? std::string()
+                                                      : QFile::encodeName(QFileInfo(m_standInFile).absoluteFilePath()).toStdString());
     if (m_driverDb)
         sqlite3_commit_hook(m_driverDb, &OdbcBackend::beforeCommit, this);
 }

@@ -214,7 +214,7 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         }
         failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
     }
-    m_watch.watch(m_db);
+    m_watch.watch(m_db, QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
     // From here on every statement, the program's own included, passes the authorizer.
     if (!restrictStatements(m_db, &m_session.refused))
         failOpen(QStringLiteral("the engine did not take the limits of what a statement may do on %1").arg(file),

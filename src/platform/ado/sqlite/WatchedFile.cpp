@@ -1,5 +1,10 @@
 #include "WatchedFile.h"
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,87 +12,362 @@ namespace ado::sqlite {
 
 namespace {
 
-// Read through the connection's own handle of the file: opening the file a second
-// time and closing it would drop the locks the engine holds on it.
-bool beginsWithHeader(sqlite3* db)
+sqlite3_file* mainFile(sqlite3* db)
 {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        return true; // nothing to ask: taken as whole
-    static constexpr char kHeader[] = "SQLite format 3"; // 16 bytes with its closing zero
-    char head[sizeof kHeader] = {};
-    // A file shorter than the header reads short (an error).
-    return file->pMethods->xRead(file, head, int(sizeof head), 0) == SQLITE_OK
-        && std::memcmp(head, kHeader, sizeof head) == 0;
+        return nullptr;
+    return file;
 }
+
+// What the file's first bytes say: the engine's header, and its change counter
+// (offset 24, big-endian), which a commit that writes the file's first page sets
+// one past the value its connection last read there, and which reaches the file
+// through checkpoints in the order of the commits: it never goes back under the
+// engine's own work (commits, checkpoints, VACUUM, a restore through the engine)
+// on any connection. A copy of an older state of the file put in its place may
+// bring an older counter back (a copy made by the engine's backup starts its own).
+struct Header {
+    bool headed = false;
+    std::uint32_t counter = 0;
+    std::uint32_t schema = 0; // the schema cookie (offset 40)
+    bool walMode = false;     // bytes 18 and 19 are 2: the file's journal is a write-ahead log
+    bool operator==(const Header& o) const
+    {
+        return headed == o.headed && counter == o.counter && schema == o.schema && walMode == o.walMode;
+    }
+};
+
+// Read through the connection's own handle of the file: opening the file a second
+// time and closing it would drop the locks the engine holds on it. A read made
+// while another connection's checkpoint writes the same bytes may mix old and new
+// ones: a header other than the one `known` is read a second time, and two reads
+// that differ tell nothing (nullopt).
+std::optional<Header> readHeader(sqlite3* db, const std::optional<Header>& known = std::nullopt)
+{
+    sqlite3_file* file = mainFile(db);
+    if (!file)
+        return Header{true}; // nothing to ask: taken as whole
+    static constexpr char kMagic[] = "SQLite format 3"; // 16 bytes with its closing zero
+    const auto once = [&] {
+        unsigned char head[44] = {};
+        Header h;
+        // A file shorter than the header reads short (an error).
+        if (file->pMethods->xRead(file, head, int(sizeof head), 0) != SQLITE_OK)
+            return h;
+        h.headed = std::memcmp(head, kMagic, sizeof kMagic) == 0;
+        const auto word = [&](int at) {
+            return std::uint32_t(head[at]) << 24 | std::uint32_t(head[at + 1]) << 16 | std::uint32_t(head[at + 2]) << 8 | head[at + 3];
+        };
+        h.counter = word(24);
+        h.schema = word(40);
+        h.walMode = head[18] == 2 && head[19] == 2;
+        return h;
+    };
+    const Header first = once();
+    if ((known && first == *known) || once() == first)
+        return first;
+    return std::nullopt;
+}
+
+// The shared index's first page as the engine has it mapped (only for a connection
+// that keeps one: asking for it maps it). Its layout is the engine's documented WAL
+// index, in the machine's own byte order: the log's last frame at byte 16 and the
+// salt it was begun with at bytes 32 to 39 (written by whoever commits; a log begun
+// anew gets a new salt), then the checkpoint's record: how far the log was copied
+// into the file (byte 96), and how far a checkpoint set out to copy it (byte 128),
+// which a checkpoint raises before it writes a page of the file and the copied
+// mark follows once it is done. In WAL mode a checkpoint is the only way the
+// engine writes the file.
+const volatile std::uint32_t* sharedIndex(sqlite3* db)
+{
+    sqlite3_file* file = mainFile(db);
+    if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
+        return nullptr;
+    volatile void* page = nullptr;
+    if (file->pMethods->xShmMap(file, 0, 32 * 1024, 0, &page) != SQLITE_OK || !page)
+        return nullptr;
+    return static_cast<const volatile std::uint32_t*>(page);
+}
+
+// Every connection that has the shared index mapped holds a shared lock on its
+// byte 128 (the engine's "dead man switch": the first to open the index takes it
+// exclusively and starts the index afresh). POSIX locks are the process's own,
+// and closing any descriptor of a file drops every lock the process holds on it,
+// the engine's included: so the lock is asked through the descriptor the engine
+// keeps on the index itself, found among the process's descriptors by the index's
+// identity (/proc/self/fd, fstat), never by opening the file. Asked that way the
+// answer covers every other process, whatever its namespace, and leaves out this
+// process's own locks. In this process the engine keeps one descriptor on an index
+// for all its connections on one database file; a second descriptor is a
+// connection on another file (one put at the same path) that took the same index.
+constexpr off_t kDeadManByte = 128;
+enum IndexWord { kLastFrame = 4, kSalt = 8, kCopied = 24, kToCopy = 32 };
+
+// The engine's own checkpoint after a commit, which the hook on commits takes the
+// place of: a passive one once the log holds its default 1000 pages (no connection
+// of the program sets another).
+constexpr int kAutoCheckpointFrames = 1000;
+
+struct IndexDescriptors {
+    int fd = -1;    // one of them
+    int count = 0;
+};
+
+IndexDescriptors indexDescriptors(dev_t device, ino_t inode)
+{
+    IndexDescriptors found;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return found;
+    while (const dirent* entry = ::readdir(fds)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end || fd == ::dirfd(fds))
+            continue;
+        struct stat st {};
+        if (::fstat(int(fd), &st) == 0 && st.st_dev == device && st.st_ino == inode) {
+            found.fd = int(fd);
+            ++found.count;
+        }
+    }
+    ::closedir(fds);
+    return found;
+}
+
+bool deadManLock(int fd, short type, int command)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kDeadManByte;
+    lock.l_len = 1;
+    if (::fcntl(fd, command, &lock) != 0)
+        return false;
+    return command != F_GETLK || lock.l_type == F_UNLCK;
+}
+
+// No other connection has the index mapped (asked now; one may map it the next moment).
+bool indexAlone(const IndexDescriptors& index) { return index.count == 1 && deadManLock(index.fd, F_WRLCK, F_GETLK); }
+// The index taken for this connection alone: no other connection has it mapped,
+// and none of another process maps it until given back (the engine of one that
+// tries waits and tries again).
+bool takeIndex(const IndexDescriptors& index) { return index.count == 1 && deadManLock(index.fd, F_WRLCK, F_SETLK); }
+void giveIndexBack(const IndexDescriptors& index) { deadManLock(index.fd, F_RDLCK, F_SETLK); }
 
 } // namespace
 
-void WatchedFile::watch(sqlite3* db)
+WatchedFile::FileId WatchedFile::idOf(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return {};
+    return FileId{st.st_dev, st.st_ino, true};
+}
+
+void WatchedFile::watch(sqlite3* db, const std::string& named)
 {
     *this = WatchedFile();
     m_db = db;
     if (!db)
         return;
-    m_headed = beginsWithHeader(db);
     if (const char* path = sqlite3_db_filename(db, "main"); path && *path)
         m_path = path;
+    m_named = named.empty() ? m_path : named;
+    // The file the connection opened: the one at the engine's path, which the
+    // engine itself finds to be its own.
+    int moved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved)
+        m_file = idOf(m_path);
+    if (const std::optional<Header> h = readHeader(db)) {
+        m_headed = h->headed;
+        m_counter = h->counter;
+        m_schema = h->schema;
+        m_walMode = h->walMode;
+    } else {
+        m_headed = true;
+    }
     noteJournals();
+    // A connection that may write, on a file in WAL mode (bytes 18 and 19 of its
+    // header are 2), keeps a write-ahead log with a shared index; its commits are
+    // followed from here on. Asked of the file, not through a statement: the
+    // dialect's limits, loaded with the SQLite ODBC driver's connection, refuse
+    // every pragma.
+    m_writer = !sqlite3_db_readonly(db, "main") && m_headed && m_walMode;
+    if (m_writer)
+        sqlite3_wal_hook(db, &WatchedFile::committed, this);
+    m_lastCommit = logMarkNow();
+    check();
+}
+
+bool WatchedFile::reaches(const std::string& path) const { return !m_file.known || idOf(path) == m_file; }
+
+bool WatchedFile::movedNow(const struct stat* atPath) const
+{
+    // Device and inode of what the path reaches now, a link followed, against the
+    // open file: the engine's own look compares inode numbers alone, at the path
+    // it resolved when opening. Its look serves only when the file was not known.
+    if (!m_file.known) {
+        int moved = 0;
+        return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+    }
+    if (!atPath || !(FileId{atPath->st_dev, atPath->st_ino, true} == m_file))
+        return true;
+    return m_named != m_path && !reaches(m_named);
 }
 
 WatchedFile::Loss WatchedFile::check()
 {
     if (m_loss != Loss::None || !m_db)
         return m_loss;
-    if (movedNow())
+    // One look at the path, between two reads of the checkpoints' record
+    // (writtenOutsideCheckpoints).
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    const Checkpoints before = checkpointsIn(index);
+    struct stat st {};
+    const bool atPath = ::stat(m_path.c_str(), &st) == 0;
+    const Checkpoints after = checkpointsIn(index);
+    if (movedNow(atPath ? &st : nullptr))
         return m_loss = Loss::Moved;
-    const bool headed = beginsWithHeader(m_db);
-    if (m_headed && !headed)
-        m_loss = Loss::Overwritten;
-    m_headed = headed;
-    if (m_loss == Loss::None && !(m_wal.known && m_shm.known))
+    if (!(m_wal.known && m_shm.known)) {
         noteJournals();
+        // The index is made at the connection's first read in WAL mode: before
+        // its first commit, the log as found.
+        if (!m_lastCommit.known)
+            m_lastCommit = logMarkNow();
+    }
+    if (const std::optional<Header> h = readHeader(m_db, Header{m_headed, m_counter, m_schema, m_walMode})) {
+        if (m_headed && (!h->headed || h->counter < m_counter || h->schema < m_schema))
+            m_loss = Loss::Overwritten;
+        m_headed = h->headed;
+        if (h->headed) {
+            m_counter = std::max(m_counter, h->counter);
+            m_schema = std::max(m_schema, h->schema);
+        }
+    }
+    const FileState file{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, atPath};
+    if (m_loss == Loss::None && file.known && writtenOutsideCheckpoints(before, file, after))
+        m_loss = Loss::Overwritten;
     return m_loss;
 }
 
-bool WatchedFile::movedNow() const
+bool WatchedFile::lost() { return check() != Loss::None; }
+
+WatchedFile::Checkpoints WatchedFile::checkpointsIn(const volatile std::uint32_t* index)
 {
-    int moved = 0;
-    return m_db && sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+    if (!index)
+        return {};
+    return Checkpoints{{index[kSalt], index[kSalt + 1]}, index[kToCopy], index[kCopied], true};
 }
 
-bool WatchedFile::lost() { return check() != Loss::None; }
+bool WatchedFile::writtenOutsideCheckpoints(const Checkpoints& before, const FileState& file, const Checkpoints& after)
+{
+    // The file's size and the time of its last write, read between two reads of
+    // the checkpoints' record: the same record twice, with no checkpoint under
+    // way, means no checkpoint wrote the file meanwhile (one raises its aim before
+    // it writes). Then the file changed since the last look under the same record
+    // was written by another program; a new record is a new starting point.
+    if (!(before == after) || !after.settled())
+        return false;
+    const bool written = after == m_checkpoints && m_fileState.known && !(file == m_fileState);
+    m_checkpoints = after;
+    m_fileState = file;
+    return written;
+}
 
 void WatchedFile::noteJournals()
 {
     if (m_path.empty())
         return;
+    if (!m_wal.known)
+        m_wal = idOf(m_path + "-wal");
+    if (!m_shm.known)
+        m_shm = idOf(m_path + "-shm");
+}
+
+bool WatchedFile::journalsOursOrNone() const
+{
     for (auto [id, suffix] : {std::pair{&m_wal, "-wal"}, std::pair{&m_shm, "-shm"}}) {
         struct stat st {};
-        if (!id->known && ::stat((m_path + suffix).c_str(), &st) == 0)
-            *id = FileId{st.st_dev, st.st_ino, true};
+        if (::stat((m_path + suffix).c_str(), &st) == 0 && !(FileId{st.st_dev, st.st_ino, true} == *id))
+            return false;
     }
+    return true;
 }
 
 void WatchedFile::removeJournals() const
 {
     for (auto [id, suffix] : {std::pair{&m_wal, "-wal"}, std::pair{&m_shm, "-shm"}}) {
         const std::string journal = m_path + suffix;
-        struct stat st {};
-        if (id->known && ::stat(journal.c_str(), &st) == 0 && st.st_dev == id->device && st.st_ino == id->inode)
+        if (idOf(journal) == *id)
             ::unlink(journal.c_str());
     }
 }
 
+WatchedFile::LogMark WatchedFile::logMark(std::uint32_t frames) const
+{
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    if (!index)
+        return {};
+    LogMark mark;
+    mark.frames = frames;
+    mark.salt[0] = index[kSalt];
+    mark.salt[1] = index[kSalt + 1];
+    mark.known = true;
+    return mark;
+}
+
+WatchedFile::LogMark WatchedFile::logMarkNow() const
+{
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    return index ? logMark(index[kLastFrame]) : LogMark{};
+}
+
+int WatchedFile::committed(void* self, sqlite3* db, const char* schema, int frames)
+{
+    auto* watch = static_cast<WatchedFile*>(self);
+    if (watch->m_db == db && std::strcmp(schema, "main") == 0)
+        watch->m_lastCommit = watch->logMark(std::uint32_t(frames));
+    if (frames >= kAutoCheckpointFrames) {
+        sqlite3_wal_checkpoint(db, schema);
+        // What this checkpoint wrote into the file is the engine's own: the next
+        // look starts from the file as it left it.
+        if (watch->m_db == db)
+            watch->check();
+    }
+    return SQLITE_OK;
+}
+
 void WatchedFile::closing()
 {
+    if (!m_db) {
+        forget();
+        return;
+    }
     const Loss loss = check();
-    if (loss == Loss::Overwritten)
+    const IndexDescriptors index = logged() ? indexDescriptors(m_shm.device, m_shm.inode) : IndexDescriptors{};
+    const auto persistJournal = [&] {
+        int persist = 1;
+        sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    };
+    // Asked again: a file moved away and back (or reached again through its link)
+    // is at its journal's path again.
+    if (loss != Loss::Overwritten && reaches(m_path) && idOf(m_path).known) {
+        if (!indexAlone(index) || !journalsOursOrNone())
+            persistJournal();
+    } else {
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    // Asked again: a file moved away and back is the connection's own again, and
-    // the engine copies the journal into it as it closes.
-    else if (loss == Loss::Moved && movedNow())
-        removeJournals();
+        const bool onlyOurs = loss == Loss::Overwritten || logMarkNow() == m_lastCommit;
+        if (journalsOursOrNone() && onlyOurs && takeIndex(index)) {
+            removeJournals();
+            giveIndexBack(index);
+            if (loss == Loss::Moved) {
+                sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+                persistJournal();
+            }
+        }
+    }
+    sqlite3_wal_hook(m_db, nullptr, nullptr);
     forget();
 }
 

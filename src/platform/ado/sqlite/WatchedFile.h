@@ -1,7 +1,8 @@
 #pragma once
 // The database file an engine connection has open, asked before each commit
 // whether it is still the file at the connection's path, whole. Another program
-// may delete, move or replace the file (a copy renamed over it), or empty it or
+// may delete, move or replace the file (a copy renamed over it, a link re-pointed
+// at another file, another file system mounted over the folder), or empty it or
 // write over it in place (the same file, other bytes). The connection would go on
 // writing its journal beside the file it opened and report every change as saved,
 // while nobody opens that file again or the journal no longer belongs to what the
@@ -11,63 +12,153 @@
 // for a statement that fails on such a file: the engine reads an emptied or
 // foreign file as damaged, but the damage is not in the file the connection
 // opened, and that file may well come back whole.
+//
+// The watch also decides what the connection's close does with the journal (the
+// write-ahead log and its shared index beside the file), which other processes
+// may be using: see closing().
 #include <sqlite3.h>
+#include <cstdint>
+#include <ctime>
 #include <string>
 #include <sys/types.h>
+
+struct stat;
 
 namespace ado::sqlite {
 
 class WatchedFile {
 public:
     // From the connection's opening on (the file as the connection found it).
-    void watch(sqlite3* db);
+    // `named` is the file's path as the program names it, a link in it followed
+    // at every look (empty: the path the engine opened).
+    void watch(sqlite3* db, const std::string& named = {});
     void forget() { *this = WatchedFile(); }
 
-    // The file at the path is another one or none, or the open file no longer
-    // begins with the engine's header (emptied or written over). Once lost it
-    // stays lost until watched anew. Cheap enough for every commit: a look at
-    // the path and a read of the file's first bytes.
+    // The file at the path is another one or none, or the open file was emptied
+    // or written over: it no longer begins with the engine's header, its header's
+    // change counter or schema cookie went back, or it was written while no
+    // checkpoint ran (the
+    // engine writes a file in WAL mode only in a checkpoint; what else writes it
+    // is another program, e.g. a copy written over it in place). Once lost it stays
+    // lost until watched anew. Cheap enough for every commit: a look at the path,
+    // two reads of the file's first bytes and a few of the shared index.
     bool lost();
     // Found lost already (no new look at the file).
     bool wasLost() const { return m_loss != Loss::None; }
 
-    // Just before the connection closes. The last connection to close copies the
-    // journal into the file: into a file emptied or written over by another
-    // program, that would leave neither what that program wrote nor a database,
-    // so the journal is left beside it (the engine drops a journal beside an
-    // empty file when it next opens it). A file that is no longer the one at the
-    // path (deleted, moved, replaced) does not take its journal either, and the
-    // engine leaves that journal at the path: the next program to open whatever
-    // file stands there would apply it to that file (a database it damages, or
-    // rows of the file that went showing up in a copy). The journal belongs to
-    // the file that went, so it is removed, but only the very journal files the
-    // connection used, as they were seen while the file was still its own: never
-    // those the new file's own users made.
+    // Just before the connection closes. What the engine does at a close: when it
+    // finds itself the last connection on the file (an exclusive lock on the file
+    // it opened), it copies the journal into that file, marks the journal's pages
+    // copied in the shared index, and removes the journal and the index by their
+    // names beside the path. Those names may meanwhile serve other processes that
+    // do not have this file open: a station that opened the copy renamed over this
+    // file took the journal files it found at the path. So:
+    // - the file still at its journal's path: the engine closes as it would, but
+    //   removes nothing while another process has the index mapped, or while the
+    //   journal files at the path are not the ones this connection used;
+    // - the file gone from the path (deleted, moved, replaced), emptied or written
+    //   over: nothing is copied into it (the journal may hold what the path's new
+    //   file's users wrote; into a file written over it would leave neither what
+    //   the other program wrote nor a database). The journal this connection used
+    //   belongs to the file that went (or to the bytes written over), and the next
+    //   program to open whatever file stands at the path would apply it to that
+    //   file (a database it damages, or rows of the file that went showing up in a
+    //   copy): it is removed, but only while no other connection has the index
+    //   mapped, and, for a file gone from the path, nobody else has written into
+    //   the journal since this connection's last commit (then it is the path's new
+    //   file's own). A file moved elsewhere then takes its journal as it closes.
     void closing();
 
 private:
     enum class Loss { None, Moved, Overwritten };
     Loss check();
-    bool movedNow() const; // the file at the path is another one or none, asked now
-    // Notes the journal files beside the file while the file is still the
-    // connection's own (once each: the engine keeps them while the connection is open).
-    void noteJournals();
-    void removeJournals() const;
-
-    // A file as the file system knows it, whatever name reaches it.
+    // The file as the file system knows it, whatever name reaches it.
     struct FileId {
         dev_t device = 0;
         ino_t inode = 0;
         bool known = false;
+        bool operator==(const FileId& o) const { return known && o.known && device == o.device && inode == o.inode; }
     };
+    static FileId idOf(const std::string& path);
+    bool reaches(const std::string& path) const; // the path reaches the open file, asked now
+    // `atPath`: what the engine's path reaches now (null: nothing).
+    bool movedNow(const struct stat* atPath) const;
+    // Notes the journal files beside the file while the file is still the
+    // connection's own (once each: the engine keeps them while the connection is open).
+    void noteJournals();
+    // Each journal file at the path is the one the connection used, or none.
+    bool journalsOursOrNone() const;
+    void removeJournals() const;
+
+    // Where the write-ahead log stood after a commit: its last frame and the salt
+    // it was begun with (a new salt: begun anew, so written since).
+    struct LogMark {
+        std::uint32_t frames = 0;
+        std::uint32_t salt[2] = {};
+        bool known = false;
+        bool operator==(const LogMark& o) const
+        {
+            return known && o.known && frames == o.frames && salt[0] == o.salt[0] && salt[1] == o.salt[1];
+        }
+    };
+    LogMark logMark(std::uint32_t frames) const;
+    LogMark logMarkNow() const;
+
+    // The checkpoints' record in the shared index: the log's salt, how far a
+    // checkpoint set out to copy it into the file and how far it was copied.
+    struct Checkpoints {
+        std::uint32_t salt[2] = {};
+        std::uint32_t toCopy = 0;
+        std::uint32_t copied = 0;
+        bool known = false;
+        bool settled() const { return known && toCopy == copied; } // no checkpoint under way
+        bool operator==(const Checkpoints& o) const
+        {
+            return known && o.known && salt[0] == o.salt[0] && salt[1] == o.salt[1] && toCopy == o.toCopy && copied == o.copied;
+        }
+    };
+    static Checkpoints checkpointsIn(const volatile std::uint32_t* index);
+    // The file's size and the time of its last write.
+    struct FileState {
+        off_t size = 0;
+        time_t seconds = 0;
+        long nanoseconds = 0;
+        bool known = false;
+        bool operator==(const FileState& o) const
+        {
+            return known && o.known && size == o.size && seconds == o.seconds && nanoseconds == o.nanoseconds;
+        }
+    };
+    // The file was written since the last look while no checkpoint ran (and notes
+    // this look).
+    bool writtenOutsideCheckpoints(const Checkpoints& before, const FileState& file, const Checkpoints& after);
+    // After each commit of this connection (the engine's own checkpoint after a
+    // commit done here in its place).
+    static int committed(void* self, sqlite3* db, const char* schema, int frames);
 
     sqlite3* m_db = nullptr;
-    std::string m_path; // the file's path as the engine opened it
-    FileId m_wal;       // the write-ahead log beside it (path-wal)
-    FileId m_shm;       // and its shared-memory index (path-shm)
+    std::string m_named; // the file's path as the program names it
+    std::string m_path;  // the file's path as the engine opened it (its journal files beside it)
+    FileId m_file;       // the file the connection opened
+    FileId m_wal;        // the write-ahead log beside it (path-wal)
+    FileId m_shm;        // and its shared-memory index (path-shm)
+    // The connection may write, on a file in WAL mode (its header says so): it
+    // keeps its journal in a write-ahead log with a shared index, once it has
+    // read the file.
+    bool m_writer = false;
+    bool m_walMode = false;
+    bool logged() const { return m_writer && m_shm.known; }
+    LogMark m_lastCommit; // the log as this connection's last commit left it (at the opening: as found)
     // The file was seen with its header. A file the connection found empty gets
     // its header with its first commit (in WAL mode, only at the first checkpoint).
     bool m_headed = false;
+    // The highest change counter and schema cookie seen in the file's header on
+    // the disk (neither goes back under the engine's own work).
+    std::uint32_t m_counter = 0;
+    std::uint32_t m_schema = 0;
+    // The file and the checkpoints' record at the last look that could tell.
+    Checkpoints m_checkpoints;
+    FileState m_fileState;
     Loss m_loss = Loss::None;
 };
 

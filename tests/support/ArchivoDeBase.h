@@ -1,0 +1,51 @@
+#pragma once
+// What plant IT does with an embedded database file from outside the program, in
+// plain SQLite: a copy made by the engine itself (as the sqlite3 shell's ".backup"
+// makes it, while stations have the file open), and the engine's check of the
+// whole file as the next program to open it makes it.
+#include "platform/ado/sqlite/TextFold.h"
+#include <QFile>
+#include <QString>
+#include <sqlite3.h>
+
+// Copies `archivo` into `copia` (made or replaced) through the engine's backup;
+// false when it could not.
+inline bool CopiaPorElMotor(const QString& archivo, const QString& copia)
+{
+    sqlite3* desde = nullptr;
+    sqlite3* hacia = nullptr;
+    bool hecha = false;
+    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &desde, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_open_v2(QFile::encodeName(copia).constData(), &hacia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+            == SQLITE_OK) {
+        if (sqlite3_backup* copiado = sqlite3_backup_init(hacia, "main", desde, "main")) {
+            hecha = sqlite3_backup_step(copiado, -1) == SQLITE_DONE;
+            hecha = sqlite3_backup_finish(copiado) == SQLITE_OK && hecha;
+        }
+    }
+    sqlite3_close(hacia);
+    sqlite3_close(desde);
+    return hecha;
+}
+
+// The first column of the first row of `sql` on the file as another program opens
+// it (the station's collation known), or the engine's message when it fails:
+// "PRAGMA integrity_check" answers "ok" for a whole file.
+inline QString ConsultaDeOtroPrograma(const QString& archivo, const char* sql)
+{
+    sqlite3* base = nullptr;
+    QString visto;
+    if (sqlite3_open_v2(QFile::encodeName(archivo).constData(), &base, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        ado::sqlite::registerCollation(base);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(base, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            visto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else
+            visto = QString::fromUtf8(sqlite3_errmsg(base));
+        sqlite3_finalize(st);
+    } else {
+        visto = QString::fromUtf8(sqlite3_errmsg(base));
+    }
+    sqlite3_close(base);
+    return visto;
+}
