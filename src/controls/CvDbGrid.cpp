@@ -309,7 +309,8 @@ void CvDbGrid::ExportarExcelPorRsOSCX(const QString& Sql, bool Preview, const QS
     Pbar->hide();
     if (PicMsg_)
         PicMsg_->show();
-    // Runs inside the grid's request (a wait whose cut is cmdCancel).
+    // Runs inside the grid's request (a wait whose cut is cmdCancel), also while
+    // the engine still reads the rows (posicion 0).
     const auto avance = [&](long posicion, long total) {
         kit::Espera::Bombear();
         const double pct = total > 0 ? posicion * 100.0 / total : 0;
@@ -318,15 +319,18 @@ void CvDbGrid::ExportarExcelPorRsOSCX(const QString& Sql, bool Preview, const QS
                 ProgressBar(*PicMsg_, pct, 255, ElTitulo + QStringLiteral(" *** CANCELADO *** "));
             return true;
         }
-        if (PicMsg_ && (posicion == 1 || posicion == total || posicion % std::max<long>(1, total / 100) == 0))
+        if (PicMsg_ && posicion > 0 && (posicion == 1 || posicion == total || posicion % std::max<long>(1, total / 100) == 0))
             ProgressBar(*PicMsg_, pct, 255,
                         ElTitulo + QStringLiteral(" Leidos: ") + QString::number(posicion) + QStringLiteral(" DE ")
                             + QString::number(total) + QStringLiteral(" Avance: "));
         return false;
     };
-    const ModExportarExcel::Resultado r =
-        ModExportarExcel::ExportarSentencia(m().db(), Sql, Preview, ElTitulo, ElTitulo1, ElNombre, CamposTotaliza, avance);
-    if (r == ModExportarExcel::Resultado::Escrito && !m_cancelar && PicMsg_)
-        PicMsg_->hide();
+    // At the end of the rows the progress goes before the workbook shows; after a
+    // cancel it stays, saying so.
+    const auto escrito = [&](bool cancelado) {
+        if (!cancelado && PicMsg_)
+            PicMsg_->hide();
+    };
+    ModExportarExcel::ExportarSentencia(m().db(), Sql, Preview, ElTitulo, ElTitulo1, ElNombre, CamposTotaliza, avance, escrito);
     cmdCancel->hide();
 }

@@ -230,6 +230,46 @@ GrillaPaginada::GrillaPaginada(QWidget* parent) : QWidget(parent)
 
 GrillaPaginada::~GrillaPaginada() = default;
 
+struct GrillaPaginada::Vista {
+    MotorGrilla motor;
+    QStringList busquedas;
+    QString ultimaBusqueda, ultimoCampoBuscado, avisoOrden;
+    int colOrden = 0;
+    QString textoBuscar; // "" when the box shows no search text
+    QString campoBuscar;
+};
+
+GrillaPaginada::Vista GrillaPaginada::TomarVista() const
+{
+    return {m(), m_busquedas, m_ultimaBusqueda, m_ultimoCampoBuscado, m_avisoOrden, m_colOrden,
+            CajaBuscarVacia() ? QString() : txtBuscar->text(), CboFiltroCampo->currentText()};
+}
+
+void GrillaPaginada::VolverAVista(const Vista& v)
+{
+    m_motor = std::make_unique<MotorGrilla>(v.motor);
+    m_busquedas = v.busquedas;
+    m_ultimaBusqueda = v.ultimaBusqueda;
+    m_ultimoCampoBuscado = v.ultimoCampoBuscado;
+    m_avisoOrden = v.avisoOrden;
+    m_colOrden = v.colOrden;
+    QStringList nombres;
+    for (const CampoGrilla& c : m().Campos())
+        nombres << c.nombre;
+    LlenarCamposBusqueda(nombres);
+    CboFiltroCampo->setCurrentIndex(std::max(0, CboFiltroCampo->findText(v.campoBuscar)));
+    if (v.textoBuscar.isEmpty())
+        TerminarBusqueda();
+    else
+        MostrarBusqueda(v.textoBuscar);
+    m_paginas->setPaginas(m().mUltimaPagina);
+    MostrarPagina();
+    cmdCancel->hide();
+    Pbar->hide();
+    m_avisoCarga = QStringLiteral("    Carga cancelada: la grilla muestra lo que mostraba antes.");
+    MostrarEstado();
+}
+
 bool GrillaPaginada::atender(const std::function<void()>& accion, const char* rutina)
 {
     if (m_ocupado > 0)
@@ -240,13 +280,19 @@ bool GrillaPaginada::atender(const std::function<void()>& accion, const char* ru
     // except what cuts it short: "Cancelar carga..." (shown while a load or an
     // export runs) or Esc. A cut belongs to the request it was made in.
     m_cancelar = false;
-    kit::Espera espera({QString(), [this] { m_cancelar = true; }, {cmdCancel}});
-    try {
-        accion();
-    } catch (const std::exception& e) {
-        // A failure no step traps ends the request with the program's error box.
-        ModGlobal::TratarError(RuntimeError::from(e), ui::vbOKOnly | ui::vbCritical, RutinaVisible(rutina));
+    m().Cortada = false;
+    const Vista antes = TomarVista();
+    {
+        kit::Espera espera({QString(), [this] { m_cancelar = true; }, {cmdCancel}});
+        try {
+            accion();
+        } catch (const std::exception& e) {
+            // A failure no step traps ends the request with the program's error box.
+            ModGlobal::TratarError(RuntimeError::from(e), ui::vbOKOnly | ui::vbCritical, RutinaVisible(rutina));
+        }
     }
+    if (m().Cortada)
+        VolverAVista(antes);
     --m_ocupado;
     return true;
 }
@@ -381,8 +427,10 @@ void GrillaPaginada::CargarPaginas()
     cmdCancel->show();
     PicMsg->hide();
     kit::Espera::Bombear();
-    if (m_cancelar)
+    if (m_cancelar) {
+        m().Cortada = true; // stopped before its count: nothing of it is shown
         return;
+    }
     if (!m().Contar()) {
         cmdCancel->hide();
         Pbar->hide();
@@ -431,7 +479,7 @@ void GrillaPaginada::MostrarEstado()
 {
     if (m().mFiltro.trimmed().isEmpty())
         m_busquedas.clear();
-    QString texto = QStringLiteral(" Orden: ") + m().OrdenEnPalabras() + m_avisoOrden;
+    QString texto = QStringLiteral(" Orden: ") + m().OrdenEnPalabras() + m_avisoOrden + m_avisoCarga;
     if (!m_busquedas.isEmpty())
         texto += QStringLiteral("    Filtro: ") + m_busquedas.join(QStringLiteral(" y "));
     StatusBar1->showMessage(texto);
@@ -488,6 +536,10 @@ void GrillaPaginada::CargarGrid()
     Pbar->setValue(90);
     AsignarOrdinal();
     m_cancelar = false;
+    if (!m_avisoCarga.isEmpty()) {
+        m_avisoCarga.clear();
+        MostrarEstado();
+    }
     int pagina = m().mPaginaActual;
     emit PaginaCargada(pagina);
     m().mPaginaActual = pagina;

@@ -255,4 +255,14 @@ protected:
     QString m_ultimaBusqueda;     // the last search's text and field, to show in the box
     QString m_ultimoCampoBuscado;
     QString m_avisoOrden;         // a word on an order the grid dropped
+    QString m_avisoCarga;         // a word on a load the operator stopped
+
+private:
+    // What a request may change before its rows are read: kept at its start, so
+    // that a load the operator stops (Esc, "Cancelar carga...") leaves the grid
+    // showing what it showed, its page, count, search and order, instead of a
+    // page of the rows read so far that would say it is whole.
+    struct Vista;
+    Vista TomarVista() const;
+    void VolverAVista(const Vista& v);
 };

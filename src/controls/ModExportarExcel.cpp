@@ -2,12 +2,14 @@
 #include "GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/ModGlobal_Datos.h"
+#include "platform/ado/ReadCut.h"
 #include "platform/suite/EntornoSistema.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/suite/widgets/Espera.h"
 #include "startup/Dll_Display.h"
 #include "startup/widgets/DibujarPorcentaje.h"
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -266,10 +268,17 @@ QString ColumnaHoja(int indice)
 
 Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, const QString& ElTitulo, const QString& ElTitulo1,
                             const QString& ElNombre, const QString& CamposTotaliza,
-                            const std::function<bool(long, long)>& avance)
+                            const std::function<bool(long, long)>& avance, const std::function<void(bool)>& escrito)
 {
     ado::Recordset rs;
-    db.AbrirRecordset(Sentencia, rs);
+    // The engine reads the whole result before the first row is written: the
+    // operator's cancel is asked while it reads, and stops it there.
+    bool cancelado = false;
+    {
+        ado::ReadCut corte([&avance] { return avance && avance(0, 0); });
+        db.AbrirRecordset(Sentencia, rs);
+        cancelado = corte.cut();
+    }
     if (rs.State() == 0 || db.gCnn.Errors().Count() > 0)
         return Resultado::Fallo; // the connection object showed why
     if (rs.EOF_()) {
@@ -297,8 +306,8 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
     libro.Encabezado(ElTitulo, ElTitulo1, titulos, anchos);
     const long total = rs.RecordCount();
     long posicion = 0;
-    bool cancelado = false;
-    while (!rs.EOF_()) {
+    // A read the operator stopped writes none of its rows: the export stops at once.
+    while (!cancelado && !rs.EOF_()) {
         if (libro.fila() >= kUltimaFilaHoja) {
             db.CierraRecordset(rs);
             avisarExcedido();
@@ -354,15 +363,10 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
     }
     if (!libro.Cerrar())
         return Resultado::Fallo;
-    if (cancelado) {
-        // What was exported stays, and the operator learns it is not all of it.
-        const long escritas = posicion - 1;
-        ui::MsgBox(QStringLiteral("Exportación cancelada: la planilla guardada en %1 tiene solo las primeras %2 filas%3.")
-                       .arg(QDir::toNativeSeparators(destino), QString::number(escritas),
-                            total > 0 ? QStringLiteral(" de %1").arg(total) : QString()),
-                   ui::vbOKOnly | ui::vbInformation, QStringLiteral("Exportar a Excel"));
-        return Resultado::Escrito;
-    }
+    // A cancelled export ends as any other: the sheet written so far is shown, or
+    // kept under its name; the caller's progress display has said it was cancelled.
+    if (escrito)
+        escrito(cancelado);
     if (Preview || ElNombre.trimmed().isEmpty())
         abrir(destino);
     return Resultado::Escrito;
@@ -380,7 +384,21 @@ void ExportarExcelPorRS(const QString& Sentencia, int Preview, const QString& El
     if (!PicMsg)
         cartel.CartelInicio(QStringLiteral("Exportando a Excel"), 1);
     long ultimo = -1;
+    QElapsedTimer redibujo;
     const auto avance = [&](long posicion, long total) {
+        if (posicion == 0) { // the rows are still being read: asked every few hundred rows
+            kit::Espera::Bombear();
+            if (PicMsg)
+                return parar;
+            // The sign's lines are drawn again a few times a second, not at every ask.
+            if (!redibujo.isValid() || redibujo.hasExpired(200)) {
+                redibujo.start();
+                bool cancelado = false;
+                cartel.CartelMostrar(cancelado, Variant(QStringLiteral("Exportando a Excel")),
+                                     Variant(QStringLiteral("Espere Por Favor")), Variant(QStringLiteral("Leyendo los datos...")));
+            }
+            return parar || cartel.ventana().cancelado();
+        }
         const long paso = std::max<long>(1, total / 100);
         if (posicion != 1 && posicion != total && posicion - ultimo < paso)
             return false;
@@ -398,9 +416,13 @@ void ExportarExcelPorRS(const QString& Sentencia, int Preview, const QString& El
                              Variant(QString::number(posicion) + QStringLiteral(" de ") + QString::number(total)));
         return cancelado || parar;
     };
-    ExportarSentencia(gDB(), Sentencia, Preview != 0, ElTitulo, ElTitulo1, ElNombre, CamposTotaliza, avance);
-    if (!PicMsg)
-        cartel.CartelCerrar();
+    // The sign closes before the workbook is shown, cancelled or not.
+    const auto cerrarCartel = [&](bool) {
+        if (!PicMsg)
+            cartel.CartelCerrar();
+    };
+    ExportarSentencia(gDB(), Sentencia, Preview != 0, ElTitulo, ElTitulo1, ElNombre, CamposTotaliza, avance, cerrarCartel);
+    cerrarCartel(false);
 }
 
 void ExportaExcelHFlexGrid(GrillaFlex& Grilla, int Preview, const QString& ElTitulo, const QString& ElTitulo1, int ColFecha1,

@@ -26,11 +26,15 @@ QString ColumnaHoja(int indice);
 enum class Resultado { Escrito, SinFilas, Fallo, Excedido };
 
 // The statement export shared by ExportarExcelPorRS and the grid's own export.
-// `avance(posicion, total)` is called as rows are written; true stops the export
-// (what was written is kept, without totals).
+// `avance(posicion, total)` is called as rows are written, and with 0, 0 while the
+// engine still reads the result; true stops the export at once: the rows written
+// so far stay (none when the read was stopped), without totals, and the export
+// ends as any other, the workbook shown or kept under its name. `escrito(cancelado)`
+// is called once the workbook is written, before it is shown.
 Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, const QString& ElTitulo,
                             const QString& ElTitulo1, const QString& ElNombre, const QString& CamposTotaliza,
-                            const std::function<bool(long, long)>& avance);
+                            const std::function<bool(long, long)>& avance,
+                            const std::function<void(bool)>& escrito = {});
 
 // The query export of CvDbGrid's "Excel" key (on gDB). Without PicMsg the progress
 // sign shows the progress and its cancel button stops the export.

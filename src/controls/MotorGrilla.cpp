@@ -4,6 +4,7 @@
 #include "data/RegistroErrores.h"
 #include "data/SentenciaRechazada.h"
 #include "data/TratarError.h"
+#include "platform/ado/ReadCut.h"
 #include "platform/ado/sqlite/Tokenizer.h"
 #include <QDate>
 #include <QDateTime>
@@ -99,7 +100,22 @@ bool MotorGrilla::Abrir(const QString& sql, Leido& salida, long limite, bool* co
 {
     salida = {};
     ado::Recordset rs;
+    // The operator may stop a long read while the engine reads: a count or a page
+    // of the rows read so far would show as whole, so none is kept.
+    std::optional<ado::ReadCut> corte;
+    if (Cancelado)
+        corte.emplace(Cancelado);
+    const auto cortada = [&] {
+        if (!corte || !corte->cut())
+            return false;
+        if (rs.State() != 0)
+            m_db.CierraRecordset(rs);
+        Cortada = true;
+        return true;
+    };
     m_db.AbrirRecordset(sql, rs);
+    if (cortada())
+        return false;
     if (rs.State() == 0 || PrimerError(m_db)) {
         const std::optional<ado::Error> error = PrimerError(m_db);
         if (!completa || !error || error->NativeError() != 207)
@@ -111,7 +127,7 @@ bool MotorGrilla::Abrir(const QString& sql, Leido& salida, long limite, bool* co
                                                                      error->Description(), 0));
         m_db.gCnn.Errors().Clear();
         m_db.AbrirRecordset(mSql, rs);
-        if (rs.State() == 0 || PrimerError(m_db))
+        if (cortada() || rs.State() == 0 || PrimerError(m_db))
             return false;
         *completa = true;
     }
@@ -121,8 +137,6 @@ bool MotorGrilla::Abrir(const QString& sql, Leido& salida, long limite, bool* co
         salida.campos.push_back({f.Name(), f.Type(), f.DefinedSize()});
     }
     while (!rs.EOF_() && (limite <= 0 || long(salida.filas.size()) < limite)) {
-        if (Cancelado && salida.filas.size() % 1000 == 999 && Cancelado())
-            break;
         std::vector<Variant> fila;
         fila.reserve(salida.campos.size());
         for (int i = 0; i < campos.Count(); ++i)

@@ -71,9 +71,13 @@ public:
     int mPaginaActual = 1;
     int mUltimaPagina = 0;
 
-    // Asked every so many rows while a statement is read whole (unpaged or from
-    // the start); true stops the reading with the rows read so far.
+    // Asked while the engine reads a statement's rows (every ado::ReadCut's
+    // number of rows); true stops the reading, and what it read is dropped: the
+    // read fails and Cortada says why.
     std::function<bool()> Cancelado;
+    // A read of the engine was stopped by Cancelado since this was last cleared:
+    // no count or page of it was kept.
+    bool Cortada = false;
 
     const SentenciaGrilla& Partes() const { return m_partes; }
     const std::vector<CampoGrilla>& Campos() const { return m_campos; }

@@ -27,4 +27,15 @@ QRect LugarEnPantalla(const QRect& lugar, const QRect& area, bool ajustable)
             dentroDe(lugar.y(), tamano.height(), area.y(), area.height()), tamano.width(), tamano.height()};
 }
 
+QRect LugarCentrado(const QRect& lugar, const QRect& area, bool ajustable)
+{
+    if (area.isEmpty())
+        return lugar;
+    QRect r = LugarEnPantalla(lugar, area, ajustable);
+    const int x = r.width() < area.width() ? area.x() + (area.width() - r.width()) / 2 : area.x();
+    const int y = r.height() < area.height() ? area.y() + (area.height() - r.height()) / 2 : area.y();
+    r.moveTopLeft({x, y});
+    return r;
+}
+
 } // namespace ModGlobal

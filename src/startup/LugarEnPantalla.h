@@ -13,4 +13,10 @@ namespace ModGlobal {
 // An empty area leaves the place as it is.
 QRect LugarEnPantalla(const QRect& lugar, const QRect& area, bool ajustable);
 
+// A window opened with no place kept: its place `lugar` fitted into `area` as
+// above (shrunk only when `ajustable`) and centred on it, the program's own
+// choice rather than the window manager's (which may put it beside another window
+// and partly off the screen). A window larger than the area starts at its left or top.
+QRect LugarCentrado(const QRect& lugar, const QRect& area, bool ajustable);
+
 } // namespace ModGlobal

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +100,30 @@ TEST_F(ArticuloEnVentana, DISABLED_LaPrimeraVezSeVeEntera)
     const QRect& m = primero.marco;
     EXPECT_TRUE(area.contains(m)) << m.x() << "," << m.y() << " " << m.width() << "x" << m.height();
     EXPECT_EQ(AbrirYCerrar().marco, m);
+}
+
+// The first opening is the program's own choice, centred and whole on the
+// screen, whatever else is on it: left to the window manager it went beside the
+// window already there (here one in the screen's middle, as a host's would be),
+// its bottom past the screen.
+TEST_F(ArticuloEnVentana, DISABLED_LaPrimeraVezSeAbreCentradaConOtraVentanaEnPantalla)
+{
+    const QString f = QStringLiteral("FrmArtAlta");
+    ModGlobal::ReemplazarConfigForm(gDB(), f, gUsuarioActual, QString(), {});
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget otra;
+    otra.setWindowTitle(QStringLiteral("Otra"));
+    otra.resize(540, 460);
+    otra.move(area.center() - QPoint(270, 230));
+    otra.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&otra, 60000));
+    const Lugar l = AbrirYCerrar();
+    const QRect& m = l.marco;
+    EXPECT_TRUE(area.contains(m)) << m.x() << "," << m.y() << " " << m.width() << "x" << m.height();
+    // Centred: the client area is, so the frame is within its title bar of it.
+    const int tolerancia = std::max(m.top() < l.cliente.top() ? l.cliente.top() - m.top() : 0, 2);
+    EXPECT_LE(std::abs(m.center().x() - area.center().x()), tolerancia) << m.x() << "," << m.y();
+    EXPECT_LE(std::abs(m.center().y() - area.center().y()), tolerancia) << m.x() << "," << m.y();
 }
 
 } // namespace

@@ -76,6 +76,92 @@ protected:
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
+// The grid with a hand in its engine's read: `accion` runs the first time the
+// engine asks, while it reads a statement's rows, whether the read goes on: an
+// operator's key or click landing in the middle of a long read.
+class GrillaConMano : public CvDbGrid {
+public:
+    using GrillaPaginada::m;
+    int preguntasTrasLaAccion = -1; // -1: the action has not run
+
+    void EnLaLectura(std::function<void()> accion)
+    {
+        const std::function<bool()> original = m().Cancelado;
+        m().Cancelado = [this, original, accion] {
+            if (preguntasTrasLaAccion < 0) {
+                preguntasTrasLaAccion = 0;
+                accion();
+            } else {
+                ++preguntasTrasLaAccion;
+            }
+            return original();
+        };
+    }
+};
+
+// A load the operator stops while the engine reads its rows (Esc, or "Cancelar
+// carga...") leaves the grid as it was: the earlier page with its page number,
+// count and search, and a word that the load was cancelled; no page of the rows
+// read so far that says it is whole. The read stops at the ask it answered. The
+// next load is whole.
+struct CorteDeCarga {
+    const char* nombre;
+    std::function<void(GrillaConMano&)> pedido;
+    std::function<void(GrillaConMano&)> corte;
+    const char* caja; // the search box afterwards: what the operator typed (nullptr: the placeholder)
+};
+
+void PrintTo(const CorteDeCarga& c, std::ostream* os) { *os << c.nombre; }
+
+class CargaCortada : public CvDbGridTest, public ::testing::WithParamInterface<CorteDeCarga> {};
+
+TEST_P(CargaCortada, LeavesTheEarlierPage)
+{
+    const CorteDeCarga& c = GetParam();
+    CrearTablaLarga(gDB(), QStringLiteral("PRUEBA_LARGA"), 3000, 2500);
+    auto g = grilla<GrillaConMano>("SELECT * FROM PRUEBA_LARGA", 2000);
+    g->show();
+    g->cmdSiguiente->click();
+    std::vector<int> segunda(1000);
+    for (int i = 0; i < 1000; ++i)
+        segunda[size_t(i)] = 2001 + i;
+    ASSERT_EQ(ids(*g), segunda);
+    GrillaConMano& gm = *g;
+    gm.EnLaLectura([&] { c.corte(gm); });
+    c.pedido(gm);
+
+    EXPECT_EQ(g->preguntasTrasLaAccion, 0) << "the read went on after the cancel";
+    EXPECT_EQ(ids(*g), segunda);
+    EXPECT_EQ(g->lblPaginas->text(), "        Página        2 de 2");
+    EXPECT_EQ(g->PaginaActual(), 2);
+    EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 1000");
+    EXPECT_TRUE(g->StatusBar1->currentMessage().contains("Carga cancelada")) << g->StatusBar1->currentMessage().toStdString();
+    EXPECT_FALSE(g->StatusBar1->currentMessage().contains("Filtro")) << g->StatusBar1->currentMessage().toStdString();
+    EXPECT_TRUE(g->cmdCancel->isHidden());
+    EXPECT_EQ(g->txtBuscar->text(), c.caja ? QString::fromLatin1(c.caja) : CvDbGrid::kTextoBuscar);
+
+    // The next load is whole: the notice goes.
+    g->cmdPrimero->click();
+    EXPECT_EQ(ids(*g).size(), 2000u);
+    EXPECT_EQ(g->lblPaginas->text(), "        Página        1 de 2");
+    EXPECT_FALSE(g->StatusBar1->currentMessage().contains("Carga cancelada"));
+}
+
+const auto kActualizar = [](GrillaConMano& g) { g.Toolbar1_ButtonClick("ACTUALIZAR"); };
+const auto kBuscar = [](GrillaConMano& g) {
+    g.CboFiltroCampo->setCurrentText("Nombre");
+    g.txtBuscar->setText("A");
+    QTest::keyClick(g.txtBuscar, Qt::Key_Return);
+};
+const auto kEsc = [](GrillaConMano& g) { QTest::keyClick(g.MSFlexGrid1, Qt::Key_Escape); };
+const auto kCancelarCarga = [](GrillaConMano& g) { QTest::mouseClick(g.cmdCancel, Qt::LeftButton); };
+
+INSTANTIATE_TEST_SUITE_P(Cortes, CargaCortada,
+                         ::testing::Values(CorteDeCarga{"EscTrasActualizar", kActualizar, kEsc, nullptr},
+                                           CorteDeCarga{"EscEnUnaBusqueda", kBuscar, kEsc, "A"},
+                                           CorteDeCarga{"CancelarCargaEnUnaBusqueda", kBuscar, kCancelarCarga, "A"}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST_F(CvDbGridTest, EveryPageWalkedShowsEachRowOnce)
 {
     auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");

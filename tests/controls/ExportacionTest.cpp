@@ -5,6 +5,7 @@
 #include "controls/CvDbGrid.h"
 #include "controls/GrillaFlex.h"
 #include "controls/ModExportarExcel.h"
+#include "startup/Dll_Display.h"
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,8 +25,14 @@ class Abridor : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> abiertas;
+signals:
+    void abierta();
 public slots:
-    void abrir(const QUrl& url) { abiertas << url; }
+    void abrir(const QUrl& url)
+    {
+        abiertas << url;
+        emit abierta();
+    }
 };
 
 QString parte(const QString& libro, const char* nombre)
@@ -144,13 +152,14 @@ TEST_F(ExportacionTest, ColumnPastAzCancelAndNoRows)
     EXPECT_EQ(ModExportarExcel::LetraColumna(51), "AZ");
     EXPECT_EQ(valor(parte(ancho, "xl/worksheets/sheet1.xml"), "BH4"), "SUM(BH2:BH3)");
 
-    // Cancelled: what was exported stays, and the operator is told it is not all.
-    dialogos.expectMessage(ui::vbOK, QStringLiteral("tiene solo las primeras 2 filas de 45"));
+    // Cancelled: what was exported stays, and the export ends as any other (saved
+    // under its name, nothing opened, no box).
     const QString corto = exportar("SELECT Codigo, Importe FROM PRUEBA_GRILLA ORDER BY ID", "corto.xlsx", "Importe", 3);
     const QString hoja = parte(corto, "xl/worksheets/sheet1.xml");
     EXPECT_FALSE(celda(hoja, "A3").isEmpty());
     EXPECT_TRUE(celda(hoja, "A4").isEmpty()); // stopped at the third row, no totals
     EXPECT_FALSE(hoja.contains("SUM("));
+    EXPECT_TRUE(abridor.abiertas.isEmpty());
 
     // No rows: the old file stays as it was.
     QFile viejo(dir.filePath("viejo.xlsx"));
@@ -232,16 +241,116 @@ TEST_F(ExportacionTest, GridOwnExportWithProgressAndCancel)
     EXPECT_TRUE(g.PicMsg->isHidden());
     EXPECT_TRUE(abridor.abiertas.isEmpty());
 
-    // A cancel request still set stops the export at its first row: no data, no totals.
+    // A cancel request still set stops the export at its first row: no data, no
+    // totals, no box; the progress stays on show, saying it was cancelled.
     g.setEnabled(true);
     g.cmdCancel->click();
-    dialogos.expectMessage(ui::vbOK, QStringLiteral("Exportación cancelada"));
     g.ExportarExcelPorRsOSCX("SELECT ID, Codigo, Importe FROM PRUEBA_GRILLA ORDER BY ID", false, QString(), QString(), ruta,
                              g.PicMsg, 0, "Importe");
     hoja = parte(ruta, "xl/worksheets/sheet1.xml");
     EXPECT_EQ(valor(hoja, "A1"), "Codigo");
     EXPECT_TRUE(celda(hoja, "A2").isEmpty());
     EXPECT_FALSE(hoja.contains("SUM("));
+    EXPECT_FALSE(g.PicMsg->isHidden());
+    EXPECT_TRUE(g.cmdCancel->isHidden());
+}
+
+// A cancel ends the export as any other export ends: the workbook written so far
+// is shown (a preview asked for), no box. A cancel while the engine still reads
+// the rows stops the read at the ask it answered and writes none of them.
+TEST_F(ExportacionTest, ACancelledExportEndsAsAnyOtherAndStopsTheRead)
+{
+    CrearTablaLarga(gDB(), QStringLiteral("PRUEBA_LARGA"), 3000, 3000);
+    struct Caso {
+        const char* nombre;
+        long cancelarEn; // the row being written when the operator cancels; 0: while the rows are read
+        const char* ultimaFila; // the last sheet row with data (1: the header alone)
+    };
+    const Caso casos[] = {
+        {"while the rows are written", 3, "3"},
+        {"while the engine reads the rows", 0, "1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        abridor.abiertas.clear();
+        const QString ruta = dir.filePath(QStringLiteral("larga%1.xlsx").arg(c.cancelarEn));
+        int leyendo = 0;
+        const auto r = ModExportarExcel::ExportarSentencia(gDB(), "SELECT ID, Nombre FROM PRUEBA_LARGA ORDER BY ID", true, QString(),
+                                                           QString(), ruta, "Nombre", [&](long pos, long) {
+                                                               if (pos == 0)
+                                                                   return ++leyendo, c.cancelarEn == 0;
+                                                               return c.cancelarEn > 0 && pos >= c.cancelarEn;
+                                                           });
+        EXPECT_EQ(r, ModExportarExcel::Resultado::Escrito);
+        // The engine asks while it reads; a cancel there stops the read at once.
+        if (c.cancelarEn == 0)
+            EXPECT_EQ(leyendo, 1);
+        else
+            EXPECT_GT(leyendo, 1);
+        const QString hoja = parte(ruta, "xl/worksheets/sheet1.xml");
+        const QString ultima = QString::fromLatin1(c.ultimaFila);
+        EXPECT_FALSE(celda(hoja, "A" + ultima).isEmpty());
+        EXPECT_TRUE(celda(hoja, QStringLiteral("A%1").arg(ultima.toInt() + 1)).isEmpty());
+        EXPECT_FALSE(hoja.contains("SUM("));
+        ASSERT_EQ(abridor.abiertas.size(), 1) << "the preview of the sheet written so far";
+        EXPECT_EQ(abridor.abiertas[0].toLocalFile(), ruta);
+    }
+}
+
+// The progress sign's window as the export drives it: what it was told, in order,
+// into the same log the workbook's opening goes to; its Cancelar is pressed the
+// first time it says that the rows are being read.
+class CartelDePrueba final : public VentanaCartel {
+public:
+    explicit CartelDePrueba(QStringList& registro) : m_registro(registro) {}
+    void fijarTitulo(const QString& titulo) override { m_registro << "titulo " + titulo; }
+    void mostrarCancelar(bool visible) override { m_registro << QStringLiteral("cancelar %1").arg(visible); }
+    void mostrar() override { m_registro << "mostrar"; }
+    void ocultar() override { m_registro << "ocultar"; }
+    void fijarLinea(int indice, const QString& texto) override { m_lineas[std::size_t(indice)] = texto; }
+    QString linea(int indice) const override { return m_lineas[std::size_t(indice)]; }
+    void repintar() override
+    {
+        m_registro << "linea " + m_lineas[2];
+        m_pulsado = m_pulsado || m_lineas[2].startsWith(QStringLiteral("Leyendo"));
+    }
+    bool cancelado() const override { return m_pulsado; }
+    void siempreVisible(bool) override {}
+
+private:
+    QStringList& m_registro;
+    std::array<QString, 3> m_lineas;
+    bool m_pulsado = false;
+};
+
+// The data sheet's "Excel" key (the export with the progress sign): the sign's
+// Cancelar pressed while the engine still reads the rows stops the read there;
+// the sign closes, then the sheet written so far (its header) is shown as any
+// export's; no box.
+TEST_F(ExportacionTest, TheSignsCancelWhileTheRowsAreReadEndsTheExportAsAnyOther)
+{
+    CrearTablaLarga(gDB(), QStringLiteral("PRUEBA_LARGA"), 3000, 3000);
+    QStringList registro;
+    Dll_Display::instalarVentana([&registro] { return std::make_unique<CartelDePrueba>(registro); });
+    QObject::connect(&abridor, &Abridor::abierta, [&registro] { registro << "abrir"; });
+    CvDbGrid g;
+    g.InitProperties();
+    g.setSql("SELECT ID, Nombre FROM PRUEBA_LARGA");
+    g.setPageSize(20);
+    g.LoadCvDBGrid();
+    g.Toolbar1_ButtonClick("Excel");
+    gCartel().CartelCerrar();
+    Dll_Display::instalarVentana(nullptr);
+
+    EXPECT_EQ(registro.count("linea Leyendo los datos..."), 1) << registro.join(" / ").toStdString();
+    const qsizetype ocultar = registro.indexOf("ocultar"), abrir = registro.indexOf("abrir");
+    EXPECT_GE(ocultar, 0);
+    EXPECT_GT(abrir, ocultar) << "the sign closes before the sheet shows: " << registro.join(" / ").toStdString();
+    ASSERT_EQ(abridor.abiertas.size(), 1);
+    const QString hoja = parte(abridor.abiertas[0].toLocalFile(), "xl/worksheets/sheet1.xml");
+    EXPECT_EQ(valor(hoja, "A1"), "Nombre");
+    EXPECT_TRUE(celda(hoja, "A2").isEmpty());
+    QFile::remove(abridor.abiertas[0].toLocalFile());
 }
 
 } // namespace

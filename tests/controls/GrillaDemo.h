@@ -45,6 +45,22 @@ inline void CrearTablaPrueba(DB_Dll& db, int cuantas = 45)
     }
 }
 
+// A table `nombre` of `filas` rows (at most 10,000) keyed 1.. with a name: "A"
+// up to `hastaA`, "B" after; written in one statement, so large tables cost little.
+inline void CrearTablaLarga(DB_Dll& db, const QString& nombre, int filas, int hastaA)
+{
+    db.EjecutaConsultaSQL(QStringLiteral("CREATE TABLE DIGITOS (N INTEGER)"));
+    for (int i = 0; i < 10; ++i)
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO DIGITOS (N) VALUES (%1)").arg(i));
+    db.EjecutaConsultaSQL(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, Nombre VARCHAR(20))").arg(nombre));
+    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO %1 (ID, Nombre) SELECT n, CASE WHEN n <= %3 THEN 'A' ELSE 'B' END FROM "
+                                         "(SELECT a.N * 1000 + b.N * 100 + c.N * 10 + d.N + 1 AS n FROM DIGITOS a, DIGITOS b, "
+                                         "DIGITOS c, DIGITOS d) AS t WHERE n <= %2")
+                              .arg(nombre)
+                              .arg(filas)
+                              .arg(hastaA));
+}
+
 inline void AbrirDemo(DB_Dll& db, const DemoDatabase& demo)
 {
     AbrirConexion(db, demo.name());

@@ -44,6 +44,31 @@ QString EtiquetasEmpaque::TextoEtiqueta(const QString& articulo, bool congelado,
     return texto.trimmed();
 }
 
+QString EtiquetasEmpaque::Tomadas(const Corrida& c)
+{
+    const MarcasStock::Tabla tabla = c.ovino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida;
+    QString tomadas = MarcasStock::TomadaPor(DescripcionEstacion::Empaque(), tabla, QString::number(c.orden));
+    QStringList ids;
+    for (const qint64 id : c.piezas)
+        ids << QString::number(id);
+    tomadas += ids.isEmpty() ? QStringLiteral(" AND 1 = 0") : QStringLiteral(" AND ID IN (") + ids.join(u',') + u')';
+    return tomadas;
+}
+
+std::optional<int> EtiquetasEmpaque::PiezasAEtiquetar(const Corrida& c) const
+{
+    const MarcasStock::Tabla tabla = c.ovino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida;
+    ado::Recordset rs;
+    m_db.AbrirRecordset(QStringLiteral("SELECT COUNT(*) FROM ") + MarcasStock::NombreTabla(tabla) + QStringLiteral(" WHERE ")
+                            + Tomadas(c),
+                        rs);
+    if (LecturaFallida(m_db, nullptr, {}, &rs))
+        return std::nullopt;
+    const int n = rs.EOF_() ? 0 : int(rs.Fields(0).Value().toLong());
+    m_db.CierraRecordset(rs);
+    return n;
+}
+
 std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c, int* etiquetas) const
 {
     const QString codigo = cortes::Codigo(c.corte);
@@ -57,6 +82,24 @@ std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c, int* etiquetas
     transaccion.Iniciar();
     if (auto r = negada())
         return r;
+    if (c.anunciadas) {
+        // The operator was told how many pieces the run labels: when another
+        // station took or released one since, nothing is written or printed.
+        const std::optional<int> ahora = PiezasAEtiquetar(c);
+        if (!ahora) {
+            transaccion.Deshacer();
+            return Rechazo(QStringLiteral("No se pudieron contar las piezas de la orden ") + n
+                               + QStringLiteral(": no se grabo nada y no se imprime ninguna etiqueta."),
+                           ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"));
+        }
+        if (*ahora != *c.anunciadas) {
+            transaccion.Deshacer();
+            return Rechazo(QStringLiteral("Las piezas de la orden ") + n + QStringLiteral(" cambiaron mientras se confirmaba: ahora se etiquetarian ")
+                               + QString::number(*ahora) + QStringLiteral(" piezas, no ") + QString::number(*c.anunciadas)
+                               + QStringLiteral(". No se grabo nada; vuelva a imprimir las etiquetas."),
+                           ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+        }
+    }
     EnviarUsuarioSesion(m_db, m_usuario);
     if (!c.finalizada) {
         if (auto r = OrdenEmpaque(m_db, m_usuario).Cabeceras().Crear(c.orden)) {
@@ -75,11 +118,7 @@ std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c, int* etiquetas
     // a piece another order took since the list was loaded is neither marked nor
     // labelled.
     const MarcasStock::Tabla tabla = c.ovino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida;
-    QString tomadas = MarcasStock::TomadaPor(DescripcionEstacion::Empaque(), tabla, n);
-    QStringList ids;
-    for (const qint64 id : c.piezas)
-        ids << QString::number(id);
-    tomadas += ids.isEmpty() ? QStringLiteral(" AND 1 = 0") : QStringLiteral(" AND ID IN (") + ids.join(u',') + u')';
+    const QString tomadas = Tomadas(c);
     if (!c.ovino) {
         ado::Recordset rs;
         m_db.AbrirRecordset(QStringLiteral("SELECT TOP 1 Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ") + tomadas, rs);

@@ -26,6 +26,9 @@ public:
         QDate fecha;                 // the date field's day
         std::vector<qint64> piezas;  // the pieces the screen lists (their rows' ID)
         QString maquina;             // the workstation's machine name
+        // How many pieces the operator was told would be labelled (PiezasAEtiquetar):
+        // a run that would label another number writes nothing. Unset: not checked.
+        std::optional<int> anunciadas;
     };
 
     EtiquetasEmpaque(DB_Dll& db, QString usuario);
@@ -38,6 +41,12 @@ public:
     // The list of label items with `item` added unless it is already there.
     static QString AgregarItem(const QString& lista, const QString& item);
 
+    // How many of the listed pieces the order holds now: what the run would mark
+    // and label (a piece another order took, or one released, since the list was
+    // loaded is neither). nullopt when the read failed (the connection object
+    // showed why).
+    std::optional<int> PiezasAEtiquetar(const Corrida& c) const;
+
     // The writes of the run; nullopt when committed, else the refusal (rolled back).
     // Only the listed pieces the order still holds when the run writes are marked,
     // and an ordinary cut writes one label row for each (`etiquetas` receives how
@@ -49,6 +58,9 @@ public:
     QString TextoEtiqueta(const QString& articulo, bool congelado, bool alvacio) const;
 
 private:
+    // The listed pieces the order holds, as a condition on the pieces' table.
+    static QString Tomadas(const Corrida& c);
+
     DB_Dll& m_db;
     QString m_usuario;
 };

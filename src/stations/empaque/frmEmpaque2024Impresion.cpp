@@ -77,25 +77,14 @@ void frmEmpaque2024::CmdPrimario_Click()
         ui::MsgBox(QStringLiteral("DEBE ELEGIR EL TIPO DE ETIQUETA"));
         return;
     }
-    const int piezas = int(Val(TxtTotal->text()));
-    QString pregunta = QStringLiteral(" Se imprimiran las etiquetas para ") + QString::number(piezas)
-                       + QStringLiteral(" piezas/animales \r\n") + corte.left(90) + QStringLiteral("\r\n");
-    const bool abierta = !LblFinalizada->isVisible();
-    if (abierta)
-        pregunta += QStringLiteral("Recuerde que al imprimir las etiquetas se cierra la produccion\r\n");
-    if (ui::MsgBox(pregunta + QStringLiteral("-CONFIRMA ? "), ui::vbYesNo | ui::vbQuestion, QStringLiteral("ATENCION")) != ui::vbYes)
-        return;
     const std::optional<qint64> n = numeroOrden();
     if (!n)
         return;
+    const bool abierta = !LblFinalizada->isVisible();
     EtiquetasEmpaque etiquetas(gDB(), gUsuarioActual);
-    if (!corte.contains(cortes::kSeparador))
-        corte = etiquetas.EntradaDeTexto(corte);
-    const QString codigo = cortes::Codigo(corte);
     EtiquetasEmpaque::Corrida corrida;
     corrida.orden = *n;
     corrida.tropa = CabeceraEstacion::Numero(campo(QStringLiteral("IdTropa"))->text());
-    corrida.corte = corte;
     corrida.ovino = EsOvino;
     corrida.finalizada = !abierta;
     corrida.congelado = CHKCONGELADO->isChecked();
@@ -105,6 +94,22 @@ void frmEmpaque2024::CmdPrimario_Click()
     corrida.fecha = fecha.date();
     corrida.piezas = piezasListadas(EsOvino ? MarcasStock::Tabla::Stock : MarcasStock::Tabla::Salida);
     corrida.maquina = gEntorno().NombreMaquina();
+    // The question counts what the run will label: the listed pieces the order
+    // still holds (one taken by another order or released since the load is not).
+    const std::optional<int> piezas = etiquetas.PiezasAEtiquetar(corrida);
+    if (!piezas)
+        return;
+    QString pregunta = QStringLiteral(" Se imprimiran las etiquetas para ") + QString::number(*piezas)
+                       + QStringLiteral(" piezas/animales \r\n") + corte.left(90) + QStringLiteral("\r\n");
+    if (abierta)
+        pregunta += QStringLiteral("Recuerde que al imprimir las etiquetas se cierra la produccion\r\n");
+    if (ui::MsgBox(pregunta + QStringLiteral("-CONFIRMA ? "), ui::vbYesNo | ui::vbQuestion, QStringLiteral("ATENCION")) != ui::vbYes)
+        return;
+    if (!corte.contains(cortes::kSeparador))
+        corte = etiquetas.EntradaDeTexto(corte);
+    const QString codigo = cortes::Codigo(corte);
+    corrida.corte = corte;
+    corrida.anunciadas = *piezas;
     int filas = 0;
     if (const std::optional<Rechazo> aviso = etiquetas.Grabar(corrida, &filas)) {
         aviso->Mostrar();

@@ -1,7 +1,9 @@
 // Opening connections: which database a connection string reaches, what a bad
-// one reports, a second program holding the database, and durability.
+// one reports, a second program holding the database, durability, and a long read
+// the program stops.
 #include "OtherProgram.h"
 #include "platform/ado/LockWait.h"
+#include "platform/ado/ReadCut.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -282,6 +284,59 @@ TEST_F(SecondProgram, AStatementRefusedDuringTheWaitLeavesTheWaitingOnesResultIt
     EXPECT_EQ(affected, 1);
     EXPECT_EQ(cn.Errors().Count(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT CANT FROM PERSONAS WHERE ID = 1")).toLong(), 5);
+}
+
+// A read the program stops while the engine reads it (the operator's cancel): the
+// rows end at the ask that said so, the rows read so far come back and nothing is
+// an error; while the program is asked, the connection refuses every other
+// statement (the engine is in the middle of this one) and reads on as ever after.
+// A cut that never says so reads every row. Both routes.
+TEST_F(EngineTest, AReadTheProgramStopsEndsAtTheAskThatStoppedIt)
+{
+    cn.Execute(QStringLiteral("CREATE TABLE DIGITOS (N INT)"));
+    for (int i = 0; i < 10; ++i)
+        cn.Execute(QStringLiteral("INSERT INTO DIGITOS (N) VALUES (%1)").arg(i));
+    const QString diezMil = QStringLiteral("SELECT a.N * 1000 + b.N * 100 + c.N * 10 + d.N AS n FROM DIGITOS a, DIGITOS b, "
+                                           "DIGITOS c, DIGITOS d ORDER BY n");
+    const long cada = ReadCut::kRowsBetweenAsks;
+    struct Caso {
+        int paraEn; // the ask that says stop (0: none does)
+        long filas;
+        int preguntas;
+    };
+    const Caso casos[] = {{1, cada, 1}, {3, 3 * cada, 3}, {0, 10000, int(10000 / cada)}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.paraEn);
+        int preguntas = 0;
+        std::optional<long> rechazo;
+        Recordset rs;
+        bool cortada = false;
+        {
+            ReadCut corte([&] {
+                ++preguntas;
+                try {
+                    cn.Execute(QStringLiteral("SELECT COUNT(*) FROM PERSONAS"));
+                    rechazo = 0;
+                } catch (const RuntimeError&) {
+                    rechazo = cn.Errors().Count() > 0 ? cn.Errors()[0].NativeError() : -1;
+                }
+                return preguntas == c.paraEn;
+            });
+            rs = cn.Execute(diezMil);
+            cortada = corte.cut();
+        }
+        EXPECT_EQ(cn.Errors().Count(), 0);
+        long leidas = 0;
+        long ultima = -1;
+        for (; !rs.EOF_(); rs.MoveNext(), ++leidas)
+            ultima = rs.Fields(0).Value().toLong();
+        EXPECT_EQ(leidas, c.filas);
+        EXPECT_EQ(ultima, c.filas - 1) << "the rows read so far, in order";
+        EXPECT_EQ(cortada, c.paraEn > 0);
+        EXPECT_EQ(preguntas, c.preguntas);
+        EXPECT_EQ(rechazo, std::optional<long>(1222));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DIGITOS")).toLong(), 10);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // PDF, read back with pdftotext and zbarimg.
 #include "EmpaqueEnPrueba.h"
 #include "LecturaFallida.h"
+#include "stations/empaque/EtiquetasEmpaque.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -150,6 +151,78 @@ TEST_F(ImpresionEmpaque, TheRunLabelsOnlyThePiecesTheOrderStillHoldsAndEmptiesTh
     ASSERT_EQ(pdfs().size(), 1);
     EXPECT_EQ(textoPdf(pdf(0)).count(QStringLiteral("Orden de empaque")), 1);
     EXPECT_TRUE(campo(2)->text().trimmed().isEmpty()) << campo(2)->text().toStdString();
+}
+
+// The run's question counts what the run will label, not the list: after a listed
+// piece was taken by another order or released since the load, it names the
+// pieces the order still holds, and one label row is written for each.
+struct PiezasCambiadas {
+    const char* nombre;
+    bool ovina;
+    const char* cambio; // another station's change after the load
+    const char* orden;
+    const char* listadas;
+    const char* pregunta;
+    long etiquetas;
+};
+
+void PrintTo(const PiezasCambiadas& c, std::ostream* os) { *os << c.nombre; }
+
+class PreguntaDeLaCorrida : public ImpresionEmpaque, public ::testing::WithParamInterface<PiezasCambiadas> {};
+
+TEST_P(PreguntaDeLaCorrida, CountsThePiecesTheOrderStillHolds)
+{
+    const PiezasCambiadas& c = GetParam();
+    if (c.ovina)
+        ordenOvina();
+    frmEmpaque2024& p = abrir();
+    ASSERT_EQ(p.EsOvino, c.ovina);
+    ASSERT_EQ(p.TxtTotal->text(), QString::fromLatin1(c.listadas));
+    ejecutar(QString::fromLatin1(c.cambio));
+    p.cmbCortes->setEditText(QStringLiteral("NALGA")); // an ordinary cut: a label row per piece
+    dialogos.expectMessage(ui::vbYes, QString::fromLatin1(c.pregunta));
+    p.CmdPrimario->click();
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_AUX WHERE Tipo = 'EMPAQUE PRIMARIA' AND clasif4 = '%1'")
+                         .arg(QString::fromLatin1(c.orden))),
+              c.etiquetas);
+    EXPECT_EQ(p.TxtCopias->text(), QString::number(c.etiquetas));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Piezas, PreguntaDeLaCorrida,
+    ::testing::Values(
+        PiezasCambiadas{"BovinaTomadaPorOtraOrden", false, "UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '7' WHERE ID = 4", "1",
+                        "2", " para 1 piezas", 1},
+        PiezasCambiadas{"BovinaLiberada", false, "UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = NULL WHERE ID = 4", "1", "2",
+                        " para 1 piezas", 1},
+        PiezasCambiadas{"OvinaTomadaPorOtraOrden", true, "UPDATE V_MV_TROPA_STOCK SET NROREMITO = '13' WHERE ID = 83", "12", "3",
+                        " para 2 piezas", 2},
+        PiezasCambiadas{"OvinaLiberada", true, "UPDATE V_MV_TROPA_STOCK SET NROREMITO = '', TC = NULL WHERE ID = 83", "12", "3",
+                        " para 2 piezas", 2}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// A piece taken between the question and the run: the run writes nothing (the
+// order stays open, no label row) and says that the pieces changed.
+TEST_F(ImpresionEmpaque, ARunWhosePiecesChangedAfterTheQuestionWritesNothing)
+{
+    abrir();
+    EtiquetasEmpaque etiquetas(gDB(), QStringLiteral("operador"));
+    EtiquetasEmpaque::Corrida c;
+    c.orden = 1;
+    c.tropa = 1001;
+    c.corte = etiquetas.EntradaDeTexto(QStringLiteral("NALGA"));
+    c.fecha = QDate(2025, 3, 6);
+    c.piezas = {2, 4};
+    c.anunciadas = etiquetas.PiezasAEtiquetar(c);
+    ASSERT_EQ(c.anunciadas, std::optional<int>(2));
+    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '7' WHERE ID = 4"));
+    const std::optional<Rechazo> r = etiquetas.Grabar(c);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_TRUE(r->texto.contains(QStringLiteral("ahora se etiquetarian 1 piezas, no 2"))) << r->texto.toStdString();
+    EXPECT_TRUE(valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 1")).isNull());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_AUX")), 0);
+    EXPECT_TRUE(valor(QStringLiteral("SELECT Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ID = 2")).isNull());
 }
 
 // A read inside the run's transaction that fails (the pieces' label list, stored

@@ -99,7 +99,7 @@ Variant readServerValue(Statement& st, int column, long adoType)
     }
 }
 
-detail::RowSet readServerRows(Statement& st)
+detail::RowSet readServerRows(Statement& st, const std::function<bool()>& stops, bool* cut)
 {
     detail::RowSet rows;
     const int n = st.columnCount();
@@ -110,11 +110,16 @@ detail::RowSet readServerRows(Statement& st)
         for (int c = 1; c <= n; ++c)
             row[size_t(c - 1)] = readServerValue(st, c, rows.columns[size_t(c - 1)].type);
         rows.rows.push_back(std::move(row));
+        if (stops && stops()) {
+            if (cut)
+                *cut = true;
+            break;
+        }
     }
     return rows;
 }
 
-RawRows readRawRows(Statement& st)
+RawRows readRawRows(Statement& st, const std::function<bool()>& stops, bool* cut)
 {
     RawRows raw;
     const int n = st.columnCount();
@@ -126,6 +131,11 @@ RawRows readRawRows(Statement& st)
         for (int c = 1; c <= n; ++c)
             row.push_back(st.text(c));
         raw.rows.push_back(std::move(row));
+        if (stops && stops()) {
+            if (cut)
+                *cut = true;
+            break;
+        }
     }
     return raw;
 }

@@ -3,6 +3,7 @@
 #include "OdbcHandles.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/sqlite/ColumnTypes.h"
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,9 @@ namespace ado::odbc {
 // smallmoney by their type name), and values are read in that type.
 detail::ColumnInfo serverColumn(const ColumnDescription& d);
 Variant readServerValue(Statement& st, int column, long adoType);
-detail::RowSet readServerRows(Statement& st);
+// `stops`, asked after each row, ends the rows there when it says so (the
+// program's cut, ReadCut.h); `cut` then tells it.
+detail::RowSet readServerRows(Statement& st, const std::function<bool()>& stops = {}, bool* cut = nullptr);
 
 // The SQLite stand-in: the driver hands every value over as text. The types are
 // settled afterwards from the columns' declared types, as the embedded engine
@@ -21,7 +24,7 @@ struct RawRows {
     std::vector<ColumnDescription> columns;
     std::vector<std::vector<std::optional<QByteArray>>> rows;
 };
-RawRows readRawRows(Statement& st);
+RawRows readRawRows(Statement& st, const std::function<bool()>& stops = {}, bool* cut = nullptr);
 
 // The SQLite driver describes a statement's columns when it prepares it, from
 // what its connection knew of the schema then. Should another connection have

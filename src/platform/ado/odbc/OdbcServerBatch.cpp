@@ -17,6 +17,7 @@ detail::ExecResult OdbcBackend::runServer(const QString& sql)
     try {
         Statement st(m_link, queryTimeout());
         st.execute(inserts ? withIdentityQuestion(sql) : sql);
+        bool cut = false;
         do {
             const int columns = st.columnCount();
             if (columns == 0) {
@@ -27,7 +28,13 @@ detail::ExecResult OdbcBackend::runServer(const QString& sql)
                 m_identity.known = true;
                 m_identity.value = st.fetch() ? readServerValue(st, 1, adNumeric) : Variant::null();
             } else if (!result.rows) {
-                result.rows = readServerRows(st);
+                result.rows = readServerRows(st, [this] { return m_limits.readStops(); }, &cut);
+            }
+            // Rows the program stopped reading are not fetched to move past them:
+            // the server is told to drop the rest of the batch's answer.
+            if (cut) {
+                SQLCancel(st.handle());
+                break;
             }
         } while (st.moreResults());
     } catch (const OdbcFailure& f) {

@@ -218,13 +218,15 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
                 m_schemaWatch.before();
             Statement st(m_link);
             st.execute(sql);
+            bool cut = false;
             if (!run.result.rows && st.columnCount() > 0) {
-                raw = readRawRows(st);
+                raw = readRawRows(st, [this] { return m_limits.readStops(); }, &cut);
                 wanted = true;
             }
             if (changesRows(step.verb))
                 changed = st.rowCount();
-            if (!query || !wanted || attempt == 3 || !m_schemaWatch.moved())
+            // Rows the program stopped reading are not read again.
+            if (!query || !wanted || cut || attempt == 3 || !m_schemaWatch.moved())
                 break;
         }
         // What the catalogue said of the tables, which types the rows, is as old.

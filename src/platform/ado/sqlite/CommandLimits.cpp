@@ -2,6 +2,7 @@
 #include "ErrorMap.h"
 #include "platform/ado/Backend.h"
 #include "platform/ado/LockWait.h"
+#include "platform/ado/ReadCut.h"
 #include <algorithm>
 
 namespace ado::sqlite {
@@ -38,6 +39,19 @@ void CommandLimits::refuseWhileTelling(const QString& database) const
     if (m_telling)
         throw detail::ProviderFailure(serverError(1222, QStringLiteral("Lock request time out period exceeded: the database \"%1\" "
                                                                        "is waiting for another program.").arg(database)));
+}
+
+bool CommandLimits::readStops()
+{
+    ReadCut* cut = ReadCut::current();
+    if (!cut || !cut->rowRead() || m_telling)
+        return false;
+    m_telling = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_telling};
+    return cut->ask();
 }
 
 int CommandLimits::onBusy(void* self, int count)

@@ -31,8 +31,12 @@ public:
     // told (refused by the backend) leaves the waiting command's clock alone.
     void commandStarts();
     void commandEnds();
-    // The program is being told of a wait: the connection must run nothing.
+    // The program is being told of a wait, or asked whether a read goes on: the
+    // connection must run nothing.
     bool telling() const { return m_telling; }
+    // After each row a statement gives: whether the program's cut (ReadCut.h) ends
+    // the read here. The program is asked while the connection runs nothing else.
+    bool readStops();
     // Refuses, with the lock error, a command asked while the wait is told: the
     // engine cannot be entered from inside its own wait.
     void refuseWhileTelling(const QString& database) const;

@@ -625,6 +625,10 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
         row.reserve(size_t(n));
         for (int c = 0; c < n; ++c)
             row.push_back(values[c].read(stmt, c));
+        if (m_limits.readStops()) { // the program stopped the read: its rows so far
+            rc = SQLITE_DONE;
+            break;
+        }
     }
     if (rc != SQLITE_DONE)
         failStep(stmt, Verb::Select);
