@@ -319,9 +319,8 @@ RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString&
     Resultado r;
     r.pesoTexto = pesoTexto;
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
-    if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
-        return r.Negar(*no);
+    if (!transaccion.Iniciar())
+        return r.Negar(*RechazoDe(m_db, &transaccion));
     EnviarUsuarioSesion(m_db, m_ajustes.usuario);
     long afectadas = 0;
     SentenciaSQL correccion = SentenciaSQL::Actualizar(m_ajustes.estacion.piezas);

@@ -54,9 +54,8 @@ std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c, int* etiquetas
                              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")};
     TransaccionGuardada transaccion(m_db);
     auto negada = [&] { return RechazoDe(m_db, &transaccion); };
-    transaccion.Iniciar();
-    if (auto r = negada())
-        return r;
+    if (!transaccion.Iniciar())
+        return negada();
     EnviarUsuarioSesion(m_db, m_usuario);
     if (!c.finalizada) {
         if (auto r = OrdenEmpaque(m_db, m_usuario).Cabeceras().Crear(c.orden)) {
