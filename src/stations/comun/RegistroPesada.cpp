@@ -218,6 +218,11 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
         return (pesada.bultos && texto.trimmed().isEmpty()) || parseWholeNumber(texto, n);
     };
     if (!numero(pesada.tropa, &tropa) || !numero(pesada.planilla, &planilla)) {
+        // A database that takes no change refused the stamps that bring input
+        // pieces into the run: that is what the operator is told, not to go and
+        // give a piece.
+        if (std::optional<Rechazo> no = BaseSinCambios(m_db, {QString(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso")}))
+            return r.Negar(*no);
         r.Negar({QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation, QString(), kPieza});
         return r;
     }
