@@ -160,7 +160,11 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
                                        "WHERE LTRIM(RTRIM(idarticulo)) =")
                             + Busqueda::Texto(codigo.trimmed()),
                         rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true);
-    if (rs.State() == ado::adStateClosed || rs.EOF_()) {
+    if (LecturaFallida(m_db, nullptr, {}, &rs)) {
+        r.lecturaFallida = true;
+        return false;
+    }
+    if (rs.EOF_()) {
         r.Negar({QStringLiteral("El articulo ingresado no existe!"), ui::vbOKOnly | ui::vbInformation,
                  QStringLiteral("Aviso al operador..."), kProducto});
         return false;
@@ -306,7 +310,7 @@ RegistroPesada::Confirmacion RegistroPesada::RegistrarEnCorrida(const Pesada& pe
     // every other check.
     if (conPieza && !(numero && *numero == abierta)) {
         c.pesada = ValidarNueva(pesada);
-        if (!c.pesada.avisos.empty())
+        if (!c.pesada.avisos.empty() || c.pesada.lecturaFallida)
             return c;
         c.cabecera = CabeceraEstacion(m_db, m_ajustes.usuario, m_ajustes.estacion, m_ajustes.fechaServidor)
                          .ExigirAbierta(pesada.preparacion);
