@@ -147,10 +147,14 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(QString& Fecha_Desde, const QString& 
         ErrorMode::Dialog, manejador,
         {
             [&] {
-                transaccion.Iniciar();
-                SinRechazo(kRutina);
+                if (!transaccion.Iniciar())
+                    SinRechazo(kRutina); // Retry begins it again
             },
             [&] {
+                // A BEGIN that failed and was ignored: the run writes nothing
+                // outside a transaction.
+                if (!transaccion.Abierta())
+                    throw LeaveProcedure{};
                 m_db.gCnn.Execute(SentenciaSQL::Borrar(QStringLiteral("AUX_SUBDIARIOS"))
                                       .donde(QStringLiteral("RTRIM(LTRIM(USUARIO)) = ") + TextoSQL(usuario.trimmed()))
                                       .sql(m_db),

@@ -205,7 +205,10 @@ QString CodigosClasificacion::Clasificacion(const QString& tabla, int indice, QS
         descripcion.truncate(ancho);
 
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
+    if (!transaccion.Iniciar()) {
+        Rechazada(m_db, &transaccion); // shown as a refused insert is
+        return QString();
+    }
     if (const auto existente = Existente(tabla, descripcion)) {
         transaccion.Confirmar();
         return *existente;
@@ -240,7 +243,10 @@ QString CodigosClasificacion::Familia(const QString& tabla, QString& descripcion
     const int ancho = AnchoDescripcion(tabla, QStringLiteral("Descripcion"));
 
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
+    if (!transaccion.Iniciar()) {
+        Rechazada(m_db, &transaccion); // shown as a refused insert is
+        return QString();
+    }
     QString padre;
     for (int i = 0; i < niveles.size(); ++i) {
         descripcion = ancho > 0 ? niveles[i].left(ancho) : niveles[i];
@@ -299,7 +305,10 @@ QString CodigosClasificacion::ColorTalle(const QString& tabla, const QString& cl
     if (valor.isEmpty())
         return QString();
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
+    if (!transaccion.Iniciar()) {
+        Rechazada(m_db, &transaccion); // shown as a refused insert is
+        return QString();
+    }
     ado::Recordset rs;
     Leer(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE VALOR = ") + m_db.SQLValue(Variant(valor))
              + QStringLiteral(" AND CLAVE LIKE '") + clave + QStringLiteral("%'"),

@@ -97,8 +97,8 @@ std::optional<Rechazo> GrabacionArticulo::EnTransaccion(const std::function<bool
     const auto soltar = qScopeGuard([this] { m_cajas.reset(); });
     try {
         TransaccionGuardada transaccion(m_db);
-        transaccion.Iniciar();
-        Informar(); // the lock not had within the connection's time-out
+        if (!transaccion.Iniciar())
+            Informar(); // the lock not had within the connection's time-out
         const bool confirmar = cuerpo();
         SinCajasRetenidas();
         if (!confirmar)

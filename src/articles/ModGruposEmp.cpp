@@ -5,6 +5,7 @@
 #include "data/ModGlobal_Datos.h"
 #include "data/SentenciaRechazada.h"
 #include "data/TextoABooleano.h"
+#include "data/TextoErrorBase.h"
 #include "data/TransaccionGuardada.h"
 #include "platform/ado/Recordset.h"
 #include "platform/suite/UtilidadesComunes.h"
@@ -191,11 +192,15 @@ bool Replicacion::Replicar(const QString& Tabla, int Operacion, const QString& t
         const std::optional<ado::Error> e = PrimerError(g);
         if (!e)
             return false;
-        Reportar(sentencia, Tabla, e->Description(), e->NativeError());
+        Reportar(sentencia, Tabla, TextoErrorBase(*e), e->NativeError());
         return true;
     };
     TransaccionGuardada transaccion(g);
-    transaccion.Iniciar();
+    if (!transaccion.Iniciar()) {
+        sentencia = QStringLiteral("BEGIN TRANSACTION");
+        rechazada();
+        return false;
+    }
     if (Operacion == 3) {
         if (tipos.mid(2, 1) != QLatin1String("1"))
             return true;

@@ -207,7 +207,10 @@ ResultadoCuenta CuentasClienteProveedor::agregar(const DatosCuenta& datos, bool 
     // database's write lock: the code read is the code written, and a refused
     // details row leaves no account behind.
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
+    if (!transaccion.Iniciar()) {
+        r.rechazo = RechazoDe(m_db, &transaccion);
+        return r;
+    }
 
     // A lookup that fails is never taken for "no such account": the account is
     // not made, and nothing of it stays.

@@ -22,6 +22,11 @@
 //    write on their own. A link lost inside one loses the transaction: the error
 //    says so (kTransaccionPerdida), and every later statement of it is refused
 //    without being sent until the guard ends it (TransaccionGuardada.h);
+//  - a guard's transaction that never began (its BEGIN, or the batch that was to
+//    open it, failed: another program held the write lock past the command
+//    time-out ...) is refused the same way, with the error of that BEGIN: what
+//    the operation goes on to send would otherwise be written statement by
+//    statement, outside any transaction;
 //  - every other error ends its statement alone: the transaction stays open.
 #include "platform/ado/Connection.h"
 #include "platform/ado/Recordset.h"
@@ -220,9 +225,13 @@ private:
     // guards on this object join it.
     class TransaccionGuardada* m_transaccionAbierta = nullptr;
 
-    // A link lost inside a transaction lost the transaction: set until the guard
-    // that holds it ends it.
-    bool m_transaccionPerdida = false;
+    // The guard's transaction can write nothing more: the link was lost inside it
+    // (the error says kTransaccionPerdida), or it never began (the error of its
+    // BEGIN). Every later statement is refused with this error, unsent, until the
+    // guard that holds the transaction ends it.
+    std::optional<ado::Error> m_transaccionFallida;
+    // The guard's transaction never began: nothing is open to roll back.
+    bool m_transaccionSinIniciar = false;
     // The connection's first error tells of a lost link (not of a statement).
     static bool EnlacePerdido(const ado::Errors& errores);
     // A transaction is open on gCnn: a guard holds one, or the engine counts one.
@@ -230,9 +239,10 @@ private:
     // After a lost link: whether the caller may reconnect. Inside a transaction
     // it may not: the transaction is marked lost and the errors say so.
     bool PuedeReconectar();
-    // A statement asked for while the transaction is lost: refused (the errors say
-    // why) and not sent. Returns true when refused.
-    bool RechazadaPorTransaccionPerdida();
+    // A statement asked for while the guard's transaction has failed (lost, or
+    // never begun): refused (the errors say why) and not sent. Returns true when
+    // refused.
+    bool RechazadaPorTransaccionFallida();
 
     // Lost connection: after a first reconnection failed, keeps reconnecting. With
     // `contar`, `contador` counts the failures and the question comes only from 3

@@ -49,7 +49,7 @@ bool DB_Dll::ExisteFila(const QString& sentencia, const ado::Connection& conexio
 {
     bool existe = false;
     int contador = 0;
-    if (&conexion.Errors() == &gCnn.Errors() && RechazadaPorTransaccionPerdida())
+    if (&conexion.Errors() == &gCnn.Errors() && RechazadaPorTransaccionFallida())
         return false;
     const std::vector<Step> pasos = {[&] {
         existe = Busqueda::HayFila(!LRCS && traducirOracle ? ORACLE_Dicc(sentencia) : sentencia, conexion, LRCS, SoloLectura);
@@ -108,7 +108,7 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
     Variant resultado;
     ado::Recordset rs;
     int contador = 0;
-    if (RechazadaPorTransaccionPerdida())
+    if (RechazadaPorTransaccionFallida())
         return Variant(QString());
     const std::vector<Step> pasos = {
         [&] { AbrirRecordset(sentencia, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true); },

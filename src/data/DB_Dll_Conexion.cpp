@@ -247,8 +247,9 @@ bool DB_Dll::PuedeReconectar()
 {
     if (!EnTransaccion())
         return true;
-    if (!m_transaccionPerdida) {
-        m_transaccionPerdida = true;
+    if (!m_transaccionFallida) {
+        m_transaccionFallida = ado::Error(ado::hresult::Fail, 11, QStringLiteral("08S01"), kTransaccionPerdida,
+                                          QStringLiteral("DB_Dll"));
         std::vector<ado::Error> errores{ado::Error(ado::hresult::Fail, 11, QStringLiteral("08S01"), kTransaccionPerdida,
                                                    gCnn.Errors()[0].Source())};
         errores.insert(errores.end(), gCnn.Errors().begin(), gCnn.Errors().end());
@@ -257,11 +258,11 @@ bool DB_Dll::PuedeReconectar()
     return false;
 }
 
-bool DB_Dll::RechazadaPorTransaccionPerdida()
+bool DB_Dll::RechazadaPorTransaccionFallida()
 {
-    if (!m_transaccionPerdida)
+    if (!m_transaccionFallida)
         return false;
-    gCnn.Errors().assign({ado::Error(ado::hresult::Fail, 11, QStringLiteral("08S01"), kTransaccionPerdida, QStringLiteral("DB_Dll"))});
+    gCnn.Errors().assign({*m_transaccionFallida});
     return true;
 }
 

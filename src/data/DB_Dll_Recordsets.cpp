@@ -45,7 +45,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, ado::Recordset& LRCS, const a
         int contador = 2;
         QString fuente;
     } c{SentenciaSQL, LRCS, Conexionactiva ? *Conexionactiva : gCnn, CursorType, LockType, Options, ConvOracle, 2, QString()};
-    if (RechazadaPorTransaccionPerdida()) {
+    if (RechazadaPorTransaccionFallida()) {
         CierraRecordset(LRCS);
         return;
     }
@@ -183,8 +183,16 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
     if (!remota) {
         manejador = [this, &c](const RuntimeError&) -> int {
             const ado::Errors& errores = gCnn.Errors();
-            if (c.AbreTransaccion())
+            if (c.AbreTransaccion()) {
                 DeshacerTransaccionColgada(*c.nivelAntes);
+                // The batch was to begin the transaction a guard holds: none is open
+                // now, so what the guard's operation sends next is refused with this
+                // error instead of being written statement by statement.
+                if (*c.nivelAntes == 0 && m_transaccionAbierta && !m_transaccionFallida && errores.Count() > 0) {
+                    m_transaccionFallida = errores[0];
+                    m_transaccionSinIniciar = true;
+                }
+            }
             if (errores.Count() == 0 || ContieneSinMayusculas(c.sentencia, u"TRANS"))
                 return Answer::Abort;
             if (!EnlacePerdido(errores) || !PuedeReconectar())
@@ -208,7 +216,7 @@ void DB_Dll::EjecutarAccion(QString& SentenciaSQL, long* RecordsAffected, ado::R
             return Answer::Abort;
         };
     }
-    if (!remota && RechazadaPorTransaccionPerdida())
+    if (!remota && RechazadaPorTransaccionFallida())
         return;
     runSteps(ErrorMode::Dialog, manejador, {
         [this, &c] {

@@ -58,3 +58,12 @@ std::optional<Rechazo> LecturaFallida(DB_Dll& db, TransaccionGuardada* transacci
         r.texto = error ? TextoErrorBase(*error) : QStringLiteral("No se pudo leer de la base de datos: no se grabo nada.");
     return r;
 }
+
+std::optional<Rechazo> BaseSinCambios(const DB_Dll& db, const Rechazo& forma)
+{
+    if (!db.gCnn.isDamaged() && !db.gCnn.isReadOnly())
+        return std::nullopt;
+    Rechazo r = forma;
+    r.texto = db.gCnn.isDamaged() ? TextoBaseDanada(db.gDBName) : kSoloLectura;
+    return r;
+}

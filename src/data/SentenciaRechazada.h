@@ -41,6 +41,13 @@ bool Rechazada(DB_Dll& db, TransaccionGuardada* transaccion = nullptr, const Rec
 // (LeaveProcedure, ErrorRunner.h).
 void ExigirAceptada(DB_Dll& db, TransaccionGuardada* transaccion = nullptr, const Rechazo& forma = {});
 
+// The database takes no change at all: it was found damaged (TextoBaseDanada), or
+// opened for reading only (kSoloLectura). The refusal `forma` with that text, which
+// says whom to call; nullopt when the database takes changes. A rule whose own
+// refusal would send the operator to an entry field for something the refused
+// changes left missing (a piece whose stamp was refused) says this instead.
+std::optional<Rechazo> BaseSinCambios(const DB_Dll& db, const Rechazo& forma = {});
+
 // After a read inside a transaction (AbrirRecordset into `rs`, or a lookup when
 // `rs` is not given): whether it failed, its recordset closed or the connection's
 // errors filled (the connection object has shown its error). A flow never takes a

@@ -33,6 +33,8 @@ QString textoPropio(long nativo, long numero, const QString& texto)
         return kSoloLectura;
     if (nativo == 3930 || texto.startsWith(QLatin1String("The current transaction cannot be committed")))
         return kTransaccionDeshecha;
+    if (nativo == 3902 || texto.startsWith(QLatin1String("The COMMIT TRANSACTION request has no corresponding")))
+        return kTransaccionTerminada;
     static const QRegularExpression danada(QStringLiteral("^(?:\\[824\\] )?The database \"[^\"]*\" is damaged"));
     if (nativo == 824 || danada.match(texto).hasMatch())
         return TextoBaseDanada(baseNombrada(texto));
@@ -92,4 +94,10 @@ QString TextoErrorBase(const ado::Error& error)
 QString TextoErrorBase(const RuntimeError& error)
 {
     return textoPropio(0, error.Number(), error.Description());
+}
+
+bool EnPalabrasDelPrograma(const ado::Error& error)
+{
+    const QString& texto = error.Description();
+    return TextoErrorBase(error) != texto || texto == kTransaccionPerdida || texto == kConfirmacionRechazada;
 }

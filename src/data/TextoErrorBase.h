@@ -13,7 +13,8 @@
 //    kSoloLectura, which says whom to call;
 //  - a change of a table that is a view in this database (4406) says so;
 //  - a statement of a transaction the database has already rolled back (3930)
-//    reads kTransaccionDeshecha;
+//    reads kTransaccionDeshecha; a commit that finds none open (3902),
+//    kTransaccionTerminada;
 //  - a database found damaged (824), a file that could not be read or written
 //    (823), a full disk (1105) and a database file deleted, moved or replaced
 //    under the program each say so (TextoBaseDanada and the others below), with
@@ -40,6 +41,19 @@ inline const QString kTransaccionPerdida =
     QStringLiteral("Se perdio la conexion con la base de datos durante la operacion: no se grabo nada de ella. "
                    "Intente nuevamente; si la conexion no vuelve, avise al administrador del sistema.");
 
+// A commit that found no transaction open (the server's 3902: the database, or a
+// statement of the operation, ended it before): what it wrote may or may not
+// have been kept.
+inline const QString kTransaccionTerminada =
+    QStringLiteral("La base de datos ya habia terminado la operacion antes de confirmarla: no se confirmo. Revise lo "
+                   "grabado e intente nuevamente; si vuelve a ocurrir, avise al administrador del sistema.");
+
+// What the operator reads of a commit the database refused with a text of its own
+// (none of the above): the guard has rolled the transaction back.
+inline const QString kConfirmacionRechazada =
+    QStringLiteral("La base de datos no acepto confirmar la operacion: se deshizo y no se grabo nada de ella. Intente "
+                   "nuevamente; si vuelve a ocurrir, avise al administrador del sistema.");
+
 // The one notice of a database opened for reading only, named `base`.
 inline QString AvisoSoloLectura(const QString& base)
 {
@@ -56,3 +70,6 @@ QString TextoArchivoReemplazado(const QString& archivo); // the file was deleted
 
 QString TextoErrorBase(const ado::Error& error);
 QString TextoErrorBase(const RuntimeError& error);
+// Whether the operator reads `error` in the program's own words (a text above,
+// or one the connection object wrote itself), not in the engine's or a driver's.
+bool EnPalabrasDelPrograma(const ado::Error& error);

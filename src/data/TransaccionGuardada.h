@@ -4,12 +4,21 @@
 // (an early return, an error, the operator's Abort) sends "ROLLBACK TRANSACTION".
 //
 //   TransaccionGuardada t(gDB());
-//   t.Iniciar();                       // "BEGIN TRANSACTION"
+//   if (!t.Iniciar())                  // "BEGIN TRANSACTION"
+//       return RechazoDe(gDB(), &t);   // nothing written: the operation ends here
 //   gDB().EjecutaConsultaSQL(insert);  // ... test gDB().gCnn.Errors() ...
 //   t.Confirmar();
 //
+// A transaction that cannot begin writes nothing: when the BEGIN fails (another
+// program holds the write lock past the command time-out, the link is lost), the
+// guard holds a transaction that never began, and every statement sent on the
+// connection object until the guard ends is refused unsent with the BEGIN's
+// error; Confirmar commits nothing. The operation stops on Iniciar's answer, so
+// the operator reads why the database did not begin it.
+//
 // A batch that opens the transaction itself ("BEGIN TRANSACTION " + lines) calls
-// MarcarAbierta() before it is sent.
+// MarcarAbierta() before it is sent; when that batch fails, the transaction is
+// refused the same way (the connection object knows it opened none).
 //
 // Joining: a guard begun while another guard holds a transaction open on the same
 // connection object joins it instead of nesting. Its Confirmar sends nothing (the
@@ -25,17 +34,23 @@ public:
     TransaccionGuardada(const TransaccionGuardada&) = delete;
     TransaccionGuardada& operator=(const TransaccionGuardada&) = delete;
 
-    void Iniciar();
+    // Begins the transaction, or joins the one open on the object. False when it
+    // did not begin (or the transaction joined can write nothing more): the
+    // connection's errors say why, and the operation must end without writing.
+    [[nodiscard]] bool Iniciar();
     void MarcarAbierta();
     // Commits (a joined guard leaves that to the outer one). False when there was
-    // nothing open to commit (the transaction was already rolled back, or lost with
-    // the link), or when the commit was refused: then it is rolled back, and the
-    // connection's errors say why.
+    // nothing open to commit (the transaction was already rolled back, lost with
+    // the link, or never began), or when the commit was refused: then it is
+    // rolled back, and the connection's errors say why, the first in the
+    // program's own words (kConfirmacionRechazada when the engine gave only its
+    // own text).
     bool Confirmar();
     // Rolls back. What the caller reads in the error collection is left as it was,
     // so a rollback that finds nothing to undo does not look like a new failure.
     void Deshacer();
-    bool Abierta() const { return m_abierta; }
+    // The guard holds a transaction (one that never began is none).
+    bool Abierta() const;
     // This guard joined a transaction another guard holds.
     bool Unida() const { return m_exterior != nullptr; }
 

@@ -41,16 +41,23 @@ QStringList ValoresConfigForm(DB_Dll& db, const ClaveConfigForm& clave)
 void ReemplazarConfigForm(DB_Dll& db, const QString& formulario, const QString& usuario, const QString& nombre,
                           const std::vector<FilaConfigForm>& filas)
 {
-    const auto ejecutar = [&db](const QString& sql) {
+    // The first error the connection holds, as the failure of the save.
+    const auto fallar = [&db](const QString& sinError) {
+        const std::optional<ado::Error> error = PrimerError(db);
+        throw RuntimeError(error ? error->Number() : 0, error ? error->Description() : sinError,
+                           QStringLiteral("GrabarConfigForm"));
+    };
+    const auto ejecutar = [&](const QString& sql) {
         db.EjecutaConsultaSQL(sql);
-        if (const std::optional<ado::Error> error = PrimerError(db))
-            throw RuntimeError(error->Number(), error->Description(), QStringLiteral("GrabarConfigForm"));
+        if (PrimerError(db))
+            fallar(QString());
     };
     UtilidadesComunes u;
     const QString f = db.SQLValue(u.CortarTexto(formulario, 100));
     const QString us = db.SQLValue(u.CortarTexto(usuario, 50));
     TransaccionGuardada transaccion(db);
-    transaccion.Iniciar();
+    if (!transaccion.Iniciar())
+        fallar(QStringLiteral("BEGIN"));
     QString borrar = QStringLiteral("DELETE TA_CONFIG_FORM WHERE FORMULARIO = ") + f + QStringLiteral(" AND USUARIO= ") + us;
     if (!nombre.isEmpty())
         borrar += QStringLiteral(" and Nombre = ") + db.SQLValue(u.CortarTexto(nombre, 50));
@@ -63,11 +70,8 @@ void ReemplazarConfigForm(DB_Dll& db, const QString& formulario, const QString& 
                  + db.SQLValue(c.datafield) + QLatin1Char(',') + db.SQLValue(fila.valor) + QLatin1Char(')'));
     }
     // A refused commit (rolled back) is a failure as any refused statement is.
-    if (!transaccion.Confirmar()) {
-        const std::optional<ado::Error> error = PrimerError(db);
-        throw RuntimeError(error ? error->Number() : 0, error ? error->Description() : QStringLiteral("COMMIT"),
-                           QStringLiteral("GrabarConfigForm"));
-    }
+    if (!transaccion.Confirmar())
+        fallar(QStringLiteral("COMMIT"));
 }
 
 } // namespace ModGlobal

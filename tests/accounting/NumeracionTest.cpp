@@ -98,7 +98,7 @@ TEST(NumeracionHijo, DISABLED_NumeraYGraba)
     Lbc_Asiento asiento(db);
     for (int i = 0; i < kAsientosPorHijo; ++i) {
         TransaccionGuardada transaccion(db);
-        transaccion.Iniciar();
+        ASSERT_TRUE(transaccion.Iniciar());
         const qint32 numero = asiento.UltimoNumeroAsiento(Variant(8), Variant("TST"));
         ASSERT_GT(numero, 0);
         for (int secuencia = 1; secuencia <= 2; ++secuencia) {

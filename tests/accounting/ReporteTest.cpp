@@ -3,8 +3,10 @@
 // two credits, and two of each with an account missing from the chart and a
 // confidential one.
 #include "AsientoDemo.h"
+#include "BloqueoAjeno.h"
 #include "CierreDelGestor.h"
 #include "data/GlobalesSesion.h"
+#include "data/TextoErrorBase.h"
 #include "platform/ado/sqlite/TextFold.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Dll_Display.h"
@@ -235,6 +237,36 @@ TEST_F(Reporte, AFailedRowIsRetriedIgnoredOrUndoesTheRun)
         EXPECT_TRUE(UltimaCajaDeRutina(QStringLiteral("GeneraAuxiliarSubdiarios"))) << c.caso;
     }
     EXPECT_EQ(Filas(QStringLiteral("otro")), QStringList{"88|AJENA|||||"});
+}
+
+// Another program holds the write lock past the command time-out and lets it go
+// right after: the run's BEGIN gave up, and the error dialog says so in Spanish.
+// Whatever the answer, no row is written outside a transaction: Abort and Ignore
+// leave the earlier rows as they were, Retry begins the run anew, whole.
+TEST_F(Reporte, ARunWhoseTransactionCannotBeginWritesNoRowOutsideIt)
+{
+    const struct {
+        const char* caso;
+        int respuesta;
+        QStringList filas;
+    } casos[] = {
+        {"Abort", ui::vbAbort, QStringList{"77|VIEJA|||||"}},
+        {"Ignore", ui::vbIgnore, QStringList{"77|VIEJA|||||"}},
+        {"Retry", ui::vbRetry, kReporteCompleto},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        gDB().gCnn.setCommandTimeout(1);
+        {
+            BloqueoAjeno bloqueo(conexion.base.file());
+            dialogos.expectMessage(c.respuesta, kBaseOcupada);
+            Generar();
+            EXPECT_TRUE(bloqueo.Esperado());
+        }
+        gDB().gCnn.setCommandTimeout(30);
+        EXPECT_FALSE(dialogos.shown().back().text.contains(QStringLiteral("Lock request")));
+        EXPECT_EQ(Filas(), c.filas);
+    }
 }
 
 // The program's own sign window blocks input to the other windows during a run.

@@ -155,7 +155,7 @@ TEST_F(ElCodigo, AReadThatFailsMakesNoCodeAndKeepsNothingOfTheSave)
                           QString::fromLatin1(c.fila));
         const QStringList antes = demo.Columna(QString::fromLatin1(c.filas));
         TransaccionGuardada grabacion(db);
-        grabacion.Iniciar();
+        ASSERT_TRUE(grabacion.Iniciar());
         Ejecutar(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('  93', 'PRUEBA CODIGO')"));
         dlg.expectMessage(ui::vbAbort, QStringLiteral("Attempting to grow LOB beyond maximum allowed size"));
         QString descripcion = c.descripcion;

@@ -43,7 +43,7 @@ protected:
 TEST_F(SentenciaRechazadaTest, AcceptedStatementShowsNothingAndKeepsTheTransaction)
 {
     TransaccionGuardada t(db);
-    t.Iniciar();
+    ASSERT_TRUE(t.Iniciar());
     Insertar("P1");
     EXPECT_FALSE(PrimerError(db));
     EXPECT_FALSE(Rechazada(db, &t));
@@ -65,7 +65,7 @@ TEST_F(SentenciaRechazadaTest, RefusalRollsBackThenShowsTheFirstErrorInTheChosen
     };
     for (const Caso& c : casos) {
         TransaccionGuardada t(db);
-        t.Iniciar();
+        ASSERT_TRUE(t.Iniciar());
         Insertar("P2");
         Insertar("P2"); // duplicate key
         const std::optional<ado::Error> error = PrimerError(db);
@@ -90,7 +90,7 @@ TEST_F(SentenciaRechazadaTest, RefusalRollsBackThenShowsTheFirstErrorInTheChosen
 TEST_F(SentenciaRechazadaTest, ARefusalBecomesTheRefusalValueInTheCallersBoxAndField)
 {
     TransaccionGuardada t(db);
-    t.Iniciar();
+    ASSERT_TRUE(t.Iniciar());
     Insertar("P4");
     EXPECT_FALSE(RechazoDe(db, &t, Rechazo::Critico())) << "accepted";
     EXPECT_TRUE(t.Abierta());

@@ -215,7 +215,7 @@ TEST_F(Sentencias, AFailedBatchDoesNotLeaveItsTransactionOpen)
 
     // A transaction the caller opened before is the caller's to end.
     TransaccionGuardada t(db);
-    t.Iniciar();
+    ASSERT_TRUE(t.Iniciar());
     db.EjecutaConsultaSQL(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO V_TA_Cajas (IdCajas) VALUES (NULL)"));
     EXPECT_EQ(db.gCnn.Errors().Count(), 1);
     EXPECT_EQ(TransaccionesAbiertas(), 2);
@@ -226,7 +226,7 @@ TEST_F(Sentencias, GuardedTransactionRollsBackUnlessConfirmed)
     const QString insert = QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('  95', 'PRUEBA 5')");
     {
         TransaccionGuardada t(db);
-        t.Iniciar();
+        ASSERT_TRUE(t.Iniciar());
         db.EjecutaConsultaSQL(insert);
         EXPECT_EQ(TransaccionesAbiertas(), 1);
     }
@@ -234,7 +234,7 @@ TEST_F(Sentencias, GuardedTransactionRollsBackUnlessConfirmed)
     EXPECT_TRUE(Cajas().isEmpty());
     {
         TransaccionGuardada t(db);
-        t.Iniciar();
+        ASSERT_TRUE(t.Iniciar());
         db.EjecutaConsultaSQL(insert);
         t.Confirmar();
     }
@@ -272,11 +272,11 @@ TEST_F(Sentencias, JoinedGuardsAndScriptsShareTheOuterTransaction)
         db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_TA_Cajas WHERE Descripcion LIKE 'PRUEBA%'"));
         db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM AUX_ERR"));
         TransaccionGuardada exterior(db);
-        exterior.Iniciar();
+        ASSERT_TRUE(exterior.Iniciar());
         db.EjecutaConsultaSQL(primera);
         if (c.parte == GuardaConfirma || c.parte == GuardaDeshace) {
             TransaccionGuardada interior(db);
-            interior.Iniciar();
+            ASSERT_TRUE(interior.Iniciar());
             EXPECT_TRUE(interior.Unida());
             db.EjecutaConsultaSQL(otra);
             EXPECT_EQ(TransaccionesAbiertas(), 1) << "joined, not nested";

@@ -41,6 +41,7 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_customers_pantalla"
   "test_customers_padron"
   "test_app_espera"
+  "test_app_transacciones"
 )
 
 function(station_odbc_reruns)

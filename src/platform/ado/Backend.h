@@ -105,6 +105,8 @@ public:
     // The database was opened for reading only (a read-only file or folder): every
     // change is refused.
     virtual bool readOnly() const { return false; }
+    // The database was found damaged: every change is refused (the server's 824).
+    virtual bool damaged() const { return false; }
 
     virtual void open(const ConnectionOptions& options, int connectionTimeoutSeconds) = 0;
     virtual void close() = 0;

@@ -204,6 +204,8 @@ bool Connection::isEmbedded() const { return m_state->open && m_state->embedded;
 
 bool Connection::isReadOnly() const { return m_state->open && m_state->backend && m_state->backend->readOnly(); }
 
+bool Connection::isDamaged() const { return m_state->open && m_state->backend && m_state->backend->damaged(); }
+
 std::optional<long> Connection::knownTranCount() const
 {
     const ConnectionState& s = *m_state;

@@ -100,6 +100,9 @@ public:
     // True when the database was opened for reading only (its file or folder is
     // read-only): queries work, every change is refused with the server's 3906.
     bool isReadOnly() const;
+    // True when the database was found damaged (a page the engine could not read,
+    // the server's 824): every change is refused with that error from then on.
+    bool isDamaged() const;
 
     // The nesting level "SELECT @@TRANCOUNT" would give, without sending it, where
     // that needs no server: the embedded engine keeps the count itself, and a closed

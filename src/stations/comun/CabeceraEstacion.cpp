@@ -106,9 +106,10 @@ std::optional<qint64> CabeceraEstacion::CrearSiguiente(std::optional<Rechazo>& n
 {
     // Every way out that did not commit rolls back.
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
-    if ((no = RechazoDe(m_db, &transaccion)))
+    if (!transaccion.Iniciar()) {
+        no = RechazoDe(m_db, &transaccion);
         return std::nullopt;
+    }
     qint64 numero = 0;
     try {
         numero = Mayor() + 1;

@@ -133,9 +133,8 @@ std::optional<Rechazo> CorreccionEstacion::GrabarGrilla(qint64 preparacion, cons
     const auto negada = [&](TransaccionGuardada* t) { return RechazoDe(m_db, t, Rechazo::Critico()); };
 
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
-    if (std::optional<Rechazo> no = negada(&transaccion))
-        return no;
+    if (!transaccion.Iniciar())
+        return negada(&transaccion);
     EnviarUsuarioSesion(m_db, m_usuario);
 
     std::vector<qint64> enGrilla;

@@ -160,7 +160,11 @@ bool RegistroPesada::validar(const Pesada& pesada, Resultado& r, QString& fechaE
                                        "WHERE LTRIM(RTRIM(idarticulo)) =")
                             + Busqueda::Texto(codigo.trimmed()),
                         rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, ado::adCmdUnspecified, true);
-    if (rs.State() == ado::adStateClosed || rs.EOF_()) {
+    if (LecturaFallida(m_db, nullptr, {}, &rs)) {
+        r.lecturaFallida = true;
+        return false;
+    }
+    if (rs.EOF_()) {
         r.Negar({QStringLiteral("El articulo ingresado no existe!"), ui::vbOKOnly | ui::vbInformation,
                  QStringLiteral("Aviso al operador..."), kProducto});
         return false;
@@ -218,6 +222,11 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
         return (pesada.bultos && texto.trimmed().isEmpty()) || parseWholeNumber(texto, n);
     };
     if (!numero(pesada.tropa, &tropa) || !numero(pesada.planilla, &planilla)) {
+        // A database that takes no change refused the stamps that bring input
+        // pieces into the run: that is what the operator is told, not to go and
+        // give a piece.
+        if (std::optional<Rechazo> no = BaseSinCambios(m_db, {QString(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso")}))
+            return r.Negar(*no);
         r.Negar({QStringLiteral("debe informar la pieza"), ui::vbOKOnly | ui::vbInformation, QString(), kPieza});
         return r;
     }
@@ -301,7 +310,7 @@ RegistroPesada::Confirmacion RegistroPesada::RegistrarEnCorrida(const Pesada& pe
     // every other check.
     if (conPieza && !(numero && *numero == abierta)) {
         c.pesada = ValidarNueva(pesada);
-        if (!c.pesada.avisos.empty())
+        if (!c.pesada.avisos.empty() || c.pesada.lecturaFallida)
             return c;
         c.cabecera = CabeceraEstacion(m_db, m_ajustes.usuario, m_ajustes.estacion, m_ajustes.fechaServidor)
                          .ExigirAbierta(pesada.preparacion);
@@ -319,9 +328,8 @@ RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString&
     Resultado r;
     r.pesoTexto = pesoTexto;
     TransaccionGuardada transaccion(m_db);
-    transaccion.Iniciar();
-    if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
-        return r.Negar(*no);
+    if (!transaccion.Iniciar())
+        return r.Negar(*RechazoDe(m_db, &transaccion));
     EnviarUsuarioSesion(m_db, m_ajustes.usuario);
     long afectadas = 0;
     SentenciaSQL correccion = SentenciaSQL::Actualizar(m_ajustes.estacion.piezas);

@@ -102,6 +102,10 @@ public:
         // The server's time of the recording (one read serves both dates): the
         // registration time, and its day as the production date.
         QDateTime fechaAlta;
+        // A read failed and the connection object's error dialog told it: the
+        // operator's answer (Abort, or any that does not read again) leaves the
+        // confirmation, with no message of its own (never "no such article").
+        bool lecturaFallida = false;
 
         bool registrada() const { return id > 0; }
         QString campo() const { return avisos.empty() ? QString() : avisos.back().campo; }

@@ -119,6 +119,9 @@ void frmCuartDesp::CmdAgregar_Click()
             }
             r = c.pesada;
         }
+        // A read that failed was told by its error dialog: the answer leaves.
+        if (r.lecturaFallida)
+            throw LeaveProcedure{};
         // What the product field's own validation shows and leaves.
         if (!pesada.producto.trimmed().isEmpty()) {
             CampoInvalido = !r.descripcionProducto;

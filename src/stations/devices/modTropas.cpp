@@ -134,9 +134,8 @@ bool armarPlanilla(qint32 idPreparacion, const Hoja& hoja)
 
     // Old rows out and new rows in as one change: another print never sees half a sheet.
     TransaccionGuardada transaccion(db);
-    transaccion.Iniciar();
     const Rechazo aviso(QString(), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Error"));
-    if (!PrimerError(db))
+    if (transaccion.Iniciar())
         db.EjecutaConsultaSQL(script.join(QStringLiteral("\r\n")));
     if (Rechazada(db, &transaccion, aviso))
         return false;

@@ -79,9 +79,8 @@ std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c, int* etiquetas
                              ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")};
     TransaccionGuardada transaccion(m_db);
     auto negada = [&] { return RechazoDe(m_db, &transaccion); };
-    transaccion.Iniciar();
-    if (auto r = negada())
-        return r;
+    if (!transaccion.Iniciar())
+        return negada();
     if (c.anunciadas) {
         // The operator was told how many pieces the run labels: when another
         // station took or released one since, nothing is written or printed.

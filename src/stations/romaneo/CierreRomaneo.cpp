@@ -114,8 +114,8 @@ ResultadoCierre CierreRomaneo::FinalizaRomaneo(const QString& tropaTexto, int ca
     try {
         // The write lock is taken here, so two closings never read the same voucher
         // number and the lot cannot be closed by another station meanwhile.
-        transaccion.Iniciar();
-        revisar();
+        if (!transaccion.Iniciar())
+            revisar();
 
         // On a plant server the lot row and its list stay locked until the end, as
         // the embedded engine's write lock keeps them.

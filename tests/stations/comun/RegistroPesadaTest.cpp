@@ -7,14 +7,17 @@
 #include "ArchivoDeBase.h"
 #include "ConexionDemo.h"
 #include "HijoConOrdenes.h"
+#include "LecturaFallida.h"
 #include "ProcesosHijos.h"
 #include "TestDialogs.h"
+#include "data/TextoErrorBase.h"
 #include "platform/ado/sqlite/TextFold.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/runtime/Regional.h"
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
 #include <QElapsedTimer>
+#include <functional>
 #include <QFile>
 #include <QThread>
 #include <cstdio>
@@ -326,6 +329,53 @@ TEST_F(RegistroPieza, OtroProgramaQueCambiaSusTablasNoDetieneLasPesadas)
 }
 
 // The other program's part: started only by the test above, on its database.
+// A database that takes no change refused the stamps that bring input pieces
+// into the run (the station opened on a file whose menu table the start found
+// damaged, or on a read-only file): a confirmation without a piece says that,
+// with whom to call, instead of sending the operator to the piece.
+TEST(RegistroPiezaBaseSinCambios, DiceQueLaBaseNoTomaCambiosEnVezDePedirLaPieza)
+{
+    Regional::set(Regional::spanish());
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& archivo)> preparar; // with no connection on the file
+        QString texto;
+    };
+    const Caso casos[] = {
+        {"the menu table damaged", [](const QString& archivo) { DanarPagina(archivo, QStringLiteral("TA_MENU")); },
+         TextoBaseDanada(QStringLiteral("demo"))},
+        {"a read-only file",
+         [](const QString& archivo) {
+             ASSERT_TRUE(QFile::setPermissions(archivo, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+         },
+         kSoloLectura},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ConexionDemo demo;
+        LiberarGDB();
+        c.preparar(demo.base.file());
+        DB_Dll& db = AbrirGDB(demo.base.name());
+        ASSERT_TRUE(db.gOpenFlag);
+        // What the start reads of the user's menu rights.
+        try {
+            db.gCnn.Execute(QStringLiteral("SELECT * FROM TA_MENU"));
+        } catch (const RuntimeError&) {
+        }
+        TestDialogs dialogos; // the recording shows nothing itself
+        const long antes = demo.Columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP")).value(0).toLong();
+        const RegistroPesada::Resultado r =
+            RegistroPesada(db, {1, 300}, {QStringLiteral("operador"), [] { return kAhora; }})
+                .Registrar({QStringLiteral("2"), QStringLiteral("10110"), QStringLiteral("20"), QString(), QString(), QString(),
+                            std::nullopt});
+        ASSERT_EQ(r.avisos.size(), 1u);
+        EXPECT_EQ(r.avisos[0].texto, c.texto);
+        EXPECT_EQ(r.campo(), QString()) << "the operator is sent to an entry field";
+        EXPECT_EQ(demo.Columna(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP")).value(0).toLong(), antes);
+        QFile::setPermissions(demo.base.file(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 TEST(RegistroPiezaOtroPrograma, DISABLED_CambiaSusTablas)
 {
     if (!qEnvironmentVariableIsSet(kMarcaOtroPrograma))

@@ -42,6 +42,7 @@ public:
     void commandStarts() override;
     void commandEnds() override { m_limits.commandEnds(); }
     bool readOnly() const override { return m_readOnly; }
+    bool damaged() const override { return m_damaged; }
 
     detail::ExecResult execute(const QString& sql) override;
     long beginTrans() override;

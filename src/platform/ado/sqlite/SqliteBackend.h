@@ -32,6 +32,7 @@ public:
     ~SqliteBackend() override;
     bool embedded() const override { return true; }
     bool readOnly() const override { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+    bool damaged() const override { return !m_session.refused.damage.isEmpty(); }
 
     void open(const detail::ConnectionOptions& options, int connectionTimeoutSeconds) override;
     void close() override;
