@@ -204,6 +204,7 @@ protected:
     // keeps the option boxes.
     void closeEvent(QCloseEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    // The first show: centred and whole on its screen (ModGlobal::CentrarAlAbrir).
     void setVisible(bool visible) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     bool event(QEvent* evento) override;
@@ -233,7 +234,6 @@ private:
     void CmdGoogle_Click();
     void ListView1_DblClick();
     bool m_cargada = false;
-    bool m_colocada = false; // placed by the program before its first show
     QString m_tokenImagen; // names this screen's pasted and downloaded pictures of a new article
     // The file in `carpeta` a pasted or downloaded picture waits in until the save:
     // "TMP_" and the article's code, or this screen's token while it has none.

@@ -17,6 +17,7 @@
 #include "startup/Configuracion.h"
 #include "startup/GlobalesInicio.h"
 #include "startup/LugarEnPantalla.h"
+#include "startup/widgets/CentrarAlAbrir.h"
 #include "startup/widgets/ConfigForm.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -267,19 +268,8 @@ void FrmArtAlta::AltoSegunAncho()
 
 void FrmArtAlta::setVisible(bool visible)
 {
-    // The first time, centred and whole on its screen, placed by the program
-    // before the window system's window is made: left to the window manager it may
-    // go beside another window and partly off the screen, and a place asked for
-    // after the window was made can be overtaken by the window manager's own. A
-    // place kept for the user (read once shown) takes its place.
-    if (visible && !m_colocada && isWindow() && !testAttribute(Qt::WA_WState_Created)) {
-        m_colocada = true;
-        if (const QScreen* pantalla = screen()) {
-            if (!testAttribute(Qt::WA_Resized))
-                adjustSize();
-            setGeometry(ModGlobal::LugarCentrado(geometry(), pantalla->availableGeometry(), true));
-        }
-    }
+    if (visible)
+        ModGlobal::CentrarAlAbrir(*this);
     QWidget::setVisible(visible);
 }
 

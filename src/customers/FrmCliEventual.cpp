@@ -16,6 +16,7 @@
 #include "startup/ConfiguracionGlobal.h"
 #include "startup/Configuracion.h"
 #include "startup/DocumentoCUIT.h"
+#include "startup/widgets/CentrarAlAbrir.h"
 #include "startup/widgets/PreparacionPantalla.h"
 #include <QApplication>
 #include <QEvent>
@@ -180,6 +181,13 @@ QWidget* FrmCliEventual::campoActivo() const
     return m_actual >= 0 ? txtfields[std::size_t(m_actual)] : nullptr;
 }
 
+void FrmCliEventual::setVisible(bool visible)
+{
+    if (visible)
+        ModGlobal::CentrarAlAbrir(*this);
+    QDialog::setVisible(visible);
+}
+
 void FrmCliEventual::showEvent(QShowEvent* evento)
 {
     QDialog::showEvent(evento);
@@ -191,7 +199,6 @@ void FrmCliEventual::showEvent(QShowEvent* evento)
 
 void FrmCliEventual::Form_Load()
 {
-    gUtilidades().PrepararFormulario(this, 0);
     ModGlobal::AsignarIconoYEstilo(this);
     QLineEdit* iva = Campo(QStringLiteral("IVA"));
     iva->setText(QStringLiteral("1"));

@@ -75,6 +75,8 @@ public:
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    // The first show: centred and whole on its screen (ModGlobal::CentrarAlAbrir).
+    void setVisible(bool visible) override;
     void changeEvent(QEvent* evento) override;
     void reject() override;
     QWidget* campoActivo() const override;

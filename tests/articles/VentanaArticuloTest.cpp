@@ -1,5 +1,6 @@
 // The article window's place on a real display, where a window manager frames
-// the window with a border and a title bar: ctest runs these through
+// the window with a border and a title bar (and beside it where the customer
+// screen first opens): ctest runs these through
 // tests/support/en-xvfb with a window manager at the plant's two screen sizes
 // (they are disabled in the offscreen run, and skip where no X server can start).
 #include "ConexionDemo.h"
@@ -7,6 +8,7 @@
 #include "TestDialogs.h"
 #include "articles/FrmArtAlta.h"
 #include "articles/ServiciosDelPrograma.h"
+#include "customers/FrmCliEventual.h"
 #include "data/GlobalesSesion.h"
 #include "startup/FilaConfigForm.h"
 #include <QApplication>
@@ -16,6 +18,8 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +52,10 @@ protected:
     Lugar AbrirYCerrar()
     {
         FrmArtAlta p(ServiciosDelPrograma());
+        return AbrirYCerrar(p);
+    }
+    static Lugar AbrirYCerrar(QWidget& p)
+    {
         p.show();
         // Only hang guards: a framed, active window ends both waits.
         EXPECT_TRUE(QTest::qWaitForWindowActive(&p, 60000));
@@ -103,9 +111,10 @@ TEST_F(ArticuloEnVentana, DISABLED_LaPrimeraVezSeVeEntera)
 }
 
 // The first opening is the program's own choice, centred and whole on the
-// screen, whatever else is on it: left to the window manager it went beside the
-// window already there (here one in the screen's middle, as a host's would be),
-// its bottom past the screen.
+// screen, whatever else is on it: left to the window manager the article window
+// went beside the window already there (here one in the screen's middle, as a
+// host's would be), its bottom past the screen; the customer screen, left to its
+// dialog's own centring, opened above the middle.
 TEST_F(ArticuloEnVentana, DISABLED_LaPrimeraVezSeAbreCentradaConOtraVentanaEnPantalla)
 {
     const QString f = QStringLiteral("FrmArtAlta");
@@ -117,13 +126,29 @@ TEST_F(ArticuloEnVentana, DISABLED_LaPrimeraVezSeAbreCentradaConOtraVentanaEnPan
     otra.move(area.center() - QPoint(270, 230));
     otra.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&otra, 60000));
-    const Lugar l = AbrirYCerrar();
-    const QRect& m = l.marco;
-    EXPECT_TRUE(area.contains(m)) << m.x() << "," << m.y() << " " << m.width() << "x" << m.height();
-    // Centred: the client area is, so the frame is within its title bar of it.
-    const int tolerancia = std::max(m.top() < l.cliente.top() ? l.cliente.top() - m.top() : 0, 2);
-    EXPECT_LE(std::abs(m.center().x() - area.center().x()), tolerancia) << m.x() << "," << m.y();
-    EXPECT_LE(std::abs(m.center().y() - area.center().y()), tolerancia) << m.x() << "," << m.y();
+    const struct {
+        const char* pantalla;
+        std::function<std::unique_ptr<QWidget>()> crear;
+    } casos[] = {
+        {"articulos", [] { return std::make_unique<FrmArtAlta>(ServiciosDelPrograma()); }},
+        {"clientes",
+         [] {
+             auto p = std::make_unique<FrmCliEventual>();
+             p->esCliente = true;
+             return p;
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pantalla);
+        const std::unique_ptr<QWidget> p = c.crear();
+        const Lugar l = AbrirYCerrar(*p);
+        const QRect& m = l.marco;
+        EXPECT_TRUE(area.contains(m)) << m.x() << "," << m.y() << " " << m.width() << "x" << m.height();
+        // Centred: the client area is, so the frame is within its title bar of it.
+        const int tolerancia = std::max(m.top() < l.cliente.top() ? l.cliente.top() - m.top() : 0, 2);
+        EXPECT_LE(std::abs(m.center().x() - area.center().x()), tolerancia) << m.x() << "," << m.y();
+        EXPECT_LE(std::abs(m.center().y() - area.center().y()), tolerancia) << m.x() << "," << m.y();
+    }
 }
 
 } // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Where a window opens the first time it shows: centred and whole on its screen,
+// the program's own choice. Left to the window manager, a window may go beside
+// another window already on the screen and partly off it (its bottom, and the
+// status strip there, past the screen's edge).
+class QWidget;
+
+namespace ModGlobal {
+
+// Called by a window's setVisible(true) before its base class's: the first time,
+// before the window system's window is made, the window takes its size and is
+// placed centred and whole on its screen (shrunk only where it can be resized and
+// is larger than the screen; ModGlobal::LugarCentrado). A place asked for once the
+// window system's window is made can be overtaken by the window manager's own, so
+// it is set before. A later show keeps the place the window has, and a place kept
+// for the user (read once it is shown, LeerConfigForm) takes this one's place.
+void CentrarAlAbrir(QWidget& ventana);
+
+} // namespace ModGlobal
