@@ -510,6 +510,9 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
         pantalla->show();
         pantalla->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
+        // What the operator typed in the row before (refused during its wait)
+        // ended long before this row: a click the window takes ends it.
+        Clic(pantalla.get(), QPoint(1, 1));
         const Controles c = ControlesDe(*pantalla);
         if (c.balanza) {
             ASSERT_TRUE(c.balanza->MSComm1.PortOpen());

@@ -7,6 +7,7 @@
 #include "platform/ui/qt/QtDialogs.h"
 #include "startup/widgets/EsperaBaseDatos.h"
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -95,14 +96,27 @@ TEST_F(EsperaBaseDatos, UnaCajaQueAparecePorUnTimerDuranteLaEsperaSeCierraConUnC
 {
     ui::QtDialogs qt;
     ui::Dialogs* antes = ui::installDialogs(&qt);
+    // The keys typed into the waiting window are an entry refused: the Enter that
+    // follows them within a second is its last key, refused too, and the next one
+    // closes the box. A click or Esc is no part of it. The keys carry their times,
+    // as the window system sends them.
+    quint64 ms = 1'000'000;
+    const auto tecla = [&](QWidget* ventana, int codigo, const QString& texto) {
+        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent evento(tipo, codigo, Qt::NoModifier, texto);
+            evento.setTimestamp(ms += 10);
+            QApplication::sendEvent(ventana->windowHandle(), &evento);
+        }
+    };
     struct Caso {
         const char* nombre;
         std::function<void(QMessageBox&)> cerrar;
+        int intentos;
     };
     const Caso casos[] = {
-        {"click", [](QMessageBox& caja) { QTest::mouseClick(caja.buttons().front(), Qt::LeftButton); }},
-        {"Enter", [](QMessageBox& caja) { QTest::keyClick(&caja, Qt::Key_Return); }},
-        {"Esc", [](QMessageBox& caja) { QTest::keyClick(&caja, Qt::Key_Escape); }},
+        {"click", [](QMessageBox& caja) { QTest::mouseClick(caja.buttons().front(), Qt::LeftButton); }, 1},
+        {"Enter", [&](QMessageBox& caja) { tecla(&caja, Qt::Key_Return, QStringLiteral("\r")); }, 2},
+        {"Esc", [](QMessageBox& caja) { QTest::keyClick(&caja, Qt::Key_Escape); }, 1},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -119,9 +133,12 @@ TEST_F(EsperaBaseDatos, UnaCajaQueAparecePorUnTimerDuranteLaEsperaSeCierraConUnC
                 auto* abierta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 if (!abierta)
                     return;
-                QTest::keyClicks(campo, QStringLiteral("99"));
-                tecleado = campo->text();
-                ++intentos;
+                if (intentos++ == 0) {
+                    campo->setFocus();
+                    tecla(&ventana, Qt::Key_9, QStringLiteral("9"));
+                    tecla(&ventana, Qt::Key_9, QStringLiteral("9"));
+                    tecleado = campo->text();
+                }
                 caso.cerrar(*abierta);
             });
             operador.start(10);
@@ -139,7 +156,7 @@ TEST_F(EsperaBaseDatos, UnaCajaQueAparecePorUnTimerDuranteLaEsperaSeCierraConUnC
         inicio.start(5);
         estacion.Execute(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = 21.5 WHERE ID = 9"));
         EXPECT_TRUE(cerrada);
-        EXPECT_EQ(intentos, 1) << "the box took more than one click or key";
+        EXPECT_EQ(intentos, caso.intentos) << "the box took more clicks or keys";
         EXPECT_EQ(tecleado, "") << "the waiting window took the operator's keys";
         EXPECT_EQ(panel->text(), "Listo");
         otra.BeginTrans();

@@ -1,11 +1,11 @@
 #include "Espera.h"
+#include "AvisoEnVentana.h"
+#include "EntradaRechazada.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStatusBar>
 #include <QWindow>
 #include <algorithm>
 
@@ -17,11 +17,7 @@ struct Espera::Estado {
     Opciones opciones;
     std::vector<QPointer<QWidget>> ventanas;
     std::vector<QPointer<QWidget>> botones;
-    QPointer<QLabel> etiqueta;  // the notice's place: a panel or a process line
-    QPointer<QStatusBar> barra; // or a status bar without panels
-    QString antes;              // what the place said before the notice
-    QPointer<QWidget> encima;   // the sibling the place was under before it was raised (none: it was on top)
-    bool elevada = false;
+    AvisoEnVentana aviso;
 
     bool retiene(const QWidget* ventana) const
     {
@@ -49,6 +45,7 @@ public:
     std::vector<Trabajo> despues;
     QPointer<QWidget> foco; // where the keyboard was when the outermost wait began
     std::vector<QPointer<QWidget>> cierres; // buttons that close their window (CierraSuVentana)
+    EntradaRechazada entrada; // the operator's entry, taken whole or not at all
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -99,6 +96,24 @@ private:
         return nullptr;
     }
     bool rechazar(QObject* objeto, QEvent* evento);
+    bool tecla(QObject* objeto, QKeyEvent* evento);
+    // The widget a key sent to a window-system window goes to: the one with the
+    // keyboard in it, else the window (nullptr: no window of the program).
+    QWidget* conTeclado(const QObject* ventanaSistema) const
+    {
+        QWidget* superior = ventanaRetenida(ventanaSistema);
+        if (!superior) {
+            const QWidgetList ventanas = QApplication::topLevelWidgets();
+            const auto v = std::find_if(ventanas.begin(), ventanas.end(),
+                                        [&](const QWidget* w) { return w->windowHandle() == ventanaSistema; });
+            superior = v == ventanas.end() ? nullptr : *v;
+        }
+        if (!superior)
+            return nullptr;
+        // As the window hands it on: to its focus child, active or not.
+        QWidget* foco = superior->focusWidget();
+        return foco ? foco : superior;
+    }
     // The held window a window-system window belongs to (nullptr: none held).
     QWidget* ventanaRetenida(const QObject* ventanaSistema) const
     {
@@ -154,6 +169,23 @@ bool esEntrada(QEvent::Type tipo)
 
 bool Registro::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // The operator's keys and the clicks the program takes are watched at all
+    // times: an entry refused during a wait is refused to its end, after it too.
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return tecla(objeto, static_cast<QKeyEvent*>(evento));
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (!pila.empty() && rechazar(objeto, evento))
+            return true;
+        if (objeto->isWidgetType() || objeto->isWindowType())
+            entrada.Clic();
+        return false;
+    default:
+        break;
+    }
     if (pila.empty())
         return false;
     if (evento->type() == QEvent::Close)
@@ -161,6 +193,35 @@ bool Registro::eventFilter(QObject* objeto, QEvent* evento)
     if (!esEntrada(evento->type()))
         return false;
     return rechazar(objeto, evento);
+}
+
+bool Registro::tecla(QObject* objeto, QKeyEvent* evento)
+{
+    QWidget* destino = nullptr;
+    if (objeto->isWidgetType())
+        destino = static_cast<QWidget*>(objeto);
+    else if (objeto->isWindowType())
+        destino = conTeclado(objeto);
+    if (!destino)
+        return false;
+    const bool retenida = quienRetiene(destino->window()) != nullptr;
+    switch (evento->type()) {
+    case QEvent::ShortcutOverride:
+        return retenida || entrada.Anticipo(*evento);
+    case QEvent::KeyRelease:
+        return entrada.Liberacion(*evento) || retenida;
+    default:
+        break;
+    }
+    // The entry's rule first: it refuses a key of an entry refused, and refuses
+    // the whole entry when the wait refuses one of its keys; what it takes, the
+    // wait may still refuse or take for itself (Esc).
+    bool rechazada = entrada.Pulsacion(*evento, destino, retenida);
+    if (!rechazada && retenida)
+        rechazada = rechazar(objeto, evento);
+    if (rechazada)
+        entrada.Rechazada(*evento);
+    return rechazada;
 }
 
 bool Registro::rechazar(QObject* objeto, QEvent* evento)
@@ -218,9 +279,13 @@ bool Registro::rechazar(QObject* objeto, QEvent* evento)
             }
         }
     }
-    // Anything else the operator does there waits for nothing: it is refused.
+    // Anything else the operator does there waits for nothing: it is refused,
+    // with a beep for a click or a key the entry's rule did not beep for already
+    // (a modifier key alone is no key of an entry: it refuses nothing).
+    const auto* teclaPulsada = evento->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(evento) : nullptr;
     const bool pulsacion = evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick
-                        || (evento->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(evento)->isAutoRepeat());
+                        || (teclaPulsada && !teclaPulsada->isAutoRepeat()
+                            && EntradaRechazada::ClaseDe(*teclaPulsada) != EntradaRechazada::Clase::Modificador);
     if (pulsacion)
         QApplication::beep();
     return true;
@@ -248,69 +313,6 @@ void Registro::cerrarTrasEsperas(QWidget* ventana)
                        }});
 }
 
-// Where a window says what it is doing: its status bar's "MENSAJE" panel, its
-// status bar, or its process line.
-bool lugarEn(QWidget* ventana, Espera::Estado& e)
-{
-    if (auto* barra = ventana->findChild<QStatusBar*>()) {
-        if (auto* panel = barra->findChild<QLabel*>(QStringLiteral("MENSAJE")))
-            e.etiqueta = panel;
-        else
-            e.barra = barra;
-        return true;
-    }
-    if (auto* linea = ventana->findChild<QLabel*>(QStringLiteral("LblProceso"))) {
-        e.etiqueta = linea;
-        return true;
-    }
-    return false;
-}
-
-void mostrarAviso(Espera::Estado& e)
-{
-    // The window in use first, else any on screen.
-    bool hay = false;
-    if (QWidget* activa = QApplication::activeWindow())
-        hay = lugarEn(activa, e);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (!hay && w->isVisible())
-            hay = lugarEn(w, e);
-    if (e.etiqueta) {
-        e.antes = e.etiqueta->text();
-        e.etiqueta->setText(e.opciones.aviso);
-        // A window's process line can lie under a list the window shows over it
-        // (the list as you type): the notice goes on top while the wait lasts.
-        if (QWidget* padre = e.etiqueta->parentWidget()) {
-            const QObjectList& hermanos = padre->children();
-            for (qsizetype i = hermanos.indexOf(e.etiqueta.data()) + 1; i < hermanos.size() && !e.encima; ++i)
-                if (hermanos[i]->isWidgetType())
-                    e.encima = static_cast<QWidget*>(hermanos[i]);
-            if (e.encima) {
-                e.etiqueta->raise();
-                e.elevada = true;
-            }
-        }
-    } else if (e.barra) {
-        e.antes = e.barra->currentMessage();
-        e.barra->showMessage(e.opciones.aviso);
-    }
-}
-
-void quitarAviso(const Espera::Estado& e)
-{
-    // What the work wrote there meanwhile stays.
-    if (e.etiqueta && e.etiqueta->text() == e.opciones.aviso)
-        e.etiqueta->setText(e.antes);
-    if (e.etiqueta && e.elevada && e.encima)
-        e.etiqueta->stackUnder(e.encima);
-    if (e.barra && e.barra->currentMessage() == e.opciones.aviso) {
-        if (e.antes.isEmpty())
-            e.barra->clearMessage();
-        else
-            e.barra->showMessage(e.antes);
-    }
-}
-
 } // namespace
 
 Espera::Espera() : Espera(Opciones{}) {}
@@ -328,24 +330,24 @@ Espera::Espera(Opciones opciones) : m(std::make_unique<Estado>())
     Registro& r = registro();
     if (r.pila.empty()) {
         r.foco = QApplication::focusWidget();
+        // First of the program's filters while the waits last.
         qApp->installEventFilter(&r);
     }
     r.pila.push_back(m.get());
     if (!m->opciones.aviso.isEmpty())
-        mostrarAviso(*m);
+        m->aviso.Mostrar(m->opciones.aviso);
 }
 
 Espera::~Espera()
 {
     if (!qApp)
         return;
-    quitarAviso(*m);
+    m->aviso.Quitar();
     Registro& r = registro();
     r.pila.erase(std::remove(r.pila.begin(), r.pila.end(), m.get()), r.pila.end());
     r.soltar();
     if (!r.pila.empty())
         return;
-    QCoreApplication::instance()->removeEventFilter(&r);
     // The keyboard goes back where it was when nothing else took it meanwhile.
     if (r.foco && !QApplication::focusWidget() && r.foco->isVisible() && r.foco->window()->isActiveWindow())
         r.foco->setFocus(Qt::OtherFocusReason);
@@ -382,5 +384,18 @@ void Espera::Despues(QObject* contexto, std::function<void()> trabajo)
     }
     r.despues.push_back({contexto, std::move(trabajo)});
 }
+
+namespace {
+
+// The waits' filter watches the program's input from its start: the keys typed
+// before a wait belong to the entry a wait may refuse.
+void vigilarEntradas()
+{
+    QCoreApplication::instance()->installEventFilter(&registro());
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(vigilarEntradas)
 
 } // namespace kit

@@ -11,8 +11,22 @@
 //   what ends the wait reaches them: Esc, a click on one of its cancel buttons,
 //   or the window manager closing the window (the close itself happens once the
 //   waits are over) end a wait that can be cut short;
+// - an entry the operator types is taken whole or not at all
+//   (EntradaRechazada.h): an entry is the keys typed since the last Enter, Tab
+//   or Backtab, since a pause of a second without a key (on the keys' own times),
+//   or since a click the program took. When the wait refuses a key of an entry
+//   (any key it does not take for itself), the whole entry is refused: what a
+//   field took of it before the wait is taken back (the field is emptied once the
+//   wait is over), and its later keys are refused after the wait too, in whatever
+//   window has the keyboard, until Enter, Tab or Backtab (refused themselves), a
+//   pause, a click the program takes or a key that is no part of typing (Esc,
+//   function keys, arrows, Ctrl or Alt combinations: taken as ever) ends it. One
+//   beep per entry refused, and the screen says so where the wait's notice shows
+//   until the next entry is taken. Keys no wait refused are never held or
+//   changed;
 // - every window or box that shows during the wait is not the wait's: it takes
-//   keyboard and mouse as ever and closes at its button;
+//   keyboard and mouse as ever (unless its keys belong to an entry refused) and
+//   closes at its button;
 // - work that a timer or the port would start meanwhile and that asks the
 //   database or shows a box (a search as you type, a port-lost box, a window
 //   restored that reads its settings again) is handed to Despues(), which runs
