@@ -6,6 +6,7 @@
 #include "BalanzaDePantalla.h"
 #include "CierreDelGestor.h"
 #include "DemoDatabase.h"
+#include "OperadorEnPantalla.h"
 #include "PantallaX.h"
 #include "TestDialogs.h"
 #include "TestPaths.h"
@@ -434,50 +435,6 @@ Controles ControlesDe(QWidget& p)
         c.dato = static_cast<FrmArtAlta&>(p).Campo(QStringLiteral("Descripcion"));
     return c;
 }
-
-void Clic(QWidget* w, QPoint donde = {})
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, donde.isNull() ? w->rect().center() : donde);
-}
-
-// The program's own boxes while it lives: each box that shows is noted and closed
-// as the operator closes it, with Enter or with a click on its button; a box that
-// takes neither is noted and taken away, so the test ends.
-class CajasDelPrograma {
-public:
-    CajasDelPrograma() : m_antes(ui::installDialogs(&m_qt)) {}
-    ~CajasDelPrograma() { ui::installDialogs(m_antes); }
-    bool conClic = false;
-    QStringList vistas, sinCerrar;
-
-    void atender()
-    {
-        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!caja)
-            return;
-        if (caja != m_actual) {
-            m_actual = caja;
-            m_intentos = 0;
-            vistas << caja->text();
-        }
-        if (++m_intentos > 3) {
-            sinCerrar << caja->text();
-            caja->done(0);
-            return;
-        }
-        if (conClic)
-            Clic(caja->defaultButton() ? caja->defaultButton() : caja->buttons().front());
-        else
-            QTest::keyClick(caja, Qt::Key_Return);
-    }
-    bool abierta() const { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }
-
-private:
-    ui::QtDialogs m_qt;
-    ui::Dialogs* m_antes;
-    QPointer<QMessageBox> m_actual;
-    int m_intentos = 0;
-};
 
 class EsperasDelOperador : public EsperaEnPantalla, public ::testing::WithParamInterface<int> {};
 
