@@ -196,4 +196,16 @@ INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(
     rows("SELECT LEN(printf(''))", "0"),
     rows("SELECT LEN(format(''))", "0")));
 
+// A name the database does not know is refused, whatever its quotes: never read
+// as a text, which would make a misspelt column match every row.
+INSTANTIATE_TEST_SUITE_P(UnknownNames, DialectEdges, ::testing::Values(
+    error("DELETE FROM PERSONAS WHERE [FECHA_BAJA] IS NOT NULL", 207),
+    error("UPDATE PERSONAS SET NOMBRE = 'X' WHERE [CODIG0] = 'CODIG0'", 207),
+    error("SELECT [NOMBREX] FROM PERSONAS", 207),
+    error("SELECT \"a; DELETE FROM PERSONAS\"", 207),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE \"NOMBRE\" = \"Juan\"", 207),
+    error("CREATE TABLE T3 (A VARCHAR(5), CONSTRAINT CK_T3 CHECK (A <> \"x\"))", 207),
+    // The names it knows, quoted either way.
+    rows("SELECT \"NOMBRE\" FROM PERSONAS WHERE [LADO] = 'B'", "Peña")));
+
 } // namespace
