@@ -208,4 +208,31 @@ INSTANTIATE_TEST_SUITE_P(UnknownNames, DialectEdges, ::testing::Values(
     // The names it knows, quoted either way.
     rows("SELECT \"NOMBRE\" FROM PERSONAS WHERE [LADO] = 'B'", "Peña")));
 
+// The server's other ways of naming a select list's column: "name = value" at
+// the head of an item (a name or a text before "="), and a text after the value.
+INSTANTIATE_TEST_SUITE_P(Aliases, DialectEdges, ::testing::Values(
+    rows("SELECT LADO = NOMBRE, ID FROM PERSONAS ORDER BY ID", "Juan Peña José"),
+    rows("SELECT [X] = 1", "1"),
+    rows("SELECT Total = SUM(KG) FROM PERSONAS", "189.75"),
+    rows("SELECT 'Total' = COUNT(*) FROM PERSONAS", "3"),
+    rows("SELECT TOP 1 n = -1 + 3, m = ID FROM PERSONAS", "2"),
+    rows("SELECT x.LADO FROM (SELECT ID, LADO = NOMBRE FROM PERSONAS) x ORDER BY x.ID", "Juan Peña José"),
+    rows("SELECT n FROM (SELECT n = COUNT(*) FROM PERSONAS WHERE LADO = 'A') x", "2"),
+    rows("SELECT a = CASE WHEN LADO = 'A' THEN 1 ELSE 0 END FROM PERSONAS ORDER BY ID", "1 0 1"),
+    rows("SELECT c = (SELECT COUNT(*) FROM PERSONAS p WHERE p.LADO = PERSONAS.LADO) FROM PERSONAS ORDER BY ID", "2 1 2"),
+    rows("SELECT COUNT(*) FROM (SELECT F = FECHA FROM PERSONAS) x WHERE F < '20260306'", "1"),
+    rows("WITH c AS (SELECT x = 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3) SELECT COUNT(*) FROM c", "3"),
+    error("WITH c AS (SELECT x = 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200) SELECT COUNT(*) FROM c", 530),
+    rows("SELECT n = 1 OPTION (FAST 1)", "1"),
+    rows("SELECT FECHA = 'hoy', @@ROWCOUNT 'r' FROM PERSONAS WHERE ID = 1", "hoy"),
+    rows("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\n"
+         "INSERT INTO T2 (ID, D2) SELECT ID, D = FECHA FROM PERSONAS WHERE ID = 1\n"
+         "SELECT CONVERT(varchar(8), D2, 112) FROM T2", "20260305"),
+    rows("SELECT NOMBRE 'F', ID FROM PERSONAS ORDER BY ID", "Juan Peña José"),
+    rows("SELECT x.F FROM (SELECT NOMBRE 'F', ID FROM PERSONAS) x ORDER BY x.ID", "Juan Peña José"),
+    rows("SELECT x.F FROM (SELECT NOMBRE AS 'F', ID FROM PERSONAS) x ORDER BY x.ID", "Juan Peña José"),
+    // Comparisons elsewhere stay comparisons.
+    rows("UPDATE PERSONAS SET NOMBRE = 'X' WHERE LADO = 'B'\nSELECT NOMBRE FROM PERSONAS WHERE ID = 2", "X"),
+    rows("SELECT p.ID FROM PERSONAS p JOIN PIEZAS z ON z.PERSONA = p.ID WHERE p.LADO = 'A' UNION SELECT 7", "7")));
+
 } // namespace

@@ -662,7 +662,10 @@ private:
     // the column it reads; "" for an expression without one.
     QString itemName(int b, int e) const
     {
-        if (withoutAlias(t, b, e).second < e || (e - b >= 1 && nameStart(e - 1) == b && t[e - 1].isName()))
+        const auto [vb, ve] = withoutAlias(t, b, e);
+        if (vb > b) // "name = value"
+            return t[b].content().toLower();
+        if (ve < e || (e - b >= 1 && nameStart(e - 1) == b && t[e - 1].isName()))
             return t[e - 1].content().toLower();
         return QString();
     }

@@ -211,6 +211,11 @@ private:
     // the end of the group (the level of a recursive common table expression, see
     // limitRecursion).
     QHash<int, QString> inserted;
+    // Select-list items that name their column the server's other ways (see
+    // selectListAliases): "name = value", from the name's index to the item's
+    // end; and the texts that stand for an alias after a value ("FECHA 'F'").
+    QHash<int, int> aliasFirst;
+    QSet<int> textAliases;
 
     TranslateError syntaxNear(int i) const
     {
@@ -368,6 +373,8 @@ private:
         replaced.clear();
         wraps.clear();
         inserted.clear();
+        aliasFirst.clear();
+        textAliases.clear();
         // Hints alone ("WITH (NOLOCK)", "OPTION (FAST 1)") leave no statement: the
         // server refuses them.
         if (s.sql.trimmed().isEmpty())
@@ -705,7 +712,8 @@ private:
                 i = match[i];
             else if (t[i].isWord(u"FROM") || t[i].isWord(u"WHERE") || t[i].isWord(u"GROUP")
                      || t[i].isWord(u"HAVING") || t[i].isWord(u"ORDER") || t[i].isWord(u"INTO")
-                     || t[i].isWord(u"UNION") || t[i].isWord(u"EXCEPT") || t[i].isWord(u"INTERSECT"))
+                     || t[i].isWord(u"UNION") || t[i].isWord(u"EXCEPT") || t[i].isWord(u"INTERSECT")
+                     || t[i].isWord(u"OPTION"))
                 return i;
         }
         return member.second;
@@ -771,6 +779,15 @@ private:
         QStringList names;
         const auto plainName = [&](int k) { return t[k].isName() && !(t[k].is(Tok::Word) && reservedWords().contains(t[k].upper())); };
         for (const auto& [s, f] : listItems(t, match, i, selectListEnd(member))) {
+            const auto [vb, ve] = withoutAlias(t, s, f);
+            if (vb > s) { // "name = value"
+                names << t[s].content();
+                continue;
+            }
+            if (ve < f && t[f - 1].is(Tok::String)) { // "value 'name'"
+                names << t[f - 1].content();
+                continue;
+            }
             const bool aliased = f - s >= 2 && t[f - 2].isWord(u"AS") && (plainName(f - 1) || t[f - 1].is(Tok::String));
             const bool named = plainName(f - 1)
                 && (f - s == 1 || t[f - 2].is(Tok::Dot) || t[f - 2].is(Tok::RParen) || t[f - 2].is(Tok::Number)
@@ -1109,6 +1126,7 @@ private:
         if (!reserved)
             return name(i, e, items);
         if (up == u"SELECT") {
+            const int select = i;
             items.push_back({k.text.toString(), Item::Other});
             ++i;
             if (wordAt(i, u"ALL") || wordAt(i, u"DISTINCT"))
@@ -1116,6 +1134,7 @@ private:
             if (wordAt(i, u"TOP"))
                 i = top(i, e, limit);
             *byList = false;
+            selectListAliases(select, i, e);
             return i;
         }
         if (up == u"CASE") {
@@ -1167,6 +1186,26 @@ private:
             *byList = false;
         items.push_back({k.text.toString(), Item::Other});
         return i + 1;
+    }
+
+    // The server names a select list's column in two more ways than "value AS
+    // name" and "value name": "name = value" at the head of an item (the name a
+    // word, a quoted name or a text; never a comparison there) and "value 'name'".
+    // Both are written "value AS name" (range reads what this marks). A text
+    // alias puts a literal's value into the statement.
+    void selectListAliases(int sel, int from, int e)
+    {
+        for (const auto& [s, f] : listItems(t, match, from, selectListEnd({sel, e}))) {
+            const auto [vb, ve] = withoutAlias(t, s, f);
+            if (vb > s) {
+                aliasFirst.insert(s, f);
+                if (t[s].is(Tok::String))
+                    valueDependent = true;
+            } else if (ve < f && t[f - 1].is(Tok::String) && !wordAt(f - 2, u"AS")) {
+                textAliases.insert(f - 1);
+                valueDependent = true;
+            }
+        }
     }
 
     // "OFFSET n ROWS [FETCH FIRST | NEXT m ROWS ONLY]" after the ORDER BY whose
@@ -1266,6 +1305,20 @@ private:
             }
             if (!inserted.isEmpty())
                 insertBefore(i, items);
+            if (!aliasFirst.isEmpty()) {
+                if (const auto a = aliasFirst.constFind(i); a != aliasFirst.constEnd()) {
+                    // "name = value" as "value AS name". What is written after the
+                    // item (a recursive expression's level) stays after its name.
+                    const int end = *a;
+                    const QString after = inserted.take(end);
+                    items.push_back({range(i + 2, end), Item::Operand});
+                    items.push_back({QStringLiteral("AS ") + quoteName(t[i].content()), Item::Other});
+                    if (!after.isEmpty())
+                        inserted.insert(end, after);
+                    i = end;
+                    continue;
+                }
+            }
             const Token& k = t[i];
             switch (k.kind) {
             case Tok::Word:
@@ -1291,7 +1344,10 @@ private:
                 i = name(i, e, items);
                 break;
             case Tok::String:
-                items.push_back({literal(i), Item::Operand});
+                if (!textAliases.isEmpty() && textAliases.contains(i))
+                    items.push_back({QStringLiteral("AS ") + quoteName(k.content()), Item::Other});
+                else
+                    items.push_back({literal(i), Item::Operand});
                 ++i;
                 break;
             case Tok::Number: {
