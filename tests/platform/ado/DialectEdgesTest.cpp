@@ -235,4 +235,17 @@ INSTANTIATE_TEST_SUITE_P(Aliases, DialectEdges, ::testing::Values(
     rows("UPDATE PERSONAS SET NOMBRE = 'X' WHERE LADO = 'B'\nSELECT NOMBRE FROM PERSONAS WHERE ID = 2", "X"),
     rows("SELECT p.ID FROM PERSONAS p JOIN PIEZAS z ON z.PERSONA = p.ID WHERE p.LADO = 'A' UNION SELECT 7", "7")));
 
+// Types written quoted, as the server's own scripts write them, with their sizes.
+INSTANTIATE_TEST_SUITE_P(QuotedTypes, DialectEdges, ::testing::Values(
+    rows("CREATE TABLE [dbo].[IDT1]([K] [int] IDENTITY(1,1) NOT NULL, [W] [varchar](10) NULL, "
+         "CONSTRAINT [PK_IDT1] PRIMARY KEY CLUSTERED ([K] ASC))\n"
+         "INSERT INTO IDT1 (W) VALUES ('a')\nINSERT INTO IDT1 (W) VALUES ('b')\nSELECT K FROM IDT1 ORDER BY W", "1 2"),
+    rows("CREATE TABLE T3 (A [char](1), B \"varchar\"(10), C [nvarchar](50), D [varchar](max), E [nvarchar] (MAX),\n"
+         "F NVARCHAR(MAX))\nINSERT INTO T3 (A, B, C, D, E, F) VALUES ('x', 'y', 'z', 'w', 'v', 'u')\n"
+         "SELECT B + C + D + E + F FROM T3 WHERE A = 'X '", "yzwvu"),
+    rows("CREATE TABLE T3 (A INT)\nALTER TABLE T3 ADD B [varchar](10) NULL\nINSERT INTO T3 (A, B) VALUES (1, 'b')\n"
+         "SELECT B FROM T3 WHERE B = 'B'", "b"),
+    rows("SELECT CAST('x' AS [varchar](10)) + CONVERT([nvarchar](max), 'y') + CAST(12 AS \"char\"(3))", "xy12 "),
+    error("SELECT CAST('abc' AS [int])", 245)));
+
 } // namespace

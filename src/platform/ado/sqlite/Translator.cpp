@@ -915,9 +915,9 @@ private:
     // sizes stay parameters like any other literal.
     QString typeArgs(int b, int e)
     {
-        if (b >= e || !t[b].is(Tok::Word))
+        if (b >= e || !t[b].isName()) // a word, or quoted ("[varchar](10)")
             throw syntaxNear(b);
-        QString out = quoteText(t[b].text.toString().toLower());
+        QString out = quoteText(t[b].content().toLower());
         int i = b + 1;
         QString p1 = QStringLiteral("NULL"), p2 = QStringLiteral("NULL");
         if (i < e && t[i].is(Tok::LParen)) {
@@ -938,6 +938,45 @@ private:
         if (i != e)
             throw syntaxNear(i);
         return out + QStringLiteral(", ") + p1 + QStringLiteral(", ") + p2;
+    }
+
+    // Whether the name at t[i] stands where a column definition of CREATE TABLE
+    // or ALTER TABLE writes its type: after the column's name at the head of the
+    // definition.
+    bool typePlace(int i) const
+    {
+        return ddlColumns && i >= 2 && t[i - 1].isName()
+            && !(t[i - 1].is(Tok::Word) && reservedWords().contains(t[i - 1].upper()))
+            && (t[i - 2].is(Tok::LParen) || t[i - 2].is(Tok::Comma) || t[i - 2].isWord(u"ADD") || t[i - 2].isWord(u"COLUMN"));
+    }
+
+    // A column's type with its sizes, t[i] followed by "(": "varchar(10)" as it
+    // is written; a quoted type ("[varchar](10)", as the server's scripts write
+    // it) or one of MAX as one quoted name ("varchar(max)"). The engine keeps that
+    // whole as the column's declared type, where it would keep a quoted type's
+    // name without its sizes and reads no size but a number.
+    int columnType(int i, std::vector<Item>& items)
+    {
+        const int open = i + 1, close = match[open];
+        QStringList sizes;
+        bool asWritten = t[i].is(Tok::Word);
+        for (const auto& [s, f] : listItems(t, match, open + 1, close)) {
+            if (f - s == 1 && t[s].isWord(u"MAX")) {
+                sizes << QStringLiteral("max");
+                asWritten = false;
+            } else if (f - s == 1 && t[s].is(Tok::Number)) {
+                sizes << t[s].text.toString();
+            } else {
+                throw syntaxNear(s);
+            }
+        }
+        const QString type = t[i].content();
+        QString text = asWritten ? type + u'(' + range(open + 1, close) + u')'
+                                 : quoteName(type + u'(' + sizes.join(u',') + u')');
+        if (textTypes().contains(type.toUpper()) && !wordAt(close + 1, u"COLLATE"))
+            text += QStringLiteral(" COLLATE SQLSRV");
+        items.push_back({text, Item::Operand});
+        return close + 1;
     }
 
     int function(int i, std::vector<Item>& items)
@@ -1121,6 +1160,8 @@ private:
         const QString up = k.upper();
         const bool call = i + 1 < e && t[i + 1].is(Tok::LParen);
         const bool reserved = reservedWords().contains(up);
+        if (call && typePlace(i))
+            return columnType(i, items);
         if (call && (!reserved || up == u"LEFT" || up == u"RIGHT"))
             return function(i, items);
         if (!reserved)
@@ -1339,8 +1380,13 @@ private:
                 i = word(i, e, items, &limit, &byList);
                 break;
             case Tok::QuotedName:
-                if (i + 1 < e && t[i + 1].is(Tok::LParen))
+                if (i + 1 < e && t[i + 1].is(Tok::LParen)) {
+                    if (typePlace(i)) {
+                        i = columnType(i, items);
+                        break;
+                    }
                     refuseEngineFunction(i);
+                }
                 i = name(i, e, items);
                 break;
             case Tok::String:
