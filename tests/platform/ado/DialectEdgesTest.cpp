@@ -248,4 +248,33 @@ INSTANTIATE_TEST_SUITE_P(QuotedTypes, DialectEdges, ::testing::Values(
     rows("SELECT CAST('x' AS [varchar](10)) + CONVERT([nvarchar](max), 'y') + CAST(12 AS \"char\"(3))", "xy12 "),
     error("SELECT CAST('abc' AS [int])", 245)));
 
+#define NEST(x) "(SELECT * FROM " x " a)"
+#define NEST4(x) NEST(NEST(NEST(NEST(x))))
+#define NESTED16 NEST4(NEST4(NEST4(NEST4("PERSONAS"))))
+INSTANTIATE_TEST_SUITE_P(Syntax, DialectEdges, ::testing::Values(
+    // A derived table's own column list names its columns.
+    rows("SELECT G FROM (SELECT NOMBRE, ID FROM PERSONAS) AS x(G, K) ORDER BY K DESC", "José Peña Juan"),
+    rows("SELECT x.G FROM (SELECT COUNT(*) FROM PERSONAS) x(G)", "3"),
+    rows("SELECT SUM(n) FROM (VALUES (1), (2)) AS v(n) JOIN PERSONAS p ON p.ID = v.n", "3"),
+    rows("SELECT COUNT(*) FROM (SELECT ID FROM PERSONAS) AS PERSONAS(K) WHERE K > 1", "2"),
+    error("SELECT G FROM (SELECT NOMBRE, ID FROM PERSONAS) AS x(G)", 8158),
+    error("SELECT G FROM (SELECT NOMBRE FROM PERSONAS) AS x(G, K)", 8159),
+    // The engine's LIMIT is no word of the server's.
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY NOMBRE LIMIT 1", 102),
+    error("SELECT NOMBRE FROM PERSONAS LIMIT 1", 102),
+    // Common table expressions after a statement not ended by ";".
+    error("SELECT NOMBRE FROM PERSONAS\nWITH d AS (SELECT 1 AS n) SELECT n FROM d", 319),
+    error("UPDATE PERSONAS SET CANT = 1\nWITH d AS (SELECT 1 AS n) SELECT n FROM d", 319),
+    rows("SELECT NOMBRE FROM PERSONAS WHERE ID = 1;\nWITH d AS (SELECT 1 AS n) SELECT n FROM d", "Juan"),
+    // A common table expression named as a table: the owner's name reads the
+    // table; the name alone in its own body reads the expression itself.
+    rows("WITH PERSONAS AS (SELECT ID FROM dbo.PERSONAS WHERE LADO = 'A') SELECT COUNT(*) FROM PERSONAS", "2"),
+    rows("WITH PERSONAS AS (SELECT ID FROM dbo.PERSONAS WHERE LADO = 'A') SELECT COUNT(*) FROM dbo.PERSONAS", "3"),
+    error("WITH PERSONAS AS (SELECT ID FROM PERSONAS) SELECT COUNT(*) FROM PERSONAS", 252),
+    // Nested deeper than the engine reads.
+    error("SELECT COUNT(*) FROM " NESTED16 " x", 191)));
+#undef NESTED16
+#undef NEST4
+#undef NEST
+
 } // namespace

@@ -216,6 +216,9 @@ private:
     // end; and the texts that stand for an alias after a value ("FECHA 'F'").
     QHash<int, int> aliasFirst;
     QSet<int> textAliases;
+    // The names of the statement's common table expressions, in lower case: an
+    // owner's name before one of them names the table instead (see name).
+    QSet<QString> expressionNames;
 
     TranslateError syntaxNear(int i) const
     {
@@ -335,12 +338,65 @@ private:
         }
     }
 
+    // Whether t[i] is WITH at the head of a common table expression: "WITH name
+    // AS (" or "WITH name (columns) AS (".
+    bool expressionsAt(int i) const
+    {
+        if (!wordAt(i, u"WITH") || i + 1 >= int(t.size()) || !t[i + 1].isName())
+            return false;
+        int as = i + 2;
+        if (as < int(t.size()) && t[as].is(Tok::LParen) && match[as] > as)
+            as = match[as] + 1;
+        return wordAt(as, u"AS") && as + 1 < int(t.size()) && t[as + 1].is(Tok::LParen);
+    }
+
+    // Common table expressions begin a statement (or a view's body, after its AS):
+    // after another statement on the same range, the server asks for the ";"
+    // that ends the one before.
+    void refuseLateExpressions(int b, int e) const
+    {
+        for (int i = b + 1; i < e; ++i) {
+            if (t[i].is(Tok::LParen)) {
+                i = match[i];
+                continue;
+            }
+            if (expressionsAt(i) && !t[i - 1].isWord(u"AS"))
+                throw TranslateError{319, QStringLiteral("Incorrect syntax near the keyword 'with'. If this statement is a "
+                                                         "common table expression, an xmlnamespaces clause or a change "
+                                                         "tracking context clause, the previous statement must be "
+                                                         "terminated with a semicolon.")};
+        }
+    }
+
+    void collectExpressionNames(int b, int e)
+    {
+        for (int i = b; i < e; ++i) {
+            if (!expressionsAt(i))
+                continue;
+            for (int j = i + 1; j < e && t[j].isName();) {
+                expressionNames.insert(t[j].content().toLower());
+                int as = j + 1;
+                if (as < e && t[as].is(Tok::LParen) && match[as] > as)
+                    as = match[as] + 1;
+                if (!wordAt(as, u"AS") || as + 1 >= e || !t[as + 1].is(Tok::LParen) || match[as + 1] < 0)
+                    break;
+                j = match[as + 1] + 1;
+                if (j >= e || !t[j].is(Tok::Comma))
+                    break;
+                ++j;
+            }
+        }
+    }
+
     BatchStep sqlStep(int b, int e)
     {
         refuseEngineForms(b, e);
         BatchStep s;
         params = &s.params;
         const QString first = t[b].upper();
+        refuseLateExpressions(b, e);
+        if (first == u"WITH" || first == u"CREATE" || first == u"ALTER")
+            collectExpressionNames(b, e);
         const bool ddl = first == u"CREATE" || first == u"ALTER" || first == u"DROP";
         inlineLiterals = ddl;
         ddlColumns = (first == u"CREATE" && wordAt(b + 1, u"TABLE")) || (first == u"ALTER" && wordAt(b + 1, u"TABLE"));
@@ -375,6 +431,7 @@ private:
         inserted.clear();
         aliasFirst.clear();
         textAliases.clear();
+        expressionNames.clear();
         // Hints alone ("WITH (NOLOCK)", "OPTION (FAST 1)") leave no statement: the
         // server refuses them.
         if (s.sql.trimmed().isEmpty())
@@ -1082,6 +1139,11 @@ private:
                     && part.text.compare(u"dbo", Qt::CaseInsensitive) == 0;
                 if (!owner)
                     text += quoteIfNeeded(i - 1) + u'.';
+                // An owner's name never names a common table expression: "dbo.X"
+                // is the table X, also where the statement's expression X hides it.
+                else if (!expressionNames.isEmpty() && i + 1 < e && t[i + 1].isName()
+                         && expressionNames.contains(t[i + 1].content().toLower()))
+                    text += QStringLiteral("main.");
                 ++i; // the dot
                 if (i < e && t[i].isOp(u"*")) {
                     text += u'*';
@@ -1162,6 +1224,8 @@ private:
         const bool reserved = reservedWords().contains(up);
         if (call && typePlace(i))
             return columnType(i, items);
+        if (up == u"LIMIT" && !call) // the engine's clause, no word of the server's
+            throw syntaxNear(i);
         if (call && (!reserved || up == u"LEFT" || up == u"RIGHT"))
             return function(i, items);
         if (!reserved)
@@ -1306,6 +1370,42 @@ private:
                                                      "items in the select list.").arg(place)};
     }
 
+    // A derived table with its own column list, "(SELECT ...) [AS] x(a, b)" or
+    // "(VALUES ...) x(a)", which the engine's FROM does not read: written as a
+    // common table expression inside it, which takes the list,
+    //   (WITH x(a, b) AS (SELECT ...) SELECT * FROM x) AS x
+    // (under another name where the body itself reads one called x). Returns
+    // where the table ends, or 0 when the group at t[open] is no such table.
+    int columnList(int open, int e, std::vector<Item>& items)
+    {
+        const int close = match[open];
+        if (!wordAt(open + 1, u"SELECT") && !wordAt(open + 1, u"VALUES"))
+            return 0;
+        int alias = close + 1;
+        if (wordAt(alias, u"AS"))
+            ++alias;
+        if (alias + 1 >= e || !t[alias].isName() || !t[alias + 1].is(Tok::LParen)
+            || (t[alias].is(Tok::Word) && reservedWords().contains(t[alias].upper())))
+            return 0;
+        const int listClose = match[alias + 1];
+        QStringList columns;
+        for (const auto& [s, f] : listItems(t, match, alias + 2, listClose)) {
+            if (f - s != 1 || !t[s].isName())
+                throw syntaxNear(s);
+            columns << quoteName(t[s].content());
+        }
+        const QString name = t[alias].content();
+        bool named = false;
+        for (int k = open + 1; k < close && !named; ++k)
+            named = t[k].isName() && t[k].content().compare(name, Qt::CaseInsensitive) == 0;
+        const QString inner = named ? QStringLiteral("sqlsrv_columns") : quoteName(name);
+        items.push_back({QStringLiteral("(WITH ") + inner + u'(' + columns.join(QStringLiteral(", ")) + QStringLiteral(") AS (")
+                             + range(open + 1, close) + QStringLiteral(") SELECT * FROM ") + inner + QStringLiteral(") AS ")
+                             + quoteName(name),
+                         Item::Operand});
+        return listClose + 1;
+    }
+
     QString range(int b, int e)
     {
         std::vector<Item> items;
@@ -1420,6 +1520,10 @@ private:
                 break;
             case Tok::LParen: {
                 const int m = match[i];
+                if (const int end = columnList(i, e, items); end > 0) {
+                    i = end;
+                    break;
+                }
                 items.push_back({u'(' + range(i + 1, m) + u')', Item::Operand});
                 i = m + 1;
                 break;
