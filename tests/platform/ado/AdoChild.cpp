@@ -9,6 +9,7 @@
 //                                                    (tests/support/HijoConOrdenes.h); "@ abierta" once open:
 //       graba TAG N   records N rows, one transaction each (CODIGO TAG0001 on): "grabadas K"
 //                     with the K rows it was told were recorded, and the error that stopped it
+//       cuenta TAG    the rows it reads whose CODIGO begins with TAG: "filas N"
 //       reabre        closes its connection and opens it again: "abierta"
 //       cierra        closes its connection: "cerrada"
 //                     and ends at the end of its input
@@ -81,10 +82,21 @@ int serveOrders(ado::Connection& cn, const QString& connection)
                 }
             }
             say(QStringLiteral("grabadas %1").arg(recorded) + stop);
+        } else if (order.value(0) == u"cuenta" && order.size() == 2) {
+            try {
+                ado::Recordset rs = cn.Execute(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO LIKE '%1%'").arg(order[1]));
+                say(QStringLiteral("filas %1").arg(rs.Fields(0).Value().toLong()));
+            } catch (const RuntimeError& e) {
+                say(QStringLiteral("error %1: %2").arg(cn.Errors().Count() ? cn.Errors()[0].NativeError() : 0).arg(e.Description()));
+            }
         } else if (order.value(0) == u"reabre") {
             cn.Close();
-            cn.Open(connection);
-            say(QStringLiteral("abierta"));
+            try {
+                cn.Open(connection);
+                say(QStringLiteral("abierta"));
+            } catch (const RuntimeError& e) {
+                say(QStringLiteral("error %1: %2").arg(cn.Errors().Count() ? cn.Errors()[0].NativeError() : 0).arg(e.Description()));
+            }
         } else if (order.value(0) == u"cierra") {
             cn.Close();
             say(QStringLiteral("cerrada"));

@@ -235,6 +235,11 @@ WatchedFile::Loss WatchedFile::check()
         // its first commit, the log as found.
         if (!m_lastCommit.known)
             m_lastCommit = logMarkNow();
+    } else if (m_writer && !journalsOurs()) {
+        // Set aside by a station that found the file written over (closing()), or
+        // removed: what this connection commits would go into a journal nobody
+        // opens again.
+        return m_loss = Loss::JournalReplaced;
     }
     if (const std::optional<Header> h = readHeader(m_db, Header{m_headed, m_counter, m_schema, m_walMode})) {
         if (m_headed && (!h->headed || h->counter < m_counter || h->schema < m_schema))
@@ -284,6 +289,8 @@ void WatchedFile::noteJournals()
     if (!m_shm.known)
         m_shm = idOf(m_path + "-shm");
 }
+
+bool WatchedFile::journalsOurs() const { return idOf(m_path + "-wal") == m_wal && idOf(m_path + "-shm") == m_shm; }
 
 bool WatchedFile::journalsOursOrNone() const
 {
@@ -338,6 +345,97 @@ int WatchedFile::committed(void* self, sqlite3* db, const char* schema, int fram
     return SQLITE_OK;
 }
 
+bool WatchedFile::stillNamed() const
+{
+    // Through a descriptor the engine keeps on the file: a name of the file would
+    // reach another one.
+    const IndexDescriptors held = indexDescriptors(m_file.device, m_file.inode);
+    struct stat st {};
+    return held.fd >= 0 && ::fstat(held.fd, &st) == 0 && st.st_nlink > 0;
+}
+
+bool WatchedFile::logCopied() const
+{
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    return index && index[kCopied] == index[kLastFrame];
+}
+
+void WatchedFile::copyLogIntoMovedFile()
+{
+    const IndexDescriptors index = indexDescriptors(m_shm.device, m_shm.inode);
+    // The engine copies no journal into a file gone from its path at a close:
+    // copied here, into the file the connection holds, when nobody wrote into the
+    // journal since this connection's last commit (else it may hold what a file
+    // put at the path took in: that file's users close with it). Another station
+    // on the moved file that wrote last does it as it closes. A file left with no
+    // name dies with its last connection: nothing to copy into.
+    if (logMarkNow() == m_lastCommit && stillNamed())
+        sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // Its journal goes once nobody uses it and it holds nothing left to copy (or
+    // only this connection's, for a file with no name): at the path it would be
+    // applied to the next file put there.
+    const bool spent = logCopied() || (logMarkNow() == m_lastCommit && !stillNamed());
+    if (spent && takeIndex(index)) {
+        removeJournals();
+        giveIndexBack(index);
+    }
+}
+
+bool WatchedFile::holdWriteLock(bool take) const
+{
+    sqlite3_file* file = mainFile(m_db);
+    if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock)
+        return false;
+    constexpr int kWriteLock = 0; // the engine's first lock slot of the index: its writer's
+    if (!take)
+        return file->pMethods->xShmLock(file, kWriteLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK;
+    // A station's transaction records one piece: waited for as the engine would,
+    // a little at a time, up to the connection's busy time-out's order.
+    for (int tries = 0; tries < 2000; ++tries) {
+        if (file->pMethods->xShmLock(file, kWriteLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK)
+            return true;
+        sqlite3_sleep(5);
+    }
+    return false;
+}
+
+void WatchedFile::setJournalAside()
+{
+    // The journal was kept on the bytes that were written over: any connection
+    // that opens the file now would read the file under it (rows of before the
+    // copy back in the copy, or a damaged file) and write on it, and the last to
+    // close would copy it into the file. So it goes from the path now, even while
+    // other stations' old connections still use it (they are as lost as this one
+    // and find it gone), with the engine's writer lock held so that nobody
+    // commits into it meanwhile: a station that connects again starts a journal
+    // of its own on the file as it is. Removed when nothing but what this
+    // connection wrote is in it; otherwise the log is kept beside the file under
+    // another name, for whoever sorts out what the other program did.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!holdWriteLock(true))
+        return;
+    const IndexDescriptors index = indexDescriptors(m_shm.device, m_shm.inode);
+    if (logMarkNow() == m_lastCommit && takeIndex(index)) {
+        removeJournals();
+        giveIndexBack(index);
+    } else {
+        // The log first: a connection opening between the two finds the old index
+        // without its log and fails, never reads the log without its index.
+        const std::string log = m_path + "-wal";
+        for (int n = 1; n < 1000; ++n) {
+            const std::string aside = log + ".apartado" + (n > 1 ? std::to_string(n) : std::string());
+            struct stat st {};
+            if (::lstat(aside.c_str(), &st) == 0)
+                continue;
+            if (::rename(log.c_str(), aside.c_str()) == 0)
+                ::unlink((m_path + "-shm").c_str());
+            break;
+        }
+    }
+    holdWriteLock(false);
+}
+
 void WatchedFile::closing()
 {
     if (!m_db) {
@@ -345,26 +443,23 @@ void WatchedFile::closing()
         return;
     }
     const Loss loss = check();
-    const IndexDescriptors index = logged() ? indexDescriptors(m_shm.device, m_shm.inode) : IndexDescriptors{};
-    const auto persistJournal = [&] {
-        int persist = 1;
-        sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
-    };
     // Asked again: a file moved away and back (or reached again through its link)
     // is at its journal's path again.
-    if (loss != Loss::Overwritten && reaches(m_path) && idOf(m_path).known) {
-        if (!indexAlone(index) || !journalsOursOrNone())
-            persistJournal();
+    if ((loss == Loss::None || loss == Loss::Moved) && reaches(m_path) && idOf(m_path).known) {
+        const IndexDescriptors index = logged() ? indexDescriptors(m_shm.device, m_shm.inode) : IndexDescriptors{};
+        if (!indexAlone(index) || !journalsOursOrNone()) {
+            int persist = 1;
+            sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+        }
     } else {
+        // The engine's close copies nothing into the file nor removes anything:
+        // what is done with the journal is done here.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        const bool onlyOurs = loss == Loss::Overwritten || logMarkNow() == m_lastCommit;
-        if (journalsOursOrNone() && onlyOurs && takeIndex(index)) {
-            removeJournals();
-            giveIndexBack(index);
-            if (loss == Loss::Moved) {
-                sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-                persistJournal();
-            }
+        if (logged() && journalsOursOrNone()) {
+            if (loss == Loss::Moved)
+                copyLogIntoMovedFile();
+            else if (loss == Loss::Overwritten)
+                setJournalAside();
         }
     }
     sqlite3_wal_hook(m_db, nullptr, nullptr);

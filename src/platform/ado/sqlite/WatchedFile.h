@@ -48,29 +48,37 @@ public:
 
     // Just before the connection closes. What the engine does at a close: when it
     // finds itself the last connection on the file (an exclusive lock on the file
-    // it opened), it copies the journal into that file, marks the journal's pages
-    // copied in the shared index, and removes the journal and the index by their
-    // names beside the path. Those names may meanwhile serve other processes that
-    // do not have this file open: a station that opened the copy renamed over this
-    // file took the journal files it found at the path. So:
+    // it opened) and the file is still at its path, it copies the journal into
+    // that file, marks the journal's pages copied in the shared index, and removes
+    // the journal and the index by their names beside the path. Those names may
+    // meanwhile serve other processes that do not have this file open: a station
+    // that opened the copy renamed over this file took the journal files it found
+    // at the path. So:
     // - the file still at its journal's path: the engine closes as it would, but
     //   removes nothing while another process has the index mapped, or while the
     //   journal files at the path are not the ones this connection used;
-    // - the file gone from the path (deleted, moved, replaced), emptied or written
-    //   over: nothing is copied into it (the journal may hold what the path's new
-    //   file's users wrote; into a file written over it would leave neither what
-    //   the other program wrote nor a database). The journal this connection used
-    //   belongs to the file that went (or to the bytes written over), and the next
-    //   program to open whatever file stands at the path would apply it to that
-    //   file (a database it damages, or rows of the file that went showing up in a
-    //   copy): it is removed, but only while no other connection has the index
-    //   mapped, and, for a file gone from the path, nobody else has written into
-    //   the journal since this connection's last commit (then it is the path's new
-    //   file's own). A file moved elsewhere then takes its journal as it closes.
+    // - the file moved elsewhere, still named: the journal is copied into the file
+    //   the connection holds, when nobody wrote into it since this connection's
+    //   last commit (else it may hold what the users of a file put at the path
+    //   wrote; the station that wrote last copies it as it closes), and removed
+    //   from the old path once nobody uses it and all of it is in the file;
+    // - the file deleted or replaced (no name left): nothing is copied into it;
+    //   its journal is removed once nobody uses it and nobody wrote into it since
+    //   this connection's last commit (then it is the path's new file's own);
+    // - the file emptied or written over (the same file at the path, other
+    //   bytes): nothing is copied into it (into a file written over it would leave
+    //   neither what the other program wrote nor a database). The journal was kept
+    //   on the older bytes: it goes from the path at once, even while other
+    //   stations' old connections use it, so that a station connecting again reads
+    //   the file as it is and starts a journal of its own (see setJournalAside);
+    // - the journal at the path no longer the one this connection used (set aside
+    //   so, or removed): left as it is.
     void closing();
 
 private:
-    enum class Loss { None, Moved, Overwritten };
+    // JournalReplaced: the journal at the path is no longer the one the connection
+    // writes (set aside by a station that found the file written over, or removed).
+    enum class Loss { None, Moved, Overwritten, JournalReplaced };
     Loss check();
     // The file as the file system knows it, whatever name reaches it.
     struct FileId {
@@ -88,7 +96,18 @@ private:
     void noteJournals();
     // Each journal file at the path is the one the connection used, or none.
     bool journalsOursOrNone() const;
+    // Both are there, the ones the connection uses.
+    bool journalsOurs() const;
     void removeJournals() const;
+    // The file the connection holds still has a name somewhere.
+    bool stillNamed() const;
+    // Every frame of the log is copied into the file (as the shared index tells).
+    bool logCopied() const;
+    // The engine's writer lock on the shared index taken (waiting for another
+    // connection's transaction) or given back.
+    bool holdWriteLock(bool take) const;
+    void copyLogIntoMovedFile();
+    void setJournalAside();
 
     // Where the write-ahead log stood after a commit: its last frame and the salt
     // it was begun with (a new salt: begun anew, so written since).
