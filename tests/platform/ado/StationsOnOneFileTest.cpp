@@ -80,8 +80,10 @@ bool writeOver(const QString& from, const QString& file)
 // ("cp backup.db demo.db"), after both recorded more. A's next write is refused as
 // the lost file, A connects again (the operator's "Reintentar") and records on,
 // while B's old connection is still open; B's next write is refused too, and B
-// either connects again and records or just closes, before or after A. The file
-// then is the backup and what was recorded after the reconnections: the rows of
+// either connects again and records or just closes, before or after A; a station
+// started on the copy before A found it is refused once A connected again, and
+// records when connected anew. The file then is the backup and what was recorded
+// after the reconnections: the rows of
 // before the copy that the backup lacks never come back (A does not see them
 // either), nothing recorded after is removed with the journal of before, and the
 // file is whole.
@@ -97,11 +99,13 @@ TEST_F(EngineTest, StationsOnACopyWrittenOverTheOpenFileKeepWhatTheyRecordAfterC
         bool bAgain;      // B connects again and records
         bool bFirst;      // B closes before A
         int afterBackup;  // rows A records between the backup and the copy
+        bool third;       // station C starts on the copy before A finds it
     } casos[] = {
-        {"B closes first", false, true, 200},
-        {"B closes last", false, false, 200},
-        {"B connects again, closes last", true, false, 200},
-        {"B connects again, closes first; the log past its checkpoint size before the copy", true, true, 1100},
+        {"B closes first", false, true, 200, false},
+        {"B closes last", false, false, 200, false},
+        {"B connects again, closes last", true, false, 200, false},
+        {"B connects again, closes first; the log past its checkpoint size before the copy", true, true, 1100, false},
+        {"C started on the copy, B closes last", false, false, 200, true},
     };
     int n = 0;
     for (const auto& c : casos) {
@@ -118,6 +122,10 @@ TEST_F(EngineTest, StationsOnACopyWrittenOverTheOpenFileKeepWhatTheyRecordAfterC
         EXPECT_EQ(a.pedir(QStringLiteral("graba %1 %2").arg(tag('P')).arg(c.afterBackup)), QStringLiteral("grabadas %1").arg(c.afterBackup));
         EXPECT_EQ(b.pedir(QStringLiteral("graba %1 30").arg(tag('Q'))), "grabadas 30");
         ASSERT_TRUE(writeOver(backup, file));
+        HijoConOrdenes c3;
+        if (c.third) {
+            ASSERT_EQ(c3.iniciar(program, args), "abierta");
+        }
         EXPECT_TRUE(a.pedir(QStringLiteral("graba %1 1").arg(tag('X'))).startsWith(QStringLiteral("grabadas 0 error 11:")));
         EXPECT_EQ(a.pedir(QStringLiteral("reabre")), "abierta");
         EXPECT_EQ(a.pedir(QStringLiteral("cuenta %1").arg(tag('P'))).toStdString(), "filas 0");
@@ -128,6 +136,15 @@ TEST_F(EngineTest, StationsOnACopyWrittenOverTheOpenFileKeepWhatTheyRecordAfterC
             EXPECT_EQ(b.pedir(QStringLiteral("reabre")), "abierta");
             EXPECT_EQ(b.pedir(QStringLiteral("graba %1 20").arg(tag('S'))), "grabadas 20");
         }
+        // C took the journal of before the copy as it started: its next write is
+        // refused once that journal is set aside, and it records again connected anew.
+        if (c.third) {
+            EXPECT_TRUE(c3.pedir(QStringLiteral("graba %1 1").arg(tag('T'))).startsWith(QStringLiteral("grabadas 0 error 11:")));
+            EXPECT_EQ(c3.pedir(QStringLiteral("reabre")), "abierta");
+            EXPECT_EQ(c3.pedir(QStringLiteral("graba %1 40").arg(tag('U'))), "grabadas 40");
+            EXPECT_EQ(c3.pedir(QStringLiteral("cierra")), "cerrada");
+            EXPECT_TRUE(c3.terminar());
+        }
         HijoConOrdenes& first = c.bFirst ? b : a;
         HijoConOrdenes& last = c.bFirst ? a : b;
         EXPECT_EQ(first.pedir(QStringLiteral("cierra")), "cerrada");
@@ -137,7 +154,7 @@ TEST_F(EngineTest, StationsOnACopyWrittenOverTheOpenFileKeepWhatTheyRecordAfterC
         EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
         QStringList rows;
         QStringList expected;
-        for (auto [station, count] : {std::pair{'A', 50}, {'P', 0}, {'Q', 0}, {'X', 0}, {'R', 300}, {'Y', 0}, {'S', c.bAgain ? 20 : 0}}) {
+        for (auto [station, count] : {std::pair{'A', 50}, {'P', 0}, {'Q', 0}, {'X', 0}, {'R', 300}, {'Y', 0}, {'S', c.bAgain ? 20 : 0}, {'T', 0}, {'U', c.third ? 40 : 0}}) {
             rows << rowsOf(file, tag(station));
             expected << QStringLiteral("%1 %2").arg(tag(station)).arg(count);
         }
