@@ -235,10 +235,11 @@ WatchedFile::Loss WatchedFile::check()
         // its first commit, the log as found.
         if (!m_lastCommit.known)
             m_lastCommit = logMarkNow();
-    } else if (m_writer && !journalsOurs()) {
+    } else if (m_writer && indexUnlinked()) {
         // Set aside by a station that found the file written over (closing()), or
         // removed: what this connection commits would go into a journal nobody
-        // opens again.
+        // opens again. The index is asked alone: it goes with its log, under the
+        // writer lock this commit waited for.
         return m_loss = Loss::JournalReplaced;
     }
     if (const std::optional<Header> h = readHeader(m_db, Header{m_headed, m_counter, m_schema, m_walMode})) {
@@ -288,6 +289,20 @@ void WatchedFile::noteJournals()
         m_wal = idOf(m_path + "-wal");
     if (!m_shm.known)
         m_shm = idOf(m_path + "-shm");
+}
+
+bool WatchedFile::indexUnlinked()
+{
+    // Through the descriptor the engine keeps on the index (cheaper than a look
+    // at the path, once per commit), found again when it no longer is the index.
+    struct stat st {};
+    const auto onIndex = [&] { return m_indexFd >= 0 && ::fstat(m_indexFd, &st) == 0 && FileId{st.st_dev, st.st_ino, true} == m_shm; };
+    if (!onIndex()) {
+        m_indexFd = indexDescriptors(m_shm.device, m_shm.inode).fd;
+        if (!onIndex())
+            return !(idOf(m_path + "-shm") == m_shm);
+    }
+    return st.st_nlink == 0;
 }
 
 bool WatchedFile::journalsOurs() const { return idOf(m_path + "-wal") == m_wal && idOf(m_path + "-shm") == m_shm; }

@@ -98,6 +98,8 @@ private:
     bool journalsOursOrNone() const;
     // Both are there, the ones the connection uses.
     bool journalsOurs() const;
+    // The index the connection uses has no name any more (set aside or removed).
+    bool indexUnlinked();
     void removeJournals() const;
     // The file the connection holds still has a name somewhere.
     bool stillNamed() const;
@@ -161,6 +163,7 @@ private:
     FileId m_file;       // the file the connection opened
     FileId m_wal;        // the write-ahead log beside it (path-wal)
     FileId m_shm;        // and its shared-memory index (path-shm)
+    int m_indexFd = -1;  // a descriptor the engine keeps on that index (never closed here)
     // The connection may write, on a file in WAL mode (its header says so): it
     // keeps its journal in a write-ahead log with a shared index, once it has
     // read the file.
