@@ -404,8 +404,8 @@ bool WatchedFile::holdWriteLock(bool take) const
     constexpr int kWriteLock = 0; // the engine's first lock slot of the index: its writer's
     if (!take)
         return file->pMethods->xShmLock(file, kWriteLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK;
-    // A station's transaction records one piece: waited for as the engine would,
-    // a little at a time, up to the connection's busy time-out's order.
+    // A station's transaction records one piece: waited for as the engine waits
+    // for a lock, a little at a time, for up to ten seconds.
     for (int tries = 0; tries < 2000; ++tries) {
         if (file->pMethods->xShmLock(file, kWriteLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK)
             return true;
