@@ -149,7 +149,14 @@ const sqlite::DatePlaces* OdbcBackend::datePlaces(const BatchStep& step, Run& ru
     if (key != m_tablesKey)
         m_tables.clear();
     m_tablesKey = key;
-    return &m_dates.of(*run.batch, *run.tokens, key);
+    // The catalogue is asked here, before the statement runs: a table or view
+    // the driver cannot describe (one calling a function the station refuses)
+    // fails the statement as the backend's error, as running it would.
+    try {
+        return &m_dates.of(*run.batch, *run.tokens, key);
+    } catch (const OdbcFailure& f) {
+        fail(f, step.verb);
+    }
 }
 
 void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
