@@ -611,7 +611,13 @@ bool SqliteBackend::runCondition(BatchStep& step, Run& run)
 void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
 {
     sqlite3_stmt* stmt = step.stmt;
+    // A read the program's cut stops before its first row (or between two rows
+    // far apart) ends there as one stopped between rows: the rows so far.
+    CommandLimits::Reading reading(m_limits, sqlite3_stmt_readonly(stmt) != 0);
+    const auto stoppedByCut = [&](int rc) { return rc == SQLITE_INTERRUPT && m_limits.cutInterrupted(); };
     int rc = sqlite3_step(stmt);
+    if (stoppedByCut(rc))
+        rc = SQLITE_DONE;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         failStep(stmt, Verb::Select);
     const ResultColumns& described = resultColumns(stmt, step.columns);
@@ -630,6 +636,8 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
             break;
         }
     }
+    if (stoppedByCut(rc))
+        rc = SQLITE_DONE;
     if (rc != SQLITE_DONE)
         failStep(stmt, Verb::Select);
     step.columns.lastRows = rows->rows.size();
