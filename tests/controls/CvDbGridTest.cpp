@@ -164,9 +164,9 @@ INSTANTIATE_TEST_SUITE_P(Cortes, CargaCortada,
 
 // A request whose statement keeps the engine busy before its first row is
 // stopped there: the count of a search, a page sorted on a column without an
-// index, the opening of a grid whose condition is counted by a scan. Pages of 200
-// rows, so a read that gave rows would be asked only after the page (every 256
-// rows): the engine asks while it works, the cancel lands at that first ask, the
+// index, the opening of a grid whose condition is counted by a scan. Pages of 100
+// rows, so a read that gave rows (page 2 reads at most 200) would never be asked
+// (every 256 rows): the engine asks while it works, the cancel lands at that first ask, the
 // read ends at it, and the grid shows what it showed before, saying the load was
 // cancelled.
 struct CorteAntesDeFilas {
@@ -189,7 +189,7 @@ TEST_P(CorteAntesDeLaPrimeraFila, EndsTheReadAndLeavesTheGridAsItWas)
     g->InitProperties();
     g->pConnString = demo.connectionString();
     g->setSql(QString::fromLatin1(c.sql));
-    g->setPageSize(200);
+    g->setPageSize(100);
     g->resize(800, 500);
     g->show();
     GrillaConMano& gm = *g;
@@ -197,7 +197,7 @@ TEST_P(CorteAntesDeLaPrimeraFila, EndsTheReadAndLeavesTheGridAsItWas)
     if (c.abrirAntes) {
         g->LoadCvDBGrid();
         g->cmdSiguiente->click();
-        for (int i = 201; i <= 400; ++i)
+        for (int i = 101; i <= 200; ++i)
             antes.push_back(i);
         ASSERT_EQ(ids(*g), antes);
         gm.EnLaLectura([&] { c.corte(gm); });
@@ -215,8 +215,8 @@ TEST_P(CorteAntesDeLaPrimeraFila, EndsTheReadAndLeavesTheGridAsItWas)
     EXPECT_EQ(g->preguntasTrasLaAccion, 0) << "the cancel landed at the first ask and the read ended there";
     EXPECT_EQ(ids(*g), antes);
     if (c.abrirAntes) {
-        EXPECT_EQ(g->lblPaginas->text(), "        Página        2 de 1000");
-        EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 200");
+        EXPECT_EQ(g->lblPaginas->text(), "        Página        2 de 2000");
+        EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 100");
     }
     EXPECT_TRUE(g->StatusBar1->currentMessage().contains("Carga cancelada")) << g->StatusBar1->currentMessage().toStdString();
     EXPECT_TRUE(g->cmdCancel->isHidden());
