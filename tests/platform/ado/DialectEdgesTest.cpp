@@ -12,12 +12,13 @@ struct Answer {
     const char* sql;      // a whole batch; the first column of its first result is read
     const char* rows;     // that column's values, one blank between rows
     long native = 0;      // the server's error number instead, 0 for none
+    const char* words = ""; // and the server's words in its message, where they say more
 };
 
 void PrintTo(const Answer& a, std::ostream* os) { *os << a.sql; }
 
 Answer rows(const char* sql, const char* values) { return {sql, values, 0}; }
-Answer error(const char* sql, long native) { return {sql, "", native}; }
+Answer error(const char* sql, long native, const char* words = "") { return {sql, "", native, words}; }
 
 class DialectEdges : public EngineTest, public ::testing::WithParamInterface<Answer> {};
 
@@ -29,6 +30,8 @@ TEST_P(DialectEdges, AnswerAsTheServer)
         failure(sql);
         ASSERT_GE(cn.Errors().Count(), 1) << c.sql;
         EXPECT_EQ(cn.Errors()[0].NativeError(), c.native) << c.sql << "\n" << qPrintable(cn.Errors()[0].Description());
+        EXPECT_TRUE(cn.Errors()[0].Description().contains(QString::fromUtf8(c.words))) << c.sql << "\n"
+            << qPrintable(cn.Errors()[0].Description());
         return;
     }
     QStringList values;
@@ -92,6 +95,47 @@ INSTANTIATE_TEST_SUITE_P(OrderByPlace, DialectEdges, ::testing::Values(
     error("SELECT NOMBRE FROM PERSONAS ORDER BY 1, 0", 108),
     error("SELECT NOMBRE FROM PERSONAS UNION SELECT CODIGO FROM PERSONAS ORDER BY 2", 108),
     error("SELECT * FROM PERSONAS ORDER BY 40", 108)));
+
+// A constant after ORDER BY: a whole number, signed or in parentheses, is a place
+// (also before COLLATE), a text that is an alias of the select list names its
+// item; any other constant is refused, as a place or a constant in a window's
+// order is.
+INSTANTIATE_TEST_SUITE_P(OrderByConstant, DialectEdges, ::testing::Values(
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY (1)", "José Juan Peña"),
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY +1 DESC", "Peña Juan José"),
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY 1 COLLATE Latin1_General_CI_AS", "José Juan Peña"),
+    rows("SELECT NOMBRE AS 'N' FROM PERSONAS ORDER BY 'N' DESC", "Peña Juan José"),
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY (SELECT NULL), 1", "José Juan Peña"),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY -1", 108, "The ORDER BY position number -1 is out of range"),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY (2)", 108),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY 'x'", 408,
+          "A constant expression was encountered in the ORDER BY list, position 1."),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY NULL", 408),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY 1.5", 408),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY NOMBRE, 1 + 1", 408, "position 2."),
+    error("SELECT TOP 2 NOMBRE FROM (SELECT NOMBRE FROM PERSONAS) x ORDER BY ('x')", 408),
+    error("SELECT NOMBRE, ROW_NUMBER() OVER (ORDER BY 2) FROM PERSONAS", 5308,
+          "do not support integer indices as ORDER BY clause expressions"),
+    error("SELECT NOMBRE, ROW_NUMBER() OVER (PARTITION BY LADO ORDER BY NULL) FROM PERSONAS", 5309)));
+
+// TOP n WITH TIES gives the rows that tie with the last of the n (LADO: A, B, A).
+INSTANTIATE_TEST_SUITE_P(WithTies, DialectEdges, ::testing::Values(
+    rows("SELECT TOP 1 WITH TIES LADO FROM PERSONAS ORDER BY LADO", "A A"),
+    rows("SELECT CODIGO FROM (SELECT TOP (1) WITH TIES CODIGO, LADO AS L FROM PERSONAS ORDER BY L) x ORDER BY 1",
+         "A1 C3"),
+    rows("SELECT TOP 1 WITH TIES CODIGO, ACTIVO FROM PERSONAS WHERE ID > 1 ORDER BY 2 DESC, FECHA", "C3"),
+    rows("SELECT TOP 1 WITH TIES LADO AS 'L' FROM PERSONAS ORDER BY 'L' DESC", "B"),
+    error("SELECT TOP 1 WITH TIES LADO FROM PERSONAS", 1062)));
+
+// REPLICATE cuts its result where the server does: at 8000 characters, 4000 of a
+// national text, none for varchar(max) and nvarchar(max) (below the longest value).
+INSTANTIATE_TEST_SUITE_P(Replicate, DialectEdges, ::testing::Values(
+    rows("SELECT LEN(REPLICATE(CAST('x' AS VARCHAR(MAX)), 10000))", "10000"),
+    rows("SELECT LEN(REPLICATE(CONVERT(nvarchar(max), N'ab'), 5000))", "10000"),
+    rows("SELECT LEN(REPLICATE(N'x', 5000))", "4000"),
+    rows("SELECT LEN(REPLICATE(CAST(NOMBRE AS NVARCHAR(20)), 5000)) FROM PERSONAS WHERE ID = 1", "4000"),
+    rows("SELECT LEN(REPLICATE('x', 9000))", "8000"),
+    error("SELECT LEN(REPLICATE(CAST('x' AS VARCHAR(MAX)), 67108865))", 7119)));
 
 #define COUNT_TO(n) "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " #n ") SELECT COUNT(*) FROM c"
 INSTANTIATE_TEST_SUITE_P(Recursion, DialectEdges, ::testing::Values(
