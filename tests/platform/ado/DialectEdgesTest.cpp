@@ -209,6 +209,20 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     rows("SELECT COUNT(*) FROM (SELECT * FROM (SELECT FECHA AS F FROM PERSONAS) a) b WHERE b.F < '20260306'", "1"),
     rows("SELECT COUNT(*) FROM (SELECT CODIGO, MAX(FECHA) AS F FROM PERSONAS GROUP BY CODIGO) x WHERE F < '20260306'", "1"),
     rows("SELECT COUNT(*) FROM PERSONAS HAVING MAX(FECHA) >= '20260306'", "3"),
+    // ... and in a view: its column that is a date expression (Juan on the 5th,
+    // Peña on the 6th, José with none).
+    rows("CREATE VIEW VZ AS SELECT MAX(FECHA) AS F FROM PERSONAS GROUP BY LADO\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F < '20260306'", "1"),
+    rows("CREATE VIEW VZ AS SELECT MIN(FECHA) AS F FROM PERSONAS\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F >= '20260305 14:30'", "1"),
+    rows("CREATE VIEW VZ AS SELECT ID, DATEADD(day, 0, FECHA) AS F FROM PERSONAS\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F < '20260306'", "1"),
+    rows("CREATE VIEW VZ AS SELECT CAST(FECHA AS DATE) AS F FROM PERSONAS\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F <= '05/03/2026'", "1"),
+    rows("CREATE VIEW VZ AS SELECT ISNULL(FECHA, '20990101') F FROM PERSONAS\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F < '20260306'", "1"),
+    rows("CREATE VIEW VZ AS SELECT FECHA + 1 AS F FROM PERSONAS\nGO\n"
+         "CREATE VIEW VY (G) AS SELECT F FROM VZ\nGO\nSELECT COUNT(*) FROM VY WHERE G < '20260307'", "1"),
     // Common table expressions belong to their statement: the name of one is
     // another's table, or another expression, in the next statement.
     rows("CREATE TABLE TX (ID INT, V VARCHAR(10))\nINSERT INTO TX (ID, V) VALUES (1, '20250401')\n"
@@ -225,7 +239,23 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
          "WHERE F < '10/01/2025') SELECT DAY(F) FROM d ORDER BY 1 DESC OPTION (MAXRECURSION 366)",
          "10 9 8 7 6 5 4 3 2 1"),
     rows("WITH d(F) AS (SELECT MIN(FECHA) FROM PERSONAS UNION ALL SELECT DATEADD(day, 1, F) FROM d "
-         "WHERE F < '20260310') SELECT COUNT(*) FROM d", "6")));
+         "WHERE F < '20260310') SELECT COUNT(*) FROM d", "6"),
+    // A text compared with a date that names no day, or is no date, fails as there.
+    error("UPDATE PERSONAS SET NOMBRE = 'z' WHERE FECHA <> '2026-02-30'", 242,
+          "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE FECHA > '31/02/2026'", 242),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE FECHA > 'hoy'", 241,
+          "Conversion failed when converting date and/or time from character string."),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE FECHA BETWEEN '01/03/2026' AND 'mañana'", 241),
+    error("SELECT COUNT(*) FROM (SELECT MAX(FECHA) AS F FROM PERSONAS) x WHERE F IN ('05/03/2026', 'x')", 241),
+    // A text compared with a text column, and a part of a sum of texts, stay as typed.
+    rows("SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE > 'hoy' AND FECHA > '01/' + '03/2026'", "2"),
+    // A number added to a date or a datetime2: refused; a datetime counts days.
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, '20250306')\n"
+          "UPDATE T2 SET D2 = D2 + 1", 206, "Operand type clash: datetime2 is incompatible with int."),
+    error("SELECT CAST(FECHA AS DATE) - 1 FROM PERSONAS", 206, "Operand type clash: date is incompatible with int."),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE 1.5 + SYSDATETIME() > FECHA", 206),
+    rows("SELECT CONVERT(varchar(8), FECHA + 1, 112) FROM PERSONAS WHERE ID = 1", "20260306")));
 
 // Past the longest value: the server's error, whatever makes the value.
 INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(

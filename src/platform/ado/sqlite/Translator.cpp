@@ -522,7 +522,7 @@ private:
                 return;
             char iso[kIsoLength];
             DateColumnValue failure;
-            const int n = isoLiteral(t[i], LiteralPlace{kind, {}}, iso, &failure);
+            const int n = isoLiteral(t[i], LiteralPlace{kind, {}, {}}, iso, &failure);
             if (n < 0)
                 throw TranslateError{failure.error, failure.message};
             if (n > 0)
