@@ -260,14 +260,41 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
 // Past the longest value: the server's error, whatever makes the value.
 INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(
     error("SELECT LEN(printf('%.*c', 67108864, 'x'))", 7119),
-    error("SELECT LEN(format('%.*c', 67108864, 'x'))", 7119),
     error("SELECT LEN(printf('%s%s', printf('%.*c', 40000000, 'x'), printf('%.*c', 40000000, 'x')))", 7119),
     error("UPDATE PERSONAS SET NOMBRE = printf('%.*c', 67108864, 'x') WHERE ID = 1", 7119),
     // The engine's printf as it is below that.
     rows("SELECT printf('%5d|%-3s|%.2f|%q|%c', 42, 'ab', 3.14159, 'it''s', 'zy')", "   42|ab |3.14|it''s|z"),
     rows("SELECT ISNULL(printf(NULL, 1), 'none')", "none"),
     // An empty text is no value past the longest.
-    rows("SELECT LEN(printf(''))", "0"),
-    rows("SELECT LEN(format(''))", "0")));
+    rows("SELECT LEN(printf(''))", "0")));
+
+// FORMAT is the server's, for the patterns plant IT uses, in en-US (also when no
+// culture is given) and es-AR; a pattern the engine does not run is refused,
+// never answered otherwise than the server answers it. (Juan's KG 101.25, FECHA
+// 05/03/2026 14:30; Peña's FECHA 06/03/2026 08:00.)
+INSTANTIATE_TEST_SUITE_P(Format, DialectEdges, ::testing::Values(
+    rows("SELECT FORMAT(12.5, 'N2')", "12.50"),
+    rows("SELECT FORMAT(-1234567.891, 'N')", "-1,234,567.89"),
+    rows("SELECT FORMAT(1234.5, 'N2', 'es-AR') + '|' + FORMAT(KG * 100, '#,##0.0', 'es-AR') FROM PERSONAS WHERE ID = 1",
+         "1.234,50|10.125,0"),
+    rows("SELECT FORMAT(2.675, 'F2') + '|' + FORMAT(0.5, 'f0') + '|' + FORMAT(42, 'D5')", "2.68|1|00042"),
+    rows("SELECT FORMAT(5, '00000') + '|' + FORMAT(0.5, '#.##') + '|' + FORMAT(123456789, '###-##-####')",
+         "00005|.5|123-45-6789"),
+    rows("SELECT FORMAT(4.5, 'D')", "NULL"),
+    rows("SELECT FORMAT(CAST('2025-03-06' AS DATE), 'dd/MM/yyyy')", "06/03/2025"),
+    rows("SELECT FORMAT(FECHA, 'yyyyMMdd HH:mm') FROM PERSONAS WHERE ID = 1", "20260305 14:30"),
+    rows("SELECT FORMAT(FECHA, 'd/M/yy h:mm tt') FROM PERSONAS WHERE ID = 1", "5/3/26 2:30 PM"),
+    rows("SELECT FORMAT(FECHA, 'yyyy-MM-dd''T''HH:mm:ss \"hs\"', 'es-AR') FROM PERSONAS WHERE ID = 2",
+         "2026-03-06T08:00:00 hs"),
+    error("SELECT FORMAT('2025-03-06', 'dd/MM/yyyy')", 8116,
+          "Argument data type varchar is invalid for argument 1 of format function."),
+    error("SELECT LEN(FORMAT('%.*c', 67108864, 'x'))", 8116),
+    error("SELECT LEN(format(''))", 174),
+    error("SELECT FORMAT(IMPORTE, 'C') FROM PERSONAS", 102, "does not run FORMAT with the pattern 'C'"),
+    error("SELECT FORMAT(FECHA, 'dddd') FROM PERSONAS", 102),
+    error("SELECT FORMAT(FECHA, 'd') FROM PERSONAS", 102),
+    error("SELECT FORMAT(FECHA, 'hh:mm tt', 'es-AR') FROM PERSONAS", 102),
+    error("SELECT FORMAT(5, '0.0%')", 102),
+    error("SELECT FORMAT(5, '0', 'fr-FR')", 102)));
 
 } // namespace

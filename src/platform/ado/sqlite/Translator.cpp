@@ -969,6 +969,11 @@ private:
             for (size_t k = 1; k < parts.size(); ++k)
                 rest += QStringLiteral(", ") + range(parts[k].first, parts[k].second);
             text = QStringLiteral("sqlsrv_") + up.toLower() + u'(' + quoteText(part.content().toLower()) + rest + u')';
+        } else if (up == u"FORMAT" && m - ab > 1 && t[ab].is(Tok::String) && t[ab + 1].is(Tok::Comma)) {
+            // A text is no value to format, whatever it holds (the engine's
+            // function sees a date in a text of a date's form).
+            throw TranslateError{8116, QStringLiteral("Argument data type %1 is invalid for argument 1 of format function.")
+                                           .arg(t[ab].national ? QStringLiteral("nvarchar") : QStringLiteral("varchar"))};
         } else if (up == u"REPLICATE" && listItems(t, match, ab, m).size() == 2) {
             const auto parts = listItems(t, match, ab, m);
             text = QStringLiteral("replicate(") + range(parts[0].first, parts[0].second) + QStringLiteral(", ")
