@@ -297,4 +297,85 @@ INSTANTIATE_TEST_SUITE_P(Format, DialectEdges, ::testing::Values(
     error("SELECT FORMAT(5, '0.0%')", 102),
     error("SELECT FORMAT(5, '0', 'fr-FR')", 102)));
 
+// A name the database does not know is refused, whatever its quotes: never read
+// as a text, which would make a misspelt column match every row.
+INSTANTIATE_TEST_SUITE_P(UnknownNames, DialectEdges, ::testing::Values(
+    error("DELETE FROM PERSONAS WHERE [FECHA_BAJA] IS NOT NULL", 207),
+    error("UPDATE PERSONAS SET NOMBRE = 'X' WHERE [CODIG0] = 'CODIG0'", 207),
+    error("SELECT [NOMBREX] FROM PERSONAS", 207),
+    error("SELECT \"a; DELETE FROM PERSONAS\"", 207),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE \"NOMBRE\" = \"Juan\"", 207),
+    error("CREATE TABLE T3 (A VARCHAR(5), CONSTRAINT CK_T3 CHECK (A <> \"x\"))", 207),
+    // The names it knows, quoted either way.
+    rows("SELECT \"NOMBRE\" FROM PERSONAS WHERE [LADO] = 'B'", "Peña")));
+
+// The server's other ways of naming a select list's column: "name = value" at
+// the head of an item (a name or a text before "="), and a text after the value.
+INSTANTIATE_TEST_SUITE_P(Aliases, DialectEdges, ::testing::Values(
+    rows("SELECT LADO = NOMBRE, ID FROM PERSONAS ORDER BY ID", "Juan Peña José"),
+    rows("SELECT [X] = 1", "1"),
+    rows("SELECT Total = SUM(KG) FROM PERSONAS", "189.75"),
+    rows("SELECT 'Total' = COUNT(*) FROM PERSONAS", "3"),
+    rows("SELECT TOP 1 n = -1 + 3, m = ID FROM PERSONAS", "2"),
+    rows("SELECT x.LADO FROM (SELECT ID, LADO = NOMBRE FROM PERSONAS) x ORDER BY x.ID", "Juan Peña José"),
+    rows("SELECT n FROM (SELECT n = COUNT(*) FROM PERSONAS WHERE LADO = 'A') x", "2"),
+    rows("SELECT a = CASE WHEN LADO = 'A' THEN 1 ELSE 0 END FROM PERSONAS ORDER BY ID", "1 0 1"),
+    rows("SELECT c = (SELECT COUNT(*) FROM PERSONAS p WHERE p.LADO = PERSONAS.LADO) FROM PERSONAS ORDER BY ID", "2 1 2"),
+    rows("SELECT COUNT(*) FROM (SELECT F = FECHA FROM PERSONAS) x WHERE F < '20260306'", "1"),
+    rows("WITH c AS (SELECT x = 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3) SELECT COUNT(*) FROM c", "3"),
+    error("WITH c AS (SELECT x = 1 UNION ALL SELECT x + 1 FROM c WHERE x < 200) SELECT COUNT(*) FROM c", 530),
+    rows("SELECT n = 1 OPTION (FAST 1)", "1"),
+    rows("SELECT FECHA = 'hoy', @@ROWCOUNT 'r' FROM PERSONAS WHERE ID = 1", "hoy"),
+    rows("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\n"
+         "INSERT INTO T2 (ID, D2) SELECT ID, D = FECHA FROM PERSONAS WHERE ID = 1\n"
+         "SELECT CONVERT(varchar(8), D2, 112) FROM T2", "20260305"),
+    rows("SELECT NOMBRE 'F', ID FROM PERSONAS ORDER BY ID", "Juan Peña José"),
+    rows("SELECT x.F FROM (SELECT NOMBRE 'F', ID FROM PERSONAS) x ORDER BY x.ID", "Juan Peña José"),
+    rows("SELECT x.F FROM (SELECT NOMBRE AS 'F', ID FROM PERSONAS) x ORDER BY x.ID", "Juan Peña José"),
+    // Comparisons elsewhere stay comparisons.
+    rows("UPDATE PERSONAS SET NOMBRE = 'X' WHERE LADO = 'B'\nSELECT NOMBRE FROM PERSONAS WHERE ID = 2", "X"),
+    rows("SELECT p.ID FROM PERSONAS p JOIN PIEZAS z ON z.PERSONA = p.ID WHERE p.LADO = 'A' UNION SELECT 7", "7")));
+
+// Types written quoted, as the server's own scripts write them, with their sizes.
+INSTANTIATE_TEST_SUITE_P(QuotedTypes, DialectEdges, ::testing::Values(
+    rows("CREATE TABLE [dbo].[IDT1]([K] [int] IDENTITY(1,1) NOT NULL, [W] [varchar](10) NULL, "
+         "CONSTRAINT [PK_IDT1] PRIMARY KEY CLUSTERED ([K] ASC))\n"
+         "INSERT INTO IDT1 (W) VALUES ('a')\nINSERT INTO IDT1 (W) VALUES ('b')\nSELECT K FROM IDT1 ORDER BY W", "1 2"),
+    rows("CREATE TABLE T3 (A [char](1), B \"varchar\"(10), C [nvarchar](50), D [varchar](max), E [nvarchar] (MAX),\n"
+         "F NVARCHAR(MAX))\nINSERT INTO T3 (A, B, C, D, E, F) VALUES ('x', 'y', 'z', 'w', 'v', 'u')\n"
+         "SELECT B + C + D + E + F FROM T3 WHERE A = 'X '", "yzwvu"),
+    rows("CREATE TABLE T3 (A INT)\nALTER TABLE T3 ADD B [varchar](10) NULL\nINSERT INTO T3 (A, B) VALUES (1, 'b')\n"
+         "SELECT B FROM T3 WHERE B = 'B'", "b"),
+    rows("SELECT CAST('x' AS [varchar](10)) + CONVERT([nvarchar](max), 'y') + CAST(12 AS \"char\"(3))", "xy12 "),
+    error("SELECT CAST('abc' AS [int])", 245)));
+
+#define NEST(x) "(SELECT * FROM " x " a)"
+#define NEST4(x) NEST(NEST(NEST(NEST(x))))
+#define NESTED16 NEST4(NEST4(NEST4(NEST4("PERSONAS"))))
+INSTANTIATE_TEST_SUITE_P(Syntax, DialectEdges, ::testing::Values(
+    // A derived table's own column list names its columns.
+    rows("SELECT G FROM (SELECT NOMBRE, ID FROM PERSONAS) AS x(G, K) ORDER BY K DESC", "José Peña Juan"),
+    rows("SELECT x.G FROM (SELECT COUNT(*) FROM PERSONAS) x(G)", "3"),
+    rows("SELECT SUM(n) FROM (VALUES (1), (2)) AS v(n) JOIN PERSONAS p ON p.ID = v.n", "3"),
+    rows("SELECT COUNT(*) FROM (SELECT ID FROM PERSONAS) AS PERSONAS(K) WHERE K > 1", "2"),
+    error("SELECT G FROM (SELECT NOMBRE, ID FROM PERSONAS) AS x(G)", 8158),
+    error("SELECT G FROM (SELECT NOMBRE FROM PERSONAS) AS x(G, K)", 8159),
+    // The engine's LIMIT is no word of the server's.
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY NOMBRE LIMIT 1", 102),
+    error("SELECT NOMBRE FROM PERSONAS LIMIT 1", 102),
+    // Common table expressions after a statement not ended by ";".
+    error("SELECT NOMBRE FROM PERSONAS\nWITH d AS (SELECT 1 AS n) SELECT n FROM d", 319),
+    error("UPDATE PERSONAS SET CANT = 1\nWITH d AS (SELECT 1 AS n) SELECT n FROM d", 319),
+    rows("SELECT NOMBRE FROM PERSONAS WHERE ID = 1;\nWITH d AS (SELECT 1 AS n) SELECT n FROM d", "Juan"),
+    // A common table expression named as a table: the owner's name reads the
+    // table; the name alone in its own body reads the expression itself.
+    rows("WITH PERSONAS AS (SELECT ID FROM dbo.PERSONAS WHERE LADO = 'A') SELECT COUNT(*) FROM PERSONAS", "2"),
+    rows("WITH PERSONAS AS (SELECT ID FROM dbo.PERSONAS WHERE LADO = 'A') SELECT COUNT(*) FROM dbo.PERSONAS", "3"),
+    error("WITH PERSONAS AS (SELECT ID FROM PERSONAS) SELECT COUNT(*) FROM PERSONAS", 252),
+    // Nested deeper than the engine reads.
+    error("SELECT COUNT(*) FROM " NESTED16 " x", 191)));
+#undef NESTED16
+#undef NEST4
+#undef NEST
+
 } // namespace

@@ -110,9 +110,10 @@ Assignments insertValues(const std::vector<Token>& t, const std::vector<int>& cl
             v.column = columns.value(qsizetype(k));
             if (selected && v.end == ie && onlyAName(t, ib, ie))
                 v.bareName = t[size_t(ie - 1)].content();
-            // An item that ends in a name may end in an alias not told apart.
-            v.aliasUnknown = selected && ie > ib && v.end == ie && v.bareName.isEmpty() && t[size_t(ie - 1)].isName()
-                && !t[size_t(ie - 1)].isWord(u"END") && !t[size_t(ie - 1)].isWord(u"NULL");
+            // An item that ends in a name may end in an alias not told apart
+            // (unless the alias stands first: "name = value").
+            v.aliasUnknown = selected && ie > ib && v.begin == ib && v.end == ie && v.bareName.isEmpty()
+                && t[size_t(ie - 1)].isName() && !t[size_t(ie - 1)].isWord(u"END") && !t[size_t(ie - 1)].isWord(u"NULL");
             a.values.push_back(std::move(v));
         }
     };
@@ -222,13 +223,18 @@ std::pair<int, int> withoutAlias(const std::vector<Token>& t, int b, int e)
 {
     if (e <= b)
         return {b, e};
+    if (e - b >= 3 && t[size_t(b + 1)].isOp(u"=") && (t[size_t(b)].isName() || t[size_t(b)].is(Tok::String)))
+        return {b + 2, e}; // "name = value"
     if (e - b >= 3 && assignedWordAt(t, e - 2, u"AS") && (t[size_t(e - 1)].isName() || t[size_t(e - 1)].is(Tok::String)))
         return {b, e - 2};
     const Token& last = t[size_t(e - 1)];
-    if (e - b >= 2 && (last.is(Tok::QuotedName) || (last.is(Tok::Word) && !last.isWord(u"END") && !last.isWord(u"NULL")))) {
+    // "FECHA F", "x.FECHA [F]", "FECHA 'F'"
+    if (e - b >= 2 && (last.is(Tok::QuotedName) || last.is(Tok::String)
+                       || (last.is(Tok::Word) && !last.isWord(u"END") && !last.isWord(u"NULL")))) {
         const Token& before = t[size_t(e - 2)];
         if (before.is(Tok::String) || before.is(Tok::Number) || before.is(Tok::RParen) || before.isWord(u"END")
-            || onlyAName(t, b, e - 1)) // "FECHA F", "x.FECHA [F]"
+            || before.is(Tok::Variable)
+            || onlyAName(t, b, e - 1))
             return {b, e - 1};
     }
     return {b, e};

@@ -43,7 +43,8 @@ Assignments assignedValues(const std::vector<Token>& t, const std::vector<int>& 
 void forEachSelectList(const std::vector<Token>& t, const std::vector<int>& close, int sel, int limit,
                        const std::function<void(const std::vector<std::pair<int, int>>&)>& each);
 
-// A select-list item without its alias ("value AS name", "value name").
+// A select-list item without its alias ("value AS name", "value name", "value
+// 'name'", "name = value").
 std::pair<int, int> withoutAlias(const std::vector<Token>& t, int b, int e);
 
 } // namespace ado::sqlite

@@ -264,9 +264,14 @@ bool refusedFunction(QStringView name)
 bool restrictStatements(sqlite3* db, Refusal* note)
 {
     int ok = 1;
+    // A double-quoted name the engine cannot find is an unknown name, never a
+    // text: the engine's old fallback would read a misspelt column "X" (or [X],
+    // which the translator writes so) as the text 'X', and a WHERE on it would
+    // match every row.
     for (const auto& [option, value] : {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0},
                                         std::pair{SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0},
-                                        std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}}) {
+                                        std::pair{SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0}, std::pair{SQLITE_DBCONFIG_DQS_DML, 0},
+                                        std::pair{SQLITE_DBCONFIG_DQS_DDL, 0}}) {
         int now = -1;
         if (sqlite3_db_config(db, option, value, &now) != SQLITE_OK || now != value)
             ok = 0;

@@ -17,7 +17,8 @@
 // query_only, switched on for a file marked read-only). The
 // connection also runs in the engine's defensive mode (no writing to its schema
 // table or pages directly) with extension loading and the two-argument tokenizer
-// function switched off. (REINDEX passes: the engine asks the same of every
+// function switched off, and reads a double-quoted word as a name alone (an
+// unknown one fails the statement; it never stands for a text). (REINDEX passes: the engine asks the same of every
 // CREATE INDEX; the translator refuses the statement.)
 //
 // A refusal fails the statement; the engine says only "not authorized", so the
@@ -51,10 +52,10 @@ struct Refusal {
 // can read. The function sqlsrv_damage_found(database) (registered here) tells the
 // ODBC driver's connection so.
 //
-// Switches the connection to defensive mode, extension loading and the tokenizer
-// function off, and sets the authorizer, which writes into `note` (kept alive by
-// the caller as long as the connection). Returns false when the engine refused a
-// setting.
+// Switches the connection to defensive mode, extension loading, the tokenizer
+// function and double-quoted texts off, and sets the authorizer, which writes
+// into `note` (kept alive by the caller as long as the connection). Returns false
+// when the engine refused a setting.
 bool restrictStatements(sqlite3* db, Refusal* note);
 
 // How the backend's statement that tells the driver's connection of damage begins

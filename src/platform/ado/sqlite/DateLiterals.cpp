@@ -129,9 +129,19 @@ public:
     {
         collectExpressions();
         collectTables();
+        // "name = value" at the head of a select-list item names the column: its
+        // "=" compares nothing.
+        std::vector<bool> naming(size_t(n), false);
+        for (int i = 0; i < n; ++i)
+            if (t[i].isWord(u"SELECT"))
+                forEachSelectList(t, match, i, n, [&](const std::vector<std::pair<int, int>>& list) {
+                    for (const auto& [b, e] : list)
+                        if (withoutAlias(t, b, e).first == b + 2)
+                            naming[size_t(b + 1)] = true;
+                });
         for (int i = 0; i < n; ++i) {
             enterStatement(i);
-            if (isComparison(t[i]))
+            if (isComparison(t[i]) && !naming[size_t(i)])
                 comparison(i);
             else if (t[i].isWord(u"BETWEEN"))
                 between(i);
@@ -751,7 +761,10 @@ private:
     // the column it reads; "" for an expression without one.
     QString itemName(int b, int e) const
     {
-        if (withoutAlias(t, b, e).second < e || (e - b >= 1 && nameStart(e - 1) == b && t[e - 1].isName()))
+        const auto [vb, ve] = withoutAlias(t, b, e);
+        if (vb > b) // "name = value"
+            return t[b].content().toLower();
+        if (ve < e || (e - b >= 1 && nameStart(e - 1) == b && t[e - 1].isName()))
             return t[e - 1].content().toLower();
         return QString();
     }

@@ -207,6 +207,23 @@ Error mapEngineError(int code, const QString& message, Verb verb, const QString&
     if (const auto m = view.match(message); m.hasMatch())
         return serverError(4406, QStringLiteral("Update, insert or delete of view '%1' failed: it is a view in this "
                                                 "database, not a table.").arg(m.captured(1)));
+    // What the engine cannot read, in the server's words: a statement nested past
+    // its parser's depth (the server reads 32 derived tables deep, the engine about
+    // 15) and a common table expression that reads itself without UNION ALL.
+    if (message == u"parser stack overflow" || message.startsWith(QStringLiteral("Expression tree is too large")))
+        return serverError(191, QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query "
+                                               "or break it up into smaller queries."));
+    if (QString x = after(message, QStringLiteral("circular reference:")); !x.isEmpty())
+        return serverError(252, QStringLiteral("Recursive common table expression '%1' does not contain a top-level "
+                                               "UNION ALL operator.").arg(x));
+    // A column list (of a common table expression, or of a derived table, which
+    // is written as one) that does not name as many columns as its query gives.
+    static const QRegularExpression columnCount(QStringLiteral("^table (\\S+) has (\\d+) values for (\\d+) columns$"));
+    if (const auto m = columnCount.match(message); m.hasMatch()) {
+        const bool more = m.captured(2).toLongLong() > m.captured(3).toLongLong();
+        return serverError(more ? 8158 : 8159, QStringLiteral("'%1' has %2 columns than were specified in the column list.")
+                                                   .arg(m.captured(1), more ? QStringLiteral("more") : QStringLiteral("fewer")));
+    }
     if (code == SQLITE_INTERRUPT)
         return Error(hresult::Timeout, 0, QStringLiteral("HYT00"), QStringLiteral("Query timeout expired"), engineSource());
     if ((code & 0xff) == SQLITE_NOMEM)

@@ -211,6 +211,14 @@ private:
     // the end of the group (the level of a recursive common table expression, see
     // limitRecursion).
     QHash<int, QString> inserted;
+    // Select-list items that name their column the server's other ways (see
+    // selectListAliases): "name = value", from the name's index to the item's
+    // end; and the texts that stand for an alias after a value ("FECHA 'F'").
+    QHash<int, int> aliasFirst;
+    QSet<int> textAliases;
+    // The names of the statement's common table expressions, in lower case: an
+    // owner's name before one of them names the table instead (see name).
+    QSet<QString> expressionNames;
 
     TranslateError syntaxNear(int i) const
     {
@@ -330,12 +338,65 @@ private:
         }
     }
 
+    // Whether t[i] is WITH at the head of a common table expression: "WITH name
+    // AS (" or "WITH name (columns) AS (".
+    bool expressionsAt(int i) const
+    {
+        if (!wordAt(i, u"WITH") || i + 1 >= int(t.size()) || !t[i + 1].isName())
+            return false;
+        int as = i + 2;
+        if (as < int(t.size()) && t[as].is(Tok::LParen) && match[as] > as)
+            as = match[as] + 1;
+        return wordAt(as, u"AS") && as + 1 < int(t.size()) && t[as + 1].is(Tok::LParen);
+    }
+
+    // Common table expressions begin a statement (or a view's body, after its AS):
+    // after another statement on the same range, the server asks for the ";"
+    // that ends the one before.
+    void refuseLateExpressions(int b, int e) const
+    {
+        for (int i = b + 1; i < e; ++i) {
+            if (t[i].is(Tok::LParen)) {
+                i = match[i];
+                continue;
+            }
+            if (expressionsAt(i) && !t[i - 1].isWord(u"AS"))
+                throw TranslateError{319, QStringLiteral("Incorrect syntax near the keyword 'with'. If this statement is a "
+                                                         "common table expression, an xmlnamespaces clause or a change "
+                                                         "tracking context clause, the previous statement must be "
+                                                         "terminated with a semicolon.")};
+        }
+    }
+
+    void collectExpressionNames(int b, int e)
+    {
+        for (int i = b; i < e; ++i) {
+            if (!expressionsAt(i))
+                continue;
+            for (int j = i + 1; j < e && t[j].isName();) {
+                expressionNames.insert(t[j].content().toLower());
+                int as = j + 1;
+                if (as < e && t[as].is(Tok::LParen) && match[as] > as)
+                    as = match[as] + 1;
+                if (!wordAt(as, u"AS") || as + 1 >= e || !t[as + 1].is(Tok::LParen) || match[as + 1] < 0)
+                    break;
+                j = match[as + 1] + 1;
+                if (j >= e || !t[j].is(Tok::Comma))
+                    break;
+                ++j;
+            }
+        }
+    }
+
     BatchStep sqlStep(int b, int e)
     {
         refuseEngineForms(b, e);
         BatchStep s;
         params = &s.params;
         const QString first = t[b].upper();
+        refuseLateExpressions(b, e);
+        if (first == u"WITH" || first == u"CREATE" || first == u"ALTER")
+            collectExpressionNames(b, e);
         const bool ddl = first == u"CREATE" || first == u"ALTER" || first == u"DROP";
         inlineLiterals = ddl;
         ddlColumns = (first == u"CREATE" && wordAt(b + 1, u"TABLE")) || (first == u"ALTER" && wordAt(b + 1, u"TABLE"));
@@ -369,6 +430,9 @@ private:
         replaced.clear();
         wraps.clear();
         inserted.clear();
+        aliasFirst.clear();
+        textAliases.clear();
+        expressionNames.clear();
         // Hints alone ("WITH (NOLOCK)", "OPTION (FAST 1)") leave no statement: the
         // server refuses them.
         if (s.sql.trimmed().isEmpty())
@@ -706,7 +770,8 @@ private:
                 i = match[i];
             else if (t[i].isWord(u"FROM") || t[i].isWord(u"WHERE") || t[i].isWord(u"GROUP")
                      || t[i].isWord(u"HAVING") || t[i].isWord(u"ORDER") || t[i].isWord(u"INTO")
-                     || t[i].isWord(u"UNION") || t[i].isWord(u"EXCEPT") || t[i].isWord(u"INTERSECT"))
+                     || t[i].isWord(u"UNION") || t[i].isWord(u"EXCEPT") || t[i].isWord(u"INTERSECT")
+                     || t[i].isWord(u"OPTION"))
                 return i;
         }
         return member.second;
@@ -772,6 +837,15 @@ private:
         QStringList names;
         const auto plainName = [&](int k) { return t[k].isName() && !(t[k].is(Tok::Word) && reservedWords().contains(t[k].upper())); };
         for (const auto& [s, f] : listItems(t, match, i, selectListEnd(member))) {
+            const auto [vb, ve] = withoutAlias(t, s, f);
+            if (vb > s) { // "name = value"
+                names << t[s].content();
+                continue;
+            }
+            if (ve < f && t[f - 1].is(Tok::String)) { // "value 'name'"
+                names << t[f - 1].content();
+                continue;
+            }
             const bool aliased = f - s >= 2 && t[f - 2].isWord(u"AS") && (plainName(f - 1) || t[f - 1].is(Tok::String));
             const bool named = plainName(f - 1)
                 && (f - s == 1 || t[f - 2].is(Tok::Dot) || t[f - 2].is(Tok::RParen) || t[f - 2].is(Tok::Number)
@@ -899,9 +973,9 @@ private:
     // sizes stay parameters like any other literal.
     QString typeArgs(int b, int e)
     {
-        if (b >= e || !t[b].is(Tok::Word))
+        if (b >= e || !t[b].isName()) // a word, or quoted ("[varchar](10)")
             throw syntaxNear(b);
-        QString out = quoteText(t[b].text.toString().toLower());
+        QString out = quoteText(t[b].content().toLower());
         int i = b + 1;
         QString p1 = QStringLiteral("NULL"), p2 = QStringLiteral("NULL");
         if (i < e && t[i].is(Tok::LParen)) {
@@ -922,6 +996,45 @@ private:
         if (i != e)
             throw syntaxNear(i);
         return out + QStringLiteral(", ") + p1 + QStringLiteral(", ") + p2;
+    }
+
+    // Whether the name at t[i] stands where a column definition of CREATE TABLE
+    // or ALTER TABLE writes its type: after the column's name at the head of the
+    // definition.
+    bool typePlace(int i) const
+    {
+        return ddlColumns && i >= 2 && t[i - 1].isName()
+            && !(t[i - 1].is(Tok::Word) && reservedWords().contains(t[i - 1].upper()))
+            && (t[i - 2].is(Tok::LParen) || t[i - 2].is(Tok::Comma) || t[i - 2].isWord(u"ADD") || t[i - 2].isWord(u"COLUMN"));
+    }
+
+    // A column's type with its sizes, t[i] followed by "(": "varchar(10)" as it
+    // is written; a quoted type ("[varchar](10)", as the server's scripts write
+    // it) or one of MAX as one quoted name ("varchar(max)"). The engine keeps that
+    // whole as the column's declared type, where it would keep a quoted type's
+    // name without its sizes and reads no size but a number.
+    int columnType(int i, std::vector<Item>& items)
+    {
+        const int open = i + 1, close = match[open];
+        QStringList sizes;
+        bool asWritten = t[i].is(Tok::Word);
+        for (const auto& [s, f] : listItems(t, match, open + 1, close)) {
+            if (f - s == 1 && t[s].isWord(u"MAX")) {
+                sizes << QStringLiteral("max");
+                asWritten = false;
+            } else if (f - s == 1 && t[s].is(Tok::Number)) {
+                sizes << t[s].text.toString();
+            } else {
+                throw syntaxNear(s);
+            }
+        }
+        const QString type = t[i].content();
+        QString text = asWritten ? type + u'(' + range(open + 1, close) + u')'
+                                 : quoteName(type + u'(' + sizes.join(u',') + u')');
+        if (textTypes().contains(type.toUpper()) && !wordAt(close + 1, u"COLLATE"))
+            text += QStringLiteral(" COLLATE SQLSRV");
+        items.push_back({text, Item::Operand});
+        return close + 1;
     }
 
     int function(int i, std::vector<Item>& items)
@@ -1073,6 +1186,11 @@ private:
                     && part.text.compare(u"dbo", Qt::CaseInsensitive) == 0;
                 if (!owner)
                     text += quoteIfNeeded(i - 1) + u'.';
+                // An owner's name never names a common table expression: "dbo.X"
+                // is the table X, also where the statement's expression X hides it.
+                else if (!expressionNames.isEmpty() && i + 1 < e && t[i + 1].isName()
+                         && expressionNames.contains(t[i + 1].content().toLower()))
+                    text += QStringLiteral("main.");
                 ++i; // the dot
                 if (i < e && t[i].isOp(u"*")) {
                     text += u'*';
@@ -1223,11 +1341,16 @@ private:
         const QString up = k.upper();
         const bool call = i + 1 < e && t[i + 1].is(Tok::LParen);
         const bool reserved = reservedWords().contains(up);
+        if (call && typePlace(i))
+            return columnType(i, items);
+        if (up == u"LIMIT" && !call) // the engine's clause, no word of the server's
+            throw syntaxNear(i);
         if (call && (!reserved || up == u"LEFT" || up == u"RIGHT"))
             return function(i, items);
         if (!reserved)
             return name(i, e, items);
         if (up == u"SELECT") {
+            const int select = i;
             items.push_back({k.text.toString(), Item::Other});
             ++i;
             if (wordAt(i, u"ALL") || wordAt(i, u"DISTINCT"))
@@ -1235,6 +1358,7 @@ private:
             if (wordAt(i, u"TOP"))
                 i = top(i, e, limit);
             *byList = false;
+            selectListAliases(select, i, e);
             return i;
         }
         if (up == u"CASE") {
@@ -1286,6 +1410,26 @@ private:
             *byList = false;
         items.push_back({k.text.toString(), Item::Other});
         return i + 1;
+    }
+
+    // The server names a select list's column in two more ways than "value AS
+    // name" and "value name": "name = value" at the head of an item (the name a
+    // word, a quoted name or a text; never a comparison there) and "value 'name'".
+    // Both are written "value AS name" (range reads what this marks). A text
+    // alias puts a literal's value into the statement.
+    void selectListAliases(int sel, int from, int e)
+    {
+        for (const auto& [s, f] : listItems(t, match, from, selectListEnd({sel, e}))) {
+            const auto [vb, ve] = withoutAlias(t, s, f);
+            if (vb > s) {
+                aliasFirst.insert(s, f);
+                if (t[s].is(Tok::String))
+                    valueDependent = true;
+            } else if (ve < f && t[f - 1].is(Tok::String) && !wordAt(f - 2, u"AS")) {
+                textAliases.insert(f - 1);
+                valueDependent = true;
+            }
+        }
     }
 
     // "OFFSET n ROWS [FETCH FIRST | NEXT m ROWS ONLY]" after the ORDER BY whose
@@ -1449,6 +1593,42 @@ private:
                                       .arg(position)};
     }
 
+    // A derived table with its own column list, "(SELECT ...) [AS] x(a, b)" or
+    // "(VALUES ...) x(a)", which the engine's FROM does not read: written as a
+    // common table expression inside it, which takes the list,
+    //   (WITH x(a, b) AS (SELECT ...) SELECT * FROM x) AS x
+    // (under another name where the body itself reads one called x). Returns
+    // where the table ends, or 0 when the group at t[open] is no such table.
+    int columnList(int open, int e, std::vector<Item>& items)
+    {
+        const int close = match[open];
+        if (!wordAt(open + 1, u"SELECT") && !wordAt(open + 1, u"VALUES"))
+            return 0;
+        int alias = close + 1;
+        if (wordAt(alias, u"AS"))
+            ++alias;
+        if (alias + 1 >= e || !t[alias].isName() || !t[alias + 1].is(Tok::LParen)
+            || (t[alias].is(Tok::Word) && reservedWords().contains(t[alias].upper())))
+            return 0;
+        const int listClose = match[alias + 1];
+        QStringList columns;
+        for (const auto& [s, f] : listItems(t, match, alias + 2, listClose)) {
+            if (f - s != 1 || !t[s].isName())
+                throw syntaxNear(s);
+            columns << quoteName(t[s].content());
+        }
+        const QString name = t[alias].content();
+        bool named = false;
+        for (int k = open + 1; k < close && !named; ++k)
+            named = t[k].isName() && t[k].content().compare(name, Qt::CaseInsensitive) == 0;
+        const QString inner = named ? QStringLiteral("sqlsrv_columns") : quoteName(name);
+        items.push_back({QStringLiteral("(WITH ") + inner + u'(' + columns.join(QStringLiteral(", ")) + QStringLiteral(") AS (")
+                             + range(open + 1, close) + QStringLiteral(") SELECT * FROM ") + inner + QStringLiteral(") AS ")
+                             + quoteName(name),
+                         Item::Operand});
+        return listClose + 1;
+    }
+
     QString range(int b, int e)
     {
         std::vector<Item> items;
@@ -1489,6 +1669,20 @@ private:
             }
             if (!inserted.isEmpty())
                 insertBefore(i, items);
+            if (!aliasFirst.isEmpty()) {
+                if (const auto a = aliasFirst.constFind(i); a != aliasFirst.constEnd()) {
+                    // "name = value" as "value AS name". What is written after the
+                    // item (a recursive expression's level) stays after its name.
+                    const int end = *a;
+                    const QString after = inserted.take(end);
+                    items.push_back({range(i + 2, end), Item::Operand});
+                    items.push_back({QStringLiteral("AS ") + quoteName(t[i].content()), Item::Other});
+                    if (!after.isEmpty())
+                        inserted.insert(end, after);
+                    i = end;
+                    continue;
+                }
+            }
             const Token& k = t[i];
             switch (k.kind) {
             case Tok::Word:
@@ -1509,12 +1703,20 @@ private:
                 i = word(i, e, items, &limit, &byList);
                 break;
             case Tok::QuotedName:
-                if (i + 1 < e && t[i + 1].is(Tok::LParen))
+                if (i + 1 < e && t[i + 1].is(Tok::LParen)) {
+                    if (typePlace(i)) {
+                        i = columnType(i, items);
+                        break;
+                    }
                     refuseEngineFunction(i);
+                }
                 i = name(i, e, items);
                 break;
             case Tok::String:
-                items.push_back({literal(i), Item::Operand});
+                if (!textAliases.isEmpty() && textAliases.contains(i))
+                    items.push_back({QStringLiteral("AS ") + quoteName(k.content()), Item::Other});
+                else
+                    items.push_back({literal(i), Item::Operand});
                 ++i;
                 break;
             case Tok::Number: {
@@ -1541,6 +1743,10 @@ private:
                 break;
             case Tok::LParen: {
                 const int m = match[i];
+                if (const int end = columnList(i, e, items); end > 0) {
+                    i = end;
+                    break;
+                }
                 items.push_back({u'(' + range(i + 1, m) + u')', Item::Operand});
                 i = m + 1;
                 break;
