@@ -32,7 +32,7 @@ struct Formatted {
     static Formatted refused(long number, const QString& message) { return {std::nullopt, number, message}; }
 };
 
-Formatted notRun(const QString& pattern)
+Formatted patternNotRun(const QString& pattern)
 {
     return Formatted::refused(102, QStringLiteral("The embedded engine does not run FORMAT with the pattern '%1'.").arg(pattern));
 }
@@ -165,7 +165,7 @@ Formatted standardNumber(const QString& pattern, Digits d, const Culture& c)
         return Formatted::written((d.negative ? QStringLiteral("-") : QString())
                                   + d.integer().rightJustified(std::max(precision, 1), u'0'));
     }
-    return notRun(pattern);
+    return patternNotRun(pattern);
 }
 
 // One piece of a custom pattern: a digit place ("0" or "#"), the point, a
@@ -220,7 +220,7 @@ Formatted customNumber(const QString& pattern, Digits d, const Culture& c)
 {
     const auto read = numberPieces(pattern);
     if (!read)
-        return notRun(pattern);
+        return patternNotRun(pattern);
     const std::vector<Piece>& pieces = *read;
     size_t point = pieces.size();
     for (size_t k = 0; k < pieces.size() && point == pieces.size(); ++k)
@@ -246,12 +246,12 @@ Formatted customNumber(const QString& pattern, Digits d, const Culture& c)
                                    [](const Piece& q) { return q.digit(); });
             };
             if (k > point || !digitIn(0, k) || !digitIn(k + 1, point))
-                return notRun(pattern);
+                return patternNotRun(pattern);
             group = true;
         }
     }
     if (!anyDigit)
-        return notRun(pattern);
+        return patternNotRun(pattern);
     d.round(places);
     const int leastWhole = firstZero < 0 ? 0 : wholePlaces - firstZero;
     const QString whole = d.integer().rightJustified(leastWhole, u'0');
@@ -305,14 +305,14 @@ Formatted customDate(const QString& pattern, const QDate& day, const QTime& time
         if (ch == u'\'' || ch == u'"') {
             const qsizetype end = pattern.indexOf(ch, i + 1);
             if (end < 0)
-                return notRun(pattern);
+                return patternNotRun(pattern);
             out += pattern.mid(i + 1, end - i - 1);
             i = end + 1;
             continue;
         }
         if (ch == u'\\') {
             if (i + 1 >= n)
-                return notRun(pattern);
+                return patternNotRun(pattern);
             out += pattern[i + 1];
             i += 2;
             continue;
@@ -324,12 +324,12 @@ Formatted customDate(const QString& pattern, const QDate& day, const QTime& time
         switch (ch.unicode()) {
         case u'd':
             if (run > 2)
-                return notRun(pattern); // names of days
+                return patternNotRun(pattern); // names of days
             number(day.day(), int(run));
             break;
         case u'M':
             if (run > 2)
-                return notRun(pattern); // names of months
+                return patternNotRun(pattern); // names of months
             number(day.month(), int(run));
             break;
         case u'y':
@@ -343,16 +343,16 @@ Formatted customDate(const QString& pattern, const QDate& day, const QTime& time
         case u'm':
         case u's':
             if (run > 2)
-                return notRun(pattern);
+                return patternNotRun(pattern);
             number(ch == u'H' ? time.hour() : ch == u'h' ? hour12 : ch == u'm' ? time.minute() : time.second(), int(run));
             break;
         case u't':
             if (!c.designators)
-                return notRun(pattern);
+                return patternNotRun(pattern);
             out += QString::fromLatin1(time.hour() < 12 ? "AM" : "PM").left(run == 1 ? 1 : 2);
             break;
         case u'f': case u'F': case u'g': case u'K': case u'z': case u'%':
-            return notRun(pattern);
+            return patternNotRun(pattern);
         default: // ":" and "/" are the same in both cultures; anything else is text
             out += QString(run, ch);
             break;
@@ -369,7 +369,7 @@ Formatted formatValue(sqlite3_value* value, const QString& pattern, const Cultur
     case SQLITE_FLOAT: {
         const bool integer = sqlite3_value_type(value) == SQLITE_INTEGER;
         if (!integer && !std::isfinite(sqlite3_value_double(value)))
-            return notRun(pattern);
+            return patternNotRun(pattern);
         const Digits d = integer ? fromInteger(sqlite3_value_int64(value)) : fromReal(sqlite3_value_double(value));
         return standardPattern(pattern) ? standardNumber(pattern, d, c) : customNumber(pattern, d, c);
     }
@@ -380,7 +380,7 @@ Formatted formatValue(sqlite3_value* value, const QString& pattern, const Cultur
             || !day.isValid() || !time.isValid())
             break;
         if (pattern.size() < 2) // one letter is a standard pattern of dates
-            return notRun(pattern);
+            return patternNotRun(pattern);
         return customDate(pattern, day, time, c);
     }
     default:
