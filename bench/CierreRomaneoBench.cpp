@@ -5,9 +5,13 @@
 // counts (the first pays for the missing article, and a closing is a handful of
 // milliseconds, which one slow write to the disk would swamp). Prints ms per
 // animal and the ratio (goal: at most kMaxRazon; a missed goal is marked and
-// counted in the exit code, Metas.h).
+// counted in the exit code, Metas.h). A closing that did not close (on either
+// side), or a box shown during one, leaves figures of no closing: the bench says
+// which and exits with 1 whatever the ratio. Bad arguments print the usage and
+// exit with 2.
 //
-//   bench_romaneo_cierre [animals] [folder]   (default 400, a temporary folder)
+//   bench_romaneo_cierre [animals] [folder]   (10 to 20000, default 400; an
+//                                              existing folder, default a temporary one)
 #include "ConexionDemo.h"
 #include "EstacionBench.h"
 #include "data/GlobalesSesion.h"
@@ -64,6 +68,9 @@ void prepararTropas(const QString& archivo, int animales)
     sqlite3_exec(c.db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
+// Closings that did not close, on either side, and boxes shown during them.
+int fallos = 0;
+
 // The service's closing of round r's lot, on the open connection.
 double servicio(DB_Dll& db, int r, int animales)
 {
@@ -71,8 +78,10 @@ double servicio(DB_Dll& db, int r, int animales)
     t.start();
     const ResultadoCierre resultado = CierreRomaneo(db).FinalizaRomaneo(QString::number(kTropa + r), animales);
     const double segundos = t.nsecsElapsed() / 1e9;
-    if (!resultado.Cerrada())
+    if (!resultado.Cerrada()) {
+        ++fallos;
         std::fprintf(stderr, "the closing of lot %d did not close: %s\n", kTropa + r, qPrintable(resultado.Mensaje()));
+    }
     return segundos;
 }
 
@@ -118,6 +127,7 @@ double crudo(bench::Crudo& c, int r, int animales)
     sqlite3_finalize(media);
     char* error = nullptr;
     if (sqlite3_exec(c.db, despues.constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        ++fallos;
         std::fprintf(stderr, "raw closing of lot %d: %s\n", kTropa + r, error ? error : "?");
         sqlite3_free(error);
         sqlite3_exec(c.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -131,9 +141,14 @@ int main(int argc, char** argv)
 {
     pinLocalTimeZone();
     QCoreApplication app(argc, argv);
-    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 400, 20000);
+    const bench::Argumentos args = bench::leerArgumentos(app.arguments(), 400, 20000, "animals");
     const int animales = args.piezas;
     QTemporaryDir temp(args.plantillaTemporal);
+    if (!temp.isValid()) {
+        std::fprintf(stderr, "no temporary folder could be made (%s): %s\n", qPrintable(args.plantillaTemporal),
+                     qPrintable(temp.errorString()));
+        return 2;
+    }
     QDir(temp.path()).mkpath(QStringLiteral("servicio"));
     QDir(temp.path()).mkpath(QStringLiteral("crudo"));
     const QString carpetaServicio = QDir(temp.path()).filePath(QStringLiteral("servicio"));
@@ -142,7 +157,10 @@ int main(int argc, char** argv)
     prepararTropas(archivoCrudo, animales);
 
     ui::ScriptedDialogs dialogos;
-    dialogos.onFailure = [](const QString& que) { std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que)); };
+    dialogos.onFailure = [](const QString& que) {
+        ++fallos;
+        std::fprintf(stderr, "unexpected box: %s\n", qPrintable(que));
+    };
     // The two ways side by side, lot after lot, so that a busy moment of the
     // machine or the disk falls on both.
     bench::usarCarpeta(carpetaServicio);
@@ -165,5 +183,10 @@ int main(int argc, char** argv)
     std::printf("  FinalizaRomaneo (the service):    %8.3f ms (%.4f ms per animal)\n", cierre * 1000,
                 cierre * 1000 / animales);
     std::printf("  ratio service / raw: %.2f %s\n", cierre / raw, metas.hasta(cierre / raw, kMaxRazon).c_str());
+    if (fallos > 0) {
+        std::printf("FAILED: %d closing(s) of %d did not close or showed a box (see above): the figures measure no closing\n",
+                    fallos, 2 * kRondas);
+        return 1;
+    }
     return metas.fin();
 }

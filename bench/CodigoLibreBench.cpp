@@ -13,6 +13,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <cstdlib>
 
 namespace {
 
@@ -42,7 +43,10 @@ double busqueda(DB_Dll& db, GrabacionArticulo& g, int codigos)
 {
     // The save searches inside its transaction; the search's time is measured there.
     TransaccionGuardada transaccion(db);
-    transaccion.Iniciar();
+    if (!transaccion.Iniciar()) {
+        std::fprintf(stderr, "the transaction did not begin\n");
+        std::exit(1);
+    }
     QElapsedTimer t;
     t.start();
     QString codigo = QStringLiteral("0");

@@ -19,9 +19,11 @@
 #include <QElapsedTimer>
 #include <functional>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <sqlite3.h>
 
@@ -40,12 +42,33 @@ struct Argumentos {
     QString plantillaTemporal; // for QTemporaryDir; "" is the system's temporary folder
 };
 
-inline Argumentos leerArgumentos(const QStringList& args, int porDefecto, int maximo)
+// Reads them; `cuenta` names what the number counts. A number that is no whole
+// number from 10 to `maximo`, a folder that is not one, or a third argument
+// prints the usage and ends the program with exit code 2: a benchmark never
+// measures another size than the one asked for, nor writes where it was not told.
+inline Argumentos leerArgumentos(const QStringList& args, int porDefecto, int maximo, const char* cuenta = "pieces")
 {
+    constexpr int kMinimo = 10;
+    const auto uso = [&](const QString& motivo) {
+        std::fprintf(stderr, "%s\nusage: %s [%s, %d to %d, default %d] [folder for the temporary files, default the system's]\n",
+                     qPrintable(motivo), qPrintable(QFileInfo(args.value(0)).fileName()), cuenta, kMinimo, maximo, porDefecto);
+        std::exit(2);
+    };
+    if (args.size() > 3)
+        uso(QStringLiteral("too many arguments"));
     Argumentos a;
-    a.piezas = args.size() > 1 ? std::clamp(args[1].toInt(), 10, maximo) : porDefecto;
-    if (args.size() > 2)
+    a.piezas = porDefecto;
+    if (args.size() > 1) {
+        bool numero = false;
+        a.piezas = args[1].toInt(&numero);
+        if (!numero || a.piezas < kMinimo || a.piezas > maximo)
+            uso(QStringLiteral("not a number of %1 from %2 to %3: %4").arg(QLatin1String(cuenta)).arg(kMinimo).arg(maximo).arg(args[1]));
+    }
+    if (args.size() > 2) {
+        if (!QFileInfo(args[2]).isDir())
+            uso(QStringLiteral("not a folder: %1").arg(args[2]));
         a.plantillaTemporal = QDir(args[2]).filePath(QStringLiteral("bench-XXXXXX"));
+    }
     return a;
 }
 

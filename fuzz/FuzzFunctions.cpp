@@ -34,6 +34,7 @@ const Call calls[] = {
     {"SELECT max(x COLLATE SQLSRV) FROM (SELECT ?1 AS x UNION ALL SELECT ?2 UNION ALL SELECT ?3)", 3},
     // Appended: the calls before keep their numbers, which the corpus's first bytes choose.
     {"SELECT sqlsrv_date_value(?1, ?2)", 2}, {"SELECT sqlsrv_date_stored(?1, ?2)", 2},
+    {"SELECT replicate(?1, ?2, ?3)", 3}, {"SELECT format(?1, ?2)", 2}, {"SELECT format(?1, ?2, ?3)", 3},
 };
 
 struct Reader {

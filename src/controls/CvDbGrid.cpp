@@ -143,7 +143,11 @@ void CvDbGrid::AsignarOrdinal()
     MostrarTotalRegistros();
 }
 
-void CvDbGrid::MostrarTotalRegistros() { LblTotalReg->setText(QStringLiteral("Total Reg: ") + QString::number(MSFlexGrid1->Rows() - 1)); }
+void CvDbGrid::MostrarTotalRegistros()
+{
+    // The empty row under the header of a grid without records counts none.
+    LblTotalReg->setText(QStringLiteral("Total Reg: ") + QString::number(MSFlexGrid1->Rows() - 1 - (m_sinFilas ? 1 : 0)));
+}
 
 int CvDbGrid::IndexColGrid(const QString& Titulo, const GrillaFlex& Grid)
 {

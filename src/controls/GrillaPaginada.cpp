@@ -237,12 +237,16 @@ struct GrillaPaginada::Vista {
     int colOrden = 0;
     QString textoBuscar; // "" when the box shows no search text
     QString campoBuscar;
+    bool sinFilas = false;
+    bool busquedaVacia = false;
+    QString avisoCarga;
 };
 
 GrillaPaginada::Vista GrillaPaginada::TomarVista() const
 {
     return {m(), m_busquedas, m_ultimaBusqueda, m_ultimoCampoBuscado, m_avisoOrden, m_colOrden,
-            CajaBuscarVacia() ? QString() : txtBuscar->text(), CboFiltroCampo->currentText()};
+            CajaBuscarVacia() ? QString() : txtBuscar->text(), CboFiltroCampo->currentText(), m_sinFilas, m_busquedaVacia,
+            m_avisoCarga};
 }
 
 void GrillaPaginada::VolverAVista(const Vista& v)
@@ -253,6 +257,8 @@ void GrillaPaginada::VolverAVista(const Vista& v)
     m_ultimoCampoBuscado = v.ultimoCampoBuscado;
     m_avisoOrden = v.avisoOrden;
     m_colOrden = v.colOrden;
+    m_sinFilas = v.sinFilas;
+    m_busquedaVacia = v.busquedaVacia;
     QStringList nombres;
     for (const CampoGrilla& c : m().Campos())
         nombres << c.nombre;
@@ -431,6 +437,9 @@ void GrillaPaginada::CargarPaginas()
         m().Cortada = true; // stopped before its count: nothing of it is shown
         return;
     }
+    const bool contando = m().mTotalRegistros == 0;
+    const bool conBusqueda = !m().mFiltro.trimmed().isEmpty();
+    const QString busquedas = m_busquedas.join(QStringLiteral(" y "));
     if (!m().Contar()) {
         cmdCancel->hide();
         Pbar->hide();
@@ -439,10 +448,50 @@ void GrillaPaginada::CargarPaginas()
     Pbar->setValue(70);
     m_paginas->setPaginas(m().mUltimaPagina);
     Pbar->setValue(100);
+    if (contando)
+        m_busquedaVacia = false;
     MostrarPagina();
-    CargarGrid();
+    if (contando && conBusqueda && m().mTotalRegistros == 0) {
+        // A search that finds nothing is dropped, and the grid shows that it
+        // found nothing: no row, not the rows without the search under counters
+        // of none. It stays empty until the rows are counted again.
+        m_busquedaVacia = true;
+        m_avisoCarga = QStringLiteral("    Ningún registro coincide con ") + busquedas
+                     + QStringLiteral(": la búsqueda se quitó.");
+        MostrarVacia();
+        m_cancelar = false;
+        int pagina = m().mPaginaActual;
+        emit PaginaCargada(pagina);
+        m().mPaginaActual = pagina;
+    } else {
+        CargarGrid();
+    }
     cmdCancel->hide();
     Pbar->hide();
+}
+
+void GrillaPaginada::MostrarVacia()
+{
+    {
+        GrillaFlex::Llenado llenado(*MSFlexGrid1);
+        GrillaFlex& g = *MSFlexGrid1;
+        const int columnas = std::max(g.Cols(), 2);
+        QStringList titulos;
+        for (int c = 1; c < columnas; ++c)
+            titulos << (c < g.Cols() ? g.TextMatrix(0, c) : QString());
+        g.Clear();
+        g.setCols(columnas);
+        g.setRows(2);
+        for (int c = 1; c < columnas; ++c)
+            g.setTextMatrix(0, c, titulos[c - 1]);
+        g.setRow(1);
+        if (g.Col() < 1 || g.Col() >= columnas)
+            g.setCol(1);
+    }
+    m_sinFilas = true;
+    Pbar->setValue(0);
+    AsignarOrdinal();
+    MostrarEstado();
 }
 
 void GrillaPaginada::CargarPagina(int Cual)
@@ -503,6 +552,12 @@ void GrillaPaginada::CargarGrid()
     Pbar->setRange(0, 100);
     Pbar->setValue(10);
     ArmarOrden();
+    if (m_busquedaVacia) {
+        // The search found nothing: no page of the rows without it.
+        ActualizarControles();
+        MostrarVacia();
+        return;
+    }
     Pbar->setValue(40);
     const PaginaGrilla p = m().LeerPagina(m().mPaginaActual);
     Pbar->setValue(60);
@@ -524,6 +579,7 @@ void GrillaPaginada::CargarGrid()
             m().mFiltro.clear();
             m().mTotalRegistros = 0;
         }
+        m_sinFilas = p.filas.empty();
         g.setRow(1);
         if (g.Col() < 1 || g.Col() >= columnas)
             g.setCol(std::min(1, columnas - 1));
@@ -552,7 +608,7 @@ void GrillaPaginada::AsignarOrdinal()
     GrillaFlex::Llenado llenado(g);
     const long base = long(m().mPaginaActual - 1) * m().mPageSize;
     for (int r = 1; r < g.Rows(); ++r)
-        g.setTextMatrix(r, 0, QString::number(base + r));
+        g.setTextMatrix(r, 0, m_sinFilas && r == 1 ? QString() : QString::number(base + r)); // the empty row is no record
     if (pColorIntercalado) {
         const int fila = g.Row(), col = g.Col();
         for (int r = 2; r < g.Rows(); r += 2)

@@ -281,7 +281,7 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
     }
     if (rs.State() == 0 || db.gCnn.Errors().Count() > 0)
         return Resultado::Fallo; // the connection object showed why
-    if (rs.EOF_()) {
+    if (rs.EOF_() && !cancelado) { // a read stopped before its first row still ends as a cancelled export
         db.CierraRecordset(rs);
         return Resultado::SinFilas;
     }
@@ -348,6 +348,16 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
         rs.MoveNext();
     }
     db.CierraRecordset(rs);
+    // A cancel is answered at once: the progress goes before the rows written so
+    // far are saved, which takes a while on a long sheet.
+    bool avisado = false;
+    const auto avisar = [&] {
+        if (escrito && !avisado)
+            escrito(cancelado);
+        avisado = true;
+    };
+    if (cancelado)
+        avisar();
     if (!cancelado && !CamposTotaliza.isEmpty() && libro.fila() > libro.filaEncabezado() + 1) {
         // Every data row, from the first under the header to the last.
         const long primera = libro.filaEncabezado() + 2, ultima = libro.fila();
@@ -365,8 +375,7 @@ Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, 
         return Resultado::Fallo;
     // A cancelled export ends as any other: the sheet written so far is shown, or
     // kept under its name; the caller's progress display has said it was cancelled.
-    if (escrito)
-        escrito(cancelado);
+    avisar();
     if (Preview || ElNombre.trimmed().isEmpty())
         abrir(destino);
     return Resultado::Escrito;
@@ -400,8 +409,14 @@ void ExportarExcelPorRS(const QString& Sentencia, int Preview, const QString& El
             return parar || cartel.ventana().cancelado();
         }
         const long paso = std::max<long>(1, total / 100);
-        if (posicion != 1 && posicion != total && posicion - ultimo < paso)
-            return false;
+        if (posicion != 1 && posicion != total && posicion - ultimo < paso) {
+            // Between two drawings of a long export the operator's cancel is
+            // still seen every few hundred rows.
+            if (posicion % ado::ReadCut::kRowsBetweenAsks != 0)
+                return false;
+            kit::Espera::Bombear();
+            return parar || (!PicMsg && cartel.ventana().cancelado());
+        }
         ultimo = posicion;
         if (PicMsg) {
             qint32 color = 255;

@@ -30,7 +30,8 @@ enum class Resultado { Escrito, SinFilas, Fallo, Excedido };
 // engine still reads the result; true stops the export at once: the rows written
 // so far stay (none when the read was stopped), without totals, and the export
 // ends as any other, the workbook shown or kept under its name. `escrito(cancelado)`
-// is called once the workbook is written, before it is shown.
+// is called once the workbook is written, before it is shown; after a cancel, at
+// once, before the rows written so far are saved.
 Resultado ExportarSentencia(DB_Dll& db, const QString& Sentencia, bool Preview, const QString& ElTitulo,
                             const QString& ElTitulo1, const QString& ElNombre, const QString& CamposTotaliza,
                             const std::function<bool(long, long)>& avance,

@@ -207,6 +207,8 @@ public:
     // Shows the error, appends a line to this object's log, returns the answer
     // (0 for error number 0, which shows nothing).
     int TratamientoErrores(const RuntimeError& CodErr, int Botones = 18, const QString& Rutina = QString());
+    // This object's log: gLogErr, or "CVERR.LOG" in the program folder.
+    QString RutaRegistroErrores() const;
     // The handler for runSteps in dialog mode.
     ErrorHandler ManejadorTratamientoErrores(const QString& rutina);
 

@@ -9,6 +9,7 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Enums.h"
 #include "platform/ui/Dialogs.h"
+#include <QDateTime>
 
 namespace {
 
@@ -167,22 +168,38 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const QString
             return Answer::Abort;
         }
         if (gCnn.Errors().Count() > 0) {
-            const ado::Error& primero = gCnn.Errors()[0];
+            const ado::Error primero = gCnn.Errors()[0];
             const QString cr = QStringLiteral("\r");
+            // The login and the server name are worth checking only when the
+            // failure may be theirs: not for a database in use by another
+            // program or a file that cannot be used, which the description says.
+            const QString consejo =
+                !FallaDelAcceso(primero)
+                    ? QString()
+                    : QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + kCrLf
+                          + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de "
+                                           "la instancia, por ejemplo : ")
+                          + gDB().gServidor + QStringLiteral("\\YARUMO") + kCrLf
+                          + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario
+                          + QStringLiteral(" existe") + kCrLf;
             const QString texto =
                 QStringLiteral(" Estado de Sql: ") + primero.SQLState() + cr + QStringLiteral("Numero de Error: ")
                 + QString::number(primero.Number()) + cr + QStringLiteral("Descripcion: ")
-                + RegistroErrores::OcultarClaves(primero.Description()) + cr + QStringLiteral("Codigo Nativo: ")
+                + RegistroErrores::OcultarClaves(TextoErrorBase(primero)) + cr + QStringLiteral("Codigo Nativo: ")
                 + QString::number(primero.NativeError()) + cr + kCrLf + QStringLiteral("Nombre de Proceso: ")
-                + NombreEjecutable() + cr + kCrLf + kCrLf
-                + QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + kCrLf
-                + QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
-                                 "instancia, por ejemplo : ")
-                + gDB().gServidor + QStringLiteral("\\YARUMO") + kCrLf
-                + QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario
-                + QStringLiteral(" existe") + kCrLf + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
-            if (ui::MsgBox(texto, ui::vbYesNo + ui::vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"))
-                != ui::vbYes) {
+                + NombreEjecutable() + cr + kCrLf + kCrLf + consejo + kCrLf + kCrLf
+                + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+            const int respuesta =
+                ui::MsgBox(texto, ui::vbYesNo + ui::vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
+            // What the engine or driver said, when the box says it in the
+            // program's words, stays in this object's log for whoever looks
+            // into it.
+            if (EnPalabrasDelPrograma(primero))
+                RegistroErrores::AgregarLinea(
+                    RutaRegistroErrores(),
+                    RegistroErrores::LineaRegistro(QDateTime::currentDateTime(), QStringLiteral("OpenServerADODB"),
+                                                   RegistroErrores::OcultarClaves(primero.Description()), respuesta));
+            if (respuesta != ui::vbYes) {
                 gOpenFlag = false;
                 return Answer::Abort;
             }

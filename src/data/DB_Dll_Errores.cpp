@@ -3,10 +3,15 @@
 #include "DB_Dll.h"
 #include "RegistroErrores.h"
 
+QString DB_Dll::RutaRegistroErrores() const
+{
+    return gLogErr.isEmpty() ? CarpetaPrograma() + RegistroErrores::kNombreRegistro : gLogErr;
+}
+
 int DB_Dll::TratamientoErrores(const RuntimeError& CodErr, int Botones, const QString& Rutina)
 {
-    const QString ruta = gLogErr.isEmpty() ? CarpetaPrograma() + RegistroErrores::kNombreRegistro : gLogErr;
-    return RegistroErrores::MostrarYRegistrar(CodErr, Botones, Rutina, QStringLiteral(" Aviso al operador!!! - 5 "), ruta);
+    return RegistroErrores::MostrarYRegistrar(CodErr, Botones, Rutina, QStringLiteral(" Aviso al operador!!! - 5 "),
+                                              RutaRegistroErrores());
 }
 
 ErrorHandler DB_Dll::ManejadorTratamientoErrores(const QString& rutina)

@@ -12,7 +12,7 @@ std::function<void()>& finInstalado()
 void TerminarPrograma()
 {
     if (!finInstalado())
-        std::_Exit(0); // committed rows are already durable; nothing else must run
+        std::_Exit(kSalidaFallida); // committed rows are already durable; nothing else must run
     finInstalado()();
     throw ProgramaTerminado{};
 }

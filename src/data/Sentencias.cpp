@@ -191,10 +191,16 @@ void GActualizarDatoScript(DB_Dll& db, const QStringList& Lineas, bool& HayError
         HayError = true;
         coleccion.clear();
         // With several errors the last one only says that the statement ended.
+        // Each is listed once; one the program words itself reads as that text
+        // alone, without the server's number in front of it.
         const long hasta = errores.Count() == 1 ? 1 : errores.Count() - 1;
         for (long i = 0; i < hasta; ++i) {
-            coleccion += QString::number(errores[i].NativeError()) + QStringLiteral(" : ") + TextoErrorBase(errores[i])
-                         + QStringLiteral("\r\n");
+            const QString texto = TextoErrorBase(errores[i]);
+            const QString linea = EnPalabrasDelPrograma(errores[i])
+                                      ? texto
+                                      : QString::number(errores[i].NativeError()) + QStringLiteral(" : ") + texto;
+            if (!coleccion.contains(linea + QStringLiteral("\r\n")))
+                coleccion += linea + QStringLiteral("\r\n");
             Mensaje = coleccion;
         }
         if ((ManejaDuplicado && nativo == 2627) || (ManejaReferencia && nativo == 547)) {

@@ -4,6 +4,8 @@
 
 namespace {
 
+const QString kNoExisteBase = QStringLiteral("No existe la base de datos ");
+
 // "la base de datos "demo"", or without its name when the failure gave none.
 QString nombrada(const QString& base, bool alComienzo = false)
 {
@@ -20,13 +22,59 @@ QString baseNombrada(const QString& texto)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// The embedded engine's reasons for a database it cannot open, which it gives as
+// the server's "login failed" (4060): what is wrong with the file, never the
+// login. "" for any other text (a server's own 4060 keeps its words).
+QString textoApertura(const QString& texto)
+{
+    static const QRegularExpression apertura(
+        QStringLiteral("^Cannot open database \"([^\"]*)\" requested by the login\\. The login failed\\. \\((.*)\\)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const auto m = apertura.match(texto);
+    if (!m.hasMatch())
+        return QString();
+    const QString base = m.captured(1);
+    const QString causa = m.captured(2);
+    static const QRegularExpression sinArchivo(QStringLiteral("^there is no database file (.*)$"));
+    static const QRegularExpression sinCarpeta(QStringLiteral("^the data folder (.*) does not exist$"));
+    static const QRegularExpression noEsBase(QStringLiteral("^the file (.*) is not a database$"));
+    static const QRegularExpression inservible(QStringLiteral("^the file (.*) cannot be (?:opened|used): "),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    if (const auto c = sinArchivo.match(causa); c.hasMatch())
+        return kNoExisteBase + QStringLiteral("\"%1\": no hay archivo %2 en la carpeta de datos.").arg(base, c.captured(1));
+    if (const auto c = sinCarpeta.match(causa); c.hasMatch())
+        return QStringLiteral("No se puede abrir la base de datos \"%1\": no existe la carpeta de datos %2.")
+            .arg(base, c.captured(1));
+    if (causa == u"no database name was given")
+        return QStringLiteral("No se indico el nombre de la base de datos.");
+    if (causa.endsWith(QLatin1String(" is not a valid database name")))
+        return QStringLiteral("\"%1\" no es un nombre de base de datos valido.").arg(base);
+    if (const auto c = noEsBase.match(causa); c.hasMatch() || causa == u"the file is not a database")
+        return QStringLiteral("El archivo de la base de datos \"%1\"%2 no es una base de datos: no se puede abrir. Avise "
+                              "al administrador del sistema.")
+            .arg(base, c.hasMatch() ? QStringLiteral(" (") + c.captured(1) + QLatin1Char(')') : QString());
+    if (const auto c = inservible.match(causa); c.hasMatch())
+        return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo (%2) o los que se guardan a su lado "
+                              "no se pueden usar. Avise al administrador del sistema.")
+            .arg(base, c.captured(1));
+    return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo no se puede usar. Avise al "
+                          "administrador del sistema.").arg(base);
+}
+
 // The server's own text, when the program says it in Spanish: by the server's
 // number where it is known, else by the text's beginning (a thrown failure
 // carries the number of its kind and the text only).
 QString textoPropio(long nativo, long numero, const QString& texto)
 {
+    // Opening a database another program holds: no statement ran yet, and the
+    // login is not to blame.
+    static const QRegularExpression abrirOcupada(QStringLiteral("^Cannot open database \"([^\"]*)\": it is locked by another program"));
+    if (const auto m = abrirOcupada.match(texto); m.hasMatch())
+        return TextoBaseEnUso(m.captured(1));
     if (nativo == 1222 || (numero == ado::hresult::Timeout && texto.startsWith(QLatin1String("Lock request time out"))))
         return kBaseOcupada;
+    if (const QString apertura = textoApertura(texto); !apertura.isEmpty())
+        return apertura;
     if (numero == ado::hresult::Timeout)
         return kTiempoAgotado;
     if (nativo == 3906 || texto.startsWith(QLatin1String("Failed to update database")))
@@ -52,10 +100,30 @@ QString textoPropio(long nativo, long numero, const QString& texto)
     if (const auto m = vista.match(texto); m.hasMatch())
         return QStringLiteral("%1 es una vista en esta base de datos, no una tabla: no admite cambios. Avise al "
                               "administrador del sistema.").arg(m.captured(1));
+    // A function the statement, or a view, trigger or default of the database,
+    // calls: one the database does not have, or one the station never runs
+    // (those that read or write files or load code), which the engine refuses
+    // with the server's 195 or, when the schema calls it, in its own words.
+    static const QRegularExpression funcion(QStringLiteral("^'([^']*)' is not a recognized built-in function name"));
+    if (const auto m = funcion.match(texto); m.hasMatch())
+        return QStringLiteral("La funcion '%1' no existe en esta base de datos o la estacion no la permite: la operacion "
+                              "no se hizo. Avise al administrador del sistema.").arg(m.captured(1));
+    static const QRegularExpression insegura(QStringLiteral("^unsafe use of ([^(]*)\\(\\)"));
+    if (const auto m = insegura.match(texto); m.hasMatch())
+        return QStringLiteral("Una vista, un disparador o un valor predeterminado de la base de datos usa la funcion "
+                              "'%1', que la estacion no permite: la operacion no se hizo. Avise al administrador del "
+                              "sistema.").arg(m.captured(1));
     return texto;
 }
 
 } // namespace
+
+QString TextoBaseEnUso(const QString& base)
+{
+    return nombrada(base, true)
+           + QStringLiteral(" esta en uso por otro programa: no se pudo abrir en el tiempo de espera. Intente nuevamente "
+                            "cuando ese programa la libere.");
+}
 
 QString TextoBaseDanada(const QString& base)
 {
@@ -100,4 +168,9 @@ bool EnPalabrasDelPrograma(const ado::Error& error)
 {
     const QString& texto = error.Description();
     return TextoErrorBase(error) != texto || texto == kTransaccionPerdida || texto == kConfirmacionRechazada;
+}
+
+bool FallaDelAcceso(const ado::Error& error)
+{
+    return !EnPalabrasDelPrograma(error) || TextoErrorBase(error).startsWith(kNoExisteBase);
 }

@@ -18,7 +18,13 @@
 //  - a database found damaged (824), a file that could not be read or written
 //    (823), a full disk (1105) and a database file deleted, moved or replaced
 //    under the program each say so (TextoBaseDanada and the others below), with
-//    whom to call.
+//    whom to call;
+//  - a database the embedded engine cannot open says why in the file's terms
+//    (in use by another program, TextoBaseEnUso; no such database; a file that
+//    is not a database or cannot be used), never as a failed login;
+//  - a function that does not exist or that the station never runs (195), and
+//    one that a view, trigger or default of the database calls and the engine
+//    refuses ("unsafe use of"), name the function and whom to call.
 #include "platform/ado/Error.h"
 #include "platform/runtime/RuntimeError.h"
 #include <QString>
@@ -63,6 +69,7 @@ inline QString AvisoSoloLectura(const QString& base)
 }
 
 // The database `base` ("" when the failure does not name it) ...
+QString TextoBaseEnUso(const QString& base);        // ... could not be opened: another program holds it
 QString TextoBaseDanada(const QString& base);       // ... was found damaged
 QString TextoBaseIlegible(const QString& base);     // ... could not be read or written
 QString TextoDiscoLleno(const QString& base);       // ... has no room left on its disk
@@ -73,3 +80,8 @@ QString TextoErrorBase(const RuntimeError& error);
 // Whether the operator reads `error` in the program's own words (a text above,
 // or one the connection object wrote itself), not in the engine's or a driver's.
 bool EnPalabrasDelPrograma(const ado::Error& error);
+// Whether a connection that did not open may have failed for its login, server
+// or database name (what the connection box advises to check): a database that
+// does not exist or a failure the program does not word itself; never a
+// database in use by another program or a file that cannot be used.
+bool FallaDelAcceso(const ado::Error& error);

@@ -144,10 +144,12 @@ TEST_F(ArticuloEnVentana, DISABLED_LaPrimeraVezSeAbreCentradaConOtraVentanaEnPan
         const Lugar l = AbrirYCerrar(*p);
         const QRect& m = l.marco;
         EXPECT_TRUE(area.contains(m)) << m.x() << "," << m.y() << " " << m.width() << "x" << m.height();
-        // Centred: the client area is, so the frame is within its title bar of it.
-        const int tolerancia = std::max(m.top() < l.cliente.top() ? l.cliente.top() - m.top() : 0, 2);
-        EXPECT_LE(std::abs(m.center().x() - area.center().x()), tolerancia) << m.x() << "," << m.y();
-        EXPECT_LE(std::abs(m.center().y() - area.center().y()), tolerancia) << m.x() << "," << m.y();
+        // Centred as the operator sees it: the window with its frame and title bar
+        // (the client area alone sits half a title bar below the middle), within
+        // the pixel an odd length leaves over.
+        EXPECT_GT(l.cliente.top() - m.top(), 2) << "a title bar";
+        EXPECT_LE(std::abs(m.center().x() - area.center().x()), 1) << m.x() << "," << m.y();
+        EXPECT_LE(std::abs(m.center().y() - area.center().y()), 1) << m.x() << "," << m.y();
     }
 }
 

@@ -162,6 +162,131 @@ INSTANTIATE_TEST_SUITE_P(Cortes, CargaCortada,
                                            CorteDeCarga{"CancelarCargaEnUnaBusqueda", kBuscar, kCancelarCarga, "A"}),
                          [](const auto& info) { return std::string(info.param.nombre); });
 
+// A request whose statement keeps the engine busy before its first row is
+// stopped there: the count of a search, a page sorted on a column without an
+// index, the opening of a grid whose condition is counted by a scan. Pages of 100
+// rows, so a read that gave rows (page 2 reads at most 200) would never be asked
+// (every 256 rows): the engine asks while it works, the cancel lands at that first ask, the
+// read ends at it, and the grid shows what it showed before, saying the load was
+// cancelled.
+struct CorteAntesDeFilas {
+    const char* nombre;
+    const char* sql;
+    bool abrirAntes; // the grid shows page 2 before the request; false: the request opens the grid
+    std::function<void(GrillaConMano&)> pedido;
+    std::function<void(GrillaConMano&)> corte;
+};
+
+void PrintTo(const CorteAntesDeFilas& c, std::ostream* os) { *os << c.nombre; }
+
+class CorteAntesDeLaPrimeraFila : public CvDbGridTest, public ::testing::WithParamInterface<CorteAntesDeFilas> {};
+
+TEST_P(CorteAntesDeLaPrimeraFila, EndsTheReadAndLeavesTheGridAsItWas)
+{
+    const CorteAntesDeFilas& c = GetParam();
+    CrearTablaGrande(gDB(), QStringLiteral("PRUEBA_GRANDE"), 200000);
+    auto g = std::make_unique<GrillaConMano>();
+    g->InitProperties();
+    g->pConnString = demo.connectionString();
+    g->setSql(QString::fromLatin1(c.sql));
+    g->setPageSize(100);
+    g->resize(800, 500);
+    g->show();
+    GrillaConMano& gm = *g;
+    std::vector<int> antes;
+    if (c.abrirAntes) {
+        g->LoadCvDBGrid();
+        g->cmdSiguiente->click();
+        for (int i = 101; i <= 200; ++i)
+            antes.push_back(i);
+        ASSERT_EQ(ids(*g), antes);
+        gm.EnLaLectura([&] { c.corte(gm); });
+    } else {
+        // The opening sets the engine's ask anew; the hand goes in once the
+        // search fields are filled, before the rows are counted.
+        auto enganche = std::make_shared<QMetaObject::Connection>();
+        *enganche = QObject::connect(g->CboFiltroCampo, &QComboBox::currentIndexChanged, g.get(), [&gm, &c, enganche] {
+            QObject::disconnect(*enganche);
+            gm.EnLaLectura([&] { c.corte(gm); });
+        });
+    }
+    c.pedido(gm);
+
+    EXPECT_EQ(g->preguntasTrasLaAccion, 0) << "the cancel landed at the first ask and the read ended there";
+    EXPECT_EQ(ids(*g), antes);
+    if (c.abrirAntes) {
+        EXPECT_EQ(g->lblPaginas->text(), "        Página        2 de 2000");
+        EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 100");
+    }
+    EXPECT_TRUE(g->StatusBar1->currentMessage().contains("Carga cancelada")) << g->StatusBar1->currentMessage().toStdString();
+    EXPECT_TRUE(g->cmdCancel->isHidden());
+    EXPECT_EQ(gDB().gCnn.Errors().Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cortes, CorteAntesDeLaPrimeraFila,
+    ::testing::Values(CorteAntesDeFilas{"ConteoDeUnaBusqueda", "SELECT * FROM PRUEBA_GRANDE", true, kBuscar, kCancelarCarga},
+                      CorteAntesDeFilas{"PaginaOrdenadaPorUnaColumnaSinIndice", "SELECT * FROM PRUEBA_GRANDE", true,
+                                        [](GrillaConMano& g) {
+                                            g.MSFlexGrid1->setCol(2);
+                                            g.ImgOrdenDesc->click();
+                                        },
+                                        kEsc},
+                      CorteAntesDeFilas{"AperturaConUnaCondicion", "SELECT * FROM PRUEBA_GRANDE WHERE Nombre <> 'C'", false,
+                                        [](GrillaConMano& g) { g.LoadCvDBGrid(); }, kCancelarCarga}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+// A search that finds no row is dropped and the grid says so: no row under the
+// headings, counters of none, the box emptied and a word in the status bar;
+// never the rows without the search under counters that say otherwise. The grid
+// stays empty when it is sorted, until the rows are counted again.
+TEST_F(CvDbGridTest, ASearchThatFindsNothingShowsNoRow)
+{
+    auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
+    ASSERT_EQ(g->lblPaginas->text(), "        Página        1 de 3");
+    const QStringList encabezados = {g->MSFlexGrid1->TextMatrix(0, 1), g->MSFlexGrid1->TextMatrix(0, 2)};
+    const auto buscar = [&](const char* campo, const char* texto) {
+        g->CboFiltroCampo->setCurrentText(campo);
+        g->txtBuscar->setText(texto);
+        QTest::keyClick(g->txtBuscar, Qt::Key_Return);
+    };
+    const auto vacia = [&](const char* cuando) {
+        SCOPED_TRACE(cuando);
+        EXPECT_EQ(g->MSFlexGrid1->Rows(), 2);
+        for (int c = 0; c < g->MSFlexGrid1->Cols(); ++c)
+            EXPECT_TRUE(g->MSFlexGrid1->TextMatrix(1, c).isEmpty()) << c;
+        EXPECT_EQ(g->MSFlexGrid1->TextMatrix(0, 1), encabezados[0]);
+        EXPECT_EQ(g->MSFlexGrid1->TextMatrix(0, 2), encabezados[1]);
+        EXPECT_EQ(g->lblPaginas->text(), "        Página        1 de 1");
+        EXPECT_EQ(g->cboPagSelect->count(), 1);
+        EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 0");
+        const QString estado = g->StatusBar1->currentMessage();
+        EXPECT_TRUE(estado.contains("Ningún registro coincide con ") && estado.contains("«zz» en Nombre: la búsqueda se quitó"))
+            << estado.toStdString();
+        EXPECT_FALSE(g->StatusBar1->currentMessage().contains("Filtro:")) << g->StatusBar1->currentMessage().toStdString();
+        EXPECT_EQ(g->txtBuscar->text(), CvDbGrid::kTextoBuscar);
+    };
+    buscar("Nombre", "zz");
+    vacia("alone");
+    g->MSFlexGrid1->setCol(2);
+    g->ImgOrdenDesc->click();
+    vacia("sorted afterwards");
+
+    // After a search that narrowed the rows: both are dropped, the grid is empty.
+    g->Toolbar1_ButtonClick("ACTUALIZAR");
+    buscar("Nombre", "N1");
+    ASSERT_EQ(g->LblTotalReg->text(), "Total Reg: 8");
+    buscar("Nombre", "zz");
+    vacia("after a narrowing search");
+
+    // The rows counted again show whole, the word goes.
+    g->Toolbar1_ButtonClick("ACTUALIZAR");
+    EXPECT_EQ(ids(*g).size(), 20u);
+    EXPECT_EQ(g->lblPaginas->text(), "        Página        1 de 3");
+    EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 20");
+    EXPECT_FALSE(g->StatusBar1->currentMessage().contains("Ningún registro"));
+}
+
 TEST_F(CvDbGridTest, EveryPageWalkedShowsEachRowOnce)
 {
     auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");

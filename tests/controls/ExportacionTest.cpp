@@ -297,6 +297,52 @@ TEST_F(ExportacionTest, ACancelledExportEndsAsAnyOtherAndStopsTheRead)
     }
 }
 
+// A cancel is answered at once in both phases of an export: while the engine
+// still works before its first row (a grouping) the read ends at the first ask,
+// and while rows are written the progress is told of the cancel before the rows
+// written so far are saved (the save of a long sheet takes a while); the sheet
+// written so far is kept under its name.
+TEST_F(ExportacionTest, ACancelIsAnsweredAtOnceInBothPhases)
+{
+    CrearTablaGrande(gDB(), QStringLiteral("PRUEBA_GRANDE"), 200000);
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        long cancelarEn;        // the row being written when the operator cancels; 0: at the first ask of the read
+        const char* ultimaFila; // the last sheet row with data (1: the header alone)
+    };
+    const Caso casos[] = {
+        {"a grouping being read", "SELECT Nombre, COUNT(*) AS Cuantos FROM PRUEBA_GRANDE GROUP BY Nombre", 0, "1"},
+        {"rows being written", "SELECT ID, Nombre FROM PRUEBA_GRANDE WHERE ID <= 3000 ORDER BY ID", 3, "3"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = dir.filePath(QStringLiteral("cancelada%1.xlsx").arg(c.cancelarEn));
+        int leyendo = 0;
+        std::vector<std::pair<bool, bool>> avisos; // (cancelled, the workbook already saved)
+        const auto r = ModExportarExcel::ExportarSentencia(
+            gDB(), QString::fromLatin1(c.sql), false, QString(), QString(), ruta, QString(),
+            [&](long pos, long) {
+                if (pos == 0)
+                    return ++leyendo, c.cancelarEn == 0;
+                return c.cancelarEn > 0 && pos >= c.cancelarEn;
+            },
+            [&](bool cancelado) { avisos.emplace_back(cancelado, QFile::exists(ruta)); });
+        EXPECT_EQ(r, ModExportarExcel::Resultado::Escrito);
+        if (c.cancelarEn == 0) {
+            EXPECT_EQ(leyendo, 1) << "the read ends at the first ask";
+        }
+        ASSERT_EQ(avisos.size(), 1u);
+        EXPECT_TRUE(avisos[0].first);
+        EXPECT_FALSE(avisos[0].second) << "told of the cancel only after the save";
+        const QString hoja = parte(ruta, "xl/worksheets/sheet1.xml");
+        const QString ultima = QString::fromLatin1(c.ultimaFila);
+        EXPECT_FALSE(celda(hoja, "A" + ultima).isEmpty());
+        EXPECT_TRUE(celda(hoja, QStringLiteral("A%1").arg(ultima.toInt() + 1)).isEmpty());
+        EXPECT_TRUE(abridor.abiertas.empty());
+    }
+}
+
 // The progress sign's window as the export drives it: what it was told, in order,
 // into the same log the workbook's opening goes to; its Cancelar is pressed the
 // first time it says that the rows are being read.

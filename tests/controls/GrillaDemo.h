@@ -61,6 +61,23 @@ inline void CrearTablaLarga(DB_Dll& db, const QString& nombre, int filas, int ha
                               .arg(hastaA));
 }
 
+// A table `nombre` of `filas` rows (at most 1,000,000) keyed 1.. with a name, "A"
+// on every third row and "B" on the others: large enough that counting, sorting
+// or grouping it keeps the engine busy before its first row.
+inline void CrearTablaGrande(DB_Dll& db, const QString& nombre, int filas)
+{
+    db.EjecutaConsultaSQL(QStringLiteral("CREATE TABLE DIGITOS_G (N INTEGER)"));
+    for (int i = 0; i < 10; ++i)
+        db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO DIGITOS_G (N) VALUES (%1)").arg(i));
+    db.EjecutaConsultaSQL(QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, Nombre VARCHAR(20))").arg(nombre));
+    db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO %1 (ID, Nombre) SELECT n, CASE WHEN n % 3 = 0 THEN 'A' ELSE 'B' END FROM "
+                                         "(SELECT a.N * 100000 + b.N * 10000 + c.N * 1000 + d.N * 100 + e.N * 10 + f.N + 1 AS n "
+                                         "FROM DIGITOS_G a, DIGITOS_G b, DIGITOS_G c, DIGITOS_G d, DIGITOS_G e, DIGITOS_G f) AS t "
+                                         "WHERE n <= %2")
+                              .arg(nombre)
+                              .arg(filas));
+}
+
 inline void AbrirDemo(DB_Dll& db, const DemoDatabase& demo)
 {
     AbrirConexion(db, demo.name());

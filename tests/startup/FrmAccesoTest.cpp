@@ -150,7 +150,7 @@ TEST_F(FrmAcceso, RegistrarUnServidorInalcanzableAvisa)
     frmAcceso dialogo;
     TestDialogs dialogos;
     // The connection object's own failure box says why; "No" gives up.
-    dialogos.expectMessage(ui::vbNo, "Cannot open database \"no_existe\"");
+    dialogos.expectMessage(ui::vbNo, "No existe la base de datos \"no_existe\"");
     dialogos.expectMessage(ui::vbOK, "NO SE PUDO CONECTAR AL SERVIDOR (local) VERIFIQUE");
     dialogo.TxtDbName->setText("no_existe");
     dialogo.TxtServidor->setText("(local)");

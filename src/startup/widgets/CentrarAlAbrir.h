@@ -12,8 +12,11 @@ namespace ModGlobal {
 // placed centred and whole on its screen (shrunk only where it can be resized and
 // is larger than the screen; ModGlobal::LugarCentrado). A place asked for once the
 // window system's window is made can be overtaken by the window manager's own, so
-// it is set before. A later show keeps the place the window has, and a place kept
-// for the user (read once it is shown, LeerConfigForm) takes this one's place.
+// it is set before. The frame is not known then: the client area is centred, and
+// once the window manager has framed the window (its first activation) the window
+// moves so that it is centred with its frame and title bar, unless another place
+// was taken meanwhile. A later show keeps the place the window has, and a place
+// kept for the user (read once it is shown, LeerConfigForm) takes this one's place.
 void CentrarAlAbrir(QWidget& ventana);
 
 } // namespace ModGlobal

@@ -34,10 +34,15 @@ ConversacionBalanza::Cambio ConversacionBalanza::FinEspera()
         cambio.prolongar = true;
         return cambio;
     }
-    if (m_lector.Pendientes() > 0)
+    if (m_lector.Pendientes() > 0) {
         vencer(cambio);
-    else
-        m_lector.Descartar(); // answered: nothing after the wait answers it
+        return cambio;
+    }
+    m_lector.Descartar(); // answered: nothing after the wait answers it
+    // A confirmation still waiting was answered only by replies that were no
+    // reading, and none came after them within the wait.
+    if (m_confirmando)
+        resolver(cambio, Confirmacion::Rechazar);
     return cambio;
 }
 
@@ -50,9 +55,16 @@ ConversacionBalanza::Cambio ConversacionBalanza::Plazo()
         // reading.
         if (m_lector.EnRafaga()) {
             m_lector.Descartar();
-            return mostrar({LectorBalanza::Respuesta{LectorBalanza::Tipo::NoValida, {}, {}}});
+            cambio = mostrar({LectorBalanza::Respuesta{LectorBalanza::Tipo::NoValida, {}, {}}});
+            resolver(cambio, Confirmacion::Rechazar);
+            return cambio;
         }
-        vencer(cambio);
+        if (m_lector.Pendientes() > 0) {
+            vencer(cambio);
+        } else { // answered by no reading only
+            m_lector.Descartar();
+            resolver(cambio, Confirmacion::Rechazar);
+        }
         return cambio;
     }
     if (m_lector.Abierta() && m_lector.EnRafaga()) {
@@ -171,10 +183,12 @@ ConversacionBalanza::Cambio ConversacionBalanza::mostrar(const std::vector<Lecto
         m_aviso = Aviso::LecturaInvalida;
         break;
     }
-    // What answered the requests before the press is the confirmation's answer.
-    if (m_confirmando && m_lector.Pendientes() == 0)
-        resolver(cambio, respuesta.tipo == LectorBalanza::Tipo::Lectura ? Confirmacion::Registrar
-                                                                         : Confirmacion::Rechazar);
+    // A reading that answers the requests before the press, within their wait, is
+    // the confirmation's answer. A reply that is no reading leaves the wait
+    // running, as it does for PESAR: a reading after it within the wait still
+    // answers, and the wait's end with none refuses (FinEspera).
+    if (m_confirmando && m_lector.Pendientes() == 0 && respuesta.tipo == LectorBalanza::Tipo::Lectura)
+        resolver(cambio, Confirmacion::Registrar);
     return cambio;
 }
 

@@ -42,10 +42,12 @@
 // press. While a request sent before the press waits unanswered (a request before
 // a typed weight waits for nothing: the typing ended it), the field holds nothing
 // as new as that request, so the confirmation waits for its answer: the reading
-// it brings is recorded; a reply that is no reading, no reply within the
-// request's wait, or a reply still under way at the confirmation's limit (kPlazo
-// from the press, however long the line keeps sending) records nothing and is
-// told with kPesoNoRecibido (when no reply came, a typed weight stays in the
+// it brings within the request's wait is recorded, also when a reply that was
+// no reading came before it (as PESAR shows the reading that follows a bad
+// reply). No reading within the request's wait (no reply, or only replies that
+// were no reading), or a reply still under way at the confirmation's limit
+// (kPlazo from the press, however long the line keeps sending) records nothing
+// and is told with kPesoNoRecibido (when no reply came, a typed weight stays in the
 // field). No request
 // goes out while a confirmation waits (the scale sends none), so nothing asked
 // after the press is taken for it. A confirmation that goes ahead ends the

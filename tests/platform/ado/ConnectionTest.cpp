@@ -339,4 +339,51 @@ TEST_F(EngineTest, AReadTheProgramStopsEndsAtTheAskThatStoppedIt)
     }
 }
 
+
+// A statement that works long before its first row (a count, a sort on a column
+// without an index, a grouping) is stopped as well, while the engine still works:
+// the cut is asked before any row comes, the read ends there without an error,
+// its columns described and none of its rows, and the connection reads on as
+// ever after. Both routes.
+TEST_F(EngineTest, AReadStopsWhileTheEngineWorksBeforeItsFirstRow)
+{
+    cn.Execute(QStringLiteral("CREATE TABLE DIGITOS (N INT)"));
+    for (int i = 0; i < 10; ++i)
+        cn.Execute(QStringLiteral("INSERT INTO DIGITOS (N) VALUES (%1)").arg(i));
+    const QString millon = QStringLiteral("(SELECT a.N * 100000 + b.N * 10000 + c.N * 1000 + d.N * 100 + e.N * 10 + f.N AS n "
+                                          "FROM DIGITOS a, DIGITOS b, DIGITOS c, DIGITOS d, DIGITOS e, DIGITOS f) AS t");
+    struct Caso {
+        const char* nombre;
+        QString sql;
+        QString columna;
+    };
+    const Caso casos[] = {
+        {"count", QStringLiteral("SELECT COUNT(*) AS cuantos FROM ") + millon + QStringLiteral(" WHERE n % 7 = 3"), "cuantos"},
+        {"sort", QStringLiteral("SELECT TOP 5 n FROM ") + millon + QStringLiteral(" ORDER BY n % 1000, n DESC"), "n"},
+        {"grouping", QStringLiteral("SELECT n % 3 AS resto, COUNT(*) AS cuantos FROM ") + millon + QStringLiteral(" GROUP BY n % 3"),
+         "resto"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        int preguntas = 0;
+        Recordset rs;
+        bool cortada = false;
+        {
+            ReadCut corte([&] { return ++preguntas == 1; });
+            rs = cn.Execute(c.sql);
+            cortada = corte.cut();
+            EXPECT_EQ(corte.rowsRead(), 0);
+        }
+        EXPECT_TRUE(cortada);
+        EXPECT_EQ(preguntas, 1) << "asked once, and the read ended at that ask";
+        EXPECT_EQ(cn.Errors().Count(), 0);
+        ASSERT_GE(rs.Fields().Count(), 1);
+        EXPECT_EQ(rs.Fields(0).Name().toLower(), c.columna);
+        EXPECT_TRUE(rs.EOF_());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DIGITOS WHERE N < 4")).toLong(), 4);
+    }
+    // Without a cut the same statement runs to its end.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ") + millon + QStringLiteral(" WHERE n % 100000 = 3")).toLong(), 10);
+}
+
 } // namespace

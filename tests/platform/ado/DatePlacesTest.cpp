@@ -296,11 +296,12 @@ TEST_F(DatePlaces, AnEmptyTextComparedWithADateIsItsFirstDay)
         {"FECHA = '2025'", "Y1"},
         {"FECHA BETWEEN '2025' AND '260305 23:59'", "A1 Y1"},
         {"FECHA = '250101'", "Y1"},
-        // A text that is no date matches no date.
-        {"FECHA = 'abc'", ""},
     };
     for (const auto& c : casos)
         EXPECT_EQ(found(c.condicion), QString::fromUtf8(c.codigos)) << c.condicion;
+    // A text that is no date fails the statement, as the server fails it.
+    failure(QStringLiteral("SELECT CODIGO FROM PERSONAS WHERE FECHA = 'abc'"));
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 241);
 }
 
 // A table's constraints judge the date the row will hold, whatever text gave it.

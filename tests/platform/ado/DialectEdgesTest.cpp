@@ -12,12 +12,13 @@ struct Answer {
     const char* sql;      // a whole batch; the first column of its first result is read
     const char* rows;     // that column's values, one blank between rows
     long native = 0;      // the server's error number instead, 0 for none
+    const char* words = ""; // and the server's words in its message, where they say more
 };
 
 void PrintTo(const Answer& a, std::ostream* os) { *os << a.sql; }
 
 Answer rows(const char* sql, const char* values) { return {sql, values, 0}; }
-Answer error(const char* sql, long native) { return {sql, "", native}; }
+Answer error(const char* sql, long native, const char* words = "") { return {sql, "", native, words}; }
 
 class DialectEdges : public EngineTest, public ::testing::WithParamInterface<Answer> {};
 
@@ -29,6 +30,8 @@ TEST_P(DialectEdges, AnswerAsTheServer)
         failure(sql);
         ASSERT_GE(cn.Errors().Count(), 1) << c.sql;
         EXPECT_EQ(cn.Errors()[0].NativeError(), c.native) << c.sql << "\n" << qPrintable(cn.Errors()[0].Description());
+        EXPECT_TRUE(cn.Errors()[0].Description().contains(QString::fromUtf8(c.words))) << c.sql << "\n"
+            << qPrintable(cn.Errors()[0].Description());
         return;
     }
     QStringList values;
@@ -92,6 +95,47 @@ INSTANTIATE_TEST_SUITE_P(OrderByPlace, DialectEdges, ::testing::Values(
     error("SELECT NOMBRE FROM PERSONAS ORDER BY 1, 0", 108),
     error("SELECT NOMBRE FROM PERSONAS UNION SELECT CODIGO FROM PERSONAS ORDER BY 2", 108),
     error("SELECT * FROM PERSONAS ORDER BY 40", 108)));
+
+// A constant after ORDER BY: a whole number, signed or in parentheses, is a place
+// (also before COLLATE), a text that is an alias of the select list names its
+// item; any other constant is refused, as a place or a constant in a window's
+// order is.
+INSTANTIATE_TEST_SUITE_P(OrderByConstant, DialectEdges, ::testing::Values(
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY (1)", "José Juan Peña"),
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY +1 DESC", "Peña Juan José"),
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY 1 COLLATE Latin1_General_CI_AS", "José Juan Peña"),
+    rows("SELECT NOMBRE AS 'N' FROM PERSONAS ORDER BY 'N' DESC", "Peña Juan José"),
+    rows("SELECT NOMBRE FROM PERSONAS ORDER BY (SELECT NULL), 1", "José Juan Peña"),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY -1", 108, "The ORDER BY position number -1 is out of range"),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY (2)", 108),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY 'x'", 408,
+          "A constant expression was encountered in the ORDER BY list, position 1."),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY NULL", 408),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY 1.5", 408),
+    error("SELECT NOMBRE FROM PERSONAS ORDER BY NOMBRE, 1 + 1", 408, "position 2."),
+    error("SELECT TOP 2 NOMBRE FROM (SELECT NOMBRE FROM PERSONAS) x ORDER BY ('x')", 408),
+    error("SELECT NOMBRE, ROW_NUMBER() OVER (ORDER BY 2) FROM PERSONAS", 5308,
+          "do not support integer indices as ORDER BY clause expressions"),
+    error("SELECT NOMBRE, ROW_NUMBER() OVER (PARTITION BY LADO ORDER BY NULL) FROM PERSONAS", 5309)));
+
+// TOP n WITH TIES gives the rows that tie with the last of the n (LADO: A, B, A).
+INSTANTIATE_TEST_SUITE_P(WithTies, DialectEdges, ::testing::Values(
+    rows("SELECT TOP 1 WITH TIES LADO FROM PERSONAS ORDER BY LADO", "A A"),
+    rows("SELECT CODIGO FROM (SELECT TOP (1) WITH TIES CODIGO, LADO AS L FROM PERSONAS ORDER BY L) x ORDER BY 1",
+         "A1 C3"),
+    rows("SELECT TOP 1 WITH TIES CODIGO, ACTIVO FROM PERSONAS WHERE ID > 1 ORDER BY 2 DESC, FECHA", "C3"),
+    rows("SELECT TOP 1 WITH TIES LADO AS 'L' FROM PERSONAS ORDER BY 'L' DESC", "B"),
+    error("SELECT TOP 1 WITH TIES LADO FROM PERSONAS", 1062)));
+
+// REPLICATE cuts its result where the server does: at 8000 characters, 4000 of a
+// national text, none for varchar(max) and nvarchar(max) (below the longest value).
+INSTANTIATE_TEST_SUITE_P(Replicate, DialectEdges, ::testing::Values(
+    rows("SELECT LEN(REPLICATE(CAST('x' AS VARCHAR(MAX)), 10000))", "10000"),
+    rows("SELECT LEN(REPLICATE(CONVERT(nvarchar(max), N'ab'), 5000))", "10000"),
+    rows("SELECT LEN(REPLICATE(N'x', 5000))", "4000"),
+    rows("SELECT LEN(REPLICATE(CAST(NOMBRE AS NVARCHAR(20)), 5000)) FROM PERSONAS WHERE ID = 1", "4000"),
+    rows("SELECT LEN(REPLICATE('x', 9000))", "8000"),
+    error("SELECT LEN(REPLICATE(CAST('x' AS VARCHAR(MAX)), 67108865))", 7119)));
 
 #define COUNT_TO(n) "WITH c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < " #n ") SELECT COUNT(*) FROM c"
 INSTANTIATE_TEST_SUITE_P(Recursion, DialectEdges, ::testing::Values(
@@ -165,6 +209,20 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     rows("SELECT COUNT(*) FROM (SELECT * FROM (SELECT FECHA AS F FROM PERSONAS) a) b WHERE b.F < '20260306'", "1"),
     rows("SELECT COUNT(*) FROM (SELECT CODIGO, MAX(FECHA) AS F FROM PERSONAS GROUP BY CODIGO) x WHERE F < '20260306'", "1"),
     rows("SELECT COUNT(*) FROM PERSONAS HAVING MAX(FECHA) >= '20260306'", "3"),
+    // ... and in a view: its column that is a date expression (Juan on the 5th,
+    // Peña on the 6th, José with none).
+    rows("CREATE VIEW VZ AS SELECT MAX(FECHA) AS F FROM PERSONAS GROUP BY LADO\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F < '20260306'", "1"),
+    rows("CREATE VIEW VZ AS SELECT MIN(FECHA) AS F FROM PERSONAS\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F >= '20260305 14:30'", "1"),
+    rows("CREATE VIEW VZ AS SELECT ID, DATEADD(day, 0, FECHA) AS F FROM PERSONAS\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F < '20260306'", "1"),
+    rows("CREATE VIEW VZ AS SELECT CAST(FECHA AS DATE) AS F FROM PERSONAS\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F <= '05/03/2026'", "1"),
+    rows("CREATE VIEW VZ AS SELECT ISNULL(FECHA, '20990101') F FROM PERSONAS\nGO\n"
+         "SELECT COUNT(*) FROM VZ WHERE F < '20260306'", "1"),
+    rows("CREATE VIEW VZ AS SELECT FECHA + 1 AS F FROM PERSONAS\nGO\n"
+         "CREATE VIEW VY (G) AS SELECT F FROM VZ\nGO\nSELECT COUNT(*) FROM VY WHERE G < '20260307'", "1"),
     // Common table expressions belong to their statement: the name of one is
     // another's table, or another expression, in the next statement.
     rows("CREATE TABLE TX (ID INT, V VARCHAR(10))\nINSERT INTO TX (ID, V) VALUES (1, '20250401')\n"
@@ -181,20 +239,63 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
          "WHERE F < '10/01/2025') SELECT DAY(F) FROM d ORDER BY 1 DESC OPTION (MAXRECURSION 366)",
          "10 9 8 7 6 5 4 3 2 1"),
     rows("WITH d(F) AS (SELECT MIN(FECHA) FROM PERSONAS UNION ALL SELECT DATEADD(day, 1, F) FROM d "
-         "WHERE F < '20260310') SELECT COUNT(*) FROM d", "6")));
+         "WHERE F < '20260310') SELECT COUNT(*) FROM d", "6"),
+    // A text compared with a date that names no day, or is no date, fails as there.
+    error("UPDATE PERSONAS SET NOMBRE = 'z' WHERE FECHA <> '2026-02-30'", 242,
+          "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE FECHA > '31/02/2026'", 242),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE FECHA > 'hoy'", 241,
+          "Conversion failed when converting date and/or time from character string."),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE FECHA BETWEEN '01/03/2026' AND 'mañana'", 241),
+    error("SELECT COUNT(*) FROM (SELECT MAX(FECHA) AS F FROM PERSONAS) x WHERE F IN ('05/03/2026', 'x')", 241),
+    // A text compared with a text column, and a part of a sum of texts, stay as typed.
+    rows("SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE > 'hoy' AND FECHA > '01/' + '03/2026'", "2"),
+    // A number added to a date or a datetime2: refused; a datetime counts days.
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, '20250306')\n"
+          "UPDATE T2 SET D2 = D2 + 1", 206, "Operand type clash: datetime2 is incompatible with int."),
+    error("SELECT CAST(FECHA AS DATE) - 1 FROM PERSONAS", 206, "Operand type clash: date is incompatible with int."),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE 1.5 + SYSDATETIME() > FECHA", 206),
+    rows("SELECT CONVERT(varchar(8), FECHA + 1, 112) FROM PERSONAS WHERE ID = 1", "20260306")));
 
 // Past the longest value: the server's error, whatever makes the value.
 INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(
     error("SELECT LEN(printf('%.*c', 67108864, 'x'))", 7119),
-    error("SELECT LEN(format('%.*c', 67108864, 'x'))", 7119),
     error("SELECT LEN(printf('%s%s', printf('%.*c', 40000000, 'x'), printf('%.*c', 40000000, 'x')))", 7119),
     error("UPDATE PERSONAS SET NOMBRE = printf('%.*c', 67108864, 'x') WHERE ID = 1", 7119),
     // The engine's printf as it is below that.
     rows("SELECT printf('%5d|%-3s|%.2f|%q|%c', 42, 'ab', 3.14159, 'it''s', 'zy')", "   42|ab |3.14|it''s|z"),
     rows("SELECT ISNULL(printf(NULL, 1), 'none')", "none"),
     // An empty text is no value past the longest.
-    rows("SELECT LEN(printf(''))", "0"),
-    rows("SELECT LEN(format(''))", "0")));
+    rows("SELECT LEN(printf(''))", "0")));
+
+// FORMAT is the server's, for the patterns plant IT uses, in en-US (also when no
+// culture is given) and es-AR; a pattern the engine does not run is refused,
+// never answered otherwise than the server answers it. (Juan's KG 101.25, FECHA
+// 05/03/2026 14:30; Peña's FECHA 06/03/2026 08:00.)
+INSTANTIATE_TEST_SUITE_P(Format, DialectEdges, ::testing::Values(
+    rows("SELECT FORMAT(12.5, 'N2')", "12.50"),
+    rows("SELECT FORMAT(-1234567.891, 'N')", "-1,234,567.89"),
+    rows("SELECT FORMAT(1234.5, 'N2', 'es-AR') + '|' + FORMAT(KG * 100, '#,##0.0', 'es-AR') FROM PERSONAS WHERE ID = 1",
+         "1.234,50|10.125,0"),
+    rows("SELECT FORMAT(2.675, 'F2') + '|' + FORMAT(0.5, 'f0') + '|' + FORMAT(42, 'D5')", "2.68|1|00042"),
+    rows("SELECT FORMAT(5, '00000') + '|' + FORMAT(0.5, '#.##') + '|' + FORMAT(123456789, '###-##-####')",
+         "00005|.5|123-45-6789"),
+    rows("SELECT FORMAT(4.5, 'D')", "NULL"),
+    rows("SELECT FORMAT(CAST('2025-03-06' AS DATE), 'dd/MM/yyyy')", "06/03/2025"),
+    rows("SELECT FORMAT(FECHA, 'yyyyMMdd HH:mm') FROM PERSONAS WHERE ID = 1", "20260305 14:30"),
+    rows("SELECT FORMAT(FECHA, 'd/M/yy h:mm tt') FROM PERSONAS WHERE ID = 1", "5/3/26 2:30 PM"),
+    rows("SELECT FORMAT(FECHA, 'yyyy-MM-dd''T''HH:mm:ss \"hs\"', 'es-AR') FROM PERSONAS WHERE ID = 2",
+         "2026-03-06T08:00:00 hs"),
+    error("SELECT FORMAT('2025-03-06', 'dd/MM/yyyy')", 8116,
+          "Argument data type varchar is invalid for argument 1 of format function."),
+    error("SELECT LEN(FORMAT('%.*c', 67108864, 'x'))", 8116),
+    error("SELECT LEN(format(''))", 174),
+    error("SELECT FORMAT(IMPORTE, 'C') FROM PERSONAS", 102, "does not run FORMAT with the pattern 'C'"),
+    error("SELECT FORMAT(FECHA, 'dddd') FROM PERSONAS", 102),
+    error("SELECT FORMAT(FECHA, 'd') FROM PERSONAS", 102),
+    error("SELECT FORMAT(FECHA, 'hh:mm tt', 'es-AR') FROM PERSONAS", 102),
+    error("SELECT FORMAT(5, '0.0%')", 102),
+    error("SELECT FORMAT(5, '0', 'fr-FR')", 102)));
 
 // A name the database does not know is refused, whatever its quotes: never read
 // as a text, which would make a misspelt column match every row.

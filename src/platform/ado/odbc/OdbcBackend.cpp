@@ -69,6 +69,7 @@ std::vector<DiagRecord> withHints(std::vector<DiagRecord> records, const QString
 
 const long kSqliteNotADatabase = 26;
 const long kSqliteCorrupt = 11;
+const long kSqliteCantOpen = 14;
 
 } // namespace
 
@@ -118,6 +119,13 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
         }
     } catch (const OdbcFailure& f) {
         disconnectLink();
+        // The station's own file that the driver cannot open (a journal beside it
+        // that cannot be used): what is wrong with the file, as the embedded
+        // engine says it, never a failed login.
+        if (!m_standInFile.isEmpty() && !f.records.empty() && (f.records.front().native & 0xff) == kSqliteCantOpen)
+            throw ProviderFailure(sqlite::databaseOpenError(
+                m_name, QStringLiteral("the file %1 cannot be used: %2").arg(m_standInFile, f.records.front().message),
+                false, {}));
         throw ProviderFailure(toErrors(withHints(f.records, o.server), When::Opening, source()));
     } catch (const ProviderFailure&) {
         disconnectLink();

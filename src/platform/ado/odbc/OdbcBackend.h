@@ -65,6 +65,7 @@ private:
         QHash<QString, QString> declared;
         QStringList order; // the declared columns in the table's order
         QSet<QString> keys;
+        QString view;      // the stand-in's text of a view (CREATE VIEW ...); empty for a table
     };
 
     // --- OdbcBackend.cpp
@@ -180,11 +181,12 @@ private:
     void runOwn(const QString& sql); // runPlain, its failure as the backend's
     // The stand-in's literals that stand where a date is read.
     sqlite::DateContexts m_dates{[this](const QString& table) {
-        std::vector<std::pair<QString, QString>> columns;
+        sqlite::DateContexts::StoredTable stored;
         const TableFacts& facts = tableFacts(table);
         for (const QString& c : facts.order)
-            columns.emplace_back(c, facts.declared.value(c));
-        return columns;
+            stored.columns.emplace_back(c, facts.declared.value(c));
+        stored.view = facts.view;
+        return stored;
     }};
 };
 

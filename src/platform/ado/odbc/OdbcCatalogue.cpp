@@ -50,6 +50,13 @@ const OdbcBackend::TableFacts& OdbcBackend::tableFacts(const QString& table)
             facts.declared.insert(column, textAt(st, 6));
             facts.order << column;
         }
+        // A view's column that is an expression has no declared type: its text
+        // tells the date places what it gives (sqlite/DateLiterals.h).
+        Statement view(m_link, queryTimeout());
+        view.execute(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE"),
+                     {Variant(table)});
+        if (view.fetch())
+            facts.view = textAt(view, 1);
     }
     {
         Statement st(m_link, queryTimeout());

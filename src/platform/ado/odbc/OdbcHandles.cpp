@@ -230,6 +230,12 @@ void Statement::execute(const QString& sql, const std::vector<Variant>& paramete
     check(SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())));
 }
 
+void Statement::prepare(const QString& sql)
+{
+    QByteArray text = sql.toUtf8();
+    check(SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size())));
+}
+
 bool Statement::moreResults()
 {
     const SQLRETURN rc = SQLMoreResults(m_stmt);

@@ -74,6 +74,8 @@ public:
     // Runs the text with the parameters bound (Null, Boolean, Long, Double, Currency,
     // Date, String values); ? marks them in the text.
     void execute(const QString& sql, const std::vector<Variant>& parameters = {});
+    // Prepares the text without running it: its result's columns can be described.
+    void prepare(const QString& sql);
     bool moreResults(); // moves to the next result of a batch; false when none is left
     int columnCount();
     long rowCount();    // rows the current result changed (-1 when it says nothing)

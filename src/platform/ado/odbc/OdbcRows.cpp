@@ -122,6 +122,13 @@ detail::RowSet readServerRows(Statement& st, const std::function<bool()>& stops,
 RawRows readRawRows(Statement& st, const std::function<bool()>& stops, bool* cut)
 {
     RawRows raw;
+    readRawRows(st, raw, stops, cut);
+    return raw;
+}
+
+void readRawRows(Statement& st, RawRows& raw, const std::function<bool()>& stops, bool* cut)
+{
+    raw = RawRows{};
     const int n = st.columnCount();
     for (int c = 1; c <= n; ++c)
         raw.columns.push_back(st.describe(c));
@@ -137,7 +144,6 @@ RawRows readRawRows(Statement& st, const std::function<bool()>& stops, bool* cut
             break;
         }
     }
-    return raw;
 }
 
 qint64 SchemaWatch::version()

@@ -25,6 +25,8 @@ struct RawRows {
     std::vector<std::vector<std::optional<QByteArray>>> rows;
 };
 RawRows readRawRows(Statement& st, const std::function<bool()>& stops = {}, bool* cut = nullptr);
+// The same into `raw`, which keeps the rows read so far when a fetch fails.
+void readRawRows(Statement& st, RawRows& raw, const std::function<bool()>& stops, bool* cut);
 
 // The SQLite driver describes a statement's columns when it prepares it, from
 // what its connection knew of the schema then. Should another connection have

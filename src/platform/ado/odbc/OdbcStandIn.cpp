@@ -149,7 +149,14 @@ const sqlite::DatePlaces* OdbcBackend::datePlaces(const BatchStep& step, Run& ru
     if (key != m_tablesKey)
         m_tables.clear();
     m_tablesKey = key;
-    return &m_dates.of(*run.batch, *run.tokens, key);
+    // The catalogue is asked here, before the statement runs: a table or view
+    // the driver cannot describe (one calling a function the station refuses)
+    // fails the statement as the backend's error, as running it would.
+    try {
+        return &m_dates.of(*run.batch, *run.tokens, key);
+    } catch (const OdbcFailure& f) {
+        fail(f, step.verb);
+    }
 }
 
 void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
@@ -217,11 +224,33 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
             if (query)
                 m_schemaWatch.before();
             Statement st(m_link);
-            st.execute(sql);
             bool cut = false;
-            if (!run.result.rows && st.columnCount() > 0) {
-                raw = readRawRows(st, [this] { return m_limits.readStops(); }, &cut);
-                wanted = true;
+            {
+                // The program's cut may stop a query also while the engine works
+                // toward its next row (CommandLimits::Reading): the driver then
+                // fails the call, and the rows so far are the read.
+                sqlite::CommandLimits::Reading reading(m_limits, query);
+                try {
+                    st.execute(sql);
+                    if (!run.result.rows && st.columnCount() > 0) {
+                        wanted = true;
+                        readRawRows(st, raw, [this] { return m_limits.readStops(); }, &cut);
+                    }
+                } catch (const OdbcFailure&) {
+                    if (!query || !m_limits.cutInterrupted())
+                        throw;
+                    cut = true;
+                    if (!wanted && !run.result.rows) {
+                        // Stopped before its first row: its columns, described
+                        // without running it.
+                        wanted = true;
+                        Statement described(m_link);
+                        described.prepare(sql);
+                        raw = RawRows{};
+                        for (int c = 1, n = described.columnCount(); c <= n; ++c)
+                            raw.columns.push_back(described.describe(c));
+                    }
+                }
             }
             if (changesRows(step.verb))
                 changed = st.rowCount();

@@ -46,6 +46,15 @@ bool CommandLimits::readStops()
     ReadCut* cut = ReadCut::current();
     if (!cut || !cut->rowRead() || m_telling)
         return false;
+    return askCut();
+}
+
+bool CommandLimits::askCut()
+{
+    ReadCut* cut = ReadCut::current();
+    m_stepsSinceAsk = 0;
+    if (!cut)
+        return false;
     m_telling = true;
     struct Reset {
         bool& flag;
@@ -88,9 +97,17 @@ int CommandLimits::waitForLock(int count)
 int CommandLimits::onProgress(void* self)
 {
     // Non-zero interrupts the statement: the engine reports it as interrupted,
-    // told to the program as the client's time-out.
-    const auto& limits = *static_cast<const CommandLimits*>(self);
-    return limits.m_timeoutMs >= 0 && limits.m_command.isValid() && limits.m_command.elapsed() >= limits.m_timeoutMs;
+    // told to the program as the client's time-out, or, when the program's cut
+    // said stop, as the read's end (cutInterrupted).
+    auto& limits = *static_cast<CommandLimits*>(self);
+    if (limits.m_timeoutMs >= 0 && limits.m_command.isValid() && limits.m_command.elapsed() >= limits.m_timeoutMs)
+        return 1;
+    if (!limits.m_reading || limits.m_telling || ++limits.m_stepsSinceAsk < kProgressStepsBetweenAsks)
+        return 0;
+    if (!limits.askCut())
+        return 0;
+    limits.m_cutInterrupted = true;
+    return 1;
 }
 
 } // namespace ado::sqlite

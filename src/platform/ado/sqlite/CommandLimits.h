@@ -21,6 +21,38 @@ public:
     static constexpr int kMaxValueBytes = 64 * 1024 * 1024;
     // Engine instructions between two looks at the clock.
     static constexpr int kProgressStep = 2000;
+    // Looks at the clock between two asks of the program's cut while the engine
+    // works toward a read's next row (about half a million instructions: a few
+    // milliseconds; a read that gives rows is asked by its rows instead).
+    static constexpr int kProgressStepsBetweenAsks = 256;
+
+    // While one lives, the statement whose rows the connection reads may be
+    // stopped by the program's cut (ReadCut.h) also while the engine computes
+    // before its next row: a sort, a grouping, a count, a scan that finds few
+    // rows. The engine then ends the statement as interrupted, and
+    // cutInterrupted() tells that the cut did it. Only a statement that writes
+    // nothing is given one.
+    class Reading {
+    public:
+        Reading(CommandLimits& limits, bool readOnly) : m_limits(readOnly ? &limits : nullptr)
+        {
+            if (m_limits) {
+                m_limits->m_reading = true;
+                m_limits->m_stepsSinceAsk = 0;
+                m_limits->m_cutInterrupted = false;
+            }
+        }
+        ~Reading()
+        {
+            if (m_limits)
+                m_limits->m_reading = false;
+        }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        CommandLimits* m_limits;
+    };
 
     // Installs the handlers on the connection; `waitForLocks` false leaves the
     // connection's own lock wait as it is.
@@ -37,6 +69,14 @@ public:
     // After each row a statement gives: whether the program's cut (ReadCut.h) ends
     // the read here. The program is asked while the connection runs nothing else.
     bool readStops();
+    // The statement just read was interrupted by the program's cut (not by the
+    // time-out): its rows so far are the read. Asking clears it.
+    bool cutInterrupted()
+    {
+        const bool r = m_cutInterrupted;
+        m_cutInterrupted = false;
+        return r;
+    }
     // Refuses, with the lock error, a command asked while the wait is told: the
     // engine cannot be entered from inside its own wait.
     void refuseWhileTelling(const QString& database) const;
@@ -45,6 +85,7 @@ private:
     static int onBusy(void* self, int count);
     static int onProgress(void* self);
     int waitForLock(int count);
+    bool askCut();
 
     sqlite3* m_db = nullptr;
     qint64 m_timeoutMs = -1;   // -1: no limit
@@ -52,6 +93,9 @@ private:
     QElapsedTimer m_wait;      // since the current wait for a lock started
     int m_depth = 0;
     bool m_telling = false;
+    bool m_reading = false;        // a Reading lives
+    int m_stepsSinceAsk = 0;       // progress steps since the cut was last asked
+    bool m_cutInterrupted = false; // the cut interrupted the statement read
 };
 
 } // namespace ado::sqlite

@@ -19,6 +19,9 @@ enum class Verb { Other, Select, Insert, Update, Delete };
 struct LiteralPlace {
     DateKind kind = DateKind::None;
     QLatin1StringView assignedTo;
+    // A number added to or taken from a value of this date type ("date" or
+    // "datetime2"), which the server refuses (206); empty for any other.
+    QLatin1StringView addedTo;
 };
 
 // What a batch's places read (DateLiterals.h): its literals (by Token::literal),

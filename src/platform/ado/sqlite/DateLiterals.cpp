@@ -59,9 +59,9 @@ bool endsTableName(const Token& k)
     return !k.is(Tok::Word) || words.contains(k.upper());
 }
 
-// A number that stands where it may be compared with a date: beside a
+// A literal that stands where it may be compared with a date: beside a
 // comparison, after BETWEEN or its AND, in an IN list.
-bool comparedNumber(const std::vector<Token>& t, int i)
+bool comparedLiteral(const std::vector<Token>& t, int i)
 {
     const int n = int(t.size());
     if (i + 1 < n && isComparison(t[size_t(i + 1)]))
@@ -129,9 +129,19 @@ public:
     {
         collectExpressions();
         collectTables();
+        // "name = value" at the head of a select-list item names the column: its
+        // "=" compares nothing.
+        std::vector<bool> naming(size_t(n), false);
+        for (int i = 0; i < n; ++i)
+            if (t[i].isWord(u"SELECT"))
+                forEachSelectList(t, match, i, n, [&](const std::vector<std::pair<int, int>>& list) {
+                    for (const auto& [b, e] : list)
+                        if (withoutAlias(t, b, e).first == b + 2)
+                            naming[size_t(b + 1)] = true;
+                });
         for (int i = 0; i < n; ++i) {
             enterStatement(i);
-            if (isComparison(t[i]))
+            if (isComparison(t[i]) && !naming[size_t(i)])
                 comparison(i);
             else if (t[i].isWord(u"BETWEEN"))
                 between(i);
@@ -143,9 +153,50 @@ public:
                 update(i);
             else if ((t[i].isWord(u"ISNULL") || t[i].isWord(u"COALESCE")) && i + 1 < n && t[i + 1].is(Tok::LParen))
                 nullCall(i);
+            else if (t[i].isOp(u"+") || t[i].isOp(u"-"))
+                added(i);
         }
         std::sort(places.values.begin(), places.values.end());
         return std::move(places);
+    }
+
+    // CREATE VIEW name [(columns)] AS [WITH ...] SELECT ...: the date each column
+    // of its first select list gives, by the view's name for it.
+    QHash<QString, DateColumn> viewDates()
+    {
+        QHash<QString, DateColumn> dates;
+        int as = 0;
+        while (as < n && !(t[as].isWord(u"AS") && (word(as + 1, u"SELECT") || word(as + 1, u"WITH"))))
+            as = next(as);
+        if (as >= n || !word(0, u"CREATE"))
+            return dates;
+        QStringList listed; // the view's own names for its columns
+        for (int j = 1; j < as; ++j)
+            if (t[j].is(Tok::LParen) && match[j] > j && match[j] < as)
+                for (const auto& [b, e] : items(j + 1, match[j]))
+                    listed << (e - b == 1 && t[b].isName() ? t[b].content().toLower() : QString());
+        int sel = as + 1;
+        while (sel < n && !t[sel].isWord(u"SELECT")) // past the common table expressions
+            sel = next(sel);
+        if (sel >= n)
+            return dates;
+        collectExpressions();
+        collectTables();
+        enterStatement(sel);
+        bool first = true;
+        forEachSelectList(t, match, sel, n, [&](const std::vector<std::pair<int, int>>& list) {
+            if (!first)
+                return;
+            first = false;
+            for (size_t k = 0; k < list.size(); ++k) {
+                const QString name = listed.isEmpty() ? itemName(list[k].first, list[k].second) : listed.value(qsizetype(k));
+                const auto [b, e] = withoutAlias(t, list[k].first, list[k].second);
+                if (!name.isEmpty())
+                    if (const DateColumn d = valueColumn(b, e); d.kind != DateKind::None)
+                        dates.insert(name, d);
+            }
+        });
+        return dates;
     }
 
 private:
@@ -469,14 +520,27 @@ private:
     // SYSDATETIME a datetime2, DATEADD, MIN and MAX the type of the date they
     // read; ISNULL its first argument's type, COALESCE and IIF the highest date
     // type among their results; any other call that gives a date (dateCall) a
-    // date or a datetime.
+    // date or a datetime. A view's text is read in the engine's form the
+    // translator wrote it in: ifnull for ISNULL, sqlsrv_dateadd for DATEADD,
+    // sqlsrv_convert('type', ...) for CAST and CONVERT, sqlsrv_add(date, number)
+    // and sqlsrv_subtract(date, number) for a date plus or minus a number.
     DateColumn callColumn(int fn, int open) const
     {
         const int close = match[open];
         const QString up = t[fn].upper();
         if (close > open) {
             const auto args = items(open + 1, close);
-            if (up == u"ISNULL")
+            const auto number = [&](size_t k) { return args[k].second - args[k].first == 1 && t[args[k].first].is(Tok::Number); };
+            if (up == u"SQLSRV_CONVERT" && !args.empty() && args[0].second - args[0].first == 1 && t[args[0].first].is(Tok::String))
+                if (const QLatin1StringView type = dateTypeOf(t[args[0].first].content()); !type.isEmpty())
+                    return typed(type);
+            if ((up == u"SQLSRV_ADD" || up == u"SQLSRV_SUBTRACT") && args.size() == 2) {
+                if (number(1))
+                    return valueColumn(args[0].first, args[0].second);
+                if (up == u"SQLSRV_ADD" && number(0))
+                    return valueColumn(args[1].first, args[1].second);
+            }
+            if (up == u"ISNULL" || up == u"IFNULL")
                 return args.empty() ? DateColumn() : valueColumn(args.front().first, args.front().second);
             if (up == u"COALESCE" || up == u"IIF") {
                 DateColumn found;
@@ -486,7 +550,7 @@ private:
             }
             if (up == u"MIN" || up == u"MAX")
                 return valueColumn(word(open + 1, u"ALL") || word(open + 1, u"DISTINCT") ? open + 2 : open + 1, close);
-            if (up == u"DATEADD" && args.size() == 3)
+            if ((up == u"DATEADD" || up == u"SQLSRV_DATEADD") && args.size() == 3)
                 if (const DateColumn d = valueColumn(args[2].first, args[2].second); d.kind != DateKind::None)
                     return d;
             if (const int k = namedType(fn, open); k >= 0)
@@ -598,6 +662,38 @@ private:
         return dateColumn(qualifier, column).kind;
     }
 
+    // "value + number", "value - number" or "number + value": the server adds a
+    // number (of days) to a datetime or a smalldatetime alone; to a value of the
+    // type date or datetime2 it refuses (206), which the number's place says.
+    void added(int o)
+    {
+        const auto number = [this](int i) { return literal(i) && t[i].is(Tok::Number); };
+        const auto refused = [](const DateColumn& d) {
+            return d.type == QLatin1StringView("date") || d.type == QLatin1StringView("datetime2");
+        };
+        if (number(o + 1) && o > 0) {
+            if (const int b = operandStart(o - 1); b >= 0)
+                if (const DateColumn d = valueColumn(b, o); refused(d))
+                    places.literals[size_t(t[o + 1].literal)].addedTo = d.type;
+        }
+        if (t[o].isOp(u"+") && number(o - 1) && o + 1 < n)
+            if (const DateColumn d = valueColumn(o + 1, operandEnd(o + 1)); refused(d))
+                places.literals[size_t(t[o - 1].literal)].addedTo = d.type;
+    }
+
+    // Where the operand that ends at t[e] begins: a (qualified) name, a call or
+    // a group; -1 for any other (an operator there makes it a sign).
+    int operandStart(int e) const
+    {
+        if (t[e].is(Tok::RParen) && match[e] >= 0) {
+            const int open = match[e];
+            return open > 0 && t[open - 1].is(Tok::Word) && !isComparison(t[open - 1]) ? nameStart(open - 1) : open;
+        }
+        if (t[e].isName() && !t[e].isWord(u"END"))
+            return nameStart(e);
+        return -1;
+    }
+
     void comparison(int o)
     {
         if (o + 1 < n && !t[o + 1].is(Tok::Op))
@@ -621,10 +717,13 @@ private:
     // assigned, and also when it names a column of a derived table.
     void compared(int b, int e, DateKind kind)
     {
-        valueInto(b, e, kind);
+        // A part of a sum is not compared: the sum is ("'05/03/' + '2025'" is
+        // one text, converted whole).
         const auto joined = [this](int i) { return i >= 0 && i < n && t[i].is(Tok::Op) && !isComparison(t[i]); };
-        if (!joined(b - 1) && !joined(e)) // the name alone is compared, not a sum it is part of
-            derivedInto(b, e, kind, 0);
+        if (joined(b - 1) || joined(e))
+            return;
+        valueInto(b, e, kind);
+        derivedInto(b, e, kind, 0);
     }
 
     // The operand between t[b] and t[e], a name ("F", "X.F"), is a column of a
@@ -857,6 +956,11 @@ DatePlaces datePlaces(const std::vector<Token>& tokens, const TableDatesLookup& 
     return Analysis(tokens, table).run();
 }
 
+QHash<QString, DateColumn> viewDates(const std::vector<Token>& tokens, const TableDatesLookup& table)
+{
+    return Analysis(tokens, table).viewDates();
+}
+
 bool hasDateLiteral(const std::vector<Token>& tokens)
 {
     const int n = int(tokens.size());
@@ -864,9 +968,19 @@ bool hasDateLiteral(const std::vector<Token>& tokens)
     for (int i = 0; i < n; ++i) {
         const Token& k = tokens[size_t(i)];
         inserts = inserts || k.isWord(u"INSERT");
-        if (k.is(Tok::Number) && k.literal >= 0 && (comparedNumber(tokens, i) || (inserts && listedNumber(tokens, i))))
+        if (k.is(Tok::Number) && k.literal >= 0 && (comparedLiteral(tokens, i) || (inserts && listedNumber(tokens, i))))
             return true;
-        if (!k.is(Tok::String) || k.doubled)
+        // A number added to a value of a date type that takes none.
+        if (k.is(Tok::Number) && k.literal >= 0
+            && ((i > 0 && (tokens[size_t(i - 1)].isOp(u"+") || tokens[size_t(i - 1)].isOp(u"-")))
+                || (i + 1 < n && tokens[size_t(i + 1)].isOp(u"+"))))
+            return true;
+        if (!k.is(Tok::String))
+            continue;
+        // Compared with a date, a text that is none fails.
+        if (k.literal >= 0 && comparedLiteral(tokens, i))
+            return true;
+        if (k.doubled)
             continue;
         const QStringView text = k.text.trimmed();
         if (text.isEmpty())
@@ -880,6 +994,15 @@ bool hasDateLiteral(const std::vector<Token>& tokens)
 
 int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateColumnValue* failure)
 {
+    if (!place.addedTo.isEmpty() && token.is(Tok::Number)) {
+        const bool fraction = token.text.contains(u'.');
+        const bool real = token.text.contains(u'e', Qt::CaseInsensitive);
+        *failure = {QString(), 206, QStringLiteral("Operand type clash: %1 is incompatible with %2.")
+                                        .arg(QString(place.addedTo), real ? QStringLiteral("float")
+                                                                         : fraction ? QStringLiteral("numeric")
+                                                                                    : QStringLiteral("int"))};
+        return -1;
+    }
     if (place.kind == DateKind::None)
         return 0;
     if (token.is(Tok::Number)) {
@@ -906,8 +1029,13 @@ int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateCol
     QDate day;
     QTime time;
     const DateReading reading = token.doubled ? DateReading::NotADate : readServerDate(token.text, &day, &time);
-    if (place.assignedTo.isEmpty()) // compared: a text that is no date stays as typed
-        return reading == DateReading::Read ? writeIso(out, day, place.kind == DateKind::Date ? nullptr : &time) : 0;
+    if (place.assignedTo.isEmpty()) { // compared: a text that is no date fails, as the server converts it
+        if (reading == DateReading::Read)
+            return writeIso(out, day, place.kind == DateKind::Date ? nullptr : &time);
+        *failure = dateColumnValue(token.content(), place.kind == DateKind::Date ? QStringLiteral("date")
+                                                                                   : QStringLiteral("datetime"));
+        return failure->error ? -1 : 0;
+    }
     const bool dateOnly = place.assignedTo == QLatin1StringView("date");
     if (reading == DateReading::Read && holdsDay(place.assignedTo, day))
         if (const int n = writeIso(out, day, dateOnly ? nullptr : &time))
@@ -951,13 +1079,29 @@ const TableDates* DateContexts::table(const QString& name)
     const QString key = name.toLower();
     auto it = m_tables.find(key);
     if (it == m_tables.end()) {
+        const StoredTable stored = m_read(name);
         TableDates facts;
-        for (const auto& [column, declared] : m_read(name)) {
+        for (const auto& [column, declared] : stored.columns) {
             facts.columns << column.toLower();
             if (const QLatin1StringView type = dateTypeOf(declared); !type.isEmpty())
                 facts.dates.insert(column.toLower(), typed(type));
         }
         it = m_tables.insert(key, facts);
+        if (!stored.view.isEmpty() && !facts.columns.isEmpty()) {
+            // A view's column that is a date expression has no declared type: its
+            // text tells. The tables it reads are looked up meanwhile (a view that
+            // reads itself, through others, sees its plain columns alone).
+            QHash<QString, DateColumn> dates;
+            try {
+                const std::vector<Token> tokens = tokenize(stored.view);
+                dates = viewDates(tokens, [this](const QString& other) { return table(other); });
+            } catch (const TokenizeError&) {
+            }
+            it = m_tables.find(key);
+            for (auto d = dates.cbegin(); d != dates.cend(); ++d)
+                if (it->columns.contains(d.key()) && !it->dates.contains(d.key()))
+                    it->dates.insert(d.key(), d.value());
+        }
     }
     return it->columns.isEmpty() ? nullptr : &*it;
 }

@@ -25,7 +25,9 @@
 // body gives one there (a date column under another name, with AS or without, or
 // through "*"; a call that gives a date: "(SELECT FECHA AS F FROM T) X WHERE X.F
 // >= '20250301'", a day series "WITH d(F) AS (SELECT MIN(FECHA) FROM T UNION
-// ALL ... WHERE F < '20250110')").
+// ALL ... WHERE F < '20250110')"). A view's column is a date where its declared
+// type is one, or where the first select list of the view's text gives one
+// there, read so (viewDates).
 //
 // A number in such a place is a count of days from 1900-01-01 (a fraction a part
 // of a day), as the server reads a number it compares with a datetime ("FECHA =
@@ -37,12 +39,15 @@
 // COALESCE's or IIF's being the highest date type among their results and
 // ISNULL's its first argument's. "CASE WHEN ... THEN FECHA ELSE 45720 END" is a
 // datetime, its number a count of days, whatever column it goes into;
-// "ISNULL(45720, FECHA)" is a number.
-// A text compared that is no date stays as typed (it then matches no date). A
-// text that is by itself the value assigned to a date column becomes a date or
-// fails its statement with the server's error: bound as typed, a text of digits
-// alone would reach the column as a number (the column takes numbers'
-// affinity). Any other value assigned to a date column is converted in the
+// "ISNULL(45720, FECHA)" is a number. A number added to or taken from a value
+// of the type date or datetime2 is refused, as the server refuses it (206); a
+// datetime takes it as days.
+// A text compared that is no date fails its statement as the server fails it
+// (241; 242 for one written as a date that names no day); a part of a sum of
+// texts is not compared alone. A text that is by itself the value assigned to a
+// date column becomes a date or fails its statement with the server's error:
+// bound as typed, a text of digits alone would reach the column as a number
+// (the column takes numbers' affinity). Any other value assigned to a date column is converted in the
 // statement itself (the translator sends it through sqlsrv_date_value with the
 // column's type, AssignedValues.h), before the row's constraints see it.
 //
@@ -83,9 +88,11 @@ bool isComparison(const Token& token);
 
 // Whether the batch holds a text literal its places may read otherwise than as
 // typed: blank, or beginning with a digit, a sign or a point (a date, or what a
-// date column would take for a number); or a number where it may be compared
-// with a date or an INSERT may assign it to one. Only such a batch, or one whose statements assign values that are
-// no literals, needs its places worked out.
+// date column would take for a number), or any text where it may be compared
+// with a date (one that is no date fails there); or a number where it may be
+// compared with a date, added to one, or assigned by an INSERT. Only such a
+// batch, or one whose statements assign values that are no literals, needs its
+// places worked out.
 bool hasDateLiteral(const std::vector<Token>& tokens);
 
 // The value a literal is bound with where it stands, written into `out` (room
@@ -99,13 +106,24 @@ int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateCol
 // (a text without its quotes).
 QString literalValue(const Token& token, const LiteralPlace& place, DateColumnValue* failure);
 
+// The date type each column of a view gives, by name in lower case, as the
+// first select list of the view's text (CREATE VIEW ..., as the engine keeps it)
+// gives it there: a date column under another name, a call that gives a date
+// (DATEADD, CAST or CONVERT to a date type, ISNULL over a date, MIN or MAX of
+// one ...). `table` gives the columns of the tables it reads.
+QHash<QString, DateColumn> viewDates(const std::vector<Token>& tokens, const TableDatesLookup& table);
+
 // The places of a backend's batches, with the column facts they need kept per
 // table. Both are worked out again when the schema key has moved (GuardKeeper.h).
 class DateContexts {
 public:
-    // A table's columns as (name, declared type), in order; empty when there is no
-    // such table.
-    using ReadColumns = std::function<std::vector<std::pair<QString, QString>>(const QString& table)>;
+    // A table's columns as (name, declared type), in order, and for a view the
+    // text it was made with; no columns when there is no such table.
+    struct StoredTable {
+        std::vector<std::pair<QString, QString>> columns;
+        QString view;
+    };
+    using ReadColumns = std::function<StoredTable(const QString& table)>;
     explicit DateContexts(ReadColumns read) : m_read(std::move(read)) {}
 
     // The batch's places (see datePlaces), kept with the batch.

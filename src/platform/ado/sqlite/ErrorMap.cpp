@@ -42,7 +42,9 @@ QString after(const QString& message, const QString& prefix)
 
 } // namespace
 
-QString engineSource() { return QStringLiteral("Embedded SQL engine"); }
+// The source every error of the engine names, which the operator reads in the
+// title of an error box: the program's own name for its engine.
+QString engineSource() { return QStringLiteral("Motor SQL integrado"); }
 
 Error serverError(long native, const QString& message)
 {

@@ -1,4 +1,5 @@
 #include "FormatFunctions.h"
+#include "FormatPatterns.h"
 #include "FunctionGuard.h"
 #include <QByteArray>
 #include <map>
@@ -112,10 +113,10 @@ void dropEnginePrintf(void* engine) { delete static_cast<EnginePrintf*>(engine);
 
 void registerFormatFunctions(sqlite3* db)
 {
-    // Computed from the arguments alone, as the engine's own: a schema may call them.
-    for (const char* name : {"printf", "format"})
-        sqlite3_create_function_v2(db, name, -1, SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, new EnginePrintf,
-                                   guarded<fnPrintf>, nullptr, nullptr, dropEnginePrintf);
+    // Computed from the arguments alone, as the engine's own: a schema may call it.
+    sqlite3_create_function_v2(db, "printf", -1, SQLITE_UTF8 | SQLITE_INNOCUOUS | SQLITE_DETERMINISTIC, new EnginePrintf,
+                               guarded<fnPrintf>, nullptr, nullptr, dropEnginePrintf);
+    registerServerFormat(db);
 }
 
 } // namespace ado::sqlite

@@ -192,7 +192,15 @@ void fnSide(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, Left ? s.left(n) : s.right(n));
 }
 
-void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
+// The server's largest size of a text (4000 for the national types).
+constexpr qint64 kMaxTextSize = 8000;
+
+// REPLICATE(text, times [, longest]): the server cuts the result at the longest
+// text of the first argument's type: 8000 characters for a text, 4000 for a
+// national one, none for varchar(max) and nvarchar(max) (longest -1; the
+// translator tells which from the argument). A result past the longest value
+// the connection takes fails before it is made.
+void fnReplicate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0]) || isNull(argv[1]))
         return sqlite3_result_null(ctx);
@@ -202,10 +210,15 @@ void fnReplicate(sqlite3_context* ctx, int, sqlite3_value** argv)
     const QString s = text(argv[0]);
     if (s.isEmpty())
         return resultText(ctx, s);
-    // The server cuts the result at 8000, its limit for a non-MAX text.
-    constexpr qint64 limit = 8000;
-    const qint64 times = std::min<qint64>(n, limit / s.size() + 1);
-    resultText(ctx, s.repeated(times).left(limit));
+    const qint64 longest = argc > 2 ? sqlite3_value_int64(argv[2]) : kMaxTextSize;
+    const qint64 most = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+    if (longest >= 0 && longest <= most) {
+        const qint64 times = std::min<qint64>(n, longest / s.size() + 1);
+        return resultText(ctx, s.repeated(times).left(longest));
+    }
+    if (n > most / s.toUtf8().size())
+        return sqlite3_result_error_toobig(ctx);
+    resultText(ctx, s.repeated(n));
 }
 
 void fnSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -251,9 +264,6 @@ void fnReverse(sqlite3_context* ctx, int, sqlite3_value** argv)
     std::reverse(s.begin(), s.end());
     resultText(ctx, s);
 }
-
-// The server's largest size of a text (4000 for the national types).
-constexpr qint64 kMaxTextSize = 8000;
 
 // `what`: "the type 'char'", "the STR function".
 void tooLong(sqlite3_context* ctx, qint64 size, const QString& what, qint64 max)
@@ -964,6 +974,7 @@ void registerFunctions(sqlite3* db, SessionState* session)
         {"sqlsrv_left", 2, guarded<fnSide<true>>, true},
         {"sqlsrv_right", 2, guarded<fnSide<false>>, true},
         {"replicate", 2, guarded<fnReplicate>, true},
+        {"replicate", 3, guarded<fnReplicate>, true},
         {"space", 1, guarded<fnSpace>, true},
         {"upper", 1, guarded<fnUpper>, true},
         {"lower", 1, guarded<fnLower>, true},

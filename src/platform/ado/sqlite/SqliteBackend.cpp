@@ -611,7 +611,13 @@ bool SqliteBackend::runCondition(BatchStep& step, Run& run)
 void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
 {
     sqlite3_stmt* stmt = step.stmt;
+    // A read the program's cut stops before its first row (or between two rows
+    // far apart) ends there as one stopped between rows: the rows so far.
+    CommandLimits::Reading reading(m_limits, sqlite3_stmt_readonly(stmt) != 0);
+    const auto stoppedByCut = [&](int rc) { return rc == SQLITE_INTERRUPT && m_limits.cutInterrupted(); };
     int rc = sqlite3_step(stmt);
+    if (stoppedByCut(rc))
+        rc = SQLITE_DONE;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         failStep(stmt, Verb::Select);
     const ResultColumns& described = resultColumns(stmt, step.columns);
@@ -630,6 +636,8 @@ void SqliteBackend::readRows(BatchStep& step, RowSet* rows)
             break;
         }
     }
+    if (stoppedByCut(rc))
+        rc = SQLITE_DONE;
     if (rc != SQLITE_DONE)
         failStep(stmt, Verb::Select);
     step.columns.lastRows = rows->rows.size();
@@ -770,17 +778,25 @@ std::optional<unsigned> SqliteBackend::dataVersion()
     return version;
 }
 
-std::vector<std::pair<QString, QString>> SqliteBackend::tableColumns(const QString& table)
+DateContexts::StoredTable SqliteBackend::tableColumns(const QString& table)
 {
-    std::vector<std::pair<QString, QString>> columns;
-    Statement s;
-    sqlite3_prepare_v2(m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &s.stmt, nullptr);
+    DateContexts::StoredTable stored;
     const QByteArray t = table.toUtf8();
+    {
+        Statement s;
+        sqlite3_prepare_v2(m_db, "SELECT name, type FROM pragma_table_info(?1)", -1, &s.stmt, nullptr);
+        sqlite3_bind_text(s.stmt, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(s.stmt) == SQLITE_ROW)
+            stored.columns.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0))),
+                                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1))));
+    }
+    Statement s;
+    sqlite3_prepare_v2(m_db, "SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE", -1, &s.stmt,
+                       nullptr);
     sqlite3_bind_text(s.stmt, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-    while (sqlite3_step(s.stmt) == SQLITE_ROW)
-        columns.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0))),
-                             QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 1))));
-    return columns;
+    if (sqlite3_step(s.stmt) == SQLITE_ROW)
+        stored.view = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.stmt, 0)));
+    return stored;
 }
 
 GuardedConnection SqliteBackend::guardedConnection()

@@ -114,7 +114,7 @@ private:
     void execKept(sqlite3_stmt*& kept, const char* sql);
     qint64 schemaVersion();
     std::optional<unsigned> dataVersion();
-    std::vector<std::pair<QString, QString>> tableColumns(const QString& table);
+    DateContexts::StoredTable tableColumns(const QString& table);
     // A statement that writes outside any transaction gets one of its own (OwnWrite.h).
     bool ownsWrite() const { return m_session.tranCount == 0 && sqlite3_get_autocommit(m_db); }
     void rollBackOwnWrite();

@@ -193,6 +193,7 @@ void tokenizeFrom(const QString& sql, int at, std::vector<Token>& out)
                 unclosed(sql, from);
             Token& t = add(Tok::String, from, end - from);
             t.doubled = doubled;
+            t.national = c != u'\'';
             t.close = u'\'';
             t.literal = literals++;
             i = end + 1;

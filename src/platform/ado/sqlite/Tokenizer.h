@@ -25,6 +25,7 @@ struct Token {
     bool doubled = false; // the content holds a doubled closing quote
     char16_t close = 0;   // String / QuotedName: the closing quote character
     int literal = -1;    // String and Number tokens: index among the batch's literals
+    bool national = false; // String: written N'...' (a national text: half the length)
 
     bool is(Tok k) const { return kind == k; }
     // A Word equal to `keyword` without regard to case.

@@ -412,6 +412,7 @@ private:
             wrapAssignedValues(b, e);
         if (first == u"WITH" && b + 1 < e && t[b + 1].isName())
             limitRecursion(b, e);
+        orderByItems(b, e);
         if (first == u"INSERT") {
             s.verb = Verb::Insert;
             s.sql = wordAt(b + 1, u"INTO") ? range(b, e) : QStringLiteral("INSERT INTO ") + range(b + 1, e);
@@ -585,7 +586,7 @@ private:
                 return;
             char iso[kIsoLength];
             DateColumnValue failure;
-            const int n = isoLiteral(t[i], LiteralPlace{kind, {}}, iso, &failure);
+            const int n = isoLiteral(t[i], LiteralPlace{kind, {}, {}}, iso, &failure);
             if (n < 0)
                 throw TranslateError{failure.error, failure.message};
             if (n > 0)
@@ -1081,6 +1082,16 @@ private:
             for (size_t k = 1; k < parts.size(); ++k)
                 rest += QStringLiteral(", ") + range(parts[k].first, parts[k].second);
             text = QStringLiteral("sqlsrv_") + up.toLower() + u'(' + quoteText(part.content().toLower()) + rest + u')';
+        } else if (up == u"FORMAT" && m - ab > 1 && t[ab].is(Tok::String) && t[ab + 1].is(Tok::Comma)) {
+            // A text is no value to format, whatever it holds (the engine's
+            // function sees a date in a text of a date's form).
+            throw TranslateError{8116, QStringLiteral("Argument data type %1 is invalid for argument 1 of format function.")
+                                           .arg(t[ab].national ? QStringLiteral("nvarchar") : QStringLiteral("varchar"))};
+        } else if (up == u"REPLICATE" && listItems(t, match, ab, m).size() == 2) {
+            const auto parts = listItems(t, match, ab, m);
+            text = QStringLiteral("replicate(") + range(parts[0].first, parts[0].second) + QStringLiteral(", ")
+                + range(parts[1].first, parts[1].second) + QStringLiteral(", ")
+                + QString::number(longestText(parts[0].first, parts[0].second)) + u')';
         } else {
             static const QHash<QString, QString> renamed = {
                 {QStringLiteral("ISNULL"), QStringLiteral("ifnull")},
@@ -1103,6 +1114,42 @@ private:
         }
         items.push_back({text, Item::Operand});
         return m + 1;
+    }
+
+    // The longest text of the type the value between t[b] and t[e] has, where
+    // REPLICATE cuts its result: 4000 characters for a national text (N'...', a
+    // CAST or CONVERT to nvarchar or nchar), none (-1) for varchar(max) and
+    // nvarchar(max), 8000 for any other (a column is taken for a varchar).
+    int longestText(int b, int e) const
+    {
+        if (e - b == 1 && t[b].is(Tok::String))
+            return t[b].national ? 4000 : 8000;
+        if (t[b].is(Tok::LParen) && match[b] == e - 1)
+            return longestText(b + 1, e - 1);
+        if (e - b < 3 || !t[b].is(Tok::Word) || !t[b + 1].is(Tok::LParen) || match[b + 1] != e - 1)
+            return 8000;
+        const QString fn = t[b].upper();
+        if (fn == u"REPLICATE") {
+            const auto args = listItems(t, match, b + 2, e - 1);
+            return args.empty() ? 8000 : longestText(args.front().first, args.front().second);
+        }
+        int type = -1; // the type's word
+        if (fn == u"CONVERT" || fn == u"TRY_CONVERT") {
+            type = b + 2;
+        } else if (fn == u"CAST" || fn == u"TRY_CAST") {
+            for (int k = b + 2; k < e - 1 && type < 0; ++k) {
+                if (t[k].is(Tok::LParen))
+                    k = match[k];
+                else if (t[k].isWord(u"AS"))
+                    type = k + 1;
+            }
+        }
+        if (type < 0 || type >= e - 1 || !t[type].isName())
+            return 8000;
+        const QString name = t[type].content().toUpper();
+        if (type + 3 < e && t[type + 1].is(Tok::LParen) && t[type + 2].isWord(u"MAX"))
+            return -1;
+        return name == u"NVARCHAR" || name == u"NCHAR" ? 4000 : 8000;
     }
 
     // A call of a function that reaches files or loads code (Authorizer.h), by its
@@ -1186,6 +1233,7 @@ private:
     // TOP n / TOP (expr), with PERCENT only as "100 PERCENT" (all rows).
     int top(int i, int e, QString* limit)
     {
+        const int start = i;
         ++i;
         if (i >= e)
             throw syntaxNear(i);
@@ -1211,9 +1259,80 @@ private:
             limit->clear();
             ++i;
         }
-        if (wordAt(i, u"WITH") && wordAt(i + 1, u"TIES"))
+        if (wordAt(i, u"WITH") && wordAt(i + 1, u"TIES")) {
+            if (!limit->isEmpty())
+                *limit = withTies(wordAt(start - 1, u"SELECT") ? start - 1 : start - 2, e, *limit);
             i += 2;
+        }
         return i;
+    }
+
+    // TOP n WITH TIES: the rows of the first n places of the order, those that
+    // tie with the last of them included. The engine's LIMIT takes a count, so
+    // the statement counts them: the rows whose rank in the order (its items
+    // read as the server reads them: a place or an alias of the select list
+    // names that item) is n or less come first in it.
+    //   SELECT TOP 1 WITH TIES L FROM T ORDER BY L  ->  ... LIMIT (SELECT count(*)
+    //   FROM (SELECT rank() OVER (ORDER BY L) AS r FROM T) WHERE r <= 1)
+    QString withTies(int sel, int e, const QString& count)
+    {
+        if (wordAt(sel + 1, u"DISTINCT"))
+            throw TranslateError{102, QStringLiteral("The embedded engine does not run SELECT DISTINCT TOP ... WITH TIES.")};
+        int from = -1, order = -1, orderEnd = e;
+        for (int j = sel + 1; j < e; ++j) {
+            if (t[j].is(Tok::LParen) && match[j] > j) {
+                j = match[j];
+            } else if (t[j].isWord(u"UNION") || t[j].isWord(u"EXCEPT") || t[j].isWord(u"INTERSECT")) {
+                throw TranslateError{102, QStringLiteral("The embedded engine does not run TOP ... WITH TIES in a UNION, EXCEPT "
+                                                         "or INTERSECT.")};
+            } else if (t[j].isWord(u"FROM") && from < 0 && order < 0) {
+                from = j;
+            } else if (t[j].isWord(u"ORDER") && wordAt(j + 1, u"BY") && order < 0) {
+                order = j + 2;
+            } else if (order >= 0 && (t[j].isWord(u"OPTION") || t[j].isWord(u"OFFSET") || t[j].isWord(u"FOR"))) {
+                orderEnd = j;
+                break;
+            }
+        }
+        if (order < 0)
+            throw TranslateError{1062, QStringLiteral("The TOP N WITH TIES clause is not allowed without a corresponding "
+                                                      "ORDER BY clause.")};
+        const auto list = listItems(t, match, selectListStart(sel, e), selectListEnd({sel, e}));
+        // The select list's item that a place (written so, or as orderByItems
+        // rewrote it: "(1)") or an alias names, without its alias.
+        const auto named = [&](int b, int x) -> std::pair<int, int> {
+            const auto rewritten = replaced.constFind(b);
+            bool whole = rewritten != replaced.constEnd() && rewritten->first == x;
+            const qsizetype place = whole ? rewritten->second.toLongLong(&whole)
+                : x - b == 1 && t[b].is(Tok::Number) ? t[b].text.toLongLong(&whole) : 0;
+            if (whole) {
+                if (place >= 1 && place <= qsizetype(list.size()))
+                    return withoutAlias(t, list[size_t(place - 1)].first, list[size_t(place - 1)].second);
+            } else if (x - b == 1 && (t[b].isName() || t[b].is(Tok::String))) { // an alias, maybe written as a text
+                for (const auto& [ib, ie] : list) {
+                    const auto [vb, ve] = withoutAlias(t, ib, ie);
+                    if (ve < ie && t[ie - 1].content().compare(t[b].content(), Qt::CaseInsensitive) == 0)
+                        return {vb, ve};
+                }
+            }
+            return {b, x};
+        };
+        // The items are read again: a value an INSERT sends through the date
+        // conversion is still sent when its select list is written.
+        const QHash<int, AssignedValue> kept = wraps;
+        wraps.clear();
+        QString keys;
+        for (const auto& [kb, ke] : listItems(t, match, order, orderEnd)) {
+            int x = kb; // where the item's value ends: its COLLATE, ASC or DESC
+            while (x < ke && !t[x].isWord(u"COLLATE") && !t[x].isWord(u"ASC") && !t[x].isWord(u"DESC"))
+                x = t[x].is(Tok::LParen) && match[x] > x ? match[x] + 1 : x + 1;
+            const auto [vb, ve] = named(kb, x);
+            keys += (keys.isEmpty() ? QString() : QStringLiteral(", ")) + range(vb, ve) + (x < ke ? u' ' + range(x, ke) : QString());
+        }
+        const QString source = from >= 0 ? u' ' + range(from, order - 2) : QString();
+        wraps = kept;
+        return QStringLiteral("(SELECT count(*) FROM (SELECT rank() OVER (ORDER BY ") + keys
+            + QStringLiteral(") AS sqlsrv_rank") + source + QStringLiteral(") WHERE sqlsrv_rank <= ") + count + u')';
     }
 
     int word(int i, int e, std::vector<Item>& items, QString* limit, bool* byList)
@@ -1359,8 +1478,12 @@ private:
     {
         bool whole = false;
         const qint64 place = k.text.toLongLong(&whole);
-        if (!whole) // "1.5" names no place
-            return;
+        if (whole) // "1.5" names no place
+            checkOrderPlace(sel, e, place);
+    }
+
+    void checkOrderPlace(int sel, int e, qint64 place) const
+    {
         const auto list = listItems(t, match, selectListStart(sel, e), selectListEnd({sel, e}));
         for (const auto& [ib, ie] : list)
             if (t[ie - 1].isOp(u"*"))
@@ -1368,6 +1491,106 @@ private:
         if (place < 1 || place > qint64(list.size()))
             throw TranslateError{108, QStringLiteral("The ORDER BY position number %1 is out of range of the number of "
                                                      "items in the select list.").arg(place)};
+    }
+
+    // The items after each ORDER BY of the statement in tokens [b, e), as the
+    // server reads them. A whole number alone, maybe signed or in parentheses
+    // ("1", "(1)", "+1", "-1 DESC", "1 COLLATE ..."), names the item at that
+    // place of the select list (checked as checkOrderPlace does); a text that is
+    // an alias of the select list names that item; any other constant (a text,
+    // NULL, a number with a fraction, a sum of constants) is refused: the server
+    // takes no constant there (408), and in a window's order (OVER) neither a
+    // place (5308) nor a constant (5309). The engine would sort by the constant,
+    // or by the place, and two routes could differ.
+    void orderByItems(int b, int e)
+    {
+        std::vector<int> open; // the groups t[i] stands in
+        for (int i = b; i + 1 < e; ++i) {
+            if (t[i].is(Tok::LParen) && match[i] > i) {
+                open.push_back(i);
+                continue;
+            }
+            if (t[i].is(Tok::RParen) && !open.empty()) {
+                open.pop_back();
+                continue;
+            }
+            if (!t[i].isWord(u"ORDER") || !t[i + 1].isWord(u"BY"))
+                continue;
+            const int group = open.empty() ? -1 : open.back();
+            const bool window = group > 0 && t[group - 1].isWord(u"OVER");
+            const int levelBegin = group < 0 ? b : group + 1;
+            const int levelEnd = group < 0 ? e : match[group];
+            int listEnd = i + 2;
+            while (listEnd < levelEnd && !t[listEnd].isWord(u"OPTION") && !t[listEnd].isWord(u"OFFSET")
+                   && !t[listEnd].isWord(u"FOR"))
+                listEnd = t[listEnd].is(Tok::LParen) && match[listEnd] > listEnd ? match[listEnd] + 1 : listEnd + 1;
+            int sel = -1; // the level's first SELECT, whose list a place counts in
+            for (int j = levelBegin; j < i && sel < 0; ++j) {
+                if (t[j].is(Tok::LParen) && match[j] > j)
+                    j = match[j];
+                else if (t[j].isWord(u"SELECT"))
+                    sel = j;
+            }
+            int position = 0;
+            for (const auto& [kb, ke] : listItems(t, match, i + 2, listEnd)) {
+                ++position;
+                int x = kb; // where the item's value ends: its COLLATE, ASC or DESC
+                while (x < ke && !t[x].isWord(u"COLLATE") && !t[x].isWord(u"ASC") && !t[x].isWord(u"DESC"))
+                    x = t[x].is(Tok::LParen) && match[x] > x ? match[x] + 1 : x + 1;
+                orderByItem(kb, x, position, window, sel, levelEnd);
+            }
+        }
+    }
+
+    // One item of an ORDER BY, its value in tokens [b, x) (see orderByItems).
+    void orderByItem(int b, int x, int position, bool window, int sel, int levelEnd)
+    {
+        bool constant = b < x;
+        for (int k = b; k < x && constant; ++k) {
+            const Token& c = t[k];
+            constant = c.literal >= 0 || c.isWord(u"NULL") || c.is(Tok::LParen) || c.is(Tok::RParen)
+                || (c.is(Tok::Op) && !isComparison(c));
+        }
+        if (!constant)
+            return;
+        valueDependent = true; // what a literal there is decides
+        // A whole number alone, under its signs and parentheses.
+        int v = b, end = x;
+        qint64 sign = 1;
+        while (v < end && (t[v].is(Tok::LParen) || t[v].isOp(u"+") || t[v].isOp(u"-"))) {
+            if (t[v].is(Tok::LParen) && match[v] != end - 1)
+                break;
+            if (t[v].is(Tok::LParen))
+                --end;
+            else if (t[v].isOp(u"-"))
+                sign = -sign;
+            ++v;
+        }
+        bool whole = false;
+        const qint64 place = v + 1 == end && t[v].is(Tok::Number) ? sign * t[v].text.toLongLong(&whole) : 0;
+        if (whole && window)
+            throw TranslateError{5308, QStringLiteral("Windowed functions, aggregates and NEXT VALUE FOR functions do not "
+                                                      "support integer indices as ORDER BY clause expressions.")};
+        if (whole) {
+            if (sel >= 0)
+                checkOrderPlace(sel, levelEnd, place);
+            if (x - b > 1 || (x < int(t.size()) && t[x].isWord(u"COLLATE")))
+                replaced.insert(b, {x, QString::number(place)});
+            return;
+        }
+        if (!window && x - b == 1 && t[b].is(Tok::String) && sel >= 0) { // an alias written as a text
+            for (const auto& [ib, ie] : listItems(t, match, selectListStart(sel, levelEnd), selectListEnd({sel, levelEnd}))) {
+                if (withoutAlias(t, ib, ie).second < ie && t[ie - 1].content().compare(t[b].content(), Qt::CaseInsensitive) == 0) {
+                    replaced.insert(b, {x, quoteName(t[ie - 1].content())});
+                    return;
+                }
+            }
+        }
+        if (window)
+            throw TranslateError{5309, QStringLiteral("Windowed functions, aggregates and NEXT VALUE FOR functions do not "
+                                                      "support constants as ORDER BY clause expressions.")};
+        throw TranslateError{408, QStringLiteral("A constant expression was encountered in the ORDER BY list, position %1.")
+                                      .arg(position)};
     }
 
     // A derived table with its own column list, "(SELECT ...) [AS] x(a, b)" or
@@ -1603,7 +1826,8 @@ QString shapeKey(const std::vector<Token>& tokens)
     char16_t* const begin = reinterpret_cast<char16_t*>(key.data());
     char16_t* out = begin;
     for (const Token& k : tokens) {
-        *out++ = char16_t(u'A' + int(k.kind));
+        // A national text is a type of its own (REPLICATE's result is shorter).
+        *out++ = k.national ? u'n' : char16_t(u'A' + int(k.kind));
         if (k.is(Tok::String) || k.is(Tok::Number))
             continue;
         if (k.is(Tok::QuotedName))
@@ -1633,7 +1857,7 @@ bool sameShape(const std::vector<Token>& a, const std::vector<Token>& b, size_t 
     for (size_t i = from; i < a.size(); ++i) {
         const Token& x = a[i];
         const Token& y = b[i];
-        if (x.kind != y.kind)
+        if (x.kind != y.kind || x.national != y.national)
             return false;
         if (x.is(Tok::String) || x.is(Tok::Number))
             continue;

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,10 @@ int QtDialogs::message(const QString& text, int style, const QString& title)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
+    // A box's text carries names from the database and what the operator typed:
+    // it is shown as written, never read as markup (a name "<h1>X</h1>" or
+    // "<img src=...>" shows those characters).
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
@@ -55,6 +60,9 @@ std::optional<QString> preguntar(const QString& prompt, const QString& title, co
     QInputDialog box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setLabelText(prompt);
+    // The prompt as written, as the message box's text (no markup).
+    if (auto* etiqueta = box.findChild<QLabel*>())
+        etiqueta->setTextFormat(Qt::PlainText);
     box.setTextEchoMode(eco);
     box.setTextValue(defaultText);
     box.setOkButtonText(QStringLiteral("Aceptar"));

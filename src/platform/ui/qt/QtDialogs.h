@@ -1,6 +1,8 @@
 #pragma once
 // The dialog seam on Qt widgets: message boxes with the classic buttons and icons,
-// input boxes and file dialogs, with Spanish buttons. The file dialogs are Qt's:
+// input boxes and file dialogs, with Spanish buttons. Texts and prompts are plain
+// text: whatever they carry (a name from the database, a typed value) shows as
+// written, never as markup. The file dialogs are Qt's:
 // their texts come from TextosEstandar, which the program installs.
 #include "platform/ui/Dialogs.h"
 

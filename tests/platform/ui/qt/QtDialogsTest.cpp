@@ -1,11 +1,13 @@
 // The Qt message box answers with the classic codes: each style shows its buttons
 // in order, with the default where the style puts it, and Esc answers Cancel when
-// the box offers it. The input box has Spanish buttons too.
+// the box offers it. The input box has Spanish buttons too. Both show their text
+// as written: a name from the database is never read as markup.
 #include "CierreModal.h"
 #include "platform/ui/qt/QtDialogs.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -140,6 +142,39 @@ TEST(QtDialogs, APasswordBoxHidesWhatIsTyped)
     EXPECT_EQ(dialogs.inputSecret(QStringLiteral("ingrese el password:"), QStringLiteral("Password Access")),
               std::optional<QString>(QStringLiteral("secreta")));
     EXPECT_EQ(eco, QLineEdit::Password);
+}
+
+// A customer or an article named with markup, as a database may hold it: the box
+// shows the characters, never a heading, a link or a picture.
+TEST(QtDialogs, TextFromTheDatabaseShowsAsWritten)
+{
+    const QString nombre = QStringLiteral("<h1>X</h1><a href=\"file:///etc\">enlace</a><img src=\"/tmp/x.png\">");
+    ASSERT_TRUE(Qt::mightBeRichText(nombre)) << "a name Qt would take for markup";
+    for (const char* caja : {"message", "input"}) {
+        SCOPED_TRACE(caja);
+        const QString texto = QStringLiteral("El cliente ") + nombre + QStringLiteral(" no existe.");
+        QString mostrado;
+        Qt::TextFormat formato = Qt::RichText;
+        QTimer::singleShot(0, [&] {
+            CierreModal cierre;
+            QWidget* box = cierre.ventana();
+            ASSERT_TRUE(box);
+            for (auto* etiqueta : box->findChildren<QLabel*>()) {
+                if (etiqueta->text().contains(QStringLiteral("El cliente"))) {
+                    mostrado = etiqueta->text();
+                    formato = etiqueta->textFormat();
+                }
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        ui::QtDialogs dialogs;
+        if (QLatin1String(caja) == QLatin1String("message"))
+            dialogs.message(texto, ui::vbOKOnly, QStringLiteral("Clientes"));
+        else
+            dialogs.input(texto, QStringLiteral("Clientes"), QString());
+        EXPECT_EQ(mostrado, texto);
+        EXPECT_EQ(formato, Qt::PlainText);
+    }
 }
 
 } // namespace
