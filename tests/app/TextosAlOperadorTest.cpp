@@ -45,7 +45,19 @@ QByteArray vistaRomaneo(const char* funcion)
         .toUtf8();
 }
 
-class TextosAlOperador : public EntornoInicio {};
+class TextosAlOperador : public EntornoInicio {
+protected:
+    // A journal planted beside the database file: a link to a file that is no journal.
+    void PlantarDiarioAjeno()
+    {
+        const QString otroArchivo = demo->folder() + QStringLiteral("/otro");
+        QFile f(otroArchivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        ASSERT_TRUE(QFile::link(otroArchivo, demo->file() + QStringLiteral("-wal")));
+    }
+};
 
 TEST_F(TextosAlOperador, CadaCajaDiceEnCastellanoQuePaso)
 {
@@ -83,14 +95,7 @@ TEST_F(TextosAlOperador, CadaCajaDiceEnCastellanoQuePaso)
           {ui::vbOK, kNoAbre, QString(), false}},
          -1, true},
         {"a journal beside the file that is a link to another file",
-         [&] {
-             const QString otroArchivo = demo->folder() + QStringLiteral("/otro");
-             QFile f(otroArchivo);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             f.write("x");
-             f.close();
-             ASSERT_TRUE(QFile::link(otroArchivo, demo->file() + QStringLiteral("-wal")));
-         },
+         [&] { PlantarDiarioAjeno(); },
          {{ui::vbNo, QStringLiteral("No se puede abrir la base de datos \"demo\": su archivo"), QString(), false},
           {ui::vbOK, kNoAbre, QString(), false}},
          -1},
@@ -176,12 +181,7 @@ TEST_F(TextosAlOperador, CadaCajaDiceEnCastellanoQuePaso)
 // opening finds them: the connection object's log.
 TEST_F(TextosAlOperador, ElDetalleDelMotorQuedaEnElRegistro)
 {
-    const QString otroArchivo = demo->folder() + QStringLiteral("/otro");
-    QFile f(otroArchivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x");
-    f.close();
-    ASSERT_TRUE(QFile::link(otroArchivo, demo->file() + QStringLiteral("-wal")));
+    PlantarDiarioAjeno();
     TestDialogs dialogos;
     dialogos.expectMessage(ui::vbNo, QStringLiteral("No se puede abrir la base de datos \"demo\""));
     dialogos.expectMessage(ui::vbOK, kNoAbre);
