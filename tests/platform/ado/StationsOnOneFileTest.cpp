@@ -162,6 +162,58 @@ TEST_F(EngineTest, StationsOnACopyWrittenOverTheOpenFileKeepWhatTheyRecordAfterC
     }
 }
 
+// A station alone on the file records after the backup, then the backup is written
+// over the open file: its next write is refused, and as it connects again or ends
+// the journal holding the rows it was told were recorded is set aside beside the
+// file, never removed: applied to the backup it gives them back. The file is the
+// backup, whole.
+TEST_F(EngineTest, AStationAloneOnACopyWrittenOverKeepsItsRowsBesideTheFile)
+{
+    const QString file = db->file();
+    const QString backup = file + QStringLiteral(".respaldo");
+    const QString aside = file + QStringLiteral("-wal.apartado");
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ado_test_child");
+    const QStringList args{QStringLiteral("station"), db->folder(), db->name()};
+    cn.Close();
+    const struct {
+        const char* caso;
+        bool again; // the operator's "Reintentar": connects again and records
+    } casos[] = {{"connects again, then closes", true}, {"closes at once", false}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ++n;
+        const auto tag = [&](char station) { return QStringLiteral("%1%2_").arg(QLatin1Char(station)).arg(n); };
+        HijoConOrdenes a;
+        ASSERT_EQ(a.iniciar(program, args), "abierta");
+        EXPECT_EQ(a.pedir(QStringLiteral("graba %1 5").arg(tag('A'))), "grabadas 5");
+        QFile::remove(backup);
+        ASSERT_TRUE(CopiaPorElMotor(file, backup));
+        EXPECT_EQ(a.pedir(QStringLiteral("graba %1 3").arg(tag('P'))), "grabadas 3");
+        ASSERT_TRUE(writeOver(backup, file));
+        EXPECT_TRUE(a.pedir(QStringLiteral("graba %1 1").arg(tag('X'))).startsWith(QStringLiteral("grabadas 0 error 11:")));
+        if (c.again) {
+            EXPECT_EQ(a.pedir(QStringLiteral("reabre")), "abierta");
+            EXPECT_EQ(a.pedir(QStringLiteral("graba %1 4").arg(tag('R'))), "grabadas 4");
+        }
+        EXPECT_EQ(a.pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(a.terminar());
+        EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ((rowsOf(file, tag('A')) + u' ' + rowsOf(file, tag('P')) + u' ' + rowsOf(file, tag('R'))).toStdString(),
+                  QStringLiteral("%1 5 %2 0 %3 %4").arg(tag('A'), tag('P'), tag('R')).arg(c.again ? 4 : 0).toStdString());
+        // Plant IT puts the set-aside journal beside the backup: the rows are back.
+        ASSERT_TRUE(QFile::exists(aside));
+        const QString sorted = db->folder() + QStringLiteral("/ordenado.db");
+        QFile::remove(sorted);
+        QFile::remove(sorted + QStringLiteral("-wal"));
+        QFile::remove(sorted + QStringLiteral("-shm"));
+        ASSERT_TRUE(QFile::copy(backup, sorted));
+        ASSERT_TRUE(QFile::rename(aside, sorted + QStringLiteral("-wal")));
+        EXPECT_EQ(rowsOf(sorted, tag('P')).toStdString(), QStringLiteral("%1 3").arg(tag('P')).toStdString());
+        EXPECT_EQ(ConsultaDeOtroPrograma(sorted, "PRAGMA integrity_check"), "ok");
+    }
+}
+
 // The file moved elsewhere ("mv demo.db moved.db") while stations have it open,
 // then they close: every row they were told was recorded is in the moved file,
 // whole, as another program opens it; a write after the move is refused; and no

@@ -423,15 +423,17 @@ void WatchedFile::setJournalAside()
     // other stations' old connections still use it (they are as lost as this one
     // and find it gone), with the engine's writer lock held so that nobody
     // commits into it meanwhile: a station that connects again starts a journal
-    // of its own on the file as it is. Removed when nothing but what this
-    // connection wrote is in it; otherwise the log is kept beside the file under
-    // another name, for whoever sorts out what the other program did.
+    // of its own on the file as it is. The log is kept beside the file under
+    // another name, for whoever sorts out what the other program did: the pieces
+    // in it were told recorded, this station's own too, and the copy may lack
+    // them. Only a log that holds no frame is removed.
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (!holdWriteLock(true))
         return;
     const IndexDescriptors index = indexDescriptors(m_shm.device, m_shm.inode);
-    if (logMarkNow() == m_lastCommit && takeIndex(index)) {
+    const volatile std::uint32_t* shared = sharedIndex(m_db);
+    if (shared && shared[kLastFrame] == 0 && takeIndex(index)) {
         removeJournals();
         giveIndexBack(index);
     } else {
