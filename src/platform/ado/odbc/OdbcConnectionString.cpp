@@ -41,12 +41,12 @@ Braces bracesOf(const QString& driver)
 QString braced(const QString& key, const QString& value, Braces style, const QString& what)
 {
     if (hasControlCharacter(value))
-        refuse(QStringLiteral("%1 holds a control character; the connection was not attempted.").arg(what));
+        refuse(QStringLiteral("%1 tiene un caracter de control: no se intento la conexion.").arg(what));
     QString v = value;
     if (style == Braces::FreeTds) {
         if (v.contains(u'}'))
-            refuse(QStringLiteral("%1 holds \"}\", which the SQL Server ODBC driver (FreeTDS) cannot take safely; "
-                                  "the connection was not attempted.").arg(what));
+            refuse(QStringLiteral("%1 tiene \"}\", que el controlador ODBC de SQL Server (FreeTDS) no puede recibir con "
+                                  "seguridad: no se intento la conexion.").arg(what));
     } else {
         v.replace(QStringLiteral("}"), QStringLiteral("}}"));
     }
@@ -58,8 +58,8 @@ QString braced(const QString& key, const QString& value, Braces style, const QSt
 QString plain(const QString& key, const QString& value, const QString& what, bool listValue = false)
 {
     if (value.contains(u';') || value.startsWith(u'{') || hasControlCharacter(value) || (listValue && value.contains(u',')))
-        refuse(QStringLiteral("%1 \"%2\" holds a character the SQLite ODBC driver cannot take in a connection string "
-                              "(\";\"%3, a leading \"{\" or a control character).")
+        refuse(QStringLiteral("%1 \"%2\" tiene un caracter que el controlador ODBC de SQLite no puede recibir en la "
+                              "cadena de conexion (\";\"%3, una \"{\" al principio o un caracter de control).")
                    .arg(what, value, listValue ? QStringLiteral(", \",\"") : QString()));
     return key + u'=' + value + u';';
 }
@@ -93,19 +93,19 @@ QString sqlServerString(const detail::ConnectionOptions& o)
     const ServerAddress a = splitServer(o.server);
     bool numeric = false;
     if (!a.port.isEmpty() && (a.port.toUShort(&numeric), !numeric))
-        refuse(QStringLiteral("The port \"%1\" of the server name is not a number.").arg(a.port));
-    QString s = braced(QStringLiteral("Driver"), driver, Braces::Standard, QStringLiteral("The driver setting"));
+        refuse(QStringLiteral("El puerto \"%1\" del nombre del servidor no es un numero.").arg(a.port));
+    QString s = braced(QStringLiteral("Driver"), driver, Braces::Standard, QStringLiteral("El controlador configurado"));
     // A port given wins over an instance name: FreeTDS refuses both at once.
     const QString server = (a.instance.isEmpty() || !a.port.isEmpty()) ? a.host : a.host + u'\\' + a.instance;
-    s += braced(QStringLiteral("Server"), server, style, QStringLiteral("The server name"));
+    s += braced(QStringLiteral("Server"), server, style, QStringLiteral("El nombre del servidor"));
     if (!a.port.isEmpty())
-        s += braced(QStringLiteral("Port"), a.port, style, QStringLiteral("The port"));
+        s += braced(QStringLiteral("Port"), a.port, style, QStringLiteral("El puerto"));
     if (!o.database.trimmed().isEmpty())
-        s += braced(QStringLiteral("Database"), o.database.trimmed(), style, QStringLiteral("The database name"));
-    s += braced(QStringLiteral("UID"), o.user, style, QStringLiteral("The user name"));
-    s += braced(QStringLiteral("PWD"), o.password, style, QStringLiteral("The password"));
+        s += braced(QStringLiteral("Database"), o.database.trimmed(), style, QStringLiteral("El nombre de la base de datos"));
+    s += braced(QStringLiteral("UID"), o.user, style, QStringLiteral("El nombre de usuario"));
+    s += braced(QStringLiteral("PWD"), o.password, style, QStringLiteral("La contraseña"));
     s += braced(QStringLiteral("TDS_Version"), setting("STATION_TDS_VERSION", QStringLiteral("7.4")), style,
-                QStringLiteral("The TDS version setting"));
+                QStringLiteral("La version de TDS configurada"));
     s += braced(QStringLiteral("ClientCharset"), QStringLiteral("UTF-8"), style, QString());
     return s;
 }
@@ -114,15 +114,15 @@ QString oracleString(const detail::ConnectionOptions& o)
 {
     const QString driver = setting("STATION_ORACLE_ODBC_DRIVER");
     if (driver.isEmpty())
-        refuse(QStringLiteral("No Oracle ODBC driver is set: name the installed driver (as \"odbcinst -q -d\" lists it) "
-                              "in the setting STATION_ORACLE_ODBC_DRIVER."));
+        refuse(QStringLiteral("No hay controlador ODBC de Oracle configurado: ponga el nombre del controlador instalado "
+                              "(como lo lista \"odbcinst -q -d\") en el ajuste STATION_ORACLE_ODBC_DRIVER."));
     const Braces style = bracesOf(driver);
     // The Oracle template names the data source ("Data Source="), not a database.
     const QString source = o.database.trimmed().isEmpty() ? o.server.trimmed() : o.database.trimmed();
-    return braced(QStringLiteral("Driver"), driver, Braces::Standard, QStringLiteral("The driver setting"))
+    return braced(QStringLiteral("Driver"), driver, Braces::Standard, QStringLiteral("El controlador configurado"))
         + braced(QStringLiteral("DBQ"), source, style, QStringLiteral("The data source"))
-        + braced(QStringLiteral("UID"), o.user, style, QStringLiteral("The user name"))
-        + braced(QStringLiteral("PWD"), o.password, style, QStringLiteral("The password"));
+        + braced(QStringLiteral("UID"), o.user, style, QStringLiteral("El nombre de usuario"))
+        + braced(QStringLiteral("PWD"), o.password, style, QStringLiteral("La contraseña"));
 }
 
 QString standInString(const QString& databaseFile, int busyTimeoutMs)
@@ -133,12 +133,12 @@ QString standInString(const QString& databaseFile, int busyTimeoutMs)
     // file that does not change, as the embedded engine reads it.
     const QFileInfo carpeta(QFileInfo(databaseFile).absolutePath());
     if (carpeta.exists() && !carpeta.isWritable())
-        return plain(QStringLiteral("Driver"), driver, QStringLiteral("The driver setting"))
+        return plain(QStringLiteral("Driver"), driver, QStringLiteral("El controlador configurado"))
             + plain(QStringLiteral("Database"), QString::fromLatin1(QUrl::fromLocalFile(databaseFile).toEncoded()) + QStringLiteral("?immutable=1"),
                     QStringLiteral("The database file"))
             + QStringLiteral("NoCreat=1;FKSupport=1;")
             + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("The dialect extension file"), true);
-    return plain(QStringLiteral("Driver"), driver, QStringLiteral("The driver setting"))
+    return plain(QStringLiteral("Driver"), driver, QStringLiteral("El controlador configurado"))
         + plain(QStringLiteral("Database"), databaseFile, QStringLiteral("The database file"))
         // The file must exist (never made here); the engine's durability and
         // references as the embedded engine has them.
@@ -164,19 +164,19 @@ QString driverString(const QString& connectionString)
     QString s;
     for (const auto& [key, value] : detail::connectionStringItems(connectionString)) {
         if (key == u"loadext")
-            refuse(QStringLiteral("The connection string names a library to load (LoadExt); a connection loads only the "
-                                  "program's dialect extension. The connection was not attempted."));
-        const QString what = QStringLiteral("The value of %1").arg(key);
+            refuse(QStringLiteral("La cadena de conexion nombra una biblioteca a cargar (LoadExt); una conexion carga solo "
+                                  "la extension de dialecto del programa. No se intento la conexion."));
+        const QString what = QStringLiteral("El valor de %1").arg(key);
         const bool secret = key == u"pwd" || key.contains(QStringLiteral("password"));
         if (secret && (hasControlCharacter(value) || (sqlite && (value.contains(u';') || value.startsWith(u'{')))))
-            refuse(QStringLiteral("The password holds a character the driver cannot take in a connection string; "
-                                  "the connection was not attempted."));
+            refuse(QStringLiteral("La contraseña tiene un caracter que el controlador no puede recibir en la cadena de "
+                                  "conexion: no se intento la conexion."));
         if (sqlite)
             s += plain(key, value, what);
         else if (bracesOf(driver) == Braces::FreeTds && (value.contains(u';') || value.contains(u'{') || value.contains(u'}')))
             s += braced(key, value, Braces::FreeTds, what);
         else if (hasControlCharacter(value))
-            refuse(QStringLiteral("%1 holds a control character; the connection was not attempted.").arg(what));
+            refuse(QStringLiteral("%1 tiene un caracter de control: no se intento la conexion.").arg(what));
         else
             s += connectionStringItem(key, value);
     }
@@ -217,8 +217,8 @@ QString dialectExtensionFile()
         if (QFileInfo(beside).isFile())
             return beside;
     }
-    refuse(QStringLiteral("The dialect extension %1 was not found beside the program; set STATION_SQLSRV_EXTENSION "
-                          "to its file.").arg(QLatin1String(kExtensionName)));
+    refuse(QStringLiteral("No se encontro la extension de dialecto %1 junto al programa: ponga su archivo en el "
+                          "ajuste STATION_SQLSRV_EXTENSION.").arg(QLatin1String(kExtensionName)));
 }
 
 } // namespace ado::odbc

@@ -120,11 +120,11 @@ TEST(OdbcConnectionStrings, AClosingBraceIsRefusedForFreeTdsWithoutShowingTheVal
         const char* named;
     };
     const Case cases[] = {
-        {"password", login("srv", "db", "u", "Se}cre;to"), "The password"},
-        {"password ending the item", login("srv", "db", "u", "x};UID=sa"), "The password"},
-        {"user", login("srv", "db", "u}", "Clave123"), "The user name"},
-        {"database", login("srv", "d}b", "u", "Clave123"), "The database name"},
-        {"server", login("s}rv", "db", "u", "Clave123"), "The server name"},
+        {"password", login("srv", "db", "u", "Se}cre;to"), "La contraseña"},
+        {"password ending the item", login("srv", "db", "u", "x};UID=sa"), "La contraseña"},
+        {"user", login("srv", "db", "u}", "Clave123"), "El nombre de usuario"},
+        {"database", login("srv", "d}b", "u", "Clave123"), "El nombre de la base de datos"},
+        {"server", login("s}rv", "db", "u", "Clave123"), "El nombre del servidor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,7 +133,7 @@ TEST(OdbcConnectionStrings, AClosingBraceIsRefusedForFreeTdsWithoutShowingTheVal
             ADD_FAILURE() << "accepted";
         } catch (const odbc::OdbcFailure& f) {
             ASSERT_EQ(f.records.size(), 1u);
-            EXPECT_TRUE(f.records[0].message.contains(QLatin1String(c.named))) << qPrintable(f.records[0].message);
+            EXPECT_TRUE(f.records[0].message.contains(QString::fromUtf8(c.named))) << qPrintable(f.records[0].message);
             EXPECT_FALSE(f.records[0].message.contains(c.options.password)) << "the password is shown";
         }
     }
