@@ -47,15 +47,16 @@ QByteArray vistaRomaneo(const char* funcion)
 
 class TextosAlOperador : public EntornoInicio {
 protected:
-    // A journal planted beside the database file: a link to a file that is no journal.
-    void PlantarDiarioAjeno()
+    // A journal (or its index) planted beside the database file: a link to a file
+    // that is none.
+    void PlantarDiarioAjeno(const QString& sufijo = QStringLiteral("-wal"))
     {
         const QString otroArchivo = demo->folder() + QStringLiteral("/otro");
         QFile f(otroArchivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
         f.close();
-        ASSERT_TRUE(QFile::link(otroArchivo, demo->file() + QStringLiteral("-wal")));
+        ASSERT_TRUE(QFile::link(otroArchivo, demo->file() + sufijo));
     }
 };
 
@@ -99,14 +100,11 @@ TEST_F(TextosAlOperador, CadaCajaDiceEnCastellanoQuePaso)
          {{ui::vbNo, QStringLiteral("No se puede abrir la base de datos \"demo\": su archivo"), QString(), false},
           {ui::vbOK, kNoAbre, QString(), false}},
          -1},
-        {"an error box of the engine names it in Spanish",
-         [&] {
-             ASSERT_TRUE(QFile::link(demo->folder() + QStringLiteral("/no_hay"), demo->file() + QStringLiteral("-wal")));
-         },
-         {{ui::vbAbort, QStringLiteral("No se pudo leer o escribir"),
-           QStringLiteral("Motor SQL integrado - VerificaCampos Aviso al operador!!! - 5 "), false},
-          {ui::vbOK, QStringLiteral("No se puede leer la configuracion"), QString(), false}},
-         -1, true},
+        {"the engine's index beside the file is a link to another file",
+         [&] { PlantarDiarioAjeno(QStringLiteral("-shm")); },
+         {{ui::vbNo, QStringLiteral("No se puede abrir la base de datos \"demo\": su archivo"), QString(), false},
+          {ui::vbOK, kNoAbre, QString(), false}},
+         -1},
         {"a view the closing reads calls load_extension",
          [&] { esquemaAjeno(demo->file(), vistaRomaneo("load_extension").constData()); },
          {{ui::vbOK, QStringLiteral("No se pudo finalizar el romaneo de la tropa 1004: Una vista, un disparador o un valor "
@@ -191,7 +189,10 @@ TEST_F(TextosAlOperador, ElDetalleDelMotorQuedaEnElRegistro)
     const QString lineas = QString::fromLatin1(registro.readAll());
     EXPECT_TRUE(lineas.contains(QStringLiteral("Rutina: - OpenServerADODB Mensaje Cannot open database \"demo\"")))
         << lineas.toStdString();
-    EXPECT_TRUE(lineas.contains(QStringLiteral("unable to open database file"))) << lineas.toStdString();
+    // The embedded engine's own check, or the driver's engine opening the link.
+    EXPECT_TRUE(lineas.contains(QStringLiteral("demo.db-wal beside it is a link"))
+                || lineas.contains(QStringLiteral("unable to open database file")))
+        << lineas.toStdString();
     EXPECT_TRUE(lineas.contains(QStringLiteral("Respondi\u00f3 : No"))) << lineas.toStdString();
 }
 

@@ -30,6 +30,11 @@ TEST_P(ServerErrors, FillTheCollectionAndRaiseTheFirst)
     EXPECT_EQ(first.SQLState(), QString::fromLatin1(c.state)) << c.sql;
     EXPECT_TRUE(first.Description().contains(QString::fromUtf8(c.description))) << qPrintable(first.Description());
     EXPECT_FALSE(first.Source().isEmpty());
+    // The embedded engine names itself in the operator's language (an error box's
+    // title begins with it); through a driver the driver names itself.
+    if (qEnvironmentVariable("STATION_ODBC_SQLITE") != QLatin1String("1")) {
+        EXPECT_EQ(first.Source().toStdString(), "Motor SQL integrado");
+    }
     EXPECT_EQ(e.Number(), first.Number());
     EXPECT_EQ(e.Description(), first.Description());
 
