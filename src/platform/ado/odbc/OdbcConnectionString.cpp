@@ -120,7 +120,7 @@ QString oracleString(const detail::ConnectionOptions& o)
     // The Oracle template names the data source ("Data Source="), not a database.
     const QString source = o.database.trimmed().isEmpty() ? o.server.trimmed() : o.database.trimmed();
     return braced(QStringLiteral("Driver"), driver, Braces::Standard, QStringLiteral("El controlador configurado"))
-        + braced(QStringLiteral("DBQ"), source, style, QStringLiteral("The data source"))
+        + braced(QStringLiteral("DBQ"), source, style, QStringLiteral("El origen de datos"))
         + braced(QStringLiteral("UID"), o.user, style, QStringLiteral("El nombre de usuario"))
         + braced(QStringLiteral("PWD"), o.password, style, QStringLiteral("La contraseña"));
 }
@@ -135,16 +135,16 @@ QString standInString(const QString& databaseFile, int busyTimeoutMs)
     if (carpeta.exists() && !carpeta.isWritable())
         return plain(QStringLiteral("Driver"), driver, QStringLiteral("El controlador configurado"))
             + plain(QStringLiteral("Database"), QString::fromLatin1(QUrl::fromLocalFile(databaseFile).toEncoded()) + QStringLiteral("?immutable=1"),
-                    QStringLiteral("The database file"))
+                    QStringLiteral("El archivo de la base de datos"))
             + QStringLiteral("NoCreat=1;FKSupport=1;")
-            + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("The dialect extension file"), true);
+            + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("El archivo de la extension de dialecto"), true);
     return plain(QStringLiteral("Driver"), driver, QStringLiteral("El controlador configurado"))
-        + plain(QStringLiteral("Database"), databaseFile, QStringLiteral("The database file"))
+        + plain(QStringLiteral("Database"), databaseFile, QStringLiteral("El archivo de la base de datos"))
         // The file must exist (never made here); the engine's durability and
         // references as the embedded engine has them.
         + QStringLiteral("NoCreat=1;FKSupport=1;SyncPragma=FULL;JournalMode=WAL;")
         + QStringLiteral("Timeout=%1;").arg(busyTimeoutMs)
-        + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("The dialect extension file"), true);
+        + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("El archivo de la extension de dialecto"), true);
 }
 
 QString withDialectExtension(const QString& odbcString)
@@ -152,7 +152,7 @@ QString withDialectExtension(const QString& odbcString)
     QString s = odbcString.trimmed();
     if (!s.isEmpty() && !s.endsWith(u';'))
         s += u';';
-    return s + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("The dialect extension file"), true);
+    return s + plain(QStringLiteral("LoadExt"), dialectExtensionFile(), QStringLiteral("El archivo de la extension de dialecto"), true);
 }
 
 QString driverString(const QString& connectionString)

@@ -134,7 +134,7 @@ TEST_F(StandIn, FilesAreNeverMadeNorReachedByAnotherName)
     EXPECT_THROW(cn.Open(odd), RuntimeError);
     qunsetenv("STATION_ODBC_SQLITE");
     ASSERT_GE(cn.Errors().Count(), 1);
-    EXPECT_TRUE(cn.Errors()[0].Description().contains(QStringLiteral("cannot take"))) << qPrintable(cn.Errors()[0].Description());
+    EXPECT_TRUE(cn.Errors()[0].Description().contains(QStringLiteral("no puede recibir"))) << qPrintable(cn.Errors()[0].Description());
 }
 
 } // namespace
