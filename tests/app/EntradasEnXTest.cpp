@@ -16,6 +16,7 @@
 // the clock.
 #include "BalanzaDePantalla.h"
 #include "DemoDatabase.h"
+#include "EntornoDePantalla.h"
 #include "OperadorEnPantalla.h"
 #include "PantallaX.h"
 #include "TestDialogs.h"
@@ -245,22 +246,9 @@ protected:
             GTEST_SKIP() << motivo;
         ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             << "xdotool is not installed (scripts/setup installs it)";
-        ASSERT_TRUE(carpeta.isValid());
-        FijarCarpetaPrograma(carpeta.path());
-        qputenv("STATION_REPORTS_DIR", QFile::encodeName(QDir(testpaths::sourceDir()).filePath(QStringLiteral("reports"))));
-        InstalarFuenteReportes();
-        InstalarFinPrograma([] { ADD_FAILURE() << "the program ended"; });
-        ModGlobal::InstalarAvisoEsperaBase();
+        ASSERT_NO_FATAL_FAILURE(entorno.Preparar());
     }
-    void TearDown() override
-    {
-        ado::installLockWaitNotice({});
-        report::installProgramSource(nullptr);
-        LiberarGDB();
-        InstalarFinPrograma({});
-        FijarCarpetaPrograma(QString());
-        qunsetenv("STATION_REPORTS_DIR");
-    }
+    void TearDown() override { entorno.Deshacer(); }
 
     // Runs `caso` on the station's window, opened as the program opens it: the
     // quartering station as main() does, packing through the program's screen table.
@@ -303,7 +291,7 @@ protected:
         EXPECT_EQ(app::BuscarPantalla(linea.pantalla)->abrir(linea), 0);
     }
 
-    QTemporaryDir carpeta;
+    EntornoDePantalla entorno;
     TestDialogs dialogos;
 };
 

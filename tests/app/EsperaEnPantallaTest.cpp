@@ -6,6 +6,7 @@
 #include "BalanzaDePantalla.h"
 #include "CierreDelGestor.h"
 #include "DemoDatabase.h"
+#include "EntornoDePantalla.h"
 #include "OperadorEnPantalla.h"
 #include "PantallaX.h"
 #include "TestDialogs.h"
@@ -125,24 +126,11 @@ class EsperaEnPantalla : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(carpeta.isValid());
-        FijarCarpetaPrograma(carpeta.path());
-        qputenv("STATION_REPORTS_DIR", QFile::encodeName(QDir(testpaths::sourceDir()).filePath(QStringLiteral("reports"))));
-        InstalarFuenteReportes();
-        InstalarFinPrograma([] { ADD_FAILURE() << "the program ended"; });
-        ModGlobal::InstalarAvisoEsperaBase();
+        ASSERT_NO_FATAL_FAILURE(entorno.Preparar());
     }
-    void TearDown() override
-    {
-        ado::installLockWaitNotice({});
-        report::installProgramSource(nullptr);
-        LiberarGDB();
-        InstalarFinPrograma({});
-        FijarCarpetaPrograma(QString());
-        qunsetenv("STATION_REPORTS_DIR");
-    }
+    void TearDown() override { entorno.Deshacer(); }
 
-    QTemporaryDir carpeta;
+    EntornoDePantalla entorno;
     TestDialogs dialogos;
 };
 
