@@ -182,7 +182,7 @@ TEST_F(DatePlaces, WhateverWritesADateColumnStoresADateOrFails)
         {"INSERT INTO T (P, DIA) VALUES (1, 5)", 206},
         {"UPDATE T SET FECHA = 'abc'", 241},
         {"UPDATE T SET FECHA = '31/02/2025'", 242},
-        {"UPDATE T SET DIA = NULLIF('2025-02-30', '')", 242},
+        {"UPDATE T SET DIA = NULLIF('2025-02-30', '')", 241}, // no date to the type date
     };
     for (const auto& f : fallidas) {
         SCOPED_TRACE(f.sql);
@@ -251,7 +251,7 @@ TEST_F(DatePlaces, DigitsAloneAreADateAsTheServerReadsThem)
         {"INSERT INTO T (P, FECHA) VALUES (1, '2025123')", 241},
         {"INSERT INTO T (P, FECHA) VALUES (1, '1.5')", 241},
         {"INSERT INTO T (P, FECHA) VALUES (1, '20251332')", 242},
-        {"INSERT INTO T (P, DIA) VALUES (1, '0000')", 242},
+        {"INSERT INTO T (P, DIA) VALUES (1, '0000')", 241}, // no date to the type date
         {"INSERT INTO T (P, FECHA) VALUES (1, LTRIM('12345'))", 241},
         {"INSERT INTO T (P, FECHA) SELECT 1, '123'", 241},
         {"INSERT INTO T (P) VALUES (1)\r\nUPDATE T SET FECHA = '123456789'", 241},

@@ -248,6 +248,23 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
           "Conversion failed when converting date and/or time from character string."),
     error("SELECT COUNT(*) FROM PERSONAS WHERE FECHA BETWEEN '01/03/2026' AND 'mañana'", 241),
     error("SELECT COUNT(*) FROM (SELECT MAX(FECHA) AS F FROM PERSONAS) x WHERE F IN ('05/03/2026', 'x')", 241),
+    // ... the newer types (date, datetime2) call a text that names no day no date
+    // (241), where the older ones say it is out of their range (242, above).
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID, D) VALUES (1, '20250301')\n"
+          "SELECT COUNT(*) FROM T2 WHERE D = '2025-13-01'", 241,
+          "Conversion failed when converting date and/or time from character string."),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (1, '20250301')\n"
+          "SELECT COUNT(*) FROM T2 WHERE D2 = '2025-13-01'", 241),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nSELECT COUNT(*) FROM T2 WHERE '30/02/2025' < D2", 241),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nSELECT COUNT(*) FROM T2 WHERE D2 BETWEEN '20250101' AND '2025-02-30'", 241),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID, D) VALUES (1, '2025-13-01')", 241),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID) VALUES (1)\n"
+          "UPDATE T2 SET D2 = CASE WHEN ID = 1 THEN '2025-13-01' END", 241),
+    error("SELECT CAST('2025-13-01' AS DATETIME2)", 241),
+    error("SELECT CONVERT(date, '31/02/2025', 103)", 241),
+    error("CREATE TABLE T2 (ID INT, D SMALLDATETIME NULL)\nSELECT COUNT(*) FROM T2 WHERE D = '2025-13-01'", 242),
+    error("SELECT CAST('2025-13-01' AS DATETIME)", 242,
+          "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."),
     // A text compared with a text column, and a part of a sum of texts, stay as typed.
     rows("SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE > 'hoy' AND FECHA > '01/' + '03/2026'", "2"),
     // A number added to a date or a datetime2: refused; a datetime counts days.
@@ -286,6 +303,9 @@ INSTANTIATE_TEST_SUITE_P(Format, DialectEdges, ::testing::Values(
     rows("SELECT FORMAT(FECHA, 'd/M/yy h:mm tt') FROM PERSONAS WHERE ID = 1", "5/3/26 2:30 PM"),
     rows("SELECT FORMAT(FECHA, 'yyyy-MM-dd''T''HH:mm:ss \"hs\"', 'es-AR') FROM PERSONAS WHERE ID = 2",
          "2026-03-06T08:00:00 hs"),
+    // A text, also when it reads as the engine keeps its dates.
+    rows("SELECT FORMAT(CAST('20250305 14:07:09' AS DATETIME), 'yyyy-MM-dd HH:mm:ss')", "2025-03-05 14:07:09"),
+    rows("SELECT FORMAT(FECHA, 'yyyy-MM-dd') FROM PERSONAS WHERE ID = 1", "2026-03-05"),
     error("SELECT FORMAT('2025-03-06', 'dd/MM/yyyy')", 8116,
           "Argument data type varchar is invalid for argument 1 of format function."),
     error("SELECT LEN(FORMAT('%.*c', 67108864, 'x'))", 8116),
@@ -366,6 +386,8 @@ INSTANTIATE_TEST_SUITE_P(Syntax, DialectEdges, ::testing::Values(
     // Common table expressions after a statement not ended by ";".
     error("SELECT NOMBRE FROM PERSONAS\nWITH d AS (SELECT 1 AS n) SELECT n FROM d", 319),
     error("UPDATE PERSONAS SET CANT = 1\nWITH d AS (SELECT 1 AS n) SELECT n FROM d", 319),
+    error("SET NOCOUNT ON WITH d AS (SELECT 2 AS n) SELECT n FROM d", 319),
+    error("SET DATEFORMAT dmy\nWITH d AS (SELECT 2 AS n) SELECT n FROM d", 319),
     rows("SELECT NOMBRE FROM PERSONAS WHERE ID = 1;\nWITH d AS (SELECT 1 AS n) SELECT n FROM d", "Juan"),
     // A common table expression named as a table: the owner's name reads the
     // table; the name alone in its own body reads the expression itself.

@@ -22,6 +22,10 @@ struct LiteralPlace {
     // A number added to or taken from a value of this date type ("date" or
     // "datetime2"), which the server refuses (206); empty for any other.
     QLatin1StringView addedTo;
+    // The date type a text there is converted to, where the value beside it
+    // tells: a text that names no day fails by it (DateText.h, noDayError);
+    // empty: the kind's ("date", else "datetime").
+    QLatin1StringView readAs;
 };
 
 // What a batch's places read (DateLiterals.h): its literals (by Token::literal),

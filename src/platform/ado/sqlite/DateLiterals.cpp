@@ -237,7 +237,23 @@ private:
     {
         return i >= 0 && i < n && (t[i].is(Tok::String) || t[i].is(Tok::Number)) && t[i].literal >= 0;
     }
-    void mark(int i, DateKind kind) { places.literals[size_t(t[i].literal)].kind = kind; }
+    void mark(int i, const DateColumn& as)
+    {
+        LiteralPlace& place = places.literals[size_t(t[i].literal)];
+        place.kind = as.kind;
+        place.readAs = as.type;
+    }
+
+    // A place read as `kind`, with the date type of the value t[b, e) beside it
+    // when that value gives the same kind (a text that names no day fails by the
+    // type it is converted to); the type is left to the kind otherwise.
+    DateColumn reading(DateKind kind, int b, int e) const
+    {
+        if (kind == DateKind::None)
+            return DateColumn();
+        const DateColumn beside = b >= 0 && b < e ? valueColumn(b, e) : DateColumn();
+        return beside.kind == kind ? beside : DateColumn{kind, QLatin1StringView()};
+    }
 
     // The statement t[i] belongs to (the one before it for a ";" between two).
     int statementAt(int i) const
@@ -698,10 +714,10 @@ private:
     {
         if (o + 1 < n && !t[o + 1].is(Tok::Op))
             if (const DateKind kind = dateEndingAt(o - 1); kind != DateKind::None)
-                compared(o + 1, operandEnd(o + 1), kind);
+                compared(o + 1, operandEnd(o + 1), reading(kind, operandStart(o - 1), o));
         if (o > 0 && (literal(o - 1) || t[o - 1].isName()))
             if (const DateKind kind = dateStartingAt(o + 1); kind != DateKind::None)
-                compared(nameStart(o - 1), o, kind);
+                compared(nameStart(o - 1), o, reading(kind, o + 1, operandEnd(o + 1)));
     }
 
     // Where the (qualified) name ending at t[e] begins; `e` for any other token.
@@ -715,22 +731,22 @@ private:
 
     // The value between t[b] and t[e] is compared with a date: as where it is
     // assigned, and also when it names a column of a derived table.
-    void compared(int b, int e, DateKind kind)
+    void compared(int b, int e, const DateColumn& as)
     {
         // A part of a sum is not compared: the sum is ("'05/03/' + '2025'" is
         // one text, converted whole).
         const auto joined = [this](int i) { return i >= 0 && i < n && t[i].is(Tok::Op) && !isComparison(t[i]); };
         if (joined(b - 1) || joined(e))
             return;
-        valueInto(b, e, kind);
-        derivedInto(b, e, kind, 0);
+        valueInto(b, e, as);
+        derivedInto(b, e, as, 0);
     }
 
     // The operand between t[b] and t[e], a name ("F", "X.F"), is a column of a
     // derived table ("(SELECT '05/03/2025' AS F) X"): the value each branch of its
     // select lists gives for that column is compared with a date too. Assignments
     // do not follow such names: the guard on date columns converts what they write.
-    void derivedInto(int b, int e, DateKind kind, int depth)
+    void derivedInto(int b, int e, const DateColumn& as, int depth)
     {
         if (depth > 8 || b >= e || !t[e - 1].isName() || !(e - b == 1 || (e - b == 3 && t[b + 1].is(Tok::Dot) && t[b].isName())))
             return;
@@ -751,8 +767,8 @@ private:
                 if (position < 0 || size_t(position) >= list.size())
                     return;
                 const auto [vb, ve] = withoutAlias(t, list[size_t(position)].first, list[size_t(position)].second);
-                valueInto(vb, ve, kind);
-                derivedInto(vb, ve, kind, depth + 1);
+                valueInto(vb, ve, as);
+                derivedInto(vb, ve, as, depth + 1);
             });
         }
     }
@@ -769,35 +785,43 @@ private:
         return QString();
     }
 
+    // The value before BETWEEN or IN ends at t[e]: how a place it is compared
+    // with reads.
+    DateColumn readingBefore(int e) const
+    {
+        const DateKind kind = dateEndingAt(e);
+        return kind == DateKind::None ? DateColumn() : reading(kind, operandStart(e), e + 1);
+    }
+
     void between(int k)
     {
-        const DateKind kind = dateEndingAt(word(k - 1, u"NOT") ? k - 2 : k - 1);
-        if (kind == DateKind::None)
+        const DateColumn as = readingBefore(word(k - 1, u"NOT") ? k - 2 : k - 1);
+        if (as.kind == DateKind::None)
             return;
         if (literal(k + 1))
-            mark(k + 1, kind);
+            mark(k + 1, as);
         if (word(k + 2, u"AND") && literal(k + 3))
-            mark(k + 3, kind);
+            mark(k + 3, as);
     }
 
     void in(int k)
     {
         if (k + 1 >= n || !t[k + 1].is(Tok::LParen) || match[k + 1] < 0)
             return;
-        const DateKind kind = dateEndingAt(word(k - 1, u"NOT") ? k - 2 : k - 1);
-        if (kind == DateKind::None)
+        const DateColumn as = readingBefore(word(k - 1, u"NOT") ? k - 2 : k - 1);
+        if (as.kind == DateKind::None)
             return;
         if (word(k + 2, u"SELECT")) { // a sub-query: the values of its column
             forEachSelectList(t, match, k + 2, match[k + 1], [&](const std::vector<std::pair<int, int>>& list) {
                 const auto [b, e] = withoutAlias(t, list.front().first, list.front().second);
-                compared(b, e, kind);
+                compared(b, e, as);
             });
             return;
         }
         for (int j = k + 2; j < match[k + 1]; ++j)
             if (literal(j) && (t[j - 1].is(Tok::LParen) || t[j - 1].is(Tok::Comma))
                 && (t[j + 1].is(Tok::Comma) || t[j + 1].is(Tok::RParen)))
-                mark(j, kind);
+                mark(j, as);
     }
 
     // The items of a list between t[b] and t[e] (exclusive), at the top level.
@@ -810,7 +834,7 @@ private:
     {
         if (column.kind == DateKind::None)
             return;
-        valueInto(v.begin, v.end, column.kind, column.type);
+        valueInto(v.begin, v.end, column, column.type);
         if (v.end - v.begin == 1 && literal(v.begin))
             places.literals[size_t(t[v.begin].literal)].assignedTo = column.type;
         places.values.emplace_back(v.begin, column.type);
@@ -840,9 +864,11 @@ private:
     // An ISNULL or COALESCE that gives a date: each text argument is one.
     void nullCall(int i)
     {
-        if (const DateKind kind = nullCallKind(i, i + 1); kind != DateKind::None)
+        if (const DateKind kind = nullCallKind(i, i + 1); kind != DateKind::None) {
+            const DateColumn as = reading(kind, i, match[i + 1] + 1);
             for (const auto& [b, e] : items(i + 2, match[i + 1]))
-                valueInto(b, e, kind);
+                valueInto(b, e, as);
+        }
     }
 
     // Where the token at `i` ends, past a parenthesised group or a CASE.
@@ -896,40 +922,43 @@ private:
     // the number, as the server converts a number to the type of the CASE or
     // call around it ("CASE WHEN ... THEN FECHA ELSE 45720 END" is a datetime
     // whatever column it goes into; "ISNULL(45720, FECHA)" a number).
-    void valueInto(int b, int e, DateKind kind, QLatin1StringView numberType = {})
+    void valueInto(int b, int e, DateColumn as, QLatin1StringView numberType = {})
     {
         if (b >= e || e > n)
             return;
         if (e - b == 1) {
             if (literal(b))
-                mark(b, kind);
+                mark(b, as);
             if (literal(b) && t[b].is(Tok::Number) && !numberType.isEmpty())
                 places.literals[size_t(t[b].literal)].assignedTo = numberType;
             return;
         }
-        if (!numberType.isEmpty())
-            if (const DateColumn own = valueColumn(b, e); own.kind != DateKind::None)
+        // A value of a date type of its own converts what it holds to that type.
+        if (const DateColumn own = valueColumn(b, e); own.kind != DateKind::None) {
+            as.type = own.type;
+            if (!numberType.isEmpty())
                 numberType = own.type;
+        }
         if (t[b].is(Tok::LParen) && match[b] == e - 1) {
             if (word(b + 1, u"SELECT"))
                 forEachSelectList(t, match, b + 1, e - 1, [&](const std::vector<std::pair<int, int>>& list) {
                     const auto [ib, ie] = withoutAlias(t, list.front().first, list.front().second);
-                    valueInto(ib, ie, kind, numberType);
+                    valueInto(ib, ie, as, numberType);
                 });
             else
-                valueInto(b + 1, e - 1, kind, numberType);
+                valueInto(b + 1, e - 1, as, numberType);
             return;
         }
         if (t[b].isWord(u"CASE") && match[b] == e - 1) {
             for (const auto& [rb, re] : caseResults(b, e))
-                valueInto(rb, re, kind, numberType);
+                valueInto(rb, re, as, numberType);
             return;
         }
         if ((t[b].isWord(u"ISNULL") || t[b].isWord(u"COALESCE") || t[b].isWord(u"IIF")) && t[b + 1].is(Tok::LParen)
             && match[b + 1] == e - 1) {
             const auto args = items(b + 2, e - 1);
             for (size_t k = t[b].isWord(u"IIF") ? 1 : 0; k < args.size(); ++k)
-                valueInto(args[k].first, args[k].second, kind, numberType);
+                valueInto(args[k].first, args[k].second, as, numberType);
         }
     }
 };
@@ -1032,7 +1061,8 @@ int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateCol
     if (place.assignedTo.isEmpty()) { // compared: a text that is no date fails, as the server converts it
         if (reading == DateReading::Read)
             return writeIso(out, day, place.kind == DateKind::Date ? nullptr : &time);
-        *failure = dateColumnValue(token.content(), place.kind == DateKind::Date ? QStringLiteral("date")
+        *failure = dateColumnValue(token.content(), !place.readAs.isEmpty()          ? QString(place.readAs)
+                                                    : place.kind == DateKind::Date ? QStringLiteral("date")
                                                                                    : QStringLiteral("datetime"));
         return failure->error ? -1 : 0;
     }

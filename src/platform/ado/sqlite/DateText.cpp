@@ -302,10 +302,17 @@ DateColumnValue dateColumnValue(QStringView text, const QString& type)
     QTime time;
     switch (readServerDate(text, &day, &time)) {
     case DateReading::NotADate: return {QString(), 241, dateConversionText()};
-    case DateReading::OutOfRange: return {QString(), 242, outOfRangeText(type)};
+    case DateReading::OutOfRange: return noDayError(type);
     case DateReading::Read: break;
     }
     return dateColumnStored(day, time, type);
+}
+
+DateColumnValue noDayError(const QString& type)
+{
+    if (type == u"datetime" || type == u"smalldatetime")
+        return {QString(), 242, outOfRangeText(type)};
+    return {QString(), 241, dateConversionText()};
 }
 
 DateColumnValue dateColumnValue(double number, bool whole, const QString& type)

@@ -62,6 +62,11 @@ struct DateColumnValue {
     QString message;
 };
 DateColumnValue dateColumnValue(QStringView text, const QString& type);
+// The server's error for a text written as a date that names no day (a 13th
+// month, 30 February) converted to the date type `type`: the older types
+// (datetime, smalldatetime) call it out of their range (242), the newer ones
+// (date, datetime2, time) no date at all (241).
+DateColumnValue noDayError(const QString& type);
 // A number: days from 1900-01-01 into the old types (20251231 is past any date).
 // A date column takes numbers' affinity, so a text of digits alone reaches it
 // as a number: the statements convert such a text where they assign it (see

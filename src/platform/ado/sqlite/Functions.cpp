@@ -99,10 +99,12 @@ bool serverDate(const QString& source, QDateTime* out, long* number, QString* me
         *number = 241;
         *message = dateConversionText();
         return false;
-    case DateReading::OutOfRange:
-        *number = 242;
-        *message = outOfRangeText(type);
+    case DateReading::OutOfRange: {
+        const DateColumnValue error = noDayError(type);
+        *number = error.error;
+        *message = error.message;
         return false;
+    }
     }
     return false;
 }

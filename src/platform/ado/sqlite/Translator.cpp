@@ -586,7 +586,7 @@ private:
                 return;
             char iso[kIsoLength];
             DateColumnValue failure;
-            const int n = isoLiteral(t[i], LiteralPlace{kind, {}, {}}, iso, &failure);
+            const int n = isoLiteral(t[i], LiteralPlace{kind, {}, {}, {}}, iso, &failure);
             if (n < 0)
                 throw TranslateError{failure.error, failure.message};
             if (n > 0)
@@ -674,6 +674,9 @@ private:
     // is set (SET DATEFORMAT dmy): that order is honoured, any other refused.
     BatchStep set(int b, int e)
     {
+        // "SET NOCOUNT ON WITH d AS (...)": the expressions begin no statement of
+        // their own, as after any other statement not ended by ";".
+        refuseLateExpressions(b, e);
         if (b + 1 < e && t[b + 1].is(Tok::Variable))
             throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[b + 1].text)};
         if (wordAt(b + 1, u"DATEFORMAT")) {

@@ -132,7 +132,7 @@ bool isTextExpression(const std::vector<Token>& t, size_t b, size_t e)
         QStringLiteral("LTRIM"),  QStringLiteral("RTRIM"),       QStringLiteral("TRIM"),         QStringLiteral("UPPER"),
         QStringLiteral("LOWER"),  QStringLiteral("REPLACE"),     QStringLiteral("SUBSTRING"),    QStringLiteral("SQLSRV_LEFT"),
         QStringLiteral("SQLSRV_RIGHT"), QStringLiteral("REPLICATE"), QStringLiteral("SPACE"),     QStringLiteral("STR"),
-        QStringLiteral("REVERSE"),
+        QStringLiteral("REVERSE"), QStringLiteral("FORMAT"),
     };
     static const QSet<QString> textTypes = {
         QStringLiteral("varchar"), QStringLiteral("nvarchar"), QStringLiteral("char"), QStringLiteral("nchar"),
