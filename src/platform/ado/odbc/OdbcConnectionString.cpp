@@ -64,6 +64,23 @@ QString plain(const QString& key, const QString& value, const QString& what, boo
     return key + u'=' + value + u';';
 }
 
+// The file a SQLite "Database" value names, as the engine reads it: a path, or a
+// "file:" address (its query and fragment left out, its escapes decoded); empty
+// for a database in memory or no value.
+QString sqliteFileOf(const QString& value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty() || v == u":memory:")
+        return QString();
+    if (!v.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+        return v;
+    const QUrl url(v);
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (url.query(QUrl::FullyDecoded).contains(QStringLiteral("mode=memory")) || path.isEmpty() || path == u":memory:")
+        return QString();
+    return path;
+}
+
 } // namespace
 
 ServerAddress splitServer(const QString& server)
@@ -182,6 +199,12 @@ QString driverString(const QString& connectionString)
     }
     if (!sqlite)
         return s;
+    // A file that is not there: said here, as the driver would only say that it
+    // could not connect (and never made by a connection).
+    const QString file = sqliteFileOf(detail::connectionStringValue(connectionString, QStringLiteral("Database")));
+    if (!file.isEmpty() && !QFileInfo::exists(file))
+        refuse(QStringLiteral("No existe el archivo de la base de datos \"%1\" que nombra la cadena de conexion: no se "
+                              "intento la conexion.").arg(file));
     // The SQLite driver must not make a missing file, and loads the dialect extension.
     if (detail::connectionStringValue(s, QStringLiteral("NoCreat")).isEmpty())
         s += QStringLiteral("NoCreat=1;");

@@ -46,8 +46,9 @@ bool namesSqliteDriver(const QString& odbcString);
 QString withDialectExtension(const QString& odbcString);
 // A string naming its driver or data source, written again item by item as this
 // program reads it (each value one value; refused when it names a library to
-// load, LoadExt). For the SQLite driver it also must not make a missing file
-// (NoCreat) and loads the dialect extension.
+// load, LoadExt). For the SQLite driver a database file it names (a path or a
+// "file:" address) that does not exist is refused, the driver must not make one
+// (NoCreat), and it loads the dialect extension.
 QString driverString(const QString& connectionString);
 bool standInRequested(); // STATION_ODBC_SQLITE=1
 QString dialectExtensionFile();

@@ -3,8 +3,10 @@
 // must not add or change keywords, as the driver manager reads the string and as
 // FreeTDS reads it (the two read braces differently).
 #include "platform/ado/odbc/OdbcConnectionString.h"
+#include <QFile>
 #include <QList>
 #include <QPair>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,7 +220,10 @@ TEST(OdbcConnectionStrings, EachValueIsOneItemAndNoTextNamesALibrary)
     for (const char* named : {"Driver=SQLite3;Database=/d/a.db;LoadExt=/tmp/x.so", "DSN=planta;LoadExt=/tmp/x.so",
                               "Driver=SQLite3;Database={/d/a.db;LoadExt=/tmp/x.so}", "Driver=SQLite3;Database=\"/d/a;LoadExt=/tmp/x.so\""})
         EXPECT_THROW(odbc::driverString(QString::fromLatin1(named)), odbc::OdbcFailure) << named;
-    const Items sqlite = readAsDriverManager(odbc::driverString(QStringLiteral("Driver=SQLite3;Database=/d/a.db")));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("a.db"));
+    ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    const Items sqlite = readAsDriverManager(odbc::driverString(QStringLiteral("Driver=SQLite3;Database=") + file));
     EXPECT_TRUE(sqlite.contains({"loadext", "/opt/station/libstation_sqlsrv.so"}));
     EXPECT_TRUE(sqlite.contains({"nocreat", "1"}));
     qputenv("STATION_SQLSRV_EXTENSION", extension);

@@ -137,4 +137,28 @@ TEST_F(StandIn, FilesAreNeverMadeNorReachedByAnotherName)
     EXPECT_TRUE(cn.Errors()[0].Description().contains(QStringLiteral("no puede recibir"))) << qPrintable(cn.Errors()[0].Description());
 }
 
+// A driver string naming a file that is not there, as a path or as a "file:"
+// address: refused in Spanish with the file's name, as the program's other
+// refusals of a connection text (the driver alone says "connect failed"), and
+// the file is not made. The same address of a file that is there opens.
+TEST_F(StandIn, AMissingFileNamedInTheStringIsRefusedInSpanish)
+{
+    const QString missing = QDir(demo.folder()).filePath(QStringLiteral("no_hay.db"));
+    for (const QString& database : {missing, QStringLiteral("file:") + missing, QStringLiteral("file://") + missing,
+                                    QStringLiteral("file:") + missing + QStringLiteral("?mode=rw"),
+                                    QStringLiteral("FILE://localhost") + QString(missing).replace(u'_', QStringLiteral("%5F"))}) {
+        SCOPED_TRACE(database.toStdString());
+        Connection cn;
+        EXPECT_THROW(cn.Open(driverString(database)), RuntimeError);
+        ASSERT_GE(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].Description(),
+                  QStringLiteral("[ODBC] No existe el archivo de la base de datos \"%1\" que nombra la cadena de conexion: no se "
+                                 "intento la conexion.").arg(missing));
+        EXPECT_FALSE(QFileInfo::exists(missing));
+    }
+    Connection cn;
+    cn.Open(driverString(QStringLiteral("file:") + demo.file()));
+    EXPECT_EQ(cn.Execute(QStringLiteral("SELECT COUNT(*) FROM TA_USUARIOS WHERE NOMBRE = 'admin'")).Fields(0).Value().toLong(), 1);
+}
+
 } // namespace
