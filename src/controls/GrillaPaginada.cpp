@@ -238,15 +238,13 @@ struct GrillaPaginada::Vista {
     QString textoBuscar; // "" when the box shows no search text
     QString campoBuscar;
     bool sinFilas = false;
-    bool busquedaVacia = false;
     QString avisoCarga;
 };
 
 GrillaPaginada::Vista GrillaPaginada::TomarVista() const
 {
     return {m(), m_busquedas, m_ultimaBusqueda, m_ultimoCampoBuscado, m_avisoOrden, m_colOrden,
-            CajaBuscarVacia() ? QString() : txtBuscar->text(), CboFiltroCampo->currentText(), m_sinFilas, m_busquedaVacia,
-            m_avisoCarga};
+            CajaBuscarVacia() ? QString() : txtBuscar->text(), CboFiltroCampo->currentText(), m_sinFilas, m_avisoCarga};
 }
 
 void GrillaPaginada::VolverAVista(const Vista& v)
@@ -258,7 +256,6 @@ void GrillaPaginada::VolverAVista(const Vista& v)
     m_avisoOrden = v.avisoOrden;
     m_colOrden = v.colOrden;
     m_sinFilas = v.sinFilas;
-    m_busquedaVacia = v.busquedaVacia;
     QStringList nombres;
     for (const CampoGrilla& c : m().Campos())
         nombres << c.nombre;
@@ -448,50 +445,19 @@ void GrillaPaginada::CargarPaginas()
     Pbar->setValue(70);
     m_paginas->setPaginas(m().mUltimaPagina);
     Pbar->setValue(100);
-    if (contando)
-        m_busquedaVacia = false;
+    // A search that finds nothing is dropped (the count emptied it): the page
+    // shown is the first of the rows without it, and the status bar says why
+    // until the next page is loaded.
+    const bool sinCoincidencias = contando && conBusqueda && m().mTotalRegistros == 0;
     MostrarPagina();
-    if (contando && conBusqueda && m().mTotalRegistros == 0) {
-        // A search that finds nothing is dropped, and the grid shows that it
-        // found nothing: no row, not the rows without the search under counters
-        // of none. It stays empty until the rows are counted again.
-        m_busquedaVacia = true;
+    CargarGrid();
+    if (sinCoincidencias && !m().Cortada) {
         m_avisoCarga = QStringLiteral("    Ningún registro coincide con ") + busquedas
-                     + QStringLiteral(": la búsqueda se quitó.");
-        MostrarVacia();
-        m_cancelar = false;
-        int pagina = m().mPaginaActual;
-        emit PaginaCargada(pagina);
-        m().mPaginaActual = pagina;
-    } else {
-        CargarGrid();
+                     + QStringLiteral(": la búsqueda se quitó y se muestra la primera página sin ella.");
+        MostrarEstado();
     }
     cmdCancel->hide();
     Pbar->hide();
-}
-
-void GrillaPaginada::MostrarVacia()
-{
-    {
-        GrillaFlex::Llenado llenado(*MSFlexGrid1);
-        GrillaFlex& g = *MSFlexGrid1;
-        const int columnas = std::max(g.Cols(), 2);
-        QStringList titulos;
-        for (int c = 1; c < columnas; ++c)
-            titulos << (c < g.Cols() ? g.TextMatrix(0, c) : QString());
-        g.Clear();
-        g.setCols(columnas);
-        g.setRows(2);
-        for (int c = 1; c < columnas; ++c)
-            g.setTextMatrix(0, c, titulos[c - 1]);
-        g.setRow(1);
-        if (g.Col() < 1 || g.Col() >= columnas)
-            g.setCol(1);
-    }
-    m_sinFilas = true;
-    Pbar->setValue(0);
-    AsignarOrdinal();
-    MostrarEstado();
 }
 
 void GrillaPaginada::CargarPagina(int Cual)
@@ -552,12 +518,6 @@ void GrillaPaginada::CargarGrid()
     Pbar->setRange(0, 100);
     Pbar->setValue(10);
     ArmarOrden();
-    if (m_busquedaVacia) {
-        // The search found nothing: no page of the rows without it.
-        ActualizarControles();
-        MostrarVacia();
-        return;
-    }
     Pbar->setValue(40);
     const PaginaGrilla p = m().LeerPagina(m().mPaginaActual);
     Pbar->setValue(60);

@@ -256,12 +256,8 @@ protected:
     QString m_ultimoCampoBuscado;
     QString m_avisoOrden;         // a word on an order the grid dropped
     QString m_avisoCarga;         // a word on a load the operator stopped, or a search that found nothing
-    // The grid shows no row: a search found none (it was dropped, and the grid
-    // stays empty until the rows are counted again) or the statement has none.
+    // The page shows no row (its one empty row under the headings is none).
     bool m_sinFilas = false;
-    bool m_busquedaVacia = false;
-    // The header row kept and one empty row under it, the counters saying so.
-    void MostrarVacia();
 
 private:
     // What a request may change before its rows are read: kept at its start, so

@@ -236,52 +236,63 @@ INSTANTIATE_TEST_SUITE_P(
                                         [](GrillaConMano& g) { g.LoadCvDBGrid(); }, kCancelarCarga}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-// A search that finds no row is dropped and the grid says so: no row under the
-// headings, counters of none, the box emptied and a word in the status bar;
-// never the rows without the search under counters that say otherwise. The grid
-// stays empty when it is sorted, until the rows are counted again.
-TEST_F(CvDbGridTest, ASearchThatFindsNothingShowsNoRow)
+// A search that finds no row is dropped: the page shown is the first page of the
+// statement without it, the page list holds "1" alone until the rows are counted
+// again, the box is emptied and the status bar says which search found nothing.
+// Nothing of it stays: a sort orders the rows without it, and the next search
+// starts afresh.
+TEST_F(CvDbGridTest, ASearchThatFindsNothingIsDroppedAndTheFirstPageWithoutItShows)
 {
     auto g = grilla<CvDbGrid>("SELECT * FROM PRUEBA_GRILLA");
     ASSERT_EQ(g->lblPaginas->text(), "        Página        1 de 3");
-    const QStringList encabezados = {g->MSFlexGrid1->TextMatrix(0, 1), g->MSFlexGrid1->TextMatrix(0, 2)};
+    ASSERT_EQ(g->MSFlexGrid1->TextMatrix(0, 1), "ID");
+    const std::vector<int> primera = ids(*g);
+    ASSERT_EQ(primera.size(), 20u);
     const auto buscar = [&](const char* campo, const char* texto) {
         g->CboFiltroCampo->setCurrentText(campo);
         g->txtBuscar->setText(texto);
         QTest::keyClick(g->txtBuscar, Qt::Key_Return);
     };
-    const auto vacia = [&](const char* cuando) {
+    const auto sinBusqueda = [&](const char* cuando, const char* busquedas) {
         SCOPED_TRACE(cuando);
-        EXPECT_EQ(g->MSFlexGrid1->Rows(), 2);
-        for (int c = 0; c < g->MSFlexGrid1->Cols(); ++c)
-            EXPECT_TRUE(g->MSFlexGrid1->TextMatrix(1, c).isEmpty()) << c;
-        EXPECT_EQ(g->MSFlexGrid1->TextMatrix(0, 1), encabezados[0]);
-        EXPECT_EQ(g->MSFlexGrid1->TextMatrix(0, 2), encabezados[1]);
+        EXPECT_EQ(ids(*g), primera);
         EXPECT_EQ(g->lblPaginas->text(), "        Página        1 de 1");
         EXPECT_EQ(g->cboPagSelect->count(), 1);
-        EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 0");
+        EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 20");
         const QString estado = g->StatusBar1->currentMessage();
-        EXPECT_TRUE(estado.contains("Ningún registro coincide con ") && estado.contains("«zz» en Nombre: la búsqueda se quitó"))
+        EXPECT_TRUE(estado.contains(QStringLiteral("Ningún registro coincide con ") + QString::fromUtf8(busquedas)
+                                    + QStringLiteral(": la búsqueda se quitó")))
             << estado.toStdString();
-        EXPECT_FALSE(g->StatusBar1->currentMessage().contains("Filtro:")) << g->StatusBar1->currentMessage().toStdString();
+        EXPECT_FALSE(estado.contains("Filtro:")) << estado.toStdString();
         EXPECT_EQ(g->txtBuscar->text(), CvDbGrid::kTextoBuscar);
     };
     buscar("Nombre", "zz");
-    vacia("alone");
-    g->MSFlexGrid1->setCol(2);
-    g->ImgOrdenDesc->click();
-    vacia("sorted afterwards");
+    sinBusqueda("alone", "«zz» en Nombre");
 
-    // After a search that narrowed the rows: both are dropped, the grid is empty.
+    // After a search that narrowed the rows: both are dropped.
     g->Toolbar1_ButtonClick("ACTUALIZAR");
     buscar("Nombre", "N1");
     ASSERT_EQ(g->LblTotalReg->text(), "Total Reg: 8");
     buscar("Nombre", "zz");
-    vacia("after a narrowing search");
+    sinBusqueda("after a narrowing search", "«N1» en Nombre y «zz» en Nombre");
 
-    // The rows counted again show whole, the word goes.
+    // Sorted, the rows without the search are sorted; the word goes with the page.
+    g->MSFlexGrid1->setCol(1);
+    g->ImgOrdenDesc->click();
+    std::vector<int> ultimas;
+    for (int id = 45; id > 25; --id)
+        ultimas.push_back(id);
+    EXPECT_EQ(ids(*g), ultimas);
+    EXPECT_FALSE(g->StatusBar1->currentMessage().contains("Ningún registro"));
+
+    // The next search narrows all the rows, not the dropped search's.
+    g->ImgOrdenN->click();
+    buscar("Nombre", "N1");
+    EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 8");
+
+    // The rows counted again show whole.
     g->Toolbar1_ButtonClick("ACTUALIZAR");
-    EXPECT_EQ(ids(*g).size(), 20u);
+    EXPECT_EQ(ids(*g), primera);
     EXPECT_EQ(g->lblPaginas->text(), "        Página        1 de 3");
     EXPECT_EQ(g->LblTotalReg->text(), "Total Reg: 20");
     EXPECT_FALSE(g->StatusBar1->currentMessage().contains("Ningún registro"));
