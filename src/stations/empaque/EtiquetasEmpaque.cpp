@@ -74,23 +74,25 @@ std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c, int* etiquetas
     const QString codigo = cortes::Codigo(c.corte);
     const QString n = QString::number(c.orden);
     const bool ordinario = !Corte6(codigo) && !Corte3(codigo);
-    if (ordinario && !c.tropa)
-        return Rechazo{QStringLiteral("La tropa de la orden no es un numero valido: no se escriben las etiquetas"),
-                             ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")};
     TransaccionGuardada transaccion(m_db);
     auto negada = [&] { return RechazoDe(m_db, &transaccion); };
     if (!transaccion.Iniciar())
         return negada();
+    // The pieces the run labels, counted inside the run once it needs them.
+    std::optional<int> piezas;
+    const auto sinCuenta = [&] {
+        transaccion.Deshacer();
+        return Rechazo(QStringLiteral("No se pudieron contar las piezas de la orden ") + n
+                           + QStringLiteral(": no se grabo nada y no se imprime ninguna etiqueta."),
+                       ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"));
+    };
     if (c.anunciadas) {
         // The operator was told how many pieces the run labels: when another
         // station took or released one since, nothing is written or printed.
         const std::optional<int> ahora = PiezasAEtiquetar(c);
-        if (!ahora) {
-            transaccion.Deshacer();
-            return Rechazo(QStringLiteral("No se pudieron contar las piezas de la orden ") + n
-                               + QStringLiteral(": no se grabo nada y no se imprime ninguna etiqueta."),
-                           ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso"));
-        }
+        if (!ahora)
+            return sinCuenta();
+        piezas = ahora;
         if (*ahora != *c.anunciadas) {
             transaccion.Deshacer();
             return Rechazo(QStringLiteral("Las piezas de la orden ") + n + QStringLiteral(" cambiaron mientras se confirmaba: ahora se etiquetarian ")
@@ -140,8 +142,24 @@ std::optional<Rechazo> EtiquetasEmpaque::Grabar(const Corrida& c, int* etiquetas
         if (auto r = negada())
             return r;
     }
+    if (ordinario && !c.tropa) {
+        // An ordinary cut's label rows name the lot. Without one, an order that
+        // holds pieces cannot be labelled and nothing of the run stays; one that
+        // holds none has no row to write (nor a lot's earlier rows to replace)
+        // and is closed as any other.
+        if (!piezas)
+            piezas = PiezasAEtiquetar(c);
+        if (!piezas)
+            return sinCuenta();
+        if (*piezas > 0) {
+            transaccion.Deshacer();
+            return Rechazo(QStringLiteral("La tropa de la orden no es un numero valido: no se grabo nada y no se imprime "
+                                          "ninguna etiqueta."),
+                           ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+        }
+    }
     long escritas = 0;
-    if (ordinario) {
+    if (ordinario && c.tropa) {
         const QString tipo = QStringLiteral("EMPAQUE PRIMARIA");
         m_db.EjecutaConsultaSQL(SentenciaSQL::Borrar(QStringLiteral("V_MV_TROPA_AUX"))
                                     .dondeNumero(QStringLiteral("idTropa"), Variant(*c.tropa))

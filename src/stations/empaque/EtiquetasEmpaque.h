@@ -17,7 +17,7 @@ class EtiquetasEmpaque {
 public:
     struct Corrida {
         qint64 orden = 0;
-        std::optional<qint64> tropa; // the lot field; required by an ordinary cut's label rows
+        std::optional<qint64> tropa; // the lot field; an ordinary cut labels pieces only with one
         QString corte;               // the cut entry (CortesEmpaque.h form)
         bool ovino = false;
         bool finalizada = false;     // the order shows finished: its header is left alone
@@ -50,7 +50,9 @@ public:
     // The writes of the run; nullopt when committed, else the refusal (rolled back).
     // Only the listed pieces the order still holds when the run writes are marked,
     // and an ordinary cut writes one label row for each (`etiquetas` receives how
-    // many): a piece another order took since the list was loaded is neither.
+    // many): a piece another order took since the list was loaded is neither. An
+    // ordinary cut without a lot is refused when the order holds pieces; an order
+    // that holds none is closed all the same.
     std::optional<Rechazo> Grabar(const Corrida& c, int* etiquetas = nullptr) const;
 
     // The label text of an ordinary cut: the article's short text, after its "/"

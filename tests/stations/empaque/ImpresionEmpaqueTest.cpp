@@ -225,6 +225,64 @@ TEST_F(ImpresionEmpaque, ARunWhosePiecesChangedAfterTheQuestionWritesNothing)
     EXPECT_TRUE(valor(QStringLiteral("SELECT Etiquetas FROM V_MV_TROPA_CUARTEODESP WHERE ID = 2")).isNull());
 }
 
+// An open order that holds no piece (its lot field empty, as no piece gave it
+// one): the run asks for 0 pieces and, answered Yes, closes the order with its
+// cut, as with pieces; there is no label row to write and no label prints.
+TEST_F(ImpresionEmpaque, ARunOnAnOrderWithNoPiecesClosesIt)
+{
+    ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE_CAB (IDPREPARACION, FECHA_INICIO, USUARIO, CONTROLADOPOR) "
+                            "VALUES (12, '2025-03-06 08:00:00', 'operador', 'EMPAQUE')"));
+    respuestas = {QStringLiteral("BOVINO")}; // no piece stamps the order's species: the menu asks
+    frmEmpaque2024& p = abrir();
+    ASSERT_EQ(campo(6)->text(), QStringLiteral("12"));
+    ASSERT_TRUE(campo(7)->text().trimmed().isEmpty());
+    elegirCorte(QStringLiteral("20101"));
+    dialogos.expectMessage(ui::vbYes, QStringLiteral(" para 0 piezas"));
+    p.CmdPrimario->click();
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(fila(QStringLiteral("SELECT CONTROLADOPOR, CASE WHEN FECHA_FINALIZACION IS NULL THEN 0 ELSE 1 END "
+                                  "FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 12")),
+              QStringLiteral("20101/1"));
+    EXPECT_TRUE(p.LblFinalizada->isVisible());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_AUX")), 0);
+    EXPECT_EQ(p.TxtCopias->text(), QStringLiteral("0"));
+    EXPECT_TRUE(pdfs().isEmpty());
+}
+
+// An ordinary cut's label rows name the lot: without a lot the run labels no
+// piece, so an order that holds pieces is refused whole (open, its pieces
+// unmarked), and one that holds none is closed.
+TEST_F(ImpresionEmpaque, WithoutALotOnlyAnOrderWithNoPiecesCloses)
+{
+    abrir();
+    const struct {
+        const char* caso;
+        std::vector<qint64> piezas;
+        bool cerrada;
+    } casos[] = {{"holding pieces", {2, 4}, false}, {"holding none", {}, true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE_CAB SET FECHA_FINALIZACION = NULL, CONTROLADOPOR = 'EMPAQUE' "
+                                "WHERE IDPREPARACION = 1"));
+        EtiquetasEmpaque etiquetas(gDB(), QStringLiteral("operador"));
+        EtiquetasEmpaque::Corrida c;
+        c.orden = 1;
+        c.corte = etiquetas.EntradaDeTexto(QStringLiteral("NALGA"));
+        c.fecha = QDate(2025, 3, 6);
+        c.piezas = caso.piezas;
+        const std::optional<Rechazo> r = etiquetas.Grabar(c);
+        EXPECT_EQ(r.has_value(), !caso.cerrada);
+        if (r) {
+            EXPECT_TRUE(r->texto.startsWith(QStringLiteral("La tropa de la orden no es un numero valido: no se grabo nada")))
+                << r->texto.toStdString();
+        }
+        EXPECT_EQ(valor(QStringLiteral("SELECT FECHA_FINALIZACION FROM V_MV_TROPA_EMPAQUE_CAB WHERE IDPREPARACION = 1")).isNull(),
+                  !caso.cerrada);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_CUARTEODESP WHERE ID IN (2, 4) AND FechaEmpaque IS NULL")), 2);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_AUX")), 0);
+    }
+}
+
 // A read inside the run's transaction that fails (the pieces' label list, stored
 // by another program longer than the engine reads) ends the run: the connection
 // object shows its error, the run says that nothing was recorded, and nothing of
