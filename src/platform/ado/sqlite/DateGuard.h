@@ -2,7 +2,7 @@
 // A column of a date type holds a date or NULL, as on the plant's server: every
 // value that reaches one, by whatever statement, is converted to the engine's
 // date form, or the statement fails with the server's error (241 no date, 242 a
-// day out of the type's range). The engine's own columns take any value, so the
+// day out of the range of datetime or smalldatetime; DateText.h, noDayError). The engine's own columns take any value, so the
 // connection puts a guard of its own on each table: triggers, kept in the
 // connection's temporary schema (the database file stays as it is, and a file
 // another program opens gets none), that run each value written into a date

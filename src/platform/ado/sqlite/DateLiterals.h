@@ -43,7 +43,8 @@
 // of the type date or datetime2 is refused, as the server refuses it (206); a
 // datetime takes it as days.
 // A text compared that is no date fails its statement as the server fails it
-// (241; 242 for one written as a date that names no day); a part of a sum of
+// (241; 242 for one written as a date that names no day, compared with a
+// datetime or a smalldatetime: DateText.h, noDayError); a part of a sum of
 // texts is not compared alone. A text that is by itself the value assigned to a
 // date column becomes a date or fails its statement with the server's error:
 // bound as typed, a text of digits alone would reach the column as a number

@@ -36,7 +36,8 @@ bool parseAnyDate(QStringView text, QDateTime* out);
 // alone: 'yyyymmdd', 'yymmdd' and 'yyyy' (its 1 January), each optionally
 // followed by a time; a time alone falls on 1900-01-01. Two-digit years are 20yy below 50, else 19yy. A text written as a
 // date that names no day (31/02/2025, a 13th month) is out of range (the
-// server's 242), any other text no date (241).
+// server's error for it depends on the type: noDayError), any other text no
+// date (241).
 enum class DateReading { Read, NotADate, OutOfRange };
 DateReading readServerDate(QStringView text, QDate* day, QTime* time);
 
