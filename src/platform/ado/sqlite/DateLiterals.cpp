@@ -914,10 +914,12 @@ private:
         return results;
     }
 
-    // The value between t[b] and t[e] (exclusive) goes where a date of `kind` is
-    // read: a text there is a date, and so is each text the value may give (a
-    // CASE's results, ISNULL's and COALESCE's arguments, a sub-query's column).
-    // Assigned to a column, a number it gives is read as `numberType` reads one:
+    // The value between t[b] and t[e] (exclusive) goes where a date is read `as`
+    // (its kind, and the type a text is converted to when known): a text there is
+    // a date, and so is each text the value may give (a CASE's results, ISNULL's
+    // and COALESCE's arguments, a sub-query's column), converted to the value's
+    // own date type when it has one. Assigned to a column, a number it gives is
+    // read as `numberType` reads one:
     // the column's type, or the date type of the part of the value that holds
     // the number, as the server converts a number to the type of the CASE or
     // call around it ("CASE WHEN ... THEN FECHA ELSE 45720 END" is a datetime
