@@ -45,9 +45,8 @@ struct Header {
 // while another connection's checkpoint writes the same bytes may mix old and new
 // ones: a header other than the one `known` is read a second time, and two reads
 // that differ tell nothing (nullopt).
-std::optional<Header> readHeader(sqlite3* db, const std::optional<Header>& known = std::nullopt)
+std::optional<Header> readHeader(sqlite3_file* file, const std::optional<Header>& known = std::nullopt)
 {
-    sqlite3_file* file = mainFile(db);
     if (!file)
         return Header{true}; // nothing to ask: taken as whole
     static constexpr char kMagic[] = "SQLite format 3"; // 16 bytes with its closing zero
@@ -81,9 +80,8 @@ std::optional<Header> readHeader(sqlite3* db, const std::optional<Header>& known
 // which a checkpoint raises before it writes a page of the file and the copied
 // mark follows once it is done. In WAL mode a checkpoint is the only way the
 // engine writes the file.
-const volatile std::uint32_t* sharedIndex(sqlite3* db)
+const volatile std::uint32_t* sharedIndex(sqlite3_file* file)
 {
-    sqlite3_file* file = mainFile(db);
     if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
         return nullptr;
     volatile void* page = nullptr;
@@ -173,6 +171,8 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
     m_db = db;
     if (!db)
         return;
+    // The engine's handle of the file stays the same while the connection is open.
+    m_main = mainFile(db);
     if (const char* path = sqlite3_db_filename(db, "main"); path && *path)
         m_path = path;
     m_named = named.empty() ? m_path : named;
@@ -181,7 +181,7 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
     int moved = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved)
         m_file = idOf(m_path);
-    if (const std::optional<Header> h = readHeader(db)) {
+    if (const std::optional<Header> h = readHeader(m_main)) {
         m_headed = h->headed;
         m_counter = h->counter;
         m_schema = h->schema;
@@ -224,7 +224,7 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
         return m_loss;
     // One look at the path, between two reads of the checkpoints' record
     // (judgeBytes).
-    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
     const Checkpoints before = checkpointsIn(index);
     struct stat st {};
     const bool atPath = ::stat(m_path.c_str(), &st) == 0;
@@ -244,7 +244,13 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
         // writer lock this commit waited for.
         return m_loss = Loss::JournalReplaced;
     }
-    if (const std::optional<Header> h = readHeader(m_db, Header{m_headed, m_counter, m_schema, m_walMode})) {
+    const FileState file{st.st_size, st.st_mtim, st.st_ctim, atPath};
+    // Neither a checkpoint nor anything else wrote the file since the last look
+    // that read its bytes (a write sets both its times): its header is the one
+    // read then. Most commits end here.
+    if (before == after && m_bytes.known && after == m_bytes.record && file == m_fileState)
+        return m_loss;
+    if (const std::optional<Header> h = readHeader(m_main, Header{m_headed, m_counter, m_schema, m_walMode})) {
         if (m_headed && (!h->headed || h->counter < m_counter || h->schema < m_schema))
             m_loss = Loss::Overwritten;
         m_headed = h->headed;
@@ -253,7 +259,6 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
             m_schema = std::max(m_schema, h->schema);
         }
     }
-    const FileState file{st.st_size, st.st_mtim, st.st_ctim, atPath};
     if (m_loss == Loss::None && file.known)
         m_loss = judgeBytes(before, file, after, mayStartAnew);
     return m_loss;
@@ -278,7 +283,7 @@ WatchedFile::Reading WatchedFile::readBytes() const
     // little, as the engine waits for a lock; a checkpoint that keeps it longer
     // (one waiting for readers) leaves the question to the next look.
     Reading reading;
-    sqlite3_file* file = mainFile(m_db);
+    sqlite3_file* file = m_main;
     if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock)
         return reading;
     constexpr int kCheckpointLock = 1;
@@ -291,7 +296,7 @@ WatchedFile::Reading WatchedFile::readBytes() const
     if (!held)
         return reading;
     const std::optional<std::uint64_t> hash = fingerprintOf(file);
-    reading.print.record = checkpointsIn(sharedIndex(m_db));
+    reading.print.record = checkpointsIn(sharedIndex(m_main));
     file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
     if (!hash) {
         reading.state = Reading::Unreadable;
@@ -390,7 +395,7 @@ void WatchedFile::removeJournals() const
 
 WatchedFile::LogMark WatchedFile::logMark(std::uint32_t frames) const
 {
-    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
     if (!index)
         return {};
     LogMark mark;
@@ -403,7 +408,7 @@ WatchedFile::LogMark WatchedFile::logMark(std::uint32_t frames) const
 
 WatchedFile::LogMark WatchedFile::logMarkNow() const
 {
-    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
     return index ? logMark(index[kLastFrame]) : LogMark{};
 }
 
@@ -433,7 +438,7 @@ bool WatchedFile::stillNamed() const
 
 bool WatchedFile::logCopied() const
 {
-    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
     return index && index[kCopied] == index[kLastFrame];
 }
 
@@ -460,7 +465,7 @@ void WatchedFile::copyLogIntoMovedFile()
 
 bool WatchedFile::holdWriteLock(bool take) const
 {
-    sqlite3_file* file = mainFile(m_db);
+    sqlite3_file* file = m_main;
     if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock)
         return false;
     constexpr int kWriteLock = 0; // the engine's first lock slot of the index: its writer's
@@ -494,7 +499,7 @@ void WatchedFile::setJournalAside()
     if (!holdWriteLock(true))
         return;
     const IndexDescriptors index = indexDescriptors(m_shm.device, m_shm.inode);
-    const volatile std::uint32_t* shared = sharedIndex(m_db);
+    const volatile std::uint32_t* shared = sharedIndex(m_main);
     if (shared && shared[kLastFrame] == 0 && takeIndex(index)) {
         removeJournals();
         giveIndexBack(index);

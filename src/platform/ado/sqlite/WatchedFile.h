@@ -196,6 +196,7 @@ private:
     static int committed(void* self, sqlite3* db, const char* schema, int frames);
 
     sqlite3* m_db = nullptr;
+    sqlite3_file* m_main = nullptr; // the engine's handle of the file (read through it, never a second one)
     std::string m_named; // the file's path as the program names it
     std::string m_path;  // the file's path as the engine opened it (its journal files beside it)
     FileId m_file;       // the file the connection opened
