@@ -280,15 +280,16 @@ WatchedFile::Reading WatchedFile::readBytes() const
     // else: held here, the file is read whole with no checkpoint writing it, and
     // the record read under it stands for the bytes read (a writer that begins
     // the log anew meanwhile changes the record, not the file). Waited for a
-    // little, as the engine waits for a lock; a checkpoint that keeps it longer
-    // (one waiting for readers) leaves the question to the next look.
+    // little (a checkpoint of a thousand pages is over well within it); one that
+    // keeps it longer (waiting for readers to restart the log) leaves the
+    // question to the next look, and no commit waits on it for long.
     Reading reading;
     sqlite3_file* file = m_main;
     if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock)
         return reading;
     constexpr int kCheckpointLock = 1;
     bool held = false;
-    for (int tries = 0; tries < 200 && !held; ++tries) {
+    for (int tries = 0; tries < 20 && !held; ++tries) {
         held = file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK;
         if (!held)
             sqlite3_sleep(5);

@@ -47,9 +47,9 @@ public:
     // while nothing told whether the engine changed them, is undecided(): lost
     // too, as nothing is written into what may be another file, but its journal
     // is kept with it. Once lost it stays lost until watched anew. Cheap enough
-    // for every commit: a look at the path, a read of the file's first bytes and a
-    // few of the shared index; the file is read whole only when its size or times
-    // changed, or a checkpoint came since the last look.
+    // for every commit: a look at the path and at the shared index; the file's
+    // header is read, and the file whole, only when its size or times changed or
+    // a checkpoint came since the last look.
     bool lost();
     bool wasLost() const { return m_loss != Loss::None; }
     // Lost because the station could not tell whether another program wrote the
@@ -79,11 +79,13 @@ public:
     //   it): nothing is copied into it and nothing is removed or set aside: the
     //   journal stays at the path with the file, for plant IT;
     // - the file emptied or written over (the same file at the path, other
-    //   bytes, which the file's own bytes show): nothing is copied into it (into a file written over it would leave
-    //   neither what the other program wrote nor a database). The journal was kept
-    //   on the older bytes: it goes from the path at once, even while other
-    //   stations' old connections use it, so that a station connecting again reads
-    //   the file as it is and starts a journal of its own (see setJournalAside);
+    //   bytes, which the file's own bytes show): nothing is copied into it (into
+    //   a file written over it would leave neither what the other program wrote
+    //   nor a database). The journal was kept on the older bytes: it goes from
+    //   the path at once, even while other stations' old connections use it, so
+    //   that a station connecting again reads the file as it is and starts a
+    //   journal of its own (see setJournalAside), and the station says so on its
+    //   standard error, as a close shows no box;
     // - the journal at the path no longer the one this connection used (set aside
     //   so, or removed): left as it is.
     void closing();
