@@ -104,6 +104,10 @@ public:
                          bool ValidaAdmin = true, bool MuestraError = true);
     // Closes and reopens gCnn with its last connection string.
     void ReintentaConectar();
+    // How many times gCnn was opened again after a lost link (ReintentaConectar
+    // succeeded). The database may hold other rows after that than before (a
+    // copy put in the file's place): what a screen shows of it is read again.
+    long Reconexiones() const { return m_reconexiones; }
     // Opens gCnn on a local database file (asking for it when gDBName is blank).
     void OpenLocalADODB(const QString& ConnString = QString(), const QString& CadenaID = QStringLiteral("User Id"),
                         const QString& CadenaPWD = QStringLiteral("Password"));
@@ -234,6 +238,7 @@ private:
     std::optional<ado::Error> m_transaccionFallida;
     // The guard's transaction never began: nothing is open to roll back.
     bool m_transaccionSinIniciar = false;
+    long m_reconexiones = 0;
     // The connection's first error tells of a lost link (not of a statement).
     static bool EnlacePerdido(const ado::Errors& errores);
     // A transaction is open on gCnn: a guard holds one, or the engine counts one.

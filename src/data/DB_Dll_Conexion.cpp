@@ -233,7 +233,11 @@ void DB_Dll::ReintentaConectar()
             gCnn.Open(gCnn.ConnectionString(), gUsuario, gUserPassWord);
             abierta = true;
         },
-        [&] { gOpenFlag = abierta; },
+        [&] {
+            gOpenFlag = abierta;
+            if (abierta)
+                ++m_reconexiones;
+        },
     };
     runSteps(ErrorMode::Dialog, [&](const RuntimeError& e) -> int {
         if (e.Number() == ado::adErrObjectClosed)

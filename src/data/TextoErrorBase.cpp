@@ -53,6 +53,27 @@ QString textoApertura(const QString& texto)
         return QStringLiteral("El archivo de la base de datos \"%1\"%2 no es una base de datos: no se puede abrir. Avise "
                               "al administrador del sistema.")
             .arg(base, c.hasMatch() ? QStringLiteral(" (") + c.captured(1) + QLatin1Char(')') : QString());
+    // One file under two names (a hard link, a mount of the file alone): each
+    // name would keep a journal of its own.
+    static const QRegularExpression dosNombres(
+        QStringLiteral("^the file (.*) is also reached as (.*): each name keeps a journal of its own$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression otroNombre(
+        QStringLiteral("^the file (.*) has a second name \\(a link\\), which could not be found"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QString porQue = QStringLiteral(" Cada nombre guarda su propio diario de lo grabado, y al cerrar las estaciones "
+                                          "uno se escribiria sobre el otro: se perderian piezas. Use un solo nombre para "
+                                          "el archivo; avise al administrador del sistema.");
+    if (const auto c = dosNombres.match(causa); c.hasMatch())
+        return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo %2 es el mismo archivo que %3 (un "
+                              "enlace o un montaje del mismo archivo en otra carpeta).")
+                   .arg(base, c.captured(1), c.captured(2))
+               + porQue;
+    if (const auto c = otroNombre.match(causa); c.hasMatch())
+        return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo %2 tiene otro nombre en otra carpeta "
+                              "(un enlace), que la estacion no pudo encontrar.")
+                   .arg(base, c.captured(1))
+               + porQue;
     if (const auto c = inservible.match(causa); c.hasMatch())
         return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo (%2) o los que se guardan a su lado "
                               "no se pueden usar. Avise al administrador del sistema.")
@@ -96,6 +117,12 @@ QString textoPropio(long nativo, long numero, const QString& texto)
         QRegularExpression::DotMatchesEverythingOption);
     if (const auto m = reemplazado.match(texto); m.hasMatch())
         return TextoArchivoReemplazado(m.captured(1));
+    static const QRegularExpression sinComprobar(
+        QStringLiteral("^Connection lost: the database file (.*) changed while it was open, and whether another program "
+                       "wrote it could not be told"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = sinComprobar.match(texto); m.hasMatch())
+        return TextoArchivoSinComprobar(m.captured(1));
     static const QRegularExpression vista(QStringLiteral("^Update, insert or delete of view '([^']*)' failed"));
     if (const auto m = vista.match(texto); m.hasMatch())
         return QStringLiteral("%1 es una vista en esta base de datos, no una tabla: no admite cambios. Avise al "
@@ -152,6 +179,15 @@ QString TextoArchivoReemplazado(const QString& archivo)
     return QStringLiteral("Se perdio la conexion: el archivo de la base de datos ") + archivo
            + QStringLiteral(" fue borrado, movido, vaciado o reemplazado por otro programa mientras estaba abierto: no "
                             "se grabo el cambio. Si nadie lo hizo a proposito, avise al administrador del sistema.");
+}
+
+QString TextoArchivoSinComprobar(const QString& archivo)
+{
+    return QStringLiteral("Se perdio la conexion: el archivo de la base de datos ") + archivo
+           + QStringLiteral(" cambio mientras estaba abierto y la estacion no pudo comprobar si otro programa lo "
+                            "escribio: no se grabo el cambio. Lo grabado antes no se aparto: sigue en el archivo y en su "
+                            "diario, al lado (") + archivo
+           + QStringLiteral("-wal). Avise al administrador del sistema antes de seguir grabando.");
 }
 
 QString TextoErrorBase(const ado::Error& error)

@@ -16,12 +16,14 @@
 //    reads kTransaccionDeshecha; a commit that finds none open (3902),
 //    kTransaccionTerminada;
 //  - a database found damaged (824), a file that could not be read or written
-//    (823), a full disk (1105) and a database file deleted, moved or replaced
-//    under the program each say so (TextoBaseDanada and the others below), with
+//    (823), a full disk (1105), a database file deleted, moved or replaced
+//    under the program, and one that changed while the station could not tell
+//    who wrote it, each say so (TextoBaseDanada and the others below), with
 //    whom to call;
 //  - a database the embedded engine cannot open says why in the file's terms
 //    (in use by another program, TextoBaseEnUso; no such database; a file that
-//    is not a database or cannot be used), never as a failed login;
+//    is not a database or cannot be used; a file reached under a second name,
+//    both named), never as a failed login;
 //  - a function that does not exist or that the station never runs (195), and
 //    one that a view, trigger or default of the database calls and the engine
 //    refuses ("unsafe use of"), name the function and whom to call.
@@ -74,6 +76,9 @@ QString TextoBaseDanada(const QString& base);       // ... was found damaged
 QString TextoBaseIlegible(const QString& base);     // ... could not be read or written
 QString TextoDiscoLleno(const QString& base);       // ... has no room left on its disk
 QString TextoArchivoReemplazado(const QString& archivo); // the file was deleted, moved, emptied or replaced
+// The file changed under the program and the station could not tell whether
+// another program wrote it: nothing was written, nothing set aside.
+QString TextoArchivoSinComprobar(const QString& archivo);
 
 QString TextoErrorBase(const ado::Error& error);
 QString TextoErrorBase(const RuntimeError& error);

@@ -197,6 +197,9 @@ TEST(TextoErrorBaseTest, TheFilesOwnFailuresReadInTheProgramsLanguage)
         {1105, "Could not allocate space in database \"demo\": the disk is full.", TextoDiscoLleno(QStringLiteral("demo"))},
         {11, "Connection lost: the database file /datos/demo.db was deleted, moved or replaced while it was open. The change was not saved.",
          TextoArchivoReemplazado(QStringLiteral("/datos/demo.db"))},
+        {11, "Connection lost: the database file /datos/demo.db changed while it was open, and whether another program "
+             "wrote it could not be told. The change was not saved; the journal stays beside the file.",
+         TextoArchivoSinComprobar(QStringLiteral("/datos/demo.db"))},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto);

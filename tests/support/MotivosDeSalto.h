@@ -16,6 +16,8 @@ inline constexpr std::string_view kMotivosDeSalto[] = {
     "this machine has a printer",
     // Qt without a TLS backend: the HTTPS tests.
     "no TLS backend",
+    // No right to mount here: the test of a database file mounted alone onto another path.
+    "no bind mount on this machine",
 };
 
 // Whether the text of a skip (as GTEST_SKIP() << gave it) is one of those.

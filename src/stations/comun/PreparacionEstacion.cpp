@@ -3,17 +3,18 @@
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <QStringBuilder>
+#include <algorithm>
 
 PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion)
     : m_db(db), m_usuario(std::move(usuario)), m_estacion(std::move(estacion))
 {
 }
 
-short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente) const
+short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente, qint64 minima) const
 {
     ado::Recordset rs;
     m_db.AbrirRecordset(SentenciaUltimaSecuencia(preparacion), rs);
-    const qint64 siguiente = SiguienteSecuencia(rs, fuente);
+    const qint64 siguiente = SiguienteSecuencia(rs, fuente, minima);
     m_db.CierraRecordset(rs);
     return short(siguiente);
 }
@@ -40,7 +41,7 @@ bool PreparacionEstacion::Finalizada(ado::Recordset& rs)
     return !rs.EOF_() && rs.Fields().Count() > 1 && rs.Fields(1).Value().toLong() > 0;
 }
 
-short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString& fuente)
+short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString& fuente, qint64 minima)
 {
     qint64 siguiente = 1;
     if (!rs.EOF_()) {
@@ -48,6 +49,7 @@ short PreparacionEstacion::SiguienteSecuencia(ado::Recordset& rs, const QString&
         if (!mayor.isNull())
             siguiente = mayor.toLong() + 1;
     }
+    siguiente = std::max(siguiente, minima);
     if (siguiente > kSecuenciaMaxima)
         throw RuntimeError(ErrorEstandar::Desbordamiento, fuente)
             .ConDetalle(QStringLiteral("la orden de produccion ya tiene ") + QString::number(kSecuenciaMaxima)

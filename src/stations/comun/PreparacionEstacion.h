@@ -20,9 +20,10 @@ public:
     PreparacionEstacion(DB_Dll& db, QString usuario, DescripcionEstacion estacion);
 
     // UltimaSecuencia's read as a statement, for a batch that sends it with
-    // others, and the next sequence from the row it gave (no row: 1).
+    // others, and the next sequence from the row it gave (no row: 1), never below
+    // `minima` (SecuenciasDadas).
     QString SentenciaUltimaSecuencia(const QString& preparacion) const;
-    static short SiguienteSecuencia(ado::Recordset& rs, const QString& fuente);
+    static short SiguienteSecuencia(ado::Recordset& rs, const QString& fuente, qint64 minima = 0);
     // What a recording reads first, inside its transaction: the run's highest
     // sequence (SiguienteSecuencia) and whether its header is finished (Finalizada).
     QString SentenciaAperturaPesada(qint64 preparacion) const;
@@ -32,7 +33,7 @@ public:
     // field's text (written as a number). A run full to the last number throws
     // RuntimeError 6 (`fuente` its source) rather than wrapping round to negative
     // sequences.
-    short UltimaSecuencia(const QString& preparacion, const QString& fuente) const;
+    short UltimaSecuencia(const QString& preparacion, const QString& fuente, qint64 minima = 0) const;
 
     // The run's recorded rows in sequence order, opened into `rs`: the columns
     // `columnas` lists (a select list of the table's own column names), all of

@@ -248,7 +248,8 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
         transaccion.Deshacer();
         return r.Negar(CabeceraEstacion::AvisoFinalizada(preparacion));
     }
-    r.secuencia = PreparacionEstacion::SiguienteSecuencia(mayor, m_ajustes.estacion.fuente);
+    r.secuencia = PreparacionEstacion::SiguienteSecuencia(
+        mayor, m_ajustes.estacion.fuente, m_ajustes.dadas ? m_ajustes.dadas->Minima(preparacion, m_db.Reconexiones()) : 0);
 
     // One batch, written into one buffer: the session user the database's audit
     // records, the insert, and its identity (a server answers SCOPE_IDENTITY()
@@ -299,6 +300,8 @@ RegistroPesada::Resultado RegistroPesada::Registrar(const Pesada& pesada)
     if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
         return r.Negar(*no);
     r.id = identidad;
+    if (m_ajustes.dadas)
+        m_ajustes.dadas->Anotar(preparacion, r.secuencia, m_db.Reconexiones());
     return r;
 }
 

@@ -16,6 +16,7 @@
 //   const RegistroPesada::Resultado r = registro.Registrar(pesada);
 #include "data/Rechazo.h"
 #include "PreparacionEstacion.h"
+#include "SecuenciasDadas.h"
 #include "platform/runtime/Money.h"
 #include "platform/runtime/Variant.h"
 #include <QDateTime>
@@ -60,6 +61,10 @@ public:
         // Secondary packing weighs the boxes of orders primary packing finished;
         // every other recording refuses a run that is finished.
         bool finalizadaAdmitida = false;
+        // The sequences the station gave (its screen keeps them): a recording
+        // notes its own, and after a lost link gives none again (none: the
+        // file's highest sequence alone).
+        SecuenciasDadas* dadas = nullptr;
     };
 
     // What the operator entered, as the fields hold it.

@@ -33,6 +33,7 @@
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/PreparacionEstacion.h"
 #include "stations/comun/RegistroPesada.h"
+#include "stations/comun/SecuenciasDadas.h"
 #include "stations/devices/Reporte.h"
 #include <QHash>
 #include <QMainWindow>
@@ -362,7 +363,7 @@ private:
     void avisarPiezaEmpacada(int fila, const QString& accion);
     // The recording rules and the run's queries on the program's connection,
     // with this screen's limits and the session user.
-    RegistroPesada registroPesada() const;
+    RegistroPesada registroPesada();
     PreparacionEstacion preparacion() const;
     MarcasStock marcas() const;
     CorreccionEstacion correcciones() const;
@@ -377,6 +378,8 @@ private:
     // After a confirmation: the fields ready for the next piece and the new row.
     void mostrarRegistrada(const RegistroPesada::Resultado& r, const RegistroPesada::Pesada& pesada);
     qint64 m_preparacionAbierta = 0; // the run last found open (its header read once per load)
+    SecuenciasDadas m_secuenciasDadas; // what this station gave, kept for a lost link (SecuenciasDadas.h)
+    long m_reconexiones = 0;           // the connection's reopenings when the run on show was loaded
 
     bool m_confirmando = false;     // a confirmation is running: a second one does nothing
     bool m_grillaModificada = false; // edit mode: the grid holds corrections not yet confirmed

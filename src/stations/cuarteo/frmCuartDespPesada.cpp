@@ -18,9 +18,11 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-RegistroPesada frmCuartDesp::registroPesada() const
+RegistroPesada frmCuartDesp::registroPesada()
 {
-    return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual, {}, DescripcionEstacion::Cuarteo()});
+    RegistroPesada::Ajustes ajustes{gUsuarioActual, {}, DescripcionEstacion::Cuarteo()};
+    ajustes.dadas = &m_secuenciasDadas;
+    return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, ajustes);
 }
 
 short frmCuartDesp::UltimaSecuencia()
@@ -30,7 +32,8 @@ short frmCuartDesp::UltimaSecuencia()
 
 short frmCuartDesp::UltimaSecuencia(const QString& corrida)
 {
-    return preparacion().UltimaSecuencia(corrida, objectName());
+    const qint64 numero = CabeceraEstacion::Numero(corrida).value_or(0);
+    return preparacion().UltimaSecuencia(corrida, objectName(), m_secuenciasDadas.Minima(numero, gDB().Reconexiones()));
 }
 
 void frmCuartDesp::CmdAgregar_Click()
@@ -169,6 +172,12 @@ void frmCuartDesp::CmdAgregar_Click()
                  {pesar, filaActual, conRegistro, corregir, pesoEnFila, imprimir, enfocarKilos});
     else
         runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, {pesar, mostrar, imprimir, enfocarKilos});
+    // The connection was opened again after a lost link while the run was on
+    // show: the file may hold other pieces than the grid (a copy put in its
+    // place), so the run is loaded again as the file holds it. Corrections not
+    // yet confirmed stay on the grid.
+    if (gDB().Reconexiones() != m_reconexiones && !(Edita && m_grillaModificada))
+        CmdIniciar_Click();
 }
 
 void frmCuartDesp::CmdAgregar_KeyPress(int KeyAscii)

@@ -91,6 +91,7 @@ void frmCuartDesp::CmdIniciar_Click()
                != ui::vbYes)
         return;
     m_preparacionAbierta = 0; // read again for the run loaded
+    m_reconexiones = gDB().Reconexiones();
     runSteps(ErrorMode::Skip, {}, {
         [&] { campo(QStringLiteral("IdTropa"))->clear(); },
         [&] { Inicializa(); },

@@ -20,6 +20,7 @@
 #include "stations/comun/CorreccionEstacion.h"
 #include "stations/comun/MarcasStock.h"
 #include "stations/comun/RegistroPesada.h"
+#include "stations/comun/SecuenciasDadas.h"
 #include "stations/comun/ValidacionPieza.h"
 #include "stations/devices/Reporte.h"
 #include <QHash>
@@ -287,7 +288,12 @@ private:
     // would take: listing it writes nothing (MarcaTropaStock would write the
     // same values).
     static bool sinCambios(const ValidacionPieza::Detalle& d);
-    RegistroPesada registro() const;
+    RegistroPesada registro();
+    // The connection was opened again after a lost link since the order on show
+    // was loaded: the file may hold other boxes than the grid (a copy put in its
+    // place), so the order is loaded again as the file holds it. Boxes deleted
+    // in edit mode and not yet confirmed stay as they are.
+    void recargarTrasReconexion();
     CorreccionEstacion correcciones() const;
     // "Caja no disponible": a later document took the box.
     Rechazo cajaTomada() const;
@@ -321,6 +327,8 @@ private:
     static ClaveLinea claveLinea(const QString& idStock, MarcasStock::Tabla tabla);
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
     std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
+    SecuenciasDadas m_secuenciasDadas;       // what this station gave, kept for a lost link (SecuenciasDadas.h)
+    long m_reconexiones = 0;                 // the connection's reopenings when the order on show was loaded
     bool m_pesoCopiado = false;              // the weight field holds a box's weight copied from the grid
     QHash<QString, QString> m_descripciones; // article descriptions read for the grid, by code
 };

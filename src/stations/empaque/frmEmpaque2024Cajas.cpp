@@ -17,6 +17,7 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/suite/widgets/Espera.h"
 #include "platform/ui/Dialogs.h"
+#include "stations/comun/CabeceraEstacion.h"
 #include "stations/comun/TotalesPesada.h"
 #include "stations/romaneo/FinalizacionTropas.h"
 #include <QCheckBox>
@@ -52,12 +53,19 @@ CorreccionEstacion frmEmpaque2024::correcciones() const
     return CorreccionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Empaque());
 }
 
-RegistroPesada frmEmpaque2024::registro() const
+RegistroPesada frmEmpaque2024::registro()
 {
     RegistroPesada::Ajustes ajustes{gUsuarioActual, {}, DescripcionEstacion::Empaque()};
     // Secondary packing weighs the boxes of orders primary packing finished.
     ajustes.finalizadaAdmitida = EmpaqueSecundario;
+    ajustes.dadas = &m_secuenciasDadas;
     return RegistroPesada(gDB(), {PesoMinimo, PesoMaximo}, ajustes);
+}
+
+void frmEmpaque2024::recargarTrasReconexion()
+{
+    if (gDB().Reconexiones() != m_reconexiones && !(Edita && !m_cajasQuitadas.empty()))
+        CmdIniciar_Click();
 }
 
 Rechazo frmEmpaque2024::cajaTomada() const
@@ -72,7 +80,9 @@ short frmEmpaque2024::UltimaSecuencia()
 
 short frmEmpaque2024::UltimaSecuencia(const QString& orden)
 {
-    return PreparacionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Empaque()).UltimaSecuencia(orden, objectName());
+    const qint64 numero = CabeceraEstacion::Numero(orden).value_or(0);
+    return PreparacionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Empaque())
+        .UltimaSecuencia(orden, objectName(), m_secuenciasDadas.Minima(numero, gDB().Reconexiones()));
 }
 
 void frmEmpaque2024::Totalizar()
@@ -265,6 +275,7 @@ void frmEmpaque2024::CmdAgregar_Click()
     if (!r.registrada()) {
         // A refusal that names no field (the server's) leaves the operator on the weight.
         enfocar(r.campo().isEmpty() ? txtfields[2] : campo(r.campo()));
+        recargarTrasReconexion();
         return;
     }
     if (modificar) {
@@ -280,6 +291,7 @@ void frmEmpaque2024::CmdAgregar_Click()
     }
     runSteps(ErrorMode::Skip, {}, {[&] { Imprimir(qint32(r.id)); }});
     enfocar(txtfields[2]);
+    recargarTrasReconexion();
 }
 
 void frmEmpaque2024::CmdAgregar_KeyPress(int KeyAscii)

@@ -60,8 +60,9 @@ TEST_F(EngineTest, AFileMarkedReadOnlyIsReadAndTakesNoChange)
 // server's 824, and from then on the connection writes nothing to the file,
 // whatever table (writing into a damaged tree spreads the damage), and commits
 // nothing its transaction wrote before; what is intact is still read. The damage
-// is the file's: no connection opened on it later, by its name or a link, writes;
-// a sound file put in its place is written again.
+// is the file's: no connection opened on it later, by its name or a symbolic
+// link, writes (a hard link is refused at opening: OtherNames.h); a sound file
+// put in its place is written again.
 TEST_F(EngineTest, AFileFoundDamagedTakesNoMoreChanges)
 {
     runAsOtherProgram(db->file(), "CREATE TABLE DANADA (ID INTEGER PRIMARY KEY, T VARCHAR(200)); "
@@ -116,10 +117,10 @@ TEST_F(EngineTest, AFileFoundDamagedTakesNoMoreChanges)
     };
     refusesEveryWrite(cn);
     // Connections that have not met the damage themselves: another one held
-    // besides, the connection opened again, and one on a hard link to the file
-    // under another database's name.
+    // besides, the connection opened again, and one on a symbolic link to the
+    // file under another database's name.
     const QString enlace = QDir(db->folder()).filePath(QStringLiteral("enlace.db"));
-    ASSERT_EQ(::link(QFile::encodeName(db->file()).constData(), QFile::encodeName(enlace).constData()), 0);
+    ASSERT_TRUE(QFile::link(db->file(), enlace));
     {
         SCOPED_TRACE("another connection");
         ado::Connection otra = db->open();
@@ -132,7 +133,7 @@ TEST_F(EngineTest, AFileFoundDamagedTakesNoMoreChanges)
         refusesEveryWrite(cn);
     }
     {
-        SCOPED_TRACE("through a hard link");
+        SCOPED_TRACE("through a symbolic link");
         ado::Connection porEnlace;
         porEnlace.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=(local);Database =enlace;UId=enlace;Pwd=enlace;"));
         refusesEveryWrite(porEnlace);

@@ -1,6 +1,7 @@
 // What a failure leaves in the connection's Errors collection, and what it throws.
 #include "ArchivoDeBase.h"
 #include "EngineFixture.h"
+#include "HijoConOrdenes.h"
 #include "OtherProgram.h"
 #include "platform/ado/sqlite/Authorizer.h"
 #include <QDir>
@@ -295,7 +296,9 @@ TEST_F(EngineTest, AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection)
 // demo.db" does: the same file, other bytes) while the station wrote on since the
 // copy was taken: the next write is refused as the lost file, nothing goes into the
 // file, and the journal the station kept on the older bytes is not applied to the
-// copy once it closes: the file is the copy, whole, and is written again.
+// copy once it closes: the file is the copy, whole, and is written again. A copy
+// whose bytes are the file's own (every row since it was taken still only in the
+// journal) is no other file: nothing is refused, and those rows stay.
 TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
 {
     const QString file = db->file();
@@ -319,6 +322,7 @@ TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
         const char* caso;
         bool byTheEngine; // the copy made by the engine (the shell's ".backup"), else the file's bytes as they were
         std::function<void()> since;
+        int kept; // rows recorded since the copy that stay (the copy is the file's own bytes); -1: the copy is another file
     } casos[] = {
         {"a copy made by the engine; 300 rows, a restart, 20 rows", true,
          [&] {
@@ -326,14 +330,16 @@ TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
              cn.Close();
              cn.Open();
              record(20);
-         }},
+         },
+         -1},
         {"the file's bytes; 300 rows, a restart, 20 rows", false,
          [&] {
              record(300);
              cn.Close();
              cn.Open();
              record(20);
-         }},
+         },
+         -1},
         {"the file's bytes; a row changed again and again, copied into the file by another program's checkpoint, "
          "and again",
          false,
@@ -341,8 +347,11 @@ TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
              change(300);
              runAsOtherProgram(file, "PRAGMA wal_checkpoint(PASSIVE)");
              change(5);
-         }},
-        {"the file's bytes; 20 rows, none of them in the file yet", false, [&] { record(20); }},
+         },
+         -1},
+        // The 20 rows are only in the journal: the bytes written back are the
+        // ones the file holds, the same as a byte rewritten with its own value.
+        {"the file's bytes; 20 rows, none of them in the file yet", false, [&] { record(20); }, 20},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -359,6 +368,15 @@ TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
             over.write(contents(copy));
         }
         const QByteArray restored = contents(file);
+        if (c.kept >= 0) {
+            const long before = ConsultaDeOtroPrograma(copy, "SELECT COUNT(*) FROM PERSONAS").toLong();
+            cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('R%1')").arg(n));
+            cn.Close();
+            EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(ConsultaDeOtroPrograma(file, "SELECT COUNT(*) FROM PERSONAS").toLong(), before + c.kept + 1);
+            cn.Open();
+            continue;
+        }
         failure(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('R%1')").arg(n));
         ASSERT_EQ(cn.Errors().Count(), 1);
         EXPECT_EQ(cn.Errors()[0].NativeError(), 11) << qPrintable(cn.Errors()[0].Description());
@@ -410,6 +428,39 @@ TEST_F(EngineTest, TheEnginesOwnWorkOnTheOpenFileIsNoLoss)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'F%1'").arg(n)).toLong(), 1);
     }
     cn.Close();
+    EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
+}
+
+// The file's bytes changed under a checkpoints' record that no checkpoint
+// finished (the shared index rebuilt from the journal of a station that was
+// killed): a checkpoint ending half-way would leave such bytes too, so the station
+// cannot tell who wrote them. The write is refused as a lost connection with its
+// own text, nothing is set aside, and the journal stays with the file: every row
+// recorded before is there when the file is opened again.
+TEST_F(EngineTest, BytesChangedWhenNothingTellsWhoWroteThemKeepTheJournalWithTheFile)
+{
+    const QString file = db->file();
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ado_test_child");
+    cn.Close();
+    HijoConOrdenes killed;
+    ASSERT_EQ(killed.iniciar(program, {QStringLiteral("station"), db->folder(), db->name()}), "abierta");
+    EXPECT_EQ(killed.pedir(QStringLiteral("graba K 20")), "grabadas 20");
+    killed.matar(); // its 20 rows only in the journal
+    cn.Open();
+    cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('U1')"));
+    {
+        QFile grown(file); // a page of zeros after the end: no byte the engine reads changes
+        ASSERT_TRUE(grown.open(QIODevice::Append));
+        ASSERT_EQ(grown.write(QByteArray(4096, '\0')), 4096);
+    }
+    failure(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('U2')"));
+    ASSERT_EQ(cn.Errors().Count(), 1);
+    EXPECT_EQ(cn.Errors()[0].NativeError(), 11);
+    EXPECT_TRUE(cn.Errors()[0].Description().contains(QStringLiteral("could not be told"))) << qPrintable(cn.Errors()[0].Description());
+    cn.Close();
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral("-wal.apartado")));
+    EXPECT_TRUE(QFile::exists(file + QStringLiteral("-wal")));
+    EXPECT_EQ(ConsultaDeOtroPrograma(file, "SELECT COUNT(*) FROM PERSONAS WHERE CODIGO GLOB 'K[0-9]*' OR CODIGO GLOB 'U*'"), "21");
     EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
 }
 

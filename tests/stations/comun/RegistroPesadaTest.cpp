@@ -457,8 +457,10 @@ TEST_F(RegistroPieza, DosEstacionesSobreUnaCopiaRenombradaEncimaGuardanCadaPieza
 // (STATION_TEST_BASE), taking orders one a line (tests/support/HijoConOrdenes.h):
 //   pesa CLAVE N  records N pieces of run 2, their input piece keys CLAVE0001 on:
 //                 "registradas K", and the refusal that stopped it
+//   dadas         the pieces it was told were recorded, in order: "dadas ID:SECUENCIA ..."
 //   reconecta     connects again, as the station does after the lost-file box: "abierta"
 //   cierra        closes its connection: "cerrada"
+// An opening refused answers "no abre: " and the text of the box the station showed.
 TEST(RegistroPiezaEstacionHija, DISABLED_PesaLoQueLePiden)
 {
     if (!qEnvironmentVariableIsSet(kMarcaEstacionHija))
@@ -473,8 +475,17 @@ TEST(RegistroPiezaEstacionHija, DISABLED_PesaLoQueLePiden)
     };
     const auto abrir = [&] {
         LiberarGDB();
-        return AbrirGDB(base, QStringLiteral("operador")).gOpenFlag ? QStringLiteral("abierta") : QStringLiteral("no abre");
+        // A refused opening shows the connection box, answered "No" here: its text is the answer.
+        dialogos.expectMessage(ui::vbNo);
+        if (AbrirGDB(base, QStringLiteral("operador")).gOpenFlag) {
+            dialogos.clear();
+            return QStringLiteral("abierta");
+        }
+        const QString caja = dialogos.shown().empty() ? QString() : dialogos.shown().back().text;
+        dialogos.clear();
+        return QStringLiteral("no abre: ") + caja;
     };
+    QStringList dadas;
     decir(abrir());
     std::string linea;
     while (std::getline(std::cin, linea)) {
@@ -491,9 +502,12 @@ TEST(RegistroPiezaEstacionHija, DISABLED_PesaLoQueLePiden)
                     rechazo = r.avisos.empty() ? QStringLiteral("(sin aviso)") : r.avisos.back().texto;
                     break;
                 }
+                dadas << QStringLiteral("%1:%2").arg(r.id).arg(r.secuencia);
                 ++registradas;
             }
             decir(QStringLiteral("registradas %1").arg(registradas) + (rechazo.isEmpty() ? QString() : QStringLiteral(" rechazo: ") + rechazo));
+        } else if (orden.value(0) == u"dadas") {
+            decir((QStringList{QStringLiteral("dadas")} + dadas).join(u' '));
         } else if (orden.value(0) == u"reconecta") {
             decir(abrir());
         } else if (orden.value(0) == u"cierra") {

@@ -1,5 +1,6 @@
 // The packing screen on the demo database: modes, orders, pieces and who holds
 // them, species, order numbers that are no numbers, recording and changing boxes.
+#include "ArchivoDeBase.h"
 #include "EmpaqueEnPrueba.h"
 #include "BalanzaDePantalla.h"
 #include <QCheckBox>
@@ -550,6 +551,56 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
     EXPECT_EQ(cajas(1), 4);
     EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 1")), QStringLiteral("20"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 AND SECUENCIA = 4")), 1);
+}
+
+// A copy taken before three boxes is written over the open file (the same file,
+// other bytes): the next box is refused with the lost-file box; the one after it
+// connects again ("Reintentar" in the error box) and is recorded, and the order
+// is loaded again: the grid shows the boxes the file holds, and the new box's
+// sequence follows the three boxes given before the copy (their labels are on
+// them) instead of giving their numbers again.
+TEST_F(PantallaEmpaque, AfterALostFileTheOrderShowsWhatTheFileHoldsAndGivesNoSequenceTwice)
+{
+    frmEmpaque2024& p = abrir();
+    p.ChkImprimir->setChecked(false);
+    cn.Close(); // the station alone on the file, as in the plant
+    const auto caja = [&](const char* kilos) {
+        campo(3)->setText(QStringLiteral("20101"));
+        campo(8)->setText(QStringLiteral("2"));
+        campo(2)->setText(QString::fromLatin1(kilos));
+        p.CmdAgregar->click();
+    };
+    const auto secuencias = [&] {
+        QStringList s;
+        for (int fila = 1; fila < grilla()->Rows(); ++fila)
+            if (!grilla()->TextMatrix(fila, 0).isEmpty())
+                s << grilla()->TextMatrix(fila, 0);
+        return s.join(u' ');
+    };
+    const QString copia = db.file() + QStringLiteral(".copia");
+    ASSERT_TRUE(CopiaPorElMotor(db.file(), copia));
+    for (const char* kilos : {"10", "11", "12"})
+        caja(kilos);
+    EXPECT_EQ(secuencias().toStdString(), "1 2 3 4 5");
+    {
+        QFile desde(copia);
+        QFile encima(db.file());
+        ASSERT_TRUE(desde.open(QIODevice::ReadOnly) && encima.open(QIODevice::WriteOnly)); // as "cp copia demo.db"
+        ASSERT_EQ(encima.write(desde.readAll()), desde.size());
+    }
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Se perdio la conexion: el archivo"));
+    caja("13");
+    dialogos.expectMessage(ui::vbRetry, QStringLiteral("Se perdio la conexion: el archivo"));
+    caja("14");
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(secuencias().toStdString(), "1 2 6");
+    EXPECT_EQ(campo(1)->text(), QStringLiteral("7")); // the next box's sequence
+    pantalla.reset();
+    LiberarGDB();
+    EXPECT_EQ(ConsultaDeOtroPrograma(db.file(), "SELECT group_concat(SECUENCIA, ' ') FROM (SELECT SECUENCIA FROM "
+                                                "V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY SECUENCIA)")
+                  .toStdString(),
+              "1 2 6");
 }
 
 // What the scale puts into the weight field is a reply it sent, whole, to the

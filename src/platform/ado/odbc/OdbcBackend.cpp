@@ -5,6 +5,7 @@
 #include "platform/ado/Enums.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
 #include "platform/ado/sqlite/ErrorMap.h"
+#include "platform/ado/sqlite/OtherNames.h"
 #include "platform/ado/sqlite/SqlText.h"
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +90,7 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
             // engine would open, checked the same way.
             m_standInFile = sqlite::existingDatabaseFile(o.database);
             m_name = o.database.trimmed();
+            refuseSecondName(m_standInFile);
             prepareStandIn(standInString(m_standInFile, kDriverTokenWaitMs), timeoutSeconds, true);
             return;
         }
@@ -105,6 +107,7 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
         if (dbms.compare(u"SQLite", Qt::CaseInsensitive) == 0) {
             m_fileNamed = true;
             m_name = QFileInfo(o.database.trimmed()).completeBaseName();
+            refuseSecondName(standInFile());
             prepareStandIn(text, timeoutSeconds, namesSqliteDriver(o.text));
         } else if (dbms.contains(QStringLiteral("SQL Server"), Qt::CaseInsensitive)) {
             m_dialect = Dialect::SqlServer;
@@ -174,8 +177,10 @@ bool OdbcBackend::fileLost()
 
 void OdbcBackend::failIfUnusable() const
 {
-    if (m_watch.wasLost())
-        throw ProviderFailure(sqlite::databaseMovedError(m_standInFile.isEmpty() ? standInFile() : m_standInFile));
+    if (!m_watch.wasLost())
+        return;
+    const QString file = m_standInFile.isEmpty() ? standInFile() : m_standInFile;
+    throw ProviderFailure(m_watch.undecided() ? sqlite::databaseUncheckedError(file) : sqlite::databaseMovedError(file));
 }
 
 void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString)
@@ -451,6 +456,15 @@ void OdbcBackend::refuseWrites()
         runPlain(QString::fromLatin1(sqlite::kDamageCall) + sqlite::quoteText(m_name) + QLatin1Char(')'));
     } catch (const OdbcFailure&) {
     }
+}
+
+void OdbcBackend::refuseSecondName(const QString& file) const
+{
+    if (file.isEmpty() || sqlite::readOnlyFile(file))
+        return;
+    if (const QString refusal = sqlite::secondNameRefusal(file); !refusal.isEmpty())
+        throw ProviderFailure(sqlite::databaseOpenError(m_name.isEmpty() ? QFileInfo(file).completeBaseName() : m_name,
+                                                        refusal, false, {}));
 }
 
 QString OdbcBackend::standInFile() const

@@ -83,6 +83,9 @@ private:
     bool fileLost(); // the stand-in's file was lost under the connection (from now on, until reconnected)
     void failIfUnusable() const; // the file was lost: every call fails as a lost connection
     QString standInFile() const;
+    // A file reached under a second name is refused at opening, as the embedded
+    // engine refuses it (sqlite/OtherNames.h); one only read keeps no journal.
+    void refuseSecondName(const QString& file) const;
     bool soundFile(); // the engine's quick check of the stand-in's whole file finds nothing wrong
     int queryTimeout() const;
     void runPlain(const QString& sql); // a statement of the backend's own, no rows wanted

@@ -106,6 +106,15 @@ Error databaseMovedError(const QString& file)
                  engineSource());
 }
 
+Error databaseUncheckedError(const QString& file)
+{
+    return Error(hresult::Fail, 11, QStringLiteral("08S01"),
+                 QStringLiteral("Connection lost: the database file %1 changed while it was open, and whether another "
+                                "program wrote it could not be told. The change was not saved; the journal stays beside "
+                                "the file.").arg(file),
+                 engineSource());
+}
+
 Error transactionLostError(const QString& cause)
 {
     return serverError(3930, QStringLiteral("The current transaction cannot be committed: it was rolled back when one of "

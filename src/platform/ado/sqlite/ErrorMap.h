@@ -20,6 +20,10 @@ Error databaseOpenError(const QString& database, const QString& reason, bool loc
 // over in place, WatchedFile.h): the connection is lost
 // (the network error's number and state, so callers reconnect or ask the operator).
 Error databaseMovedError(const QString& file);
+// The open database file changed and the station could not tell whether another
+// program wrote it (WatchedFile::undecided): lost as well, nothing is written
+// into it, and its journal stays beside it.
+Error databaseUncheckedError(const QString& file);
 
 // A statement of a transaction the engine rolled back by itself when one of its
 // statements failed with `cause`: refused until the program rolls back, as the

@@ -3,6 +3,7 @@
 #include "ColumnTypes.h"
 #include "DatabaseFile.h"
 #include "ErrorMap.h"
+#include "OtherNames.h"
 #include "SqlText.h"
 #include "TextFold.h"
 #include "Translator.h"
@@ -172,6 +173,12 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     // journal mode is left as it is.
     const bool empty = QFileInfo(file).size() == 0;
     const bool readOnly = empty || readOnlyFile(file);
+    // A file reached under a second name would have a second journal beside
+    // that name (OtherNames.h): what one station records there, the other's
+    // checkpoint writes over. Only read, the file keeps no journal.
+    if (!readOnly)
+        if (const QString refusal = secondNameRefusal(file); !refusal.isEmpty())
+            throw ProviderFailure(databaseOpenError(localFile ? file : m_name, refusal, localFile, QStringLiteral("3051")));
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db,
                              (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
     auto failOpen = [&](const QString& reason, const QString& jetState) {
@@ -707,7 +714,7 @@ void SqliteBackend::noteFailure(int code)
 void SqliteBackend::failIfUnusable() const
 {
     if (m_watch.wasLost())
-        throw ProviderFailure(databaseMovedError(m_file));
+        throw ProviderFailure(m_watch.undecided() ? databaseUncheckedError(m_file) : databaseMovedError(m_file));
     failIfWaiting();
 }
 

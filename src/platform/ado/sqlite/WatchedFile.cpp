@@ -1,6 +1,8 @@
 #include "WatchedFile.h"
+#include "FileFingerprint.h"
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,9 +45,8 @@ struct Header {
 // while another connection's checkpoint writes the same bytes may mix old and new
 // ones: a header other than the one `known` is read a second time, and two reads
 // that differ tell nothing (nullopt).
-std::optional<Header> readHeader(sqlite3* db, const std::optional<Header>& known = std::nullopt)
+std::optional<Header> readHeader(sqlite3_file* file, const std::optional<Header>& known = std::nullopt)
 {
-    sqlite3_file* file = mainFile(db);
     if (!file)
         return Header{true}; // nothing to ask: taken as whole
     static constexpr char kMagic[] = "SQLite format 3"; // 16 bytes with its closing zero
@@ -79,9 +80,8 @@ std::optional<Header> readHeader(sqlite3* db, const std::optional<Header>& known
 // which a checkpoint raises before it writes a page of the file and the copied
 // mark follows once it is done. In WAL mode a checkpoint is the only way the
 // engine writes the file.
-const volatile std::uint32_t* sharedIndex(sqlite3* db)
+const volatile std::uint32_t* sharedIndex(sqlite3_file* file)
 {
-    sqlite3_file* file = mainFile(db);
     if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap)
         return nullptr;
     volatile void* page = nullptr;
@@ -171,6 +171,8 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
     m_db = db;
     if (!db)
         return;
+    // The engine's handle of the file stays the same while the connection is open.
+    m_main = mainFile(db);
     if (const char* path = sqlite3_db_filename(db, "main"); path && *path)
         m_path = path;
     m_named = named.empty() ? m_path : named;
@@ -179,7 +181,7 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
     int moved = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved)
         m_file = idOf(m_path);
-    if (const std::optional<Header> h = readHeader(db)) {
+    if (const std::optional<Header> h = readHeader(m_main)) {
         m_headed = h->headed;
         m_counter = h->counter;
         m_schema = h->schema;
@@ -216,13 +218,13 @@ bool WatchedFile::movedNow(const struct stat* atPath) const
     return m_named != m_path && !reaches(m_named);
 }
 
-WatchedFile::Loss WatchedFile::check()
+WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
 {
     if (m_loss != Loss::None || !m_db)
         return m_loss;
     // One look at the path, between two reads of the checkpoints' record
-    // (writtenOutsideCheckpoints).
-    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    // (judgeBytes).
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
     const Checkpoints before = checkpointsIn(index);
     struct stat st {};
     const bool atPath = ::stat(m_path.c_str(), &st) == 0;
@@ -242,7 +244,13 @@ WatchedFile::Loss WatchedFile::check()
         // writer lock this commit waited for.
         return m_loss = Loss::JournalReplaced;
     }
-    if (const std::optional<Header> h = readHeader(m_db, Header{m_headed, m_counter, m_schema, m_walMode})) {
+    const FileState file{st.st_size, st.st_mtim, st.st_ctim, atPath};
+    // Neither a checkpoint nor anything else wrote the file since the last look
+    // that read its bytes (a write sets both its times): its header is the one
+    // read then. Most commits end here.
+    if (before == after && m_bytes.known && after == m_bytes.record && file == m_fileState)
+        return m_loss;
+    if (const std::optional<Header> h = readHeader(m_main, Header{m_headed, m_counter, m_schema, m_walMode})) {
         if (m_headed && (!h->headed || h->counter < m_counter || h->schema < m_schema))
             m_loss = Loss::Overwritten;
         m_headed = h->headed;
@@ -251,9 +259,8 @@ WatchedFile::Loss WatchedFile::check()
             m_schema = std::max(m_schema, h->schema);
         }
     }
-    const FileState file{st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, atPath};
-    if (m_loss == Loss::None && file.known && writtenOutsideCheckpoints(before, file, after))
-        m_loss = Loss::Overwritten;
+    if (m_loss == Loss::None && file.known)
+        m_loss = judgeBytes(before, file, after, mayStartAnew);
     return m_loss;
 }
 
@@ -266,19 +273,80 @@ WatchedFile::Checkpoints WatchedFile::checkpointsIn(const volatile std::uint32_t
     return Checkpoints{{index[kSalt], index[kSalt + 1]}, index[kToCopy], index[kCopied], true};
 }
 
-bool WatchedFile::writtenOutsideCheckpoints(const Checkpoints& before, const FileState& file, const Checkpoints& after)
+WatchedFile::Reading WatchedFile::readBytes() const
 {
-    // The file's size and the time of its last write, read between two reads of
-    // the checkpoints' record: the same record twice, with no checkpoint under
-    // way, means no checkpoint wrote the file meanwhile (one raises its aim before
-    // it writes). Then the file changed since the last look under the same record
-    // was written by another program; a new record is a new starting point.
-    if (!(before == after) || !after.settled())
-        return false;
-    const bool written = after == m_checkpoints && m_fileState.known && !(file == m_fileState);
-    m_checkpoints = after;
-    m_fileState = file;
-    return written;
+    // The checkpoint lock (the index's second lock slot) is held by every
+    // checkpoint of every connection while it writes the file, and by nothing
+    // else: held here, the file is read whole with no checkpoint writing it, and
+    // the record read under it stands for the bytes read (a writer that begins
+    // the log anew meanwhile changes the record, not the file). Waited for a
+    // little (a checkpoint of a thousand pages is over well within it); one that
+    // keeps it longer (waiting for readers to restart the log) leaves the
+    // question to the next look, and no commit waits on it for long.
+    Reading reading;
+    sqlite3_file* file = m_main;
+    if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock)
+        return reading;
+    constexpr int kCheckpointLock = 1;
+    bool held = false;
+    for (int tries = 0; tries < 20 && !held; ++tries) {
+        held = file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK;
+        if (!held)
+            sqlite3_sleep(5);
+    }
+    if (!held)
+        return reading;
+    const std::optional<std::uint64_t> hash = fingerprintOf(file);
+    reading.print.record = checkpointsIn(sharedIndex(m_main));
+    file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+    if (!hash) {
+        reading.state = Reading::Unreadable;
+        return reading;
+    }
+    reading.state = Reading::Read;
+    reading.print.hash = *hash;
+    reading.print.known = reading.print.record.known;
+    return reading;
+}
+
+WatchedFile::Loss WatchedFile::judgeBytes(const Checkpoints& before, const FileState& file, const Checkpoints& after,
+                                          bool mayStartAnew)
+{
+    // The record read differently around the look at the file: a checkpoint
+    // began or ended meanwhile, the next look tells.
+    if (!after.known || !(before == after))
+        return Loss::None;
+    const bool sameRecord = m_bytes.known && after == m_bytes.record;
+    // Nothing changed the file's size or times: its bytes were not written
+    // (a write sets both times).
+    if (sameRecord && file == m_fileState)
+        return Loss::None;
+    if (!sameRecord && !mayStartAnew)
+        return Loss::None;
+    const Reading now = readBytes();
+    if (now.state == Reading::Busy)
+        return Loss::None;
+    if (now.state == Reading::Unreadable)
+        return sameRecord ? Loss::Undecided : Loss::None;
+    if (!sameRecord || !(now.print.record == m_bytes.record)) {
+        // A checkpoint came between (or this is the first look): the file as it
+        // is now is where the next look starts.
+        m_bytes = now.print;
+        m_fileState = file;
+        return Loss::None;
+    }
+    // The size or a time changed, the bytes did not: a program that set the
+    // time, changed the mode, rewrote a byte with its own value or cut the file
+    // to its own size. Noted, so the next look starts from here.
+    if (now.print.hash == m_bytes.hash) {
+        m_fileState = file;
+        return Loss::None;
+    }
+    // Other bytes under the same settled record: no checkpoint wrote them, so
+    // another program did. Under a record a checkpoint left unfinished (one that
+    // stopped half-way, or the index rebuilt from the log) a checkpoint ending
+    // the same way could have written them too: the station cannot tell.
+    return m_bytes.record.settled() ? Loss::Overwritten : Loss::Undecided;
 }
 
 void WatchedFile::noteJournals()
@@ -328,7 +396,7 @@ void WatchedFile::removeJournals() const
 
 WatchedFile::LogMark WatchedFile::logMark(std::uint32_t frames) const
 {
-    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
     if (!index)
         return {};
     LogMark mark;
@@ -341,7 +409,7 @@ WatchedFile::LogMark WatchedFile::logMark(std::uint32_t frames) const
 
 WatchedFile::LogMark WatchedFile::logMarkNow() const
 {
-    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
     return index ? logMark(index[kLastFrame]) : LogMark{};
 }
 
@@ -371,7 +439,7 @@ bool WatchedFile::stillNamed() const
 
 bool WatchedFile::logCopied() const
 {
-    const volatile std::uint32_t* index = logged() ? sharedIndex(m_db) : nullptr;
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
     return index && index[kCopied] == index[kLastFrame];
 }
 
@@ -398,7 +466,7 @@ void WatchedFile::copyLogIntoMovedFile()
 
 bool WatchedFile::holdWriteLock(bool take) const
 {
-    sqlite3_file* file = mainFile(m_db);
+    sqlite3_file* file = m_main;
     if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock)
         return false;
     constexpr int kWriteLock = 0; // the engine's first lock slot of the index: its writer's
@@ -432,7 +500,7 @@ void WatchedFile::setJournalAside()
     if (!holdWriteLock(true))
         return;
     const IndexDescriptors index = indexDescriptors(m_shm.device, m_shm.inode);
-    const volatile std::uint32_t* shared = sharedIndex(m_db);
+    const volatile std::uint32_t* shared = sharedIndex(m_main);
     if (shared && shared[kLastFrame] == 0 && takeIndex(index)) {
         removeJournals();
         giveIndexBack(index);
@@ -445,8 +513,15 @@ void WatchedFile::setJournalAside()
             struct stat st {};
             if (::lstat(aside.c_str(), &st) == 0)
                 continue;
-            if (::rename(log.c_str(), aside.c_str()) == 0)
+            if (::rename(log.c_str(), aside.c_str()) == 0) {
                 ::unlink((m_path + "-shm").c_str());
+                // Said where whoever looks after the program reads what it says
+                // beside its windows, also at a close that shows nothing.
+                std::fprintf(stderr,
+                             "El archivo de la base de datos %s fue escrito por otro programa mientras estaba abierto: "
+                             "su diario, con lo grabado que no estaba en el archivo, quedo apartado en %s.\n",
+                             m_path.c_str(), aside.c_str());
+            }
             break;
         }
     }
@@ -459,7 +534,7 @@ void WatchedFile::closing()
         forget();
         return;
     }
-    const Loss loss = check();
+    const Loss loss = check(false);
     // Asked again: a file moved away and back (or reached again through its link)
     // is at its journal's path again.
     if ((loss == Loss::None || loss == Loss::Moved) && reaches(m_path) && idOf(m_path).known) {
@@ -472,7 +547,12 @@ void WatchedFile::closing()
         // The engine's close copies nothing into the file nor removes anything:
         // what is done with the journal is done here.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        if (logged() && journalsOursOrNone()) {
+        if (loss == Loss::Undecided) {
+            // Nothing told whether the file is still the one the journal was
+            // kept on: both stay as they are, for plant IT.
+            int persist = 1;
+            sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+        } else if (logged() && journalsOursOrNone()) {
             if (loss == Loss::Moved)
                 copyLogIntoMovedFile();
             else if (loss == Loss::Overwritten)

@@ -19,6 +19,7 @@
 #include <sqlite3.h>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 
@@ -36,15 +37,24 @@ public:
 
     // The file at the path is another one or none, or the open file was emptied
     // or written over: it no longer begins with the engine's header, its header's
-    // change counter or schema cookie went back, or it was written while no
-    // checkpoint ran (the
-    // engine writes a file in WAL mode only in a checkpoint; what else writes it
-    // is another program, e.g. a copy written over it in place). Once lost it stays
-    // lost until watched anew. Cheap enough for every commit: a look at the path,
-    // two reads of the file's first bytes and a few of the shared index.
+    // change counter or schema cookie went back, or its bytes are no longer those
+    // the engine left in it (in WAL mode the engine writes the file only in a
+    // checkpoint: bytes that changed while no checkpoint ran were written by
+    // another program, e.g. a copy written over it in place). The file's size and
+    // times are never taken for its bytes: they only tell when to read the bytes
+    // again (a program that sets the time, or rewrites a byte with its own value,
+    // writes nothing else). A file whose bytes could not be read, or that changed
+    // while nothing told whether the engine changed them, is undecided(): lost
+    // too, as nothing is written into what may be another file, but its journal
+    // is kept with it. Once lost it stays lost until watched anew. Cheap enough
+    // for every commit: a look at the path and at the shared index; the file's
+    // header is read, and the file whole, only when its size or times changed or
+    // a checkpoint came since the last look.
     bool lost();
-    // Found lost already (no new look at the file).
     bool wasLost() const { return m_loss != Loss::None; }
+    // Lost because the station could not tell whether another program wrote the
+    // file (its journal stays with it for plant IT), not on evidence.
+    bool undecided() const { return m_loss == Loss::Undecided; }
 
     // Just before the connection closes. What the engine does at a close: when it
     // finds itself the last connection on the file (an exclusive lock on the file
@@ -65,12 +75,17 @@ public:
     // - the file deleted or replaced (no name left): nothing is copied into it;
     //   its journal is removed once nobody uses it and nobody wrote into it since
     //   this connection's last commit (then it is the path's new file's own);
+    // - undecided (the file changed and the station could not tell who wrote
+    //   it): nothing is copied into it and nothing is removed or set aside: the
+    //   journal stays at the path with the file, for plant IT;
     // - the file emptied or written over (the same file at the path, other
-    //   bytes): nothing is copied into it (into a file written over it would leave
-    //   neither what the other program wrote nor a database). The journal was kept
-    //   on the older bytes: it goes from the path at once, even while other
-    //   stations' old connections use it, so that a station connecting again reads
-    //   the file as it is and starts a journal of its own (see setJournalAside);
+    //   bytes, which the file's own bytes show): nothing is copied into it (into
+    //   a file written over it would leave neither what the other program wrote
+    //   nor a database). The journal was kept on the older bytes: it goes from
+    //   the path at once, even while other stations' old connections use it, so
+    //   that a station connecting again reads the file as it is and starts a
+    //   journal of its own (see setJournalAside), and the station says so on its
+    //   standard error, as a close shows no box;
     // - the journal at the path no longer the one this connection used (set aside
     //   so, or removed): left as it is.
     void closing();
@@ -78,8 +93,12 @@ public:
 private:
     // JournalReplaced: the journal at the path is no longer the one the connection
     // writes (set aside by a station that found the file written over, or removed).
-    enum class Loss { None, Moved, Overwritten, JournalReplaced };
-    Loss check();
+    // Undecided: the file's bytes changed, or could not be read, while nothing
+    // told whether a checkpoint wrote them.
+    enum class Loss { None, Moved, Overwritten, JournalReplaced, Undecided };
+    // `mayStartAnew` false: a new checkpoints' record is not read as a new
+    // starting point (a closing connection makes no further look).
+    Loss check(bool mayStartAnew = true);
     // The file as the file system knows it, whatever name reaches it.
     struct FileId {
         dev_t device = 0;
@@ -139,25 +158,47 @@ private:
         }
     };
     static Checkpoints checkpointsIn(const volatile std::uint32_t* index);
-    // The file's size and the time of its last write.
+    // The file's size and the times of its last write and last change (of its
+    // bytes, mode or links): what tells that its bytes are worth reading again.
     struct FileState {
         off_t size = 0;
-        time_t seconds = 0;
-        long nanoseconds = 0;
+        struct timespec modified {};
+        struct timespec changed {};
         bool known = false;
         bool operator==(const FileState& o) const
         {
-            return known && o.known && size == o.size && seconds == o.seconds && nanoseconds == o.nanoseconds;
+            return known && o.known && size == o.size && modified.tv_sec == o.modified.tv_sec
+                && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+                && changed.tv_nsec == o.changed.tv_nsec;
         }
     };
-    // The file was written since the last look while no checkpoint ran (and notes
-    // this look).
-    bool writtenOutsideCheckpoints(const Checkpoints& before, const FileState& file, const Checkpoints& after);
+    // The file's bytes as the engine left them, read under a checkpoints' record:
+    // while the record stays the same no checkpoint wrote the file.
+    struct Fingerprint {
+        Checkpoints record;
+        std::uint64_t hash = 0;
+        bool known = false;
+    };
+    // The file's bytes read with the engine's checkpoint lock held, so that no
+    // checkpoint of any connection writes them meanwhile; the record read under
+    // the same lock.
+    struct Reading {
+        enum State { Read, Busy, Unreadable } state = Busy; // Busy: a checkpoint held the lock
+        Fingerprint print;
+    };
+    Reading readBytes() const;
+    // What the file's bytes say, asked when its state or the checkpoints' record
+    // changed since the last look (`before` and `after` read around the look at
+    // the file): a new record is a new starting point (the bytes read again,
+    // nothing decided); under the same record, bytes other than the ones read
+    // there were written by another program.
+    Loss judgeBytes(const Checkpoints& before, const FileState& file, const Checkpoints& after, bool mayStartAnew);
     // After each commit of this connection (the engine's own checkpoint after a
     // commit done here in its place).
     static int committed(void* self, sqlite3* db, const char* schema, int frames);
 
     sqlite3* m_db = nullptr;
+    sqlite3_file* m_main = nullptr; // the engine's handle of the file (read through it, never a second one)
     std::string m_named; // the file's path as the program names it
     std::string m_path;  // the file's path as the engine opened it (its journal files beside it)
     FileId m_file;       // the file the connection opened
@@ -178,8 +219,9 @@ private:
     // the disk (neither goes back under the engine's own work).
     std::uint32_t m_counter = 0;
     std::uint32_t m_schema = 0;
-    // The file and the checkpoints' record at the last look that could tell.
-    Checkpoints m_checkpoints;
+    // The file's bytes at the last starting point, and its state at the last
+    // look that could tell.
+    Fingerprint m_bytes;
     FileState m_fileState;
     Loss m_loss = Loss::None;
 };

@@ -1,0 +1,110 @@
+// The station's database file handled by another program while the station
+// records: what keeps the file's bytes costs no piece, with no box, up to "Salir"
+// and the program's end; a copy written over the file loses what it lacks, and
+// the station then shows what the file holds and gives no label's sequence twice.
+#include "ArchivoDeBase.h"
+#include "EstacionEnPrueba.h"
+#include "ManosAjenas.h"
+#include <QPushButton>
+
+namespace {
+
+class ArchivoTocado : public EstacionEnPrueba {
+protected:
+    // The station alone on the file, as in the plant: the test's own connection
+    // closed.
+    frmCuartDesp& abrirSola()
+    {
+        frmCuartDesp& p = abrir();
+        if (cn.State() != ado::adStateClosed)
+            cn.Close();
+        return p;
+    }
+    // Run 2 as another program reads the file: "SECUENCIA ..." in order.
+    QString secuenciasEnElArchivo()
+    {
+        return ConsultaDeOtroPrograma(db.file(), "SELECT group_concat(SECUENCIA, ' ') FROM (SELECT SECUENCIA FROM "
+                                                 "V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 2 ORDER BY SECUENCIA)");
+    }
+    // The sequences the grid shows, in its order.
+    QString secuenciasEnLaGrilla()
+    {
+        QStringList s;
+        for (int fila = 1; fila < grilla()->Rows(); ++fila)
+            if (!grilla()->TextMatrix(fila, 0).isEmpty())
+                s << grilla()->TextMatrix(fila, 0);
+        return s.join(u' ');
+    }
+};
+
+// Five pieces recorded, their labels printed; `touch` on the file; then "Salir"
+// at once, or three more pieces and "Salir": no box, and once the program closed
+// its connection every piece is in the file with the sequence its label carries.
+TEST_F(ArchivoTocado, UnTouchNoQuitaPiezasNiAlSalir)
+{
+    const struct {
+        const char* caso;
+        int despues; // pieces recorded after the touch
+    } casos[] = {{"Salir right after", 0}, {"three more pieces, then Salir", 3}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        abrirSola();
+        for (int i = 0; i < 5; ++i)
+            confirmar(QStringLiteral("10110"), QStringLiteral("20"));
+        ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("touch"), {db.file()}));
+        for (int i = 0; i < c.despues; ++i)
+            confirmar(QStringLiteral("10110"), QStringLiteral("21"));
+        EXPECT_EQ(pantalla->etiquetasPedidas.size(), std::size_t(5 + c.despues));
+        const QString enPantalla = secuenciasEnLaGrilla();
+        control<QPushButton>("CmdCancelar")->click(); // "Salir"
+        EXPECT_FALSE(pantalla->isVisible());
+        pantalla.reset();
+        LiberarGDB(); // the program's end closes its connection
+        EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal.apartado")));
+        EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal")));
+        EXPECT_EQ(secuenciasEnElArchivo().count(u' ') + 1, 5 + 5 + c.despues);
+        EXPECT_EQ(secuenciasEnElArchivo().toStdString(), enPantalla.toStdString());
+        EXPECT_TRUE(dialogos.shown().empty()) << qPrintable(dialogos.shown().front().text);
+        // The next case starts from the demo's run again.
+        ASSERT_TRUE(OtroProgramaEjecuta(db.file(), "DELETE FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 2 AND SECUENCIA > 5"));
+    }
+}
+
+// A copy taken before five pieces is written over the open file (the same file,
+// other bytes): the next piece is refused with the lost-file box; the one after
+// it connects again ("Reintentar" in the error box), is recorded, and the station
+// loads the run again: the grid shows what the file holds, and the piece's
+// sequence follows the five labels already printed instead of giving their
+// numbers again.
+TEST_F(ArchivoTocado, TrasPerderLaConexionMuestraLoQueTieneElArchivoSinRepetirSecuencias)
+{
+    abrirSola();
+    const QString copia = db.file() + QStringLiteral(".copia");
+    ASSERT_TRUE(CopiaPorElMotor(db.file(), copia));
+    for (int i = 0; i < 5; ++i)
+        confirmar(QStringLiteral("10110"), QStringLiteral("20"));
+    EXPECT_EQ(secuenciasEnLaGrilla().toStdString(), "1 2 3 4 5 6 7 8 9 10");
+    {
+        QFile desde(copia);
+        QFile encima(db.file());
+        ASSERT_TRUE(desde.open(QIODevice::ReadOnly) && encima.open(QIODevice::WriteOnly)); // as "cp copia demo.db"
+        ASSERT_EQ(encima.write(desde.readAll()), desde.size());
+    }
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("Se perdio la conexion: el archivo"));
+    confirmar(QStringLiteral("10110"), QStringLiteral("30"));
+    EXPECT_EQ(pantalla->etiquetasPedidas.size(), 5u);
+    dialogos.expectMessage(ui::vbRetry, QStringLiteral("Se perdio la conexion: el archivo"));
+    confirmar(QStringLiteral("10110"), QStringLiteral("31"));
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(pantalla->etiquetasPedidas.size(), 6u);
+    EXPECT_EQ(secuenciasEnLaGrilla().toStdString(), "1 2 3 4 5 11");
+    EXPECT_EQ(campo(1)->text(), QStringLiteral("12")); // the next piece's sequence
+    confirmar(QStringLiteral("10110"), QStringLiteral("32"));
+    EXPECT_EQ(secuenciasEnLaGrilla().toStdString(), "1 2 3 4 5 11 12");
+    pantalla.reset();
+    LiberarGDB();
+    EXPECT_EQ(secuenciasEnElArchivo().toStdString(), "1 2 3 4 5 11 12");
+    EXPECT_EQ(ConsultaDeOtroPrograma(db.file(), "PRAGMA integrity_check"), "ok");
+}
+
+} // namespace
