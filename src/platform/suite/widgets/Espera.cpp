@@ -207,7 +207,7 @@ bool Registro::tecla(QObject* objeto, QKeyEvent* evento)
     const bool retenida = quienRetiene(destino->window()) != nullptr;
     switch (evento->type()) {
     case QEvent::ShortcutOverride:
-        return retenida || entrada.Anticipo(*evento);
+        return retenida || entrada.Anticipo(*evento, destino);
     case QEvent::KeyRelease:
         return entrada.Liberacion(*evento) || retenida;
     default:
@@ -371,6 +371,16 @@ void Espera::CierraSuVentana(QWidget* boton)
 bool Espera::EnCurso()
 {
     return !registro().pila.empty();
+}
+
+void Espera::TrasEntrada(QWidget* campo, std::function<void()> trabajo)
+{
+    registro().entrada.TrasEntrada(campo, std::move(trabajo));
+}
+
+quint64 Espera::EntradasRechazadas()
+{
+    return registro().entrada.Rechazadas();
 }
 
 void Espera::Despues(QObject* contexto, std::function<void()> trabajo)
