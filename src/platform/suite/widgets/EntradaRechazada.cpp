@@ -249,6 +249,10 @@ void EntradaRechazada::rechazarRetenidas(QWidget* campo)
 
 bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, QWidget* campo, bool retenida)
 {
+    // A refused entry whose window is gone has nothing left to be typed into:
+    // the next key starts anew.
+    if (m_rechazada && !m_ventanaRechazada)
+        terminar();
     if (m_rechazada) {
         // Refused to its end: the operator's own Enter, Tab or Esc.
         switch (clase) {
@@ -422,6 +426,7 @@ void EntradaRechazada::terminar(bool trasLaTecla)
 void EntradaRechazada::rechazarEntrada(QWidget* campo)
 {
     m_rechazada = true;
+    m_ventanaRechazada = campo ? campo->window() : nullptr;
     ++m_rechazadas;
     tomarCabeza();
     avisar(campo);

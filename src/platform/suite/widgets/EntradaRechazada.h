@@ -29,8 +29,9 @@
 //   comes inside it (a pause of any length, arrows, Home, End, Backspace, a
 //   click) is no end: its later keys are refused, whatever window has the
 //   keyboard (a box that shows after the wait is not answered by its Enter). A
-//   function key or a Ctrl or Alt combination ends it and is taken as ever. The
-//   release of a refused key is refused with it;
+//   function key or a Ctrl or Alt combination ends it and is taken as ever, and
+//   so does any key once the window it was typed in is gone. The release of a
+//   refused key is refused with it;
 // - the operator hears one beep and reads kAviso where the wait's notice shows,
 //   once the wait is over, until the next entry is taken; a key of the refused
 //   entry after a pause beeps and shows the word again.
@@ -129,6 +130,7 @@ private:
 
     bool m_abierta = false;   // an entry has keys
     bool m_rechazada = false; // the entry is refused: its later keys are too
+    QPointer<QWidget> m_ventanaRechazada; // where it was typed: once that window is gone it ends
     Momento m_ultima;         // of the entry's last key
     QList<QPointer<QWidget>> m_cabeza;     // the fields that took keys of the entry
     QList<QPointer<QWidget>> m_porVaciar;  // the heads to take back
