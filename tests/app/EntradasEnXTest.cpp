@@ -221,11 +221,15 @@ public:
                 for (const report::PageItem& item : pagina.items)
                     if (const QRegularExpressionMatch m = peso.match(item.text); m.hasMatch())
                         pesos << QString::number((m.captured(1).remove(u'.') + u'.' + m.captured(2)).toDouble());
+            if (alImprimir)
+                alImprimir();
         }))
     {
     }
     ~Etiquetas() { report::installPreviewPresenter(m_antes); }
     QStringList pesos;
+    // Runs as a label prints, inside the recording.
+    std::function<void()> alImprimir;
 
 private:
     report::PreviewPresenter m_antes;
@@ -407,6 +411,9 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             return true;
         };
         const auto pedidoNuevo = [&] { return pedidos > pedidosVistos; };
+        qsizetype dados = 0;  // weights given to the operator to type
+        int quietasAntes = 0; // ticks in a row the program was quiet
+        bool pregunto = false; // the tick after the keys asked the scale
         const auto verPedidos = [&] { pedidosVistos = pedidos; };
 
         // What each row expects.
@@ -460,11 +467,26 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             pasos = confirmarYCabeza(cabeza + cola + u'\n', caso.ms);
             break;
         case Fila::PesosSeguidos: {
+            // Each weight after the first is typed while the one before records
+            // and prints its label: its label waits for the keys to be read.
             for (const QString& p : kPesos)
                 esperadas << Punto(p);
-            QStringList teclas = OperadorX::clic(c.kilos);
-            teclas += OperadorX::teclear(kPesos.join(u'\n') + u'\n', caso.ms);
-            pasos = {{"the operator types", [] { return true; }, [&, teclas] { x.hacer(teclas); }}};
+            const auto lote = [&, ms = caso.ms](int i) {
+                x.hacer((i == 0 ? OperadorX::clic(c.kilos) : QStringList()) + OperadorX::teclear(kPesos[i] + u'\n', ms));
+            };
+            etiquetas.alImprimir = [&, lote] {
+                if (dados >= kPesos.size())
+                    return;
+                lote(dados++);
+                EXPECT_TRUE(conduccion::esperar(leido, 120000)) << "the next weight was not typed";
+            };
+            pasos = {{"the first weight", [] { return true; }, [&, lote] { lote(dados++); }},
+                     {"every weight typed", [&] { return dados == kPesos.size(); }, [] {},
+                      [&] {
+                          // A weight typed and read, and the program quiet with fewer recorded.
+                          quietasAntes = leido() && quieta() ? quietasAntes + 1 : 0;
+                          return quietasAntes >= 2 && registradas().size() < dados;
+                      }}};
             break;
         }
         case Fila::PiezasSeguidas: {
@@ -476,13 +498,14 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         case Fila::BalanzaAutomaticaTecla:
         case Fila::BalanzaAutomaticaFinYTecla:
         case Fila::BalanzaAutomaticaCuentaEnKilos: {
-            // The automatic reading every 0.3 s; the scale holds 52,1.
+            // The automatic reading on; its ticks are the test's (Timer1's own
+            // would come a day later). The scale holds 52,1, then 52,9.
             c.balanza->Chkautomatica->setChecked(true);
-            c.balanza->TxtSegundos->setText(QStringLiteral("0.3"));
-            c.balanza->TxtSegundos_LostFocus();
+            c.balanza->Timer1.setInterval(kDia);
+            const auto tic = [&] { c.balanza->Timer1_Timer(); };
             contestaCon = kLecturaAntes;
             esperadas = {QStringLiteral("52.9")};
-            kilosAlFinal = QStringLiteral("52,9"); // the next ticks' reading
+            kilosAlFinal = QStringLiteral("52,9"); // the next tick's reading
             QStringList extravio = caso.fila == Fila::BalanzaAutomaticaFinYTecla ? OperadorX::tecla("End") : QStringList();
             extravio += OperadorX::teclear(caso.fila == Fila::BalanzaAutomaticaCuentaEnKilos ? QStringLiteral("2")
                                                                                               : QStringLiteral("5"),
@@ -494,17 +517,29 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 extravio += OperadorX::teclear(c.piezas ? QStringLiteral("2") : productoAntes, caso.ms);
             }
             pasos = {
-                {"KILOS", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.kilos)); }},
+                {"KILOS", [] { return true; }, [&, tic] {
+                     x.hacer(OperadorX::clic(c.kilos));
+                     tic();
+                 }},
                 {"the reading shown", [&] { return leido() && c.kilos->text() == QStringLiteral("52,1"); },
                  [&, extravio] {
                      contestaCon.reset(); // the scale answers again once the keys were read
                      x.hacer(extravio);
                  }},
-                {"the keys read", leido, [&] { verPedidos(); }},
-                {"a tick asking after the keys", pedidoNuevo, [&] { contestaCon = kLecturaNueva; }},
+                {"the keys read", leido, [&, tic] {
+                     verPedidos();
+                     tic();
+                     pregunto = c.balanza->Pendientes() > 0;
+                 }},
+                {"the tick after the keys read by the scale", [&] { return pregunto && pedidoNuevo(); },
+                 [&] {
+                     contestaCon = kLecturaNueva;
+                     balanzaReal.simulada.enviar(kLecturaNueva);
+                 },
+                 [&] { return !pregunto; }},
                 {"the new reading in KILOS", [&] { return c.kilos->text() == QStringLiteral("52,9"); },
                  [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
-                {"the piece recorded", alRegistrar(1), [] {}, sinRegistrar(1)},
+                {"the piece recorded", alRegistrar(1), tic, sinRegistrar(1)},
                 {"the next tick's reading in KILOS", [&] { return c.kilos->text() == QStringLiteral("52,9"); }, [] {}},
             };
             break;
