@@ -41,6 +41,31 @@ bool tomaTexto(const QWidget* w)
     return false;
 }
 
+// What a field that takes text shows, and whether the next key typed replaces
+// all of it.
+QString textoDe(const QWidget* w)
+{
+    if (const auto* linea = qobject_cast<const QLineEdit*>(w))
+        return linea->text();
+    if (const auto* lista = qobject_cast<const QComboBox*>(w))
+        return lista->currentText();
+    if (const auto* numero = qobject_cast<const QAbstractSpinBox*>(w))
+        return numero->text();
+    if (const auto* texto = qobject_cast<const QTextEdit*>(w))
+        return texto->toPlainText();
+    if (const auto* texto = qobject_cast<const QPlainTextEdit*>(w))
+        return texto->toPlainText();
+    return {};
+}
+
+bool seReemplaza(const QWidget* w)
+{
+    if (textoDe(w).isEmpty())
+        return true;
+    const auto* linea = qobject_cast<const QLineEdit*>(w);
+    return linea && linea->selectedText() == linea->text();
+}
+
 void vaciarCampo(QWidget* w)
 {
     if (auto* linea = qobject_cast<QLineEdit*>(w))
@@ -119,13 +144,18 @@ EntradaRechazada::Momento EntradaRechazada::momentoDe(const QKeyEvent& tecla)
     return {tecla.timestamp(), relojDeEntradas()};
 }
 
-bool EntradaRechazada::pausaDesde(const Momento& ahora) const
+bool EntradaRechazada::pausaEntre(const Momento& antes, const Momento& ahora)
 {
     // The keys' own times when both have one (a burst read after a wait keeps
     // its spacing); else when they were read.
-    if (ahora.sistema != 0 && m_ultima.sistema != 0 && ahora.sistema >= m_ultima.sistema)
-        return ahora.sistema - m_ultima.sistema >= quint64(kPausaMs);
-    return ahora.leido - m_ultima.leido >= kPausaMs;
+    if (ahora.sistema != 0 && antes.sistema != 0 && ahora.sistema >= antes.sistema)
+        return ahora.sistema - antes.sistema >= quint64(kPausaMs);
+    return ahora.leido - antes.leido >= kPausaMs;
+}
+
+bool EntradaRechazada::pausaDesde(const Momento& ahora) const
+{
+    return pausaEntre(m_ultima, ahora);
 }
 
 bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida)
@@ -159,6 +189,13 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
 
 bool EntradaRechazada::retener(const QKeyEvent& tecla, const Momento& ahora, Clase clase, QWidget* campo, bool retenida)
 {
+    // The rest of an entry held (its keys typed on, its Enter) belongs to it,
+    // whatever window has the keyboard now (a box that showed is not answered
+    // by that Enter), until a pause.
+    if (!m_retenidas.empty() && m_retenidas.back().campo && m_retenidas.back().campo != campo
+        && ClaseDe(*m_retenidas.back().tecla) != Clase::Fin && !pausaEntre(m_retenidas.back().momento, ahora)
+        && (clase == Clase::Escritura || clase == Clase::Fin || clase == Clase::Movimiento))
+        campo = m_retenidas.back().campo;
     const bool enCola = std::any_of(m_retenidas.begin(), m_retenidas.end(), [&](const Retenida& r) { return r.campo == campo; });
     if (retenida && clase == Clase::Otra) {
         // Esc, a function key or a combination is the wait's (Esc cuts it short):
@@ -169,10 +206,19 @@ bool EntradaRechazada::retener(const QKeyEvent& tecla, const Momento& ahora, Cla
     }
     // Held: typed during a wait into a field that takes text, or typed after
     // keys still held for that field (they go first). An entry refused before
-    // goes on being refused.
-    if (!enCola && (!retenida || m_rechazada || !tomaTexto(campo)))
+    // goes on being refused; an Enter, Tab or arrow alone is the wait's (an
+    // impatient Enter given later would act again), unless it ends or moves
+    // inside keys the field took before the wait.
+    const bool conCabeza = !enCola && m_abierta && !m_rechazada && m_cabeza.contains(campo) && !pausaDesde(ahora);
+    if (!enCola && (!retenida || m_rechazada || !tomaTexto(campo) || (clase != Clase::Escritura && !conCabeza)))
         return false;
-    m_retenidas.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(tecla.clone())), campo, ahora});
+    // The first key of each entry held notes what the field held: the entry is
+    // given only onto that (its head untouched), or, begun during the wait, onto
+    // a field its keys replace whole.
+    const auto ultima = std::find_if(m_retenidas.rbegin(), m_retenidas.rend(), [&](const Retenida& r) { return r.campo == campo; });
+    const bool inicio = ultima == m_retenidas.rend() || ClaseDe(*ultima->tecla) == Clase::Fin;
+    m_retenidas.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(tecla.clone())), campo, ahora, inicio, conCabeza,
+                           inicio && conCabeza ? textoDe(campo) : QString()});
     m_teclasRechazadas.insert(tecla.key());
     programarEntrega();
     return true;
@@ -208,9 +254,11 @@ void EntradaRechazada::dar()
             continue;
         const Clase clase = ClaseDe(*r.tecla);
         const bool escape = r.tecla->key() == Qt::Key_Escape;
-        if (QApplication::focusWidget() != r.campo) {
-            // Meant for a field that does not have the keyboard now: its entry
-            // is refused to its end, never typed into another field.
+        const bool intacto = !r.inicio || (r.conCabeza ? textoDe(r.campo) == r.texto : seReemplaza(r.campo));
+        if (QApplication::focusWidget() != r.campo || !intacto) {
+            // Meant for a field that does not have the keyboard now, or whose text
+            // the program changed under it: its entry is refused to its end,
+            // never typed into another field or run together with other text.
             if (!m_rechazada) {
                 if (m_abierta && pausaDesde(r.momento))
                     terminar(); // a head typed before a pause is another entry's
@@ -249,9 +297,9 @@ void EntradaRechazada::rechazarRetenidas(QWidget* campo)
 
 bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, QWidget* campo, bool retenida)
 {
-    // A refused entry whose window is gone has nothing left to be typed into:
+    // A refused entry whose window closed has nothing left to be typed into:
     // the next key starts anew.
-    if (m_rechazada && !m_ventanaRechazada)
+    if (m_rechazada && (!m_ventanaRechazada || !m_ventanaRechazada->isVisible()))
         terminar();
     if (m_rechazada) {
         // Refused to its end: the operator's own Enter, Tab or Esc.
@@ -351,6 +399,12 @@ bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
     const Clase clase = ClaseDe(tecla);
     return clase == Clase::Escritura || clase == Clase::Fin || clase == Clase::Movimiento
         || (clase == Clase::Otra && tecla.key() == Qt::Key_Escape);
+}
+
+void EntradaRechazada::Cerrada(const QWidget* ventana)
+{
+    if (m_rechazada && ventana == m_ventanaRechazada)
+        terminar();
 }
 
 void EntradaRechazada::Clic()

@@ -12,11 +12,19 @@
 //
 // A key typed while a wait holds its window, into a field that takes typed text
 // (the field with the keyboard), is held for that field, with the keys typed
-// after it there, in order: once no wait holds the window, each is given to its
-// field, as typed, when that field has the keyboard again (the weights typed one
-// after another into the weight field while the one before records). A held key
-// whose field does not have the keyboard then is refused with its entry, as
-// below: what was meant for one field never lands in another.
+// after it there, in order: once no wait runs, each is given to its field, as
+// typed, when that field has the keyboard again and holds what the entry is
+// typed onto: what it held when the entry's first key was held (the entry's
+// head, typed before the wait), or, for an entry begun during the wait, nothing
+// or a text selected whole (the weights typed one after another into the weight
+// field while the one before records, which empties it). Otherwise the held
+// entry is refused, as below: what was meant for one field never lands in
+// another, nor runs together with a text the program put there. The rest of an
+// entry held (typed on within a pause, its Enter) is held with it, whatever
+// window has the keyboard by then: a box that shows is not answered by the
+// Enter that ends it. An Enter, Tab or
+// arrow alone during a wait is the wait's, refused with a beep (an impatient
+// Enter given after the wait would act a second time).
 //
 // When a wait refuses a key of an entry (typed into no field that takes text, or
 // held for a field that lost the keyboard), the whole entry is refused:
@@ -30,8 +38,8 @@
 //   click) is no end: its later keys are refused, whatever window has the
 //   keyboard (a box that shows after the wait is not answered by its Enter). A
 //   function key or a Ctrl or Alt combination ends it and is taken as ever, and
-//   so does any key once the window it was typed in is gone. The release of a
-//   refused key is refused with it;
+//   closing the window it was typed in ends it. The release of a refused key is
+//   refused with it;
 // - the operator hears one beep and reads kAviso where the wait's notice shows,
 //   once the wait is over, until the next entry is taken; a key of the refused
 //   entry after a pause beeps and shows the word again.
@@ -93,6 +101,8 @@ public:
     bool Anticipo(const QKeyEvent& tecla, QWidget* campo) const;
     // A click the program took: an entry not refused ends.
     void Clic();
+    // A window the program closed: a refused entry typed into it ends.
+    void Cerrada(const QWidget* ventana);
     // Runs `trabajo` once no entry is being typed into `campo`: at once, or after
     // the entry there ends (after its Enter or Tab was handled, or at its pause,
     // click or other key), and never while a wait holds its window.
@@ -108,6 +118,7 @@ private:
     static Momento momentoDe(const QKeyEvent& tecla);
     // The entry's rule for a press first seen: true when refused for its entry.
     bool decidir(Clase clase, bool escape, const Momento& ahora, QWidget* campo, bool retenida);
+    static bool pausaEntre(const Momento& antes, const Momento& ahora);
     bool pausaDesde(const Momento& ahora) const;
     // Holds a press typed during a wait for its field (true), or behind keys held there.
     bool retener(const QKeyEvent& tecla, const Momento& ahora, Clase clase, QWidget* campo, bool retenida);
@@ -144,6 +155,9 @@ private:
         std::unique_ptr<QKeyEvent> tecla;
         QPointer<QWidget> campo;
         Momento momento;
+        bool inicio = false;    // the first key of an entry held
+        bool conCabeza = false; // ... which the field took keys of before the wait
+        QString texto;          // ... what the field held then
     };
     std::deque<Retenida> m_retenidas;
     bool m_entregaProgramada = false;

@@ -183,6 +183,11 @@ bool Registro::eventFilter(QObject* objeto, QEvent* evento)
         if (objeto->isWidgetType() || objeto->isWindowType())
             entrada.Clic();
         return false;
+    case QEvent::Hide:
+        // The program closed a window (a minimised one hides on its own).
+        if (!evento->spontaneous() && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->isWindow())
+            entrada.Cerrada(static_cast<QWidget*>(objeto));
+        break;
     default:
         break;
     }

@@ -182,6 +182,19 @@ Paso HastaQueKilosDiga(const char* texto)
         EXPECT_EQ(t.p.kilos->text().toStdString(), texto);
     };
 }
+// The program puts a text into a field (a reading, a lookup's answer).
+Paso PoneEnKilos(const char* texto)
+{
+    return [=](Prueba& t) { t.p.kilos->setText(QString::fromUtf8(texto)); };
+}
+Paso SeleccionaKilos()
+{
+    return [](Prueba& t) { t.p.kilos->selectAll(); };
+}
+Paso PoneEnCodigo(const char* texto)
+{
+    return [=](Prueba& t) { t.p.codigo->setText(QString::fromUtf8(texto)); };
+}
 // Real time passes (the keys keep their own).
 Paso PasaTiempo(int ms)
 {
@@ -212,6 +225,18 @@ TEST(EntradaRechazada, UnaEntradaSeTomaEnteraONoSeToma)
         {"weights typed one after another: the one typed while the one before records follows it whole",
          {TecladoEnKilos(), EnterEnKilosEspera("32", 50), Teclea("21,4\n", 0), Teclea(",5\n", 70)},
          "", "", "32,5", "21,4⏎32,5⏎", "", false},
+        {"an Enter alone during a wait is the wait's, never given after it",
+         {TecladoEnKilos(), PoneEnKilos("44,4"), EmpiezaEspera(), Teclea("\n", 0), TerminaEspera()},
+         "", "", "44,4", "", "", false},
+        {"keys held for a field the program filled meanwhile are refused, never run together with its text",
+         {TecladoEnKilos(), EmpiezaEspera(), Teclea("5", 0), PoneEnKilos("44,4"), TerminaEspera(), Teclea("\n", 20)},
+         "", "", "44,4", "", "", true},
+        {"... but given when the program put it selected whole",
+         {TecladoEnKilos(), EmpiezaEspera(), Teclea("5", 0), PoneEnKilos("44,4"), SeleccionaKilos(), TerminaEspera()},
+         "", "", "5", "5", "", false},
+        {"a head typed before the wait, emptied by the program meanwhile: the tail is refused with it",
+         {Teclea("201", 0), EmpiezaEspera(), Teclea("08", 30), PoneEnCodigo(""), TerminaEspera()},
+         "", "201", "", "", "", true},
         {"a key held for a field that lost the keyboard refuses its entry: the head goes, the tail is refused",
          {Teclea("201", 0), EmpiezaEspera(), Teclea("0", 30), CodigoDice("201"), TecladoEnKilos(), TerminaEspera(),
           Teclea("8\n", 40)},
@@ -233,6 +258,10 @@ TEST(EntradaRechazada, UnaEntradaSeTomaEnteraONoSeToma)
         {"a box shown after the wait does not take the refused entry's Enter",
          {EmpiezaEspera(), Teclea("201", 0), MuestraCaja(), TerminaEspera(), Teclea("08\n", 30, 10, kCaja),
           Teclea("\n", 1100, 10, kCaja)},
+         "", "", "", "", "⏎", true},
+        {"the Enter that ends keys held for a field is theirs, not a box's that showed meanwhile",
+         {EmpiezaEspera(), Teclea("5", 0), MuestraCaja(), Teclea("\n", 20, 10, kCaja), Teclea("\n", 1100, 10, kCaja),
+          TerminaEspera()},
          "", "", "", "", "⏎", true},
         {"a box shown during the wait takes what is typed into it",
          {EmpiezaEspera(), MuestraCaja(), Teclea("12\n", 0, 10, kCaja), TerminaEspera()},
