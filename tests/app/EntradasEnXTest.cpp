@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -97,17 +98,20 @@ Controles DeEstacion(frmEmpaque2024& e)
 }
 
 // One operator at the X server: one xdotool reading its commands, one a line,
-// in order, as the test gives them. After each batch it reports where the
-// pointer is: then every command of the batch was done by the server.
-class OperadorX {
+// in order, as the test gives them. Each batch ends with the pointer moved onto
+// the station's window to a mark the test waits for: the window system hands the
+// program its input in order, so once the program was handed that move, it was
+// handed (and has handled) every key and click of the batch.
+class OperadorX : public QObject {
 public:
-    OperadorX()
+    explicit OperadorX(QWidget* ventana) : m_ventana(ventana)
     {
+        qApp->installEventFilter(this);
         m_proceso.setProgram(QStringLiteral("xdotool"));
         m_proceso.setArguments({QStringLiteral("-")});
         m_proceso.start();
     }
-    ~OperadorX()
+    ~OperadorX() override
     {
         m_proceso.closeWriteChannel();
         if (!m_proceso.waitForFinished(10000)) {
@@ -142,16 +146,27 @@ public:
 
     void hacer(const QStringList& comandos)
     {
-        m_proceso.write((comandos.join(u'\n') + QStringLiteral("\ngetmouselocation\n")).toLocal8Bit());
+        // Two marks taken in turn: the pointer always moves onto the next one.
+        m_marca = m_ventana->mapToGlobal(QPoint(2, 2 + m_pedidos % 2));
+        m_marcaVista = false;
+        m_proceso.write((comandos.join(u'\n') + QStringLiteral("\nmousemove %1 %2\ngetmouselocation\n").arg(m_marca.x()).arg(m_marca.y()))
+                            .toLocal8Bit());
         ++m_pedidos;
     }
-    // The server did every command given.
+    // The server did every command given, and the program was handed all it sent.
     bool listo()
     {
         while (m_proceso.canReadLine())
             if (m_proceso.readLine().startsWith("x:"))
                 ++m_hechos;
-        return m_hechos == m_pedidos;
+        return m_hechos == m_pedidos && m_marcaVista;
+    }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseMove
+            && static_cast<QMouseEvent*>(evento)->globalPosition().toPoint() == m_marca)
+            m_marcaVista = true;
+        return false;
     }
     QString falla()
     {
@@ -162,8 +177,11 @@ public:
     }
 
 private:
+    QWidget* m_ventana;
     QProcess m_proceso;
     int m_pedidos = 0, m_hechos = 0;
+    QPoint m_marca;
+    bool m_marcaVista = true;
 };
 
 // The operator's script: each part waits for its moment (what the program must
@@ -387,7 +405,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         const QString productoAntes = c.producto->text();
         const quint64 rechazadasAntes = kit::Espera::EntradasRechazadas();
 
-        OperadorX x;
+        OperadorX x(c.ventana);
         // What the program has done, as the script asks it.
         int pedidos = 0;       // requests the fake scale read
         int pedidosVistos = 0; // ... up to the part before
@@ -396,20 +414,8 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         const auto quieta = [&] { return !kit::Espera::EnCurso() && !confirmando() && !cajas.abierta(); };
         const auto registradas = [&] { return Valores(cn, nuevas); };
         const auto rechazadas = [&] { return kit::Espera::EntradasRechazadas() - rechazadasAntes; };
-        // The keys and clicks given are done by the server and read by the program.
-        bool sincronizado = false;
-        const auto leido = [&] {
-            if (!x.listo()) {
-                sincronizado = false;
-                return false;
-            }
-            if (!sincronizado) {
-                QGuiApplication::sync(); // what the server sent before is read now
-                sincronizado = true;
-                return false;
-            }
-            return true;
-        };
+        // The keys and clicks given are done by the server and handled by the program.
+        const auto leido = [&] { return x.listo(); };
         const auto pedidoNuevo = [&] { return pedidos > pedidosVistos; };
         qsizetype dados = 0;  // weights given to the operator to type
         int quietasAntes = 0; // ticks in a row the program was quiet
