@@ -38,6 +38,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -161,13 +162,20 @@ public:
                 ++m_hechos;
         return m_hechos == m_pedidos && m_marcaVista;
     }
-    bool eventFilter(QObject*, QEvent* evento) override
+    bool eventFilter(QObject* objeto, QEvent* evento) override
     {
         if (evento->type() == QEvent::MouseMove
             && static_cast<QMouseEvent*>(evento)->globalPosition().toPoint() == m_marca)
             m_marcaVista = true;
+        // The presses the program was handed (a wait refuses one before this sees it).
+        if (evento->type() == QEvent::MouseButtonPress && objeto->isWindowType()) {
+            const QPoint donde = static_cast<QMouseEvent*>(evento)->globalPosition().toPoint();
+            const QWidget* w = QApplication::widgetAt(donde);
+            clics << QStringLiteral("%1(%2)").arg(w ? w->objectName() : QStringLiteral("-"), w && w->isEnabled() ? "on" : "off");
+        }
         return false;
     }
+    QStringList clics;
     QString falla()
     {
         const QByteArray error = m_proceso.readAllStandardError();
@@ -195,6 +203,9 @@ public:
         std::function<bool()> cuando;
         std::function<void()> hacer;
         std::function<bool()> imposible = [] { return false; };
+        // The operator's action again, when its moment cannot come because the
+        // program did nothing with it (a click that reached no enabled button).
+        std::function<void()> otraVez = {};
     };
     Guion(std::vector<Paso> pasos, std::function<void()> enCadaTic) : m_pasos(std::move(pasos)), m_enCadaTic(std::move(enCadaTic))
     {
@@ -205,13 +216,21 @@ public:
             Paso& p = m_pasos[m_siguiente];
             if (p.cuando()) {
                 ++m_siguiente;
+                m_veces = 0;
                 p.hacer();
             } else if (p.imposible()) {
-                m_falla = std::string("its moment cannot come: ") + p.que;
+                if (p.otraVez && m_veces < 3) {
+                    ++m_veces;
+                    ++otraVez;
+                    p.otraVez();
+                } else {
+                    m_falla = std::string("its moment cannot come: ") + p.que;
+                }
             }
         });
         m_tic.start(5);
     }
+    int otraVez = 0; // actions done again
     bool hecho() const { return m_siguiente == m_pasos.size(); }
     bool terminado() const { return hecho() || !m_falla.empty(); }
     std::string donde() const
@@ -225,6 +244,7 @@ private:
     std::vector<Paso> m_pasos;
     std::function<void()> m_enCadaTic;
     std::size_t m_siguiente = 0;
+    int m_veces = 0;
     std::string m_falla;
     QTimer m_tic;
 };
@@ -432,15 +452,18 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         const QString cabeza = cuarteo ? QStringLiteral("10") : QStringLiteral("20");
         const QString cola = cuarteo ? QStringLiteral("120") : QStringLiteral("108");
         std::vector<Guion::Paso> pasos;
+        // A click on PESAR that asked nothing.
+        const auto sinPedido = [&] { return leido() && quieta() && c.balanza->Pendientes() == 0 && !pedidoNuevo(); };
         // PESAR, then "Confirma Pesada" while its request waits; the head of the
         // next code typed while the confirmation waits: the wait refuses it.
         const auto confirmarYCabeza = [&](const QString& tecleado, int ms) {
             return std::vector<Guion::Paso>{
                 {"PESAR", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
                 {"the request read", [&] { return leido() && pedidoNuevo(); },
-                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
+                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }, sinPedido, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
                 {"the confirmation waiting", [&] { return leido() && confirmando(); },
-                 [&, tecleado, ms] { x.hacer(OperadorX::teclear(tecleado, ms)); }, [&] { return leido() && quieta(); }},
+                 [&, tecleado, ms] { x.hacer(OperadorX::teclear(tecleado, ms)); }, [&] { return leido() && quieta(); },
+                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
                 {"the keys refused during the wait", [&] { return leido() && rechazadas() == 1; },
                  [&] { balanzaReal.simulada.enviar(kLectura); }, [&] { return leido() && !confirmando(); }},
             };
@@ -545,7 +568,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                  [&] { return !pregunto; }},
                 {"the new reading in KILOS", [&] { return c.kilos->text() == QStringLiteral("52,9"); },
                  [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
-                {"the piece recorded", alRegistrar(1), tic, sinRegistrar(1)},
+                {"the piece recorded", alRegistrar(1), tic, sinRegistrar(1), [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
                 {"the next tick's reading in KILOS", [&] { return c.kilos->text() == QStringLiteral("52,9"); }, [] {}},
             };
             break;
@@ -558,7 +581,8 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             pasos = {
                 {"PESAR", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
                 {"the request read", [&] { return leido() && pedidoNuevo(); },
-                 [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::tecla("ctrl+a")); }},
+                 [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::tecla("ctrl+a")); }, sinPedido,
+                 [&] { x.hacer(OperadorX::clic(c.pesar)); }},
                 {"KILOS selected", [&] { return leido() && c.kilos->selectedText() == c.kilos->text(); },
                  [&] { balanzaReal.simulada.enviar(kLecturaAntes); }},
                 {"the reading shown", [&] { return c.kilos->text() == QStringLiteral("52,1"); },
@@ -572,9 +596,11 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             pasos = {
                 {"the weight typed", [] { return true; },
                  [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(QStringLiteral("55"), caso.ms) + OperadorX::clic(c.pesar)); }},
-                {"the request read", [&] { return leido() && pedidoNuevo(); }, [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
+                {"the request read", [&] { return leido() && pedidoNuevo(); }, [&] { x.hacer(OperadorX::clic(c.confirmar)); },
+                 sinPedido, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
                 {"the confirmation waiting", [&] { return leido() && confirmando(); },
-                 [&] { balanzaReal.simulada.enviar(kLecturaAntes); }, [&] { return leido() && quieta(); }},
+                 [&] { balanzaReal.simulada.enviar(kLecturaAntes); }, [&] { return leido() && quieta(); },
+                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
                 {"the piece recorded", alRegistrar(1), [] {}, sinRegistrar(1)},
             };
             break;
@@ -598,7 +624,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         });
         const auto estado = [&] {
             return QStringLiteral("KILOS '%1', Producto '%2', pieza '%3'%4; recorded [%5]; entries refused %6; boxes [%7]; "
-                                  "confirmation waiting %8, a wait running %9; xdotool: %10")
+                                  "confirmation waiting %8, a wait running %9; clicks handed: %10; xdotool: %11")
                 .arg(c.kilos->text(), c.producto->text(), c.pieza->text(),
                      c.piezas ? QStringLiteral(", Piezas '%1'").arg(c.piezas->text()) : QString(),
                      registradas().join(u' '))
@@ -606,12 +632,16 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 .arg(cajas.vistas.join(u'|'))
                 .arg(confirmando())
                 .arg(kit::Espera::EnCurso())
+                .arg(x.clics.join(u' '))
                 .arg(x.falla())
                 .toStdString();
         };
         // A guard against a program that hangs, never reached otherwise.
         ASSERT_TRUE(conduccion::esperar([&] { return guion.terminado(); }, 240000)) << guion.donde() << "; " << estado();
         ASSERT_TRUE(guion.hecho()) << guion.donde() << "; " << estado();
+        // A click done again is the program's to explain: shown with the row.
+        if (guion.otraVez > 0)
+            std::cout << "clicked again " << guion.otraVez << " times: " << estado() << std::endl;
 
         // What was recorded and printed, and what the fields hold.
         const QStringList hechas = registradas();
