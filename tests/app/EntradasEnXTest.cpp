@@ -1,19 +1,21 @@
 // What the operator types, at a barcode scanner's speed (5-20 ms a key) and at a
-// person's (60-150 ms), sent through the X server by another process into the
-// stations' own windows under a window manager, around the waits of "Confirma
-// Pesada" and of recording: every row recorded holds a weight read from the scale
-// or typed whole, every label prints it, no piece key is checked cut, and each
-// field holds what the program put there or what was typed whole.
+// person's (60-150 ms), sent through the X server into the stations' own windows
+// under a window manager, around the waits of "Confirma Pesada" and of recording,
+// and over the scale's automatic reading. Each row is one operator's sequence,
+// sent in order by one X client (xdotool reading its commands as the test gives
+// them); between its parts the test waits for what the program must have done
+// (the confirmation waiting, the keys read, the piece recorded), and the fake
+// scale answers only once the test has seen that. A part whose moment can no
+// longer come fails the row at once, saying what every field held. Every row
+// checks what was recorded and printed, what KILOS and Producto hold, and how
+// many entries the program refused.
 //
-// The rows "Balanza..." are the scale's conversation around typing: a reading
-// never runs together with the digits typed over it, and PESAR after a typed
-// weight is answered by the scale.
+// The operator's pauses (0.5 to 3 s) are the operator's pace; nothing checked
+// depends on how long anything takes.
+//
+// The rows "Balanza..." are the scale's conversation around typing.
 //
 // Run through tests/support/en-xvfb with a window manager; elsewhere it skips.
-// The operator's pace is part of each case (the scale answering 0.7 s after the
-// request, "Confirma Pesada" 0.1 s after PESAR, the next code typed so that the
-// answer comes in its middle); what is checked waits for the program, never for
-// the clock.
 #include "BalanzaDePantalla.h"
 #include "DemoDatabase.h"
 #include "EntornoDePantalla.h"
@@ -22,27 +24,21 @@
 #include "TestDialogs.h"
 #include "TestPaths.h"
 #include "app/Pantallas.h"
-#include "data/CarpetaPrograma.h"
-#include "data/DB_Dll.h"
-#include "data/FinPrograma.h"
-#include "platform/ado/LockWait.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/suite/widgets/Espera.h"
-#include "startup/widgets/EsperaBaseDatos.h"
 #include "stations/cuarteo/frmCuartDesp.h"
-#include "stations/devices/FuenteReportes.h"
 #include "stations/empaque/frmEmpaque2024.h"
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 namespace {
@@ -52,29 +48,33 @@ const QString kParametros = QStringLiteral("@Server=(local);@DbName=demo;@Usuari
 enum class Estacion { Cuarteo, Empaque };
 
 enum class Fila {
-    CodigoTrasConfirmar,        // the next article typed while "Confirma Pesada" waits for the scale
-    CodigoTrasConfirmarConClic, // the same after a click on Producto during the wait
-    PesosSeguidos,              // weights typed back to back in KILOS, each with Enter
-    PiezasSeguidas,             // piece keys scanned back to back (quartering)
-    BalanzaLecturaSobreSeleccion, // the reading lands after KILOS was selected, then a weight typed over it
+    CodigoConPausa,       // a code whose head the confirmation's wait refused, its tail typed after a pause
+    CodigoConFlecha,      // ... after an arrow key
+    CodigoConClic,        // ... after a click on Producto
+    CodigoTrasConfirmar,  // a whole code scanned while the confirmation waits
+    PesosSeguidos,        // eight weights typed back to back in KILOS, each with Enter, labels printing
+    PiezasSeguidas,       // piece keys scanned back to back (quartering)
+    BalanzaAutomaticaTecla,        // the automatic reading on, a stray key in KILOS, then "Confirma Pesada"
+    BalanzaAutomaticaFinYTecla,    // ... End and a key after the reading
+    BalanzaAutomaticaCuentaEnKilos, // ... a piece count typed into KILOS by mistake, then where it belongs
+    BalanzaLecturaSobreSeleccion,  // a reading lands after KILOS was selected, then a weight typed over it
     BalanzaTecleadoPesarConfirmar, // a weight typed, PESAR, "Confirma Pesada" before the answer
 };
 
 struct Caso {
     Estacion estacion;
     Fila fila;
-    int ms; // between keys
+    int ms; // between keys; for CodigoConPausa, the pause
 };
 
 // The scale's readings and what the operator types.
-const QByteArray kLectura = "   000444\r\n"; // 44,4
-const QByteArray kLecturaTardia = "   000521\r\n"; // 52,1
-const QString kCodigo = QStringLiteral("20108\n");
-const QString kMayorAlMaximo = QStringLiteral("El kilaje ingresado es mayor al maximo permitido!");
-const QString kPesos = QStringLiteral("21,4\n32,5\n43,6\n54,7\n");
-const QStringList kPesosTecleados = {QStringLiteral("21.4"), QStringLiteral("32.5"), QStringLiteral("43.6"), QStringLiteral("54.7")};
+const QByteArray kLectura = "   000444\r\n";     // 44,4
+const QByteArray kLecturaAntes = "   000521\r\n"; // 52,1
+const QByteArray kLecturaNueva = "   000529\r\n"; // 52,9
+const QStringList kPesos = {QStringLiteral("21,4"), QStringLiteral("32,5"), QStringLiteral("43,6"), QStringLiteral("54,7"),
+                            QStringLiteral("25,8"), QStringLiteral("36,9"), QStringLiteral("47,1"), QStringLiteral("58,2")};
 // Free halves of lot 1002, the lot of the run open in the demo: their stock identities.
-const QString kPiezas = QStringLiteral("D203\nI203\nD204\nI204\n");
+const QStringList kPiezas = {QStringLiteral("D203"), QStringLiteral("I203"), QStringLiteral("D204"), QStringLiteral("I204")};
 const QStringList kPiezasEscaneadas = {QStringLiteral("45"), QStringLiteral("46"), QStringLiteral("47"), QStringLiteral("48")};
 
 // The station's controls the operator reaches.
@@ -83,120 +83,171 @@ struct Controles {
     QLineEdit* pieza = nullptr;
     QLineEdit* kilos = nullptr;
     QLineEdit* producto = nullptr;
+    QLineEdit* piezas = nullptr; // packing's piece count
     QPushButton* pesar = nullptr;
     QPushButton* confirmar = nullptr;
     Balanza* balanza = nullptr;
 };
 
-template <typename E>
-Controles DeEstacion(E& e)
+Controles DeEstacion(frmCuartDesp& e)
 {
-    return {&e, e.txtfields[0], e.txtfields[2], e.txtfields[3], e.CMdPesar, e.CmdAgregar, &e.balanza()};
+    return {&e, e.txtfields[0], e.txtfields[2], e.txtfields[3], nullptr, e.CMdPesar, e.CmdAgregar, &e.balanza()};
+}
+Controles DeEstacion(frmEmpaque2024& e)
+{
+    return {&e, e.txtfields[0], e.txtfields[2], e.txtfields[3], e.txtfields[8], e.CMdPesar, e.CmdAgregar, &e.balanza()};
 }
 
-// Sends the operator's keys and clicks through the X server (xdotool), each
-// sequence in a process of its own started at once, while the program runs.
-class OperadorX {
+// One operator at the X server: one xdotool reading its commands, one a line,
+// in order, as the test gives them. Each batch ends with the pointer moved onto
+// the station's window to a mark the test waits for: the window system hands the
+// program its input in order, so once the program was handed that move, it was
+// handed (and has handled) every key and click of the batch.
+class OperadorX : public QObject {
 public:
-    ~OperadorX()
+    explicit OperadorX(QWidget* ventana) : m_ventana(ventana)
     {
-        for (auto& p : m_procesos)
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished();
-            }
+        qApp->installEventFilter(this);
+        m_proceso.setProgram(QStringLiteral("xdotool"));
+        m_proceso.setArguments({QStringLiteral("-")});
+        m_proceso.start();
     }
-    // The arguments that click the middle of `w` (scrolled into view first).
+    ~OperadorX() override
+    {
+        m_proceso.closeWriteChannel();
+        if (!m_proceso.waitForFinished(10000)) {
+            m_proceso.kill();
+            m_proceso.waitForFinished();
+        }
+    }
+    // The commands that click the middle of `w` (scrolled into view first).
     static QStringList clic(QWidget* w)
     {
         for (QWidget* padre = w->parentWidget(); padre; padre = padre->parentWidget())
             if (auto* area = qobject_cast<QScrollArea*>(padre))
                 area->ensureWidgetVisible(w);
         const QPoint donde = w->mapToGlobal(w->rect().center());
-        // The server moves the pointer before it presses the button (one client's
-        // requests in order); waiting for the move (--sync) would wait for ever
-        // when the pointer is there already.
-        return {QStringLiteral("mousemove"), QString::number(donde.x()), QString::number(donde.y()), QStringLiteral("click"),
-                QStringLiteral("1")};
+        return {QStringLiteral("mousemove %1 %2").arg(donde.x()).arg(donde.y()), QStringLiteral("click 1")};
     }
-    // The arguments that type `texto` (a new line is Enter: Return, as a scanner
-    // sends it; xdotool types a new line as Linefeed), `ms` between keys.
-    static QStringList teclear(QString texto, int ms)
+    // `texto` typed, `ms` between keys ('\n' is Enter, as a scanner sends it).
+    static QStringList teclear(const QString& texto, int ms)
     {
-        return {QStringLiteral("type"), QStringLiteral("--delay"), QString::number(ms), texto.replace(u'\n', u'\r')};
+        QStringList comandos;
+        const QStringList partes = texto.split(u'\n');
+        for (qsizetype i = 0; i < partes.size(); ++i) {
+            if (!partes[i].isEmpty())
+                comandos << QStringLiteral("type --delay %1 %2").arg(ms).arg(partes[i]);
+            if (i + 1 < partes.size())
+                comandos << QStringLiteral("key --delay %1 Return").arg(ms);
+        }
+        return comandos;
     }
-    void enviar(const QStringList& argumentos)
+    static QStringList tecla(const char* nombre) { return {QStringLiteral("key %1").arg(QLatin1String(nombre))}; }
+    static QStringList pausa(int ms) { return {QStringLiteral("sleep %1").arg(ms / 1000.0)}; }
+
+    void hacer(const QStringList& comandos)
     {
-        auto p = std::make_unique<QProcess>();
-        p->setProgram(QStringLiteral("xdotool"));
-        p->setArguments(argumentos);
-        p->start();
-        m_procesos.push_back(std::move(p));
+        // Two marks taken in turn: the pointer always moves onto the next one.
+        m_marca = m_ventana->mapToGlobal(QPoint(2, 2 + m_pedidos % 2));
+        m_marcaVista = false;
+        m_proceso.write((comandos.join(u'\n') + QStringLiteral("\nmousemove %1 %2\ngetmouselocation\n").arg(m_marca.x()).arg(m_marca.y()))
+                            .toLocal8Bit());
+        ++m_pedidos;
     }
-    bool terminado() const
+    // The server did every command given, and the program was handed all it sent.
+    bool listo()
     {
-        return std::all_of(m_procesos.begin(), m_procesos.end(),
-                           [](const auto& p) { return p->state() == QProcess::NotRunning; });
+        while (m_proceso.canReadLine())
+            if (m_proceso.readLine().startsWith("x:"))
+                ++m_hechos;
+        return m_hechos == m_pedidos && m_marcaVista;
     }
-    // Every sequence ran whole.
-    QString fallas() const
+    bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        QString texto;
-        for (const auto& p : m_procesos)
-            if (p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
-                texto += p->arguments().join(u' ') + QStringLiteral(": ") + QString::fromLocal8Bit(p->readAllStandardError()) + u'\n';
-        return texto;
+        if (evento->type() == QEvent::MouseMove
+            && static_cast<QMouseEvent*>(evento)->globalPosition().toPoint() == m_marca)
+            m_marcaVista = true;
+        // The presses the program was handed (a wait refuses one before this sees it).
+        if (evento->type() == QEvent::MouseButtonPress && objeto->isWindowType()) {
+            const QPoint donde = static_cast<QMouseEvent*>(evento)->globalPosition().toPoint();
+            const QWidget* w = QApplication::widgetAt(donde);
+            clics << QStringLiteral("%1(%2)").arg(w ? w->objectName() : QStringLiteral("-"), w && w->isEnabled() ? "on" : "off");
+        }
+        return false;
+    }
+    QStringList clics;
+    QString falla()
+    {
+        const QByteArray error = m_proceso.readAllStandardError();
+        if (m_proceso.state() != QProcess::Running)
+            return QStringLiteral("xdotool ended: ") + QString::fromLocal8Bit(error);
+        return QString::fromLocal8Bit(error).trimmed();
     }
 
 private:
-    std::vector<std::unique_ptr<QProcess>> m_procesos;
+    QWidget* m_ventana;
+    QProcess m_proceso;
+    int m_pedidos = 0, m_hechos = 0;
+    QPoint m_marca;
+    bool m_marcaVista = true;
 };
 
-// The operator's script: each step waits for its moment (something the program
-// did, or a time after the step before: the operator's own pace), then does its
-// thing. The steps run from a timer, so they go on inside the program's waits.
+// The operator's script: each part waits for its moment (what the program must
+// have done), then does its thing; a part whose moment cannot come any more
+// ends the script at once. It runs from a timer, so it goes on inside the
+// program's waits.
 class Guion {
 public:
     struct Paso {
-        std::function<bool(qint64 desdeElAnterior)> cuando;
+        const char* que;
+        std::function<bool()> cuando;
         std::function<void()> hacer;
+        std::function<bool()> imposible = [] { return false; };
+        // The operator's action again, when its moment cannot come because the
+        // program did nothing with it (a click that reached no enabled button).
+        std::function<void()> otraVez = {};
     };
-    explicit Guion(std::vector<Paso> pasos, std::function<void()> enCadaTic) :
-        m_pasos(std::move(pasos)), m_enCadaTic(std::move(enCadaTic))
+    Guion(std::vector<Paso> pasos, std::function<void()> enCadaTic) : m_pasos(std::move(pasos)), m_enCadaTic(std::move(enCadaTic))
     {
         QObject::connect(&m_tic, &QTimer::timeout, [this] {
             m_enCadaTic();
-            if (m_siguiente < m_pasos.size() && m_pasos[m_siguiente].cuando(m_reloj.elapsed())) {
-                m_pasos[m_siguiente++].hacer();
-                m_reloj.restart();
+            if (hecho() || !m_falla.empty())
+                return;
+            Paso& p = m_pasos[m_siguiente];
+            if (p.cuando()) {
+                ++m_siguiente;
+                m_veces = 0;
+                p.hacer();
+            } else if (p.imposible()) {
+                if (p.otraVez && m_veces < 3) {
+                    ++m_veces;
+                    ++otraVez;
+                    p.otraVez();
+                } else {
+                    m_falla = std::string("its moment cannot come: ") + p.que;
+                }
             }
         });
-        m_reloj.start();
         m_tic.start(5);
     }
+    int otraVez = 0; // actions done again
     bool hecho() const { return m_siguiente == m_pasos.size(); }
-    std::size_t dados() const { return m_siguiente; }
+    bool terminado() const { return hecho() || !m_falla.empty(); }
+    std::string donde() const
+    {
+        if (!m_falla.empty())
+            return m_falla;
+        return hecho() ? std::string("done") : std::string("waiting for: ") + m_pasos[m_siguiente].que;
+    }
 
 private:
     std::vector<Paso> m_pasos;
     std::function<void()> m_enCadaTic;
     std::size_t m_siguiente = 0;
+    int m_veces = 0;
+    std::string m_falla;
     QTimer m_tic;
-    QElapsedTimer m_reloj;
 };
-
-Guion::Paso Ya(std::function<void()> hacer)
-{
-    return {[](qint64) { return true; }, std::move(hacer)};
-}
-Guion::Paso Cuando(std::function<bool()> condicion, std::function<void()> hacer)
-{
-    return {[c = std::move(condicion)](qint64) { return c(); }, std::move(hacer)};
-}
-Guion::Paso Tras(qint64 ms, std::function<void()> hacer)
-{
-    return {[ms](qint64 desde) { return desde >= ms; }, std::move(hacer)};
-}
 
 // The weights printed on the labels shown (the test's presenter): "44,400 kg" is 44.4.
 class Etiquetas {
@@ -208,11 +259,15 @@ public:
                 for (const report::PageItem& item : pagina.items)
                     if (const QRegularExpressionMatch m = peso.match(item.text); m.hasMatch())
                         pesos << QString::number((m.captured(1).remove(u'.') + u'.' + m.captured(2)).toDouble());
+            if (alImprimir)
+                alImprimir();
         }))
     {
     }
     ~Etiquetas() { report::installPreviewPresenter(m_antes); }
     QStringList pesos;
+    // Runs as a label prints, inside the recording.
+    std::function<void()> alImprimir;
 
 private:
     report::PreviewPresenter m_antes;
@@ -220,8 +275,12 @@ private:
 
 std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
 {
-    static const char* const filas[] = {"CodigoTrasConfirmar", "CodigoTrasConfirmarConClic", "PesosSeguidos",
-                                        "PiezasSeguidas", "BalanzaLecturaSobreSeleccion", "BalanzaTecleadoPesarConfirmar"};
+    static const char* const filas[] = {"CodigoConPausa",         "CodigoConFlecha",
+                                        "CodigoConClic",          "CodigoTrasConfirmar",
+                                        "PesosSeguidos",          "PiezasSeguidas",
+                                        "BalanzaAutomaticaTecla", "BalanzaAutomaticaFinYTecla",
+                                        "BalanzaAutomaticaCuentaEnKilos", "BalanzaLecturaSobreSeleccion",
+                                        "BalanzaTecleadoPesarConfirmar"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
 }
@@ -229,12 +288,21 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
 std::vector<Caso> Casos()
 {
     std::vector<Caso> casos;
-    for (Estacion estacion : {Estacion::Cuarteo, Estacion::Empaque})
-        for (Fila fila : {Fila::CodigoTrasConfirmar, Fila::CodigoTrasConfirmarConClic, Fila::PesosSeguidos, Fila::PiezasSeguidas,
-                          Fila::BalanzaLecturaSobreSeleccion, Fila::BalanzaTecleadoPesarConfirmar})
-            for (int ms : {5, 10, 20, 60, 150})
-                if (fila != Fila::PiezasSeguidas || estacion == Estacion::Cuarteo)
-                    casos.push_back({estacion, fila, ms});
+    for (Estacion estacion : {Estacion::Cuarteo, Estacion::Empaque}) {
+        for (int pausa : {500, 1000, 1500, 3000})
+            casos.push_back({estacion, Fila::CodigoConPausa, pausa});
+        casos.push_back({estacion, Fila::CodigoConFlecha, 100});
+        casos.push_back({estacion, Fila::CodigoConClic, 100});
+        casos.push_back({estacion, Fila::CodigoTrasConfirmar, 10});
+        for (int ms : {10, 60, 100, 150})
+            casos.push_back({estacion, Fila::PesosSeguidos, ms});
+        if (estacion == Estacion::Cuarteo)
+            casos.push_back({estacion, Fila::PiezasSeguidas, 10});
+        for (Fila fila : {Fila::BalanzaAutomaticaTecla, Fila::BalanzaAutomaticaFinYTecla, Fila::BalanzaAutomaticaCuentaEnKilos})
+            casos.push_back({estacion, fila, 100});
+        casos.push_back({estacion, Fila::BalanzaLecturaSobreSeleccion, 60});
+        casos.push_back({estacion, Fila::BalanzaTecleadoPesarConfirmar, 60});
+    }
     return casos;
 }
 
@@ -296,9 +364,8 @@ protected:
 };
 
 // The values of one column of the rows a query lists, as text.
-QStringList Valores(DemoDatabase& demo, const QString& sql)
+QStringList Valores(ado::Connection& cn, const QString& sql)
 {
-    ado::Connection cn = demo.open();
     ado::Recordset rs = cn.Execute(sql);
     QStringList valores;
     for (; !rs.EOF_(); rs.MoveNext())
@@ -319,7 +386,12 @@ bool EsParteEnOrden(const QStringList& hechos, const QStringList& posibles)
     return true;
 }
 
-TEST_P(EntradasEnX, DISABLED_LoTecleadoSeTomaEnteroONoSeToma)
+QString Punto(QString peso)
+{
+    return QString::number(peso.replace(u',', u'.').toDouble());
+}
+
+TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
 {
     const Caso caso = GetParam();
     DemoDatabase demo;
@@ -341,120 +413,255 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoSeTomaEnteroONoSeToma)
         ASSERT_TRUE(conduccion::esperar([&] { return EnX::activa() == c.ventana->winId(); }))
             << "the window manager did not give the station the keyboard";
         ASSERT_TRUE(c.balanza->MSComm1.PortOpen());
+        // The scale's waits end only with its answer: it answers when the test
+        // has seen what it must see.
+        constexpr int kDia = 24 * 3600 * 1000;
+        c.balanza->TimerRespuesta.setInterval(kDia);
+        c.balanza->TimerPlazo.setInterval(kDia);
         // The article of the piece on the scale, and (packing) its piece count.
         c.producto->setText(cuarteo ? QStringLiteral("10110") : QStringLiteral("20101"));
-        if (!cuarteo)
-            static_cast<frmEmpaque2024*>(c.ventana)->txtfields[8]->setText(QStringLiteral("4"));
+        if (c.piezas)
+            c.piezas->setText(QStringLiteral("4"));
         const QString productoAntes = c.producto->text();
+        const quint64 rechazadasAntes = kit::Espera::EntradasRechazadas();
 
-        OperadorX x;
-        qint64 pedido = -1; // when the scale read the request
-        QElapsedTimer reloj;
-        reloj.start();
-        const auto pedidoLeido = [&] {
-            if (pedido < 0 && balanzaReal.simulada.acumulado().contains('\x05'))
-                pedido = reloj.elapsed();
-            return pedido >= 0;
-        };
-        // The scale answers `respuesta` `ms` after it read the request.
-        const auto contestarTras = [&](const QByteArray& respuesta, int ms) {
-            QTimer::singleShot(std::max<qint64>(0, pedido + ms - reloj.elapsed()), c.ventana,
-                               [&, respuesta] { balanzaReal.simulada.enviar(respuesta); });
-        };
+        OperadorX x(c.ventana);
+        // What the program has done, as the script asks it.
+        int pedidos = 0;       // requests the fake scale read
+        int pedidosVistos = 0; // ... up to the part before
+        std::optional<QByteArray> contestaCon; // the scale answers every request with it
         const auto confirmando = [&] { return c.balanza->ConfirmacionEnEspera(); };
+        const auto quieta = [&] { return !kit::Espera::EnCurso() && !confirmando() && !cajas.abierta(); };
+        const auto registradas = [&] { return Valores(cn, nuevas); };
+        const auto rechazadas = [&] { return kit::Espera::EntradasRechazadas() - rechazadasAntes; };
+        // The keys and clicks given are done by the server and handled by the program.
+        const auto leido = [&] { return x.listo(); };
+        const auto pedidoNuevo = [&] { return pedidos > pedidosVistos; };
+        qsizetype dados = 0;  // weights given to the operator to type
+        int quietasAntes = 0; // ticks in a row the program was quiet
+        bool pregunto = false; // the tick after the keys asked the scale
+        const auto verPedidos = [&] { pedidosVistos = pedidos; };
+
+        // What each row expects.
+        QStringList esperadas; // the weights recorded, in order
+        QString kilosAlFinal;
+        QString productoAlFinal = productoAntes;
+        quint64 rechazadasEsperadas = 0;
+        QStringList cajasEsperadas;
+
+        const QString cabeza = cuarteo ? QStringLiteral("10") : QStringLiteral("20");
+        const QString cola = cuarteo ? QStringLiteral("120") : QStringLiteral("108");
         std::vector<Guion::Paso> pasos;
-        QStringList pesosPosibles;
+        // A click on PESAR that asked nothing.
+        const auto sinPedido = [&] { return leido() && quieta() && c.balanza->Pendientes() == 0 && !pedidoNuevo(); };
+        // PESAR, then "Confirma Pesada" while its request waits; the head of the
+        // next code typed while the confirmation waits: the wait refuses it.
+        const auto confirmarYCabeza = [&](const QString& tecleado, int ms) {
+            return std::vector<Guion::Paso>{
+                {"PESAR", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
+                {"the request read", [&] { return leido() && pedidoNuevo(); },
+                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }, sinPedido, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
+                {"the confirmation waiting", [&] { return leido() && confirmando(); },
+                 [&, tecleado, ms] { x.hacer(OperadorX::teclear(tecleado, ms)); }, [&] { return leido() && quieta(); },
+                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
+                {"the keys refused during the wait", [&] { return leido() && rechazadas() == 1; },
+                 [&] { balanzaReal.simulada.enviar(kLectura); }, [&] { return leido() && !confirmando(); }},
+            };
+        };
+        const auto alRegistrar = [&](int n) {
+            return [&, n] { return quieta() && registradas().size() == n; };
+        };
+        const auto sinRegistrar = [&](int n) {
+            return [&, n] { return leido() && quieta() && registradas().size() < n; };
+        };
         switch (caso.fila) {
+        case Fila::CodigoConPausa:
+        case Fila::CodigoConFlecha:
+        case Fila::CodigoConClic: {
+            esperadas = {QStringLiteral("44.4")};
+            rechazadasEsperadas = 1;
+            pasos = confirmarYCabeza(cabeza, 100);
+            // Once the piece is recorded, the operator stops (or moves the
+            // caret, or clicks Producto) and types the rest of the code.
+            QStringList resto = caso.fila == Fila::CodigoConPausa  ? OperadorX::pausa(caso.ms)
+                              : caso.fila == Fila::CodigoConFlecha ? OperadorX::tecla("Left")
+                                                                   : OperadorX::clic(c.producto);
+            resto += OperadorX::teclear(cola + u'\n', 100);
+            pasos.push_back({"the piece recorded", alRegistrar(1), [&, resto] { x.hacer(resto); }, sinRegistrar(1)});
+            break;
+        }
         case Fila::CodigoTrasConfirmar:
-        case Fila::CodigoTrasConfirmarConClic:
-            pesosPosibles = {QStringLiteral("44.4")};
-            pasos = {Ya([&] { x.enviar(OperadorX::clic(c.pesar)); }),
-                     Cuando(pedidoLeido, [&] { contestarTras(kLectura, 700); }),
-                     Tras(100, [&] { x.enviar(OperadorX::clic(c.confirmar)); }),
-                     Cuando(confirmando, [&] {
-                         if (caso.fila == Fila::CodigoTrasConfirmarConClic)
-                             x.enviar(OperadorX::clic(c.producto));
-                     }),
-                     // The operator types the next code from a key before the scale
-                     // answers: the confirmation's wait ends in the code's middle.
-                     Cuando([&] { return reloj.elapsed() >= pedido + 700 - caso.ms; },
-                            [&] { x.enviar(OperadorX::teclear(kCodigo, caso.ms)); })};
+            esperadas = {QStringLiteral("44.4")};
+            rechazadasEsperadas = 1;
+            pasos = confirmarYCabeza(cabeza + cola + u'\n', caso.ms);
             break;
-        case Fila::PesosSeguidos:
-            pesosPosibles = kPesosTecleados;
-            pasos = {Ya([&] { x.enviar(OperadorX::clic(c.kilos) + OperadorX::teclear(kPesos, caso.ms)); })};
+        case Fila::PesosSeguidos: {
+            // Each weight after the first is typed while the one before records
+            // and prints its label: its label waits for the keys to be read.
+            for (const QString& p : kPesos)
+                esperadas << Punto(p);
+            const auto lote = [&, ms = caso.ms](int i) {
+                x.hacer((i == 0 ? OperadorX::clic(c.kilos) : QStringList()) + OperadorX::teclear(kPesos[i] + u'\n', ms));
+            };
+            etiquetas.alImprimir = [&, lote] {
+                if (dados >= kPesos.size())
+                    return;
+                lote(dados++);
+                EXPECT_TRUE(conduccion::esperar(leido, 120000)) << "the next weight was not typed";
+            };
+            pasos = {{"the first weight", [] { return true; }, [&, lote] { lote(dados++); }},
+                     {"every weight typed", [&] { return dados == kPesos.size(); }, [] {},
+                      [&] {
+                          // A weight typed and read, and the program quiet with fewer recorded.
+                          quietasAntes = leido() && quieta() ? quietasAntes + 1 : 0;
+                          return quietasAntes >= 2 && registradas().size() < dados;
+                      }}};
             break;
-        case Fila::PiezasSeguidas:
-            pasos = {Ya([&] { x.enviar(OperadorX::clic(c.pieza) + OperadorX::teclear(kPiezas, caso.ms)); })};
+        }
+        case Fila::PiezasSeguidas: {
+            QStringList teclas = OperadorX::clic(c.pieza);
+            teclas += OperadorX::teclear(kPiezas.join(u'\n') + u'\n', caso.ms);
+            pasos = {{"the operator scans", [] { return true; }, [&, teclas] { x.hacer(teclas); }}};
             break;
+        }
+        case Fila::BalanzaAutomaticaTecla:
+        case Fila::BalanzaAutomaticaFinYTecla:
+        case Fila::BalanzaAutomaticaCuentaEnKilos: {
+            // The automatic reading on; its ticks are the test's (Timer1's own
+            // would come a day later). The scale holds 52,1, then 52,9.
+            c.balanza->Chkautomatica->setChecked(true);
+            c.balanza->Timer1.setInterval(kDia);
+            const auto tic = [&] { c.balanza->Timer1_Timer(); };
+            contestaCon = kLecturaAntes;
+            esperadas = {QStringLiteral("52.9")};
+            kilosAlFinal = QStringLiteral("52,9"); // the next tick's reading
+            QStringList extravio = caso.fila == Fila::BalanzaAutomaticaFinYTecla ? OperadorX::tecla("End") : QStringList();
+            extravio += OperadorX::teclear(caso.fila == Fila::BalanzaAutomaticaCuentaEnKilos ? QStringLiteral("2")
+                                                                                              : QStringLiteral("5"),
+                                           caso.ms);
+            if (caso.fila == Fila::BalanzaAutomaticaCuentaEnKilos) {
+                // ... and then where it belongs.
+                QLineEdit* donde = c.piezas ? c.piezas : c.producto;
+                extravio += OperadorX::clic(donde) + OperadorX::tecla("ctrl+a");
+                extravio += OperadorX::teclear(c.piezas ? QStringLiteral("2") : productoAntes, caso.ms);
+            }
+            pasos = {
+                {"KILOS", [] { return true; }, [&, tic] {
+                     x.hacer(OperadorX::clic(c.kilos));
+                     tic();
+                 }},
+                {"the reading shown", [&] { return leido() && c.kilos->text() == QStringLiteral("52,1"); },
+                 [&, extravio] {
+                     contestaCon.reset(); // the scale answers again once the keys were read
+                     x.hacer(extravio);
+                 }},
+                {"the keys read", leido, [&, tic] {
+                     verPedidos();
+                     tic();
+                     pregunto = c.balanza->Pendientes() > 0;
+                 }},
+                {"the tick after the keys read by the scale", [&] { return pregunto && pedidoNuevo(); },
+                 [&] {
+                     contestaCon = kLecturaNueva;
+                     balanzaReal.simulada.enviar(kLecturaNueva);
+                 },
+                 [&] { return !pregunto; }},
+                {"the new reading in KILOS", [&] { return c.kilos->text() == QStringLiteral("52,9"); },
+                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
+                {"the piece recorded", alRegistrar(1), tic, sinRegistrar(1), [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
+                {"the next tick's reading in KILOS", [&] { return c.kilos->text() == QStringLiteral("52,9"); }, [] {}},
+            };
+            break;
+        }
         case Fila::BalanzaLecturaSobreSeleccion:
-            pesosPosibles = {QStringLiteral("52.1"), QStringLiteral("55")};
+            // PESAR; KILOS selected whole while the answer is on its way; a weight
+            // typed once the reading is shown.
+            esperadas = {QStringLiteral("55")};
             c.kilos->setText(QStringLiteral("44,4")); // the reading before
-            pasos = {Ya([&] { x.enviar(OperadorX::clic(c.pesar)); }),
-                     Cuando(pedidoLeido, [&] { contestarTras(kLecturaTardia, 1000); }),
-                     Tras(500, [&] { x.enviar(OperadorX::clic(c.kilos) + QStringList{QStringLiteral("key"), QStringLiteral("ctrl+a")}); }),
-                     Cuando([&] { return c.kilos->text() == QStringLiteral("52,1"); },
-                            [&] { x.enviar(OperadorX::teclear(QStringLiteral("55\n"), caso.ms)); })};
+            pasos = {
+                {"PESAR", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
+                {"the request read", [&] { return leido() && pedidoNuevo(); },
+                 [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::tecla("ctrl+a")); }, sinPedido,
+                 [&] { x.hacer(OperadorX::clic(c.pesar)); }},
+                {"KILOS selected", [&] { return leido() && c.kilos->selectedText() == c.kilos->text(); },
+                 [&] { balanzaReal.simulada.enviar(kLecturaAntes); }},
+                {"the reading shown", [&] { return c.kilos->text() == QStringLiteral("52,1"); },
+                 [&] { x.hacer(OperadorX::teclear(QStringLiteral("55\n"), caso.ms)); }},
+                {"the piece recorded", alRegistrar(1), [] {}, sinRegistrar(1)},
+            };
             break;
         case Fila::BalanzaTecleadoPesarConfirmar:
-            pesosPosibles = {QStringLiteral("52.1")};
-            pasos = {Ya([&] { x.enviar(OperadorX::clic(c.kilos) + OperadorX::teclear(QStringLiteral("55"), caso.ms)); }),
-                     Cuando([&] { return x.terminado(); }, [&] { x.enviar(OperadorX::clic(c.pesar)); }),
-                     Cuando(pedidoLeido, [&] { contestarTras(kLecturaTardia, 800); }),
-                     Tras(100, [&] { x.enviar(OperadorX::clic(c.confirmar)); })};
+            // A weight typed; PESAR; "Confirma Pesada" before the answer: the answer is recorded.
+            esperadas = {QStringLiteral("52.1")};
+            pasos = {
+                {"the weight typed", [] { return true; },
+                 [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(QStringLiteral("55"), caso.ms) + OperadorX::clic(c.pesar)); }},
+                {"the request read", [&] { return leido() && pedidoNuevo(); }, [&] { x.hacer(OperadorX::clic(c.confirmar)); },
+                 sinPedido, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
+                {"the confirmation waiting", [&] { return leido() && confirmando(); },
+                 [&] { balanzaReal.simulada.enviar(kLecturaAntes); }, [&] { return leido() && quieta(); },
+                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
+                {"the piece recorded", alRegistrar(1), [] {}, sinRegistrar(1)},
+            };
             break;
         }
-        Guion guion(std::move(pasos), [&] { cajas.atender(); });
-        // Every key sent has been read and handled, and the program waits for nothing.
-        const auto quieta = [&] { return !kit::Espera::EnCurso() && !c.balanza->ConfirmacionEnEspera() && !cajas.abierta(); };
-        EXPECT_TRUE(conduccion::esperar([&] { return guion.hecho() && x.terminado(); }, 120000))
-            << "the operator's steps did not run: " << guion.dados();
-        EXPECT_EQ(x.fallas().toStdString(), "");
-        for (int vez = 0; vez < 2; ++vez) {
-            QGuiApplication::sync();
-            EXPECT_TRUE(conduccion::esperar(quieta, 60000));
-        }
+        // The last part: everything the operator did was done and read, and the
+        // program waits for nothing.
+        int quietas = 0;
+        pasos.push_back({"the operator done and the program quiet",
+                         [&] {
+                             // Twice in a row: what the end of a wait handed to the event loop ran.
+                             quietas = leido() && quieta() ? quietas + 1 : 0;
+                             return quietas >= 2;
+                         },
+                         [] {}});
+        Guion guion(std::move(pasos), [&] {
+            cajas.atender();
+            const QByteArray leidos = balanzaReal.simulada.recibir();
+            pedidos += int(leidos.count('\x05'));
+            if (contestaCon && !leidos.isEmpty())
+                balanzaReal.simulada.enviar(*contestaCon);
+        });
+        const auto estado = [&] {
+            return QStringLiteral("KILOS '%1', Producto '%2', pieza '%3'%4; recorded [%5]; entries refused %6; boxes [%7]; "
+                                  "confirmation waiting %8, a wait running %9; clicks handed: %10; xdotool: %11")
+                .arg(c.kilos->text(), c.producto->text(), c.pieza->text(),
+                     c.piezas ? QStringLiteral(", Piezas '%1'").arg(c.piezas->text()) : QString(),
+                     registradas().join(u' '))
+                .arg(rechazadas())
+                .arg(cajas.vistas.join(u'|'))
+                .arg(confirmando())
+                .arg(kit::Espera::EnCurso())
+                .arg(x.clics.join(u' '))
+                .arg(x.falla())
+                .toStdString();
+        };
+        // A guard against a program that hangs, never reached otherwise.
+        ASSERT_TRUE(conduccion::esperar([&] { return guion.terminado(); }, 240000)) << guion.donde() << "; " << estado();
+        ASSERT_TRUE(guion.hecho()) << guion.donde() << "; " << estado();
+        // A click done again is the program's to explain: shown with the row.
+        if (guion.otraVez > 0)
+            std::cout << "clicked again " << guion.otraVez << " times: " << estado() << std::endl;
 
-        // What was recorded and printed.
-        const QStringList registradas = Valores(demo, nuevas);
-        EXPECT_TRUE(EsParteEnOrden(registradas, pesosPosibles))
-            << "recorded: " << registradas.join(u' ').toStdString() << "; read or typed: " << pesosPosibles.join(u' ').toStdString();
-        EXPECT_EQ(etiquetas.pesos.join(u' ').toStdString(), registradas.join(u' ').toStdString())
-            << "the labels print other weights than the rows hold";
-        QStringList cajasEsperadas;
-        switch (caso.fila) {
-        case Fila::CodigoTrasConfirmar:
-        case Fila::CodigoTrasConfirmarConClic: {
-            EXPECT_EQ(registradas.join(u' ').toStdString(), pesosPosibles.join(u' ').toStdString())
-                << "the confirmation did not record the scale's reading";
-            EXPECT_EQ(c.producto->text().toStdString(), productoAntes.toStdString()) << "the click on Producto during the wait landed";
-            // The code typed whole after the wait goes where the station put the
-            // keyboard, and no weight is that heavy.
-            const bool codigoEnKilos = c.kilos->text() == kCodigo.trimmed();
-            EXPECT_TRUE(c.kilos->text().isEmpty() || c.kilos->text() == QStringLiteral("44,4") || codigoEnKilos)
-                << c.kilos->text().toStdString();
-            if (codigoEnKilos)
-                cajasEsperadas = {kMayorAlMaximo};
-            break;
-        }
-        case Fila::PesosSeguidos:
-            ASSERT_FALSE(registradas.isEmpty());
-            EXPECT_EQ(registradas.front().toStdString(), kPesosTecleados.front().toStdString())
-                << "the first weight, typed before any wait, was not recorded";
-            EXPECT_TRUE(c.kilos->text().isEmpty() || kPesos.split(u'\n').contains(c.kilos->text())) << c.kilos->text().toStdString();
-            break;
-        case Fila::PiezasSeguidas: {
-            const QStringList tomadas = Valores(demo, piezasTomadas);
+        // What was recorded and printed, and what the fields hold.
+        const QStringList hechas = registradas();
+        if (caso.fila == Fila::PiezasSeguidas) {
+            const QStringList tomadas = Valores(cn, piezasTomadas);
             EXPECT_TRUE(EsParteEnOrden(tomadas, kPiezasEscaneadas)) << tomadas.join(u' ').toStdString();
             EXPECT_FALSE(tomadas.isEmpty() || tomadas.front() != kPiezasEscaneadas.front()) << "the first key was not taken";
-            EXPECT_TRUE(c.pieza->text().isEmpty() || kPiezas.split(u'\n').contains(c.pieza->text())) << c.pieza->text().toStdString();
-            break;
+            EXPECT_TRUE(c.pieza->text().isEmpty() || kPiezas.contains(c.pieza->text())) << estado();
+            // Each key after the first is taken, or refused whole once the
+            // station moved the keyboard off the piece field.
+            EXPECT_EQ(qsizetype(rechazadas()), kPiezas.size() - tomadas.size()) << estado();
+            EXPECT_EQ(hechas.join(u' ').toStdString(), "") << estado();
+        } else {
+            EXPECT_EQ(hechas.join(u' ').toStdString(), esperadas.join(u' ').toStdString()) << estado();
+            EXPECT_EQ(rechazadas(), rechazadasEsperadas) << estado();
+            EXPECT_EQ(c.kilos->text().toStdString(), kilosAlFinal.toStdString()) << estado();
         }
-        case Fila::BalanzaLecturaSobreSeleccion:
-        case Fila::BalanzaTecleadoPesarConfirmar:
-            EXPECT_LE(registradas.size(), 1);
-            break;
-        }
+        EXPECT_EQ(etiquetas.pesos.join(u' ').toStdString(), hechas.join(u' ').toStdString())
+            << "the labels print other weights than the rows hold";
+        EXPECT_EQ(c.producto->text().toStdString(), productoAlFinal.toStdString()) << estado();
         EXPECT_EQ(cajas.vistas.join(u'|').toStdString(), cajasEsperadas.join(u'|').toStdString()) << "the boxes that showed";
         EXPECT_EQ(EnX::ajenasVisibles().join(u' ').toStdString(), "") << "a window the program did not open shows";
     });

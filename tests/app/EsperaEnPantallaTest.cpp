@@ -455,8 +455,8 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
         pantalla->show();
         pantalla->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
-        // What the operator typed in the row before (refused during its wait)
-        // ended long before this row: a click the window takes ends it.
+        // What the operator typed in the row before ended with it: an entry it
+        // refused ends with its window, and a click ends any other.
         Clic(pantalla.get(), QPoint(1, 1));
         const Controles c = ControlesDe(*pantalla);
         if (c.balanza) {

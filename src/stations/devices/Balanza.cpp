@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -95,10 +96,11 @@ Balanza::Balanza(QWidget* formulario, const ControlesBalanza& controles, Configu
     connect(CmdConfig, &QPushButton::clicked, this, &Balanza::CmdConfig_Click);
     // What the operator types into the weight field is the operator's weight
     // (the program's own setText does not say it was edited).
-    connect(kilos, &QLineEdit::textEdited, this, [this](const QString& texto) { m_conversacion.Teclear(texto); });
+    connect(kilos, &QLineEdit::textEdited, this, &Balanza::tecleado);
     connect(kilos, &QLineEdit::textChanged, this, [this](const QString& texto) { m_conversacion.CampoCambiado(texto); });
     TxtSegundos->installEventFilter(this);
     CMdPesar->installEventFilter(this);
+    kilos->installEventFilter(this);
 
     m_inicial = {ChkBalanza->isChecked(), Chkautomatica->isChecked(), Val(TxtSegundos->text())};
     // The OFF picture from the start: the port is closed until it is opened.
@@ -122,6 +124,10 @@ bool Balanza::eventFilter(QObject* objeto, QEvent* evento)
     // the scale does not answer would empty the weight it gave for the first.
     if (objeto == CMdPesar && evento->type() == QEvent::MouseButtonDblClick)
         return true;
+    // A key typed into a reading without replacing all of it (End and a digit)
+    // keeps part of the reading: the text is no weight.
+    if (objeto == kilos && evento->type() == QEvent::KeyPress && m_conversacion.MuestraLectura())
+        m_sobreLectura = !kilos->text().isEmpty() && kilos->selectedText() != kilos->text();
     return QObject::eventFilter(objeto, evento);
 }
 
@@ -271,8 +277,7 @@ void Balanza::CMdPesar_Click()
 void Balanza::pedir(ConversacionBalanza::Origen origen)
 {
     // A confirmation waiting takes the answer to the requests made before it:
-    // none is asked meanwhile (the automatic reading's tick waits too); nor does
-    // the automatic reading ask over a weight the operator typed.
+    // none is asked meanwhile (the automatic reading's tick waits too).
     if (!m_conversacion.PuedePedir(origen))
         return;
     try {
@@ -320,6 +325,7 @@ std::optional<QString> Balanza::PesoParaConfirmar(QWidget* cancelar)
     // The first confirmation goes on when the scale answers; this one does nothing.
     if (m_conversacion.ConfirmacionEnEspera())
         return std::nullopt;
+    m_conversacion.Automatica(lecturaAutomatica());
     m_confirmacion = m_conversacion.Confirmar();
     if (!m_confirmacion) {
         // The confirmation waits for the wait of the requests before the press,
@@ -341,20 +347,34 @@ std::optional<QString> Balanza::PesoParaConfirmar(QWidget* cancelar)
             }
         }
     }
-    switch (*m_confirmacion) {
-    case ConversacionBalanza::Confirmacion::Registrar:
+    if (*m_confirmacion == ConversacionBalanza::Confirmacion::Registrar)
         return kilos->text();
-    case ConversacionBalanza::Confirmacion::Cancelada:
-        return std::nullopt;
-    case ConversacionBalanza::Confirmacion::Rechazar:
-        break;
-    }
-    ui::MsgBox(ConversacionBalanza::kPesoNoRecibido, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
+    if (const QString aviso = ConversacionBalanza::AvisoDe(*m_confirmacion); !aviso.isEmpty())
+        ui::MsgBox(aviso, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
     return std::nullopt;
+}
+
+void Balanza::tecleado(const QString& texto)
+{
+    m_conversacion.Automatica(lecturaAutomatica());
+    m_conversacion.Teclear(texto, std::exchange(m_sobreLectura, false));
+    // A reply that comes meanwhile waits for the operator's entry there to end.
+    if (std::exchange(m_finEntradaPedido, true))
+        return;
+    kit::Espera::TrasEntrada(kilos, [this] {
+        m_finEntradaPedido = false;
+        aplicar(m_conversacion.FinEntrada());
+    });
+}
+
+bool Balanza::lecturaAutomatica() const
+{
+    return m_timer1Habilitado && Timer1.interval() > 0 && MSComm1.PortOpen();
 }
 
 void Balanza::Timer1_Timer()
 {
+    m_conversacion.Automatica(lecturaAutomatica());
     pedir(ConversacionBalanza::Origen::Automatica);
 }
 
@@ -583,6 +603,7 @@ void Balanza::AplicarPropiedades()
 void Balanza::ponerTimer1(bool habilitado)
 {
     m_timer1Habilitado = habilitado;
+    m_conversacion.Automatica(lecturaAutomatica());
     if (habilitado && Timer1.interval() > 0) {
         if (!Timer1.isActive())
             Timer1.start();

@@ -14,11 +14,13 @@
 // is). ConversacionBalanza holds the rest of the conversation: each request
 // starts the wait (TimerRespuesta) again, a reply answers every request waiting,
 // the weight field holds the last whole reply of the wait or nothing, a weight the
-// operator types is the operator's (the automatic reading asks nothing over it),
-// and "Confirma Pesada" waits for the answer of a request sent before the press
-// and still waiting (PesoParaConfirmar), at most TimerPlazo from the press. A
-// reading that lands while the operator has the keyboard in the weight field is
-// shown selected whole, so the keys typed next replace it. It says what no rule tells apart: a late reply
+// operator types whole is the operator's (each reply of the automatic reading
+// takes its place all the same), and "Confirma Pesada" waits for the answer of a
+// request sent before the press and still waiting (PesoParaConfirmar), at most
+// TimerPlazo from the press. A reply that comes while the operator types an
+// entry into the weight field waits for the entry to end (kit::Espera::TrasEntrada);
+// a reading that lands while the operator has the keyboard in the field is shown
+// selected whole, so the keys typed next replace it. It says what no rule tells apart: a late reply
 // followed by no reply to the next request, which is shown and confirmed as that
 // request's reading. A double click on "&PESAR" is one request.
 //
@@ -169,6 +171,10 @@ private:
     void avisar(const RuntimeError& falla);
     void estado(const QString& texto);
     void ponerTimer1(bool habilitado);
+    // The automatic reading asks the scale: its ticks are on and the port open.
+    bool lecturaAutomatica() const;
+    // The operator typed into the weight field.
+    void tecleado(const QString& texto);
     void ponerIntervalo(qint64 milisegundos);
 
     QWidget* m_formulario;
@@ -183,6 +189,8 @@ private:
     bool m_avisando = false;     // a failure box is on screen
     bool m_mostrandoError = false; // a port-event error box is on screen
     bool m_abriendo = false;
+    bool m_sobreLectura = false; // the key being typed into the weight field keeps part of its reading
+    bool m_finEntradaPedido = false; // the end of the operator's entry in the weight field is awaited
 
     // The scale settings as the screen started with them: only what the operator
     // changed is stored, so one station does not overwrite another's choice.

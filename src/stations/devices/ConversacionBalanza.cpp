@@ -1,11 +1,21 @@
 #include "ConversacionBalanza.h"
 #include "platform/runtime/Format.h"
 
-bool ConversacionBalanza::PuedePedir(Origen origen) const
+QString ConversacionBalanza::AvisoDe(Confirmacion confirmacion)
 {
-    if (m_confirmando)
-        return false;
-    return origen == Origen::Operador || !m_tecleado;
+    switch (confirmacion) {
+    case Confirmacion::Rechazar: return kPesoNoRecibido;
+    case Confirmacion::Mezclado: return kMezclado;
+    case Confirmacion::TecleadoConAutomatica: return kTecleadoConAutomatica;
+    case Confirmacion::Registrar:
+    case Confirmacion::Cancelada: break;
+    }
+    return {};
+}
+
+bool ConversacionBalanza::PuedePedir(Origen) const
+{
+    return !m_confirmando;
 }
 
 bool ConversacionBalanza::Pedir()
@@ -90,38 +100,64 @@ void ConversacionBalanza::vencer(Cambio& cambio)
         resolver(cambio, Confirmacion::Rechazar);
 }
 
-void ConversacionBalanza::Teclear(const QString& texto)
+void ConversacionBalanza::Teclear(const QString& texto, bool sobreLectura)
 {
+    m_entrada = true;
+    m_lectura.reset();
     // A field the operator emptied holds no weight of the operator's: the
     // requests go on waiting and their reply fills it.
     if (texto.trimmed().isEmpty()) {
         m_tecleado.reset();
         return;
     }
-    m_tecleado = texto;
-    // Typing ends the question: no reply to a request before it overwrites the
-    // operator's weight. (A confirmation waiting took the screen at its press: the
-    // answer it waits for is still its answer.)
-    if (!m_confirmando)
+    if (!m_tecleado)
+        m_tecleado = Tecleado{texto, !sobreLectura};
+    else
+        m_tecleado->texto = texto;
+    // Without the automatic reading, typing ends the question: no reply to a
+    // request before it overwrites the operator's weight. (A confirmation waiting
+    // took the screen at its press: the answer it waits for is still its answer.)
+    // With it, every reply takes the field's place.
+    if (!m_confirmando && !m_automatica)
         m_lector.Descartar();
+}
+
+ConversacionBalanza::Cambio ConversacionBalanza::FinEntrada()
+{
+    m_entrada = false;
+    if (!m_retenida)
+        return {};
+    Cambio cambio = *m_retenida;
+    m_retenida.reset();
+    poner(cambio);
+    return cambio;
 }
 
 void ConversacionBalanza::CampoCambiado(const QString& texto)
 {
-    if (m_tecleado && *m_tecleado != texto)
+    if (m_tecleado && m_tecleado->texto != texto)
         m_tecleado.reset();
+    if (m_lectura && *m_lectura != texto)
+        m_lectura.reset();
 }
 
 std::optional<ConversacionBalanza::Confirmacion> ConversacionBalanza::Confirmar()
 {
     if (m_confirmando)
         return std::nullopt;
-    // A request waiting was sent after anything typed (the typing ended the ones
-    // before it): its answer is the weight to record.
+    // A request waiting was sent after anything typed (without the automatic
+    // reading, the typing ended the ones before it): its answer is the weight to
+    // record.
     if (m_lector.Pendientes() > 0) {
         m_confirmando = true;
         return std::nullopt;
     }
+    // Keys typed into the field are a weight only when typed whole, and only
+    // when no tick's reading is to take their place.
+    if (m_tecleado && !m_tecleado->entero)
+        return Confirmacion::Mezclado;
+    if (m_tecleado && m_automatica)
+        return Confirmacion::TecleadoConAutomatica;
     // The question ends with the press.
     m_lector.Descartar();
     return Confirmacion::Registrar;
@@ -157,8 +193,6 @@ ConversacionBalanza::Cambio ConversacionBalanza::mostrar(const std::vector<Lecto
         cambio.quitarAviso = kSinRespuesta;
         m_aviso = Aviso::Ninguno;
     }
-    // Whatever answered takes the place of a typed weight.
-    m_tecleado.reset();
     // Replies in flight together answer the requests together: the last is the reading.
     const LectorBalanza::Respuesta& respuesta = respuestas.back();
     switch (respuesta.tipo) {
@@ -187,9 +221,36 @@ ConversacionBalanza::Cambio ConversacionBalanza::mostrar(const std::vector<Lecto
     // the confirmation's answer. A reply that is no reading leaves the wait
     // running, as it does for PESAR: a reading after it within the wait still
     // answers, and the wait's end with none refuses (FinEspera).
-    if (m_confirmando && m_lector.Pendientes() == 0 && respuesta.tipo == LectorBalanza::Tipo::Lectura)
+    if (m_confirmando && m_lector.Pendientes() == 0 && respuesta.tipo == LectorBalanza::Tipo::Lectura) {
+        poner(cambio);
         resolver(cambio, Confirmacion::Registrar);
+        return cambio;
+    }
+    // The operator is typing into the field: what the reply puts there waits
+    // for the entry to end (FinEntrada); the status line's words do not.
+    if (m_entrada && cambio.kilos) {
+        m_retenida = Cambio{};
+        m_retenida->kilos = cambio.kilos;
+        m_retenida->pesoLeido = cambio.pesoLeido;
+        cambio.kilos.reset();
+        cambio.pesoLeido = false;
+        return cambio;
+    }
+    poner(cambio);
     return cambio;
+}
+
+void ConversacionBalanza::poner(const Cambio& cambio)
+{
+    if (!cambio.kilos)
+        return;
+    // Whatever answered takes the place of what the operator typed.
+    m_tecleado.reset();
+    m_retenida.reset();
+    if (cambio.pesoLeido)
+        m_lectura = *cambio.kilos;
+    else
+        m_lectura.reset();
 }
 
 void ConversacionBalanza::resolver(Cambio& cambio, Confirmacion confirmacion)

@@ -26,15 +26,23 @@
 // it, even when the scale's own reply to the next request follows.
 //
 // A weight typed. What the operator types into the weight field is the
-// operator's weight: typing ends the question, so a reply to a request sent
-// before the typing answers nothing and never overwrites it. While the field
-// holds it, the automatic reading asks nothing: a tick between two keys would
-// put the scale's reading between them, and the rest of the keys would land on
-// it. The operator's own request after the typing (PESAR) is the operator's last
-// word: it is answered as ever and its reading takes the typed weight's place;
-// when its wait runs out the status line says so, but the typed weight stays. A
-// field the operator emptied holds no weight: it ends nothing, and a reply fills
-// it as ever.
+// operator's weight when it is typed whole: into an empty field, over the whole
+// text selected, or over a text the scale did not put there. Keys that keep part
+// of a reading (End and a digit after it) make no weight: the text mixes the
+// scale's and the operator's. Without the automatic reading, typing ends the
+// question: a reply to a request sent before the typing answers nothing and
+// never overwrites it; the operator's own request after the typing (PESAR) is
+// the operator's last word: it is answered as ever and its reading takes the
+// typed weight's place; when its wait runs out the status line says so, but the
+// typed weight stays. A field the operator emptied holds no weight: it ends
+// nothing, and a reply fills it as ever.
+//
+// The automatic reading. Every tick asks, also while the field holds keys the
+// operator typed, and every reply takes the field's place, typed keys and all:
+// the field is the scale's. A reply that comes while the operator is typing an
+// entry into the field waits for that entry to end (its Enter or Tab handled,
+// a pause, a click, another key), and is then shown (selected whole, so the next
+// key typed replaces it): it never lands between the keys of an entry.
 //
 // Confirming ("Confirma Pesada") is done with what the screen held at the press.
 // When no request waits unanswered the field is recorded at once: the weight the
@@ -52,7 +60,11 @@
 // goes out while a confirmation waits (the scale sends none), so nothing asked
 // after the press is taken for it. A confirmation that goes ahead ends the
 // question: what the scale sends after it for the requests before it answers
-// nothing and never fills the weight field for the next piece.
+// nothing and never fills the weight field for the next piece. A press while the
+// field holds keys the operator typed and no request waits records nothing, and
+// says why: when they keep part of a reading (kMezclado), and when the automatic
+// reading is on (kTecleadoConAutomatica: its next reading takes their place,
+// and a stray key is never recorded as a weight).
 #include "LectorBalanza.h"
 #include <QString>
 #include <optional>
@@ -66,6 +78,15 @@ public:
     // waiting.
     static inline const QString kPesoNoRecibido =
         QStringLiteral("La balanza no dio el peso pedido: no se registró la pesada. Vuelva a pesar.");
+    // A confirmation refused because the weight field holds keys typed over part
+    // of a reading.
+    static inline const QString kMezclado = QStringLiteral(
+        "KILOS mezcla la lectura de la balanza con lo tecleado: no se registró la pesada. Pulse PESAR o escriba el peso entero.");
+    // A confirmation refused because the weight field holds keys typed while the
+    // automatic reading is on.
+    static inline const QString kTecleadoConAutomatica = QStringLiteral(
+        "Con la lectura automática el peso lo da la balanza: no se registró lo tecleado en KILOS. Espere la lectura y "
+        "confirme, o quite la lectura automática para teclear el peso.");
 
     // The wait, from the latest request, in milliseconds.
     static constexpr int kEspera = 2000;
@@ -78,7 +99,11 @@ public:
         Registrar, // the weight field holds the weight to record
         Rechazar,  // nothing may be recorded: kPesoNoRecibido
         Cancelada, // the operator ended the wait: nothing is recorded, nothing said
+        Mezclado,  // the field mixes a reading and typed keys: kMezclado
+        TecleadoConAutomatica, // typed keys while the automatic reading is on: kTecleadoConAutomatica
     };
+    // What the operator is told of a confirmation that records nothing (empty: nothing).
+    static QString AvisoDe(Confirmacion confirmacion);
 
     // Who asks the scale for a weight.
     enum class Origen {
@@ -97,9 +122,10 @@ public:
         std::optional<Confirmacion> confirmacion; // a confirmation that waited may go on, or not
     };
 
-    // Whether a request may go out now: none while a confirmation waits, and no
-    // tick of the automatic reading while the field holds a weight the operator typed.
+    // Whether a request may go out now: none while a confirmation waits.
     bool PuedePedir(Origen origen) const;
+    // The automatic reading asks the scale (its ticks are on and the port open).
+    void Automatica(bool encendida) { m_automatica = encendida; }
     // A request went out (only when PuedePedir said so): the caller starts the
     // wait again, and the time limit (kPlazo) when this is true (the first
     // request of a question unanswered).
@@ -113,8 +139,15 @@ public:
     // The time limit ran out: requests still unanswered go as at the wait's end,
     // and a confirmation waiting is refused (a reply still under way is no reading).
     Cambio Plazo();
-    // The operator typed into the weight field, which now holds `texto`.
-    void Teclear(const QString& texto);
+    // The operator typed into the weight field, which now holds `texto`; the
+    // keys kept part of the reading it showed when `sobreLectura`. The operator's
+    // entry there is open until FinEntrada.
+    void Teclear(const QString& texto, bool sobreLectura = false);
+    // The operator's entry in the weight field ended: a reply that waited for it
+    // is shown.
+    Cambio FinEntrada();
+    // The field shows a reading of the scale, untouched.
+    bool MuestraLectura() const { return m_lectura.has_value(); }
     // The weight field's text changed (whoever changed it): a typed weight it no
     // longer shows is no longer the operator's weight.
     void CampoCambiado(const QString& texto);
@@ -147,9 +180,20 @@ private:
     // The requests waiting go unanswered: the weight shown before goes (a typed
     // one stays).
     void vencer(Cambio& cambio);
+    // What a reply puts into the field is shown: it takes the place of the keys
+    // typed there.
+    void poner(const Cambio& cambio);
 
     LectorBalanza m_lector;
     Aviso m_aviso = Aviso::Ninguno;   // the word of the status line this conversation put there
-    std::optional<QString> m_tecleado; // the weight the operator typed, while the field shows it
+    struct Tecleado {
+        QString texto;
+        bool entero = true; // no key kept part of a reading
+    };
+    std::optional<Tecleado> m_tecleado; // what the operator typed, while the field shows it
+    std::optional<QString> m_lectura;   // the reading the field shows, untouched
+    bool m_entrada = false;             // the operator is typing an entry into the field
+    std::optional<Cambio> m_retenida;   // a reply waiting for that entry to end
+    bool m_automatica = false;
     bool m_confirmando = false;
 };

@@ -109,7 +109,7 @@ TEST_F(Pesada, LaBalanzaContestaLoQueSePidio)
     conversarEnEstacion(p.balanza(), balanza.simulada,
                         {[&] { campo(3)->setText(QStringLiteral("10110")); },
                          [&] { dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido); },
-                         [&] { p.CmdAgregar->click(); }, [&] { return piezasDe(2); },
+                         [&] { QTest::mouseClick(p.CmdAgregar, Qt::LeftButton); }, [&] { return piezasDe(2); },
                          [&] { return ultima("KG"); }});
 }
 

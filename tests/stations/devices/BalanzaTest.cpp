@@ -590,3 +590,47 @@ TEST(BalanzaSinUso, TicksFailQuietlyUntilConfBalanzaOpensThePort)
     ASSERT_TRUE(a.esperar([&] { return a.balanzaSimulada.acumulado().size() >= 2; }));
     a.solicitudes();
 }
+
+// The automatic reading over what the operator types into the weight field, keys
+// as the field takes them: each tick asks, its reply waits for the entry being
+// typed and then takes its place, selected whole; keys typed over part of a
+// reading are no weight.
+TEST_F(BalanzaAbierta, TheAutomaticReadingTakesThePlaceOfTypedKeysOnceTheirEntryEnds)
+{
+    a.formulario.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&a.formulario));
+    b.Chkautomatica->setChecked(true);
+    b.Timer1.setInterval(24 * 3600 * 1000); // the test ticks
+    a.kilos->setFocus();
+    const struct {
+        const char* caso;
+        std::function<void()> teclas;
+        QString tecleado;
+        std::optional<QString> confirmacion; // the box a press before the next tick says
+    } casos[] = {
+        {"a stray key over the reading selected", [&] { QTest::keyClick(a.kilos, Qt::Key_5); }, QStringLiteral("5"),
+         ConversacionBalanza::kTecleadoConAutomatica},
+        {"End and a digit", [&] { QTest::keyClick(a.kilos, Qt::Key_End); QTest::keyClick(a.kilos, Qt::Key_5); },
+         QStringLiteral("52,15"), ConversacionBalanza::kMezclado},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        b.Timer1_Timer();
+        a.contestar("   000521\r\n");
+        ASSERT_EQ(a.kilos->text(), QStringLiteral("52,1"));
+        EXPECT_EQ(a.kilos->selectedText(), QStringLiteral("52,1")) << "a reading lands selected whole";
+        c.teclas();
+        EXPECT_EQ(a.kilos->text(), c.tecleado);
+        dialogos.expectMessage(ui::vbOK, *c.confirmacion);
+        EXPECT_EQ(b.PesoParaConfirmar(), std::nullopt) << "typed keys recorded";
+        EXPECT_TRUE(dialogos.allConsumed());
+        // The next tick's reply waits for the entry to end (at its pause here).
+        b.Timer1_Timer();
+        a.contestar("   000529\r\n");
+        EXPECT_EQ(a.kilos->text(), c.tecleado) << "the reply landed inside the entry";
+        ASSERT_TRUE(a.esperar([&] { return a.kilos->text() == QStringLiteral("52,9"); }));
+        EXPECT_EQ(a.kilos->selectedText(), QStringLiteral("52,9"));
+        EXPECT_EQ(b.PesoParaConfirmar(), QStringLiteral("52,9"));
+        EXPECT_EQ(a.solicitudes(), 2);
+    }
+}

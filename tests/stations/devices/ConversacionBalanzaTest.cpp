@@ -17,14 +17,17 @@ const std::string kNoResponde = ConversacionBalanza::kSinRespuesta.toStdString()
 const std::string kNoValida = ConversacionBalanza::kLecturaInvalida.toStdString();
 const std::string kRechazada = "refused";
 const std::string kCancelada = "cancelled";
+const std::string kMezclado = "refused: mixed with a reading";
+const std::string kConAutomatica = "refused: typed with the automatic reading on";
 
 // One step at `t` ms: "P" the operator's request (PESAR), "A" a tick of the
-// automatic reading (they ask alike but over a typed weight; none goes out
-// while the conversation says no, as the scale does), "C" the
-// operator confirms, "X" the operator ends the confirmation's wait (Esc,
-// "Cancelar"), "T..." the operator types "..." into the weight field, "-" time
-// passes, anything else what the scale writes. Then the weight field and the
-// status line.
+// automatic reading (switched on from then; none goes out while the
+// conversation says no, as the scale does), "C" the operator confirms, "X" the
+// operator ends the confirmation's wait (Esc, "Cancelar"), "T..." the operator
+// types into the weight field, which then holds "...", "K..." the same with keys
+// that kept part of the reading shown (End and a digit), "E" the operator's
+// entry there ends (Enter, a pause, a click), "-" time passes, anything else
+// what the scale writes. Then the weight field and the status line.
 struct Paso {
     int t;
     std::string evento;
@@ -51,6 +54,8 @@ public:
     {
         avanzar(p.t);
         m_ahora = p.t;
+        if (p.evento == "A")
+            m_conversacion.Automatica(true);
         if (p.evento == "P" || p.evento == "A") {
             if (!m_conversacion.PuedePedir(p.evento == "P" ? ConversacionBalanza::Origen::Operador
                                                            : ConversacionBalanza::Origen::Automatica))
@@ -65,10 +70,13 @@ public:
                 m_plazo = p.t + ConversacionBalanza::kPlazo;
         } else if (p.evento == "X") {
             aplicar(m_conversacion.Cancelar());
-        } else if (p.evento.front() == 'T') {
+        } else if (p.evento == "E") {
+            aplicar(m_conversacion.FinEntrada());
+        } else if (p.evento.front() == 'T' || p.evento.front() == 'K') {
+            // The field says it was edited, then that its text changed.
             kilos = p.evento.substr(1);
             const QString texto = QString::fromStdString(kilos);
-            m_conversacion.Teclear(texto);
+            m_conversacion.Teclear(texto, p.evento.front() == 'K');
             m_conversacion.CampoCambiado(texto);
         } else if (p.evento != "-") {
             aplicar(m_conversacion.Recibir(QString::fromLatin1(p.evento.data(), qsizetype(p.evento.size()))));
@@ -133,6 +141,8 @@ private:
         switch (c) {
         case ConversacionBalanza::Confirmacion::Rechazar: registradas.push_back(kRechazada); return;
         case ConversacionBalanza::Confirmacion::Cancelada: registradas.push_back(kCancelada); return;
+        case ConversacionBalanza::Confirmacion::Mezclado: registradas.push_back(kMezclado); return;
+        case ConversacionBalanza::Confirmacion::TecleadoConAutomatica: registradas.push_back(kConAutomatica); return;
         case ConversacionBalanza::Confirmacion::Registrar: break;
         }
         registradas.push_back(kilos);
@@ -314,27 +324,59 @@ const std::vector<Secuencia>& secuencias()
           {2100, "-", ""}},
          {kCancelada, "61,2"},
          {500, 700}},
-        // A weight typed into the field is the operator's: confirmed as typed, at
-        // once. Typing ends the question: a reply to a request before it answers
-        // nothing; the automatic reading asks nothing over it; PESAR after it is
+        // A weight typed whole into the field is the operator's: confirmed as
+        // typed, at once. Without the automatic reading typing ends the question:
+        // a reply to a request before it answers nothing; PESAR after it is
         // answered as ever, and a wait that runs out leaves the typed weight.
         {"a weight typed while a request waits",
          {{0, "P", ""}, {300, "T52,1", "52,1"}, {400, "   000612\r\n", "52,1"}, {500, "-", "52,1"},
           {600, "C", ""}, {2100, "-", ""}},
          {"52,1"},
          {600}},
-        {"a weight typed with the automatic reading on and the scale silent",
-         {{0, "A", ""}, {1000, "A", ""}, {1500, "T52,1", "52,1"}, {2000, "A", "52,1"}, {3000, "A", "52,1"},
-          {3500, "C", ""}, {4000, "A", ""}, {6000, "-", "", kNoResponde}},
-         {"52,1"},
-         {3500}},
-        // A tick between two keys would put the reading under the rest of them.
-        {"the automatic reading asks nothing over a weight being typed",
-         {{0, "A", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "T5", "5"}, {1500, "A", "5"},
-          {1530, "   000521\r\n", "5"}, {1600, "-", "5"}, {1700, "T55", "55"}, {2000, "A", "55"}, {2100, "C", ""},
-          {2500, "A", ""}, {2530, "   000529\r\n", ""}, {2600, "-", "52,9"}},
-         {"55"},
+        // Keys that kept part of a reading make no weight; emptied and typed
+        // whole, they do.
+        {"End and a digit after a reading",
+         {{0, "P", ""}, {30, "   000521\r\n", ""}, {100, "-", "52,1"}, {1000, "K52,15", "52,15"}, {1100, "E", "52,15"},
+          {1200, "C", "52,15"}, {1300, "T52,155", "52,155"}, {1400, "C", "52,155"}, {1500, "T", ""}, {1600, "T5", "5"},
+          {1700, "E", "5"}, {1800, "C", ""}},
+         {kMezclado, kMezclado, "5"},
+         {1200, 1400, 1800}},
+        // With the automatic reading every tick asks, also over typed keys, and
+        // its reply takes their place once the entry being typed has ended.
+        {"the automatic reading replaces a stray key once its entry ends",
+         {{0, "A", ""}, {30, "   000521\r\n", ""}, {100, "-", "52,1"}, {1000, "T5", "5"}, {1500, "A", "5"},
+          {1530, "   000529\r\n", "5"}, {1600, "-", "5"}, {2000, "E", "52,9"}, {2100, "C", ""}},
+         {"52,9"},
          {2100}},
+        {"... End and a digit",
+         {{0, "A", ""}, {30, "   000521\r\n", ""}, {100, "-", "52,1"}, {1000, "K52,15", "52,15"}, {1500, "A", "52,15"},
+          {1530, "   000529\r\n", "52,15"}, {1600, "-", "52,15"}, {2000, "E", "52,9"}, {2100, "C", ""}},
+         {"52,9"},
+         {2100}},
+        // A tick between two keys would put the reading under the rest of them.
+        {"a reading that comes while a weight is typed waits for the entry's end",
+         {{0, "A", ""}, {30, "   000500", ""}, {100, "-", "50"}, {1000, "T5", "5"}, {1500, "A", "5"},
+          {1530, "   000521\r\n", "5"}, {1600, "-", "5"}, {1700, "T55", "55"}, {1800, "E", "52,1"}, {1900, "C", ""}},
+         {"52,1"},
+         {1900}},
+        // With the automatic reading a press records the scale's reading: the
+        // answer to a tick before it, never a stray key; with no tick waiting the
+        // typed keys are refused, and the next tick's reading takes their place.
+        {"a stray key, and the press while a tick waits",
+         {{0, "A", ""}, {30, "   000521\r\n", ""}, {100, "-", "52,1"}, {1000, "T5", "5"}, {1500, "A", "5"},
+          {1600, "E", "5"}, {1600, "C", "5"}, {1700, "   000529\r\n", "5"}, {1800, "-", ""}},
+         {"52,9"},
+         {1750}},
+        {"a stray key, and the press with no tick waiting",
+         {{0, "A", ""}, {30, "   000521\r\n", ""}, {100, "-", "52,1"}, {1000, "T5", "5"}, {1100, "E", "5"},
+          {1200, "C", "5"}, {2000, "A", "5"}, {2030, "   000529\r\n", "5"}, {2100, "-", "52,9"}, {2200, "C", ""}},
+         {kConAutomatica, "52,9"},
+         {1200, 2200}},
+        {"a weight typed with the automatic reading on and the scale silent",
+         {{0, "A", ""}, {1000, "A", ""}, {1500, "T52,1", "52,1"}, {1600, "E", "52,1"}, {2000, "A", "52,1"},
+          {3000, "A", "52,1"}, {3500, "C", "52,1"}, {4999, "-", "52,1"}, {5000, "-", "52,1", kNoResponde}},
+         {kRechazada},
+         {5000}},
         // PESAR after the typing is the operator's last word: a press before its
         // answer waits for it, and records nothing when none comes (the typed
         // weight stays, and a press after that records it).
@@ -354,7 +396,7 @@ const std::vector<Secuencia>& secuencias()
          {"52,1"},
          {2600}},
         {"a weight typed, then a request answered",
-         {{0, "T52,1", "52,1"}, {500, "P", "52,1"}, {530, "   000612\r\n", "52,1"}, {600, "-", "61,2"},
+         {{0, "T52,1", "52,1"}, {500, "E", "52,1"}, {500, "P", "52,1"}, {530, "   000612\r\n", "52,1"}, {600, "-", "61,2"},
           {700, "P", "61,2"}, {800, "C", "61,2"}, {830, "   000613\r\n", "61,2"}, {900, "-", ""}},
          {"61,3"},
          {880}},

@@ -11,6 +11,7 @@
 // The scale's own tests and both station screens run it through their real scale.
 #include "BalanzaSimulada.h"
 #include "stations/devices/Balanza.h"
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -232,11 +233,17 @@ inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
           {P::Clic, ""},
           {P::Escribe, "52,9", k529}},
          "52,1"},
-        // A weight typed into the field is the operator's: recorded as typed, at
-        // once, whatever requests wait.
+        // With the automatic reading on the field is the scale's: every tick
+        // asks, also over a weight typed, and the press waits for the ticks
+        // before it; when none answers, nothing is recorded and the typed keys stay.
         {"a weight typed with the automatic reading on and the scale silent",
-         {{P::Tic}, {P::Tic}, {P::Teclea, "52,1", "52,1"}, {P::Tic, "52,1"}, {P::Confirma, ""}, {P::Vence, ""}},
-         "52,1"},
+         {{P::Tic},
+          {P::Tic},
+          {P::Teclea, "52,1", "52,1"},
+          {P::Tic, "52,1"},
+          {P::Confirma, "52,1"},
+          {P::Vence, "52,1", {}, true, true, true}},
+         ""},
         {"a weight typed, then a request nobody answers",
          {{P::Teclea, "52,1", "52,1"},
           {P::Pesar, "52,1"},
@@ -247,7 +254,7 @@ inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
          {{P::Pesar}, {P::Teclea, "52,1", "52,1"}, {P::Escribe, "52,1", k612, false}, {P::Confirma, ""}},
          "52,1"},
         {"a weight typed, then a request answered",
-         {{P::Teclea, "52,1", "52,1"}, {P::Pesar, "52,1"}, {P::Escribe, "61,2", k612}, {P::Confirma, ""}},
+         {{P::Teclea, "52,1", "52,1"}, {P::Clic, "52,1"}, {P::Escribe, "61,2", k612}, {P::Confirma, ""}},
          "61,2"},
         // PESAR after the typing is the operator's last word: a press before its
         // answer records the answer, or nothing.
@@ -257,12 +264,13 @@ inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
         {"a weight typed, PESAR, and the press; no answer",
          {{P::Teclea, "55", "55"}, {P::Pesar, "55"}, {P::Confirma, "55"}, {P::Vence, "55", {}, true, true, true}},
          ""},
-        // The automatic reading asks nothing over a weight being typed: its
-        // reading would land between two keys.
+        // A tick's reading never lands between two typed keys: it waits for the
+        // entry to end (the click on "Confirma Pesada" here), takes its place,
+        // and is what the press records.
         {"a tick of the automatic reading between two typed keys",
-         {{P::Enfoca}, {P::Pulsa, "5", "5"}, {P::Tic, "5"}, {P::Escribe, "5", k521, false}, {P::Pulsa, "55", "5"},
+         {{P::Enfoca}, {P::Pulsa, "5", "5"}, {P::Tic, "5"}, {P::Escribe, "5", k521}, {P::Pulsa, "55", "5"},
           {P::Confirma, ""}},
-         "55"},
+         "52,1"},
         // The operator selects the weight shown to type over it and the reading
         // asked before lands first: it lands selected, and the keys replace it.
         {"a reading lands after the operator selected the weight field",
@@ -307,6 +315,8 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
 {
     const int intervalo = balanza.TimerRespuesta.interval();
     const int plazo = balanza.TimerPlazo.interval();
+    const int periodo = balanza.Timer1.interval();
+    const bool automatica = balanza.Chkautomatica->isChecked();
     constexpr int kDia = 24 * 3600 * 1000;
     balanza.TimerRespuesta.setInterval(kDia);
     balanza.TimerPlazo.setInterval(kDia);
@@ -351,7 +361,14 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
             QTest::mouseDClick(balanza.CMdPesar, Qt::LeftButton);
             QTest::mouseRelease(balanza.CMdPesar, Qt::LeftButton);
             break;
-        case PasoConversacion::Tic: balanza.Timer1_Timer(); break;
+        case PasoConversacion::Tic:
+            // The automatic reading on; its ticks are the steps'.
+            if (!balanza.Chkautomatica->isChecked()) {
+                balanza.Timer1.setInterval(kDia);
+                balanza.Chkautomatica->setChecked(true);
+            }
+            balanza.Timer1_Timer();
+            break;
         case PasoConversacion::Teclea:
             balanza.kilos->selectAll();
             QTest::keyClicks(balanza.kilos, QString::fromLatin1(p.bytes));
@@ -404,6 +421,8 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
     balanza.TimerRespuesta.setInterval(intervalo);
     balanza.TimerPlazo.stop();
     balanza.TimerPlazo.setInterval(plazo);
+    balanza.Chkautomatica->setChecked(automatica);
+    balanza.Timer1.setInterval(periodo);
 }
 
 // A station's side of the conversations: `preparar` fills the piece's fields,

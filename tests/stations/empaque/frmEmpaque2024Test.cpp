@@ -648,7 +648,7 @@ TEST_F(PantallaEmpaque, TheScaleAnswersWhatWasAsked)
                              campo(8)->setText(QStringLiteral("2"));
                          },
                          [&] { dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido); },
-                         [&] { p.CmdAgregar->click(); }, [&] { return cajas(1); },
+                         [&] { QTest::mouseClick(p.CmdAgregar, Qt::LeftButton); }, [&] { return cajas(1); },
                          [&] {
                              return texto(QStringLiteral(
                                  "SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC"));

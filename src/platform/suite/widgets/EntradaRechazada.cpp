@@ -41,6 +41,31 @@ bool tomaTexto(const QWidget* w)
     return false;
 }
 
+// What a field that takes text shows, and whether the next key typed replaces
+// all of it.
+QString textoDe(const QWidget* w)
+{
+    if (const auto* linea = qobject_cast<const QLineEdit*>(w))
+        return linea->text();
+    if (const auto* lista = qobject_cast<const QComboBox*>(w))
+        return lista->currentText();
+    if (const auto* numero = qobject_cast<const QAbstractSpinBox*>(w))
+        return numero->text();
+    if (const auto* texto = qobject_cast<const QTextEdit*>(w))
+        return texto->toPlainText();
+    if (const auto* texto = qobject_cast<const QPlainTextEdit*>(w))
+        return texto->toPlainText();
+    return {};
+}
+
+bool seReemplaza(const QWidget* w)
+{
+    if (textoDe(w).isEmpty())
+        return true;
+    const auto* linea = qobject_cast<const QLineEdit*>(w);
+    return linea && linea->selectedText() == linea->text();
+}
+
 void vaciarCampo(QWidget* w)
 {
     if (auto* linea = qobject_cast<QLineEdit*>(w))
@@ -56,6 +81,14 @@ void vaciarCampo(QWidget* w)
 }
 
 } // namespace
+
+EntradaRechazada::EntradaRechazada()
+{
+    m_pausa.setSingleShot(true);
+    QObject::connect(&m_pausa, &QTimer::timeout, [this] { alPausar(); });
+}
+
+EntradaRechazada::~EntradaRechazada() = default;
 
 EntradaRechazada::Clase EntradaRechazada::ClaseDe(const QKeyEvent& tecla)
 {
@@ -85,6 +118,19 @@ EntradaRechazada::Clase EntradaRechazada::ClaseDe(const QKeyEvent& tecla)
     }
     if (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return Clase::Otra;
+    switch (codigo) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return Clase::Movimiento;
+    default:
+        break;
+    }
     // A dead key is the first half of an accented letter.
     if (codigo == Qt::Key_Backspace || codigo == Qt::Key_Delete
         || (codigo >= Qt::Key_Dead_Grave && codigo <= Qt::Key_Dead_Longsolidusoverlay))
@@ -98,17 +144,25 @@ EntradaRechazada::Momento EntradaRechazada::momentoDe(const QKeyEvent& tecla)
     return {tecla.timestamp(), relojDeEntradas()};
 }
 
-bool EntradaRechazada::pausaDesde(const Momento& ahora) const
+bool EntradaRechazada::pausaEntre(const Momento& antes, const Momento& ahora)
 {
     // The keys' own times when both have one (a burst read after a wait keeps
     // its spacing); else when they were read.
-    if (ahora.sistema != 0 && m_ultima.sistema != 0 && ahora.sistema >= m_ultima.sistema)
-        return ahora.sistema - m_ultima.sistema >= quint64(kPausaMs);
-    return ahora.leido - m_ultima.leido >= kPausaMs;
+    if (ahora.sistema != 0 && antes.sistema != 0 && ahora.sistema >= antes.sistema)
+        return ahora.sistema - antes.sistema >= quint64(kPausaMs);
+    return ahora.leido - antes.leido >= kPausaMs;
+}
+
+bool EntradaRechazada::pausaDesde(const Momento& ahora) const
+{
+    return pausaEntre(m_ultima, ahora);
 }
 
 bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida)
 {
+    // A held key being given was judged when it was given.
+    if (&tecla == m_dada)
+        return false;
     const Clase clase = ClaseDe(tecla);
     if (clase == Clase::Modificador)
         return false;
@@ -124,23 +178,159 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
     const Momento ahora = momentoDe(tecla);
     if (tecla.timestamp() == 0)
         tecla.setTimestamp(++m_marcas);
-    const bool rechazada = decidir(clase, ahora, campo, retenida);
+    if (retener(tecla, ahora, clase, campo, retenida))
+        return true;
+    const bool rechazada = decidir(clase, tecla.key() == Qt::Key_Escape, ahora, campo, retenida);
     // A press refused goes no further; one a wait holds is refused by the wait.
     if (!rechazada && !retenida)
         m_vistas[m_siguienteVista++ % m_vistas.size()] = {&tecla, tecla.key(), tecla.timestamp()};
     return rechazada;
 }
 
-bool EntradaRechazada::decidir(Clase clase, const Momento& ahora, QWidget* campo, bool retenida)
+bool EntradaRechazada::retener(const QKeyEvent& tecla, const Momento& ahora, Clase clase, QWidget* campo, bool retenida)
 {
+    // The rest of an entry held (its keys typed on, its Enter) belongs to it,
+    // whatever window has the keyboard now (a box that showed is not answered
+    // by that Enter), until a pause.
+    if (!m_retenidas.empty() && m_retenidas.back().campo && m_retenidas.back().campo != campo
+        && ClaseDe(*m_retenidas.back().tecla) != Clase::Fin && !pausaEntre(m_retenidas.back().momento, ahora)
+        && (clase == Clase::Escritura || clase == Clase::Fin || clase == Clase::Movimiento))
+        campo = m_retenidas.back().campo;
+    const bool enCola = std::any_of(m_retenidas.begin(), m_retenidas.end(), [&](const Retenida& r) { return r.campo == campo; });
+    if (retenida && clase == Clase::Otra) {
+        // Esc, a function key or a combination is the wait's (Esc cuts it short):
+        // what the operator typed for the field meanwhile is refused with it.
+        if (enCola && tecla.key() == Qt::Key_Escape)
+            rechazarRetenidas(campo);
+        return false;
+    }
+    // Held: typed during a wait into a field that takes text, or typed after
+    // keys still held for that field (they go first). An entry refused before
+    // goes on being refused; an Enter, Tab or arrow alone is the wait's (an
+    // impatient Enter given later would act again), unless it ends or moves
+    // inside keys the field took before the wait.
+    const bool conCabeza = !enCola && m_abierta && !m_rechazada && m_cabeza.contains(campo) && !pausaDesde(ahora);
+    if (!enCola && (!retenida || m_rechazada || !tomaTexto(campo) || (clase != Clase::Escritura && !conCabeza)))
+        return false;
+    // The first key of each entry held notes what the field held: the entry is
+    // given only onto that (its head untouched), or, begun during the wait, onto
+    // a field its keys replace whole.
+    const auto ultima = std::find_if(m_retenidas.rbegin(), m_retenidas.rend(), [&](const Retenida& r) { return r.campo == campo; });
+    const bool inicio = ultima == m_retenidas.rend() || ClaseDe(*ultima->tecla) == Clase::Fin;
+    m_retenidas.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(tecla.clone())), campo, ahora, inicio, conCabeza,
+                           inicio && conCabeza ? textoDe(campo) : QString()});
+    m_teclasRechazadas.insert(tecla.key());
+    programarEntrega();
+    return true;
+}
+
+void EntradaRechazada::programarEntrega()
+{
+    if (m_entregaProgramada || m_retenidas.empty())
+        return;
+    m_entregaProgramada = true;
+    // From the event loop, once no wait runs: after the work that waited, and
+    // after where it put the keyboard.
+    QMetaObject::invokeMethod(
+        qApp, [this] { Espera::Despues(qApp, [this] { dar(); }); }, Qt::QueuedConnection);
+}
+
+void EntradaRechazada::dar()
+{
+    m_entregaProgramada = false;
+    // A key given may run work that waits; what is typed meanwhile is held
+    // behind the keys still to give, and this loop gives it in its turn.
+    if (m_dando)
+        return;
+    m_dando = true;
+    while (!m_retenidas.empty()) {
+        if (Espera::EnCurso()) {
+            programarEntrega();
+            break;
+        }
+        Retenida r = std::move(m_retenidas.front());
+        m_retenidas.pop_front();
+        if (!r.campo)
+            continue;
+        const Clase clase = ClaseDe(*r.tecla);
+        const bool escape = r.tecla->key() == Qt::Key_Escape;
+        const bool intacto = !r.inicio || (r.conCabeza ? textoDe(r.campo) == r.texto : seReemplaza(r.campo));
+        if (QApplication::focusWidget() != r.campo || !intacto) {
+            // Meant for a field that does not have the keyboard now, or whose text
+            // the program changed under it: its entry is refused to its end,
+            // never typed into another field or run together with other text.
+            if (!m_rechazada) {
+                if (m_abierta && pausaDesde(r.momento))
+                    terminar(); // a head typed before a pause is another entry's
+                rechazarEntrada(r.campo);
+            }
+            decidir(clase, escape, r.momento, r.campo, false);
+            continue;
+        }
+        if (decidir(clase, escape, r.momento, r.campo, false))
+            continue;
+        QPointer<QWidget> campo = r.campo;
+        m_dada = r.tecla.get();
+        QApplication::sendEvent(campo, r.tecla.get());
+        m_dada = nullptr;
+        if (campo) {
+            QKeyEvent suelta(QEvent::KeyRelease, r.tecla->key(), r.tecla->modifiers(), r.tecla->text(), r.tecla->isAutoRepeat(),
+                             r.tecla->count());
+            suelta.setTimestamp(r.tecla->timestamp());
+            m_dada = &suelta;
+            QApplication::sendEvent(campo, &suelta);
+            m_dada = nullptr;
+        }
+    }
+    m_dando = false;
+    revisarTrasEntrada(false);
+}
+
+void EntradaRechazada::rechazarRetenidas(QWidget* campo)
+{
+    if (!m_rechazada)
+        rechazarEntrada(campo);
+    m_rechazada = false;
+    m_retenidas.erase(std::remove_if(m_retenidas.begin(), m_retenidas.end(), [&](const Retenida& r) { return r.campo == campo; }),
+                      m_retenidas.end());
+}
+
+bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, QWidget* campo, bool retenida)
+{
+    // A refused entry whose window closed has nothing left to be typed into:
+    // the next key starts anew.
+    if (m_rechazada && (!m_ventanaRechazada || !m_ventanaRechazada->isVisible()))
+        terminar();
+    if (m_rechazada) {
+        // Refused to its end: the operator's own Enter, Tab or Esc.
+        switch (clase) {
+        case Clase::Escritura:
+        case Clase::Movimiento:
+            // The operator goes on after a pause: the word again.
+            if (pausaDesde(ahora))
+                avisar(campo);
+            m_ultima = ahora;
+            return true;
+        case Clase::Fin:
+            terminar(true);
+            return true;
+        case Clase::Otra:
+            terminar();
+            // Esc ends it refused, and still cuts a wait short; a function key or
+            // combination is taken as ever.
+            if (escape)
+                return !retenida;
+            if (!retenida)
+                vaciarPendientes();
+            return false;
+        case Clase::Modificador:
+            return false;
+        }
+    }
     if (m_abierta && pausaDesde(ahora))
         terminar();
     switch (clase) {
     case Clase::Escritura:
-        if (m_rechazada) {
-            m_ultima = ahora;
-            return true;
-        }
         if (retenida) {
             m_abierta = true;
             m_ultima = ahora;
@@ -157,12 +347,10 @@ bool EntradaRechazada::decidir(Clase clase, const Momento& ahora, QWidget* campo
         m_ultima = ahora;
         if (tomaTexto(campo) && !m_cabeza.contains(campo))
             m_cabeza.append(campo);
+        if (!m_trasEntrada.empty())
+            m_pausa.start(int(kPausaMs));
         return false;
     case Clase::Fin:
-        if (m_rechazada) {
-            terminar();
-            return true;
-        }
         if (retenida) {
             // The entry's last key refused: what it typed before goes too. A
             // lone Enter refused is the wait's, as any other key.
@@ -173,8 +361,9 @@ bool EntradaRechazada::decidir(Clase clase, const Momento& ahora, QWidget* campo
             return conCabeza;
         }
         vaciarPendientes();
-        terminar();
+        terminar(true);
         return false;
+    case Clase::Movimiento:
     case Clase::Otra:
         terminar();
         if (!retenida)
@@ -193,7 +382,7 @@ void EntradaRechazada::Rechazada(const QKeyEvent& tecla)
 
 bool EntradaRechazada::Liberacion(const QKeyEvent& tecla)
 {
-    if (!m_teclasRechazadas.contains(tecla.key()))
+    if (&tecla == m_dada || !m_teclasRechazadas.contains(tecla.key()))
         return false;
     // A key held down repeats; its last release ends it.
     if (!tecla.isAutoRepeat())
@@ -201,32 +390,105 @@ bool EntradaRechazada::Liberacion(const QKeyEvent& tecla)
     return true;
 }
 
-bool EntradaRechazada::Anticipo(const QKeyEvent& tecla) const
+bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
 {
+    if (std::any_of(m_retenidas.begin(), m_retenidas.end(), [&](const Retenida& r) { return r.campo == campo; }))
+        return true;
     if (!m_rechazada)
         return false;
     const Clase clase = ClaseDe(tecla);
-    return (clase == Clase::Escritura || clase == Clase::Fin) && !pausaDesde(momentoDe(tecla));
+    return clase == Clase::Escritura || clase == Clase::Fin || clase == Clase::Movimiento
+        || (clase == Clase::Otra && tecla.key() == Qt::Key_Escape);
+}
+
+void EntradaRechazada::Cerrada(const QWidget* ventana)
+{
+    if (m_rechazada && ventana == m_ventanaRechazada)
+        terminar();
 }
 
 void EntradaRechazada::Clic()
 {
-    terminar();
+    if (!m_rechazada)
+        terminar();
     vaciarPendientes();
 }
 
-void EntradaRechazada::terminar()
+void EntradaRechazada::TrasEntrada(QWidget* campo, std::function<void()> trabajo)
+{
+    if (!campo)
+        return;
+    if (!escribiendoEn(campo)) {
+        Espera::Despues(campo, std::move(trabajo));
+        return;
+    }
+    m_trasEntrada.push_back({campo, std::move(trabajo)});
+    if (!m_pausa.isActive())
+        alPausar();
+}
+
+bool EntradaRechazada::escribiendoEn(const QWidget* campo) const
+{
+    if (std::any_of(m_retenidas.begin(), m_retenidas.end(), [&](const Retenida& r) { return r.campo == campo; }))
+        return true;
+    return m_abierta && !m_rechazada && m_cabeza.contains(campo) && !pausaDesde({0, relojDeEntradas()});
+}
+
+void EntradaRechazada::alPausar()
+{
+    if (m_abierta && !m_rechazada && pausaDesde({0, relojDeEntradas()}))
+        terminar();
+    revisarTrasEntrada(false);
+    // The entry goes on: its pause is looked at again when it may have come.
+    if (!m_trasEntrada.empty() && m_abierta && !m_rechazada)
+        m_pausa.start(int(std::clamp<qint64>(kPausaMs - (relojDeEntradas() - m_ultima.leido), 1, kPausaMs)));
+}
+
+void EntradaRechazada::revisarTrasEntrada(bool trasLaTecla)
+{
+    std::vector<Pendiente> quedan;
+    for (Pendiente& p : m_trasEntrada) {
+        if (!p.campo)
+            continue;
+        if (escribiendoEn(p.campo)) {
+            quedan.push_back(std::move(p));
+            continue;
+        }
+        if (trasLaTecla) {
+            // After the key that ended the entry was handled (the Enter that
+            // records what was typed records it, not what waited).
+            QMetaObject::invokeMethod(
+                p.campo.data(), [c = p.campo, t = std::move(p.trabajo)] { Espera::Despues(c.data(), t); }, Qt::QueuedConnection);
+        } else {
+            Espera::Despues(p.campo, std::move(p.trabajo));
+        }
+    }
+    m_trasEntrada = std::move(quedan);
+    if (m_trasEntrada.empty())
+        m_pausa.stop();
+}
+
+void EntradaRechazada::terminar(bool trasLaTecla)
 {
     m_abierta = false;
     m_rechazada = false;
     m_cabeza.clear();
+    if (!m_trasEntrada.empty())
+        revisarTrasEntrada(trasLaTecla);
 }
 
 void EntradaRechazada::rechazarEntrada(QWidget* campo)
 {
     m_rechazada = true;
-    QApplication::beep();
+    m_ventanaRechazada = campo ? campo->window() : nullptr;
+    ++m_rechazadas;
     tomarCabeza();
+    avisar(campo);
+}
+
+void EntradaRechazada::avisar(QWidget* campo)
+{
+    QApplication::beep();
     // The word shows once the wait is over (inside it, the wait's own notice is
     // said there), unless the operator's next entry was taken by then.
     const quint64 aviso = ++m_avisos;

@@ -1,37 +1,64 @@
 #pragma once
 // The operator's entry as the waits judge it (Espera.h): an entry is taken whole
-// or not at all.
+// or not at all, and no part of one is ever taken as another.
 //
 // An entry is the keys the operator typed since the last Enter, Return, Tab or
-// Backtab, since a pause of kPausaMs without a key, or since a click the program
-// took. Pauses are measured on the keys' own times (the window system's time of
-// each keystroke, so keys read in a burst after a wait keep their real spacing);
-// a key without one (made up by the program or a test) takes the time it is
-// read.
+// Backtab, since a pause of kPausaMs without a key, since a click the program
+// took, or since a key that is no part of typing (Esc, function keys, arrows,
+// Home, End, Ctrl or Alt combinations). Pauses are measured on the keys' own
+// times (the window system's time of each keystroke, so keys read in a burst
+// after a wait keep their real spacing); a key without one (made up by the
+// program or a test) takes the time it is read.
 //
-// When a wait refuses a key of an entry (any key it does not take for itself),
-// the whole entry is refused:
-// - what a field took of it before the wait (its head) is taken back: the field
-//   is emptied once no wait holds its window (its change handlers run then, not
+// A key typed while a wait holds its window, into a field that takes typed text
+// (the field with the keyboard), is held for that field, with the keys typed
+// after it there, in order: once no wait runs, each is given to its field, as
+// typed, when that field has the keyboard again and holds what the entry is
+// typed onto: what it held when the entry's first key was held (the entry's
+// head, typed before the wait), or, for an entry begun during the wait, nothing
+// or a text selected whole (the weights typed one after another into the weight
+// field while the one before records, which empties it). Otherwise the held
+// entry is refused, as below: what was meant for one field never lands in
+// another, nor runs together with a text the program put there. The rest of an
+// entry held (typed on within a pause, its Enter) is held with it, whatever
+// window has the keyboard by then: a box that shows is not answered by the
+// Enter that ends it. An Enter, Tab or
+// arrow alone during a wait is the wait's, refused with a beep (an impatient
+// Enter given after the wait would act a second time).
+//
+// When a wait refuses a key of an entry (typed into no field that takes text, or
+// held for a field that lost the keyboard), the whole entry is refused:
+// - what a field took of it before (its head) is taken back: the field is
+//   emptied once no wait holds its window (its change handlers run then, not
 //   inside the wait), or at the latest before the program takes the operator's
 //   next key or click;
-// - its later keys are refused too, whatever window has the keyboard (a box that
-//   shows after the wait is not answered by its Enter), until it ends: Enter,
-//   Return, Tab or Backtab end it and are refused themselves; a pause, a click
-//   the program takes, or a key that is no part of typing (Esc, function keys,
-//   arrows, Ctrl or Alt combinations) ends it and is taken as ever. The release
-//   of a refused key is refused with it;
+// - it stays refused to its end, the operator's own Enter, Return, Tab, Backtab
+//   or Esc, which are refused with it (Esc still cuts a wait short). Whatever
+//   comes inside it (a pause of any length, arrows, Home, End, Backspace, a
+//   click) is no end: its later keys are refused, whatever window has the
+//   keyboard (a box that shows after the wait is not answered by its Enter). A
+//   function key or a Ctrl or Alt combination ends it and is taken as ever, and
+//   closing the window it was typed in ends it. The release of a refused key is
+//   refused with it;
 // - the operator hears one beep and reads kAviso where the wait's notice shows,
-//   once the wait is over, until the next entry is taken.
-// Keys that no wait refused are never held or changed: typing between waits
+//   once the wait is over, until the next entry is taken; a key of the refused
+//   entry after a pause beeps and shows the word again.
+// Keys no wait held or refused are never held or changed: typing between waits
 // reaches the fields as typed. A modifier key alone (Shift of a capital letter)
 // is no key of an entry: it neither starts nor ends one.
+//
+// Work that must not land between the keys of an entry (a scale's reading for
+// the field the operator types into) waits for the entry there to end: TrasEntrada.
 #include "AvisoEnVentana.h"
 #include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 #include <array>
+#include <deque>
+#include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QWidget;
@@ -40,35 +67,48 @@ namespace kit {
 
 class EntradaRechazada {
 public:
-    // A pause this long without a key ends an entry.
+    EntradaRechazada();
+    ~EntradaRechazada();
+
+    // A pause this long without a key ends an entry that was not refused.
     static constexpr qint64 kPausaMs = 1000;
-    static inline const QString kAviso =
-        QStringLiteral("Se descarto lo tecleado mientras el programa esperaba: vuelva a ingresarlo.");
+    static inline const QString kAviso = QStringLiteral(
+        "Se descarto lo tecleado mientras el programa esperaba: termine con Enter (o Esc) y vuelva a escribirlo.");
 
     enum class Clase {
         Escritura,   // a character, Backspace or Delete
         Fin,         // Enter, Return, Tab, Backtab: the entry's last key
-        Otra,        // no part of typing: Esc, function keys, arrows, Ctrl or Alt combinations
+        Movimiento,  // arrows, Home, End, Page Up, Page Down: the caret inside the entry
+        Otra,        // no part of typing: Esc, function keys, Ctrl or Alt combinations
         Modificador, // Shift, Ctrl, Alt ... alone
     };
     static Clase ClaseDe(const QKeyEvent& tecla);
 
     // A key pressed for `campo` (the widget with the keyboard, else its window),
-    // whose window a wait holds when `retenida`. True: refused for its entry (the
-    // wait's own rules are not asked). False: the entry takes it; a wait that
-    // holds the window still refuses it (a key that is no part of typing, beeping
-    // as ever) or takes it for itself (Esc). The same press seen again (the
-    // window passes it to the field, a field to its parent) changes nothing.
+    // whose window a wait holds when `retenida`. True: refused for its entry, or
+    // held to be given back (the wait's own rules are not asked). False: the
+    // entry takes it; a wait that holds the window still refuses it (a key that
+    // is no part of typing, beeping as ever) or takes it for itself (Esc). The
+    // same press seen again (the window passes it to the field, a field to its
+    // parent) changes nothing.
     bool Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida);
     // A pressed key was refused (by its entry or by a wait): its release is too.
     void Rechazada(const QKeyEvent& tecla);
-    // A key released: true when its press was refused.
+    // A key released: true when its press was refused or held.
     bool Liberacion(const QKeyEvent& tecla);
     // Before a key press, the question whether it is a shortcut: true when the
-    // press will be refused for its entry (then it starts no shortcut either).
-    bool Anticipo(const QKeyEvent& tecla) const;
-    // A click the program took: the entry ends.
+    // press will be refused for its entry or held (then it starts no shortcut either).
+    bool Anticipo(const QKeyEvent& tecla, QWidget* campo) const;
+    // A click the program took: an entry not refused ends.
     void Clic();
+    // A window the program closed: a refused entry typed into it ends.
+    void Cerrada(const QWidget* ventana);
+    // Runs `trabajo` once no entry is being typed into `campo`: at once, or after
+    // the entry there ends (after its Enter or Tab was handled, or at its pause,
+    // click or other key), and never while a wait holds its window.
+    void TrasEntrada(QWidget* campo, std::function<void()> trabajo);
+    // Entries refused since the program started.
+    quint64 Rechazadas() const { return m_rechazadas; }
 
 private:
     struct Momento {
@@ -77,22 +117,61 @@ private:
     };
     static Momento momentoDe(const QKeyEvent& tecla);
     // The entry's rule for a press first seen: true when refused for its entry.
-    bool decidir(Clase clase, const Momento& ahora, QWidget* campo, bool retenida);
+    bool decidir(Clase clase, bool escape, const Momento& ahora, QWidget* campo, bool retenida);
+    static bool pausaEntre(const Momento& antes, const Momento& ahora);
     bool pausaDesde(const Momento& ahora) const;
-    void terminar();
+    // Holds a press typed during a wait for its field (true), or behind keys held there.
+    bool retener(const QKeyEvent& tecla, const Momento& ahora, Clase clase, QWidget* campo, bool retenida);
+    void programarEntrega();
+    // Gives the held keys, in order, to their fields that have the keyboard.
+    void dar();
+    // Esc during a wait: what is held for `campo` is refused with its entry.
+    void rechazarRetenidas(QWidget* campo);
+    // An entry is being typed into `campo`, or keys are held for it.
+    bool escribiendoEn(const QWidget* campo) const;
+    // The entry ended: what waited for it runs, after the key that ended it when `trasLaTecla`.
+    void terminar(bool trasLaTecla = false);
+    void revisarTrasEntrada(bool trasLaTecla);
     void rechazarEntrada(QWidget* campo);
+    void avisar(QWidget* campo);
     void tomarCabeza();
     void vaciar(const QPointer<QWidget>& campo);
     void vaciarPendientes();
+    void alPausar();
 
     bool m_abierta = false;   // an entry has keys
     bool m_rechazada = false; // the entry is refused: its later keys are too
+    QPointer<QWidget> m_ventanaRechazada; // where it was typed: once that window is gone it ends
     Momento m_ultima;         // of the entry's last key
     QList<QPointer<QWidget>> m_cabeza;     // the fields that took keys of the entry
     QList<QPointer<QWidget>> m_porVaciar;  // the heads to take back
-    QSet<int> m_teclasRechazadas;          // pressed and refused: their releases are too
+    QSet<int> m_teclasRechazadas;          // pressed and refused or held: their releases are refused
     AvisoEnVentana m_aviso;
     quint64 m_avisos = 0; // refused entries: a notice shows only for the latest, while no entry was taken since
+    quint64 m_rechazadas = 0;
+
+    // Keys held during a wait for the field that had the keyboard, in the order typed.
+    struct Retenida {
+        std::unique_ptr<QKeyEvent> tecla;
+        QPointer<QWidget> campo;
+        Momento momento;
+        bool inicio = false;    // the first key of an entry held
+        bool conCabeza = false; // ... which the field took keys of before the wait
+        QString texto;          // ... what the field held then
+    };
+    std::deque<Retenida> m_retenidas;
+    bool m_entregaProgramada = false;
+    bool m_dando = false;              // the held keys are being given
+    const QKeyEvent* m_dada = nullptr; // the held key being given now
+
+    // What waits for an entry to end, and the pause that ends it.
+    struct Pendiente {
+        QPointer<QWidget> campo;
+        std::function<void()> trabajo;
+    };
+    std::vector<Pendiente> m_trasEntrada;
+    QTimer m_pausa;
+
     // The presses taken last, to know them again when passed on (those taken
     // while a wait lasts are few: the wait refuses the keys to its windows).
     struct Vista {

@@ -183,6 +183,11 @@ bool Registro::eventFilter(QObject* objeto, QEvent* evento)
         if (objeto->isWidgetType() || objeto->isWindowType())
             entrada.Clic();
         return false;
+    case QEvent::Hide:
+        // The program closed a window (a minimised one hides on its own).
+        if (!evento->spontaneous() && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->isWindow())
+            entrada.Cerrada(static_cast<QWidget*>(objeto));
+        break;
     default:
         break;
     }
@@ -207,7 +212,7 @@ bool Registro::tecla(QObject* objeto, QKeyEvent* evento)
     const bool retenida = quienRetiene(destino->window()) != nullptr;
     switch (evento->type()) {
     case QEvent::ShortcutOverride:
-        return retenida || entrada.Anticipo(*evento);
+        return retenida || entrada.Anticipo(*evento, destino);
     case QEvent::KeyRelease:
         return entrada.Liberacion(*evento) || retenida;
     default:
@@ -371,6 +376,16 @@ void Espera::CierraSuVentana(QWidget* boton)
 bool Espera::EnCurso()
 {
     return !registro().pila.empty();
+}
+
+void Espera::TrasEntrada(QWidget* campo, std::function<void()> trabajo)
+{
+    registro().entrada.TrasEntrada(campo, std::move(trabajo));
+}
+
+quint64 Espera::EntradasRechazadas()
+{
+    return registro().entrada.Rechazadas();
 }
 
 void Espera::Despues(QObject* contexto, std::function<void()> trabajo)

@@ -11,19 +11,16 @@
 //   what ends the wait reaches them: Esc, a click on one of its cancel buttons,
 //   or the window manager closing the window (the close itself happens once the
 //   waits are over) end a wait that can be cut short;
-// - an entry the operator types is taken whole or not at all
-//   (EntradaRechazada.h): an entry is the keys typed since the last Enter, Tab
-//   or Backtab, since a pause of a second without a key (on the keys' own times),
-//   or since a click the program took. When the wait refuses a key of an entry
-//   (any key it does not take for itself), the whole entry is refused: what a
-//   field took of it before the wait is taken back (the field is emptied once the
-//   wait is over), and its later keys are refused after the wait too, in whatever
-//   window has the keyboard, until Enter, Tab or Backtab (refused themselves), a
-//   pause, a click the program takes or a key that is no part of typing (Esc,
-//   function keys, arrows, Ctrl or Alt combinations: taken as ever) ends it. One
-//   beep per entry refused, and the screen says so where the wait's notice shows
-//   until the next entry is taken. Keys no wait refused are never held or
-//   changed;
+// - an entry the operator types is taken whole or not at all, and no part of
+//   one is ever taken as another (EntradaRechazada.h): keys typed during the
+//   wait into the field with the keyboard are held and given to it, in order,
+//   once the wait is over and that field has the keyboard again; any other key
+//   of an entry the wait refuses refuses the whole entry (what a field took of
+//   it before the wait is taken back once the wait is over), and the entry stays
+//   refused to its end, the operator's own Enter, Tab or Esc, whatever pause,
+//   arrow or click comes inside it. One beep per entry refused, and the screen
+//   says so where the wait's notice shows until the next entry is taken. Keys no
+//   wait held or refused are never held or changed;
 // - every window or box that shows during the wait is not the wait's: it takes
 //   keyboard and mouse as ever (unless its keys belong to an entry refused) and
 //   closes at its button;
@@ -83,6 +80,12 @@ public:
     // waited, and only while `contexto` exists. A window opened during a wait
     // (a dialog an action shows) is held by none, so its own work runs at once.
     static void Despues(QObject* contexto, std::function<void()> trabajo);
+    // Runs `trabajo` once no entry is being typed into `campo` (EntradaRechazada.h):
+    // what the program would put there never lands between the operator's keys.
+    static void TrasEntrada(QWidget* campo, std::function<void()> trabajo);
+    // Entries of the operator refused since the program started (the screen
+    // tests count them).
+    static quint64 EntradasRechazadas();
 
     struct Estado;
 

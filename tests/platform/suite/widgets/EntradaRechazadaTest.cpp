@@ -4,6 +4,7 @@
 #include "platform/suite/widgets/EntradaRechazada.h"
 #include "platform/suite/widgets/Espera.h"
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,16 +148,52 @@ Paso CodigoDice(const char* texto)
 {
     return [=](Prueba& t) { EXPECT_EQ(t.p.codigo->text().toStdString(), texto) << "inside the wait"; };
 }
-// Enter in the weight field records, and the recording waits: `texto` comes
-// meanwhile (from `desde`); the field then leaves the Enter to its window.
+// Enter in the weight field records (and empties it, as a station does), and
+// the recording waits: `texto` comes meanwhile (from `desde`); the field then
+// leaves the Enter to its window.
 Paso EnterEnKilosEspera(const char* texto, quint64 desde)
 {
     return [=](Prueba& t) {
         QObject::connect(t.p.kilos, &QLineEdit::returnPressed, t.p.kilos, [&t, texto, desde] {
             kit::Espera espera;
+            t.p.kilos->clear();
             Teclea(texto, desde)(t);
         }, Qt::SingleShotConnection);
     };
+}
+// The program has something for the weight field (a scale's reading) once no
+// entry is being typed there.
+Paso LecturaParaKilos()
+{
+    return [](Prueba& t) { kit::Espera::TrasEntrada(t.p.kilos, [&t] { t.p.kilos->setText(QStringLiteral("52,9")); }); };
+}
+Paso KilosDice(const char* texto)
+{
+    return [=](Prueba& t) { EXPECT_EQ(t.p.kilos->text().toStdString(), texto); };
+}
+// The program's state comes, however long a busy machine takes for it.
+Paso HastaQueKilosDiga(const char* texto)
+{
+    return [=](Prueba& t) {
+        QElapsedTimer limite;
+        limite.start();
+        while (t.p.kilos->text() != QLatin1String(texto) && limite.elapsed() < 60000)
+            QTest::qWait(10);
+        EXPECT_EQ(t.p.kilos->text().toStdString(), texto);
+    };
+}
+// The program puts a text into a field (a reading, a lookup's answer).
+Paso PoneEnKilos(const char* texto)
+{
+    return [=](Prueba& t) { t.p.kilos->setText(QString::fromUtf8(texto)); };
+}
+Paso SeleccionaKilos()
+{
+    return [](Prueba& t) { t.p.kilos->selectAll(); };
+}
+Paso PoneEnCodigo(const char* texto)
+{
+    return [=](Prueba& t) { t.p.codigo->setText(QString::fromUtf8(texto)); };
 }
 // Real time passes (the keys keep their own).
 Paso PasaTiempo(int ms)
@@ -182,47 +219,84 @@ TEST(EntradaRechazada, UnaEntradaSeTomaEnteraONoSeToma)
         {"typing between waits is taken as typed",
          {Teclea("43,6\n54,7\n", 0, 5)},
          "43,654,7", "43,6⏎54,7⏎", "", "", "", false},
-        {"a wait refuses the middle of a code: its head goes after the wait, its tail is refused",
+        {"keys typed during a wait go to the field that has the keyboard again after it, before the keys typed after",
+         {EmpiezaEspera(), ClicEnKilos(), Teclea("20", 0), CodigoDice(""), TerminaEspera(), Teclea("108", 30)},
+         "20108", "20108", "", "", "", false},
+        {"weights typed one after another: the one typed while the one before records follows it whole",
+         {TecladoEnKilos(), EnterEnKilosEspera("32", 50), Teclea("21,4\n", 0), Teclea(",5\n", 70)},
+         "", "", "32,5", "21,4⏎32,5⏎", "", false},
+        {"an Enter alone during a wait is the wait's, never given after it",
+         {TecladoEnKilos(), PoneEnKilos("44,4"), EmpiezaEspera(), Teclea("\n", 0), TerminaEspera()},
+         "", "", "44,4", "", "", false},
+        {"keys held for a field the program filled meanwhile are refused, never run together with its text",
+         {TecladoEnKilos(), EmpiezaEspera(), Teclea("5", 0), PoneEnKilos("44,4"), TerminaEspera(), Teclea("\n", 20)},
+         "", "", "44,4", "", "", true},
+        {"... but given when the program put it selected whole",
+         {TecladoEnKilos(), EmpiezaEspera(), Teclea("5", 0), PoneEnKilos("44,4"), SeleccionaKilos(), TerminaEspera()},
+         "", "", "5", "5", "", false},
+        {"a head typed before the wait, emptied by the program meanwhile: the tail is refused with it",
+         {Teclea("201", 0), EmpiezaEspera(), Teclea("08", 30), PoneEnCodigo(""), TerminaEspera()},
+         "", "201", "", "", "", true},
+        {"a key held for a field that lost the keyboard refuses its entry: the head goes, the tail is refused",
          {Teclea("201", 0), EmpiezaEspera(), Teclea("0", 30), CodigoDice("201"), TecladoEnKilos(), TerminaEspera(),
           Teclea("8\n", 40)},
          "", "201", "", "", "", true},
         {"the entry after the refused one's Enter is taken",
-         {EmpiezaEspera(), Teclea("20", 0), TerminaEspera(), TecladoEnKilos(), Teclea("108\n30", 20)},
+         {EmpiezaEspera(), Teclea("20", 0), TecladoEnKilos(), TerminaEspera(), Teclea("108\n30", 20)},
          "", "", "30", "30", "", false},
-        {"a pause of a second ends the refusal",
-         {EmpiezaEspera(), Teclea("20", 0), TerminaEspera(), Teclea("108", 20), Teclea("5", 1040)},
-         "5", "5", "", "", "", false},
-        {"the pause is on the keys' own times, not when the program reads them",
-         {EmpiezaEspera(), Teclea("20", 0), TerminaEspera(), PasaTiempo(1200), Teclea("108\n", 20)},
+        {"no pause ends a refused entry",
+         {EmpiezaEspera(), Teclea("20", 0), TecladoEnKilos(), TerminaEspera(), Teclea("108", 500), Teclea("5", 1600),
+          Teclea("7", 6000)},
          "", "", "", "", "", true},
-        {"a click the program takes ends the refusal",
-         {EmpiezaEspera(), Teclea("20", 0), TerminaEspera(), ClicEnKilos(), Teclea("7", 30)},
-         "", "", "7", "7", "", false},
-        {"a click the wait refused does not",
-         {EmpiezaEspera(), ClicEnKilos(), Teclea("20", 0), TerminaEspera(), Teclea("108", 30)},
+        {"arrows, Home, End and Backspace inside a refused entry are refused with it",
+         {EmpiezaEspera(), Teclea("20", 0), TecladoEnKilos(), TerminaEspera(), Pulsa(Qt::Key_Left, 30), Pulsa(Qt::Key_Home, 40),
+          Pulsa(Qt::Key_End, 50), Pulsa(Qt::Key_Backspace, 60), Teclea("108", 70)},
+         "", "", "", "", "", true},
+        {"a click does not end a refused entry",
+         {EmpiezaEspera(), Teclea("20", 0), TecladoEnKilos(), TerminaEspera(), ClicEnKilos(), Teclea("7", 30)},
          "", "", "", "", "", true},
         {"a box shown after the wait does not take the refused entry's Enter",
-         {EmpiezaEspera(), Teclea("201", 0), TerminaEspera(), MuestraCaja(), Teclea("08\n", 30, 10, kCaja),
+         {EmpiezaEspera(), Teclea("201", 0), MuestraCaja(), TerminaEspera(), Teclea("08\n", 30, 10, kCaja),
           Teclea("\n", 1100, 10, kCaja)},
+         "", "", "", "", "⏎", true},
+        {"the Enter that ends keys held for a field is theirs, not a box's that showed meanwhile",
+         {EmpiezaEspera(), Teclea("5", 0), MuestraCaja(), Teclea("\n", 20, 10, kCaja), Teclea("\n", 1100, 10, kCaja),
+          TerminaEspera()},
          "", "", "", "", "⏎", true},
         {"a box shown during the wait takes what is typed into it",
          {EmpiezaEspera(), MuestraCaja(), Teclea("12\n", 0, 10, kCaja), TerminaEspera()},
          "", "", "", "", "12⏎", false},
         {"a function key ends the refusal and is taken",
-         {EmpiezaEspera(), Teclea("20", 0), TerminaEspera(), Pulsa(Qt::Key_F5, 30), Teclea("1", 40)},
-         "1", "<F5>1", "", "", "", false},
-        {"Esc ends the refusal and is taken",
-         {EmpiezaEspera(), Teclea("20", 0), TerminaEspera(), Pulsa(Qt::Key_Escape, 30), Teclea("1", 40)},
-         "1", "<Esc>1", "", "", "", false},
-        {"the Enter whose handling waits does not end the entry refused during that wait",
-         {TecladoEnKilos(), EnterEnKilosEspera("32", 50), Teclea("21,4\n", 0), Teclea(",5\n", 70)},
-         "", "", "21,4", "21,4⏎", "", true},
-        {"the wait refuses the entry's Enter: its head goes too",
-         {Teclea("201", 0), EmpiezaEspera(), Teclea("\n", 30), TerminaEspera(), Teclea("5", 40)},
-         "5", "2015", "", "", "", false},
+         {EmpiezaEspera(), Teclea("20", 0), TecladoEnKilos(), TerminaEspera(), Pulsa(Qt::Key_F5, 30), Teclea("1", 40)},
+         "", "", "1", "<F5>1", "", false},
+        {"Esc ends the refusal and is refused with it",
+         {EmpiezaEspera(), Teclea("20", 0), TecladoEnKilos(), TerminaEspera(), Pulsa(Qt::Key_Escape, 30), Teclea("1", 40)},
+         "", "", "1", "1", "", false},
+        {"Esc during the wait refuses what was held for the field",
+         {EmpiezaEspera(), Teclea("20", 0), Pulsa(Qt::Key_Escape, 30), TerminaEspera(), Teclea("5", 40)},
+         "5", "5", "", "", "", false},
+        {"the entry's Enter held for a field that lost the keyboard: its head goes too",
+         {Teclea("201", 0), EmpiezaEspera(), Teclea("\n", 30), TecladoEnKilos(), TerminaEspera(), Teclea("5", 40)},
+         "", "201", "5", "5", "", false},
         {"a head typed before a pause is no part of the entry a wait refuses",
-         {Teclea("201", 0), EmpiezaEspera(), Teclea("3", 1500), TerminaEspera()},
+         {Teclea("201", 0), EmpiezaEspera(), Teclea("3", 1500), TecladoEnKilos(), TerminaEspera()},
          "201", "201", "", "", "", true},
+        {"the pause before a wait is on the keys' own times, not when the program reads them",
+         {Teclea("201", 0), PasaTiempo(1200), EmpiezaEspera(), Teclea("3", 30), TecladoEnKilos(), TerminaEspera()},
+         "", "201", "", "", "", true},
+        {"what waits for the entry in a field comes after its Enter was handled",
+         {TecladoEnKilos(), Teclea("5", 0), LecturaParaKilos(), KilosDice("5"), Teclea("\n", 20), KilosDice("5"),
+          HastaQueKilosDiga("52,9")},
+         "", "", "52,9", "5⏎", "", false},
+        {"... at a click",
+         {TecladoEnKilos(), Teclea("5", 0), LecturaParaKilos(), KilosDice("5"), ClicEnKilos(), KilosDice("52,9")},
+         "", "", "52,9", "5", "", false},
+        {"... at its pause",
+         {TecladoEnKilos(), Teclea("5", 0), LecturaParaKilos(), KilosDice("5"), HastaQueKilosDiga("52,9")},
+         "", "", "52,9", "5", "", false},
+        {"... at once when no entry is typed there",
+         {Teclea("5", 0), LecturaParaKilos(), KilosDice("52,9")},
+         "5", "5", "52,9", "", "", false},
     };
     quint64 origen = 5'000'000;
     for (const Caso& c : casos) {
@@ -244,9 +318,11 @@ TEST(EntradaRechazada, UnaEntradaSeTomaEnteraONoSeToma)
         EXPECT_EQ(p.panel->text().toStdString(), (c.aviso ? kit::EntradaRechazada::kAviso : QStringLiteral("Listo")).toStdString());
         for (const Bitacora* b : {&p.enCodigo, &p.enKilos, &p.enCaja})
             EXPECT_EQ(b->soltadas, b->pulsadas) << "a key let go that was not taken, or the other way";
-        // Whatever this case left, the next one starts a new entry.
+        // Whatever this case left, the next one starts a new entry: Esc ends a
+        // refused one, a click one that was not.
         p.caja.hide();
         QTest::qWait(0);
+        QTest::keyClick(p.codigo, Qt::Key_Escape);
         QTest::mouseClick(p.codigo, Qt::LeftButton);
     }
 }

@@ -87,10 +87,11 @@ TEST(Espera, LaPantallaRechazaLoQueHaceElOperadorYUnaCajaNuevaLoToma)
     CajasReales cajas;
     {
         kit::Espera espera;
+        // (Esc ends the entry the wait refused: the box's Enter below is not its end.)
         QTest::keyClicks(p.campo, QStringLiteral("10120"));
+        QTest::keyClick(p.boton, Qt::Key_Space);
         QTest::keyClick(p.campo, Qt::Key_Escape);
         QTest::mouseClick(p.boton, Qt::LeftButton);
-        QTest::keyClick(p.boton, Qt::Key_Space);
         EXPECT_EQ(p.campo->text(), "");
         EXPECT_EQ(p.clics, 0);
         // A click on another field, as the window system hands it to the window,
