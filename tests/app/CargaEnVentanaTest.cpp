@@ -1,5 +1,6 @@
 // The stations' loads on an X display framed by a window manager (run through
-// tests/support/en-xvfb with STATION_XVFB_GESTOR=1): while a run or an order
+// tests/support/en-xvfb with STATION_XVFB_GESTOR=1, once the window manager frames
+// a window mapped then, tests/support/gestor-en-marcha): while a run or an order
 // loads ("Cargar"), the operator minimises the station and brings it back, or
 // goes to another program and back. Once the load is over no window the program
 // did not open shows, the window manager gives the keyboard to the station, and
@@ -133,7 +134,7 @@ TEST_F(CargaEnVentana, DISABLED_TrasLaCargaElTecladoVuelveALaEstacion)
         QWidget& ventana = *e.ventana;
         ventana.show();
         ventana.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        ASSERT_TRUE(conduccion::esperar([&] { return ventana.isActiveWindow(); }));
         const QString estacion = EnX::id(ventana.winId());
         ASSERT_TRUE(conduccion::esperar([&] { return EnX::activa() == ventana.winId(); }));
 
