@@ -1,6 +1,5 @@
 // The stations' loads on an X display framed by a window manager (run through
-// tests/support/en-xvfb with STATION_XVFB_GESTOR=1, once the window manager frames
-// a window mapped then, tests/support/gestor-en-marcha): while a run or an order
+// tests/support/en-xvfb with STATION_XVFB_GESTOR=1): while a run or an order
 // loads ("Cargar"), the operator minimises the station and brings it back, or
 // goes to another program and back. Once the load is over no window the program
 // did not open shows, the window manager gives the keyboard to the station, and
