@@ -133,7 +133,7 @@ TEST_F(CargaEnVentana, DISABLED_TrasLaCargaElTecladoVuelveALaEstacion)
         QWidget& ventana = *e.ventana;
         ventana.show();
         ventana.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+        ASSERT_TRUE(conduccion::esperar([&] { return ventana.isActiveWindow(); }));
         const QString estacion = EnX::id(ventana.winId());
         ASSERT_TRUE(conduccion::esperar([&] { return EnX::activa() == ventana.winId(); }));
 

@@ -1,8 +1,8 @@
 // The article window's place on a real display, where a window manager frames
 // the window with a border and a title bar (and beside it where the customer
-// screen first opens): ctest runs these through
-// tests/support/en-xvfb with a window manager at the plant's two screen sizes
-// (they are disabled in the offscreen run, and skip where no X server can start).
+// screen first opens): ctest runs these through tests/support/en-xvfb with a
+// window manager at the plant's two screen sizes; they are
+// disabled in the offscreen run, and skip where no X server can start.
 #include "ConexionDemo.h"
 #include "PantallaX.h"
 #include "TestDialogs.h"

@@ -12,7 +12,8 @@ MUESTRA is the program of tests/support/MuestraSaltos.cpp; its cases are
 registered in a project of their own, in a temporary folder, through
 station_discover_tests (cmake/Station.cmake), the function every test program of
 the suite is registered with. The X server and window manager en-xvfb starts are
-stand-ins made in that folder (Xvfb, openbox and xprop scripts first in PATH): one
+stand-ins made in that folder (Xvfb, openbox, xprop, xmessage and xwininfo scripts
+first in PATH): one
 window manager never starts, another only at its second start."""
 import os
 import re
@@ -60,8 +61,20 @@ echo 99 >&3
 exec sleep 300
 """
 _CONSULTA = """#!/bin/sh
-[ -f "{marca}" ] && echo "_NET_SUPPORTING_WM_CHECK(WINDOW): window id # 0x200001"
+case "$*" in
+  *_NET_CLIENT_LIST*) kill -0 "$(cat "{sonda}" 2>/dev/null)" 2>/dev/null && echo "_NET_CLIENT_LIST(WINDOW): window id # 0x400001" ;;
+  *) [ -f "{marca}" ] && echo "_NET_SUPPORTING_WM_CHECK(WINDOW): window id # 0x200001" ;;
+esac
 exit 0
+"""
+# The window en-xvfb maps to know the window manager frames windows: listed by
+# the window manager while it is open.
+_SONDA = """#!/bin/sh
+echo $$ > "{sonda}"
+exec sleep 300
+"""
+_VENTANA = """#!/bin/sh
+echo 'xwininfo: Window id: 0x400001 "gestor-en-marcha"'
 """
 _GESTORES = {
     "NoArranca": """#!/bin/sh
@@ -99,7 +112,10 @@ class ReglaDeSaltos(unittest.TestCase):
             os.makedirs(carpeta)
             marca = os.path.join(carpeta, "listo")
             _guion(os.path.join(carpeta, "Xvfb"), _SERVIDOR)
-            _guion(os.path.join(carpeta, "xprop"), _CONSULTA.format(marca=marca))
+            sonda = os.path.join(carpeta, "sonda")
+            _guion(os.path.join(carpeta, "xprop"), _CONSULTA.format(marca=marca, sonda=sonda))
+            _guion(os.path.join(carpeta, "xmessage"), _SONDA.format(sonda=sonda))
+            _guion(os.path.join(carpeta, "xwininfo"), _VENTANA)
             _guion(os.path.join(carpeta, "openbox"), texto.format(marca=marca, cuenta=os.path.join(carpeta, "veces")))
         sin_casos = os.path.join(cls.carpeta.name, "sin_casos")
         _guion(sin_casos, "#!/bin/sh\nexit 0\n")  # lists nothing, as a program of no case
