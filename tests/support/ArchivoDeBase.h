@@ -28,6 +28,17 @@ inline bool CopiaPorElMotor(const QString& archivo, const QString& copia)
     return hecha;
 }
 
+// Writes the bytes of `copia` over `archivo`, as "cp copia archivo" does: the
+// same file (its inode, so every open handle of it) truncated and written again.
+// False when it could not be written whole.
+inline bool CopiaEncima(const QString& copia, const QString& archivo)
+{
+    QFile desde(copia);
+    QFile encima(archivo);
+    return desde.open(QIODevice::ReadOnly) && encima.open(QIODevice::WriteOnly)
+        && encima.write(desde.readAll()) == desde.size();
+}
+
 // The first column of the first row of `sql` on the file as another program opens
 // it (the station's collation known), or the engine's message when it fails:
 // "PRAGMA integrity_check" answers "ok" for a whole file.

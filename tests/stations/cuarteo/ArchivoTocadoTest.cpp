@@ -84,12 +84,7 @@ TEST_F(ArchivoTocado, TrasPerderLaConexionMuestraLoQueTieneElArchivoSinRepetirSe
     for (int i = 0; i < 5; ++i)
         confirmar(QStringLiteral("10110"), QStringLiteral("20"));
     EXPECT_EQ(secuenciasEnLaGrilla().toStdString(), "1 2 3 4 5 6 7 8 9 10");
-    {
-        QFile desde(copia);
-        QFile encima(db.file());
-        ASSERT_TRUE(desde.open(QIODevice::ReadOnly) && encima.open(QIODevice::WriteOnly)); // as "cp copia demo.db"
-        ASSERT_EQ(encima.write(desde.readAll()), desde.size());
-    }
+    ASSERT_TRUE(CopiaEncima(copia, db.file())); // as "cp copia demo.db"
     dialogos.expectMessage(ui::vbOK, QStringLiteral("Se perdio la conexion: el archivo"));
     confirmar(QStringLiteral("10110"), QStringLiteral("30"));
     EXPECT_EQ(pantalla->etiquetasPedidas.size(), 5u);

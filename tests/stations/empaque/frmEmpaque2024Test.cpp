@@ -582,12 +582,7 @@ TEST_F(PantallaEmpaque, AfterALostFileTheOrderShowsWhatTheFileHoldsAndGivesNoSeq
     for (const char* kilos : {"10", "11", "12"})
         caja(kilos);
     EXPECT_EQ(secuencias().toStdString(), "1 2 3 4 5");
-    {
-        QFile desde(copia);
-        QFile encima(db.file());
-        ASSERT_TRUE(desde.open(QIODevice::ReadOnly) && encima.open(QIODevice::WriteOnly)); // as "cp copia demo.db"
-        ASSERT_EQ(encima.write(desde.readAll()), desde.size());
-    }
+    ASSERT_TRUE(CopiaEncima(copia, db.file())); // as "cp copia demo.db"
     dialogos.expectMessage(ui::vbOK, QStringLiteral("Se perdio la conexion: el archivo"));
     caja("13");
     dialogos.expectMessage(ui::vbRetry, QStringLiteral("Se perdio la conexion: el archivo"));
