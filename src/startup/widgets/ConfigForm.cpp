@@ -243,6 +243,9 @@ void restaurar(QWidget* w, const QString& tipo, const Claves& claves)
     }
 }
 
+// Set on a window once its kept place was read (LeerConfigForm).
+constexpr const char* kLugarTomado = "LugarTomadoDeConfigForm";
+
 bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 void ponerEnPantalla(QWidget* ventana, const QPoint& lugar, bool ajustable);
@@ -386,6 +389,13 @@ void LeerConfigForm(QWidget* formulario, const QString& prefijo, const QString& 
     }
     if (!prefijo.isEmpty())
         return;
+    // The window's own place and size are taken once, as it first shows: each show
+    // reads the screen's settings again (shown after being hidden, restored from
+    // the task bar), and taken then they moved the window back from where the
+    // operator had put it to where it was when it last closed.
+    if (formulario->property(kLugarTomado).toBool())
+        return;
+    formulario->setProperty(kLugarTomado, true);
     try {
         const QString nombre = formulario->objectName();
         const auto valor = [&](const char* propiedad) -> std::optional<int> {
