@@ -46,9 +46,11 @@ public:
         if (bordes.isNull())
             return false; // not framed yet: the next activation looks again
         terminar(ventana);
+        const QRect area = pantalla->availableGeometry();
+        if (area.isEmpty())
+            return false; // no room known to centre in: it stays as it opened
         const QRect marco = QRect(QPoint(), ventana->size()).marginsAdded(bordes);
-        const QRect centrado = LugarCentrado(marco, pantalla->availableGeometry(), m_ajustable);
-        ventana->setGeometry(centrado.marginsRemoved(bordes));
+        ventana->setGeometry(LugarCentrado(marco, area, m_ajustable).marginsRemoved(bordes));
         return false;
     }
 
