@@ -217,6 +217,9 @@ private:
     // its width (no control drawn over another when a line takes more room), and
     // whole on its screen (ModGlobal::LugarEnPantalla) as it grows.
     void AltoSegunAncho();
+    // Set at the window's first activation: from then on the place it reports is
+    // the window manager's answer (see AltoSegunAncho).
+    bool m_asentada = false;
     // What a field's check answered, on the screen: the article found or a new
     // one, the prices, a code's description, the supplier account and a
     // warning. `siguiente` becomes the field a bar code sends the focus to.

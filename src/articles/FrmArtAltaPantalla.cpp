@@ -234,6 +234,8 @@ void FrmArtAlta::CrearPantalla()
 bool FrmArtAlta::event(QEvent* evento)
 {
     const bool atendido = QWidget::event(evento);
+    if (evento->type() == QEvent::WindowActivate)
+        m_asentada = true;
     if (evento->type() == QEvent::LayoutRequest)
         AltoSegunAncho();
     return atendido;
@@ -258,6 +260,13 @@ void FrmArtAlta::AltoSegunAncho()
     // Whole on its screen, frame included: narrower where it is wider (its lines
     // wrap again, and the next pass takes their height), moved where it sticks out.
     const QMargins bordes = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    // Framed but not yet active, the window reports passing places while the
+    // window manager settles it (the frame's origin as it reparents the window):
+    // kept whole from one of those it jumped to the top of the screen. Its first
+    // activation places it whole with its frame (ModGlobal::LeerConfigForm,
+    // ModGlobal::CentrarAlAbrir).
+    if (!bordes.isNull() && !m_asentada)
+        return;
     const QRect marco = geometry().marginsAdded(bordes);
     const QRect dentro = ModGlobal::LugarEnPantalla(marco, screen()->availableGeometry(), true);
     if (dentro == marco)

@@ -37,6 +37,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -438,7 +439,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
     Etiquetas etiquetas;
 
     enLaEstacion([&](Controles c) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(c.ventana));
+        ASSERT_TRUE(conduccion::esperar([&] { return c.ventana->windowHandle() && c.ventana->windowHandle()->isExposed(); }));
         c.ventana->activateWindow();
         ASSERT_TRUE(conduccion::esperar([&] { return EnX::activa() == c.ventana->winId(); }))
             << "the window manager did not give the station the keyboard";

@@ -46,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -145,7 +146,7 @@ TEST_F(EsperaEnPantalla, CadaPantallaDiceQueEsperaLaBaseDeDatos)
         std::unique_ptr<QWidget> pantalla = abrir();
         pantalla->show();
         pantalla->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(pantalla.get()));
+        ASSERT_TRUE(conduccion::esperar([&] { return pantalla->windowHandle() && pantalla->windowHandle()->isExposed(); }));
         const QStringList antes = TextosVisibles(*pantalla);
         ado::Connection otra = demo.open();
         otra.BeginTrans(); // another program holds the write lock
@@ -255,12 +256,12 @@ TEST_F(EsperaEnPantalla, UnaGrabacionQueEsperaSigueAunqueElOperadorCambieDeVenta
         std::unique_ptr<QWidget> pantalla = Aperturas().at(g.pantalla)();
         pantalla->show();
         pantalla->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
+        ASSERT_TRUE(conduccion::esperar([&] { return pantalla->isActiveWindow(); }));
         QWidget otraVentana;
         otraVentana.resize(200, 100);
         otraVentana.show();
         pantalla->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
+        ASSERT_TRUE(conduccion::esperar([&] { return pantalla->isActiveWindow(); }));
         g.completar(*pantalla);
         const long antes = Contar(demo, g.escritas);
         // Another program holds the write lock, until the last step.
@@ -454,7 +455,7 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
         std::unique_ptr<QWidget> pantalla = Aperturas().at(espera.pantalla)();
         pantalla->show();
         pantalla->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(pantalla.get()));
+        ASSERT_TRUE(conduccion::esperar([&] { return pantalla->isActiveWindow(); }));
         // What the operator typed in the row before ended with it: an entry it
         // refused ends with its window, and a click ends any other.
         Clic(pantalla.get(), QPoint(1, 1));

@@ -212,6 +212,27 @@ TEST_F(ConfigForm, ElLugarSeGuardaYSeLeeComoElDelAreaCliente)
     }
 }
 
+// The place kept is the window's as it first shows: a later reading (each show of
+// the window reads its settings again: shown after being hidden, restored from the
+// task bar) leaves it where the operator moved it meanwhile, size included.
+TEST_F(ConfigForm, ElLugarGuardadoSeTomaSoloAlAbrir)
+{
+    Pantalla p;
+    p.setGeometry(40, 50, 420, 380);
+    ModGlobal::GrabarConfigForm(&p);
+    Pantalla q;
+    q.show();
+    ModGlobal::LeerConfigForm(&q);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&q));
+    ASSERT_EQ(q.geometry(), QRect(40, 50, 420, 380));
+    q.setGeometry(70, 90, 360, 300); // the operator moves it and makes it smaller
+    for (int vez = 1; vez <= 2; ++vez) {
+        ModGlobal::LeerConfigForm(&q, QString(), QStringLiteral("Txtfields"));
+        ModGlobal::LeerConfigForm(&q);
+        EXPECT_EQ(q.geometry(), QRect(70, 90, 360, 300)) << "reading " << vez;
+    }
+}
+
 TEST_F(ConfigForm, SinNadaGuardadoNoCambiaNada)
 {
     Pantalla p;

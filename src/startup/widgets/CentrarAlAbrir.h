@@ -14,9 +14,13 @@ namespace ModGlobal {
 // window system's window is made can be overtaken by the window manager's own, so
 // it is set before. The frame is not known then: the client area is centred, and
 // once the window manager has framed the window (its first activation) the window
-// moves so that it is centred with its frame and title bar, unless another place
-// was taken meanwhile. A later show keeps the place the window has, and a place
-// kept for the user (read once it is shown, LeerConfigForm) takes this one's place.
+// moves so that it is centred with its frame and title bar. A later show keeps
+// the place the window has, and a place kept for the user (read once it is shown,
+// LeerConfigForm) takes this one's place (DejarDeCentrar).
 void CentrarAlAbrir(QWidget& ventana);
+
+// A place kept for the user was given to the window: it is not centred with its
+// frame at its first activation.
+void DejarDeCentrar(QWidget& ventana);
 
 } // namespace ModGlobal

@@ -2,6 +2,7 @@
 #include "EstadoCvDbGrid.h"
 #include "startup/FilaConfigForm.h"
 #include "startup/LugarEnPantalla.h"
+#include "startup/widgets/CentrarAlAbrir.h"
 #include "startup/Configuracion.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
@@ -242,10 +243,13 @@ void restaurar(QWidget* w, const QString& tipo, const Claves& claves)
     }
 }
 
+// Set on a window once its kept place was read (LeerConfigForm).
+constexpr const char* kLugarTomado = "LugarTomadoDeConfigForm";
+
 bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 void ponerEnPantalla(QWidget* ventana, const QPoint& lugar, bool ajustable);
-void marcoAlActivarse(QWidget* ventana, bool ajustable);
+void marcoAlActivarse(QWidget* ventana, std::optional<QPoint> lugar, bool ajustable);
 
 // A window placed before the window manager framed it was kept whole without its
 // frame; once it is active, and framed by then, the frame is kept whole too. A
@@ -254,12 +258,26 @@ void marcoAlActivarse(QWidget* ventana, bool ajustable);
 // title bar above the screen, and so would a window larger than the screen opened
 // for the first time (no place kept), which its own keep-whole check put at the
 // screen's corner before it had a frame.
+// The check starts from the place kept (`lugar`), not from where the window says
+// it is: until the window manager has settled it, that is a passing place (the
+// frame's origin while it reparents the window, or a place asked for before the
+// kept one), and a window placed from it opened at the top of the screen or where
+// it was centred before its kept place was read. With no place kept the window
+// manager's place is the one there is.
 class MarcoEnPantalla final : public QObject {
 public:
-    MarcoEnPantalla(QWidget* ventana, bool ajustable) : QObject(ventana), m_ajustable(ajustable)
+    MarcoEnPantalla(QWidget* ventana, std::optional<QPoint> lugar, bool ajustable)
+        : QObject(ventana), m_lugar(lugar), m_ajustable(ajustable)
     {
         setObjectName(QStringLiteral("MarcoEnPantalla"));
         ventana->installEventFilter(this);
+    }
+    // The place kept, read again (each reading of the screen's settings).
+    void pedir(std::optional<QPoint> lugar, bool ajustable)
+    {
+        if (lugar)
+            m_lugar = lugar;
+        m_ajustable = ajustable;
     }
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
@@ -267,12 +285,13 @@ public:
             auto* ventana = static_cast<QWidget*>(objeto);
             ventana->removeEventFilter(this);
             deleteLater();
-            ponerEnPantalla(ventana, ventana->geometry().topLeft(), m_ajustable);
+            ponerEnPantalla(ventana, m_lugar.value_or(ventana->geometry().topLeft()), m_ajustable);
         }
         return false;
     }
 
 private:
+    std::optional<QPoint> m_lugar;
     bool m_ajustable;
 };
 
@@ -304,16 +323,19 @@ void ponerEnPantalla(QWidget* ventana, const QPoint& lugar, bool ajustable)
     }
     ventana->setGeometry(QRect(tomado.marginsRemoved(bordes).topLeft(), ventana->size()));
     if (bordes.isNull())
-        marcoAlActivarse(ventana, ajustable);
+        marcoAlActivarse(ventana, lugar, ajustable);
 }
 
 // The frame's check once the window manager has framed the window, for a window
-// not yet active (none is framed before it is shown).
-void marcoAlActivarse(QWidget* ventana, bool ajustable)
+// not yet active (none is framed before it is shown), from the place kept if any.
+void marcoAlActivarse(QWidget* ventana, std::optional<QPoint> lugar, bool ajustable)
 {
-    if (!ventana->isActiveWindow()
-        && !ventana->findChild<MarcoEnPantalla*>(QStringLiteral("MarcoEnPantalla"), Qt::FindDirectChildrenOnly))
-        new MarcoEnPantalla(ventana, ajustable);
+    if (ventana->isActiveWindow())
+        return;
+    if (auto* marco = ventana->findChild<MarcoEnPantalla*>(QStringLiteral("MarcoEnPantalla"), Qt::FindDirectChildrenOnly))
+        marco->pedir(lugar, ajustable);
+    else
+        new MarcoEnPantalla(ventana, lugar, ajustable);
 }
 
 } // namespace
@@ -367,6 +389,13 @@ void LeerConfigForm(QWidget* formulario, const QString& prefijo, const QString& 
     }
     if (!prefijo.isEmpty())
         return;
+    // The window's own place and size are taken once, as it first shows: each show
+    // reads the screen's settings again (shown after being hidden, restored from
+    // the task bar), and taken then they moved the window back from where the
+    // operator had put it to where it was when it last closed.
+    if (formulario->property(kLugarTomado).toBool())
+        return;
+    formulario->setProperty(kLugarTomado, true);
     try {
         const QString nombre = formulario->objectName();
         const auto valor = [&](const char* propiedad) -> std::optional<int> {
@@ -387,12 +416,14 @@ void LeerConfigForm(QWidget* formulario, const QString& prefijo, const QString& 
             if (redimensionada)
                 formulario->resize(ancho.value_or(formulario->width()), alto.value_or(formulario->height()));
         }
-        if (arriba || izquierda || redimensionada)
+        if (arriba || izquierda || redimensionada) {
             ponerEnPantalla(formulario, QPoint(izquierda.value_or(cliente.x()), arriba.value_or(cliente.y())), ajustable);
-        else if (formulario->isWindow()
-                 && (!formulario->windowHandle() || formulario->windowHandle()->frameMargins().isNull()))
+            if (arriba || izquierda)
+                DejarDeCentrar(*formulario);
+        } else if (formulario->isWindow()
+                   && (!formulario->windowHandle() || formulario->windowHandle()->frameMargins().isNull()))
             // No place kept: where the window opened, frame included, once framed.
-            marcoAlActivarse(formulario, ajustable);
+            marcoAlActivarse(formulario, std::nullopt, ajustable);
     } catch (const std::exception&) {
     }
 }
