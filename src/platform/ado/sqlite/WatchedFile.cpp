@@ -387,52 +387,45 @@ WatchedFile::Loss WatchedFile::judgeCheckpoint(const Fingerprint& now) const
     if (!sameLog(was, now.record) || before.pageSize != after.pageSize)
         return Loss::None;
     // The frames a checkpoint may have copied since: past the part copied then
-    // (or now, when the index was rebuilt from the log meanwhile) up to where a
-    // checkpoint set out to copy.
+    // (or now, when the index was rebuilt from the log meanwhile), up to the
+    // log's end: a checkpoint that stops short of it (a reader still on an
+    // older state) copies no page whose last frame is past where it stops.
     sqlite3_file* log = nullptr;
     if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK)
         log = nullptr;
     const volatile std::uint32_t* index = sharedIndex(m_main);
-    std::uint32_t to = std::max(now.record.copied, now.record.toCopy);
-    // An index rebuilt from the log forgets how far it was copied: any frame
-    // of the log may have been.
-    if (now.record.copied < was.copied && index)
+    const std::uint32_t copied = now.record.copied;
+    std::uint32_t to = std::max(copied, now.record.toCopy);
+    if (index && sameLog(now.record, checkpointsIn(index)))
         to = std::max(to, std::uint32_t(index[kLastFrame]));
-    const std::optional<LogPages> frames = logPagesOf(log, after.pageSize, now.record.salt,
-                                                      std::min(was.copied, now.record.copied), to);
+    const std::optional<LogPages> frames = logPagesOf(log, after.pageSize, now.record.salt, std::min(was.copied, copied), to);
     if (!frames)
         return sameLog(now.record, checkpointsIn(index)) ? Loss::Undecided : Loss::None;
-    // A page with frames in the part copied since holds its last frame there
-    // (a checkpoint copies each page's last frame up to where it stops), or one
-    // of its frames past that, up to where a checkpoint set out to copy (one
-    // stopped half-way); a page with none is as it was. Pages past the file's
-    // new end were cut by the checkpoint, to the size the log's last commit
-    // gives the database; pages past that size are none of the database's, and
-    // a checkpoint leaves them as they are.
-    const std::uint32_t copied = now.record.copied;
+    // A page with no frame since is as it was. A page whose frames are all in
+    // the part copied since holds its last one (a checkpoint copies each page's
+    // last frame). A page with a frame past that may hold its content before
+    // or any of its frames' (a checkpoint left it, or stopped half-way). Pages
+    // past the file's new end were cut by the checkpoint, to the size the log's
+    // last commit gives the database; pages past that size are none of the
+    // database's, and a checkpoint leaves them as they are.
     const std::size_t used = index && index[kPages] ? std::min<std::size_t>(index[kPages], after.pages.size()) : after.pages.size();
     for (std::size_t i = 0; i < used; ++i) {
         const std::uint64_t page = after.pages[i];
+        const bool unchanged = i < before.pages.size() && before.pages[i] == page;
         const auto inLog = frames->pages.find(std::uint32_t(i + 1));
         if (inLog == frames->pages.end()) {
-            if (i < before.pages.size() && before.pages[i] == page)
+            if (unchanged)
                 continue;
             return Loss::Overwritten;
         }
         const LogPages::Page& its = inLog->second;
-        const LogPages::Frame* lastCopied = nullptr;
-        bool attempted = false;
-        for (const LogPages::Frame& f : its) {
-            if (f.number <= copied)
-                lastCopied = &f;
-            else
-                attempted = attempted || f.print == page;
+        if (its.back().number <= copied) {
+            // Left as it was only when a commit made the database smaller than it.
+            if (its.back().print == page || (unchanged && i + 1 > frames->smallestDatabase))
+                continue;
+            return Loss::Overwritten;
         }
-        // A page past the database's size at one of the commits may have been
-        // left by a checkpoint as it was.
-        const bool unchanged = i < before.pages.size() && before.pages[i] == page;
-        if (attempted || (lastCopied && lastCopied->print == page)
-            || ((!lastCopied || i + 1 > frames->smallestDatabase) && unchanged))
+        if (unchanged || std::any_of(its.begin(), its.end(), [&](const LogPages::Frame& f) { return f.print == page; }))
             continue;
         return Loss::Overwritten;
     }
@@ -440,7 +433,7 @@ WatchedFile::Loss WatchedFile::judgeCheckpoint(const Fingerprint& now) const
     // since made the database that small: the file was cut, or a shorter one
     // written over it.
     for (const auto& [number, its] : frames->pages)
-        if (number > after.pages.size() && number <= frames->smallestDatabase && its.front().number <= copied)
+        if (number > after.pages.size() && number <= frames->smallestDatabase && its.back().number <= copied)
             return Loss::Overwritten;
     return Loss::None;
 }
