@@ -14,6 +14,7 @@
 #include <QFile>
 #include <functional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,17 +48,23 @@ QByteArray vistaRomaneo(const char* funcion)
 
 class TextosAlOperador : public EntornoInicio {
 protected:
-    // A journal (or its index) planted beside the database file: a link to a file
-    // that is none.
-    void PlantarDiarioAjeno(const QString& sufijo = QStringLiteral("-wal"))
+    // A journal (or its index) planted beside the database file: a link, symbolic
+    // or hard, to a file that is none.
+    enum class Enlace { Simbolico, Duro };
+    void PlantarDiarioAjeno(const QString& sufijo = QStringLiteral("-wal"), Enlace enlace = Enlace::Simbolico)
     {
-        const QString otroArchivo = demo->folder() + QStringLiteral("/otro");
+        otroArchivo = demo->folder() + QStringLiteral("/otro");
         QFile f(otroArchivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
         f.close();
-        ASSERT_TRUE(QFile::link(otroArchivo, demo->file() + sufijo));
+        const QString diario = demo->file() + sufijo;
+        if (enlace == Enlace::Simbolico)
+            ASSERT_TRUE(QFile::link(otroArchivo, diario));
+        else
+            ASSERT_EQ(::link(QFile::encodeName(otroArchivo).constData(), QFile::encodeName(diario).constData()), 0);
     }
+    QString otroArchivo; // the file a planted journal reaches
 };
 
 TEST_F(TextosAlOperador, CadaCajaDiceEnCastellanoQuePaso)
@@ -105,6 +112,16 @@ TEST_F(TextosAlOperador, CadaCajaDiceEnCastellanoQuePaso)
          {{ui::vbNo, QStringLiteral("No se puede abrir la base de datos \"demo\": su archivo"), QString(), false},
           {ui::vbOK, kNoAbre, QString(), false}},
          -1},
+        {"a journal beside the file that is a hard link to another file",
+         [&] { PlantarDiarioAjeno(QStringLiteral("-wal"), Enlace::Duro); },
+         {{ui::vbNo, QStringLiteral("No se puede abrir la base de datos \"demo\": su archivo"), QString(), false},
+          {ui::vbOK, kNoAbre, QString(), false}},
+         -1},
+        {"the engine's index beside the file is a hard link to another file",
+         [&] { PlantarDiarioAjeno(QStringLiteral("-shm"), Enlace::Duro); },
+         {{ui::vbNo, QStringLiteral("No se puede abrir la base de datos \"demo\": su archivo"), QString(), false},
+          {ui::vbOK, kNoAbre, QString(), false}},
+         -1},
         {"a view the closing reads calls load_extension",
          [&] { esquemaAjeno(demo->file(), vistaRomaneo("load_extension").constData()); },
          {{ui::vbOK, QStringLiteral("No se pudo finalizar el romaneo de la tropa 1004: Una vista, un disparador o un valor "
@@ -144,6 +161,7 @@ TEST_F(TextosAlOperador, CadaCajaDiceEnCastellanoQuePaso)
         SCOPED_TRACE(c.caso);
         TearDown();
         SetUp();
+        otroArchivo.clear();
         c.preparar();
         TestDialogs dialogos;
         for (const Caja& caja : c.cajas)
@@ -159,6 +177,11 @@ TEST_F(TextosAlOperador, CadaCajaDiceEnCastellanoQuePaso)
             otro = nullptr;
         }
         EXPECT_EQ(salida, c.salida);
+        // A file a planted journal reaches is left as it was.
+        if (!otroArchivo.isEmpty()) {
+            QFile otro(otroArchivo);
+            EXPECT_TRUE(otro.open(QIODevice::ReadOnly) && otro.readAll() == "x");
+        }
         ASSERT_EQ(dialogos.shown().size(), c.cajas.size());
         for (std::size_t i = 0; i < c.cajas.size(); ++i) {
             const auto& vista = dialogos.shown()[i];

@@ -5,6 +5,7 @@
 #include "platform/ado/Enums.h"
 #include "platform/ado/sqlite/DatabaseFile.h"
 #include "platform/ado/sqlite/ErrorMap.h"
+#include "platform/ado/sqlite/JournalLinks.h"
 #include "platform/ado/sqlite/OtherNames.h"
 #include "platform/ado/sqlite/SqlText.h"
 #include <QFile>
@@ -90,7 +91,7 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
             // engine would open, checked the same way.
             m_standInFile = sqlite::existingDatabaseFile(o.database);
             m_name = o.database.trimmed();
-            refuseSecondName(m_standInFile);
+            refuseUnusableFile(m_standInFile);
             prepareStandIn(standInString(m_standInFile, kDriverTokenWaitMs), timeoutSeconds, true);
             return;
         }
@@ -107,7 +108,7 @@ void OdbcBackend::open(const detail::ConnectionOptions& o, int timeoutSeconds)
         if (dbms.compare(u"SQLite", Qt::CaseInsensitive) == 0) {
             m_fileNamed = true;
             m_name = QFileInfo(o.database.trimmed()).completeBaseName();
-            refuseSecondName(standInFile());
+            refuseUnusableFile(standInFile());
             prepareStandIn(text, timeoutSeconds, namesSqliteDriver(o.text));
         } else if (dbms.contains(QStringLiteral("SQL Server"), Qt::CaseInsensitive)) {
             m_dialect = Dialect::SqlServer;
@@ -289,6 +290,7 @@ void OdbcBackend::useDatabase(const QString& name)
             close();
             m_name = name.trimmed();
             m_standInFile = file;
+            refuseUnusableFile(file);
             prepareStandIn(standInString(file, kDriverTokenWaitMs), m_commandTimeout, true);
             return;
         }
@@ -458,13 +460,18 @@ void OdbcBackend::refuseWrites()
     }
 }
 
-void OdbcBackend::refuseSecondName(const QString& file) const
+void OdbcBackend::refuseUnusableFile(const QString& file) const
 {
-    if (file.isEmpty() || sqlite::readOnlyFile(file))
+    if (file.isEmpty())
         return;
-    if (const QString refusal = sqlite::secondNameRefusal(file); !refusal.isEmpty())
-        throw ProviderFailure(sqlite::databaseOpenError(m_name.isEmpty() ? QFileInfo(file).completeBaseName() : m_name,
-                                                        refusal, false, {}));
+    const auto refuse = [&](const QString& refusal) {
+        if (!refusal.isEmpty())
+            throw ProviderFailure(sqlite::databaseOpenError(m_name.isEmpty() ? QFileInfo(file).completeBaseName() : m_name,
+                                                            refusal, false, {}));
+    };
+    refuse(sqlite::journalLinkRefusal(file));
+    if (!sqlite::readOnlyFile(file))
+        refuse(sqlite::secondNameRefusal(file));
 }
 
 QString OdbcBackend::standInFile() const

@@ -83,9 +83,11 @@ private:
     bool fileLost(); // the stand-in's file was lost under the connection (from now on, until reconnected)
     void failIfUnusable() const; // the file was lost: every call fails as a lost connection
     QString standInFile() const;
-    // A file reached under a second name is refused at opening, as the embedded
-    // engine refuses it (sqlite/OtherNames.h); one only read keeps no journal.
-    void refuseSecondName(const QString& file) const;
+    // A file with a journal beside it that is a link (sqlite/JournalLinks.h), or
+    // one that may be written reached under a second name (sqlite/OtherNames.h;
+    // one only read keeps no journal), is refused at opening, as the embedded
+    // engine refuses it, before the driver's engine touches its journal files.
+    void refuseUnusableFile(const QString& file) const;
     bool soundFile(); // the engine's quick check of the stand-in's whole file finds nothing wrong
     int queryTimeout() const;
     void runPlain(const QString& sql); // a statement of the backend's own, no rows wanted

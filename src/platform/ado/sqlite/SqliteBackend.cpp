@@ -3,6 +3,7 @@
 #include "ColumnTypes.h"
 #include "DatabaseFile.h"
 #include "ErrorMap.h"
+#include "JournalLinks.h"
 #include "OtherNames.h"
 #include "SqlText.h"
 #include "TextFold.h"
@@ -156,17 +157,9 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
 {
     m_file = file;
     m_localFile = localFile;
-    // The files the engine keeps beside the database are its own: one that is a
-    // link (planted, or left by a copy) would have the engine read and write the
-    // file it points to.
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-        const QFileInfo beside(file + QLatin1String(suffix));
-        if (beside.isSymLink())
-            throw ProviderFailure(databaseOpenError(localFile ? file : m_name,
-                                                    QStringLiteral("the file %1 cannot be used: %2 beside it is a link")
-                                                        .arg(file, beside.fileName()),
-                                                    localFile, QStringLiteral("3051")));
-    }
+    // A journal beside the file that is a link (JournalLinks.h).
+    if (const QString refusal = journalLinkRefusal(file); !refusal.isEmpty())
+        throw ProviderFailure(databaseOpenError(localFile ? file : m_name, refusal, localFile, QStringLiteral("3051")));
     // The engine would make a 0-byte file into an empty database on the first
     // write; it is opened for reading only, so it reads as holding no tables and
     // stays as it is. So is a file marked read-only (DatabaseFile.h), whose
