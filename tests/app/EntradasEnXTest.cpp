@@ -38,7 +38,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <memory>
 
 namespace {
@@ -103,6 +102,14 @@ Controles DeEstacion(frmEmpaque2024& e)
 // the station's window to a mark the test waits for: the window system hands the
 // program its input in order, so once the program was handed that move, it was
 // handed (and has handled) every key and click of the batch.
+//
+// A click is the button pressed, then released where it was pressed, and what
+// follows it goes once the program was handed both. The window manager holds
+// the pointer's input while it looks at a click on a window (its grab of the
+// button, let go once it has run), and neither a key nor xdotool's mousemove
+// waits behind what it holds: on a loaded machine the release of a click on
+// PESAR or "Confirma Pesada" landed on the mark the pointer had moved to, and
+// pressed nothing, and keys typed after a click reached the program before it.
 class OperadorX : public QObject {
 public:
     explicit OperadorX(QWidget* ventana) : m_ventana(ventana)
@@ -111,6 +118,9 @@ public:
         m_proceso.setProgram(QStringLiteral("xdotool"));
         m_proceso.setArguments({QStringLiteral("-")});
         m_proceso.start();
+        // It runs inside the program's waits too, as the script does.
+        connect(&m_envio, &QTimer::timeout, this, &OperadorX::enviar);
+        m_envio.start(5);
     }
     ~OperadorX() override
     {
@@ -127,7 +137,8 @@ public:
             if (auto* area = qobject_cast<QScrollArea*>(padre))
                 area->ensureWidgetVisible(w);
         const QPoint donde = w->mapToGlobal(w->rect().center());
-        return {QStringLiteral("mousemove %1 %2").arg(donde.x()).arg(donde.y()), QStringLiteral("click 1")};
+        return {QStringLiteral("mousemove %1 %2").arg(donde.x()).arg(donde.y()), QStringLiteral("mousedown 1"), kPulsado,
+                QStringLiteral("mouseup 1"), kSoltado};
     }
     // `texto` typed, `ms` between keys ('\n' is Enter, as a scanner sends it).
     static QStringList teclear(const QString& texto, int ms)
@@ -150,9 +161,10 @@ public:
         // Two marks taken in turn: the pointer always moves onto the next one.
         m_marca = m_ventana->mapToGlobal(QPoint(2, 2 + m_pedidos % 2));
         m_marcaVista = false;
-        m_proceso.write((comandos.join(u'\n') + QStringLiteral("\nmousemove %1 %2\ngetmouselocation\n").arg(m_marca.x()).arg(m_marca.y()))
-                            .toLocal8Bit());
+        m_porEnviar += comandos;
+        m_porEnviar << QStringLiteral("mousemove %1 %2").arg(m_marca.x()).arg(m_marca.y()) << QStringLiteral("getmouselocation");
         ++m_pedidos;
+        enviar();
     }
     // The server did every command given, and the program was handed all it sent.
     bool listo()
@@ -160,7 +172,7 @@ public:
         while (m_proceso.canReadLine())
             if (m_proceso.readLine().startsWith("x:"))
                 ++m_hechos;
-        return m_hechos == m_pedidos && m_marcaVista;
+        return m_porEnviar.isEmpty() && m_hechos == m_pedidos && m_marcaVista;
     }
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
@@ -181,12 +193,42 @@ public:
         const QByteArray error = m_proceso.readAllStandardError();
         if (m_proceso.state() != QProcess::Running)
             return QStringLiteral("xdotool ended: ") + QString::fromLocal8Bit(error);
+        if (!m_porEnviar.isEmpty() && (m_porEnviar.front() == kPulsado || m_porEnviar.front() == kSoltado))
+            return QStringLiteral("waiting for the program to be handed the button ")
+                 + (m_porEnviar.front() == kPulsado ? QStringLiteral("down") : QStringLiteral("up"));
         return QString::fromLocal8Bit(error).trimmed();
     }
 
 private:
+    // Not sent: the next commands wait for the program to be handed the button
+    // down, or up. Qt notes the button's state before any filter of the
+    // program's sees the event, so a click a wait refuses goes on too.
+    static inline const QString kPulsado = QStringLiteral("(the button down)");
+    static inline const QString kSoltado = QStringLiteral("(the button up)");
+    // Gives xdotool the commands up to the next half of a click the program was
+    // not handed yet.
+    void enviar()
+    {
+        QStringList lote;
+        while (!m_porEnviar.isEmpty()) {
+            const QString& siguiente = m_porEnviar.front();
+            if (siguiente == kPulsado || siguiente == kSoltado) {
+                if (!lote.isEmpty()
+                    || QGuiApplication::mouseButtons().testFlag(Qt::LeftButton) != (siguiente == kPulsado))
+                    break;
+            } else {
+                lote << siguiente;
+            }
+            m_porEnviar.removeFirst();
+        }
+        if (!lote.isEmpty())
+            m_proceso.write((lote.join(u'\n') + u'\n').toLocal8Bit());
+    }
+
     QWidget* m_ventana;
     QProcess m_proceso;
+    QTimer m_envio;
+    QStringList m_porEnviar; // the commands that wait for the program
     int m_pedidos = 0, m_hechos = 0;
     QPoint m_marca;
     bool m_marcaVista = true;
@@ -203,9 +245,6 @@ public:
         std::function<bool()> cuando;
         std::function<void()> hacer;
         std::function<bool()> imposible = [] { return false; };
-        // The operator's action again, when its moment cannot come because the
-        // program did nothing with it (a click that reached no enabled button).
-        std::function<void()> otraVez = {};
     };
     Guion(std::vector<Paso> pasos, std::function<void()> enCadaTic) : m_pasos(std::move(pasos)), m_enCadaTic(std::move(enCadaTic))
     {
@@ -216,21 +255,13 @@ public:
             Paso& p = m_pasos[m_siguiente];
             if (p.cuando()) {
                 ++m_siguiente;
-                m_veces = 0;
                 p.hacer();
             } else if (p.imposible()) {
-                if (p.otraVez && m_veces < 3) {
-                    ++m_veces;
-                    ++otraVez;
-                    p.otraVez();
-                } else {
-                    m_falla = std::string("its moment cannot come: ") + p.que;
-                }
+                m_falla = std::string("its moment cannot come: ") + p.que;
             }
         });
         m_tic.start(5);
     }
-    int otraVez = 0; // actions done again
     bool hecho() const { return m_siguiente == m_pasos.size(); }
     bool terminado() const { return hecho() || !m_falla.empty(); }
     std::string donde() const
@@ -244,7 +275,6 @@ private:
     std::vector<Paso> m_pasos;
     std::function<void()> m_enCadaTic;
     std::size_t m_siguiente = 0;
-    int m_veces = 0;
     std::string m_falla;
     QTimer m_tic;
 };
@@ -460,10 +490,9 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             return std::vector<Guion::Paso>{
                 {"PESAR", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
                 {"the request read", [&] { return leido() && pedidoNuevo(); },
-                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }, sinPedido, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
+                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }, sinPedido},
                 {"the confirmation waiting", [&] { return leido() && confirmando(); },
-                 [&, tecleado, ms] { x.hacer(OperadorX::teclear(tecleado, ms)); }, [&] { return leido() && quieta(); },
-                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
+                 [&, tecleado, ms] { x.hacer(OperadorX::teclear(tecleado, ms)); }, [&] { return leido() && quieta(); }},
                 {"the keys refused during the wait", [&] { return leido() && rechazadas() == 1; },
                  [&] { balanzaReal.simulada.enviar(kLectura); }, [&] { return leido() && !confirmando(); }},
             };
@@ -568,7 +597,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                  [&] { return !pregunto; }},
                 {"the new reading in KILOS", [&] { return c.kilos->text() == QStringLiteral("52,9"); },
                  [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
-                {"the piece recorded", alRegistrar(1), tic, sinRegistrar(1), [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
+                {"the piece recorded", alRegistrar(1), tic, sinRegistrar(1)},
                 {"the next tick's reading in KILOS", [&] { return c.kilos->text() == QStringLiteral("52,9"); }, [] {}},
             };
             break;
@@ -581,8 +610,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             pasos = {
                 {"PESAR", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
                 {"the request read", [&] { return leido() && pedidoNuevo(); },
-                 [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::tecla("ctrl+a")); }, sinPedido,
-                 [&] { x.hacer(OperadorX::clic(c.pesar)); }},
+                 [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::tecla("ctrl+a")); }, sinPedido},
                 {"KILOS selected", [&] { return leido() && c.kilos->selectedText() == c.kilos->text(); },
                  [&] { balanzaReal.simulada.enviar(kLecturaAntes); }},
                 {"the reading shown", [&] { return c.kilos->text() == QStringLiteral("52,1"); },
@@ -597,10 +625,9 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 {"the weight typed", [] { return true; },
                  [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(QStringLiteral("55"), caso.ms) + OperadorX::clic(c.pesar)); }},
                 {"the request read", [&] { return leido() && pedidoNuevo(); }, [&] { x.hacer(OperadorX::clic(c.confirmar)); },
-                 sinPedido, [&] { x.hacer(OperadorX::clic(c.pesar)); }},
+                 sinPedido},
                 {"the confirmation waiting", [&] { return leido() && confirmando(); },
-                 [&] { balanzaReal.simulada.enviar(kLecturaAntes); }, [&] { return leido() && quieta(); },
-                 [&] { x.hacer(OperadorX::clic(c.confirmar)); }},
+                 [&] { balanzaReal.simulada.enviar(kLecturaAntes); }, [&] { return leido() && quieta(); }},
                 {"the piece recorded", alRegistrar(1), [] {}, sinRegistrar(1)},
             };
             break;
@@ -639,9 +666,6 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         // A guard against a program that hangs, never reached otherwise.
         ASSERT_TRUE(conduccion::esperar([&] { return guion.terminado(); }, 240000)) << guion.donde() << "; " << estado();
         ASSERT_TRUE(guion.hecho()) << guion.donde() << "; " << estado();
-        // A click done again is the program's to explain: shown with the row.
-        if (guion.otraVez > 0)
-            std::cout << "clicked again " << guion.otraVez << " times: " << estado() << std::endl;
 
         // What was recorded and printed, and what the fields hold.
         const QStringList hechas = registradas();
