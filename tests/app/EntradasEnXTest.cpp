@@ -195,6 +195,7 @@ public:
         // screen then is not there yet when the keys come).
         if (evento->type() == QEvent::MouseButtonRelease && objeto->isWindowType())
             enviar();
+        teclearAlMostrar(objeto, evento);
         // The presses the program was handed (a wait refuses one before this sees it).
         if (evento->type() == QEvent::MouseButtonPress && objeto->isWindowType()) {
             const QPoint donde = static_cast<QMouseEvent*>(evento)->globalPosition().toPoint();
@@ -204,10 +205,9 @@ public:
         return false;
     }
     QStringList clics;
-    // Each part of a batch given goes whole to the X server before the program
-    // reads on (a code scanned right after the Enter or click that puts a box on
-    // screen is typed before the box can show, however busy the machine).
-    bool seguido = false;
+    // What the operator types once the Enter or click that puts a box on screen
+    // was handled, before the box is there (a scanner's code right after it).
+    QStringList alMostrarCaja;
     QString falla()
     {
         const QByteArray error = m_proceso.readAllStandardError();
@@ -241,15 +241,17 @@ private:
             }
             m_porEnviar.removeFirst();
         }
-        if (lote.isEmpty())
+        if (!lote.isEmpty())
+            m_proceso.write((lote.join(u'\n') + u'\n').toLocal8Bit());
+    }
+    // Types `alMostrarCaja` while the program shows a box, before the box is on
+    // screen: the program reads nothing until the X server has it all.
+    void teclearAlMostrar(QObject* objeto, QEvent* evento)
+    {
+        if (evento->type() != QEvent::Show || alMostrarCaja.isEmpty() || !qobject_cast<QMessageBox*>(objeto))
             return;
-        if (seguido)
-            lote << QStringLiteral("getmouselocation");
-        m_proceso.write((lote.join(u'\n') + u'\n').toLocal8Bit());
-        if (!seguido)
-            return;
-        // The program reads nothing meanwhile: the X server holds all of it for
-        // the program before the program handles the first of it.
+        const QStringList comandos = std::exchange(alMostrarCaja, {}) << QStringLiteral("getmouselocation");
+        m_proceso.write((comandos.join(u'\n') + u'\n').toLocal8Bit());
         ++m_pedidos;
         const int escritas = m_pedidos - int(m_porEnviar.count(QStringLiteral("getmouselocation")));
         while (m_proceso.state() == QProcess::Running && (listo(), m_hechos < escritas))
@@ -682,19 +684,19 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             // The box stays up until the operator, having read it, answers it
             // with an Enter of its own (a pause after the scan: another entry).
             cajas.sinCerrarlas = true;
-            x.seguido = true;
             rechazadasEsperadas = 1;
             QStringList teclas = OperadorX::clic(c.kilos);
             if (caso.fila == Fila::CajaSinPiezas) {
                 c.piezas->clear();
-                teclas += OperadorX::teclear(kPesos[0] + u'\n' + kPesos[1] + u'\n', caso.ms);
+                teclas += OperadorX::teclear(kPesos[0] + u'\n', caso.ms);
+                x.alMostrarCaja = OperadorX::teclear(kPesos[1] + u'\n', caso.ms);
                 cajasEsperadas = {QStringLiteral("Debe informar la cantidad de piezas para la caja!")};
                 kilosAlFinal = kPesos[0];
             } else {
                 const QString fueraDeRango = QStringLiteral("400");
                 teclas += caso.fila == Fila::CajaTrasEnter ? OperadorX::teclear(fueraDeRango + u'\n', caso.ms)
                                                            : OperadorX::teclear(fueraDeRango, caso.ms) + OperadorX::clic(c.confirmar);
-                teclas += OperadorX::teclear(kPesos[1] + u'\n', caso.ms);
+                x.alMostrarCaja = OperadorX::teclear(kPesos[1] + u'\n', caso.ms);
                 cajasEsperadas = {QStringLiteral("El kilaje ingresado es mayor al maximo permitido!")};
                 kilosAlFinal = fueraDeRango;
             }
@@ -704,7 +706,6 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 // onto it after them.
                 {"the box up", [&] { return cajas.abierta() && QApplication::activeModalWidget()->isActiveWindow(); },
                  [&] {
-                     x.seguido = false;
                      x.hacer({}, QApplication::activeModalWidget());
                  },
                  [&] { return leido() && quieta(); }},
