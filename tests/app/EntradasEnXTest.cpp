@@ -653,11 +653,12 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             contestaCon = kLecturaAntes;
             kilosAlFinal = QStringLiteral("52,9");
             cajasEsperadas = {ConversacionBalanza::kTecleadoConAutomatica};
+            // The reading lands once the keyboard is in KILOS: selected whole,
+            // so the code typed replaces it (typed after it, it would be keys
+            // mixed with a reading: the other box).
             pasos = {
-                {"KILOS", [] { return true; }, [&, tic] {
-                     x.hacer(OperadorX::clic(c.kilos));
-                     tic();
-                 }},
+                {"KILOS", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.kilos)); }},
+                {"KILOS clicked", [&] { return leido() && c.kilos->hasFocus(); }, tic},
                 {"the reading shown", [&] { return leido() && c.kilos->text() == QStringLiteral("52,1"); },
                  [&, tic] {
                      contestaCon.reset(); // the next tick waits for its answer
