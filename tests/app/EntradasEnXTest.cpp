@@ -13,6 +13,9 @@
 // The operator's pauses (0.5 to 3 s) are the operator's pace; nothing checked
 // depends on how long anything takes.
 //
+// The rows "Caja..." are a box put on screen by an Enter or a click, with a
+// scanner's code typed before the box is there: it never answers the box.
+//
 // The rows "Balanza..." are the scale's conversation around typing.
 //
 // Run through tests/support/en-xvfb with a window manager; elsewhere it skips.
@@ -28,6 +31,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/suite/widgets/Espera.h"
 #include "stations/cuarteo/frmCuartDesp.h"
+#include "stations/devices/ConversacionBalanza.h"
 #include "stations/empaque/frmEmpaque2024.h"
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -59,6 +63,10 @@ enum class Fila {
     BalanzaAutomaticaCuentaEnKilos, // ... a piece count typed into KILOS by mistake, then where it belongs
     BalanzaLecturaSobreSeleccion,  // a reading lands after KILOS was selected, then a weight typed over it
     BalanzaTecleadoPesarConfirmar, // a weight typed, PESAR, "Confirma Pesada" before the answer
+    BalanzaAutomaticaCodigoConTic, // the automatic reading on, a tick waiting, a code scanned into KILOS with its Enter
+    CajaTrasEnter,  // a weight out of range and Enter, then a weight scanned before the box shows
+    CajaTrasClic,   // ... a click on "Confirma Pesada" instead of the Enter
+    CajaSinPiezas,  // (packing) no piece count: two weights scanned one after the other
 };
 
 struct Caso {
@@ -111,6 +119,9 @@ Controles DeEstacion(frmEmpaque2024& e)
 // waits behind what it holds: on a loaded machine the release of a click on
 // PESAR or "Confirma Pesada" landed on the mark the pointer had moved to, and
 // pressed nothing, and keys typed after a click reached the program before it.
+//
+// While a box is up, Qt hands the station's window no pointer input (the box
+// blocks it): a batch given then moves onto a mark on the box.
 class OperadorX : public QObject {
 public:
     explicit OperadorX(QWidget* ventana) : m_ventana(ventana)
@@ -157,10 +168,10 @@ public:
     static QStringList tecla(const char* nombre) { return {QStringLiteral("key %1").arg(QLatin1String(nombre))}; }
     static QStringList pausa(int ms) { return {QStringLiteral("sleep %1").arg(ms / 1000.0)}; }
 
-    void hacer(const QStringList& comandos)
+    void hacer(const QStringList& comandos, QWidget* marcaEn = nullptr)
     {
         // Two marks taken in turn: the pointer always moves onto the next one.
-        m_marca = m_ventana->mapToGlobal(QPoint(2, 2 + m_pedidos % 2));
+        m_marca = (marcaEn ? marcaEn : m_ventana)->mapToGlobal(QPoint(2, 2 + m_pedidos % 2));
         m_marcaVista = false;
         m_porEnviar += comandos;
         m_porEnviar << QStringLiteral("mousemove %1 %2").arg(m_marca.x()).arg(m_marca.y()) << QStringLiteral("getmouselocation");
@@ -180,6 +191,12 @@ public:
         if (evento->type() == QEvent::MouseMove
             && static_cast<QMouseEvent*>(evento)->globalPosition().toPoint() == m_marca)
             m_marcaVista = true;
+        // What follows a click goes as soon as the program was handed its
+        // release, before the program handles the click (a box it puts on
+        // screen then is not there yet when the keys come).
+        if (evento->type() == QEvent::MouseButtonRelease && objeto->isWindowType())
+            enviar();
+        teclearAlMostrar(objeto, evento);
         // The presses the program was handed (a wait refuses one before this sees it).
         if (evento->type() == QEvent::MouseButtonPress && objeto->isWindowType()) {
             const QPoint donde = static_cast<QMouseEvent*>(evento)->globalPosition().toPoint();
@@ -189,6 +206,9 @@ public:
         return false;
     }
     QStringList clics;
+    // What the operator types once the Enter or click that puts a box on screen
+    // was handled, before the box is there (a scanner's code right after it).
+    QStringList alMostrarCaja;
     QString falla()
     {
         const QByteArray error = m_proceso.readAllStandardError();
@@ -224,6 +244,19 @@ private:
         }
         if (!lote.isEmpty())
             m_proceso.write((lote.join(u'\n') + u'\n').toLocal8Bit());
+    }
+    // Types `alMostrarCaja` while the program shows a box, before the box is on
+    // screen: the program reads nothing until the X server has it all.
+    void teclearAlMostrar(QObject* objeto, QEvent* evento)
+    {
+        if (evento->type() != QEvent::Show || alMostrarCaja.isEmpty() || !qobject_cast<QMessageBox*>(objeto))
+            return;
+        const QStringList comandos = std::exchange(alMostrarCaja, {}) << QStringLiteral("getmouselocation");
+        m_proceso.write((comandos.join(u'\n') + u'\n').toLocal8Bit());
+        ++m_pedidos;
+        const int escritas = m_pedidos - int(m_porEnviar.count(QStringLiteral("getmouselocation")));
+        while (m_proceso.state() == QProcess::Running && (listo(), m_hechos < escritas))
+            m_proceso.waitForReadyRead(1000);
     }
 
     QWidget* m_ventana;
@@ -311,7 +344,9 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "PesosSeguidos",          "PiezasSeguidas",
                                         "BalanzaAutomaticaTecla", "BalanzaAutomaticaFinYTecla",
                                         "BalanzaAutomaticaCuentaEnKilos", "BalanzaLecturaSobreSeleccion",
-                                        "BalanzaTecleadoPesarConfirmar"};
+                                        "BalanzaTecleadoPesarConfirmar", "BalanzaAutomaticaCodigoConTic",
+                                        "CajaTrasEnter",          "CajaTrasClic",
+                                        "CajaSinPiezas"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
 }
@@ -333,6 +368,11 @@ std::vector<Caso> Casos()
             casos.push_back({estacion, fila, 100});
         casos.push_back({estacion, Fila::BalanzaLecturaSobreSeleccion, 60});
         casos.push_back({estacion, Fila::BalanzaTecleadoPesarConfirmar, 60});
+        casos.push_back({estacion, Fila::BalanzaAutomaticaCodigoConTic, 10});
+        casos.push_back({estacion, Fila::CajaTrasEnter, 5});
+        casos.push_back({estacion, Fila::CajaTrasClic, 5});
+        if (estacion == Estacion::Empaque)
+            casos.push_back({estacion, Fila::CajaSinPiezas, 5});
     }
     return casos;
 }
@@ -472,6 +512,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         int quietasAntes = 0; // ticks in a row the program was quiet
         bool pregunto = false; // the tick after the keys asked the scale
         const auto verPedidos = [&] { pedidosVistos = pedidos; };
+        QString kilosConLaCaja; // what KILOS held with the box up and the scan read
 
         // What each row expects.
         QStringList esperadas; // the weights recorded, in order
@@ -603,6 +644,87 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             };
             break;
         }
+        case Fila::BalanzaAutomaticaCodigoConTic: {
+            // The automatic reading on, the scale slow to answer a tick: a code
+            // scanned into KILOS by mistake, with its Enter, records nothing, not
+            // even the answer the tick brings; that answer then shows in KILOS.
+            c.balanza->Chkautomatica->setChecked(true);
+            c.balanza->Timer1.setInterval(kDia);
+            const auto tic = [&] { c.balanza->Timer1_Timer(); };
+            contestaCon = kLecturaAntes;
+            kilosAlFinal = QStringLiteral("52,9");
+            cajasEsperadas = {ConversacionBalanza::kTecleadoConAutomatica};
+            // The reading lands once the keyboard is in KILOS: selected whole,
+            // so the code typed replaces it (typed after it, it would be keys
+            // mixed with a reading: the other box).
+            pasos = {
+                {"KILOS", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.kilos)); }},
+                {"KILOS clicked", [&] { return leido() && c.kilos->hasFocus(); }, tic},
+                {"the reading shown", [&] { return leido() && c.kilos->text() == QStringLiteral("52,1"); },
+                 [&, tic] {
+                     contestaCon.reset(); // the next tick waits for its answer
+                     verPedidos();
+                     tic();
+                     pregunto = c.balanza->Pendientes() > 0;
+                 }},
+                {"the tick read by the scale", [&] { return pregunto && pedidoNuevo(); },
+                 [&] { x.hacer(OperadorX::teclear(cabeza + cola + u'\n', caso.ms)); }, [&] { return !pregunto; }},
+                {"the code and its Enter read", [&] { return leido() && (confirmando() || !cajas.vistas.isEmpty()); },
+                 [&] {
+                     contestaCon = kLecturaNueva;
+                     balanzaReal.simulada.enviar(kLecturaNueva);
+                 },
+                 [&] { return leido() && quieta() && cajas.vistas.isEmpty(); }},
+                {"the tick's reading in KILOS", [&] { return quieta() && c.kilos->text() == QStringLiteral("52,9"); }, [] {},
+                 [&] { return !registradas().isEmpty(); }},
+            };
+            break;
+        }
+        case Fila::CajaTrasEnter:
+        case Fila::CajaTrasClic:
+        case Fila::CajaSinPiezas: {
+            // The box stays up until the operator, having read it, answers it
+            // with an Enter of its own (a pause after the scan: another entry).
+            cajas.sinCerrarlas = true;
+            rechazadasEsperadas = 1;
+            QStringList teclas = OperadorX::clic(c.kilos);
+            if (caso.fila == Fila::CajaSinPiezas) {
+                c.piezas->clear();
+                teclas += OperadorX::teclear(kPesos[0] + u'\n', caso.ms);
+                x.alMostrarCaja = OperadorX::teclear(kPesos[1] + u'\n', caso.ms);
+                cajasEsperadas = {QStringLiteral("Debe informar la cantidad de piezas para la caja!")};
+                kilosAlFinal = kPesos[0];
+            } else {
+                const QString fueraDeRango = QStringLiteral("400");
+                teclas += caso.fila == Fila::CajaTrasEnter ? OperadorX::teclear(fueraDeRango + u'\n', caso.ms)
+                                                           : OperadorX::teclear(fueraDeRango, caso.ms) + OperadorX::clic(c.confirmar);
+                x.alMostrarCaja = OperadorX::teclear(kPesos[1] + u'\n', caso.ms);
+                cajasEsperadas = {QStringLiteral("El kilaje ingresado es mayor al maximo permitido!")};
+                kilosAlFinal = fueraDeRango;
+            }
+            pasos = {
+                {"the operator types", [] { return true; }, [&, teclas] { x.hacer(teclas); }},
+                // The keys were sent before the box showed; the pointer moves
+                // onto it after them.
+                {"the box up", [&] { return cajas.abierta() && QApplication::activeModalWidget()->isActiveWindow(); },
+                 [&] {
+                     x.hacer({}, QApplication::activeModalWidget());
+                 },
+                 [&] { return leido() && quieta(); }},
+                {"the box up, and what was typed before it read",
+                 [&] {
+                     // Twice in a row: what the events read with the keys handed to the event loop ran.
+                     quietasAntes = leido() && cajas.abierta() ? quietasAntes + 1 : 0;
+                     return quietasAntes >= 2;
+                 },
+                 [&] {
+                     kilosConLaCaja = c.kilos->text();
+                     x.hacer(OperadorX::pausa(1500) + OperadorX::tecla("Return"), QApplication::activeModalWidget());
+                 },
+                 [&] { return leido() && quieta(); }},
+            };
+            break;
+        }
         case Fila::BalanzaLecturaSobreSeleccion:
             // PESAR; KILOS selected whole while the answer is on its way; a weight
             // typed once the reading is shown.
@@ -683,6 +805,9 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             EXPECT_EQ(hechas.join(u' ').toStdString(), esperadas.join(u' ').toStdString()) << estado();
             EXPECT_EQ(rechazadas(), rechazadasEsperadas) << estado();
             EXPECT_EQ(c.kilos->text().toStdString(), kilosAlFinal.toStdString()) << estado();
+        }
+        if (cajas.sinCerrarlas) { // nothing of the scan in KILOS while the box was up
+            EXPECT_EQ(kilosConLaCaja.toStdString(), kilosAlFinal.toStdString()) << estado();
         }
         EXPECT_EQ(etiquetas.pesos.join(u' ').toStdString(), hechas.join(u' ').toStdString())
             << "the labels print other weights than the rows hold";

@@ -22,6 +22,8 @@ public:
     CajasDelPrograma() : m_antes(ui::installDialogs(&m_qt)) {}
     ~CajasDelPrograma() { ui::installDialogs(m_antes); }
     bool conClic = false;
+    // The boxes are noted and left to the test's own operator to answer.
+    bool sinCerrarlas = false;
     QStringList vistas, sinCerrar;
 
     void atender()
@@ -34,6 +36,8 @@ public:
             m_intentos = 0;
             vistas << caja->text();
         }
+        if (sinCerrarlas)
+            return;
         if (++m_intentos > 3) {
             sinCerrar << caja->text();
             caja->done(0);

@@ -349,7 +349,7 @@ std::optional<QString> Balanza::PesoParaConfirmar(QWidget* cancelar)
     }
     if (*m_confirmacion == ConversacionBalanza::Confirmacion::Registrar)
         return kilos->text();
-    if (const QString aviso = ConversacionBalanza::AvisoDe(*m_confirmacion); !aviso.isEmpty())
+    if (const QString aviso = ConversacionBalanza::AvisoDe(*m_confirmacion, lecturaAutomatica()); !aviso.isEmpty())
         ui::MsgBox(aviso, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso"));
     return std::nullopt;
 }

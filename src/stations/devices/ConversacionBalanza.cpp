@@ -1,11 +1,11 @@
 #include "ConversacionBalanza.h"
 #include "platform/runtime/Format.h"
 
-QString ConversacionBalanza::AvisoDe(Confirmacion confirmacion)
+QString ConversacionBalanza::AvisoDe(Confirmacion confirmacion, bool automatica)
 {
     switch (confirmacion) {
     case Confirmacion::Rechazar: return kPesoNoRecibido;
-    case Confirmacion::Mezclado: return kMezclado;
+    case Confirmacion::Mezclado: return automatica ? kMezcladoConAutomatica : kMezclado;
     case Confirmacion::TecleadoConAutomatica: return kTecleadoConAutomatica;
     case Confirmacion::Registrar:
     case Confirmacion::Cancelada: break;
@@ -145,6 +145,12 @@ std::optional<ConversacionBalanza::Confirmacion> ConversacionBalanza::Confirmar(
 {
     if (m_confirmando)
         return std::nullopt;
+    // With the automatic reading the field is the scale's: a press made while it
+    // holds keys the operator typed records nothing, not even the answer a tick
+    // waiting would bring (the press is done with what the screen held, and the
+    // operator never asked for that tick's weight).
+    if (m_tecleado && m_automatica)
+        return m_tecleado->entero ? Confirmacion::TecleadoConAutomatica : Confirmacion::Mezclado;
     // A request waiting was sent after anything typed (without the automatic
     // reading, the typing ended the ones before it): its answer is the weight to
     // record.
@@ -152,12 +158,9 @@ std::optional<ConversacionBalanza::Confirmacion> ConversacionBalanza::Confirmar(
         m_confirmando = true;
         return std::nullopt;
     }
-    // Keys typed into the field are a weight only when typed whole, and only
-    // when no tick's reading is to take their place.
+    // Keys typed into the field are a weight only when typed whole.
     if (m_tecleado && !m_tecleado->entero)
         return Confirmacion::Mezclado;
-    if (m_tecleado && m_automatica)
-        return Confirmacion::TecleadoConAutomatica;
     // The question ends with the press.
     m_lector.Descartar();
     return Confirmacion::Registrar;

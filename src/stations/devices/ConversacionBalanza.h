@@ -62,9 +62,13 @@
 // question: what the scale sends after it for the requests before it answers
 // nothing and never fills the weight field for the next piece. A press while the
 // field holds keys the operator typed and no request waits records nothing, and
-// says why: when they keep part of a reading (kMezclado), and when the automatic
-// reading is on (kTecleadoConAutomatica: its next reading takes their place,
-// and a stray key is never recorded as a weight).
+// says why, when they keep part of a reading (kMezclado). With the automatic
+// reading on, a press while the field holds keys the operator typed records
+// nothing whether a tick waits or not (kTecleadoConAutomatica, or kMezclado's
+// words for that mode): the press is done with what the screen held, its next
+// reading takes their place, a stray key is never recorded as a weight, and the
+// answer to a tick is recorded only for a press made while the field showed a
+// reading, or nothing.
 #include "LectorBalanza.h"
 #include <QString>
 #include <optional>
@@ -82,6 +86,9 @@ public:
     // of a reading.
     static inline const QString kMezclado = QStringLiteral(
         "KILOS mezcla la lectura de la balanza con lo tecleado: no se registró la pesada. Pulse PESAR o escriba el peso entero.");
+    // ... with the automatic reading on, where a weight typed whole is refused too.
+    static inline const QString kMezcladoConAutomatica = QStringLiteral(
+        "KILOS mezcla la lectura de la balanza con lo tecleado: no se registró la pesada. Pulse PESAR o espere la lectura.");
     // A confirmation refused because the weight field holds keys typed while the
     // automatic reading is on.
     static inline const QString kTecleadoConAutomatica = QStringLiteral(
@@ -102,8 +109,9 @@ public:
         Mezclado,  // the field mixes a reading and typed keys: kMezclado
         TecleadoConAutomatica, // typed keys while the automatic reading is on: kTecleadoConAutomatica
     };
-    // What the operator is told of a confirmation that records nothing (empty: nothing).
-    static QString AvisoDe(Confirmacion confirmacion);
+    // What the operator is told of a confirmation that records nothing (empty:
+    // nothing), with the automatic reading on or off.
+    static QString AvisoDe(Confirmacion confirmacion, bool automatica);
 
     // Who asks the scale for a weight.
     enum class Origen {

@@ -108,7 +108,7 @@ TEST_F(Pesada, LaBalanzaContestaLoQueSePidio)
     ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
     conversarEnEstacion(p.balanza(), balanza.simulada,
                         {[&] { campo(3)->setText(QStringLiteral("10110")); },
-                         [&] { dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido); },
+                         [&](const QString& aviso) { dialogos.expectMessage(ui::vbOK, aviso); },
                          [&] { QTest::mouseClick(p.CmdAgregar, Qt::LeftButton); }, [&] { return piezasDe(2); },
                          [&] { return ultima("KG"); }});
 }

@@ -611,7 +611,7 @@ TEST_F(BalanzaAbierta, TheAutomaticReadingTakesThePlaceOfTypedKeysOnceTheirEntry
         {"a stray key over the reading selected", [&] { QTest::keyClick(a.kilos, Qt::Key_5); }, QStringLiteral("5"),
          ConversacionBalanza::kTecleadoConAutomatica},
         {"End and a digit", [&] { QTest::keyClick(a.kilos, Qt::Key_End); QTest::keyClick(a.kilos, Qt::Key_5); },
-         QStringLiteral("52,15"), ConversacionBalanza::kMezclado},
+         QStringLiteral("52,15"), ConversacionBalanza::kMezcladoConAutomatica},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);

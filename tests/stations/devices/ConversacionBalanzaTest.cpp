@@ -359,12 +359,29 @@ const std::vector<Secuencia>& secuencias()
           {1530, "   000521\r\n", "5"}, {1600, "-", "5"}, {1700, "T55", "55"}, {1800, "E", "52,1"}, {1900, "C", ""}},
          {"52,1"},
          {1900}},
-        // With the automatic reading a press records the scale's reading: the
-        // answer to a tick before it, never a stray key; with no tick waiting the
-        // typed keys are refused, and the next tick's reading takes their place.
+        // With the automatic reading a press records the scale's reading, never
+        // a stray key: a press while the field holds typed keys records nothing,
+        // whether a tick waits or not (the press is done with what the screen
+        // held), and the next reading takes their place; a press while the field
+        // shows a reading, or nothing, records the answer to the tick waiting.
         {"a stray key, and the press while a tick waits",
          {{0, "A", ""}, {30, "   000521\r\n", ""}, {100, "-", "52,1"}, {1000, "T5", "5"}, {1500, "A", "5"},
-          {1600, "E", "5"}, {1600, "C", "5"}, {1700, "   000529\r\n", "5"}, {1800, "-", ""}},
+          {1600, "E", "5"}, {1600, "C", "5"}, {1700, "   000529\r\n", "5"}, {1800, "-", "52,9"}},
+         {kConAutomatica},
+         {1600}},
+        {"... End and a digit",
+         {{0, "A", ""}, {30, "   000521\r\n", ""}, {100, "-", "52,1"}, {1000, "K52,15", "52,15"}, {1500, "A", "52,15"},
+          {1600, "E", "52,15"}, {1600, "C", "52,15"}, {1700, "   000529\r\n", "52,15"}, {1800, "-", "52,9"}},
+         {kMezclado},
+         {1600}},
+        {"the reading shown, and the press while a tick waits",
+         {{0, "A", ""}, {30, "   000521\r\n", ""}, {100, "-", "52,1"}, {1500, "A", "52,1"}, {1600, "C", "52,1"},
+          {1700, "   000529\r\n", "52,1"}, {1800, "-", ""}},
+         {"52,9"},
+         {1750}},
+        {"the field emptied, and the press while a tick waits",
+         {{0, "A", ""}, {30, "   000521\r\n", ""}, {100, "-", "52,1"}, {1000, "T", ""}, {1500, "A", ""}, {1600, "E", ""},
+          {1600, "C", ""}, {1700, "   000529\r\n", ""}, {1800, "-", ""}},
          {"52,9"},
          {1750}},
         {"a stray key, and the press with no tick waiting",
@@ -374,9 +391,9 @@ const std::vector<Secuencia>& secuencias()
          {1200, 2200}},
         {"a weight typed with the automatic reading on and the scale silent",
          {{0, "A", ""}, {1000, "A", ""}, {1500, "T52,1", "52,1"}, {1600, "E", "52,1"}, {2000, "A", "52,1"},
-          {3000, "A", "52,1"}, {3500, "C", "52,1"}, {4999, "-", "52,1"}, {5000, "-", "52,1", kNoResponde}},
-         {kRechazada},
-         {5000}},
+          {3000, "A", "52,1"}, {3500, "C", "52,1"}, {3999, "-", "52,1"}, {4000, "-", "52,1", kNoResponde}},
+         {kConAutomatica},
+         {3500}},
         // PESAR after the typing is the operator's last word: a press before its
         // answer waits for it, and records nothing when none comes (the typed
         // weight stays, and a press after that records it).

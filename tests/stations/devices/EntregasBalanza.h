@@ -170,6 +170,8 @@ struct ConversacionEnPuerto {
     std::vector<PasoConversacion> pasos;
     // The weight "Confirma Pesada" recorded ("" when it was refused); nullptr: no confirmation.
     const char* registrado;
+    // The box of a refused confirmation (nullptr: the scale did not give the weight).
+    const QString* aviso = nullptr;
 };
 
 inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
@@ -234,16 +236,18 @@ inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
           {P::Escribe, "52,9", k529}},
          "52,1"},
         // With the automatic reading on the field is the scale's: every tick
-        // asks, also over a weight typed, and the press waits for the ticks
-        // before it; when none answers, nothing is recorded and the typed keys stay.
+        // asks, also over a weight typed, and a press while it holds typed keys
+        // records nothing at once, ticks waiting or not; the typed keys stay
+        // until a reading takes their place.
         {"a weight typed with the automatic reading on and the scale silent",
          {{P::Tic},
           {P::Tic},
           {P::Teclea, "52,1", "52,1"},
           {P::Tic, "52,1"},
           {P::Confirma, "52,1"},
-          {P::Vence, "52,1", {}, true, true, true}},
-         ""},
+          {P::Vence, "52,1", {}, true, false, true}},
+         "",
+         &ConversacionBalanza::kTecleadoConAutomatica},
         {"a weight typed, then a request nobody answers",
          {{P::Teclea, "52,1", "52,1"},
           {P::Pesar, "52,1"},
@@ -426,11 +430,13 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
 }
 
 // A station's side of the conversations: `preparar` fills the piece's fields,
-// `esperarAviso` expects the box of a weight the scale did not give, `confirmar`
+// `esperarAviso` expects the box of a refused confirmation, `confirmar`
 // clicks "Confirma Pesada", `registradas` counts the station's recorded rows and
 // `ultimoKg` reads the weight recorded last.
 struct EstacionConversada {
-    std::function<void()> preparar, esperarAviso, confirmar;
+    std::function<void()> preparar;
+    std::function<void(const QString&)> esperarAviso;
+    std::function<void()> confirmar;
     std::function<long()> registradas;
     std::function<QString()> ultimoKg;
 };
@@ -444,7 +450,7 @@ inline void conversarEnEstacion(Balanza& balanza, BalanzaSimulada& simulada, con
         e.preparar();
         const long antes = e.registradas();
         if (c.registrado && !*c.registrado)
-            e.esperarAviso();
+            e.esperarAviso(c.aviso ? *c.aviso : ConversacionBalanza::kPesoNoRecibido);
         conversar(balanza, simulada, c, e.confirmar);
         if (!c.registrado)
             continue;

@@ -642,7 +642,7 @@ TEST_F(PantallaEmpaque, TheScaleAnswersWhatWasAsked)
                              campo(3)->setText(QStringLiteral("20101"));
                              campo(8)->setText(QStringLiteral("2"));
                          },
-                         [&] { dialogos.expectMessage(ui::vbOK, ConversacionBalanza::kPesoNoRecibido); },
+                         [&](const QString& aviso) { dialogos.expectMessage(ui::vbOK, aviso); },
                          [&] { QTest::mouseClick(p.CmdAgregar, Qt::LeftButton); }, [&] { return cajas(1); },
                          [&] {
                              return texto(QStringLiteral(

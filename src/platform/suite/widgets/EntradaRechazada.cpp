@@ -86,6 +86,11 @@ EntradaRechazada::EntradaRechazada()
 {
     m_pausa.setSingleShot(true);
     QObject::connect(&m_pausa, &QTimer::timeout, [this] { alPausar(); });
+    // After the events read with a press reported before a box: what Qt handed
+    // on was judged as it came, what it dropped is judged here.
+    m_revisionPrevias.setSingleShot(true);
+    m_revisionPrevias.setInterval(0);
+    QObject::connect(&m_revisionPrevias, &QTimer::timeout, [this] { revisarPrevias(nullptr); });
 }
 
 EntradaRechazada::~EntradaRechazada() = default;
@@ -178,9 +183,21 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
     const Momento ahora = momentoDe(tecla);
     if (tecla.timestamp() == 0)
         tecla.setTimestamp(++m_marcas);
+    // A press typed before the box up now was on screen never answers it; nor
+    // does the rest of an entry whose head Qt dropped.
+    const bool escape = tecla.key() == Qt::Key_Escape;
+    const bool previa = esPrevia(tecla) && (clase != Clase::Otra || escape);
+    revisarPrevias(&ahora);
+    if (previa) {
+        if (!m_rechazada)
+            rechazarPrevia(campo, ahora);
+        m_finEnPausa = true;
+        decidir(clase, escape, ahora, campo, retenida);
+        return true;
+    }
     if (retener(tecla, ahora, clase, campo, retenida))
         return true;
-    const bool rechazada = decidir(clase, tecla.key() == Qt::Key_Escape, ahora, campo, retenida);
+    const bool rechazada = decidir(clase, escape, ahora, campo, retenida);
     // A press refused goes no further; one a wait holds is refused by the wait.
     if (!rechazada && !retenida)
         m_vistas[m_siguienteVista++ % m_vistas.size()] = {&tecla, tecla.key(), tecla.timestamp()};
@@ -301,6 +318,10 @@ bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, Q
     // the next key starts anew.
     if (m_rechazada && (!m_ventanaRechazada || !m_ventanaRechazada->isVisible()))
         terminar();
+    // An entry typed before a box showed may have lost its Enter to the window
+    // under the box: its pause ends it.
+    if (m_rechazada && m_finEnPausa && pausaDesde(ahora))
+        terminar();
     if (m_rechazada) {
         // Refused to its end: the operator's own Enter, Tab or Esc.
         switch (clase) {
@@ -392,6 +413,8 @@ bool EntradaRechazada::Liberacion(const QKeyEvent& tecla)
 
 bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
 {
+    if (esPrevia(tecla))
+        return true;
     if (std::any_of(m_retenidas.begin(), m_retenidas.end(), [&](const Retenida& r) { return r.campo == campo; }))
         return true;
     if (!m_rechazada)
@@ -399,6 +422,62 @@ bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
     const Clase clase = ClaseDe(tecla);
     return clase == Clase::Escritura || clase == Clase::Fin || clase == Clase::Movimiento
         || (clase == Clase::Otra && tecla.key() == Qt::Key_Escape);
+}
+
+void EntradaRechazada::PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo)
+{
+    m_previas.push_back({momento, codigo, campo});
+    // The latest few: a press is handed on (or dropped) with the events read with it.
+    while (m_previas.size() > 64)
+        m_previas.pop_front();
+    m_revisionPrevias.start();
+}
+
+bool EntradaRechazada::esPrevia(const QKeyEvent& tecla) const
+{
+    return tecla.timestamp() != 0 && std::any_of(m_previas.begin(), m_previas.end(), [&](const Previa& p) {
+               return p.momento == tecla.timestamp() && p.codigo == tecla.nativeScanCode();
+           });
+}
+
+void EntradaRechazada::revisarPrevias(const Momento* hasta)
+{
+    const Previa* ultima = nullptr;
+    for (Previa& p : m_previas) {
+        if (p.revisada || (hasta && hasta->sistema != 0 && p.momento >= hasta->sistema))
+            continue;
+        p.revisada = true;
+        ultima = &p;
+    }
+    if (!ultima)
+        return;
+    // Typed onto a window a box blocks: no widget took it, and what follows it
+    // within its entry must not answer the box either.
+    const Momento momento{ultima->momento, relojDeEntradas()};
+    if (!m_rechazada) {
+        rechazarPrevia(ultima->campo, momento);
+    } else {
+        m_ultima = momento;
+        m_finEnPausa = true;
+    }
+}
+
+void EntradaRechazada::rechazarPrevia(QWidget* campo, const Momento& momento)
+{
+    if (m_abierta && pausaDesde(momento))
+        terminar();
+    // Its head held during a wait (read before the box) goes with it: once the
+    // wait is over it is given to nothing, nor refused again.
+    if (!m_retenidas.empty() && ClaseDe(*m_retenidas.back().tecla) != Clase::Fin
+        && !pausaEntre(m_retenidas.back().momento, momento)) {
+        const QPointer<QWidget> cabeza = m_retenidas.back().campo;
+        while (!m_retenidas.empty() && m_retenidas.back().campo == cabeza && ClaseDe(*m_retenidas.back().tecla) != Clase::Fin)
+            m_retenidas.pop_back();
+    }
+    m_abierta = true;
+    m_ultima = momento;
+    rechazarEntrada(campo);
+    m_finEnPausa = true;
 }
 
 void EntradaRechazada::Cerrada(const QWidget* ventana)
@@ -472,6 +551,7 @@ void EntradaRechazada::terminar(bool trasLaTecla)
 {
     m_abierta = false;
     m_rechazada = false;
+    m_finEnPausa = false;
     m_cabeza.clear();
     if (!m_trasEntrada.empty())
         revisarTrasEntrada(trasLaTecla);

@@ -47,6 +47,14 @@
 // reaches the fields as typed. A modifier key alone (Shift of a capital letter)
 // is no key of an entry: it neither starts nor ends one.
 //
+// A box (any modal window) is answered only by keys typed once it is on screen.
+// A press the window system reported before the modal window up now was there
+// (PulsacionesPrevias.h: typed onto the window under it, or onto it before it was
+// exposed) refuses its entry as above, whether Qt hands it to the box or drops
+// it (the window it was typed onto is blocked): the box stays, and nothing of
+// the entry lands anywhere. As its own Enter may be among the keys dropped, such
+// an entry also ends at a pause.
+//
 // Work that must not land between the keys of an entry (a scale's reading for
 // the field the operator types into) waits for the entry there to end: TrasEntrada.
 #include "AvisoEnVentana.h"
@@ -92,6 +100,11 @@ public:
     // same press seen again (the window passes it to the field, a field to its
     // parent) changes nothing.
     bool Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida);
+    // The window system reported a press (its time and key code) before the modal
+    // window up now was on screen; `campo` has the keyboard in the window it was
+    // reported on. Its entry is refused when Qt hands the press on, or, when Qt
+    // drops it, once the events read with it were handled.
+    void PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo);
     // A pressed key was refused (by its entry or by a wait): its release is too.
     void Rechazada(const QKeyEvent& tecla);
     // A key released: true when its press was refused or held.
@@ -138,9 +151,16 @@ private:
     void vaciar(const QPointer<QWidget>& campo);
     void vaciarPendientes();
     void alPausar();
+    // The press is one the window system reported before the box up now was on screen.
+    bool esPrevia(const QKeyEvent& tecla) const;
+    // Presses reported before the box, earlier than `hasta` (all when null), that
+    // no widget was handed: their entry is refused.
+    void revisarPrevias(const Momento* hasta);
+    void rechazarPrevia(QWidget* campo, const Momento& momento);
 
     bool m_abierta = false;   // an entry has keys
     bool m_rechazada = false; // the entry is refused: its later keys are too
+    bool m_finEnPausa = false; // ... typed before a box showed: a pause ends it too
     QPointer<QWidget> m_ventanaRechazada; // where it was typed: once that window is gone it ends
     Momento m_ultima;         // of the entry's last key
     QList<QPointer<QWidget>> m_cabeza;     // the fields that took keys of the entry
@@ -163,6 +183,16 @@ private:
     bool m_entregaProgramada = false;
     bool m_dando = false;              // the held keys are being given
     const QKeyEvent* m_dada = nullptr; // the held key being given now
+
+    // Presses reported before the box up was on screen, the latest last.
+    struct Previa {
+        quint64 momento = 0;
+        quint32 codigo = 0;
+        QPointer<QWidget> campo;
+        bool revisada = false; // its entry was judged
+    };
+    std::deque<Previa> m_previas;
+    QTimer m_revisionPrevias;
 
     // What waits for an entry to end, and the pause that ends it.
     struct Pendiente {

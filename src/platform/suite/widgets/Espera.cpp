@@ -1,6 +1,7 @@
 #include "Espera.h"
 #include "AvisoEnVentana.h"
 #include "EntradaRechazada.h"
+#include "PulsacionesPrevias.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QKeyEvent>
@@ -46,6 +47,11 @@ public:
     QPointer<QWidget> foco; // where the keyboard was when the outermost wait began
     std::vector<QPointer<QWidget>> cierres; // buttons that close their window (CierraSuVentana)
     EntradaRechazada entrada; // the operator's entry, taken whole or not at all
+    // Keys typed before the box up now was on screen refuse their entry.
+    PulsacionesPrevias previas{[this](quint64 momento, quint32 codigo, QWindow* ventana) {
+        if (QWidget* campo = conTeclado(ventana))
+            entrada.PulsacionPrevia(momento, codigo, campo);
+    }};
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -407,6 +413,8 @@ namespace {
 void vigilarEntradas()
 {
     QCoreApplication::instance()->installEventFilter(&registro());
+    // What the window system reports, before Qt hands it to a window.
+    QCoreApplication::instance()->installNativeEventFilter(&registro().previas);
 }
 
 } // namespace

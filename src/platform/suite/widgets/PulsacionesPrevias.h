@@ -1,0 +1,38 @@
+#pragma once
+// The window system's word on each key press, before Qt hands it on: Qt's X
+// keyboard gives a key to the window Qt's keyboard is in, whatever window the
+// key was reported on. Keys typed onto the station's window after the Enter or
+// click that puts a box on screen, but before the box is there (a scanner's code
+// and Enter 5 ms a key), reach the box once Qt's keyboard is in it (its Enter
+// answers the box), or are dropped when Qt still gives them to the window the box
+// blocks. This filter tells of each press made before the modal window that is
+// up now was on screen: reported on a top-level of the program that is not that
+// window nor one of its own (a list it opened), or on it before it was exposed.
+// The entry's rule (EntradaRechazada) refuses the entry such a press belongs to.
+#include <QAbstractNativeEventFilter>
+#include <QtGlobal>
+#include <functional>
+
+class QWindow;
+
+namespace kit {
+
+class PulsacionesPrevias final : public QAbstractNativeEventFilter {
+public:
+    // `previa` is told the press's window-system time, its key code and the
+    // top-level window it was reported on.
+    using Aviso = std::function<void(quint64 momento, quint32 codigo, QWindow* ventana)>;
+    explicit PulsacionesPrevias(Aviso previa) : m_previa(std::move(previa)) {}
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr* resultado) override;
+
+    // The decision on its own: a press reported on `ventana` (a window of the
+    // program, nullptr when none) while `modal` is the modal window up (nullptr:
+    // none) was made before that window was on screen.
+    static bool Previa(QWindow* ventana, QWindow* modal);
+
+private:
+    Aviso m_previa;
+};
+
+} // namespace kit
