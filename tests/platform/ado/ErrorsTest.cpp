@@ -1,5 +1,4 @@
 // What a failure leaves in the connection's Errors collection, and what it throws.
-#include "AntesDeEscribirLaBase.h"
 #include "ArchivoDeBase.h"
 #include "EngineFixture.h"
 #include "HijoConOrdenes.h"
@@ -299,19 +298,11 @@ TEST_F(EngineTest, AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection)
 // file, and the journal the station kept on the older bytes is not applied to the
 // copy once it closes: the file is the copy, whole, and is written again. A copy
 // whose bytes are the file's own (every row since it was taken still only in the
-// journal) is no other file: nothing is refused, and those rows stay. A copy a
-// checkpoint meets (the station's own, which runs after a commit once the journal
-// holds a thousand pages, or another program's) gets the old journal's pages
-// written over it, which nothing undoes: the next write is refused all the same,
-// the journal is set aside as the station closes, and the station writes into the
-// file again only once the engine's check finds it sound.
+// journal) is no other file: nothing is refused, and those rows stay.
 TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
 {
     const QString file = db->file();
     const QString copy = file + QStringLiteral(".respaldo");
-    const QString sound = file + QStringLiteral(".sano");
-    ASSERT_TRUE(CopiaPorElMotor(file, sound));
-    AntesDeEscribirLaBase checkpointWrites; // the station's connections open through it from the first case on
     const auto contents = [](const QString& f) {
         QFile q(f);
         return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray("(no se lee)");
@@ -327,19 +318,11 @@ TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
         for (int i = 1; i <= times; ++i)
             cn.Execute(QStringLiteral("UPDATE PERSONAS SET CANT = %1 WHERE ID = 1").arg(i));
     };
-    // The checkpoint that writes the journal kept on the older bytes over the copy.
-    enum class Meets { Nothing, OwnCheckpoint, OtherProgramsCheckpoint };
-    const auto rowsAndACheckpoint = [&] {
-        record(300);
-        runAsOtherProgram(file, "PRAGMA wal_checkpoint(PASSIVE)");
-        record(20);
-    };
     const struct {
         const char* caso;
         bool byTheEngine; // the copy made by the engine (the shell's ".backup"), else the file's bytes as they were
         std::function<void()> since;
         int kept; // rows recorded since the copy that stay (the copy is the file's own bytes); -1: the copy is another file
-        Meets meets = Meets::Nothing;
     } casos[] = {
         {"a copy made by the engine; 300 rows, a restart, 20 rows", true,
          [&] {
@@ -366,32 +349,9 @@ TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
              change(5);
          },
          -1},
-        // The checkpoint copied the 5 rows into the file, and the bytes written
-        // back are the file's as they were before it.
-        {"the file's bytes; 5 rows, copied into the file by another program's checkpoint before the copy is written "
-         "back",
-         false,
-         [&] {
-             record(5);
-             runAsOtherProgram(file, "PRAGMA wal_checkpoint(PASSIVE)");
-         },
-         -1},
         // The 20 rows are only in the journal: the bytes written back are the
         // ones the file holds, the same as a byte rewritten with its own value.
         {"the file's bytes; 20 rows, none of them in the file yet", false, [&] { record(20); }, 20},
-        {"the file's bytes; 300 rows, another program's checkpoint, 20 rows; written while the station's own "
-         "checkpoint runs",
-         false, rowsAndACheckpoint, -1, Meets::OwnCheckpoint},
-        // The rows after the first checkpoint grow the file, so that the second
-        // one writes the file's first page too (its header as the journal has it).
-        {"the file's bytes; 300 rows, another program's checkpoint, 300 rows; another program's checkpoint after it",
-         false,
-         [&] {
-             record(300);
-             runAsOtherProgram(file, "PRAGMA wal_checkpoint(PASSIVE)");
-             record(300);
-         },
-         -1, Meets::OtherProgramsCheckpoint},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -402,23 +362,10 @@ TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
         ASSERT_TRUE(c.byTheEngine ? CopiaPorElMotor(file, copy) : QFile::copy(file, copy));
         const QString inCopy = ConsultaDeOtroPrograma(copy, "SELECT COUNT(*) || ' ' || SUM(CANT) FROM PERSONAS");
         c.since();
-        const auto writeOver = [&] {
+        {
             QFile over(file);
             ASSERT_TRUE(over.open(QIODevice::WriteOnly)); // truncated and written: the same file
             over.write(contents(copy));
-        };
-        if (c.meets == Meets::OwnCheckpoint) {
-            // Rows until the journal holds a thousand pages: the commit's look
-            // finds the file as it was, and the copy is written as the checkpoint
-            // after that commit begins to write.
-            checkpointWrites.alEscribir(writeOver);
-            for (int i = 0; i < 5000 && !checkpointWrites.hecho(); ++i)
-                record(1);
-            ASSERT_TRUE(checkpointWrites.hecho());
-        } else {
-            writeOver();
-            if (c.meets == Meets::OtherProgramsCheckpoint)
-                runAsOtherProgram(file, "PRAGMA wal_checkpoint(PASSIVE)");
         }
         const QByteArray restored = contents(file);
         if (c.kept >= 0) {
@@ -437,25 +384,6 @@ TEST_F(EngineTest, AWriteIntoACopyWrittenOverTheOpenFileIsALostConnection)
         EXPECT_EQ(contents(file), restored);
         cn.Close();
         EXPECT_EQ(contents(file), restored);
-        if (c.meets != Meets::Nothing) {
-            EXPECT_TRUE(QFile::exists(file + QStringLiteral("-wal.apartado")));
-            const bool whole = ConsultaDeOtroPrograma(file, "PRAGMA quick_check") == "ok";
-            cn.Open();
-            const QString write = QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('S%1')").arg(n);
-            if (whole) {
-                cn.Execute(write);
-            } else {
-                failure(write);
-                ASSERT_EQ(cn.Errors().Count(), 1);
-                EXPECT_EQ(cn.Errors()[0].NativeError(), 824) << qPrintable(cn.Errors()[0].Description());
-            }
-            // The next case starts from a sound file.
-            cn.Close();
-            QFile::remove(file + QStringLiteral("-wal.apartado"));
-            ASSERT_TRUE(CopiaPorElMotor(sound, file));
-            cn.Open();
-            continue;
-        }
         EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
         EXPECT_EQ(ConsultaDeOtroPrograma(file, "SELECT COUNT(*) || ' ' || SUM(CANT) FROM PERSONAS").toStdString(), inCopy.toStdString());
         // The copy is written again: nothing took it for damaged.

@@ -45,39 +45,29 @@ struct Lanes {
 
 } // namespace
 
-std::uint64_t pagePrint(const unsigned char* page, int size)
+std::optional<std::uint64_t> fingerprintOf(sqlite3_file* file)
 {
+    if (!file || !file->pMethods)
+        return std::nullopt;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 0)
+        return std::nullopt;
+    constexpr int kChunk = 256 * 1024; // a multiple of the 32-byte block
+    std::vector<unsigned char> buffer(kChunk);
     Lanes lanes;
-    for (int i = 0; i + 32 <= size; i += 32)
-        lanes.block(page + i);
-    return lanes.fold(std::uint64_t(size));
-}
-
-std::optional<FilePrint> fingerprintOf(sqlite3_file* file, int pageSize)
-{
-    if (!file || !file->pMethods || pageSize < 512 || pageSize % 32 != 0)
-        return std::nullopt;
-    FilePrint print;
-    print.pageSize = pageSize;
-    if (file->pMethods->xFileSize(file, &print.length) != SQLITE_OK || print.length < 0)
-        return std::nullopt;
-    // Some pages at a time, about a quarter of a megabyte.
-    const int perRead = std::max(1, 256 * 1024 / pageSize);
-    std::vector<unsigned char> buffer(std::size_t(perRead) * std::size_t(pageSize));
-    print.pages.reserve(std::size_t((print.length + pageSize - 1) / pageSize));
-    for (sqlite3_int64 at = 0; at < print.length; at += sqlite3_int64(perRead) * pageSize) {
-        const int amount = int(std::min<sqlite3_int64>(sqlite3_int64(perRead) * pageSize, print.length - at));
+    for (sqlite3_int64 at = 0; at < size; at += kChunk) {
+        const int amount = int(std::min<sqlite3_int64>(kChunk, size - at));
         const int rc = file->pMethods->xRead(file, buffer.data(), amount, at);
         // A short read fills the rest with zeros: the file was cut meanwhile.
         if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
             return std::nullopt;
-        const int whole = (amount + pageSize - 1) / pageSize * pageSize;
-        if (whole > amount)
-            std::memset(buffer.data() + amount, 0, std::size_t(whole - amount));
-        for (int i = 0; i < whole; i += pageSize)
-            print.pages.push_back(pagePrint(buffer.data() + i, pageSize));
+        const int whole = amount / 32 * 32;
+        if (whole < amount)
+            std::memset(buffer.data() + amount, 0, std::size_t(whole + 32 - amount));
+        for (int i = 0; i < amount; i += 32)
+            lanes.block(buffer.data() + i);
     }
-    return print;
+    return lanes.fold(std::uint64_t(size));
 }
 
 } // namespace ado::sqlite

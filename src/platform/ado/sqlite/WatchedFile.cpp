@@ -1,8 +1,5 @@
 #include "WatchedFile.h"
-#include "Authorizer.h"
 #include "FileFingerprint.h"
-#include "LogPages.h"
-#include <QFile>
 #include <algorithm>
 #include <cstdlib>
 #include <cstdio>
@@ -37,11 +34,9 @@ struct Header {
     std::uint32_t counter = 0;
     std::uint32_t schema = 0; // the schema cookie (offset 40)
     bool walMode = false;     // bytes 18 and 19 are 2: the file's journal is a write-ahead log
-    int pageSize = 0;         // bytes 16 and 17 (1 for 65536); 0 when no page size
     bool operator==(const Header& o) const
     {
-        return headed == o.headed && counter == o.counter && schema == o.schema && walMode == o.walMode
-            && pageSize == o.pageSize;
+        return headed == o.headed && counter == o.counter && schema == o.schema && walMode == o.walMode;
     }
 };
 
@@ -68,10 +63,6 @@ std::optional<Header> readHeader(sqlite3_file* file, const std::optional<Header>
         h.counter = word(24);
         h.schema = word(40);
         h.walMode = head[18] == 2 && head[19] == 2;
-        const int size = head[16] << 8 | head[17];
-        h.pageSize = size == 1 ? 65536 : size;
-        if (h.pageSize < 512 || (h.pageSize & (h.pageSize - 1)) != 0)
-            h.pageSize = 0;
         return h;
     };
     const Header first = once();
@@ -111,7 +102,7 @@ const volatile std::uint32_t* sharedIndex(sqlite3_file* file)
 // for all its connections on one database file; a second descriptor is a
 // connection on another file (one put at the same path) that took the same index.
 constexpr off_t kDeadManByte = 128;
-enum IndexWord { kLastFrame = 4, kPages = 5, kSalt = 8, kCopied = 24, kToCopy = 32 };
+enum IndexWord { kLastFrame = 4, kSalt = 8, kCopied = 24, kToCopy = 32 };
 
 // The engine's own checkpoint after a commit, which the hook on commits takes the
 // place of: a passive one once the log holds its default 1000 pages (no connection
@@ -195,7 +186,6 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
         m_counter = h->counter;
         m_schema = h->schema;
         m_walMode = h->walMode;
-        m_pageSize = h->pageSize;
     } else {
         m_headed = true;
     }
@@ -260,13 +250,11 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
     // read then. Most commits end here.
     if (before == after && m_bytes.known && after == m_bytes.record && file == m_fileState)
         return m_loss;
-    if (const std::optional<Header> h = readHeader(m_main, Header{m_headed, m_counter, m_schema, m_walMode, m_pageSize})) {
+    if (const std::optional<Header> h = readHeader(m_main, Header{m_headed, m_counter, m_schema, m_walMode})) {
         if (m_headed && (!h->headed || h->counter < m_counter || h->schema < m_schema))
             m_loss = Loss::Overwritten;
         m_headed = h->headed;
         if (h->headed) {
-            if (h->pageSize)
-                m_pageSize = h->pageSize;
             m_counter = std::max(m_counter, h->counter);
             m_schema = std::max(m_schema, h->schema);
         }
@@ -308,17 +296,15 @@ WatchedFile::Reading WatchedFile::readBytes() const
     }
     if (!held)
         return reading;
-    // A file with no page size in its header (emptied, or not a database any
-    // more) is compared in pages of the engine's default size.
-    std::optional<FilePrint> bytes = fingerprintOf(file, m_pageSize ? m_pageSize : 4096);
+    const std::optional<std::uint64_t> hash = fingerprintOf(file);
     reading.print.record = checkpointsIn(sharedIndex(m_main));
     file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
-    if (!bytes) {
+    if (!hash) {
         reading.state = Reading::Unreadable;
         return reading;
     }
     reading.state = Reading::Read;
-    reading.print.bytes = std::move(*bytes);
+    reading.print.hash = *hash;
     reading.print.known = reading.print.record.known;
     return reading;
 }
@@ -352,20 +338,16 @@ WatchedFile::Loss WatchedFile::judgeBytes(const Checkpoints& before, const FileS
     if (now.state == Reading::Unreadable)
         return sameRecord ? Loss::Undecided : Loss::None;
     if (!sameRecord || !(now.print.record == m_bytes.record)) {
-        // A checkpoint came between (or this is the first look): what it wrote
-        // is asked of the log; the file as it is now is where the next look
-        // starts.
-        if (m_bytes.known)
-            if (const Loss loss = judgeCheckpoint(now.print); loss != Loss::None)
-                return loss;
-        m_bytes = std::move(now.print);
+        // A checkpoint came between (or this is the first look): the file as it
+        // is now is where the next look starts.
+        m_bytes = now.print;
         m_fileState = file;
         return Loss::None;
     }
     // The size or a time changed, the bytes did not: a program that set the
     // time, changed the mode, rewrote a byte with its own value or cut the file
     // to its own size. Noted, so the next look starts from here.
-    if (now.print.bytes == m_bytes.bytes) {
+    if (now.print.hash == m_bytes.hash) {
         m_fileState = file;
         return Loss::None;
     }
@@ -374,68 +356,6 @@ WatchedFile::Loss WatchedFile::judgeBytes(const Checkpoints& before, const FileS
     // stopped half-way, or the index rebuilt from the log) a checkpoint ending
     // the same way could have written them too: the station cannot tell.
     return m_bytes.record.settled() ? Loss::Overwritten : Loss::Undecided;
-}
-
-WatchedFile::Loss WatchedFile::judgeCheckpoint(const Fingerprint& now) const
-{
-    const Checkpoints& was = m_bytes.record;
-    const FilePrint& before = m_bytes.bytes;
-    const FilePrint& after = now.bytes;
-    const auto sameLog = [](const Checkpoints& a, const Checkpoints& b) {
-        return a.known && b.known && a.salt[0] == b.salt[0] && a.salt[1] == b.salt[1];
-    };
-    if (!sameLog(was, now.record) || before.pageSize != after.pageSize)
-        return Loss::None;
-    // The frames a checkpoint may have copied since: past the part copied then
-    // (or now, when the index was rebuilt from the log meanwhile), up to the
-    // log's end: a checkpoint that stops short of it (a reader still on an
-    // older state) copies no page whose last frame is past where it stops.
-    sqlite3_file* log = nullptr;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK)
-        log = nullptr;
-    const volatile std::uint32_t* index = sharedIndex(m_main);
-    const std::uint32_t copied = now.record.copied;
-    std::uint32_t to = std::max(copied, now.record.toCopy);
-    if (index && sameLog(now.record, checkpointsIn(index)))
-        to = std::max(to, std::uint32_t(index[kLastFrame]));
-    const std::optional<LogPages> frames = logPagesOf(log, after.pageSize, now.record.salt, std::min(was.copied, copied), to);
-    if (!frames)
-        return sameLog(now.record, checkpointsIn(index)) ? Loss::Undecided : Loss::None;
-    // A page with no frame since is as it was. A page whose frames are all in
-    // the part copied since holds its last one (a checkpoint copies each page's
-    // last frame). A page with a frame past that may hold its content before
-    // or any of its frames' (a checkpoint left it, or stopped half-way). Pages
-    // past the file's new end were cut by the checkpoint, to the size the log's
-    // last commit gives the database; pages past that size are none of the
-    // database's, and a checkpoint leaves them as they are.
-    const std::size_t used = index && index[kPages] ? std::min<std::size_t>(index[kPages], after.pages.size()) : after.pages.size();
-    for (std::size_t i = 0; i < used; ++i) {
-        const std::uint64_t page = after.pages[i];
-        const bool unchanged = i < before.pages.size() && before.pages[i] == page;
-        const auto inLog = frames->pages.find(std::uint32_t(i + 1));
-        if (inLog == frames->pages.end()) {
-            if (unchanged)
-                continue;
-            return Loss::Overwritten;
-        }
-        const LogPages::Page& its = inLog->second;
-        if (its.back().number <= copied) {
-            // Left as it was only when a commit made the database smaller than it.
-            if (its.back().print == page || (unchanged && i + 1 > frames->smallestDatabase))
-                continue;
-            return Loss::Overwritten;
-        }
-        if (unchanged || std::any_of(its.begin(), its.end(), [&](const LogPages::Frame& f) { return f.print == page; }))
-            continue;
-        return Loss::Overwritten;
-    }
-    // A page the checkpoint copied, past the file's end now, though no commit
-    // since made the database that small: the file was cut, or a shorter one
-    // written over it.
-    for (const auto& [number, its] : frames->pages)
-        if (number > after.pages.size() && number <= frames->smallestDatabase && its.back().number <= copied)
-            return Loss::Overwritten;
-    return Loss::None;
 }
 
 void WatchedFile::noteJournals()
@@ -508,10 +428,6 @@ int WatchedFile::committed(void* self, sqlite3* db, const char* schema, int fram
     if (watch->m_db == db && std::strcmp(schema, "main") == 0)
         watch->m_lastCommit = watch->logMark(std::uint32_t(frames));
     if (frames >= kAutoCheckpointFrames) {
-        // A file written over meanwhile gets no page of this journal: a look
-        // first.
-        if (watch->m_db == db && watch->check() != Loss::None)
-            return SQLITE_OK;
         sqlite3_wal_checkpoint(db, schema);
         // What this checkpoint wrote into the file is the engine's own: the next
         // look starts from the file as it left it.
@@ -651,12 +567,6 @@ void WatchedFile::closing()
             else if (loss == Loss::Overwritten)
                 setJournalAside();
         }
-        // A checkpoint (any connection's) may have written this journal's pages
-        // over what the other program wrote, and left a file that is no database
-        // any more: the next opening in this program asks the engine's check of
-        // the whole file before anything is written into it (Authorizer.h).
-        if (loss == Loss::Overwritten)
-            rememberDamagedFile(QFile::decodeName(m_path.c_str()));
     }
     sqlite3_wal_hook(m_db, nullptr, nullptr);
     forget();

@@ -16,7 +16,6 @@
 // The watch also decides what the connection's close does with the journal (the
 // write-ahead log and its shared index beside the file), which other processes
 // may be using: see closing().
-#include "FileFingerprint.h"
 #include <sqlite3.h>
 #include <cstdint>
 #include <ctime>
@@ -41,10 +40,7 @@ public:
     // change counter or schema cookie went back, or its bytes are no longer those
     // the engine left in it (in WAL mode the engine writes the file only in a
     // checkpoint: bytes that changed while no checkpoint ran were written by
-    // another program, e.g. a copy written over it in place; and a checkpoint
-    // writes only the log's pages: a page a checkpoint of the same log left
-    // otherwise was written by another program too, e.g. a copy the checkpoint
-    // then wrote the log's pages over, see judgeCheckpoint). The file's size and
+    // another program, e.g. a copy written over it in place). The file's size and
     // times are never taken for its bytes: they only tell when to read the bytes
     // again (a program that sets the time, or rewrites a byte with its own value,
     // writes nothing else). A file whose bytes could not be read, or that changed
@@ -89,9 +85,7 @@ public:
     //   the path at once, even while other stations' old connections use it, so
     //   that a station connecting again reads the file as it is and starts a
     //   journal of its own (see setJournalAside), and the station says so on its
-    //   standard error, as a close shows no box; and as a checkpoint may have
-    //   written the journal's pages over the copy, the file is held for damaged
-    //   until the engine's check finds it sound (Authorizer.h);
+    //   standard error, as a close shows no box;
     // - the journal at the path no longer the one this connection used (set aside
     //   so, or removed): left as it is.
     void closing();
@@ -182,7 +176,7 @@ private:
     // while the record stays the same no checkpoint wrote the file.
     struct Fingerprint {
         Checkpoints record;
-        FilePrint bytes;
+        std::uint64_t hash = 0;
         bool known = false;
     };
     // The file's bytes read with the engine's checkpoint lock held, so that no
@@ -199,15 +193,6 @@ private:
     // nothing decided); under the same record, bytes other than the ones read
     // there were written by another program.
     Loss judgeBytes(const Checkpoints& before, const FileState& file, const Checkpoints& after, bool mayStartAnew);
-    // The file read under a new record of the same log, against the bytes read
-    // under the last one: a checkpoint writes only pages with a frame in the log
-    // past the part copied then, each with the content of one of those frames
-    // (LogPages.h). Any other page that changed was written by another program
-    // (e.g. a copy written over the file that the checkpoint then wrote the log's
-    // pages over): Overwritten. The log's frames not to be read: Undecided. A log
-    // begun anew meanwhile took the frames that tell: the file as read is the new
-    // starting point (None).
-    Loss judgeCheckpoint(const Fingerprint& now) const;
     // After each commit of this connection (the engine's own checkpoint after a
     // commit done here in its place).
     static int committed(void* self, sqlite3* db, const char* schema, int frames);
@@ -234,7 +219,6 @@ private:
     // the disk (neither goes back under the engine's own work).
     std::uint32_t m_counter = 0;
     std::uint32_t m_schema = 0;
-    int m_pageSize = 0; // as the header says (0: not known)
     // The file's bytes at the last starting point, and its state at the last
     // look that could tell.
     Fingerprint m_bytes;
