@@ -323,15 +323,6 @@ WatchedFile::Loss WatchedFile::judgeBytes(const Checkpoints& before, const FileS
         return Loss::None;
     if (!sameRecord && !mayStartAnew)
         return Loss::None;
-    // A new record, the file's size and times as the last read found them: no
-    // checkpoint wrote the file since (a write sets both times); the log was
-    // begun anew, or a checkpoint found nothing to copy. The bytes read then
-    // stand under the new record: the file is not read whole again for the log
-    // the first commit after a checkpoint (or after the opening) begins anew.
-    if (!sameRecord && m_bytes.known && file == m_fileState) {
-        m_bytes.record = after;
-        return Loss::None;
-    }
     const Reading now = readBytes();
     if (now.state == Reading::Busy)
         return Loss::None;
