@@ -1,5 +1,7 @@
 #include "PreparacionEstacion.h"
 #include "data/DB_Dll.h"
+#include "CabeceraEstacion.h"
+#include "SecuenciasDadas.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include <QStringBuilder>
@@ -10,8 +12,10 @@ PreparacionEstacion::PreparacionEstacion(DB_Dll& db, QString usuario, Descripcio
 {
 }
 
-short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente, qint64 minima) const
+short PreparacionEstacion::UltimaSecuencia(const QString& preparacion, const QString& fuente,
+                                           const SecuenciasDadas* dadas) const
 {
+    const qint64 minima = dadas ? dadas->Minima(CabeceraEstacion::Numero(preparacion).value_or(0), m_db.Reconexiones()) : 0;
     ado::Recordset rs;
     m_db.AbrirRecordset(SentenciaUltimaSecuencia(preparacion), rs);
     const qint64 siguiente = SiguienteSecuencia(rs, fuente, minima);

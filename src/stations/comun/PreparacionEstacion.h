@@ -10,6 +10,7 @@
 #include <optional>
 
 class DB_Dll;
+class SecuenciasDadas;
 
 class PreparacionEstacion {
 public:
@@ -32,8 +33,9 @@ public:
     // The run's next sequence: 1 for a run without rows. `preparacion` is the run
     // field's text (written as a number). A run full to the last number throws
     // RuntimeError 6 (`fuente` its source) rather than wrapping round to negative
-    // sequences.
-    short UltimaSecuencia(const QString& preparacion, const QString& fuente, qint64 minima = 0) const;
+    // sequences. With `dadas`, never below what the station gave in the run on an
+    // earlier connection (SecuenciasDadas::Minima).
+    short UltimaSecuencia(const QString& preparacion, const QString& fuente, const SecuenciasDadas* dadas = nullptr) const;
 
     // The run's recorded rows in sequence order, opened into `rs`: the columns
     // `columnas` lists (a select list of the table's own column names), all of

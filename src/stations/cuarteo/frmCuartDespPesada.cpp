@@ -32,8 +32,7 @@ short frmCuartDesp::UltimaSecuencia()
 
 short frmCuartDesp::UltimaSecuencia(const QString& corrida)
 {
-    const qint64 numero = CabeceraEstacion::Numero(corrida).value_or(0);
-    return preparacion().UltimaSecuencia(corrida, objectName(), m_secuenciasDadas.Minima(numero, gDB().Reconexiones()));
+    return preparacion().UltimaSecuencia(corrida, objectName(), &m_secuenciasDadas);
 }
 
 void frmCuartDesp::CmdAgregar_Click()

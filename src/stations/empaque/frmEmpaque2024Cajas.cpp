@@ -17,7 +17,6 @@
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/suite/widgets/Espera.h"
 #include "platform/ui/Dialogs.h"
-#include "stations/comun/CabeceraEstacion.h"
 #include "stations/comun/TotalesPesada.h"
 #include "stations/romaneo/FinalizacionTropas.h"
 #include <QCheckBox>
@@ -80,9 +79,8 @@ short frmEmpaque2024::UltimaSecuencia()
 
 short frmEmpaque2024::UltimaSecuencia(const QString& orden)
 {
-    const qint64 numero = CabeceraEstacion::Numero(orden).value_or(0);
     return PreparacionEstacion(gDB(), gUsuarioActual, DescripcionEstacion::Empaque())
-        .UltimaSecuencia(orden, objectName(), m_secuenciasDadas.Minima(numero, gDB().Reconexiones()));
+        .UltimaSecuencia(orden, objectName(), &m_secuenciasDadas);
 }
 
 void frmEmpaque2024::Totalizar()
