@@ -67,6 +67,7 @@ enum class Fila {
     CajaTrasEnter,  // a weight out of range and Enter, then a weight scanned before the box shows
     CajaTrasClic,   // ... a click on "Confirma Pesada" instead of the Enter
     CajaSinPiezas,  // (packing) no piece count: two weights scanned one after the other
+    CajaActiva,     // a weight out of range and Enter, then a weight scanned as the box takes the keyboard
 };
 
 struct Caso {
@@ -196,7 +197,7 @@ public:
         // screen then is not there yet when the keys come).
         if (evento->type() == QEvent::MouseButtonRelease && objeto->isWindowType())
             enviar();
-        teclearAlMostrar(objeto, evento);
+        teclearEnLaCaja(objeto, evento);
         // The presses the program was handed (a wait refuses one before this sees it).
         if (evento->type() == QEvent::MouseButtonPress && objeto->isWindowType()) {
             const QPoint donde = static_cast<QMouseEvent*>(evento)->globalPosition().toPoint();
@@ -209,6 +210,9 @@ public:
     // What the operator types once the Enter or click that puts a box on screen
     // was handled, before the box is there (a scanner's code right after it).
     QStringList alMostrarCaja;
+    // ... once the box is on screen and has the keyboard, read by it (the same
+    // code a few milliseconds later).
+    QStringList alActivarCaja;
     QString falla()
     {
         const QByteArray error = m_proceso.readAllStandardError();
@@ -246,12 +250,18 @@ private:
             m_proceso.write((lote.join(u'\n') + u'\n').toLocal8Bit());
     }
     // Types `alMostrarCaja` while the program shows a box, before the box is on
-    // screen: the program reads nothing until the X server has it all.
-    void teclearAlMostrar(QObject* objeto, QEvent* evento)
+    // screen, or `alActivarCaja` as the box takes the keyboard: the program reads
+    // nothing until the X server has it all.
+    void teclearEnLaCaja(QObject* objeto, QEvent* evento)
     {
-        if (evento->type() != QEvent::Show || alMostrarCaja.isEmpty() || !qobject_cast<QMessageBox*>(objeto))
+        if (!qobject_cast<QMessageBox*>(objeto))
             return;
-        const QStringList comandos = std::exchange(alMostrarCaja, {}) << QStringLiteral("getmouselocation");
+        QStringList* teclas = evento->type() == QEvent::Show             ? &alMostrarCaja
+                            : evento->type() == QEvent::WindowActivate ? &alActivarCaja
+                                                                        : nullptr;
+        if (!teclas || teclas->isEmpty())
+            return;
+        const QStringList comandos = std::exchange(*teclas, {}) << QStringLiteral("getmouselocation");
         m_proceso.write((comandos.join(u'\n') + u'\n').toLocal8Bit());
         ++m_pedidos;
         const int escritas = m_pedidos - int(m_porEnviar.count(QStringLiteral("getmouselocation")));
@@ -292,10 +302,14 @@ public:
                 p.hacer();
             } else if (p.imposible()) {
                 m_falla = std::string("its moment cannot come: ") + p.que;
+                if (alFallar)
+                    alFallar();
             }
         });
         m_tic.start(5);
     }
+    // Runs once when a part's moment cannot come.
+    std::function<void()> alFallar;
     bool hecho() const { return m_siguiente == m_pasos.size(); }
     bool terminado() const { return hecho() || !m_falla.empty(); }
     std::string donde() const
@@ -346,7 +360,7 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "BalanzaAutomaticaCuentaEnKilos", "BalanzaLecturaSobreSeleccion",
                                         "BalanzaTecleadoPesarConfirmar", "BalanzaAutomaticaCodigoConTic",
                                         "CajaTrasEnter",          "CajaTrasClic",
-                                        "CajaSinPiezas"};
+                                        "CajaSinPiezas",          "CajaActiva"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
 }
@@ -371,6 +385,7 @@ std::vector<Caso> Casos()
         casos.push_back({estacion, Fila::BalanzaAutomaticaCodigoConTic, 10});
         casos.push_back({estacion, Fila::CajaTrasEnter, 5});
         casos.push_back({estacion, Fila::CajaTrasClic, 5});
+        casos.push_back({estacion, Fila::CajaActiva, 5});
         if (estacion == Estacion::Empaque)
             casos.push_back({estacion, Fila::CajaSinPiezas, 5});
     }
@@ -682,7 +697,8 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         }
         case Fila::CajaTrasEnter:
         case Fila::CajaTrasClic:
-        case Fila::CajaSinPiezas: {
+        case Fila::CajaSinPiezas:
+        case Fila::CajaActiva: {
             // The box stays up until the operator, having read it, answers it
             // with an Enter of its own (a pause after the scan: another entry).
             cajas.sinCerrarlas = true;
@@ -696,9 +712,9 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 kilosAlFinal = kPesos[0];
             } else {
                 const QString fueraDeRango = QStringLiteral("400");
-                teclas += caso.fila == Fila::CajaTrasEnter ? OperadorX::teclear(fueraDeRango + u'\n', caso.ms)
-                                                           : OperadorX::teclear(fueraDeRango, caso.ms) + OperadorX::clic(c.confirmar);
-                x.alMostrarCaja = OperadorX::teclear(kPesos[1] + u'\n', caso.ms);
+                teclas += caso.fila == Fila::CajaTrasClic ? OperadorX::teclear(fueraDeRango, caso.ms) + OperadorX::clic(c.confirmar)
+                                                          : OperadorX::teclear(fueraDeRango + u'\n', caso.ms);
+                (caso.fila == Fila::CajaActiva ? x.alActivarCaja : x.alMostrarCaja) = OperadorX::teclear(kPesos[1] + u'\n', caso.ms);
                 cajasEsperadas = {QStringLiteral("El kilaje ingresado es mayor al maximo permitido!")};
                 kilosAlFinal = fueraDeRango;
             }
@@ -772,6 +788,8 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             if (contestaCon && !leidos.isEmpty())
                 balanzaReal.simulada.enviar(*contestaCon);
         });
+        // A box left to the operator would hold the test inside it.
+        guion.alFallar = [&] { cajas.sinCerrarlas = false; };
         const auto estado = [&] {
             return QStringLiteral("KILOS '%1', Producto '%2', pieza '%3'%4; recorded [%5]; entries refused %6; boxes [%7]; "
                                   "confirmation waiting %8, a wait running %9; clicks handed: %10; xdotool: %11")

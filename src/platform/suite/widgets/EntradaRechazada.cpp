@@ -186,7 +186,7 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
     // A press typed before the box up now was on screen never answers it; nor
     // does the rest of an entry whose head Qt dropped.
     const bool escape = tecla.key() == Qt::Key_Escape;
-    const bool previa = esPrevia(tecla) && (clase != Clase::Otra || escape);
+    const bool previa = (esPrevia(tecla) && (clase != Clase::Otra || escape)) || sinLeerLaCaja(clase, ahora, tecla.nativeScanCode(), campo);
     revisarPrevias(&ahora);
     if (previa) {
         if (!m_rechazada)
@@ -424,8 +424,11 @@ bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
         || (clase == Clase::Otra && tecla.key() == Qt::Key_Escape);
 }
 
-void EntradaRechazada::PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo)
+void EntradaRechazada::PulsacionLeida(quint64 momento, quint32 codigo, QWidget* campo, bool previa)
 {
+    leida(momento, codigo);
+    if (!previa || !campo)
+        return;
     m_previas.push_back({momento, codigo, campo});
     // The latest few: a press is handed on (or dropped) with the events read with it.
     while (m_previas.size() > 64)
@@ -486,8 +489,43 @@ void EntradaRechazada::Cerrada(const QWidget* ventana)
         terminar();
 }
 
-void EntradaRechazada::Clic()
+void EntradaRechazada::leida(quint64 momento, quint32 codigo)
 {
+    if (momento == 0)
+        return;
+    m_leidas.push_back({{momento, relojDeEntradas()}, codigo});
+    while (m_leidas.size() > 64)
+        m_leidas.pop_front();
+}
+
+void EntradaRechazada::CajaEnPantalla(QWidget* caja)
+{
+    m_caja = caja;
+    m_cajaLeida = false;
+}
+
+bool EntradaRechazada::sinLeerLaCaja(Clase clase, const Momento& ahora, quint32 codigo, const QWidget* campo)
+{
+    if (m_cajaLeida || !m_caja || !campo || campo->window() != m_caja || ahora.sistema == 0
+        || (clase != Clase::Escritura && clase != Clase::Fin && clase != Clase::Movimiento))
+        return false;
+    // The press or click typed last before this one, by the window system's
+    // clock (presses are noted as they are read, before Qt hands them on).
+    const Momento* antes = nullptr;
+    for (const Leida& l : m_leidas)
+        if (l.momento.sistema <= ahora.sistema && !(l.momento.sistema == ahora.sistema && l.codigo == codigo)
+            && (!antes || l.momento.sistema > antes->sistema))
+            antes = &l.momento;
+    if (!antes || pausaEntre(*antes, ahora)) {
+        m_cajaLeida = true;
+        return false;
+    }
+    return true;
+}
+
+void EntradaRechazada::Clic(quint64 momento)
+{
+    leida(momento, 0);
     if (!m_rechazada)
         terminar();
     vaciarPendientes();

@@ -53,7 +53,10 @@
 // exposed) refuses its entry as above, whether Qt hands it to the box or drops
 // it (the window it was typed onto is blocked): the box stays, and nothing of
 // the entry lands anywhere. As its own Enter may be among the keys dropped, such
-// an entry also ends at a pause.
+// an entry also ends at a pause. A message box is answered only by keys typed
+// after a pause of kPausaMs in the typing that went before it: an entry typed
+// onto it without that pause (a scanner's next code, begun before the box could
+// be read, an Enter pressed twice) is refused the same way.
 //
 // Work that must not land between the keys of an entry (a scale's reading for
 // the field the operator types into) waits for the entry there to end: TrasEntrada.
@@ -80,8 +83,8 @@ public:
 
     // A pause this long without a key ends an entry that was not refused.
     static constexpr qint64 kPausaMs = 1000;
-    static inline const QString kAviso = QStringLiteral(
-        "Se descarto lo tecleado mientras el programa esperaba: termine con Enter (o Esc) y vuelva a escribirlo.");
+    // Short enough for the status bar of a 1024x768 screen beside its other panels.
+    static inline const QString kAviso = QStringLiteral("Se descarto lo tecleado: pulse Enter y vuelva a escribirlo.");
 
     enum class Clase {
         Escritura,   // a character, Backspace or Delete
@@ -100,11 +103,14 @@ public:
     // same press seen again (the window passes it to the field, a field to its
     // parent) changes nothing.
     bool Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida);
-    // The window system reported a press (its time and key code) before the modal
-    // window up now was on screen; `campo` has the keyboard in the window it was
-    // reported on. Its entry is refused when Qt hands the press on, or, when Qt
-    // drops it, once the events read with it were handled.
-    void PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo);
+    // The window system reported a press (its time and key code), read now;
+    // `campo` has the keyboard in the window it was reported on. `previa`: made
+    // before the modal window up now was on screen; its entry is refused when Qt
+    // hands the press on, or, when Qt drops it, once the events read with it
+    // were handled.
+    void PulsacionLeida(quint64 momento, quint32 codigo, QWidget* campo, bool previa);
+    // A message box shows: it takes no key until a pause in the typing.
+    void CajaEnPantalla(QWidget* caja);
     // A pressed key was refused (by its entry or by a wait): its release is too.
     void Rechazada(const QKeyEvent& tecla);
     // A key released: true when its press was refused or held.
@@ -112,8 +118,9 @@ public:
     // Before a key press, the question whether it is a shortcut: true when the
     // press will be refused for its entry or held (then it starts no shortcut either).
     bool Anticipo(const QKeyEvent& tecla, QWidget* campo) const;
-    // A click the program took: an entry not refused ends.
-    void Clic();
+    // A click the program took (`momento`: the window system's time, 0: none):
+    // an entry not refused ends.
+    void Clic(quint64 momento = 0);
     // A window the program closed: a refused entry typed into it ends.
     void Cerrada(const QWidget* ventana);
     // Runs `trabajo` once no entry is being typed into `campo`: at once, or after
@@ -153,6 +160,10 @@ private:
     void alPausar();
     // The press is one the window system reported before the box up now was on screen.
     bool esPrevia(const QKeyEvent& tecla) const;
+    // A key typed onto the message box up, with no pause since the key or click
+    // before it, before any key was taken there.
+    bool sinLeerLaCaja(Clase clase, const Momento& ahora, quint32 codigo, const QWidget* campo);
+    void leida(quint64 momento, quint32 codigo);
     // Presses reported before the box, earlier than `hasta` (all when null), that
     // no widget was handed: their entry is refused.
     void revisarPrevias(const Momento* hasta);
@@ -193,6 +204,15 @@ private:
     };
     std::deque<Previa> m_previas;
     QTimer m_revisionPrevias;
+
+    // The latest presses read and clicks taken (code 0).
+    struct Leida {
+        Momento momento;
+        quint32 codigo = 0;
+    };
+    std::deque<Leida> m_leidas;
+    QPointer<QWidget> m_caja;  // the message box that showed last
+    bool m_cajaLeida = false;  // ... took a key typed after a pause
 
     // What waits for an entry to end, and the pause that ends it.
     struct Pendiente {

@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
@@ -48,9 +49,8 @@ public:
     std::vector<QPointer<QWidget>> cierres; // buttons that close their window (CierraSuVentana)
     EntradaRechazada entrada; // the operator's entry, taken whole or not at all
     // Keys typed before the box up now was on screen refuse their entry.
-    PulsacionesPrevias previas{[this](quint64 momento, quint32 codigo, QWindow* ventana) {
-        if (QWidget* campo = conTeclado(ventana))
-            entrada.PulsacionPrevia(momento, codigo, campo);
+    PulsacionesPrevias previas{[this](quint64 momento, quint32 codigo, QWindow* ventana, bool previa) {
+        entrada.PulsacionLeida(momento, codigo, conTeclado(ventana), previa);
     }};
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -187,8 +187,12 @@ bool Registro::eventFilter(QObject* objeto, QEvent* evento)
         if (!pila.empty() && rechazar(objeto, evento))
             return true;
         if (objeto->isWidgetType() || objeto->isWindowType())
-            entrada.Clic();
+            entrada.Clic(static_cast<QMouseEvent*>(evento)->timestamp());
         return false;
+    case QEvent::Show:
+        if (auto* caja = qobject_cast<QMessageBox*>(objeto); caja && caja->isWindow())
+            entrada.CajaEnPantalla(caja);
+        break;
     case QEvent::Hide:
         // The program closed a window (a minimised one hides on its own).
         if (!evento->spontaneous() && objeto->isWidgetType() && static_cast<QWidget*>(objeto)->isWindow())
