@@ -175,7 +175,7 @@ public:
         m_marca = (marcaEn ? marcaEn : m_ventana)->mapToGlobal(QPoint(2, 2 + m_pedidos % 2));
         m_marcaVista = false;
         m_porEnviar += comandos;
-        m_porEnviar << QStringLiteral("mousemove %1 %2").arg(m_marca.x()).arg(m_marca.y()) << QStringLiteral("getmouselocation");
+        m_porEnviar << QStringLiteral("mousemove %1 %2").arg(m_marca.x()).arg(m_marca.y()) << kHecho;
         ++m_pedidos;
         enviar();
     }
@@ -183,14 +183,16 @@ public:
     bool listo()
     {
         while (m_proceso.canReadLine())
-            if (m_proceso.readLine().startsWith("x:"))
+            if (m_proceso.readLine().startsWith("WIDTH="))
                 ++m_hechos;
         return m_porEnviar.isEmpty() && m_hechos == m_pedidos && m_marcaVista;
     }
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (evento->type() == QEvent::MouseMove
-            && static_cast<QMouseEvent*>(evento)->globalPosition().toPoint() == m_marca)
+        // The move itself, or, when the box it was made over closed before the
+        // program was handed it, the pointer's entering the window under the box.
+        if ((evento->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(evento)->globalPosition().toPoint() == m_marca)
+            || (evento->type() == QEvent::Enter && static_cast<QEnterEvent*>(evento)->globalPosition().toPoint() == m_marca))
             m_marcaVista = true;
         // What follows a click goes as soon as the program was handed its
         // release, before the program handles the click (a box it puts on
@@ -221,7 +223,12 @@ public:
         if (!m_porEnviar.isEmpty() && (m_porEnviar.front() == kPulsado || m_porEnviar.front() == kSoltado))
             return QStringLiteral("waiting for the program to be handed the button ")
                  + (m_porEnviar.front() == kPulsado ? QStringLiteral("down") : QStringLiteral("up"));
-        return QString::fromLocal8Bit(error).trimmed();
+        return QStringLiteral("%1 (batches done %2 of %3, %4 commands waiting, mark %5)")
+            .arg(QString::fromLocal8Bit(error).trimmed())
+            .arg(m_hechos)
+            .arg(m_pedidos)
+            .arg(m_porEnviar.size())
+            .arg(m_marcaVista ? QStringLiteral("handed") : QStringLiteral("not handed"));
     }
 
 private:
@@ -229,6 +236,10 @@ private:
     // down, or up. Qt notes the button's state before any filter of the
     // program's sees the event, so a click a wait refuses goes on too.
     static inline const QString kPulsado = QStringLiteral("(the button down)");
+    // Answers once the server did every command before it: it asks the root
+    // window only (asking where the pointer is walks the windows under it, and
+    // fails when a box closes meanwhile).
+    static inline const QString kHecho = QStringLiteral("getdisplaygeometry --shell");
     static inline const QString kSoltado = QStringLiteral("(the button up)");
     // Gives xdotool the commands up to the next half of a click the program was
     // not handed yet.
@@ -261,10 +272,10 @@ private:
                                                                         : nullptr;
         if (!teclas || teclas->isEmpty())
             return;
-        const QStringList comandos = std::exchange(*teclas, {}) << QStringLiteral("getmouselocation");
+        const QStringList comandos = std::exchange(*teclas, {}) << kHecho;
         m_proceso.write((comandos.join(u'\n') + u'\n').toLocal8Bit());
         ++m_pedidos;
-        const int escritas = m_pedidos - int(m_porEnviar.count(QStringLiteral("getmouselocation")));
+        const int escritas = m_pedidos - int(m_porEnviar.count(kHecho));
         while (m_proceso.state() == QProcess::Running && (listo(), m_hechos < escritas))
             m_proceso.waitForReadyRead(1000);
     }
@@ -792,7 +803,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         guion.alFallar = [&] { cajas.sinCerrarlas = false; };
         const auto estado = [&] {
             return QStringLiteral("KILOS '%1', Producto '%2', pieza '%3'%4; recorded [%5]; entries refused %6; boxes [%7]; "
-                                  "confirmation waiting %8, a wait running %9; clicks handed: %10; xdotool: %11")
+                                  "confirmation waiting %8, a wait running %9, a box up %12; clicks handed: %10; xdotool: %11")
                 .arg(c.kilos->text(), c.producto->text(), c.pieza->text(),
                      c.piezas ? QStringLiteral(", Piezas '%1'").arg(c.piezas->text()) : QString(),
                      registradas().join(u' '))
@@ -802,6 +813,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 .arg(kit::Espera::EnCurso())
                 .arg(x.clics.join(u' '))
                 .arg(x.falla())
+                .arg(cajas.abierta())
                 .toStdString();
         };
         // A guard against a program that hangs, never reached otherwise.
