@@ -64,6 +64,7 @@ enum class Fila {
     BalanzaLecturaSobreSeleccion,  // a reading lands after KILOS was selected, then a weight typed over it
     BalanzaTecleadoPesarConfirmar, // a weight typed, PESAR, "Confirma Pesada" before the answer
     BalanzaAutomaticaCodigoConTic, // the automatic reading on, a tick waiting, a code scanned into KILOS with its Enter
+    BalanzaAutomaticaClicConTic,   // ... a weight typed into KILOS, "Confirma Pesada" pressed, the tick's answer before its release
     CajaTrasEnter,  // a weight out of range and Enter, then a weight scanned before the box shows
     CajaTrasClic,   // ... a click on "Confirma Pesada" instead of the Enter
     CajaSinPiezas,  // (packing) no piece count: two weights scanned one after the other
@@ -165,6 +166,12 @@ public:
                 comandos << QStringLiteral("key --delay %1 Return").arg(ms);
         }
         return comandos;
+    }
+    // The button pressed on the middle of `w` and held (the next commands let it go).
+    void pulsar(QWidget* w)
+    {
+        const QPoint donde = w->mapToGlobal(w->rect().center());
+        m_proceso.write(QStringLiteral("mousemove %1 %2\nmousedown 1\n").arg(donde.x()).arg(donde.y()).toLocal8Bit());
     }
     static QStringList tecla(const char* nombre) { return {QStringLiteral("key %1").arg(QLatin1String(nombre))}; }
     static QStringList pausa(int ms) { return {QStringLiteral("sleep %1").arg(ms / 1000.0)}; }
@@ -370,6 +377,7 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "BalanzaAutomaticaTecla", "BalanzaAutomaticaFinYTecla",
                                         "BalanzaAutomaticaCuentaEnKilos", "BalanzaLecturaSobreSeleccion",
                                         "BalanzaTecleadoPesarConfirmar", "BalanzaAutomaticaCodigoConTic",
+                                        "BalanzaAutomaticaClicConTic",
                                         "CajaTrasEnter",          "CajaTrasClic",
                                         "CajaSinPiezas",          "CajaActiva"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
@@ -394,6 +402,7 @@ std::vector<Caso> Casos()
         casos.push_back({estacion, Fila::BalanzaLecturaSobreSeleccion, 60});
         casos.push_back({estacion, Fila::BalanzaTecleadoPesarConfirmar, 60});
         casos.push_back({estacion, Fila::BalanzaAutomaticaCodigoConTic, 10});
+        casos.push_back({estacion, Fila::BalanzaAutomaticaClicConTic, 10});
         casos.push_back({estacion, Fila::CajaTrasEnter, 5});
         casos.push_back({estacion, Fila::CajaTrasClic, 5});
         casos.push_back({estacion, Fila::CajaActiva, 5});
@@ -539,6 +548,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         bool pregunto = false; // the tick after the keys asked the scale
         const auto verPedidos = [&] { pedidosVistos = pedidos; };
         QString kilosConLaCaja; // what KILOS held with the box up and the scan read
+        QString kilosConLaCajaEsperado;
 
         // What each row expects.
         QStringList esperadas; // the weights recorded, in order
@@ -706,6 +716,34 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             };
             break;
         }
+        case Fila::BalanzaAutomaticaClicConTic: {
+            // The automatic reading on: a weight typed into KILOS, a tick asked,
+            // "Confirma Pesada" pressed; the tick's answer comes while the button
+            // is down. The click acts on what KILOS showed at the press (typed
+            // keys: the automatic-reading box, nothing recorded); the answer
+            // shows after it.
+            c.balanza->Chkautomatica->setChecked(true);
+            c.balanza->Timer1.setInterval(kDia);
+            kilosAlFinal = QStringLiteral("52,9");
+            cajasEsperadas = {ConversacionBalanza::kTecleadoConAutomatica};
+            pasos = {
+                {"KILOS", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.kilos)); }},
+                {"KILOS clicked", [&] { return leido() && c.kilos->hasFocus(); },
+                 [&] { x.hacer(OperadorX::teclear(kPesos[1], caso.ms)); }},
+                {"the weight typed", [&] { return leido() && c.kilos->text() == kPesos[1]; },
+                 [&] {
+                     verPedidos();
+                     c.balanza->Timer1_Timer();
+                     pregunto = c.balanza->Pendientes() > 0;
+                 }},
+                {"the tick read by the scale", [&] { return pregunto && pedidoNuevo(); }, [&] { x.pulsar(c.confirmar); },
+                 [&] { return !pregunto; }},
+                {"the button down", [&] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); },
+                 [&] { balanzaReal.simulada.enviar(kLecturaNueva); }},
+                {"the answer read", [&] { return c.balanza->Pendientes() == 0; }, [&] { x.hacer({QStringLiteral("mouseup 1")}); }},
+            };
+            break;
+        }
         case Fila::CajaTrasEnter:
         case Fila::CajaTrasClic:
         case Fila::CajaSinPiezas:
@@ -720,14 +758,17 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 teclas += OperadorX::teclear(kPesos[0] + u'\n', caso.ms);
                 x.alMostrarCaja = OperadorX::teclear(kPesos[1] + u'\n', caso.ms);
                 cajasEsperadas = {QStringLiteral("Debe informar la cantidad de piezas para la caja!")};
-                kilosAlFinal = kPesos[0];
+                kilosAlFinal = kilosConLaCajaEsperado = kPesos[0];
             } else {
                 const QString fueraDeRango = QStringLiteral("400");
                 teclas += caso.fila == Fila::CajaTrasClic ? OperadorX::teclear(fueraDeRango, caso.ms) + OperadorX::clic(c.confirmar)
                                                           : OperadorX::teclear(fueraDeRango + u'\n', caso.ms);
                 (caso.fila == Fila::CajaActiva ? x.alActivarCaja : x.alMostrarCaja) = OperadorX::teclear(kPesos[1] + u'\n', caso.ms);
                 cajasEsperadas = {QStringLiteral("El kilaje ingresado es mayor al maximo permitido!")};
-                kilosAlFinal = fueraDeRango;
+                kilosConLaCajaEsperado = fueraDeRango;
+                // Once the box is answered, the operator scans the code again:
+                // it replaces the weight refused (never runs on from it).
+                esperadas = {Punto(kPesos[1])};
             }
             pasos = {
                 {"the operator types", [] { return true; }, [&, teclas] { x.hacer(teclas); }},
@@ -750,6 +791,13 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                  },
                  [&] { return leido() && quieta(); }},
             };
+            if (!esperadas.isEmpty())
+                pasos.insert(pasos.end(), {
+                    {"the box answered", [&] { return leido() && quieta() && c.kilos->hasFocus(); },
+                     [&] { x.hacer(OperadorX::teclear(kPesos[1] + u'\n', caso.ms)); }, [&] { return leido() && cajas.abierta(); }},
+                    {"the code scanned again recorded", alRegistrar(1), [] {},
+                     [&] { return leido() && (cajas.abierta() || (quieta() && registradas().isEmpty())); }},
+                });
             break;
         }
         case Fila::BalanzaLecturaSobreSeleccion:
@@ -837,7 +885,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             EXPECT_EQ(c.kilos->text().toStdString(), kilosAlFinal.toStdString()) << estado();
         }
         if (cajas.sinCerrarlas) { // nothing of the scan in KILOS while the box was up
-            EXPECT_EQ(kilosConLaCaja.toStdString(), kilosAlFinal.toStdString()) << estado();
+            EXPECT_EQ(kilosConLaCaja.toStdString(), kilosConLaCajaEsperado.toStdString()) << estado();
         }
         EXPECT_EQ(etiquetas.pesos.join(u' ').toStdString(), hechas.join(u' ').toStdString())
             << "the labels print other weights than the rows hold";

@@ -97,8 +97,8 @@ TEST_F(EsperaBaseDatos, UnaCajaQueAparecePorUnTimerDuranteLaEsperaSeCierraConUnC
     ui::QtDialogs qt;
     ui::Dialogs* antes = ui::installDialogs(&qt);
     // The keys typed into the waiting window are an entry refused: the Enter that
-    // follows them within a second is its last key, refused too, and the next one
-    // closes the box. A click or Esc is no part of it. The keys carry their times,
+    // follows them within a second is its last key, refused too, and the next one,
+    // after a pause, closes the box. A click or Esc is no part of it. The keys carry their times,
     // as the window system sends them.
     quint64 ms = 1'000'000;
     const auto tecla = [&](QWidget* ventana, int codigo, const QString& texto) {
@@ -115,7 +115,14 @@ TEST_F(EsperaBaseDatos, UnaCajaQueAparecePorUnTimerDuranteLaEsperaSeCierraConUnC
     };
     const Caso casos[] = {
         {"click", [](QMessageBox& caja) { QTest::mouseClick(caja.buttons().front(), Qt::LeftButton); }, 1},
-        {"Enter", [&](QMessageBox& caja) { tecla(&caja, Qt::Key_Return, QStringLiteral("\r")); }, 2},
+        // The operator reads the box before the next Enter: a box takes no key
+        // typed on without a pause from those before it.
+        {"Enter",
+         [&](QMessageBox& caja) {
+             tecla(&caja, Qt::Key_Return, QStringLiteral("\r"));
+             ms += 60'000;
+         },
+         2},
         {"Esc", [](QMessageBox& caja) { QTest::keyClick(&caja, Qt::Key_Escape); }, 1},
     };
     for (const Caso& caso : casos) {

@@ -99,7 +99,7 @@ void frmCuartDesp::CmdAgregar_Click()
         for (const Rechazo& aviso : resultado.avisos)
             aviso.Mostrar();
         if (!resultado.campo().isEmpty())
-            enfocar(campo(resultado.campo()));
+            enfocarRechazado(campo(resultado.campo()));
         throw LeaveProcedure{};
     };
 

@@ -272,7 +272,7 @@ void frmEmpaque2024::CmdAgregar_Click()
         aviso.Mostrar();
     if (!r.registrada()) {
         // A refusal that names no field (the server's) leaves the operator on the weight.
-        enfocar(r.campo().isEmpty() ? txtfields[2] : campo(r.campo()));
+        enfocarRechazado(r.campo().isEmpty() ? txtfields[2] : campo(r.campo()));
         recargarTrasReconexion();
         return;
     }

@@ -269,12 +269,14 @@ inline const std::vector<ConversacionEnPuerto>& conversacionesBalanza()
          {{P::Teclea, "55", "55"}, {P::Pesar, "55"}, {P::Confirma, "55"}, {P::Vence, "55", {}, true, true, true}},
          ""},
         // A tick's reading never lands between two typed keys: it waits for the
-        // entry to end (the click on "Confirma Pesada" here), takes its place,
-        // and is what the press records.
+        // entry to end (the click on "Confirma Pesada" here). The click acts on
+        // what KILOS showed when pressed, typed keys: it records nothing; the
+        // reading takes their place after it.
         {"a tick of the automatic reading between two typed keys",
          {{P::Enfoca}, {P::Pulsa, "5", "5"}, {P::Tic, "5"}, {P::Escribe, "5", k521}, {P::Pulsa, "55", "5"},
-          {P::Confirma, ""}},
-         "52,1"},
+          {P::Confirma, "52,1"}},
+         "",
+         &ConversacionBalanza::kTecleadoConAutomatica},
         // The operator selects the weight shown to type over it and the reading
         // asked before lands first: it lands selected, and the keys replace it.
         {"a reading lands after the operator selected the weight field",

@@ -183,20 +183,24 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
     const Momento ahora = momentoDe(tecla);
     if (tecla.timestamp() == 0)
         tecla.setTimestamp(++m_marcas);
+    else
+        leida(ahora.sistema, tecla.nativeScanCode());
     // A press typed before the box up now was on screen never answers it; nor
     // does the rest of an entry whose head Qt dropped.
     const bool escape = tecla.key() == Qt::Key_Escape;
-    const bool previa = (esPrevia(tecla) && (clase != Clase::Otra || escape)) || sinLeerLaCaja(clase, ahora, tecla.nativeScanCode(), campo);
+    const bool previa = esPrevia(tecla) && (clase != Clase::Otra || escape);
     revisarPrevias(&ahora);
-    if (previa) {
+    // The rest of an entry held goes with it; else a key typed onto a message
+    // box before it could be read refuses its entry as a press made before it.
+    if (!previa && retener(tecla, ahora, clase, campo, retenida))
+        return true;
+    if (previa || sinLeerLaCaja(clase, ahora, tecla.nativeScanCode(), campo)) {
         if (!m_rechazada)
             rechazarPrevia(campo, ahora);
         m_finEnPausa = true;
         decidir(clase, escape, ahora, campo, retenida);
         return true;
     }
-    if (retener(tecla, ahora, clase, campo, retenida))
-        return true;
     const bool rechazada = decidir(clase, escape, ahora, campo, retenida);
     // A press refused goes no further; one a wait holds is refused by the wait.
     if (!rechazada && !retenida)
@@ -424,11 +428,11 @@ bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
         || (clase == Clase::Otra && tecla.key() == Qt::Key_Escape);
 }
 
-void EntradaRechazada::PulsacionLeida(quint64 momento, quint32 codigo, QWidget* campo, bool previa)
+void EntradaRechazada::PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo)
 {
+    // Qt may drop it (the window it was typed onto is blocked): it is typing
+    // all the same.
     leida(momento, codigo);
-    if (!previa || !campo)
-        return;
     m_previas.push_back({momento, codigo, campo});
     // The latest few: a press is handed on (or dropped) with the events read with it.
     while (m_previas.size() > 64)
@@ -502,6 +506,13 @@ void EntradaRechazada::CajaEnPantalla(QWidget* caja)
 {
     m_caja = caja;
     m_cajaLeida = false;
+    // The window system's clock runs with the program's: the last press read
+    // tells where it stands now (0 when none was read: not judged).
+    m_cajaDesde = {0, relojDeEntradas()};
+    if (!m_leidas.empty()) {
+        const Momento& ultima = m_leidas.back().momento;
+        m_cajaDesde.sistema = ultima.sistema + quint64(std::max<qint64>(0, m_cajaDesde.leido - ultima.leido));
+    }
 }
 
 bool EntradaRechazada::sinLeerLaCaja(Clase clase, const Momento& ahora, quint32 codigo, const QWidget* campo)
@@ -516,7 +527,9 @@ bool EntradaRechazada::sinLeerLaCaja(Clase clase, const Momento& ahora, quint32 
         if (l.momento.sistema <= ahora.sistema && !(l.momento.sistema == ahora.sistema && l.codigo == codigo)
             && (!antes || l.momento.sistema > antes->sistema))
             antes = &l.momento;
-    if (!antes || pausaEntre(*antes, ahora)) {
+    // ... and the box on screen that long: a box that came up a while after
+    // the last key (the scale's answer, a slow check) is not read at once either.
+    if ((!antes || pausaEntre(*antes, ahora)) && (m_cajaDesde.sistema == 0 || pausaEntre(m_cajaDesde, ahora))) {
         m_cajaLeida = true;
         return false;
     }
@@ -525,6 +538,7 @@ bool EntradaRechazada::sinLeerLaCaja(Clase clase, const Momento& ahora, quint32 
 
 void EntradaRechazada::Clic(quint64 momento)
 {
+    m_pulsado = true;
     leida(momento, 0);
     if (!m_rechazada)
         terminar();
@@ -536,7 +550,7 @@ void EntradaRechazada::TrasEntrada(QWidget* campo, std::function<void()> trabajo
     if (!campo)
         return;
     if (!escribiendoEn(campo)) {
-        Espera::Despues(campo, std::move(trabajo));
+        correr({campo, std::move(trabajo)}, false);
         return;
     }
     m_trasEntrada.push_back({campo, std::move(trabajo)});
@@ -571,18 +585,40 @@ void EntradaRechazada::revisarTrasEntrada(bool trasLaTecla)
             quedan.push_back(std::move(p));
             continue;
         }
-        if (trasLaTecla) {
-            // After the key that ended the entry was handled (the Enter that
-            // records what was typed records it, not what waited).
-            QMetaObject::invokeMethod(
-                p.campo.data(), [c = p.campo, t = std::move(p.trabajo)] { Espera::Despues(c.data(), t); }, Qt::QueuedConnection);
-        } else {
-            Espera::Despues(p.campo, std::move(p.trabajo));
-        }
+        correr(std::move(p), trasLaTecla);
     }
     m_trasEntrada = std::move(quedan);
     if (m_trasEntrada.empty())
         m_pausa.stop();
+}
+
+void EntradaRechazada::correr(Pendiente p, bool trasLaTecla)
+{
+    if (m_pulsado && QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // A click is being made (its press may have ended the entry): it
+        // records what the screen showed at the press, not what waited.
+        m_trasSoltar.push_back(std::move(p));
+        return;
+    }
+    if (trasLaTecla) {
+        // After the key that ended the entry was handled (the Enter that
+        // records what was typed records it, not what waited).
+        QMetaObject::invokeMethod(
+            p.campo.data(), [c = p.campo, t = std::move(p.trabajo)] { Espera::Despues(c.data(), t); }, Qt::QueuedConnection);
+    } else {
+        Espera::Despues(p.campo, std::move(p.trabajo));
+    }
+}
+
+void EntradaRechazada::Soltado()
+{
+    m_pulsado = false;
+    if (m_trasSoltar.empty())
+        return;
+    // After the release was handled: the click acted first.
+    for (Pendiente& p : std::exchange(m_trasSoltar, {}))
+        if (p.campo)
+            correr(std::move(p), true);
 }
 
 void EntradaRechazada::terminar(bool trasLaTecla)

@@ -54,9 +54,9 @@
 // it (the window it was typed onto is blocked): the box stays, and nothing of
 // the entry lands anywhere. As its own Enter may be among the keys dropped, such
 // an entry also ends at a pause. A message box is answered only by keys typed
-// after a pause of kPausaMs in the typing that went before it: an entry typed
-// onto it without that pause (a scanner's next code, begun before the box could
-// be read, an Enter pressed twice) is refused the same way.
+// kPausaMs after it showed and after the typing that went before it: an entry
+// typed onto it sooner (a scanner's next code, begun before the box could be
+// read, an Enter pressed twice) is refused the same way.
 //
 // Work that must not land between the keys of an entry (a scale's reading for
 // the field the operator types into) waits for the entry there to end: TrasEntrada.
@@ -103,13 +103,12 @@ public:
     // same press seen again (the window passes it to the field, a field to its
     // parent) changes nothing.
     bool Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida);
-    // The window system reported a press (its time and key code), read now;
-    // `campo` has the keyboard in the window it was reported on. `previa`: made
-    // before the modal window up now was on screen; its entry is refused when Qt
-    // hands the press on, or, when Qt drops it, once the events read with it
-    // were handled.
-    void PulsacionLeida(quint64 momento, quint32 codigo, QWidget* campo, bool previa);
-    // A message box shows: it takes no key until a pause in the typing.
+    // The window system reported a press (its time and key code) before the modal
+    // window up now was on screen; `campo` has the keyboard in the window it was
+    // reported on. Its entry is refused when Qt hands the press on, or, when Qt
+    // drops it, once the events read with it were handled.
+    void PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo);
+    // A message box shows: it takes no key typed on without a pause.
     void CajaEnPantalla(QWidget* caja);
     // A pressed key was refused (by its entry or by a wait): its release is too.
     void Rechazada(const QKeyEvent& tecla);
@@ -121,6 +120,8 @@ public:
     // A click the program took (`momento`: the window system's time, 0: none):
     // an entry not refused ends.
     void Clic(quint64 momento = 0);
+    // The mouse's buttons are all up again, and the click's release was handled.
+    void Soltado();
     // A window the program closed: a refused entry typed into it ends.
     void Cerrada(const QWidget* ventana);
     // Runs `trabajo` once no entry is being typed into `campo`: at once, or after
@@ -160,8 +161,8 @@ private:
     void alPausar();
     // The press is one the window system reported before the box up now was on screen.
     bool esPrevia(const QKeyEvent& tecla) const;
-    // A key typed onto the message box up, with no pause since the key or click
-    // before it, before any key was taken there.
+    // A key typed onto the message box up, less than a pause after the key or
+    // click before it or after the box showed, before any key was taken there.
     bool sinLeerLaCaja(Clase clase, const Momento& ahora, quint32 codigo, const QWidget* campo);
     void leida(quint64 momento, quint32 codigo);
     // Presses reported before the box, earlier than `hasta` (all when null), that
@@ -205,13 +206,14 @@ private:
     std::deque<Previa> m_previas;
     QTimer m_revisionPrevias;
 
-    // The latest presses read and clicks taken (code 0).
+    // The latest presses of entry keys (no modifier alone) and clicks (code 0).
     struct Leida {
         Momento momento;
         quint32 codigo = 0;
     };
     std::deque<Leida> m_leidas;
     QPointer<QWidget> m_caja;  // the message box that showed last
+    Momento m_cajaDesde;       // ... when (its window-system time reckoned from the last press read)
     bool m_cajaLeida = false;  // ... took a key typed after a pause
 
     // What waits for an entry to end, and the pause that ends it.
@@ -220,6 +222,11 @@ private:
         std::function<void()> trabajo;
     };
     std::vector<Pendiente> m_trasEntrada;
+    // What waited and may run, held while a mouse button is down: a click acts
+    // at its release on what the screen showed when it was pressed.
+    std::vector<Pendiente> m_trasSoltar;
+    bool m_pulsado = false; // a click's press was taken, its release not yet
+    void correr(Pendiente p, bool trasLaTecla);
     QTimer m_pausa;
 
     // The presses taken last, to know them again when passed on (those taken

@@ -49,8 +49,9 @@ public:
     std::vector<QPointer<QWidget>> cierres; // buttons that close their window (CierraSuVentana)
     EntradaRechazada entrada; // the operator's entry, taken whole or not at all
     // Keys typed before the box up now was on screen refuse their entry.
-    PulsacionesPrevias previas{[this](quint64 momento, quint32 codigo, QWindow* ventana, bool previa) {
-        entrada.PulsacionLeida(momento, codigo, conTeclado(ventana), previa);
+    PulsacionesPrevias previas{[this](quint64 momento, quint32 codigo, QWindow* ventana) {
+        if (QWidget* campo = conTeclado(ventana))
+            entrada.PulsacionPrevia(momento, codigo, campo);
     }};
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -189,6 +190,9 @@ bool Registro::eventFilter(QObject* objeto, QEvent* evento)
         if (objeto->isWidgetType() || objeto->isWindowType())
             entrada.Clic(static_cast<QMouseEvent*>(evento)->timestamp());
         return false;
+    case QEvent::MouseButtonRelease:
+        entrada.Soltado();
+        break;
     case QEvent::Show:
         if (auto* caja = qobject_cast<QMessageBox*>(objeto); caja && caja->isWindow())
             entrada.CajaEnPantalla(caja);

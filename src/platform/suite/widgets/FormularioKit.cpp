@@ -138,6 +138,15 @@ void FormularioKit::enfocar(QWidget* control)
         control->setFocus();
 }
 
+void FormularioKit::enfocarRechazado(QWidget* control)
+{
+    enfocar(control);
+    // Selected now: the keyboard may come back to it only once the box that
+    // refused it is gone and its window active again (no focus event then).
+    if (auto* caja = qobject_cast<QLineEdit*>(control); caja && caja->isEnabled())
+        caja->selectAll();
+}
+
 void FormularioKit::conectarAtendidos(std::initializer_list<kit::BotonManejador> tabla)
 {
     for (const kit::BotonManejador& b : tabla)

@@ -89,6 +89,10 @@ protected:
     // enabled; a request before the window shows does nothing, so the window
     // opens on the first control of its tab order.
     void enfocar(QWidget* control);
+    // ... back to a field whose text a check refused, its text selected whole:
+    // the operator's next entry replaces it, never runs on from it (the keyboard
+    // comes back to it from the box without the focus event that selects it).
+    void enfocarRechazado(QWidget* control);
 
     // Each button's click runs its handler under atender().
     void conectarAtendidos(std::initializer_list<kit::BotonManejador> tabla);

@@ -47,7 +47,8 @@ bool PulsacionesPrevias::nativeEventFilter(const QByteArray& tipo, void* mensaje
         return false;
     const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(evento);
     QWindow* ventana = superior(ventanaDe(tecla->event));
-    m_aviso(tecla->time, tecla->detail, ventana, Previa(ventana, QGuiApplication::modalWindow()));
+    if (Previa(ventana, QGuiApplication::modalWindow()))
+        m_previa(tecla->time, tecla->detail, ventana);
     // Qt goes on with the press as ever: the entry's rule refuses it where it lands.
     return false;
 }

@@ -9,8 +9,6 @@
 // up now was on screen: reported on a top-level of the program that is not that
 // window nor one of its own (a list it opened), or on it before it was exposed.
 // The entry's rule (EntradaRechazada) refuses the entry such a press belongs to.
-// Every press is told with its time as it is read, dropped ones too: a box is
-// answered only after a pause in the typing (EntradaRechazada::CajaEnPantalla).
 #include <QAbstractNativeEventFilter>
 #include <QtGlobal>
 #include <functional>
@@ -21,11 +19,10 @@ namespace kit {
 
 class PulsacionesPrevias final : public QAbstractNativeEventFilter {
 public:
-    // `aviso` is told of every press: its window-system time, its key code, the
-    // top-level window it was reported on, and whether it was made before the
-    // modal window up was on screen (Previa).
-    using Aviso = std::function<void(quint64 momento, quint32 codigo, QWindow* ventana, bool previa)>;
-    explicit PulsacionesPrevias(Aviso aviso) : m_aviso(std::move(aviso)) {}
+    // `previa` is told the press's window-system time, its key code and the
+    // top-level window it was reported on.
+    using Aviso = std::function<void(quint64 momento, quint32 codigo, QWindow* ventana)>;
+    explicit PulsacionesPrevias(Aviso previa) : m_previa(std::move(previa)) {}
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr* resultado) override;
 
@@ -35,7 +32,7 @@ public:
     static bool Previa(QWindow* ventana, QWindow* modal);
 
 private:
-    Aviso m_aviso;
+    Aviso m_previa;
 };
 
 } // namespace kit
