@@ -108,6 +108,16 @@ public:
     // succeeded). The database may hold other rows after that than before (a
     // copy put in the file's place): what a screen shows of it is read again.
     long Reconexiones() const { return m_reconexiones; }
+    // How many times the database was found put back under gCnn: opened again
+    // after a lost link (Reconexiones), or restored whole by another program
+    // while this connection stayed open (a `.restore` through the engine moves
+    // the engine's schema version, as another program's VACUUM or change of the
+    // schema does; a row written by another station does not). A screen keeps
+    // the number it loaded its rows at and loads them again when it moves. Each
+    // call looks, with one read of a pragma, where the engine's file is the
+    // database (Connection::onEngine); a server of its own is not asked, and
+    // there only the reconnections count. Inside a transaction it does not look.
+    long Reemplazos();
     // Opens gCnn on a local database file (asking for it when gDBName is blank).
     void OpenLocalADODB(const QString& ConnString = QString(), const QString& CadenaID = QStringLiteral("User Id"),
                         const QString& CadenaPWD = QStringLiteral("Password"));
@@ -239,6 +249,10 @@ private:
     // The guard's transaction never began: nothing is open to roll back.
     bool m_transaccionSinIniciar = false;
     long m_reconexiones = 0;
+    // Reemplazos: the restores seen, and the engine's schema version last read
+    // on this link (none yet: the next look only takes it).
+    long m_restauraciones = 0;
+    std::optional<qint64> m_versionEsquema;
     // The connection's first error tells of a lost link (not of a statement).
     static bool EnlacePerdido(const ado::Errors& errores);
     // A transaction is open on gCnn: a guard holds one, or the engine counts one.

@@ -235,8 +235,12 @@ void DB_Dll::ReintentaConectar()
         },
         [&] {
             gOpenFlag = abierta;
-            if (abierta)
+            if (abierta) {
                 ++m_reconexiones;
+                // The file reached now may be another one: its version is no
+                // restore of what the old link read.
+                m_versionEsquema.reset();
+            }
         },
     };
     runSteps(ErrorMode::Dialog, [&](const RuntimeError& e) -> int {
@@ -247,6 +251,27 @@ void DB_Dll::ReintentaConectar()
             return Answer::Abort;
         return TratamientoErrores(e, RegistroErrores::kBotonesPredeterminados, QStringLiteral("AbrirRecordset"));
     }, pasos);
+}
+
+long DB_Dll::Reemplazos()
+{
+    if (gCnn.onEngine() && !EnTransaccion()) {
+        // Straight to the connection: a look that fails (a lost link, the file
+        // being written by another program) tells nothing, asks nothing and
+        // leaves no error behind; the operator's next statement meets it.
+        try {
+            ado::Recordset rs = gCnn.Execute(QStringLiteral("SELECT schema_version FROM pragma_schema_version"));
+            if (rs.State() != 0 && !rs.EOF_()) {
+                const qint64 version = rs.Fields(0).Value().toLong();
+                if (m_versionEsquema && *m_versionEsquema != version)
+                    ++m_restauraciones;
+                m_versionEsquema = version;
+            }
+        } catch (const RuntimeError&) {
+            gCnn.Errors().Clear();
+        }
+    }
+    return m_reconexiones + m_restauraciones;
 }
 
 bool DB_Dll::EnlacePerdido(const ado::Errors& errores)

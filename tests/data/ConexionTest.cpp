@@ -1,6 +1,8 @@
 // Opening the connection object, the administrator test, the failure box, and the
 // recovery of a lost connection with its counters and the operator's question.
+#include "ArchivoDeBase.h"
 #include "ConexionDemo.h"
+#include "ManosAjenas.h"
 #include "MarcaCarga.h"
 #include "platform/ado/ConnectionString.h"
 #include "TestDialogs.h"
@@ -299,6 +301,54 @@ TEST_F(ConexionPerdida, AStatementReconnectsAndRunsAgain)
         EXPECT_EQ(CajasConPregunta().size(), c.preguntas);
     }
     EXPECT_EQ(fin.veces, 0);
+}
+
+// What the connection object counts as its database put back under it, for a
+// screen to load again what it shows: another program's restore (the engine's
+// backup written onto the open file), each time, and a reconnection after a
+// lost link. Rows written by this connection or another are no such event, nor
+// is looking again at a file that stayed as it was.
+TEST_F(ConexionPerdida, CuentaLaBasePuestaDeNuevoBajoLaConexion)
+{
+    const QString archivo = demo.base.file();
+    const QString copia = demo.base.folder() + QStringLiteral("/copia.db");
+    ASSERT_TRUE(CopiaPorElMotor(archivo, copia));
+    struct Caso {
+        const char* nombre;
+        std::function<bool()> hacer; // false: it could not be done
+        long cuenta;
+    };
+    const Caso casos[] = {
+        {"nothing", [] { return true; }, 0},
+        {"a row of its own",
+         [&] {
+             db.EjecutaConsultaSQL(insert);
+             return db.gCnn.Errors().Count() == 0;
+         },
+         0},
+        {"another program's rows", [&] { return OtroProgramaEjecuta(archivo, "DELETE FROM V_TA_Cajas WHERE IdCajas = '  77'"); }, 0},
+        {"another program's restore", [&] { return CopiaPorElMotor(copia, archivo); }, 1},
+        {"the same copy restored again", [&] { return CopiaPorElMotor(copia, archivo); }, 1},
+        {"another program's VACUUM", [&] { return OtroProgramaEjecuta(archivo, "VACUUM"); }, 1},
+        {"a lost link, connected again",
+         [&] {
+             Perder(0);
+             db.EjecutaConsultaSQL(insert);
+             return db.gCnn.Errors().Count() == 0;
+         },
+         1},
+    };
+    long antes = db.Reemplazos();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(c.hacer());
+        const long ahora = db.Reemplazos();
+        EXPECT_EQ(ahora - antes, c.cuenta);
+        EXPECT_EQ(db.Reemplazos(), ahora) << "looked again";
+        EXPECT_EQ(db.gCnn.Errors().Count(), 0);
+        antes = ahora;
+    }
+    EXPECT_EQ(Cajeros(), 1);
 }
 
 TEST_F(ConexionPerdida, TheQuestionNamesTheMainConnectionAndNoEndsTheProgram)

@@ -56,6 +56,8 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     }
     s.pendingDatabase.clear();
     s.embedded = s.backend->embedded();
+    // A local file and server "(local)" are the engine's files on either route.
+    s.engine = o.kind != detail::ConnectionOptions::Kind::Odbc;
     s.open = true;
     s.lostLink = false;
 }
@@ -201,6 +203,8 @@ long Connection::IsolationLevel() const { return m_state->isolationLevel; }
 void Connection::setIsolationLevel(long level) { m_state->isolationLevel = level; }
 
 bool Connection::isEmbedded() const { return m_state->open && m_state->embedded; }
+
+bool Connection::onEngine() const { return m_state->open && m_state->engine; }
 
 bool Connection::isReadOnly() const { return m_state->open && m_state->backend && m_state->backend->readOnly(); }
 

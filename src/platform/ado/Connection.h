@@ -97,6 +97,10 @@ public:
 
     // True when the embedded engine serves this connection.
     bool isEmbedded() const;
+    // True when the engine's own file is this connection's database: the embedded
+    // engine, or the SQLite ODBC driver standing in for server "(local)". What the
+    // engine answers about its file (its pragmas) can then be asked.
+    bool onEngine() const;
     // True when the database was opened for reading only (its file or folder is
     // read-only): queries work, every change is refused with the server's 3906.
     bool isReadOnly() const;

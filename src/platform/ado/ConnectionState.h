@@ -23,6 +23,7 @@ struct ConnectionState {
     std::unique_ptr<Backend> backend;
     bool open = false;
     bool embedded = false;
+    bool engine = false; // the engine's file is the database (Connection::onEngine)
     ado::Errors errors;
     bool lostLink = false;
     int failingOpens = 0;
