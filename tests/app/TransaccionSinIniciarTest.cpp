@@ -122,7 +122,7 @@ TEST_F(TransaccionSinIniciar, NingunaOperacionEscribeNiHablaEnIngles)
         {"a packing box", {}, false,
          [&] { return primero(registro(DescripcionEstacion::Empaque()).Registrar(pesada("1", QStringLiteral("3"))).avisos); }},
         {"a recorded weight corrected", {}, false,
-         [&] { return primero(registro(DescripcionEstacion::Cuarteo()).CorregirPeso(9, QStringLiteral("61"), tomada).avisos); }},
+         [&] { return primero(registro(DescripcionEstacion::Cuarteo()).CorregirPeso({9, 1, Money::fromInt(62)}, 2, QStringLiteral("61"), tomada).avisos); }},
         {"a run's header", {}, false,
          [&] {
              std::optional<Rechazo> no;

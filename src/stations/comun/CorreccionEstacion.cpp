@@ -79,7 +79,7 @@ CorreccionEstacion::PesoFila CorreccionEstacion::LeerPeso(const QString& kilos, 
     return p;
 }
 
-std::optional<Rechazo> CorreccionEstacion::Modificar(qint64 id, qint64 preparacion, const Cambio& cambio,
+std::optional<Rechazo> CorreccionEstacion::Modificar(const LineaMostrada& linea, qint64 preparacion, const Cambio& cambio,
                                                      const Rechazo& tomada) const
 {
     SentenciaSQL s = SentenciaSQL::Actualizar(m_estacion.piezas);
@@ -93,30 +93,32 @@ std::optional<Rechazo> CorreccionEstacion::Modificar(qint64 id, qint64 preparaci
         s.numero(QStringLiteral("idplanilla"), Variant(*cambio.planilla));
     if (cambio.tropa)
         s.numero(QStringLiteral("idtropa"), Variant(*cambio.tropa));
-    // Only the run's own row, and only while no other document took it.
-    s.dondeNumero(QStringLiteral("ID"), Variant(id))
-        .dondeNumero(QStringLiteral("IDPREPARACION"), Variant(preparacion))
-        .donde(MarcasStock::Libre(MarcasStock::Tabla::Salida));
+    // Only the run's row as its line shows it, and only while no other document took it.
+    linea.Condiciones(s, preparacion);
+    s.donde(MarcasStock::Libre(MarcasStock::Tabla::Salida));
+    return cambiarLinea(s, linea, preparacion, tomada);
+}
+
+std::optional<Rechazo> CorreccionEstacion::Borrar(const LineaMostrada& linea, qint64 preparacion, const Rechazo& tomada) const
+{
+    SentenciaSQL s = SentenciaSQL::Borrar(m_estacion.piezas);
+    linea.Condiciones(s, preparacion);
+    s.donde(MarcasStock::Libre(MarcasStock::Tabla::Salida));
+    return cambiarLinea(s, linea, preparacion, tomada);
+}
+
+std::optional<Rechazo> CorreccionEstacion::cambiarLinea(const SentenciaSQL& s, const LineaMostrada& linea,
+                                                        qint64 preparacion, const Rechazo& tomada) const
+{
     EnviarUsuarioSesion(m_db, m_usuario);
     long afectadas = 0;
     m_db.EjecutaConsultaSQL(s.sql(m_db), &afectadas);
     if (std::optional<Rechazo> no = RechazoDe(m_db, nullptr, Rechazo::Critico()))
         return no;
+    // Taken by another document since the grid was loaded, or no longer the row
+    // the line shows.
     if (afectadas < 1)
-        return tomada;
-    return std::nullopt;
-}
-
-std::optional<Rechazo> CorreccionEstacion::Borrar(qint64 id, qint64 preparacion, const Rechazo& tomada) const
-{
-    EnviarUsuarioSesion(m_db, m_usuario);
-    long afectadas = 0;
-    m_db.EjecutaConsultaSQL(borrado(id, preparacion).sql(m_db), &afectadas);
-    if (std::optional<Rechazo> no = RechazoDe(m_db, nullptr, Rechazo::Critico()))
-        return no;
-    // Taken by another document since the grid was loaded.
-    if (afectadas < 1)
-        return tomada;
+        return linea.PorQueNo(m_db, m_estacion, preparacion, tomada);
     return std::nullopt;
 }
 

@@ -5,13 +5,16 @@
 // corrected grid ("Confirmar Modificacion"). Rows are
 // addressed by their identity and the run they belong to; a row another
 // document took (its IDCOMPROBANTE set) is never changed or deleted: the
-// statements themselves refuse it (RegistroPesada::CondicionSinEmpacar).
+// statements themselves refuse it (RegistroPesada::CondicionSinEmpacar). A
+// row changed or deleted on its own is the one its grid line shows, with the
+// sequence and weight the line shows (LineaMostrada.h).
 //
 // Each change returns nullopt when stored, else the refusal for the screen to
 // show. The grid's rows are handed over as texts, the way the grid holds them;
 // a station hands over the columns its grid carries.
 #include "RegistroPesada.h"
 #include "DescripcionEstacion.h"
+#include "LineaMostrada.h"
 #include "data/Rechazo.h"
 #include "data/SentenciaSQL.h"
 #include <QDateTime>
@@ -91,11 +94,14 @@ public:
         std::optional<qint64> planilla;
         std::optional<qint64> tropa;
     };
-    // Stores `cambio` in row `id` of run `preparacion` while no other document
-    // took it (`tomada` otherwise); nullopt when stored.
-    std::optional<Rechazo> Modificar(qint64 id, qint64 preparacion, const Cambio& cambio, const Rechazo& tomada) const;
-    // Deletes row `id` of run `preparacion`; `tomada` when another document took it.
-    std::optional<Rechazo> Borrar(qint64 id, qint64 preparacion, const Rechazo& tomada) const;
+    // Stores `cambio` in the row of run `preparacion` that `linea` shows, in the
+    // statement that finds it as shown and free; nullopt when stored. Otherwise
+    // nothing is stored: `tomada` when the row is there as shown but another
+    // document took it, LineaMostrada::ListaCambiada when it is not.
+    std::optional<Rechazo> Modificar(const LineaMostrada& linea, qint64 preparacion, const Cambio& cambio,
+                                     const Rechazo& tomada) const;
+    // Deletes the row of run `preparacion` that `linea` shows, as Modificar stores.
+    std::optional<Rechazo> Borrar(const LineaMostrada& linea, qint64 preparacion, const Rechazo& tomada) const;
 
     // Writes the grid back as run `preparacion`'s rows in one transaction, row by
     // identity. The typed cells are read first by the typed-number rule: a
@@ -116,6 +122,9 @@ private:
     static Rechazo AvisoCelda(const QString& texto);
     QDateTime ahora() const;
     SentenciaSQL borrado(qint64 id, qint64 preparacion) const;
+    // Runs `s`, kept to the row `linea` shows; the refusal when it changed nothing.
+    std::optional<Rechazo> cambiarLinea(const SentenciaSQL& s, const LineaMostrada& linea, qint64 preparacion,
+                                        const Rechazo& tomada) const;
 
     DB_Dll& m_db;
     QString m_usuario;

@@ -22,6 +22,7 @@ DescripcionEstacion describirCuarteo()
     d.cabecera = QStringLiteral("V_MV_TROPA_CUARTEO_CAB");
     d.fuente = QStringLiteral("frmCuartDesp");
     d.controladoPor = QStringLiteral("CUARTEO");
+    d.etiqueta = d.piezas;
     // A run holds its halves by its number alone; it takes no output rows, and
     // its piece lookup lists any free half of the lot, its article lookup every
     // article.
@@ -36,6 +37,8 @@ DescripcionEstacion describirEmpaque()
     d.cabecera = QStringLiteral("V_MV_TROPA_EMPAQUE_CAB");
     d.fuente = QStringLiteral("frmEmpaque2024");
     d.controladoPor = QStringLiteral("EMPAQUE");
+    // The box labels' query answers to the slaughter list's name.
+    d.etiqueta = QStringLiteral("V_MV_TROPA_ROMANEO");
     // An order n holds a piece with its number and TC 'EMP', so a quartering run
     // and a packing order of one number never share a piece.
     d.marcaTc = QStringLiteral("EMP");

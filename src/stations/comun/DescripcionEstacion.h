@@ -17,6 +17,7 @@ struct DescripcionEstacion {
     QString cabecera;      // the run headers
     QString fuente;        // the source named by a run-time error
     QString controladoPor; // CONTROLADOPOR of a header just created
+    QString etiqueta;      // the table a row's label selection names (its templates answer to it)
 
     // ---- How its runs hold a piece (MarcasStock)
     // What its holds write into TC beside the run's number. Empty: nothing; its

@@ -325,7 +325,8 @@ RegistroPesada::Confirmacion RegistroPesada::RegistrarEnCorrida(const Pesada& pe
     return c;
 }
 
-RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString& pesoTexto, const Rechazo& empacada,
+RegistroPesada::Resultado RegistroPesada::CorregirPeso(const LineaMostrada& linea, qint64 preparacion,
+                                                       const QString& pesoTexto, const Rechazo& empacada,
                                                        std::optional<qint64> bultos)
 {
     Resultado r;
@@ -339,21 +340,20 @@ RegistroPesada::Resultado RegistroPesada::CorregirPeso(qint64 id, const QString&
     correccion.numero(QStringLiteral("kg"), Variant(pesoTexto));
     if (bultos)
         correccion.numero(QStringLiteral("BULTOS"), Variant(*bultos));
-    m_db.EjecutaConsultaSQL(correccion.dondeNumero(QStringLiteral("id"), Variant(id))
-                                .donde(MarcasStock::Libre(MarcasStock::Tabla::Salida))
-                                .sql(m_db),
-                            &afectadas);
+    linea.Condiciones(correccion, preparacion);
+    m_db.EjecutaConsultaSQL(correccion.donde(MarcasStock::Libre(MarcasStock::Tabla::Salida)).sql(m_db), &afectadas);
     if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
         return r.Negar(*no);
-    // The packing station took the piece since the grid was loaded.
+    // The packing station took the piece since the grid was loaded, or the row
+    // is no longer the one the line shows.
     if (afectadas < 1) {
         transaccion.Deshacer();
-        r.Negar(empacada);
+        r.Negar(linea.PorQueNo(m_db, m_ajustes.estacion, preparacion, empacada));
         return r;
     }
     transaccion.Confirmar();
     if (const std::optional<Rechazo> no = RechazoDe(m_db, &transaccion))
         return r.Negar(*no);
-    r.id = id;
+    r.id = linea.id;
     return r;
 }

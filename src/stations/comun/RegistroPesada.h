@@ -15,6 +15,7 @@
 //   RegistroPesada registro(gDB(), {PesoMinimo, PesoMaximo}, {gUsuarioActual});
 //   const RegistroPesada::Resultado r = registro.Registrar(pesada);
 #include "data/Rechazo.h"
+#include "LineaMostrada.h"
 #include "PreparacionEstacion.h"
 #include "SecuenciasDadas.h"
 #include "platform/runtime/Money.h"
@@ -146,11 +147,13 @@ public:
         std::optional<Rechazo> cabecera;
     };
     Confirmacion RegistrarEnCorrida(const Pesada& pesada, bool conPieza, qint64& abierta);
-    // Edit mode, once Validar accepted: stores `pesoTexto` as the weight (and, for
-    // a box, `bultos` as its pieces) of the recorded row `id` while no later
-    // document has taken it; a row taken meanwhile is refused with `empacada`.
-    Resultado CorregirPeso(qint64 id, const QString& pesoTexto, const Rechazo& empacada,
-                           std::optional<qint64> bultos = std::nullopt);
+    // A recorded row chosen on the grid, once Validar accepted: stores
+    // `pesoTexto` as the weight (and, for a box, `bultos` as its pieces) of the
+    // row of run `preparacion` that `linea` shows, in the statement that finds
+    // it as shown and free. A row taken meanwhile is refused with `empacada`,
+    // one no longer as shown with LineaMostrada::ListaCambiada.
+    Resultado CorregirPeso(const LineaMostrada& linea, qint64 preparacion, const QString& pesoTexto,
+                           const Rechazo& empacada, std::optional<qint64> bultos = std::nullopt);
 
     // The condition that keeps a change off rows the packing station took: the
     // statement itself refuses them, whatever a screen's copy of the mark says.

@@ -34,6 +34,7 @@
 #include "stations/comun/PreparacionEstacion.h"
 #include "stations/comun/RegistroPesada.h"
 #include "stations/comun/SecuenciasDadas.h"
+#include "stations/comun/VigenciaLista.h"
 #include "stations/devices/Reporte.h"
 #include <QHash>
 #include <QMainWindow>
@@ -225,6 +226,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Before each operator's act: the run is loaded again when the database was
+    // put back under the screen since it was loaded (VigenciaLista), unless edit
+    // mode holds corrections not yet confirmed.
+    bool pantallaAlDia() override;
 
 private:
     // The name of the helper objects that hand a control's events to this
@@ -301,6 +306,7 @@ public:
     void PrnOtrasFormulas(const std::vector<QString>& Formulas, short PosInicial = 0);
     // The label of the output piece `ElId`, while "Imprimir etiqueta" is ticked.
     void Imprimir(qint32 ElId);
+    // "Reimprimir": the current row's label, read as its line shows the piece.
     void cmdreimprimirsolo_Click();
     // The current row's corrections are stored (ModificarUno), then its label reprinted.
     void cmdReimprimirUno_Click();
@@ -312,6 +318,12 @@ private:
     void conectarImpresion();
     // The identity in the current grid row; 0 when it holds none.
     qint32 idFilaActual() const;
+    // The label of the piece of grid row `fila`, read as its line shows it
+    // (LineaMostrada): one the file no longer holds so prints nothing, and the
+    // run is loaded again.
+    void reimprimir(int fila);
+    // The label template printed with the record selection `seleccion`.
+    void imprimirEtiqueta(const QString& seleccion);
     // Without a printer the pages went to a PDF: the status bar says where,
     // from the first such print on.
     void avisarSalidaEnArchivo();
@@ -331,7 +343,11 @@ public:
     // The current grid row's corrections ("Reimprimir/Modificar" calls it before
     // the reprint): the weight field, the row's article and remark, the input
     // piece's lot and sheet; an explicit 0 deletes the piece after a question.
-    void ModificarUno();
+    // Only on the piece the file holds as the row shows it; otherwise nothing is
+    // stored and the run is loaded again. True when the row's label may be
+    // reprinted: the row still shows a piece (changed or not); false once it was
+    // deleted, or the run was loaded again.
+    bool ModificarUno();
 
     // The cell editor `txtEdit` on a grid.
     void TextPropiedades(QLineEdit* Texto, int Columna);
@@ -356,6 +372,9 @@ private:
     void DesmarcarFila(short& row);
     // The identity in column 9 of a grid row; false when it holds no whole number above 0.
     bool idDeFila(int fila, qint64* id) const;
+    // The piece a grid row shows: identity, sequence and weight (LineaMostrada);
+    // nullopt for a row that shows none.
+    std::optional<LineaMostrada> lineaDeFila(int fila) const;
     // The packing station took the row: its packing mark (column 6) holds text.
     bool filaEmpacada(int fila) const;
     // "Pieza no disponible" for that row; `accion` is "modificar" or "eliminar".
@@ -379,7 +398,7 @@ private:
     void mostrarRegistrada(const RegistroPesada::Resultado& r, const RegistroPesada::Pesada& pesada);
     qint64 m_preparacionAbierta = 0; // the run last found open (its header read once per load)
     SecuenciasDadas m_secuenciasDadas; // what this station gave, kept for a lost link (SecuenciasDadas.h)
-    long m_reconexiones = 0;           // the connection's reopenings when the run on show was loaded
+    VigenciaLista m_vigencia;          // the run on show as the file held it when loaded (VigenciaLista.h)
 
     bool m_confirmando = false;     // a confirmation is running: a second one does nothing
     bool m_grillaModificada = false; // edit mode: the grid holds corrections not yet confirmed

@@ -80,29 +80,29 @@ void frmCuartDesp::ModificaFinalizacion()
     FinalizacionTropas(gDB()).ModificaFinalizacion(fecha.date());
 }
 
-void frmCuartDesp::ModificarUno()
+bool frmCuartDesp::ModificarUno()
 {
     GrillaFlex* g = MSFlexGrid5;
     const int r = g->Row();
-    qint64 id = 0;
-    if (!idDeFila(r, &id))
-        return;
+    const std::optional<LineaMostrada> linea = lineaDeFila(r);
+    if (!linea)
+        return true;
     // An empty or mistyped weight only reprints: deleting takes an explicit 0.
     const CorreccionEstacion::PesoFila peso =
         CorreccionEstacion::LeerPeso(campo(QStringLiteral("kilos"))->text(), {PesoMinimo, PesoMaximo});
     for (const Rechazo& aviso : peso.avisos)
         aviso.Mostrar();
     if (peso.accion == CorreccionEstacion::PesoFila::Nada)
-        return;
+        return true;
     const bool borrar = peso.accion == CorreccionEstacion::PesoFila::Borrar;
     if (borrar && filaEmpacada(r)) {
         avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
-        return;
+        return true;
     }
     qint64 preparacion = 0;
     if (!numeroPreparacion(&preparacion)) {
         CabeceraEstacion::NoEsNumero(campo(QStringLiteral("IdPreparacion"))->text()).Mostrar();
-        return;
+        return true;
     }
     const QString pesoTexto = RegistroPesada::TextoPeso(peso.peso);
     const QString observaciones = g->TextMatrix(r, 10);
@@ -115,17 +115,18 @@ void frmCuartDesp::ModificarUno()
     std::optional<Rechazo> aviso;
     if (borrar) {
         if (!ConfirmarBorrado())
-            return;
-        aviso = correcciones().Borrar(id, preparacion, avisoPiezaEmpacada(r, QStringLiteral("eliminar")));
+            return true;
+        aviso = correcciones().Borrar(*linea, preparacion, avisoPiezaEmpacada(r, QStringLiteral("eliminar")));
     } else {
         CorreccionEstacion::Cambio cambio{peso.peso, g->TextMatrix(r, 1), observaciones,
                                           conPlanilla ? std::optional<qint64>(planilla) : std::nullopt,
                                           conTropa ? std::optional<qint64>(tropa) : std::nullopt};
-        aviso = correcciones().Modificar(id, preparacion, cambio, avisoPiezaEmpacada(r, QStringLiteral("modificar")));
+        aviso = correcciones().Modificar(*linea, preparacion, cambio, avisoPiezaEmpacada(r, QStringLiteral("modificar")));
     }
     if (aviso) {
-        aviso->Mostrar();
-        return;
+        VigenciaLista::MostrarRechazo(*aviso, [this] { CmdIniciar_Click(); });
+        // A piece another document took keeps its label as stored.
+        return *aviso != LineaMostrada::ListaCambiada();
     }
     if (borrar) {
         g->setTextMatrix(r, 9, QStringLiteral("0"));
@@ -140,4 +141,5 @@ void frmCuartDesp::ModificarUno()
     // The weight in the field is that row's now: no new piece is recorded with it
     // until the scale or the operator gives another.
     m_pesoCopiado = true;
+    return !borrar;
 }

@@ -47,6 +47,14 @@ bool frmCuartDesp::idDeFila(int fila, qint64* id) const
     return fila >= 1 && CorreccionEstacion::IdDe(MSFlexGrid5->TextMatrix(fila, 9), id);
 }
 
+std::optional<LineaMostrada> frmCuartDesp::lineaDeFila(int fila) const
+{
+    if (fila < 1 || fila >= MSFlexGrid5->Rows())
+        return std::nullopt;
+    return LineaMostrada::De(MSFlexGrid5->TextMatrix(fila, 9), MSFlexGrid5->TextMatrix(fila, 0),
+                             MSFlexGrid5->TextMatrix(fila, 2));
+}
+
 void frmCuartDesp::AsignarDatos(long Identificacion)
 {
     ado::Recordset rs;
@@ -212,8 +220,8 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
         avisarPiezaEmpacada(r, QStringLiteral("eliminar"));
         return;
     }
-    qint64 id = 0;
-    if (!idDeFila(r, &id)) {
+    const std::optional<LineaMostrada> linea = lineaDeFila(r);
+    if (!linea) {
         // The empty last row, or a row already deleted.
         ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
         return;
@@ -225,9 +233,10 @@ void frmCuartDesp::CmdBorrarCuarteo_Click()
     }
     if (!ConfirmarBorrado())
         return;
+    // The piece the row showed when the operator chose it, as the file holds it.
     if (const std::optional<Rechazo> aviso =
-            correcciones().Borrar(id, preparacion, avisoPiezaEmpacada(r, QStringLiteral("eliminar")))) {
-        aviso->Mostrar();
+            correcciones().Borrar(*linea, preparacion, avisoPiezaEmpacada(r, QStringLiteral("eliminar")))) {
+        VigenciaLista::MostrarRechazo(*aviso, [this] { CmdIniciar_Click(); });
         return;
     }
     // The row goes, leaving no blank line; the highlight follows the rows that move up.

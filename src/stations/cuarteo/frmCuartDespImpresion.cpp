@@ -2,6 +2,7 @@
 // from the grid, the run's weighing sheet and the report-path setting.
 #include "frmCuartDesp.h"
 #include "controls/GrillaFlex.h"
+#include "data/DB_Dll.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
@@ -107,10 +108,33 @@ void frmCuartDesp::Imprimir(qint32 ElId)
     if (!ChkImprimir->isChecked())
         return;
     etiquetasPedidas.push_back(ElId);
-    const QString seleccion = QStringLiteral("{V_MV_TROPA_CUARTEODESP.id}=") + QString::number(ElId);
+    imprimirEtiqueta(QStringLiteral("{V_MV_TROPA_CUARTEODESP.id}=") + QString::number(ElId));
+}
+
+void frmCuartDesp::imprimirEtiqueta(const QString& seleccion)
+{
     CrystalReport1.setDestination(chkPantalla->isChecked() ? report::Destination::Window : report::Destination::Printer);
     const QString vacio;
     Reporte(CarpetaSistema() + kEtiquetaPieza, {QString()}, seleccion, gConnStringODBC, vacio, vacio, vacio, vacio, vacio);
+}
+
+void frmCuartDesp::reimprimir(int fila)
+{
+    if (!ChkImprimir->isChecked())
+        return;
+    const std::optional<LineaMostrada> linea = lineaDeFila(fila);
+    // A row that shows no piece asks for no piece's label (identity 0): none prints.
+    etiquetasPedidas.push_back(linea ? qint32(linea->id) : 0);
+    if (!linea)
+        return;
+    // The label's own read finds the piece as the row shows it, or prints nothing.
+    imprimirEtiqueta(linea->SeleccionEtiqueta(DescripcionEstacion::Cuarteo()));
+    qint64 preparacion = 0;
+    if (!numeroPreparacion(&preparacion))
+        return;
+    if (const std::optional<Rechazo> aviso = linea->TrasEtiqueta(gDB(), DescripcionEstacion::Cuarteo(), preparacion,
+                                                                 CrystalReport1.lastOutcome().records))
+        VigenciaLista::MostrarRechazo(*aviso, [this] { CmdIniciar_Click(); });
 }
 
 qint32 frmCuartDesp::idFilaActual() const
@@ -122,11 +146,7 @@ qint32 frmCuartDesp::idFilaActual() const
 
 void frmCuartDesp::cmdreimprimirsolo_Click()
 {
-    qint32 id = 0;
-    runSteps(ErrorMode::Skip, {}, {
-        [&] { id = idFilaActual(); },
-        [&] { Imprimir(id); },
-    });
+    runSteps(ErrorMode::Skip, {}, {[&] { reimprimir(MSFlexGrid5->Row()); }});
 }
 
 void frmCuartDesp::cmdReimprimirUno_Click()
@@ -144,11 +164,14 @@ void frmCuartDesp::cmdReimprimirUno_Click()
         enfocar(campo(QStringLiteral("Categoria")));
         return;
     }
-    qint32 id = 0;
+    // The label follows the row's correction, as the row then shows the piece;
+    // a piece deleted, or no longer in the file as shown, gets none.
     runSteps(ErrorMode::Skip, {}, {
-        [&] { id = idFilaActual(); }, // before the row can change or go
-        [&] { ModificarUno(); },
-        [&] { Imprimir(id); },
+        [&] {
+            if (!ModificarUno())
+                throw LeaveProcedure{};
+        },
+        [&] { reimprimir(fila); },
     });
 }
 

@@ -89,6 +89,7 @@ void frmCuartDesp::Form_Load(const QString& parametros)
             campo(QStringLiteral("FECHA"))->setEnabled(false);
         },
         [&] { enfocar(txtfields[0]); },
+        [&] { m_vigencia.Cargada(gDB()); },
         [&] { CargarTropasPreparadas(); },
         [&] { cargaTropa(); },
         // The banner and the working controls follow the run on show, also when

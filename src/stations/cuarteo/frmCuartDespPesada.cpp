@@ -63,11 +63,10 @@ void frmCuartDesp::CmdAgregar_Click()
         pesada.planilla = linea ? linea->text(1) : QString();
         pesada.pieza = linea ? linea->text(6) : QString();
     }
-    // Edit mode corrects the grid's current row: its identity and whether the
-    // packing station took it, as the grid shows them now.
+    // Edit mode corrects the grid's current row: the piece it shows and whether
+    // the packing station took it, as the grid shows them now.
     const int fila = MSFlexGrid5->Row();
-    qint64 idFila = 0;
-    const bool conId = Edita && idDeFila(fila, &idFila);
+    const std::optional<LineaMostrada> lineaFila = Edita ? lineaDeFila(fila) : std::nullopt;
     const bool empacada = Edita && filaEmpacada(fila);
     const Rechazo avisoEmpacada = Edita ? avisoPiezaEmpacada(fila, QStringLiteral("modificar")) : Rechazo();
 
@@ -148,14 +147,26 @@ void frmCuartDesp::CmdAgregar_Click()
             throw LeaveProcedure{};
         }
     };
+    qint64 preparacionFila = 0;
+    bool listaCambiada = false;
     const auto conRegistro = [&] {
-        if (!conId) {
+        if (!lineaFila) {
             ui::MsgBox(QStringLiteral("No hay ningún registro seleccionado"), ui::vbOKOnly | ui::vbExclamation);
             throw LeaveProcedure{};
         }
-        identidad = idFila;
+        const std::optional<qint64> n = CabeceraEstacion::Numero(pesada.preparacion);
+        if (!n) {
+            CabeceraEstacion::NoEsNumero(pesada.preparacion).Mostrar();
+            throw LeaveProcedure{};
+        }
+        preparacionFila = *n;
+        identidad = lineaFila->id;
     };
-    const auto corregir = [&] { rechazo(registro.CorregirPeso(identidad, *r.pesoTexto, avisoEmpacada)); };
+    const auto corregir = [&] {
+        const RegistroPesada::Resultado c = registro.CorregirPeso(*lineaFila, preparacionFila, *r.pesoTexto, avisoEmpacada);
+        listaCambiada = VigenciaLista::ListaCambiada(c.avisos);
+        rechazo(c);
+    };
     const auto pesoEnFila = [&] {
         // The row still shows that piece unless the grid was loaded again meanwhile.
         qint64 enFila = 0;
@@ -171,11 +182,12 @@ void frmCuartDesp::CmdAgregar_Click()
                  {pesar, filaActual, conRegistro, corregir, pesoEnFila, imprimir, enfocarKilos});
     else
         runSteps(ErrorMode::Dialog, &frmCuartDesp::dialogoError, {pesar, mostrar, imprimir, enfocarKilos});
-    // The connection was opened again after a lost link while the run was on
-    // show: the file may hold other pieces than the grid (a copy put in its
-    // place), so the run is loaded again as the file holds it. Corrections not
-    // yet confirmed stay on the grid.
-    if (gDB().Reconexiones() != m_reconexiones && !(Edita && m_grillaModificada))
+    // The row corrected was no longer in the file as the grid showed it; or the
+    // connection was opened again after a lost link while the run was on show,
+    // and the file may hold other pieces than the grid (a copy put in its
+    // place): the run is loaded again as the file holds it. Corrections not yet
+    // confirmed stay on the grid unless the operator lets them go.
+    if (listaCambiada || (m_vigencia.Reconectada(gDB()) && !(Edita && m_grillaModificada)))
         CmdIniciar_Click();
 }
 

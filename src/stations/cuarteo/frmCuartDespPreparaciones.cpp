@@ -91,7 +91,7 @@ void frmCuartDesp::CmdIniciar_Click()
                != ui::vbYes)
         return;
     m_preparacionAbierta = 0; // read again for the run loaded
-    m_reconexiones = gDB().Reconexiones();
+    m_vigencia.Cargada(gDB());
     runSteps(ErrorMode::Skip, {}, {
         [&] { campo(QStringLiteral("IdTropa"))->clear(); },
         [&] { Inicializa(); },
@@ -109,6 +109,15 @@ void frmCuartDesp::CmdIniciar_Click()
         },
         [&] { enfocar(campo(QStringLiteral("PIEZA"))); },
     });
+}
+
+bool frmCuartDesp::pantallaAlDia()
+{
+    // Corrections not yet confirmed would go with the grid; the statements that
+    // act on a row still find it only as the grid shows it.
+    if (Edita && m_grillaModificada)
+        return true;
+    return m_vigencia.AlDia(gDB(), [this] { CmdIniciar_Click(); });
 }
 
 void frmCuartDesp::CmdInicializa_Click()

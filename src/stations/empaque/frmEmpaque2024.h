@@ -22,6 +22,7 @@
 #include "stations/comun/RegistroPesada.h"
 #include "stations/comun/SecuenciasDadas.h"
 #include "stations/comun/ValidacionPieza.h"
+#include "stations/comun/VigenciaLista.h"
 #include "stations/devices/Reporte.h"
 #include <QHash>
 #include <QMainWindow>
@@ -118,7 +119,11 @@ public:
     void AsignarDatos(long Identificacion = 0);
     void inicializaGrid();
     void cargaTropa();
-    void ModificarUno();
+    // The selected box's correction ("Reimprimir/Modificar" calls it before the
+    // reprint): its weight, or its deletion after a question with an explicit 0;
+    // only on the box the file holds as its row shows it (otherwise the order is
+    // loaded again). True when the box's label may be reprinted.
+    bool ModificarUno();
     void CargarProductos();
     QVariant cargarArticulos();
     void Imprimir(qint32 ElId);
@@ -240,6 +245,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QWidget* campoActivo() const override;
+    // Before each operator's act: the order is loaded again when the database was
+    // put back under the screen since it was loaded (VigenciaLista), unless edit
+    // mode holds deletions not yet confirmed.
+    bool pantallaAlDia() override;
 
 private:
     // The size the controls were placed for: the scrolling surface is never smaller.
@@ -294,6 +303,11 @@ private:
     // place), so the order is loaded again as the file holds it. Boxes deleted
     // in edit mode and not yet confirmed stay as they are.
     void recargarTrasReconexion();
+    // The box a grid row shows: identity, sequence and weight (LineaMostrada);
+    // nullopt for a row that shows none.
+    std::optional<LineaMostrada> lineaDeFila(int fila) const;
+    // The label template of the order's boxes printed with the selection `seleccion`.
+    void imprimirEtiqueta(const QString& seleccion);
     CorreccionEstacion correcciones() const;
     // "Caja no disponible": a later document took the box.
     Rechazo cajaTomada() const;
@@ -328,7 +342,7 @@ private:
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
     std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
     SecuenciasDadas m_secuenciasDadas;       // what this station gave, kept for a lost link (SecuenciasDadas.h)
-    long m_reconexiones = 0;                 // the connection's reopenings when the order on show was loaded
+    VigenciaLista m_vigencia;                // the order on show as the file held it when loaded (VigenciaLista.h)
     bool m_pesoCopiado = false;              // the weight field holds a box's weight copied from the grid
     QHash<QString, QString> m_descripciones; // article descriptions read for the grid, by code
 };

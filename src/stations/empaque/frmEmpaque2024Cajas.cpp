@@ -63,8 +63,25 @@ RegistroPesada frmEmpaque2024::registro()
 
 void frmEmpaque2024::recargarTrasReconexion()
 {
-    if (gDB().Reconexiones() != m_reconexiones && !(Edita && !m_cajasQuitadas.empty()))
+    if (m_vigencia.Reconectada(gDB()) && !(Edita && !m_cajasQuitadas.empty()))
         CmdIniciar_Click();
+}
+
+bool frmEmpaque2024::pantallaAlDia()
+{
+    // Boxes deleted on the grid and not yet confirmed would go with it; the
+    // statements that act on a box still find it only as its row shows it.
+    if (Edita && !m_cajasQuitadas.empty())
+        return true;
+    return m_vigencia.AlDia(gDB(), [this] { CmdIniciar_Click(); });
+}
+
+std::optional<LineaMostrada> frmEmpaque2024::lineaDeFila(int fila) const
+{
+    if (fila < 1 || fila >= MSFlexGrid5->Rows())
+        return std::nullopt;
+    return LineaMostrada::De(MSFlexGrid5->TextMatrix(fila, kColId), MSFlexGrid5->TextMatrix(fila, 0),
+                             MSFlexGrid5->TextMatrix(fila, 2));
 }
 
 Rechazo frmEmpaque2024::cajaTomada() const
@@ -241,8 +258,8 @@ void frmEmpaque2024::CmdAgregar_Click()
     pesada.congelado = CHKCONGELADO->isChecked();
     pesada.alvacio = CHKALVACIO->isChecked();
     const int fila = MSFlexGrid5->Row();
-    qint64 id = 0;
-    const bool modificar = ModificandoCaja && idDe(MSFlexGrid5, fila, &id);
+    const std::optional<LineaMostrada> caja = ModificandoCaja ? lineaDeFila(fila) : std::nullopt;
+    const bool modificar = caja.has_value();
 
     // A request to the scale still waiting: its answer, or no weight at all, never
     // the one shown before it.
@@ -255,7 +272,8 @@ void frmEmpaque2024::CmdAgregar_Click()
     // A weight copied from a box of the grid serves a change of that box, not a
     // new one (a reading the scale gave while the press waited is no copy).
     pesada.pesoCopiado = m_pesoCopiado;
-    if (!numeroOrden(pesada.preparacion))
+    const std::optional<qint64> orden = numeroOrden(pesada.preparacion);
+    if (!orden)
         return;
     runSteps(ErrorMode::Skip, {}, {[&] { txtfields[1]->setText(QString::number(UltimaSecuencia(pesada.preparacion))); }});
 
@@ -263,7 +281,7 @@ void frmEmpaque2024::CmdAgregar_Click()
     // A new box is validated inside its recording; a selected one before its change.
     RegistroPesada::Resultado r = modificar ? reglas.Validar(pesada) : reglas.Registrar(pesada);
     if (modificar && r.pesoTexto)
-        r = reglas.CorregirPeso(id, *r.pesoTexto, cajaTomada(), EnteroEnRango(*pesada.bultos));
+        r = reglas.CorregirPeso(*caja, *orden, *r.pesoTexto, cajaTomada(), EnteroEnRango(*pesada.bultos));
     if (r.pesoTexto)
         PesadaValida = true;
     // A recording, refused or not, ends the change of a selected box.
@@ -273,13 +291,17 @@ void frmEmpaque2024::CmdAgregar_Click()
     if (!r.registrada()) {
         // A refusal that names no field (the server's) leaves the operator on the weight.
         enfocarRechazado(r.campo().isEmpty() ? txtfields[2] : campo(r.campo()));
-        recargarTrasReconexion();
+        // The box chosen is no longer in the file as its row showed it.
+        if (VigenciaLista::ListaCambiada(r.avisos))
+            CmdIniciar_Click();
+        else
+            recargarTrasReconexion();
         return;
     }
     if (modificar) {
         // The row still shows that box unless the grid was loaded again meanwhile.
         qint64 enFila = 0;
-        if (idDe(MSFlexGrid5, fila, &enFila) && enFila == id) {
+        if (idDe(MSFlexGrid5, fila, &enFila) && enFila == caja->id) {
             MSFlexGrid5->setTextMatrix(fila, 2, *r.pesoTexto);
             MSFlexGrid5->setTextMatrix(fila, 11, QString::number(EnteroEnRango(*pesada.bultos).value_or(0)));
         }
@@ -331,49 +353,51 @@ void frmEmpaque2024::MSFlexGrid5_Click()
 
 void frmEmpaque2024::CmdBorrarCuarteo_Click()
 {
-    qint64 id = 0;
     const int fila = MSFlexGrid5->Row();
+    const std::optional<LineaMostrada> caja = lineaDeFila(fila);
     const std::optional<qint64> n = numeroOrden();
-    if (!n || !idDe(MSFlexGrid5, fila, &id) || !ConfirmarBorrado())
+    if (!n || !caja || !ConfirmarBorrado())
         return;
-    if (const std::optional<Rechazo> no = correcciones().Borrar(id, *n, cajaTomada())) {
-        no->Mostrar();
+    // The box the row showed when the operator chose it, as the file holds it.
+    if (const std::optional<Rechazo> no = correcciones().Borrar(*caja, *n, cajaTomada())) {
+        VigenciaLista::MostrarRechazo(*no, [this] { CmdIniciar_Click(); });
         return;
     }
     for (int c = 0; c < MSFlexGrid5->Cols(); ++c)
         MSFlexGrid5->setTextMatrix(fila, c, QString());
 }
 
-void frmEmpaque2024::ModificarUno()
+bool frmEmpaque2024::ModificarUno()
 {
     const int fila = MSFlexGrid5->Row();
-    qint64 id = 0;
-    if (!idDe(MSFlexGrid5, fila, &id))
-        return;
+    const std::optional<LineaMostrada> caja = lineaDeFila(fila);
+    if (!caja)
+        return true;
     // An empty or mistyped weight only reprints; deleting takes an explicit 0.
     const CorreccionEstacion::PesoFila peso =
         CorreccionEstacion::LeerPeso(campo(QStringLiteral("kilos"))->text(), {PesoMinimo, PesoMaximo});
     for (const Rechazo& aviso : peso.avisos)
         aviso.Mostrar();
     if (peso.accion == CorreccionEstacion::PesoFila::Nada)
-        return;
+        return true;
     const std::optional<qint64> n = numeroOrden();
     if (!n)
-        return;
+        return true;
     const bool borrar = peso.accion == CorreccionEstacion::PesoFila::Borrar;
     std::optional<Rechazo> no;
     if (borrar) {
         if (!ConfirmarBorrado())
-            return;
-        no = correcciones().Borrar(id, *n, cajaTomada());
+            return true;
+        no = correcciones().Borrar(*caja, *n, cajaTomada());
     } else {
         // The box keeps its remark: the screen has no field for it.
-        no = correcciones().Modificar(id, *n, {peso.peso, MSFlexGrid5->TextMatrix(fila, 1), std::nullopt, std::nullopt, std::nullopt},
+        no = correcciones().Modificar(*caja, *n, {peso.peso, MSFlexGrid5->TextMatrix(fila, 1), std::nullopt, std::nullopt, std::nullopt},
                                       cajaTomada());
     }
     if (no) {
-        no->Mostrar();
-        return;
+        VigenciaLista::MostrarRechazo(*no, [this] { CmdIniciar_Click(); });
+        // A box another document took keeps its label as stored.
+        return *no != LineaMostrada::ListaCambiada();
     }
     if (borrar) {
         MSFlexGrid5->setTextMatrix(fila, kColId, QStringLiteral("0"));
@@ -383,6 +407,7 @@ void frmEmpaque2024::ModificarUno()
     // The weight in the field is that box's now: no new box is recorded with it
     // until the scale or the operator gives another.
     m_pesoCopiado = true;
+    return !borrar;
 }
 
 void frmEmpaque2024::cmdConfirmar_Click()

@@ -43,6 +43,11 @@ void frmEmpaque2024::Imprimir(qint32 ElId)
 {
     if (!ChkImprimir->isChecked())
         return;
+    imprimirEtiqueta(QStringLiteral("{V_MV_TROPA_ROMANEO.id}=") + QString::number(ElId));
+}
+
+void frmEmpaque2024::imprimirEtiqueta(const QString& seleccion)
+{
     QString plantilla = QStringLiteral("V_MV_ETIQUETA_EMPAQUESEC.RPT");
     if (EsOvino) {
         CorteActual = campo(QStringLiteral("Categoria"))->text().trimmed();
@@ -50,20 +55,31 @@ void frmEmpaque2024::Imprimir(qint32 ElId)
     }
     CrystalReport1.setDestination(chkPantalla->isChecked() ? report::Destination::Window : report::Destination::Printer);
     const QString vacio;
-    Reporte(CarpetaSistema() + plantilla, {QString()}, QStringLiteral("{V_MV_TROPA_ROMANEO.id}=") + QString::number(ElId),
-            gConnStringODBC, vacio, vacio, vacio, vacio, vacio);
+    Reporte(CarpetaSistema() + plantilla, {QString()}, seleccion, gConnStringODBC, vacio, vacio, vacio, vacio, vacio);
 }
 
 void frmEmpaque2024::cmdReimprimirUno_Click()
 {
-    qint64 id = 0;
+    const int fila = MSFlexGrid5->Row();
     runSteps(ErrorMode::Skip, {}, {
         [&] {
-            if (!parseWholeNumber(MSFlexGrid5->TextMatrix(MSFlexGrid5->Row(), 9), &id))
-                id = 0;
+            if (!ModificarUno())
+                throw LeaveProcedure{};
         },
-        [&] { ModificarUno(); },
-        [&] { Imprimir(qint32(id)); },
+        [&] {
+            // The label is read as the row now shows the box: one the file no
+            // longer holds so prints nothing, and the order is loaded again.
+            const std::optional<LineaMostrada> caja = lineaDeFila(fila);
+            if (!ChkImprimir->isChecked() || !caja)
+                return;
+            imprimirEtiqueta(caja->SeleccionEtiqueta(DescripcionEstacion::Empaque()));
+            const std::optional<qint64> n = numeroOrden(false);
+            if (!n)
+                return;
+            if (const std::optional<Rechazo> aviso = caja->TrasEtiqueta(gDB(), DescripcionEstacion::Empaque(), *n,
+                                                                        CrystalReport1.lastOutcome().records))
+                VigenciaLista::MostrarRechazo(*aviso, [this] { CmdIniciar_Click(); });
+        },
     });
     // The selected box got its change here: the next weighing is a new box, as
     // after a change through "Confirma Pesada".

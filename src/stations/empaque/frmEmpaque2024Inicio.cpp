@@ -89,6 +89,7 @@ void frmEmpaque2024::Form_Load(const QString& parametros)
             fecha->setText(Format(Variant(ModGlobal::FechaServidor()), QStringLiteral("dd/mm/yyyy")));
             fecha->setEnabled(false);
         },
+        [&] { m_vigencia.Cargada(gDB()); },
         [&] { CargarTropasPreparadas(); },
         [&] { cargaTropa(); },
         [&] {

@@ -146,7 +146,7 @@ void frmEmpaque2024::CmdIniciar_Click()
     // The order loads with the window as it stands and is painted once the load
     // is over, not after each of its pieces.
     const PinturaSuspendida sinPintar(*this);
-    m_reconexiones = gDB().Reconexiones();
+    m_vigencia.Cargada(gDB());
     runSteps(ErrorMode::Skip, {}, {
         [&] { txtfields[7]->clear(); },
         [&] { Inicializa(); },

@@ -1,6 +1,7 @@
 // Corrections of recorded rows both weighing stations share (deleting one row,
-// edit mode's write-back of the grid), on a fresh copy of the demo database,
-// each case run for the quartering station and the packing station.
+// changing it, edit mode's write-back of the grid), on a fresh copy of the demo
+// database, each case run for the quartering station and the packing station.
+// A row is changed or deleted only as its grid line shows it.
 //
 // The demo: quartering run 2 holds output pieces 9 and 10 (of 9 to 13), run 1
 // piece 1; packing order 1 holds boxes 1 and 2. Nothing of them is taken.
@@ -8,7 +9,9 @@
 #include "TestDialogs.h"
 #include "platform/runtime/Regional.h"
 #include "stations/comun/CorreccionEstacion.h"
+#include "stations/comun/RegistroPesada.h"
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -38,6 +41,13 @@ protected:
                              .arg(GetParam().tablas.piezas)
                              .arg(id));
     }
+    // The line a grid loaded now shows for row `id` (the row as the file holds
+    // it; a row the file lacks, as a grid may still show it).
+    LineaMostrada linea(qint64 id)
+    {
+        const QStringList f = fila(id);
+        return LineaMostrada::De(QString::number(id), f.value(3), f.value(0)).value_or(LineaMostrada{id, 1, Money::fromInt(10)});
+    }
     void tomar(qint64 id)
     {
         gDB().EjecutaConsultaSQL(
@@ -57,23 +67,90 @@ TEST_P(Correcciones, BorrarSoloQuitaUnaFilaLibreDeSuCorrida)
 {
     const Estacion& e = GetParam();
     tomar(e.segunda);
+    const LineaMostrada primera = linea(e.primera);
     struct Caso {
         const char* nombre;
-        qint64 id;
-        bool borrada;
+        LineaMostrada linea;
+        std::optional<Rechazo> rechazo;
     };
     const Caso casos[] = {
-        {"its free row", e.primera, true},
-        {"a row another document took", e.segunda, false},
-        {"a row of another run", e.ajena, false},
-        {"a row already deleted", e.primera, false},
+        {"its free row", primera, std::nullopt},
+        {"a row another document took", linea(e.segunda), kTomada},
+        {"a row of another run", linea(e.ajena), LineaMostrada::ListaCambiada()},
+        {"a row already deleted", primera, LineaMostrada::ListaCambiada()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const QStringList antes = fila(c.id);
-        const std::optional<Rechazo> no = correccion().Borrar(c.id, e.corrida, kTomada);
-        EXPECT_EQ(no, c.borrada ? std::nullopt : std::optional<Rechazo>(kTomada));
-        EXPECT_EQ(fila(c.id), c.borrada ? QStringList() : antes);
+        const QStringList antes = fila(c.linea.id);
+        EXPECT_EQ(correccion().Borrar(c.linea, e.corrida, kTomada), c.rechazo);
+        EXPECT_EQ(fila(c.linea.id), c.rechazo ? antes : QStringList());
+    }
+}
+
+// Every act on a chosen line (its deletion, its change, edit mode's weight
+// correction) reaches the row only as the line shows it: the file holding
+// another identity, sequence or weight there (a piece another station
+// corrected, or put in its place after a restore gave its identity and
+// sequence again) refuses it with "the list changed", and nothing is written.
+// One taken by another document as shown keeps that station's refusal.
+TEST_P(Correcciones, SoloSobreLaFilaComoLaMuestraSuLinea)
+{
+    const Estacion& e = GetParam();
+    tomar(e.segunda);
+    CorreccionEstacion::Cambio cambio{Money::fromDouble(70.5), QStringLiteral("10110 - NOVILLO"), std::nullopt, std::nullopt,
+                                      std::nullopt};
+    RegistroPesada registro(gDB(), {1, 300}, {QStringLiteral("ana"), {}, e.tablas});
+    using Acto = std::function<std::optional<Rechazo>(const LineaMostrada&)>;
+    const std::pair<const char*, Acto> actos[] = {
+        {"a change", [&](const LineaMostrada& l) { return correccion().Modificar(l, e.corrida, cambio, kTomada); }},
+        {"edit mode's weight",
+         [&](const LineaMostrada& l) {
+             const RegistroPesada::Resultado r = registro.CorregirPeso(l, e.corrida, QStringLiteral("70,5"), kTomada);
+             return r.avisos.empty() ? std::nullopt : std::optional<Rechazo>(r.avisos.front());
+         }},
+        {"the deletion", [&](const LineaMostrada& l) { return correccion().Borrar(l, e.corrida, kTomada); }},
+    };
+    const Rechazo cambiada = LineaMostrada::ListaCambiada();
+    for (const auto& [acto, hacer] : actos) {
+        // The first row's line as a grid loaded now shows it, and as it may show
+        // it once the file holds something else.
+        const LineaMostrada comoEsta = linea(e.primera);
+        const auto otra = [&](const std::function<void(LineaMostrada&)>& cambiar) {
+            LineaMostrada l = comoEsta;
+            cambiar(l);
+            return l;
+        };
+        struct Caso {
+            const char* nombre;
+            LineaMostrada linea;
+            std::optional<Rechazo> rechazo;
+        };
+        const Caso casos[] = {
+            {"another weight", otra([](LineaMostrada& l) { l.kg = l.kg + Money::fromDouble(0.1); }), cambiada},
+            {"another sequence", otra([](LineaMostrada& l) { ++l.secuencia; }), cambiada},
+            {"another identity", otra([&](LineaMostrada& l) { l.id = e.segunda; }), cambiada},
+            {"a row of another run", linea(e.ajena), cambiada},
+            {"a row the file no longer holds", otra([](LineaMostrada& l) { l.id = 999; }), cambiada},
+            {"as shown, taken by another document", linea(e.segunda), kTomada},
+            {"as shown", comoEsta, std::nullopt},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(acto) + ": " + c.nombre);
+            const QStringList antes[] = {fila(e.primera), fila(e.segunda), fila(e.ajena)};
+            EXPECT_EQ(hacer(c.linea), c.rechazo);
+            if (c.rechazo) {
+                EXPECT_EQ(fila(e.primera), antes[0]) << "nothing written";
+                EXPECT_EQ(fila(e.segunda), antes[1]);
+                EXPECT_EQ(fila(e.ajena), antes[2]);
+            } else if (std::string(acto) == "the deletion") {
+                EXPECT_TRUE(fila(e.primera).isEmpty());
+            } else {
+                EXPECT_EQ(fila(e.primera).value(0), QStringLiteral("70.5"));
+                // The next act's line shows the row with its new weight.
+                gDB().EjecutaConsultaSQL(
+                    QStringLiteral("UPDATE %1 SET KG = 61 WHERE ID = %2").arg(e.tablas.piezas).arg(e.primera));
+            }
+        }
     }
 }
 
@@ -181,19 +258,18 @@ TEST_P(Correcciones, ModificarSoloCambiaUnaFilaLibreDeSuCorrida)
     struct Caso {
         const char* nombre;
         qint64 id;
-        bool cambiada;
+        std::optional<Rechazo> rechazo;
     };
     const Caso casos[] = {
-        {"its free row", e.primera, true},
-        {"a row another document took", e.segunda, false},
-        {"a row of another run", e.ajena, false},
+        {"its free row", e.primera, std::nullopt},
+        {"a row another document took", e.segunda, kTomada},
+        {"a row of another run", e.ajena, LineaMostrada::ListaCambiada()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const QStringList antes = fila(c.id);
-        const std::optional<Rechazo> no = correccion().Modificar(c.id, e.corrida, cambio, kTomada);
-        EXPECT_EQ(no, c.cambiada ? std::nullopt : std::optional<Rechazo>(kTomada));
-        if (!c.cambiada) {
+        EXPECT_EQ(correccion().Modificar(linea(c.id), e.corrida, cambio, kTomada), c.rechazo);
+        if (c.rechazo) {
             EXPECT_EQ(fila(c.id), antes);
             continue;
         }

@@ -14,6 +14,7 @@
 #include "data/DB_Dll.h"
 #include "data/FinPrograma.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/runtime/NumeroTecleado.h"
 #include "stations/devices/FuenteReportes.h"
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 template <typename Pantalla>
@@ -96,6 +98,51 @@ protected:
     }
     long cuenta(const QString& sql) { return long(valor(sql).toLong()); }
     void ejecutar(const QString& sql) { cn.Execute(sql); }
+
+    // The recorded rows (pieces, boxes) as "id/sequence/kg", by identity: as the
+    // grid's lines show them (columns 9, 0 and 2), and as run `corrida` of table
+    // `tabla` holds them in the file.
+    QStringList lineasEnLaGrilla() const
+    {
+        std::map<qint64, QString> lineas;
+        for (int fila = 1; fila < grilla()->Rows(); ++fila) {
+            const qint64 id = grilla()->TextMatrix(fila, 9).toLongLong();
+            if (id > 0)
+                lineas[id] = QStringLiteral("%1/%2/%3")
+                                 .arg(id)
+                                 .arg(grilla()->TextMatrix(fila, 0))
+                                 .arg(NumeroTecleado(grilla()->TextMatrix(fila, 2)).value_or(Money()).toPlainString());
+        }
+        return enOrden(lineas);
+    }
+    QStringList lineasEnElArchivo(const QString& tabla, int corrida)
+    {
+        std::map<qint64, QString> lineas;
+        ado::Recordset rs =
+            cn.Execute(QStringLiteral("SELECT ID, SECUENCIA, KG FROM %1 WHERE IDPREPARACION = %2").arg(tabla).arg(corrida));
+        for (; !rs.EOF_(); rs.MoveNext())
+            lineas[rs.Fields(0).Value().toLong()] = QStringLiteral("%1/%2/%3")
+                                                        .arg(rs.Fields(0).Value().toLong())
+                                                        .arg(rs.Fields(1).Value().toLong())
+                                                        .arg(Money::fromDouble(rs.Fields(2).Value().toDouble()).toPlainString());
+        return enOrden(lineas);
+    }
+    // The grid row that shows identity `id`; -1 when none does.
+    int filaDe(qint64 id) const
+    {
+        for (int fila = 1; fila < grilla()->Rows(); ++fila)
+            if (grilla()->TextMatrix(fila, 9) == QString::number(id))
+                return fila;
+        return -1;
+    }
+
+    static QStringList enOrden(const std::map<qint64, QString>& lineas)
+    {
+        QStringList l;
+        for (const auto& [id, linea] : lineas)
+            l << linea;
+        return l;
+    }
 
     DemoDatabase db;
     QTemporaryDir carpeta;

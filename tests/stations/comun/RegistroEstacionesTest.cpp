@@ -98,13 +98,16 @@ TEST_P(Registro, GrabaEnLaTablaDeSuEstacionConLaSiguienteSecuencia)
 
     // A correction of the weight (and the pieces of a box) while nothing took the row.
     const Rechazo tomada(QStringLiteral("tomada"));
-    EXPECT_TRUE(registro().CorregirPeso(r.id, QStringLiteral("13,25"), tomada, e.cajas ? std::optional<qint64>(5) : std::nullopt).registrada());
+    const qint64 corrida = QString::fromLatin1(e.corrida).toLongLong();
+    const LineaMostrada linea{r.id, e.siguiente, Money::fromDouble(12.5)};
+    EXPECT_TRUE(registro().CorregirPeso(linea, corrida, QStringLiteral("13,25"), tomada, e.cajas ? std::optional<qint64>(5) : std::nullopt).registrada());
     EXPECT_EQ(fila(r.id, "KG"), QStringList{QStringLiteral("13.25")});
     if (e.cajas) {
         EXPECT_EQ(fila(r.id, "BULTOS"), QStringList{QStringLiteral("5")});
     }
     gDB().EjecutaConsultaSQL(QStringLiteral("UPDATE %1 SET IdComprobante = '7' WHERE ID = %2").arg(e.tablas.piezas).arg(r.id));
-    const RegistroPesada::Resultado negada = registro().CorregirPeso(r.id, QStringLiteral("20"), tomada);
+    const RegistroPesada::Resultado negada =
+        registro().CorregirPeso({r.id, e.siguiente, Money::fromDouble(13.25)}, corrida, QStringLiteral("20"), tomada);
     EXPECT_EQ(negada.avisos, std::vector<Rechazo>{tomada});
     EXPECT_EQ(fila(r.id, "KG"), QStringList{QStringLiteral("13.25")});
 }

@@ -229,17 +229,21 @@ TEST_F(RegistroPieza, CorregirUnPesoRespetaLasPiezasQueTomoElEmpaque)
 {
     const Rechazo empacada{QStringLiteral("empacada"), ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Pieza no disponible")};
     struct Caso {
-        qint64 id;
+        LineaMostrada linea;
+        qint64 corrida;
         bool corregida;
     };
-    const Caso casos[] = {{9, true}, {2, false}, {4, false}};
+    const Caso casos[] = {{{9, 1, Money::fromInt(62)}, 2, true},
+                          {{2, 2, Money::fromDouble(59.9)}, 1, false},
+                          {{4, 4, Money::fromDouble(60.2)}, 1, false}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.id);
-        const QString antes = demo.Columna(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(c.id)).value(0);
-        const RegistroPesada::Resultado r = registro().CorregirPeso(c.id, QStringLiteral("77,25"), empacada);
+        SCOPED_TRACE(c.linea.id);
+        const QString antes =
+            demo.Columna(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(c.linea.id)).value(0);
+        const RegistroPesada::Resultado r = registro().CorregirPeso(c.linea, c.corrida, QStringLiteral("77,25"), empacada);
         EXPECT_EQ(r.registrada(), c.corregida);
         EXPECT_EQ(r.avisos, c.corregida ? std::vector<Rechazo>{} : std::vector<Rechazo>{empacada});
-        EXPECT_EQ(demo.Columna(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(c.id)).value(0),
+        EXPECT_EQ(demo.Columna(QStringLiteral("SELECT KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = %1").arg(c.linea.id)).value(0),
                   c.corregida ? QStringLiteral("77.25") : antes);
         EXPECT_EQ(transaccionesAbiertas(), 0);
     }

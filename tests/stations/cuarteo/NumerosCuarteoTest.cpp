@@ -36,8 +36,10 @@ TEST_P(NumerosCuarteo, ConfirmaPesadaReimprimirModificarYPesoDeEntrada)
         }
 
         // "Reimprimir/Modificar" on a clicked row: its new weight, or nothing stored
-        // (an empty field only reprints).
+        // (an empty field only reprints). The row's weight put back, and the run
+        // loaded again to show it so.
         ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = 58.2 WHERE ID = 10"));
+        p.CmdIniciar->click();
         clic(2);
         escribir(campo(2), t);
         esperarRespuesta(t, QString());

@@ -288,9 +288,9 @@ TEST_F(Pesada, LaFilaNuevaEnLaGrillaYTrasRecargar)
 
 TEST_F(Pesada, UnaInsercionRechazadaNoDejaNada)
 {
-    abrir();
     {
-        // The database refuses every new output row.
+        // The database refuses every new output row (from before the station
+        // opens: a change of the schema under it has the run loaded again first).
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(QFile::encodeName(db.file()).constData(), &raw), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(raw, "CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_TROPA_CUARTEODESP "
@@ -299,6 +299,7 @@ TEST_F(Pesada, UnaInsercionRechazadaNoDejaNada)
                   SQLITE_OK);
         sqlite3_close(raw);
     }
+    abrir();
     const long filas = grilla()->Rows();
     dialogos.expectMessage(ui::vbOK, QStringLiteral("insercion rechazada por la base"));
     confirmar(QStringLiteral("10110"), QStringLiteral("20"));

@@ -45,14 +45,17 @@ TEST_P(NumerosEmpaque, CajasReimprimirModificarYPesoDeLaPieza)
             if (*modo)
                 continue;
 
-            // "Confirma Pesada" after a click on box 1 changes that box.
+            // "Confirma Pesada" after a click on box 1 changes that box. The box's
+            // weight put back, and the order loaded again to show it so.
             ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = 18.4 WHERE ID = 1"));
+            cargarOrden(QStringLiteral("1"));
             clic(1);
             pesarCaja(t);
             EXPECT_EQ(kgCaja(1), t.numero ? QStringLiteral("12.5") : QStringLiteral("18.4"));
 
             // "Reimprimir/Modificar" on a clicked box (an empty field only reprints).
             ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = 18.4 WHERE ID = 1"));
+            cargarOrden(QStringLiteral("1"));
             clic(1);
             escribir(campo(2), t);
             esperarRespuesta(t, QString());

@@ -478,6 +478,15 @@ TEST_F(PantallaEmpaque, FinishingAndNewOrders)
 
 TEST_F(PantallaEmpaque, RecordingBoxes)
 {
+    // The database refuses a box of 10 kg (from before the station opens: a
+    // change of the schema under it has the order loaded again first).
+    sqlite3* base = nullptr;
+    ASSERT_EQ(sqlite3_open(db.file().toUtf8().constData(), &base), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(base, "CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_TROPA_EMPAQUE WHEN NEW.KG = 10 "
+                                 "BEGIN SELECT RAISE(ABORT, 'caja rechazada'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(base);
     frmEmpaque2024& p = abrir();
     p.ChkImprimir->setChecked(false);
     auto caja = [&](const char* articulo, const char* piezas, const char* kilos) {
@@ -517,15 +526,8 @@ TEST_F(PantallaEmpaque, RecordingBoxes)
     EXPECT_EQ(cajas(1), 2);
 
     // A refused insert leaves no box and no open transaction.
-    sqlite3* base = nullptr;
-    ASSERT_EQ(sqlite3_open(db.file().toUtf8().constData(), &base), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(base, "CREATE TRIGGER rechazo BEFORE INSERT ON V_MV_TROPA_EMPAQUE BEGIN SELECT RAISE(ABORT, 'caja rechazada'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
     dialogos.expectMessage(ui::vbOK, QStringLiteral("caja rechazada"));
     caja("20101", "2", "10");
-    sqlite3_exec(base, "DROP TRIGGER rechazo", nullptr, nullptr, nullptr);
-    sqlite3_close(base);
     EXPECT_EQ(cajas(1), 2);
 
     caja("20108", "3", "12,5");

@@ -125,7 +125,8 @@ void FormularioKit::atender(const std::function<void()>& accion)
     // refused, so the action works with what the screen held when it began.
     kit::Espera espera;
     try {
-        accion();
+        if (pantallaAlDia())
+            accion();
     } catch (const LeaveProcedure&) {
     } catch (const std::exception& e) {
         gUtilidades().DialogoError(RuntimeError::from(e, m_ventana.objectName()), Variant(ui::vbOKOnly | ui::vbCritical));

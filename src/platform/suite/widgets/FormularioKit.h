@@ -14,7 +14,8 @@
 //   the connection and the loads let window events run, and what the operator
 //   does to the screen meanwhile is refused instead of reaching the action's
 //   fields or starting it again; a failure no handler traps ends the action with
-//   the suite's error box instead of ending the program;
+//   the suite's error box instead of ending the program; a screen that found it
+//   showed what is no longer so (pantallaAlDia) shows it anew instead;
 // - enfocar(): the focus to a control, as the screens' code asks for it;
 // - the button-to-handler table (conectarAtendidos, or kit::ConectarBotones for a
 //   dialog whose buttons need no guard);
@@ -84,6 +85,12 @@ protected:
     // quietly, any other failure with the suite's error box (OK, critical).
     void atender(const std::function<void()>& accion);
     bool ocupado() const { return m_ocupado; }
+    // Asked by atender() before each operator's action: false when the screen
+    // was not showing what its data holds and has been put right instead (loaded
+    // again, the operator told). The action, chosen on what the screen showed
+    // before, is then not run: the operator sees the screen as it is now and
+    // acts again. A screen that shows nothing read from elsewhere is always right.
+    virtual bool pantallaAlDia() { return true; }
 
     // The focus to `control` while the window is on screen and the control
     // enabled; a request before the window shows does nothing, so the window

@@ -1,0 +1,44 @@
+#include "VigenciaLista.h"
+#include "LineaMostrada.h"
+#include "data/DB_Dll.h"
+#include <algorithm>
+
+void VigenciaLista::Cargada(DB_Dll& db)
+{
+    // Noted before the load reads: a restore while it reads is seen at the next act.
+    m_reconexiones = db.Reconexiones();
+    m_reemplazos = db.Reemplazos();
+}
+
+bool VigenciaLista::AlDia(DB_Dll& db, const std::function<void()>& recargar)
+{
+    if (db.Reemplazos() == m_reemplazos)
+        return true;
+    recargar();
+    AvisoRecargada().Mostrar();
+    return false;
+}
+
+bool VigenciaLista::Reconectada(const DB_Dll& db) const
+{
+    return db.Reconexiones() != m_reconexiones;
+}
+
+void VigenciaLista::MostrarRechazo(const Rechazo& aviso, const std::function<void()>& recargar)
+{
+    aviso.Mostrar();
+    if (aviso == LineaMostrada::ListaCambiada())
+        recargar();
+}
+
+bool VigenciaLista::ListaCambiada(const std::vector<Rechazo>& avisos)
+{
+    return std::find(avisos.begin(), avisos.end(), LineaMostrada::ListaCambiada()) != avisos.end();
+}
+
+Rechazo VigenciaLista::AvisoRecargada()
+{
+    return {QStringLiteral("Otro programa cambio la base de datos: se cargo la lista de nuevo.\n"
+                           "Revise la lista y repita la operacion."),
+            ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Aviso")};
+}

@@ -1,0 +1,154 @@
+// The station's grid against what the file holds once another program changed
+// it under the station: plant IT's backup and restore with the engine's own
+// tools (the README's way), another station's piece recorded in the place of
+// one the restore took away, another station's correction of a piece. The
+// station shows what the file holds before the operator's next act, and an act
+// on a line reaches the piece only as the line shows it: never the piece
+// recorded in its place, and no label for a weight the piece does not have.
+//
+// The demo: run 2 (lot 1002) is open with output pieces id 9 to 13, sequences
+// 1 to 5; the next piece recorded is id 14, sequence 6.
+#include "ArchivoDeBase.h"
+#include "EstacionEnPrueba.h"
+#include "../comun/MientrasPregunta.h"
+#include <QPushButton>
+#include <functional>
+
+namespace {
+
+const QString kPregunta = QStringLiteral("Esta seguro de borrar el registro seleccionado?");
+// What the operator is told when the station loaded its run again at a press,
+// and when an act found its line no longer in the file as shown.
+const QString kRecargada = QStringLiteral("Otro programa cambio la base de datos: se cargo la lista de nuevo.");
+const QString kCambiada = QStringLiteral("La lista cambio: la linea elegida ya no esta en la base de datos como se muestra.");
+
+class ListaDelArchivo : public EstacionEnPrueba {
+protected:
+    QStringList enLaGrilla() const { return lineasEnLaGrilla(); }
+    QStringList enElArchivo() { return lineasEnElArchivo(QStringLiteral("V_MV_TROPA_CUARTEODESP"), 2); }
+    // Plant IT's copy of the file with the engine's backup, then pieces A
+    // (44,4 kg) and B (45,5 kg) recorded, their labels printed.
+    void copiaYDosPiezas()
+    {
+        ASSERT_TRUE(CopiaPorElMotor(db.file(), copia()));
+        confirmar(QStringLiteral("10110"), QStringLiteral("44,4"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("45,5"));
+        ASSERT_EQ(enLaGrilla().mid(5), (QStringList{QStringLiteral("14/6/44.4"), QStringLiteral("15/7/45.5")}));
+        ASSERT_EQ(etiquetas.size(), 2u);
+    }
+    // Plant IT's restore of that copy with the engine's own restore.
+    void restaurar() { ASSERT_TRUE(CopiaPorElMotor(copia(), db.file())); }
+    // Another station records piece C (46,6 kg): after the restore it takes the
+    // identity and sequence A had.
+    void piezaDeOtraEstacion()
+    {
+        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, SECUENCIA, IDARTICULO, KG) "
+                                "VALUES (2, 1002, 502, 6, '                    10110', 46.6)"));
+        ASSERT_EQ(cuenta(QStringLiteral("SELECT ID FROM V_MV_TROPA_CUARTEODESP WHERE KG = 46.6")), 14);
+    }
+    QString copia() const { return db.file() + QStringLiteral(".copia"); }
+};
+
+// The README's restore with the station open, on the station's own next piece:
+// the press after the restore loads the run as the file holds it (A and B are
+// gone from the grid), says so and records nothing; pressed again, C is recorded
+// with the identity and sequence A had, its label prints, and the grid shows
+// the file.
+TEST_F(ListaDelArchivo, TrasUnRestoreLaSiguientePesadaCargaPrimeroLaLista)
+{
+    abrir();
+    copiaYDosPiezas();
+    restaurar();
+    dialogos.expectMessage(ui::vbOK, kRecargada);
+    confirmar(QStringLiteral("10110"), QStringLiteral("46,6"));
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(piezasDe(2), 5);
+    EXPECT_EQ(etiquetas.size(), 2u);
+    EXPECT_EQ(enLaGrilla(), enElArchivo());
+    EXPECT_EQ(enLaGrilla().size(), 5);
+
+    confirmar(QStringLiteral("10110"), QStringLiteral("46,6"));
+    EXPECT_EQ(etiquetas.size(), 3u);
+    EXPECT_EQ(pantalla->etiquetasPedidas.back(), 14);
+    EXPECT_EQ(enElArchivo().last(), QStringLiteral("14/6/46.6"));
+    EXPECT_EQ(enLaGrilla(), enElArchivo());
+}
+
+// Each act on A's line once the file holds C in A's place: through a restore
+// and another station's piece (the station sees the restore at the press and
+// loads the run first), another station's correction of A's weight, or a
+// restore while the operator reads the delete question (the act's own
+// statement finds the piece is not as the line shows). C stays as weighed, no
+// label prints for a weight the piece does not have, the operator is told, and
+// the grid shows the file.
+TEST_F(ListaDelArchivo, UnActoSobreUnaLineaQueElArchivoYaNoTieneNoTocaLaPiezaNueva)
+{
+    struct Acto {
+        const char* nombre;
+        std::function<void()> hacer;
+        bool pregunta; // asks the delete question before it writes
+    };
+    const Acto actos[] = {
+        {"Borrar", [&] { pantalla->CmdBorrarCuarteo->click(); }, true},
+        {"Reimprimir/Modificar with the line's weight", [&] { pantalla->cmdReimprimirUno->click(); }, false},
+        {"Reimprimir/Modificar with 0",
+         [&] {
+             campo(2)->setText(QStringLiteral("0"));
+             pantalla->cmdReimprimirUno->click();
+         },
+         true},
+        {"Reimprimir", [&] { pantalla->cmdreimprimirsolo->click(); }, false},
+    };
+    enum class Cambio { Restore, Correccion, RestoreEnLaPregunta };
+    const std::pair<Cambio, const char*> cambios[] = {
+        {Cambio::Restore, "a restore, then another station's piece"},
+        {Cambio::Correccion, "another station corrected the piece"},
+        {Cambio::RestoreEnLaPregunta, "a restore while the question is up"},
+    };
+    const QString original = db.file() + QStringLiteral(".original");
+    ASSERT_TRUE(CopiaPorElMotor(db.file(), original));
+    for (const auto& [cambio, como] : cambios) {
+        for (const Acto& a : actos) {
+            if (cambio == Cambio::RestoreEnLaPregunta && !a.pregunta)
+                continue;
+            SCOPED_TRACE(std::string(como) + ": " + a.nombre);
+            pantalla.reset();
+            LiberarGDB();
+            ASSERT_TRUE(CopiaPorElMotor(original, db.file()));
+            etiquetas.clear();
+            abrir();
+            copiaYDosPiezas();
+            // The operator chooses A's line (its weight goes into the field);
+            // then the file changes under the station.
+            clic(filaDe(14));
+            std::optional<MientrasPregunta> entretanto;
+            if (cambio == Cambio::Restore) {
+                restaurar();
+                piezaDeOtraEstacion();
+                // The station sees the restore at the press: nothing of the act is done.
+                dialogos.expectMessage(ui::vbOK, kRecargada);
+            } else {
+                if (cambio == Cambio::Correccion)
+                    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = 46.6 WHERE ID = 14"));
+                else
+                    entretanto.emplace(kPregunta, [&] {
+                        restaurar();
+                        piezaDeOtraEstacion();
+                    });
+                if (a.pregunta)
+                    dialogos.expectMessage(ui::vbYes, kPregunta);
+                dialogos.expectMessage(ui::vbOK, kCambiada);
+            }
+            a.hacer();
+            EXPECT_TRUE(dialogos.allConsumed());
+            EXPECT_EQ(fila(QStringLiteral("SELECT ID, SECUENCIA, KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 14")),
+                      QStringLiteral("14/6/46.6"))
+                << "C as weighed";
+            EXPECT_EQ(etiquetas.size(), 2u) << "no label";
+            EXPECT_EQ(enLaGrilla(), enElArchivo());
+            dialogos.clear();
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// The packing station's boxes against what the file holds once another program
+// changed it under the station: plant IT's backup and restore with the engine's
+// own tools, another station's box recorded in the place of one the restore
+// took away, another station's correction of a box. An act on a box's line
+// ("Borrar", "Reimprimir/Modificar", "Confirma Pesada" on the box chosen)
+// reaches the box only as the line shows it, or the station loads the order
+// first when it sees the restore at the press.
+//
+// The demo: packing order 1 is open with boxes 1 (18,4 kg) and 2, sequences 1
+// and 2; the next box recorded is id 3, sequence 3.
+#include "ArchivoDeBase.h"
+#include "EmpaqueEnPrueba.h"
+#include "../comun/MientrasPregunta.h"
+#include <QCheckBox>
+#include <functional>
+#include <optional>
+
+namespace {
+
+const QString kPregunta = QStringLiteral("Esta seguro de borrar el registro seleccionado?");
+const QString kRecargada = QStringLiteral("Otro programa cambio la base de datos: se cargo la lista de nuevo.");
+const QString kCambiada = QStringLiteral("La lista cambio: la linea elegida ya no esta en la base de datos como se muestra.");
+
+class CajasDelArchivo : public EmpaqueEnPrueba {
+protected:
+    QStringList enElArchivo() { return lineasEnElArchivo(QStringLiteral("V_MV_TROPA_EMPAQUE"), 1); }
+    long etiquetas() { return long(QDir(salida()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size()); }
+    // A box of article 20101 with 2 pieces, "Confirma Pesada".
+    void caja(const char* kilos)
+    {
+        campo(3)->setText(QStringLiteral("20101"));
+        campo(8)->setText(QStringLiteral("2"));
+        campo(2)->setText(QString::fromLatin1(kilos));
+        pantalla->CmdAgregar->click();
+    }
+    // Another station records box C (16,6 kg): after a restore it takes the
+    // identity and sequence A had.
+    void cajaDeOtraEstacion()
+    {
+        ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE (IDPREPARACION, SECUENCIA, IDARTICULO, KG, BULTOS) "
+                                "VALUES (1, 3, '                    20101', 16.6, 2)"));
+        ASSERT_EQ(cuenta(QStringLiteral("SELECT ID FROM V_MV_TROPA_EMPAQUE WHERE KG = 16.6")), 3);
+    }
+};
+
+// Plant IT's copy, boxes A (14,4 kg) and B (15,5 kg) labelled, then the file
+// holds box C in A's place: a restore and another station's box (seen at the
+// press: the order is loaded first), another station's correction of A's
+// weight, or a restore while the operator reads the delete question (the act's
+// statement finds A is not as shown). C stays as weighed, no label prints, the
+// operator is told, and the grid shows the file.
+TEST_F(CajasDelArchivo, UnActoSobreUnaCajaQueElArchivoYaNoTieneNoTocaLaCajaNueva)
+{
+    struct Acto {
+        const char* nombre;
+        std::function<void()> hacer;
+        bool pregunta; // asks the delete question before it writes
+    };
+    const Acto actos[] = {
+        {"Borrar", [&] { pantalla->CmdBorrarCuarteo->click(); }, true},
+        {"Reimprimir/Modificar with the box's weight", [&] { pantalla->cmdReimprimirUno->click(); }, false},
+        {"Confirma Pesada on the box chosen", [&] { caja("17"); }, false},
+    };
+    enum class Cambio { Restore, Correccion, RestoreEnLaPregunta };
+    const std::pair<Cambio, const char*> cambios[] = {
+        {Cambio::Restore, "a restore, then another station's box"},
+        {Cambio::Correccion, "another station corrected the box"},
+        {Cambio::RestoreEnLaPregunta, "a restore while the question is up"},
+    };
+    const QString original = db.file() + QStringLiteral(".original");
+    const QString copia = db.file() + QStringLiteral(".copia");
+    ASSERT_TRUE(CopiaPorElMotor(db.file(), original));
+    const auto restaurar = [&] { ASSERT_TRUE(CopiaPorElMotor(copia, db.file())); };
+    for (const auto& [cambio, como] : cambios) {
+        for (const Acto& a : actos) {
+            if (cambio == Cambio::RestoreEnLaPregunta && !a.pregunta)
+                continue;
+            SCOPED_TRACE(std::string(como) + ": " + a.nombre);
+            pantalla.reset();
+            LiberarGDB();
+            ASSERT_TRUE(CopiaPorElMotor(original, db.file()));
+            frmEmpaque2024& p = abrir();
+            p.ChkImprimir->setChecked(true);
+            ASSERT_TRUE(CopiaPorElMotor(db.file(), copia));
+            caja("14,4");
+            caja("15,5");
+            ASSERT_EQ(lineasEnLaGrilla(), (QStringList{QStringLiteral("1/1/18.4"), QStringLiteral("2/2/9.75"),
+                                                       QStringLiteral("3/3/14.4"), QStringLiteral("4/4/15.5")}));
+            const long impresas = etiquetas();
+            ASSERT_GT(impresas, 0) << "A's and B's labels";
+            // The operator chooses A's line; then the file changes under the station.
+            clic(filaDe(3));
+            std::optional<MientrasPregunta> entretanto;
+            if (cambio == Cambio::Restore) {
+                restaurar();
+                cajaDeOtraEstacion();
+                dialogos.expectMessage(ui::vbOK, kRecargada);
+            } else {
+                if (cambio == Cambio::Correccion)
+                    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = 16.6 WHERE ID = 3"));
+                else
+                    entretanto.emplace(kPregunta, [&] {
+                        restaurar();
+                        cajaDeOtraEstacion();
+                    });
+                if (a.pregunta)
+                    dialogos.expectMessage(ui::vbYes, kPregunta);
+                dialogos.expectMessage(ui::vbOK, kCambiada);
+            }
+            a.hacer();
+            EXPECT_TRUE(dialogos.allConsumed());
+            EXPECT_EQ(fila(QStringLiteral("SELECT ID, SECUENCIA, KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 3")),
+                      QStringLiteral("3/3/16.6"))
+                << "C as weighed";
+            EXPECT_EQ(etiquetas(), impresas) << "no label";
+            EXPECT_EQ(lineasEnLaGrilla(), enElArchivo());
+            dialogos.clear();
+        }
+    }
+}
+
+} // namespace
