@@ -74,6 +74,16 @@ QString textoApertura(const QString& texto)
                               "(un enlace), que la estacion no pudo encontrar.")
                    .arg(base, c.captured(1))
                + porQue;
+    // A file another program is writing anew (a copy cut it first): the station
+    // neither makes a database of it nor writes into it, and its journal stays.
+    static const QRegularExpression incompleto(QStringLiteral("^the file (.*) holds no whole database \\("),
+                                               QRegularExpression::DotMatchesEverythingOption);
+    if (const auto c = incompleto.match(causa); c.hasMatch())
+        return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo %2 esta vacio o incompleto, como lo deja "
+                              "otro programa mientras lo escribe (una copia puesta encima). La estacion no escribe nada en "
+                              "el, y lo grabado antes sigue a su lado, en su diario (%2-wal). Intente nuevamente cuando el "
+                              "archivo este completo; si sigue asi, avise al administrador del sistema.")
+            .arg(base, c.captured(1));
     if (const auto c = inservible.match(causa); c.hasMatch())
         return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo (%2) o los que se guardan a su lado "
                               "no se pueden usar. Avise al administrador del sistema.")

@@ -22,8 +22,9 @@
 //    whom to call;
 //  - a database the embedded engine cannot open says why in the file's terms
 //    (in use by another program, TextoBaseEnUso; no such database; a file that
-//    is not a database or cannot be used; a file reached under a second name,
-//    both named), never as a failed login;
+//    is not a database or cannot be used; a file another program is writing
+//    anew, empty or incomplete; a file reached under a second name, both
+//    named), never as a failed login;
 //  - a function that does not exist or that the station never runs (195), and
 //    one that a view, trigger or default of the database calls and the engine
 //    refuses ("unsafe use of"), name the function and whom to call.

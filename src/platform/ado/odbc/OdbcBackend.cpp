@@ -8,8 +8,10 @@
 #include "platform/ado/sqlite/JournalLinks.h"
 #include "platform/ado/sqlite/OtherNames.h"
 #include "platform/ado/sqlite/SqlText.h"
+#include "platform/ado/sqlite/WholeFile.h"
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
 #include <sqlite3.h>
 
@@ -40,10 +42,17 @@ int busyTimeoutMs(int seconds) { return seconds > 0 ? seconds * 500 : INT_MAX; }
 // limits it sets on its own (sqlite/CommandLimits.h).
 thread_local sqlite3** t_opened = nullptr;
 
+// Until the backend watches the driver's connection, a commit into a file that
+// holds no whole database is refused: the journal mode the driver sets as it
+// connects would make an empty database of an empty file (sqlite/WholeFile.h).
+int refuseIntoUnfinishedFile(void* db) { return sqlite::unfinishedFile(static_cast<sqlite3*>(db)) ? 1 : 0; }
+
 int noteOpenedConnection(sqlite3* db, const char**, const sqlite3_api_routines*)
 {
-    if (t_opened)
+    if (t_opened) {
         *t_opened = db;
+        sqlite3_commit_hook(db, &refuseIntoUnfinishedFile, db);
+    }
     return SQLITE_OK;
 }
 
@@ -155,6 +164,21 @@ void OdbcBackend::connectLink(const QString& odbcString, int timeoutSeconds)
                                                       : QFile::encodeName(QFileInfo(m_standInFile).absoluteFilePath()).toStdString());
     if (m_driverDb)
         sqlite3_commit_hook(m_driverDb, &OdbcBackend::beforeCommit, this);
+    // Short of its own header's pages with no checkpoint under way: another
+    // program is writing it (its journal stays with it as the link closes).
+    if (m_watch.unfinished()) {
+        const QString file = m_standInFile.isEmpty() ? standInFile() : m_standInFile;
+        disconnectLink();
+        throw ProviderFailure(sqlite::databaseOpenError(m_name.isEmpty() ? QFileInfo(file).completeBaseName() : m_name,
+                                                        sqlite::unfinishedFileReason(file), false, {}));
+    }
+    // The file met unfinished came back with other bytes than the ones the
+    // journal was kept on: the journal goes aside as this link closes, and the
+    // file is connected to again with a journal of its own.
+    if (m_watch.overwritten()) {
+        disconnectLink();
+        connectLink(odbcString, timeoutSeconds);
+    }
 }
 
 void OdbcBackend::disconnectLink()
@@ -240,6 +264,13 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const OdbcFailure& f) {
         const long code = f.records.front().native & 0xff;
+        // A file whose pages are still being written reads damaged: what it is
+        // is told once it is whole.
+        if ((code == kSqliteNotADatabase || code == kSqliteCorrupt) && m_watch.unfinishedRead()) {
+            const QString file = standInFile();
+            throw ProviderFailure(sqlite::databaseOpenError(m_name.isEmpty() ? QFileInfo(file).completeBaseName() : m_name,
+                                                            sqlite::unfinishedFileReason(file), false, {}));
+        }
         if (code == kSqliteNotADatabase || code == kSqliteCorrupt)
             throw ProviderFailure(sqlite::databaseOpenError(m_name, QStringLiteral("the file is not a database"), false, {}));
         throw;
@@ -406,8 +437,16 @@ void OdbcBackend::fail(const OdbcFailure& f, sqlite::Verb verb)
         // damaged to the engine: the damage is not in the file the connection
         // opened, which may come back whole. Told as the lost connection, and
         // nothing is remembered against the file.
-        if (!fileLost())
+        const bool damage = std::any_of(f.records.begin(), f.records.end(), [](const DiagRecord& r) {
+            return r.message.startsWith(QStringLiteral("[SQLite]")) && sqlite::isDamage(int(r.native));
+        });
+        if (!fileLost() && !(damage && m_watch.unfinishedRead()))
             noteDamage(f.records);
+        // A connection that lost its file inside a transaction would keep the
+        // file's write lock while the program tells the operator: the engine's
+        // transaction goes at once, the program's stays lost until its ROLLBACK.
+        if (m_watch.wasLost() && m_driverDb && !sqlite3_get_autocommit(m_driverDb))
+            sqlite3_exec(m_driverDb, "ROLLBACK", nullptr, nullptr, nullptr);
         std::vector<Error> errors = standInErrors(withRefusal(f.records), verb, m_name, When::Working, source());
         noteTransactionLost(errors.front().Description());
         failIfUnusable(); // a commit the hook turned back is told as the lost link
@@ -470,6 +509,7 @@ void OdbcBackend::refuseUnusableFile(const QString& file) const
                                                             refusal, false, {}));
     };
     refuse(sqlite::journalLinkRefusal(file));
+    refuse(sqlite::unfinishedFileRefusal(file));
     if (!sqlite::readOnlyFile(file))
         refuse(sqlite::secondNameRefusal(file));
 }

@@ -4,6 +4,7 @@
 #include "platform/ado/Backend.h"
 #include "platform/ado/DataFolder.h"
 #include "TextFold.h"
+#include "WholeFile.h"
 #include "platform/ado/Enums.h"
 #include "platform/runtime/RuntimeError.h"
 #include <QDir>
@@ -107,6 +108,26 @@ QString existingDatabaseFile(const QString& databaseName)
     if (!QFileInfo(file).isFile())
         fail(QStringLiteral("there is no database file %1").arg(file));
     return file;
+}
+
+QString unfinishedFileRefusal(const QString& file)
+{
+    sqlite3* peek = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &peek, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(peek);
+        return QString();
+    }
+    sqlite3_file* handle = nullptr;
+    const bool unfinished = sqlite3_file_control(peek, "main", SQLITE_FCNTL_FILE_POINTER, &handle) == SQLITE_OK
+                            && unfinishedFile(handle, PagesRule::NotInWal);
+    sqlite3_close_v2(peek);
+    return unfinished ? unfinishedFileReason(file) : QString();
+}
+
+QString unfinishedFileReason(const QString& file)
+{
+    return QStringLiteral("the file %1 holds no whole database (it is empty or shorter than its header says): another "
+                          "program may be writing it").arg(file);
 }
 
 bool readOnlyFile(const QString& file)

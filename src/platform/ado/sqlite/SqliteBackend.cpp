@@ -8,6 +8,7 @@
 #include "SqlText.h"
 #include "TextFold.h"
 #include "Translator.h"
+#include "WholeFile.h"
 #include "platform/ado/DataFolder.h"
 #include "platform/ado/Enums.h"
 #include "platform/ado/LockWait.h"
@@ -160,12 +161,15 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     // A journal beside the file that is a link (JournalLinks.h).
     if (const QString refusal = journalLinkRefusal(file); !refusal.isEmpty())
         throw ProviderFailure(databaseOpenError(localFile ? file : m_name, refusal, localFile, QStringLiteral("3051")));
-    // The engine would make a 0-byte file into an empty database on the first
-    // write; it is opened for reading only, so it reads as holding no tables and
-    // stays as it is. So is a file marked read-only (DatabaseFile.h), whose
-    // journal mode is left as it is.
-    const bool empty = QFileInfo(file).size() == 0;
-    const bool readOnly = empty || readOnlyFile(file);
+    // A file that holds no whole database yet (another program writing it anew)
+    // is not opened: the engine would make an empty one of it, or write its
+    // journal mode into it, and would remove the journal beside an empty file
+    // at its first read.
+    if (const QString refusal = unfinishedFileRefusal(file); !refusal.isEmpty())
+        throw ProviderFailure(databaseOpenError(localFile ? file : m_name, refusal, localFile, QStringLiteral("3051")));
+    // A file marked read-only (DatabaseFile.h) is only read, its journal mode
+    // left as it is.
+    const bool readOnly = readOnlyFile(file);
     // A file reached under a second name would have a second journal beside
     // that name (OtherNames.h): what one station records there, the other's
     // checkpoint writes over. Only read, the file keeps no journal.
@@ -174,7 +178,19 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
             throw ProviderFailure(databaseOpenError(localFile ? file : m_name, refusal, localFile, QStringLiteral("3051")));
     int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db,
                              (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A connection refused as it opens writes nothing into the file and removes
+    // nothing beside it as it closes (the engine's last connection would copy the
+    // journal into the file, which may be in the middle of another program's
+    // write, and remove the journal).
+    const auto closeUnwritten = [&] {
+        if (!m_db)
+            return;
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        int persist = 1;
+        sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    };
     auto failOpen = [&](const QString& reason, const QString& jetState) {
+        closeUnwritten();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         throw ProviderFailure(databaseOpenError(localFile ? file : m_name, reason, localFile, jetState));
@@ -213,11 +229,16 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         if (prc == SQLITE_OK)
             continue;
         const int primary = sqlite3_extended_errcode(m_db) & 0xff;
+        // A file whose pages are still being written reads damaged: what it is
+        // is told once it is whole.
+        if ((primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) && unfinishedFile(m_db, PagesRule::Always))
+            failOpen(unfinishedFileReason(file), QStringLiteral("3051"));
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
             failOpen(localFile ? QStringLiteral("Unrecognized database format '%1'.").arg(file)
                                : QStringLiteral("the file %1 is not a database").arg(file),
                      QStringLiteral("3343"));
         if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+            closeUnwritten();
             sqlite3_close_v2(m_db);
             m_db = nullptr;
             throw ProviderFailure(serverError(1222, QStringLiteral("Cannot open database \"%1\": it is locked by another program (waited %2 s).")
@@ -226,6 +247,20 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
     }
     m_watch.watch(m_db, QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
+    // Short of its own header's pages with no checkpoint under way: another
+    // program is writing it. Its journal stays with it (WatchedFile::closing).
+    if (m_watch.unfinished()) {
+        m_watch.closing();
+        failOpen(unfinishedFileReason(file), QStringLiteral("3051"));
+    }
+    // The file met unfinished came back with other bytes than the ones the
+    // journal was kept on: the journal goes aside as this connection closes, and
+    // the file is opened again with a journal of its own.
+    if (m_watch.overwritten()) {
+        close();
+        openFile(file, localFile, timeoutSeconds);
+        return;
+    }
     // From here on every statement, the program's own included, passes the authorizer.
     if (!restrictStatements(m_db, &m_session.refused))
         failOpen(QStringLiteral("the engine did not take the limits of what a statement may do on %1").arg(file),
@@ -680,6 +715,10 @@ int SqliteBackend::beforeCommit(void* backend)
     // Non-zero turns the commit into a rollback: nothing goes into a file that
     // was replaced or found damaged.
     auto* self = static_cast<SqliteBackend*>(backend);
+    // Before the file is watched (its journal mode set as the connection
+    // opens), nothing goes into a file that holds no whole database.
+    if (!self->m_watch.watching())
+        return unfinishedFile(self->m_db) ? 1 : 0;
     return self->fileMoved() || !self->m_session.refused.damage.isEmpty() ? 1 : 0;
 }
 
@@ -698,10 +737,20 @@ void SqliteBackend::noteFailure(int code)
     // the connection opened, which the other program may put back whole (the
     // same file): told as the lost connection (failIfUnusable), and nothing is
     // remembered against the file.
-    if (fileMoved())
+    if (fileMoved() || (isDamage(code) && m_watch.unfinishedRead()))
         return;
     if (noteDamage(m_db, &m_session.refused, code, m_name))
         rememberDamagedFile(m_file);
+}
+
+void SqliteBackend::releaseLostTransaction()
+{
+    // A connection that lost its file inside a transaction would keep the file's
+    // write lock while the program tells the operator, and every other station's
+    // write would wait for it: the engine's transaction goes at once; the
+    // program's stays lost until its ROLLBACK (noteTransactionLost).
+    if (m_db && m_watch.wasLost() && !sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void SqliteBackend::failIfUnusable() const
@@ -718,6 +767,7 @@ void SqliteBackend::failStep(sqlite3_stmt* stmt, Verb verb)
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = engineMessage();
     noteFailure(code);
+    releaseLostTransaction();
     if (stmt) {
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -734,6 +784,7 @@ void SqliteBackend::failDb(int rc, Verb verb)
     const int code = sqlite3_extended_errcode(m_db);
     const QString message = engineMessage();
     noteFailure(code);
+    releaseLostTransaction();
     const Error error = failureError(code, message, verb);
     noteTransactionLost(error);
     failIfUnusable();

@@ -133,6 +133,7 @@ private:
     // unless the file is lost (fileMoved), which every call then fails as.
     void noteFailure(int code);
     void failIfUnusable() const; // the file moved, or a wait is being told
+    void releaseLostTransaction(); // the engine's transaction on a lost file
     void failIfWaiting() const;
 
     detail::RowSet tableList(const std::vector<Variant>& restrictions);

@@ -1,12 +1,17 @@
 #include "WatchedFile.h"
 #include "FileFingerprint.h"
+#include "WholeFile.h"
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,7 +160,44 @@ bool indexAlone(const IndexDescriptors& index) { return index.count == 1 && dead
 bool takeIndex(const IndexDescriptors& index) { return index.count == 1 && deadManLock(index.fd, F_WRLCK, F_SETLK); }
 void giveIndexBack(const IndexDescriptors& index) { deadManLock(index.fd, F_RDLCK, F_SETLK); }
 
+// The engine's pending byte of a database file (its default place, which no
+// connection of the program moves): a connection takes its shared lock on the
+// file, before it reads it or opens the journal beside it, only while no other
+// process holds this byte for writing.
+constexpr off_t kPendingByte = 0x40000000;
+
+// The engine's database file is never written shorter than a page: a file
+// shorter than a database header is no state of the engine's.
+constexpr off_t kHeaderSize = 100;
+
+// Renames `from` to `to` unless `to` exists (atomically where the file system
+// can; elsewhere asked first, which the fence of setJournalAside() covers).
+int renameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -1;
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::rename(from.c_str(), to.c_str());
+}
+
 } // namespace
+
+struct WatchedFile::HandOvers {
+    std::mutex lock;
+    std::map<std::string, Known> files;
+};
+
+WatchedFile::HandOvers& WatchedFile::handOvers()
+{
+    static HandOvers kept;
+    return kept;
+}
 
 WatchedFile::FileId WatchedFile::idOf(const std::string& path)
 {
@@ -195,11 +237,55 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
     // followed from here on. Asked of the file, not through a statement: the
     // dialect's limits, loaded with the SQLite ODBC driver's connection, refuse
     // every pragma.
-    m_writer = !sqlite3_db_readonly(db, "main") && m_headed && m_walMode;
+    // The engine keeps a log beside a file it finds one beside, whatever its
+    // header says (a copy not in WAL mode written over the file leaves the log).
+    m_writer = !sqlite3_db_readonly(db, "main") && m_headed && (m_walMode || (m_wal.known && m_shm.known));
     if (m_writer)
         sqlite3_wal_hook(db, &WatchedFile::committed, this);
     m_lastCommit = logMarkNow();
+    takeOver();
     check();
+}
+
+void WatchedFile::handOver() const
+{
+    if (!logged() || !m_file.known || !journalsOurs())
+        return;
+    HandOvers& kept = handOvers();
+    const std::lock_guard locked(kept.lock);
+    kept.files[m_path] = Known{m_file, m_wal, m_shm, m_counter, m_schema, m_bytes};
+}
+
+void WatchedFile::takeOver()
+{
+    HandOvers& kept = handOvers();
+    const std::lock_guard locked(kept.lock);
+    const auto it = kept.files.find(m_path);
+    if (it == kept.files.end())
+        return;
+    const Known known = it->second;
+    kept.files.erase(it);
+    // Another file at the path, or another journal beside it (set aside by a
+    // station that judged the file, or copied into it and removed by the
+    // engine's last close): the file as found is the starting point.
+    if (!(known.file == m_file && known.wal == m_wal && known.shm == m_shm))
+        return;
+    // The looks go on from where the connection that met the file unfinished
+    // left them: header counters gone back, or other bytes under the same
+    // checkpoints' record, are what they were then.
+    m_headed = true;
+    m_counter = known.counter;
+    m_schema = known.schema;
+    m_bytes = known.print;
+    m_fileState = FileState();
+}
+
+WatchedFile::FileState WatchedFile::stateAt(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return FileState{st.st_size, st.st_mtim, st.st_ctim, true};
 }
 
 bool WatchedFile::reaches(const std::string& path) const { return !m_file.known || idOf(path) == m_file; }
@@ -250,6 +336,18 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
     // read then. Most commits end here.
     if (before == after && m_bytes.known && after == m_bytes.record && file == m_fileState)
         return m_loss;
+    // A file in the middle of another program's write says nothing yet, neither
+    // by its header nor by its bytes. Short of its own header's pages while a
+    // checkpoint may be writing it (the lock could not be had, or a checkpoint
+    // was left half-done), the next look tells.
+    if (file.known) {
+        if (file.size < kHeaderSize)
+            return m_loss = Loss::Unfinished;
+        if (const std::optional<bool> unfinished = unfinishedNow(); !unfinished)
+            return m_loss;
+        else if (*unfinished)
+            return m_loss = Loss::Unfinished;
+    }
     if (const std::optional<Header> h = readHeader(m_main, Header{m_headed, m_counter, m_schema, m_walMode})) {
         if (m_headed && (!h->headed || h->counter < m_counter || h->schema < m_schema))
             m_loss = Loss::Overwritten;
@@ -266,11 +364,41 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
 
 bool WatchedFile::lost() { return check() != Loss::None; }
 
+bool WatchedFile::unfinishedRead()
+{
+    if (m_db && m_loss == Loss::None && unfinishedFile(m_main, PagesRule::Always))
+        m_loss = Loss::Unfinished;
+    return m_loss == Loss::Unfinished;
+}
+
+
 WatchedFile::Checkpoints WatchedFile::checkpointsIn(const volatile std::uint32_t* index)
 {
     if (!index)
         return {};
     return Checkpoints{{index[kSalt], index[kSalt + 1]}, index[kToCopy], index[kCopied], true};
+}
+
+std::optional<bool> WatchedFile::unfinishedNow() const
+{
+    sqlite3_file* file = m_main;
+    if (!logged() || !file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock)
+        return unfinishedFile(file, PagesRule::NotInWal);
+    constexpr int kCheckpointLock = 1;
+    bool held = false;
+    for (int tries = 0; tries < 20 && !held; ++tries) {
+        held = file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK;
+        if (!held)
+            sqlite3_sleep(5);
+    }
+    const bool settled = held && checkpointsIn(sharedIndex(m_main)).settled();
+    const bool shortOfPages = unfinishedFile(file, settled ? PagesRule::Always : PagesRule::NotInWal);
+    if (held)
+        file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+    if (settled || shortOfPages)
+        return shortOfPages;
+    // Whole as far as a header in WAL mode tells with a checkpoint under way.
+    return unfinishedFile(file, PagesRule::Always) ? std::nullopt : std::optional<bool>(false);
 }
 
 WatchedFile::Reading WatchedFile::readBytes() const
@@ -296,9 +424,20 @@ WatchedFile::Reading WatchedFile::readBytes() const
     }
     if (!held)
         return reading;
+    // Another program that wrote the file while it was read (a copy cutting it
+    // and writing it anew) left bytes that belong to no moment of the file: the
+    // read tells nothing yet, nor does a file short of its own header's pages.
+    const FileState start = stateAt(m_path);
     const std::optional<std::uint64_t> hash = fingerprintOf(file);
     reading.print.record = checkpointsIn(sharedIndex(m_main));
+    const FileState end = stateAt(m_path);
+    const bool unfinished = unfinishedFile(file, reading.print.record.settled() ? PagesRule::Always : PagesRule::NotInWal);
     file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+    if (unfinished || !start.known || start.size != end.size || start.modified.tv_sec != end.modified.tv_sec
+        || start.modified.tv_nsec != end.modified.tv_nsec) {
+        reading.state = Reading::Unfinished;
+        return reading;
+    }
     if (!hash) {
         reading.state = Reading::Unreadable;
         return reading;
@@ -326,6 +465,8 @@ WatchedFile::Loss WatchedFile::judgeBytes(const Checkpoints& before, const FileS
     const Reading now = readBytes();
     if (now.state == Reading::Busy)
         return Loss::None;
+    if (now.state == Reading::Unfinished)
+        return Loss::Unfinished;
     if (now.state == Reading::Unreadable)
         return sameRecord ? Loss::Undecided : Loss::None;
     if (!sameRecord || !(now.print.record == m_bytes.record)) {
@@ -387,11 +528,89 @@ bool WatchedFile::journalsOursOrNone() const
 
 void WatchedFile::removeJournals() const
 {
-    for (auto [id, suffix] : {std::pair{&m_wal, "-wal"}, std::pair{&m_shm, "-shm"}}) {
-        const std::string journal = m_path + suffix;
-        if (idOf(journal) == *id)
-            ::unlink(journal.c_str());
+    for (auto [id, suffix] : {std::pair{&m_wal, "-wal"}, std::pair{&m_shm, "-shm"}})
+        takeAway(suffix, *id, {});
+}
+
+std::string WatchedFile::takeAway(const char* suffix, const FileId& id, const std::string& aside) const
+{
+    if (!id.known)
+        return {};
+    const std::string journal = m_path + suffix;
+    // First to a name of this process's own, so that what is asked is the file
+    // that was moved, not the one that stood at the path a moment before.
+    std::string moving;
+    for (int n = 0; n < 100 && moving.empty(); ++n) {
+        const std::string name = journal + ".moviendo." + std::to_string(::getpid()) + '.' + std::to_string(n);
+        if (renameNoReplace(journal, name) == 0)
+            moving = name;
+        else if (errno != EEXIST)
+            return {}; // none at the path
     }
+    if (moving.empty())
+        return {};
+    struct stat st {};
+    if (!(::lstat(moving.c_str(), &st) == 0 && FileId{st.st_dev, st.st_ino, true} == id)) {
+        // Another connection's: back at its name.
+        if (renameNoReplace(moving, journal) != 0)
+            std::fprintf(stderr, "El archivo %s de otra conexion no pudo volver a su nombre: quedo en %s.\n", journal.c_str(),
+                         moving.c_str());
+        return {};
+    }
+    if (aside.empty()) {
+        ::unlink(moving.c_str());
+        return moving;
+    }
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = aside + (n > 1 ? std::to_string(n) : std::string());
+        if (renameNoReplace(moving, name) == 0)
+            return name;
+        if (errno != EEXIST)
+            break;
+    }
+    return moving;
+}
+
+WatchedFile::Fence WatchedFile::fenceNewReaders() const
+{
+    const IndexDescriptors file = indexDescriptors(m_file.device, m_file.inode);
+    if (file.fd < 0)
+        return Fence::None;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kPendingByte;
+    lock.l_len = 1;
+    // A reader holds the byte only while it takes its shared lock, and another
+    // station setting its journal aside for as long as that takes. Held longer
+    // by another process for writing, it is a connection that waits for this
+    // one's shared lock to go (one that makes the file's journal mode WAL, or
+    // writes it in another journal mode): no reader starts meanwhile either, and
+    // it cannot go on before this connection closes.
+    for (int tries = 0; tries < 2000; ++tries) {
+        struct flock asked = lock;
+        if (::fcntl(file.fd, F_SETLK, &asked) == 0)
+            return Fence::Ours;
+        if (errno != EAGAIN && errno != EACCES)
+            return Fence::None;
+        asked = lock;
+        if (tries >= 10 && ::fcntl(file.fd, F_GETLK, &asked) == 0 && asked.l_type == F_WRLCK)
+            return Fence::Theirs;
+        sqlite3_sleep(5);
+    }
+    return Fence::None;
+}
+
+void WatchedFile::unfence() const
+{
+    const IndexDescriptors file = indexDescriptors(m_file.device, m_file.inode);
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kPendingByte;
+    lock.l_len = 1;
+    if (file.fd >= 0)
+        ::fcntl(file.fd, F_SETLK, &lock);
 }
 
 WatchedFile::LogMark WatchedFile::logMark(std::uint32_t frames) const
@@ -495,36 +714,40 @@ void WatchedFile::setJournalAside()
     // another name, for whoever sorts out what the other program did: the pieces
     // in it were told recorded, this station's own too, and the copy may lack
     // them. Only a log that holds no frame is removed.
+    //
+    // Only the journal this connection used goes, and only while no connection
+    // of another process can start on the file: a station that found the file
+    // written over too may already have set it aside and connected again, with a
+    // journal of its own at the same names, which stays (each file is told by
+    // its identity as it is moved, and one that is not this connection's is put
+    // back). Whatever cannot be done so is left at its place.
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (!holdWriteLock(true))
         return;
+    const Fence fence = fenceNewReaders();
+    if (fence == Fence::None) {
+        holdWriteLock(false);
+        return;
+    }
     const IndexDescriptors index = indexDescriptors(m_shm.device, m_shm.inode);
     const volatile std::uint32_t* shared = sharedIndex(m_main);
     if (shared && shared[kLastFrame] == 0 && takeIndex(index)) {
         removeJournals();
         giveIndexBack(index);
-    } else {
-        // The log first: a connection opening between the two finds the old index
-        // without its log and fails, never reads the log without its index.
-        const std::string log = m_path + "-wal";
-        for (int n = 1; n < 1000; ++n) {
-            const std::string aside = log + ".apartado" + (n > 1 ? std::to_string(n) : std::string());
-            struct stat st {};
-            if (::lstat(aside.c_str(), &st) == 0)
-                continue;
-            if (::rename(log.c_str(), aside.c_str()) == 0) {
-                ::unlink((m_path + "-shm").c_str());
-                // Said where whoever looks after the program reads what it says
-                // beside its windows, also at a close that shows nothing.
-                std::fprintf(stderr,
-                             "El archivo de la base de datos %s fue escrito por otro programa mientras estaba abierto: "
-                             "su diario, con lo grabado que no estaba en el archivo, quedo apartado en %s.\n",
-                             m_path.c_str(), aside.c_str());
-            }
-            break;
-        }
+    } else if (const std::string aside = takeAway("-wal", m_wal, m_path + "-wal.apartado"); !aside.empty()) {
+        // The log first: a connection opening between the two would find the old
+        // index without its log and fail, never read the log without its index.
+        takeAway("-shm", m_shm, {});
+        // Said where whoever looks after the program reads what it says beside
+        // its windows, also at a close that shows nothing.
+        std::fprintf(stderr,
+                     "El archivo de la base de datos %s fue escrito por otro programa mientras estaba abierto: "
+                     "su diario, con lo grabado que no estaba en el archivo, quedo apartado en %s.\n",
+                     m_path.c_str(), aside.c_str());
     }
+    if (fence == Fence::Ours)
+        unfence();
     holdWriteLock(false);
 }
 
@@ -547,11 +770,14 @@ void WatchedFile::closing()
         // The engine's close copies nothing into the file nor removes anything:
         // what is done with the journal is done here.
         sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        if (loss == Loss::Undecided) {
+        if (loss == Loss::Undecided || loss == Loss::Unfinished) {
             // Nothing told whether the file is still the one the journal was
-            // kept on: both stay as they are, for plant IT.
+            // kept on: both stay as they are, for plant IT; a file met in the
+            // middle of a write is looked at again by the next connection.
             int persist = 1;
             sqlite3_file_control(m_db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+            if (loss == Loss::Unfinished)
+                handOver();
         } else if (logged() && journalsOursOrNone()) {
             if (loss == Loss::Moved)
                 copyLogIntoMovedFile();

@@ -50,11 +50,31 @@ public:
     // for every commit: a look at the path and at the shared index; the file's
     // header is read, and the file whole, only when its size or times changed or
     // a checkpoint came since the last look.
+    // A file met in the middle of another program's write (empty, shorter than a
+    // database header, or shorter than the pages its own header counts, while no
+    // checkpoint of the engine is under way: WholeFile.h) is evidence of nothing:
+    // unfinished(), lost for this connection as undecided() is, its journal kept
+    // with it, and what this connection knew of the file is handed to the next
+    // connection of the program on that file (see closing()), which looks again
+    // from there: the file's own bytes back fit the journal, other bytes are
+    // judged as above.
     bool lost();
     bool wasLost() const { return m_loss != Loss::None; }
     // Lost because the station could not tell whether another program wrote the
     // file (its journal stays with it for plant IT), not on evidence.
-    bool undecided() const { return m_loss == Loss::Undecided; }
+    bool undecided() const { return m_loss == Loss::Undecided || m_loss == Loss::Unfinished; }
+    // Lost because the file was met in the middle of another program's write.
+    bool unfinished() const { return m_loss == Loss::Unfinished; }
+    // Found emptied or written over: at the opening, only by a connection that
+    // took up what the program knew of a file met unfinished (its journal is set
+    // aside as it closes, and a connection opened then starts one of its own).
+    bool overwritten() const { return m_loss == Loss::Overwritten; }
+    bool watching() const { return m_db != nullptr; }
+    // A statement failed as the engine fails on a damaged file: a file short of
+    // the pages its own header counts was met in the middle of another program's
+    // write (unfinished), whatever a checkpoint left behind. True when the file
+    // is lost so.
+    bool unfinishedRead();
 
     // Just before the connection closes. What the engine does at a close: when it
     // finds itself the last connection on the file (an exclusive lock on the file
@@ -78,6 +98,11 @@ public:
     // - undecided (the file changed and the station could not tell who wrote
     //   it): nothing is copied into it and nothing is removed or set aside: the
     //   journal stays at the path with the file, for plant IT;
+    // - unfinished (the file met in the middle of another program's write): as
+    //   undecided, and what the connection knew of the file (its header's
+    //   counters, its bytes' fingerprint under the checkpoints' record, its
+    //   journal) is kept for the program's next connection on the file, which
+    //   starts its watch from there when it finds the same file and journal;
     // - the file emptied or written over (the same file at the path, other
     //   bytes, which the file's own bytes show): nothing is copied into it (into
     //   a file written over it would leave neither what the other program wrote
@@ -85,7 +110,11 @@ public:
     //   the path at once, even while other stations' old connections use it, so
     //   that a station connecting again reads the file as it is and starts a
     //   journal of its own (see setJournalAside), and the station says so on its
-    //   standard error, as a close shows no box;
+    //   standard error, as a close shows no box. Only the journal this
+    //   connection used is set aside, told by its identity as it is moved, while
+    //   no connection of another process can start on the file (a journal begun
+    //   by a station that connected again after setting this one aside is put
+    //   back, never renamed);
     // - the journal at the path no longer the one this connection used (set aside
     //   so, or removed): left as it is.
     void closing();
@@ -95,7 +124,8 @@ private:
     // writes (set aside by a station that found the file written over, or removed).
     // Undecided: the file's bytes changed, or could not be read, while nothing
     // told whether a checkpoint wrote them.
-    enum class Loss { None, Moved, Overwritten, JournalReplaced, Undecided };
+    // Unfinished: the file was met in the middle of another program's write.
+    enum class Loss { None, Moved, Overwritten, JournalReplaced, Undecided, Unfinished };
     // `mayStartAnew` false: a new checkpoints' record is not read as a new
     // starting point (a closing connection makes no further look).
     Loss check(bool mayStartAnew = true);
@@ -120,6 +150,19 @@ private:
     // The index the connection uses has no name any more (set aside or removed).
     bool indexUnlinked();
     void removeJournals() const;
+    // Moves the journal file `suffix` beside the path away when it is still the
+    // one `id` names, told as it is moved: to `aside` (a free name is found from
+    // it on), or removed (`aside` empty). One that is not is put back. Returns the
+    // name it went to ("" when nothing was moved).
+    std::string takeAway(const char* suffix, const FileId& id, const std::string& aside) const;
+    // A lock on the file that keeps every connection of another process from
+    // starting to read it (the engine's pending byte: a reader takes its shared
+    // lock only while nobody holds that byte), and so from beginning a journal
+    // beside it: taken here (Ours, given back by unfence()), or found held by
+    // another process's connection that waits for this one (Theirs).
+    enum class Fence { None, Ours, Theirs };
+    Fence fenceNewReaders() const;
+    void unfence() const;
     // The file the connection holds still has a name somewhere.
     bool stillNamed() const;
     // Every frame of the log is copied into the file (as the shared index tells).
@@ -172,6 +215,7 @@ private:
                 && changed.tv_nsec == o.changed.tv_nsec;
         }
     };
+    static FileState stateAt(const std::string& path);
     // The file's bytes as the engine left them, read under a checkpoints' record:
     // while the record stays the same no checkpoint wrote the file.
     struct Fingerprint {
@@ -182,11 +226,31 @@ private:
     // The file's bytes read with the engine's checkpoint lock held, so that no
     // checkpoint of any connection writes them meanwhile; the record read under
     // the same lock.
+    // Unfinished: the file was cut or written while it was read, or is short of
+    // what its own header counts.
     struct Reading {
-        enum State { Read, Busy, Unreadable } state = Busy; // Busy: a checkpoint held the lock
+        enum State { Read, Busy, Unreadable, Unfinished } state = Busy; // Busy: a checkpoint held the lock
         Fingerprint print;
     };
     Reading readBytes() const;
+    // The file met in the middle of another program's write (WholeFile.h), asked
+    // with the engine's checkpoint lock held, so that no checkpoint writes it
+    // meanwhile; nullopt when short of its own header's pages while a checkpoint
+    // may be writing it (the lock could not be had, or one was left half-done).
+    std::optional<bool> unfinishedNow() const;
+    // What this connection knew of the file, handed to the program's next
+    // connection on it (closing() of an unfinished file), and taken up by it
+    // (watch()) when it finds the same file and journal.
+    void handOver() const;
+    void takeOver();
+    struct Known {
+        FileId file, wal, shm;
+        std::uint32_t counter = 0;
+        std::uint32_t schema = 0;
+        Fingerprint print;
+    };
+    struct HandOvers; // the program's, by the file's path
+    static HandOvers& handOvers();
     // What the file's bytes say, asked when its state or the checkpoints' record
     // changed since the last look (`before` and `after` read around the look at
     // the file): a new record is a new starting point (the bytes read again,
