@@ -55,6 +55,15 @@ public:
         return respuesta();
     }
 
+    // Sends one order without waiting for its answer (orders to several children
+    // at once), which recibir() then reads.
+    void enviar(const QString& orden)
+    {
+        m_proceso.write((orden + u'\n').toUtf8());
+        m_proceso.waitForBytesWritten(-1);
+    }
+    QString recibir() { return respuesta(); }
+
     // Ends its input and waits for it to end (it ends when its input does).
     bool terminar()
     {

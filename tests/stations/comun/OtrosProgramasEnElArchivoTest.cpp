@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -139,6 +140,355 @@ const Ronda kRondas[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Rondas, ArchivoTocado, ::testing::ValuesIn(kRondas),
                          [](const ::testing::TestParamInfo<Ronda>& info) { return std::string(info.param.nombre); });
+
+// The two routes to the file: the embedded engine, and the SQLite ODBC driver.
+struct Ruta {
+    const char* nombre;
+    bool odbc;
+};
+const Ruta kRutas[] = {{"embedded", false}, {"ODBC", true}};
+
+QProcessEnvironment entornoDe(const DemoDatabase& base, const Ruta& ruta)
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("STATION_TEST_BASE"), base.name());
+    if (ruta.odbc)
+        entorno.insert(QStringLiteral("STATION_ODBC_SQLITE"), QStringLiteral("1"));
+    else
+        entorno.remove(QStringLiteral("STATION_ODBC_SQLITE"));
+    return entorno;
+}
+
+QByteArray bytesDe(const QString& archivo)
+{
+    QFile f(archivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Another program writing the file anew as `cp` or a shell's `>` does, held where
+// the test says: the file cut to nothing and its first bytes written, then the
+// rest. The same file throughout (every station's open handle of it).
+class EscrituraEnCurso {
+public:
+    EscrituraEnCurso(const QString& archivo, QByteArray bytes) : m_archivo(archivo), m_bytes(std::move(bytes)) {}
+    bool empezar(qint64 hasta)
+    {
+        m_hecho = std::min<qint64>(hasta, m_bytes.size());
+        m_destino.setFileName(m_archivo);
+        return m_destino.open(QIODevice::WriteOnly | QIODevice::Truncate) && m_destino.write(m_bytes.left(m_hecho)) == m_hecho
+               && m_destino.flush();
+    }
+    bool terminar()
+    {
+        const bool hecho = m_destino.write(m_bytes.mid(m_hecho)) == m_bytes.size() - m_hecho;
+        m_destino.close();
+        return hecho;
+    }
+
+private:
+    QString m_archivo;
+    QByteArray m_bytes;
+    qint64 m_hecho = 0;
+    QFile m_destino;
+};
+
+// The tables of the file as another program lists them.
+QString tablasDe(const QString& archivo)
+{
+    return ConsultaDeOtroPrograma(archivo, "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_master "
+                                           "WHERE type = 'table' ORDER BY name)");
+}
+
+struct Corte {
+    const char* nombre;
+    int estaciones;
+    qint64 (*queda)(qint64 tamano); // what the file holds while it is written anew
+    enum Vuelta { SusBytes, UnaCopiaAnterior, Nada } vuelta; // what is written into it then
+};
+
+void PrintTo(const Corte& corte, std::ostream* os) { *os << corte.nombre; }
+
+class ArchivoAMedioEscribir : public ::testing::TestWithParam<std::tuple<Corte, Ruta>> {};
+
+// Stations record; another program starts writing the file anew (cut to nothing,
+// or to part of it) and stops half-way: each station's next piece is refused as
+// the file the station cannot tell about, with nothing set aside, and connecting
+// again is refused naming the file, with nothing written into it; then the rest
+// of the bytes come. The file's own bytes back: the stations connect again and
+// record on, and every piece they were told was recorded is in the file, none
+// given twice, every table there. A copy taken before the last pieces written
+// instead: caught as a copy written over the file, as ever (what the copy lacks is
+// set aside), and what is recorded after connecting anew is kept. Nothing written
+// back: the file stays empty and its journal beside it holds every piece.
+TEST_P(ArchivoAMedioEscribir, NoEsPruebaDeNadaYLoGrabadoQuedaEnElArchivo)
+{
+    const auto& [corte, ruta] = GetParam();
+    DemoDatabase base;
+    ASSERT_TRUE(base.isValid());
+    const QString archivo = base.file();
+    const QString tablas = tablasDe(archivo);
+    const QString copia = archivo + QStringLiteral(".copia");
+    if (corte.vuelta == Corte::UnaCopiaAnterior) {
+        ASSERT_TRUE(CopiaPorElMotor(archivo, copia));
+    }
+    const QProcessEnvironment entorno = entornoDe(base, ruta);
+    std::vector<std::unique_ptr<HijoConOrdenes>> estaciones;
+    const auto clave = [&](int estacion, int parte) { return QStringLiteral("M%1%2").arg(QLatin1Char(char('A' + estacion))).arg(parte); };
+    for (int e = 0; e < corte.estaciones; ++e) {
+        estaciones.push_back(std::make_unique<HijoConOrdenes>());
+        ASSERT_EQ(estaciones.back()->iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+        EXPECT_EQ(estaciones.back()->pedir(QStringLiteral("pesa %1 5").arg(clave(e, 1))), "registradas 5");
+    }
+    std::vector<QStringList> antes;
+    for (auto& estacion : estaciones)
+        antes.push_back(dadasPor(*estacion));
+    const QByteArray propios = bytesDe(archivo); // taken just before, nothing checkpointed since
+    ASSERT_FALSE(propios.isEmpty());
+    EscrituraEnCurso escritura(archivo, corte.vuelta == Corte::UnaCopiaAnterior ? bytesDe(copia) : propios);
+    ASSERT_TRUE(escritura.empezar(corte.queda(propios.size())));
+    // The next piece is refused at its write, or, where a read of the station met
+    // the file first, the station asks the operator whether to connect again,
+    // which is answered once the file is whole (or "No" when it stays empty).
+    std::vector<bool> preguntando;
+    for (int e = 0; e < corte.estaciones; ++e) {
+        HijoConOrdenes& estacion = *estaciones[std::size_t(e)];
+        const QString rechazo = estacion.pedir(QStringLiteral("pesa %1 1").arg(clave(e, 0)));
+        preguntando.push_back(rechazo.startsWith(QStringLiteral("pregunta: ")));
+        if (preguntando.back()) {
+            EXPECT_TRUE(rechazo.contains(QStringLiteral("Se perdio la conexion con la base de datos"))) << qPrintable(rechazo);
+            continue;
+        }
+        EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: ")) && rechazo.contains(QStringLiteral("no pudo comprobar")))
+            << qPrintable(rechazo);
+        const QString apertura = estacion.pedir(QStringLiteral("reconecta"));
+        EXPECT_TRUE(apertura.startsWith(QStringLiteral("no abre: ")) && apertura.contains(archivo)
+                    && apertura.contains(QStringLiteral("vacio o incompleto")))
+            << qPrintable(apertura);
+    }
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    EXPECT_EQ(QFile(archivo).size(), corte.queda(propios.size())) << "written into while another program writes it";
+    std::vector<QStringList> dadas(std::size_t(corte.estaciones));
+    if (corte.vuelta == Corte::Nada) {
+        for (int e = 0; e < corte.estaciones; ++e) {
+            HijoConOrdenes& estacion = *estaciones[std::size_t(e)];
+            dadas[std::size_t(e)] = antes[std::size_t(e)];
+            if (preguntando[std::size_t(e)]) {
+                estacion.enviar(QStringLiteral("no")); // the program ends
+                estacion.terminar();
+                continue;
+            }
+            EXPECT_EQ(estacion.pedir(QStringLiteral("cierra")), "cerrada");
+            EXPECT_TRUE(estacion.terminar());
+        }
+        // Every station gone from the file left empty: the journal stays beside
+        // it, whole; with the file's bytes back it gives every piece.
+        EXPECT_EQ(QFile(archivo).size(), 0);
+        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+        ASSERT_TRUE(QFile::exists(archivo + QStringLiteral("-wal")));
+        ASSERT_TRUE(escritura.terminar());
+    } else {
+        ASSERT_TRUE(escritura.terminar());
+        for (int e = 0; e < corte.estaciones; ++e) {
+            HijoConOrdenes& estacion = *estaciones[std::size_t(e)];
+            if (preguntando[std::size_t(e)]) {
+                QString respuesta;
+                do {
+                    estacion.enviar(QStringLiteral("si"));
+                    respuesta = estacion.recibir();
+                } while (respuesta.startsWith(QStringLiteral("pregunta: ")));
+                EXPECT_EQ(respuesta, "registradas 1");
+            } else {
+                EXPECT_EQ(estacion.pedir(QStringLiteral("reconecta")), "abierta");
+            }
+            EXPECT_EQ(estacion.pedir(QStringLiteral("pesa %1 3").arg(clave(e, 2))), "registradas 3");
+            dadas[std::size_t(e)] = dadasPor(estacion);
+            EXPECT_EQ(estacion.pedir(QStringLiteral("cierra")), "cerrada");
+            EXPECT_TRUE(estacion.terminar());
+        }
+    }
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(tablasDe(archivo).toStdString(), tablas.toStdString());
+    QStringList todas;
+    for (int e = 0; e < corte.estaciones; ++e) {
+        SCOPED_TRACE(e);
+        const QString propias = QStringLiteral("M%1").arg(QLatin1Char(char('A' + e)));
+        if (corte.vuelta == Corte::UnaCopiaAnterior) {
+            // What the copy lacks is in the journal set aside; what was recorded
+            // after connecting anew is in the file.
+            EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+            EXPECT_EQ(piezasEnElArchivo(archivo, propias).toStdString(), dadas[std::size_t(e)].mid(5).join(u' ').toStdString());
+        } else {
+            EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+            EXPECT_EQ(piezasEnElArchivo(archivo, propias).toStdString(), dadas[std::size_t(e)].join(u' ').toStdString());
+            todas << dadas[std::size_t(e)];
+        }
+    }
+    EXPECT_EQ(repetidas(todas).toStdString(), "");
+}
+
+const Corte kCortes[] = {
+    {"CortadoANadaVuelvenSusBytes", 1, [](qint64) { return qint64(0); }, Corte::SusBytes},
+    {"CortadoMasCortoQueUnaCabeceraVuelvenSusBytes", 1, [](qint64) { return qint64(50); }, Corte::SusBytes},
+    {"DosEstacionesEscritoHastaLaMitadVuelvenSusBytes", 2, [](qint64 t) { return t / 2; }, Corte::SusBytes},
+    {"CortadoANadaVuelveUnaCopiaAnterior", 1, [](qint64) { return qint64(0); }, Corte::UnaCopiaAnterior},
+    {"VaciadoYDejadoVacio", 1, [](qint64) { return qint64(0); }, Corte::Nada},
+};
+INSTANTIATE_TEST_SUITE_P(Cortes, ArchivoAMedioEscribir, ::testing::Combine(::testing::ValuesIn(kCortes), ::testing::ValuesIn(kRutas)),
+                         [](const ::testing::TestParamInfo<std::tuple<Corte, Ruta>>& info) {
+                             return std::string(std::get<0>(info.param).nombre) + '_' + (std::get<1>(info.param).odbc ? "ODBC" : "Embebido");
+                         });
+
+void PrintTo(const Ruta& ruta, std::ostream* os) { *os << ruta.nombre; }
+
+class EnUnaRuta : public ::testing::TestWithParam<Ruta> {};
+
+// A copy of the file's bytes taken before a checkpoint (in WAL mode, as the
+// stations keep it) is written over the file two stations have open: both
+// stations' next piece is refused, and both connect again at the same moment
+// (each setting the journal of before the copy aside as it closes) and record on.
+// A journal one of them began after connecting again is never set aside by the
+// other: every piece recorded after connecting again is in the file, and every
+// station's next piece is recorded.
+TEST_P(EnUnaRuta, DosEstacionesRechazadasALaVezVuelvenAConectarYCierranSinApartarLoNuevo)
+{
+    const Ruta& ruta = GetParam();
+    for (int vuelta = 1; vuelta <= 4; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        DemoDatabase base;
+        ASSERT_TRUE(base.isValid());
+        const QString archivo = base.file();
+        const QString copia = archivo + QStringLiteral(".copia");
+        const QProcessEnvironment entorno = entornoDe(base, ruta);
+        HijoConOrdenes estaciones[2];
+        const auto clave = [&](int estacion, int parte) { return QStringLiteral("R%1%2").arg(QLatin1Char(char('A' + estacion))).arg(parte); };
+        const auto pesar = [&](int parte, int piezas) {
+            for (int e = 0; e < 2; ++e)
+                EXPECT_EQ(estaciones[e].pedir(QStringLiteral("pesa %1 %2").arg(clave(e, parte)).arg(piezas)),
+                          QStringLiteral("registradas %1").arg(piezas));
+        };
+        for (HijoConOrdenes& estacion : estaciones)
+            ASSERT_EQ(estacion.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+        pesar(1, 5);
+        ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(PASSIVE)"));
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(archivo, copia));
+        pesar(3, 3);
+        ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(PASSIVE)"));
+        // Each station looks at the file as the checkpoint left it, under the log
+        // begun anew (the first commit after the checkpoint begins it, after its
+        // own look: a copy written before the station looks under the new log is
+        // what the README says no station can tell).
+        pesar(4, 1);
+        pesar(5, 1);
+        ASSERT_TRUE(CopiaEncima(copia, archivo));
+        for (HijoConOrdenes& estacion : estaciones) {
+            const QString rechazo = estacion.pedir(QStringLiteral("pesa X 1"));
+            EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(rechazo);
+        }
+        for (const char* orden : {"reconecta", "pesa %1 20"}) {
+            for (int e = 0; e < 2; ++e)
+                estaciones[e].enviar(QString::fromLatin1(orden).replace(QStringLiteral("%1"), clave(e, 2)));
+            for (int e = 0; e < 2; ++e)
+                EXPECT_EQ(estaciones[e].recibir(), std::strcmp(orden, "reconecta") == 0 ? "abierta" : "registradas 20") << e;
+        }
+        std::vector<QStringList> dadas;
+        for (HijoConOrdenes& estacion : estaciones)
+            dadas.push_back(dadasPor(estacion));
+        for (HijoConOrdenes& estacion : estaciones)
+            estacion.enviar(QStringLiteral("cierra"));
+        for (HijoConOrdenes& estacion : estaciones) {
+            EXPECT_EQ(estacion.recibir(), "cerrada");
+            EXPECT_TRUE(estacion.terminar());
+        }
+        EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+        for (int e = 0; e < 2; ++e)
+            EXPECT_EQ(piezasEnElArchivo(archivo, clave(e, 2)).toStdString(), dadas[std::size_t(e)].mid(10).join(u' ').toStdString()) << e;
+        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
+    }
+}
+
+// The file's own bytes copied back onto it (taken just before, nothing
+// checkpointed since) by plant IT's tools, which cut the file first, while one or
+// three stations record on a file large enough that the copy takes a while: a
+// station that meets the file in the middle of the copy is refused and connects
+// again once it is whole; every piece a station was told was recorded is in the
+// file, none given twice, nothing set aside, every table there.
+TEST_P(EnUnaRuta, SusPropiosBytesCopiadosEncimaMientrasGrabanNoQuitanNada)
+{
+    const Ruta& ruta = GetParam();
+    const struct {
+        const char* nombre;
+        QStringList orden; // with {propia} and {archivo}
+    } herramientas[] = {
+        {"cp", {QStringLiteral("cp"), QStringLiteral("{propia}"), QStringLiteral("{archivo}")}},
+        {"cp --preserve=all", {QStringLiteral("cp"), QStringLiteral("--preserve=all"), QStringLiteral("{propia}"), QStringLiteral("{archivo}")}},
+        {"cat", {QStringLiteral("sh"), QStringLiteral("-c"), QStringLiteral("cat \"$0\" > \"$1\""), QStringLiteral("{propia}"), QStringLiteral("{archivo}")}},
+    };
+    int n = 0;
+    for (const auto& herramienta : herramientas) {
+        for (int cuantas : {1, 3}) {
+            SCOPED_TRACE(std::string(herramienta.nombre) + ", stations: " + std::to_string(cuantas));
+            ++n;
+            DemoDatabase base;
+            ASSERT_TRUE(base.isValid());
+            const QString archivo = base.file();
+            ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE RELLENO (x BLOB); INSERT INTO RELLENO SELECT zeroblob(3000) "
+                                                     "FROM (WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM c "
+                                                     "WHERE i < 3000) SELECT i FROM c)"));
+            const QString tablas = tablasDe(archivo);
+            const QProcessEnvironment entorno = entornoDe(base, ruta);
+            std::vector<std::unique_ptr<HijoConOrdenes>> estaciones;
+            const auto clave = [&](int estacion) { return QStringLiteral("C%1%2").arg(n).arg(QLatin1Char(char('A' + estacion))); };
+            for (int e = 0; e < cuantas; ++e) {
+                estaciones.push_back(std::make_unique<HijoConOrdenes>());
+                ASSERT_EQ(estaciones.back()->iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+                EXPECT_EQ(estaciones.back()->pedir(QStringLiteral("pesa ") + clave(e) + QStringLiteral("0 3")), "registradas 3");
+            }
+            const QString propia = archivo + QStringLiteral(".propia");
+            ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, propia}));
+            for (int e = 0; e < cuantas; ++e)
+                estaciones[std::size_t(e)]->enviar(QStringLiteral("pesa ") + clave(e) + QStringLiteral("1 25"));
+            QStringList argumentos = herramienta.orden.mid(1);
+            argumentos.replaceInStrings(QStringLiteral("{propia}"), propia).replaceInStrings(QStringLiteral("{archivo}"), archivo);
+            ASSERT_TRUE(ProgramaDelSistema(herramienta.orden.front(), argumentos));
+            std::vector<QStringList> dadas;
+            for (int e = 0; e < cuantas; ++e) {
+                HijoConOrdenes& estacion = *estaciones[std::size_t(e)];
+                QString respuesta = estacion.recibir();
+                // A read that met the file in the middle of the copy: the
+                // station asks whether to connect again, answered now that the
+                // copy is done.
+                while (respuesta.startsWith(QStringLiteral("pregunta: "))) {
+                    estacion.enviar(QStringLiteral("si"));
+                    respuesta = estacion.recibir();
+                }
+                const int registradas = respuesta.section(u' ', 1, 1).toInt();
+                if (registradas < 25) {
+                    EXPECT_TRUE(respuesta.contains(QStringLiteral("no pudo comprobar"))) << qPrintable(respuesta);
+                    EXPECT_EQ(estacion.pedir(QStringLiteral("reconecta")), "abierta");
+                    EXPECT_EQ(estacion.pedir(QStringLiteral("pesa ") + clave(e) + QStringLiteral("2 %1").arg(25 - registradas)),
+                              QStringLiteral("registradas %1").arg(25 - registradas));
+                }
+                dadas.push_back(dadasPor(estacion));
+                EXPECT_EQ(dadas.back().size(), 3 + 25);
+                EXPECT_EQ(estacion.pedir(QStringLiteral("cierra")), "cerrada");
+                EXPECT_TRUE(estacion.terminar());
+            }
+            EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+            EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(tablasDe(archivo).toStdString(), tablas.toStdString());
+            QStringList todas;
+            for (int e = 0; e < cuantas; ++e) {
+                EXPECT_EQ(piezasEnElArchivo(archivo, clave(e)).toStdString(), dadas[std::size_t(e)].join(u' ').toStdString()) << e;
+                todas << dadas[std::size_t(e)];
+            }
+            EXPECT_EQ(repetidas(todas).toStdString(), "");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rutas, EnUnaRuta, ::testing::ValuesIn(kRutas),
+                         [](const ::testing::TestParamInfo<Ruta>& info) { return std::string(info.param.odbc ? "ODBC" : "Embebido"); });
 
 // The second name a test gives the database file, and takes away again.
 struct SegundoNombre {

@@ -465,18 +465,41 @@ TEST_F(RegistroPieza, DosEstacionesSobreUnaCopiaRenombradaEncimaGuardanCadaPieza
 //   reconecta     connects again, as the station does after the lost-file box: "abierta"
 //   cierra        closes its connection: "cerrada"
 // An opening refused answers "no abre: " and the text of the box the station showed.
+// A box about the lost connection (the one asking whether to connect again once
+// connecting again failed, or the error of a statement the connection was lost
+// under) is put to the parent as the answer "pregunta: " and its text; the
+// parent's next line answers it ("si": connect again, or "Reintentar"; anything
+// else "No", which ends the program, or "Anular").
+void decir(const QString& texto)
+{
+    std::printf("@ %s\n", texto.simplified().toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class DialogosDeLaHija : public TestDialogs {
+public:
+    int message(const QString& text, int style, const QString& title) override
+    {
+        if (!text.contains(QStringLiteral("Se perdio la conexion")))
+            return TestDialogs::message(text, style, title);
+        decir(QStringLiteral("pregunta: ") + text);
+        std::string respuesta;
+        std::getline(std::cin, respuesta);
+        const bool siNo = (style & 0xf) == ui::vbYesNo;
+        if (respuesta == "si")
+            return siNo ? ui::vbYes : ui::vbRetry;
+        return siNo ? ui::vbNo : ui::vbAbort;
+    }
+};
+
 TEST(RegistroPiezaEstacionHija, DISABLED_PesaLoQueLePiden)
 {
     if (!qEnvironmentVariableIsSet(kMarcaEstacionHija))
         GTEST_SKIP() << "runs only as a child of DosEstacionesSobreUnaCopiaRenombradaEncimaGuardanCadaPieza";
     Regional::set(Regional::spanish());
     FijarCarpetaPrograma(qEnvironmentVariable("STATION_DATA_DIR"));
-    TestDialogs dialogos; // RegistroPesada shows nothing
+    DialogosDeLaHija dialogos; // RegistroPesada shows nothing else
     const QString base = qEnvironmentVariable("STATION_TEST_BASE");
-    const auto decir = [](const QString& texto) {
-        std::printf("@ %s\n", texto.simplified().toUtf8().constData());
-        std::fflush(stdout);
-    };
     const auto abrir = [&] {
         LiberarGDB();
         // A refused opening shows the connection box, answered "No" here: its text is the answer.

@@ -5,6 +5,7 @@
 #include "ArchivoDeBase.h"
 #include "EstacionEnPrueba.h"
 #include "ManosAjenas.h"
+#include <QFile>
 #include <QPushButton>
 
 namespace {
@@ -68,6 +69,55 @@ TEST_F(ArchivoTocado, UnTouchNoQuitaPiezasNiAlSalir)
         // The next case starts from the demo's run again.
         ASSERT_TRUE(OtroProgramaEjecuta(db.file(), "DELETE FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 2 AND SECUENCIA > 5"));
     }
+}
+
+// Five pieces recorded, their labels printed; plant IT copies the file's own
+// bytes back onto it (taken just before, nothing written since) as the sixth is
+// confirmed. The copy has cut the file to nothing: the sixth is refused with the
+// box saying the station cannot tell, and nothing is set aside. The copy done,
+// the next piece connects again ("Reintentar") and is recorded, one more, then
+// "Salir": every piece whose label printed is in the file with the sequence its
+// label carries. On the embedded engine and through the SQLite ODBC driver.
+TEST_F(ArchivoTocado, SusPropiosBytesCopiadosEncimaAlConfirmarNoQuitanPiezas)
+{
+    int etiquetadas = 0;
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
+        if (odbc)
+            qputenv("STATION_ODBC_SQLITE", "1");
+        else
+            qunsetenv("STATION_ODBC_SQLITE");
+        abrirSola();
+        for (int i = 0; i < 5; ++i)
+            confirmar(QStringLiteral("10110"), QStringLiteral("20"));
+        QFile archivo(db.file());
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        const QByteArray propios = archivo.readAll();
+        archivo.close();
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)); // as cp begins
+        dialogos.expectMessage(ui::vbOK, QStringLiteral("no pudo comprobar"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("30"));
+        EXPECT_EQ(pantalla->etiquetasPedidas.size(), 5u);
+        EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal.apartado")));
+        ASSERT_EQ(archivo.write(propios), propios.size()); // as cp ends
+        archivo.close();
+        dialogos.expectMessage(ui::vbRetry, QStringLiteral("Se perdio la conexion"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("31"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("32"));
+        EXPECT_TRUE(dialogos.allConsumed());
+        EXPECT_EQ(pantalla->etiquetasPedidas.size(), 7u);
+        etiquetadas += int(pantalla->etiquetasPedidas.size());
+        const QString enPantalla = secuenciasEnLaGrilla();
+        control<QPushButton>("CmdCancelar")->click(); // "Salir"
+        EXPECT_FALSE(pantalla->isVisible());
+        pantalla.reset();
+        LiberarGDB(); // the program's end closes its connection
+        EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal.apartado")));
+        EXPECT_EQ(secuenciasEnElArchivo().toStdString(), enPantalla.toStdString());
+        EXPECT_EQ(secuenciasEnElArchivo().count(u' ') + 1, 5 + etiquetadas);
+        EXPECT_EQ(ConsultaDeOtroPrograma(db.file(), "PRAGMA integrity_check"), "ok");
+    }
+    qunsetenv("STATION_ODBC_SQLITE");
 }
 
 // A copy taken before five pieces is written over the open file (the same file,
