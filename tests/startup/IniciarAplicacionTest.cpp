@@ -381,10 +381,9 @@ TEST_F(IniciarAplicacion, UnaBaseQueNoEsDeLaEstacionDaUnSoloMensaje)
     const QString archivo = demo->file();
     const struct {
         const char* caso;
-        QByteArray contenido; // empty: a 0-byte file
+        QByteArray contenido;
         const char* tabla;
     } casos[] = {
-        {"empty file", QByteArray(), "TA_CONFIGURACION"},
         {"another schema", "CREATE TABLE CLIENTES (ID INTEGER PRIMARY KEY, NOMBRE VARCHAR(20));", "TA_CONFIGURACION"},
         {"no users table", "CREATE TABLE TA_CONFIGURACION (GRUPO VARCHAR(50), CLAVE VARCHAR(50), VALOR VARCHAR(255), "
                            "valoraux VARCHAR(255), PoliticaNegocio BIT);", "TA_USUARIOS"},
@@ -392,28 +391,18 @@ TEST_F(IniciarAplicacion, UnaBaseQueNoEsDeLaEstacionDaUnSoloMensaje)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         ASSERT_TRUE(QFile::remove(archivo));
-        if (c.contenido.isEmpty()) {
-            QFile f(archivo);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        } else {
-            QTemporaryDir guion;
-            QFile f(guion.filePath("esquema.sql"));
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.contenido);
-            f.close();
-            ado::sqlite::createDatabaseFile(archivo, {f.fileName()});
-        }
+        QTemporaryDir guion;
+        QFile f(guion.filePath("esquema.sql"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.contenido);
+        f.close();
+        ado::sqlite::createDatabaseFile(archivo, {f.fileName()});
         TestDialogs dialogos;
         dialogos.expectMessage(ui::vbOK, QString::fromLatin1(c.tabla));
         EXPECT_TRUE(iniciar(kParametros.arg("operador")));
         ASSERT_EQ(dialogos.shown().size(), 1u);
         EXPECT_TRUE(dialogos.shown()[0].text.contains("no es de esta estacion")) << qPrintable(dialogos.shown()[0].text);
         EXPECT_EQ(dialogosMostrados, 0);
-        // The SQLite ODBC driver of the reruns writes a header into an empty file
-        // itself; the embedded engine leaves it as it is.
-        if (c.contenido.isEmpty() && !qEnvironmentVariableIsSet("STATION_ODBC_SQLITE")) {
-            EXPECT_EQ(QFileInfo(archivo).size(), 0) << "an empty file is not made into a database";
-        }
         for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
             if (db->gCnn.State() != 0)
                 db->gCnn.Close();
@@ -421,6 +410,30 @@ TEST_F(IniciarAplicacion, UnaBaseQueNoEsDeLaEstacionDaUnSoloMensaje)
         }
         LiberarGDB();
     }
+}
+
+// An empty database file (another program writing it anew, or left so) is no
+// database of any station: the connection is refused with a text naming the file,
+// and nothing is written into it, on either route (the journal mode the SQLite
+// ODBC driver sets would make an empty database of it).
+TEST_F(IniciarAplicacion, UnArchivoVacioNoSeAbreNiSeEscribe)
+{
+    const QString archivo = demo->file();
+    ASSERT_TRUE(QFile::resize(archivo, 0));
+    TestDialogs dialogos;
+    dialogos.expectMessage(ui::vbNo, QStringLiteral("esta vacio o incompleto"));
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("No se pudo abrir la conexion"));
+    EXPECT_TRUE(iniciar(kParametros.arg("operador")));
+    ASSERT_FALSE(dialogos.shown().empty());
+    EXPECT_TRUE(dialogos.shown()[0].text.contains(archivo)) << qPrintable(dialogos.shown()[0].text);
+    EXPECT_EQ(dialogosMostrados, 0);
+    EXPECT_EQ(QFileInfo(archivo).size(), 0) << "an empty file is not made into a database";
+    for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
+        if (db->gCnn.State() != 0)
+            db->gCnn.Close();
+        db->gOpenFlag = false;
+    }
+    LiberarGDB();
 }
 
 // The settings cannot be read (a page of their table, or of their key, damaged
