@@ -431,6 +431,46 @@ TEST_F(EngineTest, TheEnginesOwnWorkOnTheOpenFileIsNoLoss)
     EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
 }
 
+// A checkpoint that stops short of the log's end (another program reading an
+// older state) copies page 1, which already counts a page added to the file, but
+// not that page when it was written again later in the log: the file is shorter
+// than its header says, as the engine leaves it, not because another program is
+// writing it. The station records on and a station connects.
+TEST_F(EngineTest, ACheckpointStoppedShortByAReaderIsNoFileBeingWritten)
+{
+    const QString file = db->file();
+    runAsOtherProgram(file, "CREATE TABLE RELLENO (V TEXT); PRAGMA wal_checkpoint(TRUNCATE)");
+    runAsOtherProgram(file, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                            "INSERT INTO RELLENO (V) SELECT printf('%0200d', i) FROM n");
+    sqlite3* lector = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &lector, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lector, "BEGIN; SELECT COUNT(*) FROM RELLENO", nullptr, nullptr, nullptr), SQLITE_OK);
+    runAsOtherProgram(file, "UPDATE RELLENO SET V = V || 'x' WHERE rowid = (SELECT MAX(rowid) FROM RELLENO);"
+                            "PRAGMA wal_checkpoint(PASSIVE)");
+    // The state this is about, as the file's own header tells it.
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray cabecera = f.read(100);
+    ASSERT_EQ(cabecera.size(), 100);
+    const auto palabra = [&](int en) {
+        return quint32(quint8(cabecera[en])) << 24 | quint32(quint8(cabecera[en + 1])) << 16
+               | quint32(quint8(cabecera[en + 2])) << 8 | quint8(cabecera[en + 3]);
+    };
+    const qint64 tamPagina = quint8(cabecera[16]) << 8 | quint8(cabecera[17]);
+    ASSERT_LT(f.size(), qint64(palabra(28)) * tamPagina) << "the checkpoint copied the page: nothing is shown";
+
+    cn.Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO PERSONAS (CODIGO) VALUES ('C1')\r\nCOMMIT TRANSACTION"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'C1'")).toLong(), 1);
+    ado::Connection otra = db->open();
+    otra.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('C2')"));
+    otra.Close();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'C2'")).toLong(), 1);
+    sqlite3_exec(lector, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(lector);
+    cn.Close();
+    EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA integrity_check"), "ok");
+}
+
 // The file's bytes changed under a checkpoints' record that no checkpoint
 // finished (the shared index rebuilt from the journal of a station that was
 // killed): a checkpoint ending half-way would leave such bytes too, so the station

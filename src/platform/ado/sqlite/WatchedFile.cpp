@@ -376,7 +376,7 @@ WatchedFile::Checkpoints WatchedFile::checkpointsIn(const volatile std::uint32_t
 {
     if (!index)
         return {};
-    return Checkpoints{{index[kSalt], index[kSalt + 1]}, index[kToCopy], index[kCopied], true};
+    return Checkpoints{{index[kSalt], index[kSalt + 1]}, index[kToCopy], index[kCopied], true, index[kLastFrame]};
 }
 
 std::optional<bool> WatchedFile::unfinishedNow() const
@@ -391,14 +391,28 @@ std::optional<bool> WatchedFile::unfinishedNow() const
         if (!held)
             sqlite3_sleep(5);
     }
-    const bool settled = held && checkpointsIn(sharedIndex(m_main)).settled();
-    const bool shortOfPages = unfinishedFile(file, settled ? PagesRule::Always : PagesRule::NotInWal);
+    const Checkpoints record = held ? checkpointsIn(sharedIndex(m_main)) : Checkpoints();
+    const bool told = pagesTell(record, stateAt(m_path));
+    const bool shortOfPages = unfinishedFile(file, told ? PagesRule::Always : PagesRule::NotInWal);
     if (held)
         file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
-    if (settled || shortOfPages)
+    if (told || shortOfPages)
         return shortOfPages;
-    // Whole as far as a header in WAL mode tells with a checkpoint under way.
+    // Whole as far as a header in WAL mode tells with a checkpoint under way, or
+    // with part of the log still to copy: the next look tells.
     return unfinishedFile(file, PagesRule::Always) ? std::nullopt : std::optional<bool>(false);
+}
+
+bool WatchedFile::pagesTell(const Checkpoints& record, const FileState& now) const
+{
+    // Every frame of the log copied: the file holds every page its header counts.
+    if (record.wholeInFile())
+        return true;
+    // Under the record its bytes were last read at no checkpoint wrote the file,
+    // and nothing else of the engine's does: the engine left it short of its
+    // pages only at the size it had then. At another size another program is
+    // writing it (a copy that cut it first).
+    return m_bytes.known && record == m_bytes.record && now.known && now.size != m_bytes.size;
 }
 
 WatchedFile::Reading WatchedFile::readBytes() const
@@ -431,7 +445,7 @@ WatchedFile::Reading WatchedFile::readBytes() const
     const std::optional<std::uint64_t> hash = fingerprintOf(file);
     reading.print.record = checkpointsIn(sharedIndex(m_main));
     const FileState end = stateAt(m_path);
-    const bool unfinished = unfinishedFile(file, reading.print.record.settled() ? PagesRule::Always : PagesRule::NotInWal);
+    const bool unfinished = unfinishedFile(file, pagesTell(reading.print.record, end) ? PagesRule::Always : PagesRule::NotInWal);
     file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
     if (unfinished || !start.known || start.size != end.size || start.modified.tv_sec != end.modified.tv_sec
         || start.modified.tv_nsec != end.modified.tv_nsec) {
@@ -444,6 +458,7 @@ WatchedFile::Reading WatchedFile::readBytes() const
     }
     reading.state = Reading::Read;
     reading.print.hash = *hash;
+    reading.print.size = end.size;
     reading.print.known = reading.print.record.known;
     return reading;
 }

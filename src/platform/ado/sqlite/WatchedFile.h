@@ -194,7 +194,14 @@ private:
         std::uint32_t toCopy = 0;
         std::uint32_t copied = 0;
         bool known = false;
+        std::uint32_t logEnd = 0; // the log's last frame (no part of the record: every commit moves it)
         bool settled() const { return known && toCopy == copied; } // no checkpoint under way
+        // Every frame of the log is in the file. A checkpoint that stopped short
+        // of the log's end (a reader still on an older state) copies no page whose
+        // last frame is past where it stopped: such a page may lie beyond the
+        // file's end while page 1, copied, already counts it. Only a file whose
+        // whole log was copied must hold every page its header counts.
+        bool wholeInFile() const { return settled() && copied == logEnd; }
         bool operator==(const Checkpoints& o) const
         {
             return known && o.known && salt[0] == o.salt[0] && salt[1] == o.salt[1] && toCopy == o.toCopy && copied == o.copied;
@@ -221,6 +228,7 @@ private:
     struct Fingerprint {
         Checkpoints record;
         std::uint64_t hash = 0;
+        off_t size = 0; // the file's size then: no checkpoint under the same record changes it
         bool known = false;
     };
     // The file's bytes read with the engine's checkpoint lock held, so that no
@@ -233,6 +241,9 @@ private:
         Fingerprint print;
     };
     Reading readBytes() const;
+    // Whether a file in WAL mode short of the pages its header counts (as found
+    // `now`, under `record`) can be no state the engine left it in.
+    bool pagesTell(const Checkpoints& record, const FileState& now) const;
     // The file met in the middle of another program's write (WholeFile.h), asked
     // with the engine's checkpoint lock held, so that no checkpoint writes it
     // meanwhile; nullopt when short of its own header's pages while a checkpoint
