@@ -369,6 +369,30 @@ INSTANTIATE_TEST_SUITE_P(QuotedTypes, DialectEdges, ::testing::Values(
     rows("SELECT CAST('x' AS [varchar](10)) + CONVERT([nvarchar](max), 'y') + CAST(12 AS \"char\"(3))", "xy12 "),
     error("SELECT CAST('abc' AS [int])", 245)));
 
+// A batch runs every statement in it, however they are separated (a line, a
+// blank, ";"), also a write after a SET option, which needs no ";" on the server.
+#define TW "CREATE TABLE TW (ID INT, V VARCHAR(10))\nINSERT INTO TW (ID, V) VALUES (1, 'a')\n"
+#define TI "CREATE TABLE TI (ID INT IDENTITY(1,1) PRIMARY KEY, V VARCHAR(10));\n"
+INSTANTIATE_TEST_SUITE_P(Batches, DialectEdges, ::testing::Values(
+    rows(TW "SET NOCOUNT ON INSERT INTO TW (ID, V) VALUES (2, 'b')\nSELECT V FROM TW ORDER BY ID", "a b"),
+    rows(TW "SET NOCOUNT ON UPDATE TW SET V = 'c' WHERE ID = 1\nSELECT V FROM TW", "c"),
+    rows(TW "SET XACT_ABORT ON DELETE FROM TW WHERE ID = 1\nSELECT COUNT(*) FROM TW", "0"),
+    rows(TW "SET XACT_ABORT ON\nDELETE TW WHERE ID = 1 SELECT COUNT(*) FROM TW", "0"),
+    rows(TI "SET IDENTITY_INSERT TI ON INSERT INTO TI (ID, V) VALUES (7, 'x') SET IDENTITY_INSERT TI OFF\n"
+            "SELECT ID FROM TI", "7"),
+    rows(TW "SET ANSI_NULLS ON INSERT INTO TW (ID, V) VALUES (2, 'b') SELECT COUNT(*) FROM TW", "2"),
+    rows(TW "SET QUOTED_IDENTIFIER ON UPDATE TW SET V = 'q'\nSELECT V FROM TW", "q"),
+    rows(TW "SET NOCOUNT ON SET XACT_ABORT ON INSERT TW (ID, V) VALUES (2, 'b')\nSELECT COUNT(*) FROM TW", "2"),
+    rows(TW "INSERT INTO TW (ID, V) VALUES (2, 'b') SET NOCOUNT ON UPDATE TW SET V = 'u' WHERE ID = 2\n"
+            "SELECT V FROM TW ORDER BY ID", "a u"),
+    rows(TW "SET NOCOUNT OFF INSERT INTO TW (ID, V) VALUES (2, 'b'); SET NOCOUNT ON; DELETE FROM TW WHERE ID = 1;\n"
+            "SELECT V FROM TW", "b"),
+    // A key's ON DELETE still belongs to its definition.
+    rows("CREATE TABLE TP (ID INT PRIMARY KEY)\nCREATE TABLE TC (ID INT, P INT REFERENCES TP (ID) ON DELETE CASCADE)\n"
+         "INSERT INTO TP (ID) VALUES (1) INSERT INTO TC (ID, P) VALUES (1, 1) DELETE FROM TP\nSELECT COUNT(*) FROM TC", "0")));
+#undef TI
+#undef TW
+
 #define NEST(x) "(SELECT * FROM " x " a)"
 #define NEST4(x) NEST(NEST(NEST(NEST(x))))
 #define NESTED16 NEST4(NEST4(NEST4(NEST4("PERSONAS"))))
