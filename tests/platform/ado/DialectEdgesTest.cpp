@@ -263,6 +263,43 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     error("SELECT CAST('2025-13-01' AS DATETIME2)", 241),
     error("SELECT CONVERT(date, '31/02/2025', 103)", 241),
     error("CREATE TABLE T2 (ID INT, D SMALLDATETIME NULL)\nSELECT COUNT(*) FROM T2 WHERE D = '2025-13-01'", 242),
+    // COALESCE has the highest type of its arguments (a datetime over a date),
+    // ISNULL its first one's.
+    error("CREATE TABLE T2 (ID INT, D DATE NULL, DT DATETIME NULL)\n"
+          "SELECT COUNT(*) FROM T2 WHERE COALESCE(D, DT) = '2025-13-01'", 242),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL, DT DATETIME NULL)\n"
+          "SELECT COUNT(*) FROM T2 WHERE '2025-13-01' < COALESCE(D, DT, D)", 242),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL, DT DATETIME NULL)\n"
+          "SELECT COUNT(*) FROM T2 WHERE ISNULL(D, DT) = '2025-13-01'", 241),
+    rows("CREATE TABLE T2 (ID INT, D DATE NULL, DT DATETIME NULL)\n"
+         "INSERT INTO T2 (ID, DT) VALUES (1, '20250301 10:00')\n"
+         "SELECT COUNT(*) FROM T2 WHERE COALESCE(D, DT) = '20250301 10:00'", "1"),
+    // An empty text is 1900-01-01 to the older types alone; the newer ones call
+    // it no date, compared, written or converted.
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID, D) VALUES (1, '20250301')\n"
+          "SELECT COUNT(*) FROM T2 WHERE D = ''", 241),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nSELECT COUNT(*) FROM T2 WHERE D2 > ' '", 241),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID, D) VALUES (9, '')", 241),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (9, ' ')", 241),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID) VALUES (9)\nUPDATE T2 SET D = ''", 241),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID, D) SELECT 9, ''", 241),
+    error("SELECT CAST('' AS DATE)", 241),
+    error("SELECT CAST(' ' AS DATETIME2)", 241),
+    error("SELECT CONVERT(date, '')", 241),
+    rows("CREATE TABLE T2 (ID INT, DT DATETIME NULL, SD SMALLDATETIME NULL)\nINSERT INTO T2 (ID, DT, SD) VALUES (9, '', ' ')\n"
+         "SELECT CONVERT(varchar(8), DT, 112) + CONVERT(varchar(8), SD, 112) FROM T2 WHERE DT = '' AND SD = ''",
+         "1900010119000101"),
+    rows("SELECT CONVERT(varchar(8), CAST('' AS DATETIME), 112) + CONVERT(varchar(8), CAST(' ' AS SMALLDATETIME), 112)",
+         "1900010119000101"),
+    // Functions the engine does not run: refused alike, also beside a text that
+    // names no day.
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nSELECT COUNT(*) FROM T2 WHERE EOMONTH(D) = '2025-13-01'", 195),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE EOMONTH(FECHA) > 'hoy'", 195),
+    error("SELECT EOMONTH(FECHA) FROM PERSONAS", 195),
+    error("SELECT ISDATE('20250301')", 195),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE ISDATE(FECHA) = 1 AND FECHA > 'hoy'", 195),
+    error("SELECT CONCAT(NOMBRE, 'x') FROM PERSONAS", 195),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE CONCAT(NOMBRE, 'x') = 'Juanx' AND FECHA > 'hoy'", 195),
     error("SELECT CAST('2025-13-01' AS DATETIME)", 242,
           "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."),
     // A text compared with a text column, and a part of a sum of texts, stay as typed.

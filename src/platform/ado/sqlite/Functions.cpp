@@ -91,7 +91,7 @@ bool serverDate(const QString& source, QDateTime* out, long* number, QString* me
 {
     QDate day;
     QTime time;
-    switch (readServerDate(source, &day, &time)) {
+    switch (readServerDate(source, type, &day, &time)) {
     case DateReading::Read:
         *out = QDateTime(day, time);
         return true;
