@@ -311,11 +311,12 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     error("SELECT COUNT(*) FROM PERSONAS WHERE 1.5 + SYSDATETIME() > FECHA", 206),
     rows("SELECT CONVERT(varchar(8), FECHA + 1, 112) FROM PERSONAS WHERE ID = 1", "20260306")));
 
-// Past the longest value: the server's error, whatever makes the value.
+// Past the longest value: the server's error, whatever makes the value (one of
+// 64 MiB, two pieces below that joined, one stored).
 INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(
-    error("SELECT LEN(printf('%.*c', 67108864, 'x'))", 7119),
-    error("SELECT LEN(printf('%s%s', printf('%.*c', 40000000, 'x'), printf('%.*c', 40000000, 'x')))", 7119),
-    error("UPDATE PERSONAS SET NOMBRE = printf('%.*c', 67108864, 'x') WHERE ID = 1", 7119),
+    error("SELECT LEN(printf('%67108864s', 'x'))", 7119),
+    error("SELECT LEN(printf('%40000000s%40000000s', 'x', 'y'))", 7119),
+    error("UPDATE PERSONAS SET NOMBRE = printf('%67108864s', 'x') WHERE ID = 1", 7119),
     // The engine's printf as it is below that.
     rows("SELECT printf('%5d|%-3s|%.2f|%q|%c', 42, 'ab', 3.14159, 'it''s', 'zy')", "   42|ab |3.14|it''s|z"),
     rows("SELECT ISNULL(printf(NULL, 1), 'none')", "none"),
