@@ -13,6 +13,9 @@
 #include "startup/FilaConfigForm.h"
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -32,13 +35,18 @@ protected:
             GTEST_SKIP() << motivo;
     }
 
-    // Keeps the screen's place for the user as an earlier session left it.
-    void Guardar(int arriba, int izquierda)
+    // Keeps the screen's place (and size) for the user as an earlier session left it.
+    void Guardar(int arriba, int izquierda, QSize tamano = QSize())
     {
         const QString f = QStringLiteral("FrmArtAlta");
-        ModGlobal::ReemplazarConfigForm(gDB(), f, gUsuarioActual, f,
-                                        {{f, f, QStringLiteral("Top"), QString(), QString::number(arriba)},
-                                         {f, f, QStringLiteral("Left"), QString(), QString::number(izquierda)}});
+        std::vector<ModGlobal::FilaConfigForm> filas = {
+            {f, f, QStringLiteral("Top"), QString(), QString::number(arriba)},
+            {f, f, QStringLiteral("Left"), QString(), QString::number(izquierda)}};
+        if (tamano.isValid()) {
+            filas.push_back({f, f, QStringLiteral("Width"), QString(), QString::number(tamano.width())});
+            filas.push_back({f, f, QStringLiteral("Height"), QString(), QString::number(tamano.height())});
+        }
+        ModGlobal::ReemplazarConfigForm(gDB(), f, gUsuarioActual, f, filas);
     }
 
     struct Lugar {
@@ -94,6 +102,72 @@ TEST_F(ArticuloEnVentana, DISABLED_SinMoverlaAbreDondeEstaba)
             EXPECT_EQ(l.marco, primero.marco) << "session " << vez;
         }
     }
+}
+
+// Where the X server shows a window's client area, as the operator sees it.
+QRect EnElServidor(WId ventana)
+{
+    const QString info = EnX::salida("xwininfo", {QStringLiteral("-id"), EnX::id(ventana)});
+    const auto valor = [&](const char* nombre) {
+        const QRegularExpression r(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(nombre)));
+        return r.match(info).captured(1).toInt();
+    };
+    return {valor("Absolute upper-left X"), valor("Absolute upper-left Y"), valor("Width"), valor("Height")};
+}
+
+std::string Texto(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+
+// Shown again, restored from the task bar or after F2 hid it, the window goes back
+// to the place and size kept for the user, from wherever the operator had moved it
+// and whatever size he had given it.
+TEST_F(ArticuloEnVentana, DISABLED_AlMostrarseDeNuevoVuelveASuLugar)
+{
+    Guardar(66, 40, QSize(900, 600));
+    FrmArtAlta p(ServiciosDelPrograma());
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p, 60000));
+    QWindow* w = p.windowHandle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->frameMargins().top() > 0; }, 60000)) << "no title bar";
+    const QRect guardado = p.geometry(); // the place kept, whole on this screen
+    const QString id = EnX::id(p.winId());
+    // Where the window is: the X server shows it where the program put it (the
+    // window manager has done what the program asked before the operator acts).
+    const auto estaEn = [&](const QRect& lugar) {
+        return QTest::qWaitFor([&] { return p.geometry() == lugar && EnElServidor(p.winId()) == lugar; }, 60000);
+    };
+    const auto dondeEsta = [&] { return Texto(p.geometry()) + " (shown at " + Texto(EnElServidor(p.winId())) + ")"; };
+    ASSERT_TRUE(estaEn(guardado)) << "opened at " << dondeEsta();
+    // The operator moves the window and makes it narrower, through the window manager.
+    const auto mover = [&](int dx) {
+        const QRect otro(guardado.topLeft() + QPoint(dx, dx), guardado.size() - QSize(2 * dx, 0));
+        ASSERT_TRUE(EnX::xdotool({QStringLiteral("windowsize"), id, QString::number(otro.width()),
+                                  QString::number(otro.height())}));
+        ASSERT_TRUE(EnX::xdotool({QStringLiteral("windowmove"), id, QString::number(otro.x()), QString::number(otro.y())}));
+        ASSERT_TRUE(estaEn(otro)) << "not moved: " << dondeEsta();
+    };
+    // Restored from the task bar.
+    mover(30);
+    ASSERT_TRUE(EnX::xdotool({QStringLiteral("windowminimize"), id}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.isMinimized(); }, 60000)) << "not minimised";
+    ASSERT_TRUE(EnX::xdotool({QStringLiteral("windowactivate"), id}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.isActiveWindow() && !p.isMinimized(); }, 60000)) << "not restored";
+    EXPECT_TRUE(estaEn(guardado)) << "restored at " << dondeEsta();
+    // Hidden by F2, which saved an article, and shown again, as its host shows it.
+    mover(20);
+    p.Campo(QStringLiteral("Descripcion"))->setText(QStringLiteral("PRUEBA VENTANA"));
+    p.Campo(QStringLiteral("IdRubro"))->setText(QStringLiteral("B"));
+    p.Campo(QStringLiteral("IdUnidad"))->setText(QStringLiteral("KG"));
+    p.Campo(QStringLiteral("Precio"))->setText(QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p, Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.isVisible(); }, 60000))
+        << "F2 did not hide it: " << p.LblProceso->text().toStdString();
+    ASSERT_TRUE(p.pAceptar);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p, 60000));
+    EXPECT_TRUE(estaEn(guardado)) << "shown again at " << dondeEsta();
 }
 
 // The first opening, with no place kept for the user, shows the whole window with

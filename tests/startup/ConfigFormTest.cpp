@@ -212,10 +212,10 @@ TEST_F(ConfigForm, ElLugarSeGuardaYSeLeeComoElDelAreaCliente)
     }
 }
 
-// The place kept is the window's as it first shows: a later reading (each show of
-// the window reads its settings again: shown after being hidden, restored from the
-// task bar) leaves it where the operator moved it meanwhile, size included.
-TEST_F(ConfigForm, ElLugarGuardadoSeTomaSoloAlAbrir)
+// Every reading puts the window back to the place and size kept (the screen reads
+// its settings each time it shows again: restored from the task bar, shown after
+// being hidden), also where the operator moved it meanwhile and with a filter.
+TEST_F(ConfigForm, CadaLecturaVuelveAlLugarGuardado)
 {
     Pantalla p;
     p.setGeometry(40, 50, 420, 380);
@@ -225,11 +225,10 @@ TEST_F(ConfigForm, ElLugarGuardadoSeTomaSoloAlAbrir)
     ModGlobal::LeerConfigForm(&q);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&q));
     ASSERT_EQ(q.geometry(), QRect(40, 50, 420, 380));
-    q.setGeometry(70, 90, 360, 300); // the operator moves it and makes it smaller
     for (int vez = 1; vez <= 2; ++vez) {
+        q.setGeometry(70, 90, 360, 300); // the operator moves it and makes it smaller
         ModGlobal::LeerConfigForm(&q, QString(), QStringLiteral("Txtfields"));
-        ModGlobal::LeerConfigForm(&q);
-        EXPECT_EQ(q.geometry(), QRect(70, 90, 360, 300)) << "reading " << vez;
+        EXPECT_EQ(q.geometry(), QRect(40, 50, 420, 380)) << "reading " << vez;
     }
 }
 

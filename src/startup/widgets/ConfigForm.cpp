@@ -243,9 +243,6 @@ void restaurar(QWidget* w, const QString& tipo, const Claves& claves)
     }
 }
 
-// Set on a window once its kept place was read (LeerConfigForm).
-constexpr const char* kLugarTomado = "LugarTomadoDeConfigForm";
-
 bool mismoNombre(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 void ponerEnPantalla(QWidget* ventana, const QPoint& lugar, bool ajustable);
@@ -389,13 +386,9 @@ void LeerConfigForm(QWidget* formulario, const QString& prefijo, const QString& 
     }
     if (!prefijo.isEmpty())
         return;
-    // The window's own place and size are taken once, as it first shows: each show
-    // reads the screen's settings again (shown after being hidden, restored from
-    // the task bar), and taken then they moved the window back from where the
-    // operator had put it to where it was when it last closed.
-    if (formulario->property(kLugarTomado).toBool())
-        return;
-    formulario->setProperty(kLugarTomado, true);
+    // The window's own place and size, at every reading: a screen that reads its
+    // settings each time it shows again (restored from the task bar, shown after
+    // being hidden) goes back to the place and size kept for the user.
     try {
         const QString nombre = formulario->objectName();
         const auto valor = [&](const char* propiedad) -> std::optional<int> {

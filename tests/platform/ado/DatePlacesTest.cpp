@@ -570,27 +570,28 @@ TEST_F(DatePlaces, ACheckComparesDatesAsTheServerDoes)
                               "CONSTRAINT CK_HASTA CHECK (HASTA <= DESDE OR HASTA IN ('31/12/2099')))"));
     const struct {
         const char* valores;
-        bool entra;
+        long error; // 0: the row goes in
     } casos[] = {
-        {"1, '01/01/2025', '01/01/2025'", true},
-        {"2, '31/12/2024', '31/12/2024'", false},  // before 2025
-        {"3, '', ''", false},                      // 01/01/1900
-        {"4, '05/03/2025', '05/03/2025 00:00'", true},
-        {"5, '05/03/2025', '05/03/2025 00:01'", false}, // after its day's midnight
-        {"6, '05/03/2025', '31/12/2099'", true},
-        {"7, '05/03/2025', '01/01/2100'", false},  // past day 73051
+        {"1, '01/01/2025', '01/01/2025'", 0},
+        {"2, '31/12/2024', '31/12/2024'", 547},  // before 2025
+        {"3, '', '01/01/2025'", 241},            // an empty text is no date
+        {"3, '01/01/2025', ''", 0},              // ... but 01/01/1900 to a datetime
+        {"4, '05/03/2025', '05/03/2025 00:00'", 0},
+        {"5, '05/03/2025', '05/03/2025 00:01'", 547}, // after its day's midnight
+        {"6, '05/03/2025', '31/12/2099'", 0},
+        {"7, '05/03/2025', '01/01/2100'", 547},  // past day 73051
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.valores);
         const QString sql = QStringLiteral("INSERT INTO VIGENCIA (ID, DESDE, HASTA) VALUES (%1)").arg(QString::fromUtf8(c.valores));
-        if (c.entra) {
+        if (c.error == 0) {
             cn.Execute(sql);
         } else {
             failure(sql);
-            EXPECT_EQ(cn.Errors()[0].NativeError(), 547);
+            EXPECT_EQ(cn.Errors()[0].NativeError(), c.error);
         }
     }
-    EXPECT_EQ(stored("ID", "VIGENCIA"), "1 | 4 | 6");
+    EXPECT_EQ(stored("ID", "VIGENCIA"), "1 | 3 | 4 | 6");
     // A date compared with a number is refused as the server refuses it.
     failure(QStringLiteral("CREATE TABLE MAL (D DATE CHECK (D > 5))"));
     EXPECT_EQ(cn.Errors()[0].NativeError(), 206);

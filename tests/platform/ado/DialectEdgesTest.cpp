@@ -263,6 +263,43 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     error("SELECT CAST('2025-13-01' AS DATETIME2)", 241),
     error("SELECT CONVERT(date, '31/02/2025', 103)", 241),
     error("CREATE TABLE T2 (ID INT, D SMALLDATETIME NULL)\nSELECT COUNT(*) FROM T2 WHERE D = '2025-13-01'", 242),
+    // COALESCE has the highest type of its arguments (a datetime over a date),
+    // ISNULL its first one's.
+    error("CREATE TABLE T2 (ID INT, D DATE NULL, DT DATETIME NULL)\n"
+          "SELECT COUNT(*) FROM T2 WHERE COALESCE(D, DT) = '2025-13-01'", 242),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL, DT DATETIME NULL)\n"
+          "SELECT COUNT(*) FROM T2 WHERE '2025-13-01' < COALESCE(D, DT, D)", 242),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL, DT DATETIME NULL)\n"
+          "SELECT COUNT(*) FROM T2 WHERE ISNULL(D, DT) = '2025-13-01'", 241),
+    rows("CREATE TABLE T2 (ID INT, D DATE NULL, DT DATETIME NULL)\n"
+         "INSERT INTO T2 (ID, DT) VALUES (1, '20250301 10:00')\n"
+         "SELECT COUNT(*) FROM T2 WHERE COALESCE(D, DT) = '20250301 10:00'", "1"),
+    // An empty text is 1900-01-01 to the older types alone; the newer ones call
+    // it no date, compared, written or converted.
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID, D) VALUES (1, '20250301')\n"
+          "SELECT COUNT(*) FROM T2 WHERE D = ''", 241),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nSELECT COUNT(*) FROM T2 WHERE D2 > ' '", 241),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID, D) VALUES (9, '')", 241),
+    error("CREATE TABLE T2 (ID INT, D2 DATETIME2 NULL)\nINSERT INTO T2 (ID, D2) VALUES (9, ' ')", 241),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID) VALUES (9)\nUPDATE T2 SET D = ''", 241),
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nINSERT INTO T2 (ID, D) SELECT 9, ''", 241),
+    error("SELECT CAST('' AS DATE)", 241),
+    error("SELECT CAST(' ' AS DATETIME2)", 241),
+    error("SELECT CONVERT(date, '')", 241),
+    rows("CREATE TABLE T2 (ID INT, DT DATETIME NULL, SD SMALLDATETIME NULL)\nINSERT INTO T2 (ID, DT, SD) VALUES (9, '', ' ')\n"
+         "SELECT CONVERT(varchar(8), DT, 112) + CONVERT(varchar(8), SD, 112) FROM T2 WHERE DT = '' AND SD = ''",
+         "1900010119000101"),
+    rows("SELECT CONVERT(varchar(8), CAST('' AS DATETIME), 112) + CONVERT(varchar(8), CAST(' ' AS SMALLDATETIME), 112)",
+         "1900010119000101"),
+    // Functions the engine does not run: refused alike, also beside a text that
+    // names no day.
+    error("CREATE TABLE T2 (ID INT, D DATE NULL)\nSELECT COUNT(*) FROM T2 WHERE EOMONTH(D) = '2025-13-01'", 195),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE EOMONTH(FECHA) > 'hoy'", 195),
+    error("SELECT EOMONTH(FECHA) FROM PERSONAS", 195),
+    error("SELECT ISDATE('20250301')", 195),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE ISDATE(FECHA) = 1 AND FECHA > 'hoy'", 195),
+    error("SELECT CONCAT(NOMBRE, 'x') FROM PERSONAS", 195),
+    error("SELECT COUNT(*) FROM PERSONAS WHERE CONCAT(NOMBRE, 'x') = 'Juanx' AND FECHA > 'hoy'", 195),
     error("SELECT CAST('2025-13-01' AS DATETIME)", 242,
           "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."),
     // A text compared with a text column, and a part of a sum of texts, stay as typed.
@@ -274,11 +311,12 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     error("SELECT COUNT(*) FROM PERSONAS WHERE 1.5 + SYSDATETIME() > FECHA", 206),
     rows("SELECT CONVERT(varchar(8), FECHA + 1, 112) FROM PERSONAS WHERE ID = 1", "20260306")));
 
-// Past the longest value: the server's error, whatever makes the value.
+// Past the longest value: the server's error, whatever makes the value (one of
+// 64 MiB, two pieces below that joined, one stored).
 INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(
-    error("SELECT LEN(printf('%.*c', 67108864, 'x'))", 7119),
-    error("SELECT LEN(printf('%s%s', printf('%.*c', 40000000, 'x'), printf('%.*c', 40000000, 'x')))", 7119),
-    error("UPDATE PERSONAS SET NOMBRE = printf('%.*c', 67108864, 'x') WHERE ID = 1", 7119),
+    error("SELECT LEN(printf('%67108864s', 'x'))", 7119),
+    error("SELECT LEN(printf('%40000000s%40000000s', 'x', 'y'))", 7119),
+    error("UPDATE PERSONAS SET NOMBRE = printf('%67108864s', 'x') WHERE ID = 1", 7119),
     // The engine's printf as it is below that.
     rows("SELECT printf('%5d|%-3s|%.2f|%q|%c', 42, 'ab', 3.14159, 'it''s', 'zy')", "   42|ab |3.14|it''s|z"),
     rows("SELECT ISNULL(printf(NULL, 1), 'none')", "none"),
@@ -368,6 +406,30 @@ INSTANTIATE_TEST_SUITE_P(QuotedTypes, DialectEdges, ::testing::Values(
          "SELECT B FROM T3 WHERE B = 'B'", "b"),
     rows("SELECT CAST('x' AS [varchar](10)) + CONVERT([nvarchar](max), 'y') + CAST(12 AS \"char\"(3))", "xy12 "),
     error("SELECT CAST('abc' AS [int])", 245)));
+
+// A batch runs every statement in it, however they are separated (a line, a
+// blank, ";"), also a write after a SET option, which needs no ";" on the server.
+#define TW "CREATE TABLE TW (ID INT, V VARCHAR(10))\nINSERT INTO TW (ID, V) VALUES (1, 'a')\n"
+#define TI "CREATE TABLE TI (ID INT IDENTITY(1,1) PRIMARY KEY, V VARCHAR(10));\n"
+INSTANTIATE_TEST_SUITE_P(Batches, DialectEdges, ::testing::Values(
+    rows(TW "SET NOCOUNT ON INSERT INTO TW (ID, V) VALUES (2, 'b')\nSELECT V FROM TW ORDER BY ID", "a b"),
+    rows(TW "SET NOCOUNT ON UPDATE TW SET V = 'c' WHERE ID = 1\nSELECT V FROM TW", "c"),
+    rows(TW "SET XACT_ABORT ON DELETE FROM TW WHERE ID = 1\nSELECT COUNT(*) FROM TW", "0"),
+    rows(TW "SET XACT_ABORT ON\nDELETE TW WHERE ID = 1 SELECT COUNT(*) FROM TW", "0"),
+    rows(TI "SET IDENTITY_INSERT TI ON INSERT INTO TI (ID, V) VALUES (7, 'x') SET IDENTITY_INSERT TI OFF\n"
+            "SELECT ID FROM TI", "7"),
+    rows(TW "SET ANSI_NULLS ON INSERT INTO TW (ID, V) VALUES (2, 'b') SELECT COUNT(*) FROM TW", "2"),
+    rows(TW "SET QUOTED_IDENTIFIER ON UPDATE TW SET V = 'q'\nSELECT V FROM TW", "q"),
+    rows(TW "SET NOCOUNT ON SET XACT_ABORT ON INSERT TW (ID, V) VALUES (2, 'b')\nSELECT COUNT(*) FROM TW", "2"),
+    rows(TW "INSERT INTO TW (ID, V) VALUES (2, 'b') SET NOCOUNT ON UPDATE TW SET V = 'u' WHERE ID = 2\n"
+            "SELECT V FROM TW ORDER BY ID", "a u"),
+    rows(TW "SET NOCOUNT OFF INSERT INTO TW (ID, V) VALUES (2, 'b'); SET NOCOUNT ON; DELETE FROM TW WHERE ID = 1;\n"
+            "SELECT V FROM TW", "b"),
+    // A key's ON DELETE still belongs to its definition.
+    rows("CREATE TABLE TP (ID INT PRIMARY KEY)\nCREATE TABLE TC (ID INT, P INT REFERENCES TP (ID) ON DELETE CASCADE)\n"
+         "INSERT INTO TP (ID) VALUES (1) INSERT INTO TC (ID, P) VALUES (1, 1) DELETE FROM TP\nSELECT COUNT(*) FROM TC", "0")));
+#undef TI
+#undef TW
 
 #define NEST(x) "(SELECT * FROM " x " a)"
 #define NEST4(x) NEST(NEST(NEST(NEST(x))))

@@ -244,12 +244,14 @@ TEST_F(EngineTest, RunawayStatementsEndAtTheCommandTimeOut)
         EXPECT_EQ(cn.Errors()[0].SQLState(), "HYT00");
         EXPECT_EQ(cn.Errors()[0].Description(), "Query timeout expired");
     }
-    cn.setCommandTimeout(0); // no time-out: the size limit alone stops these
-    for (const char* sql : {"SELECT LEN(zeroblob(200000000))",
-                            "SELECT LEN(printf('%.*c', 40000000, 'x') + printf('%.*c', 40000000, 'x'))",
+    // No time-out: the size limit alone stops these, before the value is made (a
+    // value built up to the limit first is in DialectEdges' LongestValue rows).
+    cn.setCommandTimeout(0);
+    for (const char* sql : {"SELECT LEN(zeroblob(2000000000))",
+                            "SELECT LEN(zeroblob(40000000) + zeroblob(40000000))",
                             // The engine's printf would give NULL past the limit, and store it.
-                            "SELECT LEN(printf('%.*c', 200000000, 'x'))",
-                            "UPDATE PERSONAS SET NOMBRE = printf('%.*c', 200000000, 'x') WHERE ID = 1"}) {
+                            "SELECT LEN(printf('%2000000000s', 'x'))",
+                            "UPDATE PERSONAS SET NOMBRE = printf('%2000000000s', 'x') WHERE ID = 1"}) {
         SCOPED_TRACE(sql);
         failure(QString::fromLatin1(sql));
         ASSERT_EQ(cn.Errors().Count(), 1);

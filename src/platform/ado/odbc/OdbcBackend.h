@@ -102,6 +102,8 @@ private:
     bool runCondition(sqlite::BatchStep& step, Run& run);
     // Where the run's literals and assigned values stand for the step; nullptr when none needs it.
     const sqlite::DatePlaces* datePlaces(const sqlite::BatchStep& step, Run& run);
+    // The step's statement with the run's literals written in, as the driver runs it.
+    QString stepText(const sqlite::BatchStep& step, Run& run);
     void setSessionContext(const sqlite::BatchStep& step, const Run& run);
     static QString sessionContextStatement(const QString& key, const QString& valueSql);
     void tellTranCount();

@@ -159,6 +159,27 @@ const sqlite::DatePlaces* OdbcBackend::datePlaces(const BatchStep& step, Run& ru
     }
 }
 
+QString OdbcBackend::stepText(const BatchStep& step, Run& run)
+{
+    const sqlite::DatePlaces* dates = datePlaces(step, run);
+    try {
+        return withLiterals(step.sql, step.params, run.literals, dates);
+    } catch (const ProviderFailure&) {
+        // A literal that is no date where the statement reads one fails the
+        // statement only once the engine could prepare it: the embedded engine
+        // binds its values after preparing, so a name or a function it does not
+        // know fails first there, as on the server, which fails such a statement
+        // before it converts any value. The literals as typed are enough to tell.
+        try {
+            Statement st(m_link);
+            st.prepare(withLiterals(step.sql, step.params, run.literals, nullptr));
+        } catch (const OdbcFailure& f) {
+            fail(f, step.verb);
+        }
+        throw;
+    }
+}
+
 void OdbcBackend::runSteps(std::vector<BatchStep>& steps, Run& run)
 {
     walkSteps(steps, {
@@ -212,7 +233,7 @@ void OdbcBackend::runStep(BatchStep& step, Run& run)
                                    : alter ? sqlite::GuardBefore::TakenOff : sqlite::GuardBefore::Fitted);
     if (ddl)
         m_keeper.changingSchema();
-    const QString sql = withLiterals(step.sql, step.params, run.literals, datePlaces(step, run));
+    const QString sql = stepText(step, run);
     RawRows raw;
     bool wanted = false;
     long changed = -1;
@@ -308,7 +329,7 @@ bool OdbcBackend::runCondition(BatchStep& step, Run& run)
 {
     failIfTransactionLost();
     try {
-        return scalar(withLiterals(step.sql, step.params, run.literals, datePlaces(step, run))) != 0;
+        return scalar(stepText(step, run)) != 0;
     } catch (const OdbcFailure& f) {
         fail(f, Verb::Select);
     }

@@ -624,7 +624,8 @@ private:
     }
 
     // ISNULL gives its first argument's type, COALESCE the highest of them all: a
-    // date when an argument is a date column or a call that gives one.
+    // date when an argument is a date column or a call that gives one, a date and
+    // time when any of them has a time (COALESCE(D, DT) is a datetime).
     DateKind nullCallKind(int fn, int open) const
     {
         const int close = match[open];
@@ -632,11 +633,12 @@ private:
             return DateKind::None;
         const auto args = items(open + 1, close);
         const size_t count = t[fn].isWord(u"ISNULL") ? 1 : args.size();
-        for (size_t k = 0; k < count; ++k)
+        DateKind found = DateKind::None;
+        for (size_t k = 0; k < count && found != DateKind::DateTime; ++k)
             if (operandEnd(args[k].first) == args[k].second)
                 if (const DateKind kind = dateStartingAt(args[k].first); kind != DateKind::None)
-                    return kind;
-        return DateKind::None;
+                    found = kind;
+        return found;
     }
 
     // The operand that ends at t[e] gives a date: also a date plus or minus a
@@ -1057,22 +1059,25 @@ int isoLiteral(const Token& token, const LiteralPlace& place, char* out, DateCol
         return 0;
     // Straight from the text's components to the engine's date form. A doubled
     // quote never belongs to a date.
+    const bool compared = place.assignedTo.isEmpty();
+    const QLatin1StringView type = !compared                       ? place.assignedTo
+                                   : !place.readAs.isEmpty()        ? place.readAs
+                                   : place.kind == DateKind::Date   ? QLatin1StringView("date")
+                                                                    : QLatin1StringView("datetime");
     QDate day;
     QTime time;
-    const DateReading reading = token.doubled ? DateReading::NotADate : readServerDate(token.text, &day, &time);
-    if (place.assignedTo.isEmpty()) { // compared: a text that is no date fails, as the server converts it
+    const DateReading reading = token.doubled ? DateReading::NotADate : readServerDate(token.text, type, &day, &time);
+    if (compared) { // a text that is no date fails, as the server converts it
         if (reading == DateReading::Read)
             return writeIso(out, day, place.kind == DateKind::Date ? nullptr : &time);
-        *failure = dateColumnValue(token.content(), !place.readAs.isEmpty()          ? QString(place.readAs)
-                                                    : place.kind == DateKind::Date ? QStringLiteral("date")
-                                                                                   : QStringLiteral("datetime"));
+        *failure = dateColumnValue(token.content(), QString(type));
         return failure->error ? -1 : 0;
     }
-    const bool dateOnly = place.assignedTo == QLatin1StringView("date");
-    if (reading == DateReading::Read && holdsDay(place.assignedTo, day))
+    const bool dateOnly = type == QLatin1StringView("date");
+    if (reading == DateReading::Read && holdsDay(type, day))
         if (const int n = writeIso(out, day, dateOnly ? nullptr : &time))
             return n;
-    *failure = dateColumnValue(token.content(), QString(place.assignedTo));
+    *failure = dateColumnValue(token.content(), QString(type));
     return -1;
 }
 

@@ -3,7 +3,8 @@
 // values of its INSERTs and UPDATEs go into a date column. A text becomes the
 // engine's date form only where it is assigned to or compared with a date
 // column, read as the server reads a text it converts to a date (DateText.h,
-// readServerDate: day-first, the ISO forms, digits alone, '' as 1900-01-01);
+// readServerDate: day-first, the ISO forms, digits alone, '' as 1900-01-01 for
+// a datetime or a smalldatetime);
 // anywhere else (a remark, a text column, a select list) it is stored and
 // compared as typed, as on the server. Functions that take dates (CONVERT,
 // DATEADD ...) read such text themselves.

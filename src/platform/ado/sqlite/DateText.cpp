@@ -177,10 +177,12 @@ bool parseAnyDate(QStringView text, QDateTime* out)
     return parseIso(text, out) || parseDayFirst(text, out);
 }
 
-DateReading readServerDate(QStringView text, QDate* day, QTime* time)
+DateReading readServerDate(QStringView text, QAnyStringView type, QDate* day, QTime* time)
 {
     const QStringView s = text.trimmed();
     if (s.isEmpty()) {
+        if (type == u"date" || type == u"datetime2" || type == u"datetimeoffset")
+            return DateReading::NotADate;
         *day = QDate(1900, 1, 1);
         *time = QTime(0, 0);
         return DateReading::Read;
@@ -300,7 +302,7 @@ DateColumnValue dateColumnValue(QStringView text, const QString& type)
 {
     QDate day;
     QTime time;
-    switch (readServerDate(text, &day, &time)) {
+    switch (readServerDate(text, type, &day, &time)) {
     case DateReading::NotADate: return {QString(), 241, dateConversionText()};
     case DateReading::OutOfRange: return noDayError(type);
     case DateReading::Read: break;

@@ -29,9 +29,11 @@ bool parseIso(QStringView text, QDate* day, QTime* time);
 // Either form, ISO first.
 bool parseAnyDate(QStringView text, QDateTime* out);
 
-// What the server makes of a text it converts to a date, with the plant's
-// day-first date format: blanks around are ignored and an empty text is
-// 1900-01-01. Day-first 'd/m/yy' or 'd/m/yyyy' and year-first 'yyyy/m/d' ("/",
+// What the server makes of a text it converts to the date type `type` (see
+// holdsDay; also 'time'), with the plant's day-first date format: blanks around
+// are ignored, and an empty text is 1900-01-01 for the older types (datetime,
+// smalldatetime; midnight for time), no date for the newer ones (date,
+// datetime2). Day-first 'd/m/yy' or 'd/m/yyyy' and year-first 'yyyy/m/d' ("/",
 // "-" or "." between; a 'T' may join a year-first day to its time), and digits
 // alone: 'yyyymmdd', 'yymmdd' and 'yyyy' (its 1 January), each optionally
 // followed by a time; a time alone falls on 1900-01-01. Two-digit years are 20yy below 50, else 19yy. A text written as a
@@ -39,7 +41,7 @@ bool parseAnyDate(QStringView text, QDateTime* out);
 // server's error for it depends on the type: noDayError), any other text no
 // date (241).
 enum class DateReading { Read, NotADate, OutOfRange };
-DateReading readServerDate(QStringView text, QDate* day, QTime* time);
+DateReading readServerDate(QStringView text, QAnyStringView type, QDate* day, QTime* time);
 
 // The days the server's date types hold ('datetime', 'smalldatetime',
 // 'datetime2', 'date', in lower case): datetime from 1753, smalldatetime from 1900

@@ -91,7 +91,7 @@ bool serverDate(const QString& source, QDateTime* out, long* number, QString* me
 {
     QDate day;
     QTime time;
-    switch (readServerDate(source, &day, &time)) {
+    switch (readServerDate(source, type, &day, &time)) {
     case DateReading::Read:
         *out = QDateTime(day, time);
         return true;
@@ -459,8 +459,14 @@ void fnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_value* b = argv[1];
     if (isNull(a) || isNull(b))
         return sqlite3_result_null(ctx);
-    if (!isNumber(a) && !isNumber(b))
+    if (!isNumber(a) && !isNumber(b)) {
+        // A join past the longest value fails before it is made, as REPLICATE's
+        // does: made, its two texts would be copied whole three times first.
+        const qint64 most = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LENGTH, -1);
+        if (qint64(sqlite3_value_bytes(a)) + sqlite3_value_bytes(b) > most)
+            return sqlite3_result_error_toobig(ctx);
         return resultText(ctx, text(a) + text(b));
+    }
     addSigned(ctx, a, b, 1);
 }
 

@@ -11,9 +11,15 @@ bool beginsStatementAt(const std::vector<Token>& t, const QString& up, int i, co
                        bool sawSet)
 {
     const Token& prev = t[size_t(i - 1)];
-    const bool prevDdlWord = prev.isWord(u"ON") || prev.isWord(u"FOR") || prev.isWord(u"OF") || prev.isWord(u"AFTER");
-    if (up == u"INSERT" || up == u"DELETE" || up == u"UPDATE")
-        return !prevDdlWord;
+    // A write after ON, FOR, OF or AFTER is the action a definition names (a key's
+    // ON DELETE, a cursor's FOR UPDATE OF) only inside a definition; anywhere else
+    // it begins a statement, as after a SET option ("SET NOCOUNT ON INSERT ...",
+    // "SET IDENTITY_INSERT T ON INSERT ..."), which the server runs with no ";".
+    if (up == u"INSERT" || up == u"DELETE" || up == u"UPDATE") {
+        const bool definition = verb == u"CREATE" || verb == u"ALTER" || verb == u"DECLARE";
+        return !(definition
+                 && (prev.isWord(u"ON") || prev.isWord(u"FOR") || prev.isWord(u"OF") || prev.isWord(u"AFTER")));
+    }
     if (up == u"SELECT")
         return !((verb == u"INSERT" || verb == u"WITH") && !sawSelect) && !prev.isWord(u"UNION") && !prev.isWord(u"ALL")
             && !prev.isWord(u"EXCEPT") && !prev.isWord(u"INTERSECT");
