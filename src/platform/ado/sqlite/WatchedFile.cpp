@@ -334,7 +334,8 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
     // Neither a checkpoint nor anything else wrote the file since the last look
     // that read its bytes (a write sets both its times): its header is the one
     // read then. Most commits end here.
-    if (before == after && m_bytes.known && after == m_bytes.record && file == m_fileState)
+    m_writtenSinceLook = !(before == after && m_bytes.known && after == m_bytes.record && file == m_fileState);
+    if (!m_writtenSinceLook)
         return m_loss;
     // A file in the middle of another program's write says nothing yet, neither
     // by its header nor by its bytes. Short of its own header's pages while a
@@ -366,7 +367,7 @@ bool WatchedFile::lost() { return check() != Loss::None; }
 
 bool WatchedFile::unfinishedRead()
 {
-    if (m_db && m_loss == Loss::None && unfinishedFile(m_main, PagesRule::Always))
+    if (m_db && m_loss == Loss::None && (m_writtenSinceLook || unfinishedFile(m_main, PagesRule::Always)))
         m_loss = Loss::Unfinished;
     return m_loss == Loss::Unfinished;
 }

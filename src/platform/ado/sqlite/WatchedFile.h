@@ -51,8 +51,8 @@ public:
     // header is read, and the file whole, only when its size or times changed or
     // a checkpoint came since the last look.
     // A file met in the middle of another program's write (empty, shorter than a
-    // database header, or shorter than the pages its own header counts, while no
-    // checkpoint of the engine is under way: WholeFile.h) is evidence of nothing:
+    // database header, or shorter than the pages its own header counts where the
+    // engine cannot leave it so: pagesTell(), WholeFile.h) is evidence of nothing:
     // unfinished(), lost for this connection as undecided() is, its journal kept
     // with it, and what this connection knew of the file is handed to the next
     // connection of the program on that file (see closing()), which looks again
@@ -72,8 +72,11 @@ public:
     bool watching() const { return m_db != nullptr; }
     // A statement failed as the engine fails on a damaged file: a file short of
     // the pages its own header counts was met in the middle of another program's
-    // write (unfinished), whatever a checkpoint left behind. True when the file
-    // is lost so.
+    // write (unfinished), whatever a checkpoint left behind; so was a file that
+    // the look just made (lost()) found written since the look before, though
+    // whole again now (a copy of its own bytes that ended between the failed
+    // read and the look). Damage is known only on a file nobody wrote between
+    // two looks. True when the file is lost so.
     bool unfinishedRead();
 
     // Just before the connection closes. What the engine does at a close: when it
@@ -299,6 +302,9 @@ private:
     Fingerprint m_bytes;
     FileState m_fileState;
     Loss m_loss = Loss::None;
+    // The last look found the file's size, times or checkpoints' record other
+    // than at the look before.
+    bool m_writtenSinceLook = false;
 };
 
 } // namespace ado::sqlite
