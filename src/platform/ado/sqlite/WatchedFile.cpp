@@ -334,8 +334,10 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
     // Neither a checkpoint nor anything else wrote the file since the last look
     // that read its bytes (a write sets both its times): its header is the one
     // read then. Most commits end here.
-    m_writtenSinceLook = !(before == after && m_bytes.known && after == m_bytes.record && file == m_fileState);
-    if (!m_writtenSinceLook)
+    const bool unchanged = before == after && m_bytes.known && after == m_bytes.record && file == m_fileState;
+    // (A first look has nothing to compare with.)
+    m_writtenSinceLook = !unchanged && m_bytes.known;
+    if (unchanged)
         return m_loss;
     // A file in the middle of another program's write says nothing yet, neither
     // by its header nor by its bytes. Short of its own header's pages while a
