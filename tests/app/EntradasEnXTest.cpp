@@ -38,7 +38,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -144,13 +144,13 @@ public:
             m_proceso.waitForFinished();
         }
     }
-    // The commands that click the middle of `w` (scrolled into view first).
+    // The commands that click the middle of what the screen shows of `w`, as an
+    // operator aims (the view does not scroll for the program, and at 1024x768 a
+    // control at the station's right edge shows in part).
     static QStringList clic(QWidget* w)
     {
-        for (QWidget* padre = w->parentWidget(); padre; padre = padre->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(padre))
-                area->ensureWidgetVisible(w);
-        const QPoint donde = w->mapToGlobal(w->rect().center());
+        const QRect visible = w->visibleRegion().boundingRect();
+        const QPoint donde = w->mapToGlobal((visible.isEmpty() ? w->rect() : visible).center());
         return {QStringLiteral("mousemove %1 %2").arg(donde.x()).arg(donde.y()), QStringLiteral("mousedown 1"), kPulsado,
                 QStringLiteral("mouseup 1"), kSoltado};
     }
@@ -518,6 +518,12 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         c.ventana->activateWindow();
         ASSERT_TRUE(conduccion::esperar([&] { return EnX::activa() == c.ventana->winId(); }))
             << "the window manager did not give the station the keyboard";
+        // Opened as the program opens it, the station lies whole on the screen,
+        // its frame and title bar too, once the window manager framed it.
+        ASSERT_TRUE(conduccion::esperar([&] {
+            return !c.ventana->windowHandle()->frameMargins().isNull()
+                && c.ventana->screen()->availableGeometry().contains(c.ventana->frameGeometry());
+        })) << "the station's frame lies off the screen: " << c.ventana->frameGeometry().y();
         ASSERT_TRUE(c.balanza->MSComm1.PortOpen());
         // The scale's waits end only with its answer: it answers when the test
         // has seen what it must see.
