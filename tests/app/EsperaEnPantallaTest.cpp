@@ -662,6 +662,14 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
                     << "the window manager gave the keyboard to another window";
             }
         }
+        // One field looks focused: the one with the keyboard.
+        if (auto* articulo = dynamic_cast<FrmArtAlta*>(pantalla.get()); articulo && articulo->isVisible()) {
+            QStringList pintados;
+            for (QLineEdit* t : articulo->txtfields)
+                if (t->palette().color(QPalette::Base) == QColor(0x00, 0xFF, 0xFF) && t != QApplication::focusWidget())
+                    pintados << t->property("DataField").toString();
+            EXPECT_TRUE(pintados.isEmpty()) << "looks focused without the keyboard: " << pintados.join(u' ').toStdString();
+        }
         // Without a window manager (offscreen) no window is active after a box
         // closed: then nothing may have the keyboard.
         if (QApplication::activeWindow() || QApplication::focusWidget()) {
