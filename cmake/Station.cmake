@@ -1,9 +1,11 @@
-# station_test(NAME target SOURCES ... LIBS ... [GUI [XVFB]] [OWN_ENTRIES])
+# station_test(NAME target SOURCES ... LIBS ... [GUI [XVFB] [SCREEN WxH]] [OWN_ENTRIES])
 # Builds one GoogleTest binary and registers each of its cases with ctest.
 # GUI tests run on Qt's offscreen platform and carry the label "gui"; with XVFB
 # each case runs on an X display of its own instead (tests/support/en-xvfb). The
 # others test the program's logic without widgets and are gathered in the target
 # logic-tests (with the fuzz corpus replays), which the sanitizer run builds.
+# SCREEN gives the offscreen platform a screen of that size (tests/data/pantallas),
+# for screens judged as they open on the plant's screens.
 # (Test code is compiled without optimisation: see the top-level CMakeLists.)
 # Every test runs with the home folder STATION_TEST_HOME, which must stay empty, and
 # leaves the build folder as it was (the fixture SuiteFolders, tests/support).
@@ -22,18 +24,22 @@ set(STATION_GTEST_ADD_TESTS ${_GOOGLETEST_DISCOVER_TESTS_SCRIPT})
 set(STATION_TEST_DISCOVERY ${CMAKE_BINARY_DIR}/station-test-discovery.cmake)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/TestDiscovery.cmake.in ${STATION_TEST_DISCOVERY} @ONLY)
 
-# station_discover_tests(target label)
+# station_discover_tests(target label [screen])
 # Registers every case of the test program `target` as a ctest entry, but those
 # named DISABLED_: they run only as another test starts them (a child process,
 # a screen size, an X display of their own).
 function(station_discover_tests name label)
+  set(plataforma offscreen)
+  if(ARGC GREATER 2 AND ARGV2)
+    set(plataforma "offscreen:configfile=${CMAKE_SOURCE_DIR}/tests/data/pantallas/${ARGV2}.json")
+  endif()
   set(_GOOGLETEST_DISCOVER_TESTS_SCRIPT ${STATION_TEST_DISCOVERY})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     TEST_FILTER "-*.DISABLED_*:DISABLED_*"
     # One variable only: gtest_discover_tests splits a list value. The source and
     # build folders are compiled into the test support library instead.
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${plataforma}"
                ENVIRONMENT_MODIFICATION "HOME=set:${STATION_TEST_HOME}"
                FIXTURES_REQUIRED SuiteFolders
                SKIP_RETURN_CODE ${STATION_TEST_SKIP_CODE}
@@ -46,7 +52,7 @@ endfunction()
 # not discovered. Any other program that lists no case gets an entry that fails
 # (cmake/TestDiscovery.cmake.in).
 function(station_test name)
-  cmake_parse_arguments(T "GUI;XVFB;OWN_ENTRIES" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI;XVFB;OWN_ENTRIES" "SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   if(T_XVFB)
     set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/en-xvfb)
@@ -60,7 +66,7 @@ function(station_test name)
     set_property(GLOBAL APPEND PROPERTY STATION_LOGIC_TESTS ${name})
   endif()
   if(NOT T_OWN_ENTRIES)
-    station_discover_tests(${name} ${label})
+    station_discover_tests(${name} ${label} "${T_SCREEN}")
   endif()
 endfunction()
 

@@ -56,7 +56,7 @@ void FrmArtAlta::Escribir(const DatosArticulo& d, const ResultadoGrabacion& r)
     if (r.rechazo) {
         r.rechazo->Mostrar();
         if (QLineEdit* foco = r.rechazo->campo.isEmpty() ? nullptr : Campo(r.rechazo->campo))
-            enfocar(foco);
+            enfocarRechazado(foco);
     }
 }
 

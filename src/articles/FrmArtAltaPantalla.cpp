@@ -509,10 +509,16 @@ bool FrmArtAlta::eventFilter(QObject* objeto, QEvent* evento)
             return true;
     }
     EventosCampo eventos;
-    eventos.focoRecibido = [this](int i) { CampoActual = i; }; // also when the window gives the field its focus back
+    // The field with the keyboard, and only it, looks focused: also when the
+    // keyboard comes back with the window, or goes with it (a box, a save that
+    // moved it while the window was not active).
+    eventos.focoRecibido = [this](int i) {
+        CampoActual = i;
+        Colores(txtfields[std::size_t(i)], QColor(0x00, 0xFF, 0xFF)); // &HFFFF00: cyan
+    };
+    eventos.focoPerdido = [this](int i) { Colores(txtfields[std::size_t(i)], Qt::white); };
     eventos.gotFocus = [this](int i) {
         QLineEdit* campo = txtfields[std::size_t(i)];
-        Colores(campo, QColor(0x00, 0xFF, 0xFF)); // &HFFFF00: cyan
         campo->selectAll();
         m_pendiente[i] = true;
         if (ChkControlPrecios->isChecked() && i != 8)
@@ -520,7 +526,6 @@ bool FrmArtAlta::eventFilter(QObject* objeto, QEvent* evento)
     };
     eventos.lostFocus = [this](int i) {
         QLineEdit* campo = txtfields[std::size_t(i)];
-        Colores(campo, Qt::white);
         // Leaving a field validates it, except the description.
         if (m_pendiente[i] && i != 1) {
             m_pendiente[i] = false;

@@ -288,7 +288,7 @@ bool FrmCliEventual::datosValidos()
 {
     const auto rechazar = [this](QLineEdit* campo, const QString& texto) {
         mostrarRechazo(campo, texto);
-        enfocar(campo);
+        enfocarRechazado(campo);
         return false;
     };
     QLineEdit* contacto = Campo(QStringLiteral("CONTACTO"));
@@ -298,7 +298,7 @@ bool FrmCliEventual::datosValidos()
         QLineEdit* c = Campo(QLatin1String(nombre));
         CampoValida(c);
         if (m_fallo) {
-            enfocar(c);
+            enfocarRechazado(c);
             return false;
         }
     }

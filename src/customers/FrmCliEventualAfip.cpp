@@ -22,6 +22,7 @@ void FrmCliEventual::CmdValidaCuit_Click()
         // The line goes once the field holds a number F7 takes.
         mostrarRechazo(Campo(QStringLiteral("NUMERO_DOCUMENTO")), QStringLiteral("El Cuit Informado no es válido!"),
                        &ModCuitAFIP::NumeroParaPadron);
+        enfocarRechazado(Campo(QStringLiteral("NUMERO_DOCUMENTO")));
         return;
     }
     QString numero = tipeado;

@@ -138,6 +138,8 @@ void FrmCliEventual::txtfields_KeyDown(int Index, int KeyCode, int Shift)
     m_pendiente[std::size_t(Index)] = false;
     if (!m_fallo)
         gAyudanteCampos().SiguienteCampo(Variant(KeyCode));
+    else
+        enfocarRechazado(t); // the code refused stays, to be typed over
 }
 
 void FrmCliEventual::txtfields_KeyUp(int Index, int KeyCode, int Shift)

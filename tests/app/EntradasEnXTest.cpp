@@ -14,7 +14,12 @@
 // depends on how long anything takes.
 //
 // The rows "Caja..." are a box put on screen by an Enter or a click, with a
-// scanner's code typed before the box is there: it never answers the box.
+// scanner's code typed before the box is there: it never answers the box. The
+// operator's Enter answers it once it has been on screen a second, never sooner;
+// "Pila..." scans piece tags one after another, one of them refused with its
+// box: the next tag, scanned at any pace, never answers that box.
+//
+// Every row counts the beeps the X server rang (TimbresEnX.h).
 //
 // The rows "Balanza..." are the scale's conversation around typing.
 //
@@ -26,19 +31,22 @@
 #include "PantallaX.h"
 #include "TestDialogs.h"
 #include "TestPaths.h"
+#include "TimbresEnX.h"
 #include "app/Pantallas.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/suite/widgets/EntradaRechazada.h"
 #include "platform/suite/widgets/Espera.h"
 #include "stations/cuarteo/frmCuartDesp.h"
 #include "stations/devices/ConversacionBalanza.h"
 #include "stations/empaque/frmEmpaque2024.h"
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -69,6 +77,9 @@ enum class Fila {
     CajaTrasClic,   // ... a click on "Confirma Pesada" instead of the Enter
     CajaSinPiezas,  // (packing) no piece count: two weights scanned one after the other
     CajaActiva,     // a weight out of range and Enter, then a weight scanned as the box takes the keyboard
+    CajaEnter,      // ... the operator's Enter `ms` after the box is on screen
+    CajaImpaciente, // ... the operator's Enter half a second after it is on screen, and again
+    PilaDePiezas,   // piece tags scanned one after another, one refused: the next scanned `ms` after its box is on screen
 };
 
 struct Caso {
@@ -144,13 +155,13 @@ public:
             m_proceso.waitForFinished();
         }
     }
-    // The commands that click the middle of `w` (scrolled into view first).
+    // The commands that click the middle of what the screen shows of `w`, as an
+    // operator aims (the view does not scroll for the program, and at 1024x768 a
+    // control at the station's right edge shows in part).
     static QStringList clic(QWidget* w)
     {
-        for (QWidget* padre = w->parentWidget(); padre; padre = padre->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(padre))
-                area->ensureWidgetVisible(w);
-        const QPoint donde = w->mapToGlobal(w->rect().center());
+        const QRect visible = w->visibleRegion().boundingRect();
+        const QPoint donde = w->mapToGlobal((visible.isEmpty() ? w->rect() : visible).center());
         return {QStringLiteral("mousemove %1 %2").arg(donde.x()).arg(donde.y()), QStringLiteral("mousedown 1"), kPulsado,
                 QStringLiteral("mouseup 1"), kSoltado};
     }
@@ -379,7 +390,9 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "BalanzaTecleadoPesarConfirmar", "BalanzaAutomaticaCodigoConTic",
                                         "BalanzaAutomaticaClicConTic",
                                         "CajaTrasEnter",          "CajaTrasClic",
-                                        "CajaSinPiezas",          "CajaActiva"};
+                                        "CajaSinPiezas",          "CajaActiva",
+                                        "CajaEnter",              "CajaImpaciente",
+                                        "PilaDePiezas"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
 }
@@ -408,6 +421,11 @@ std::vector<Caso> Casos()
         casos.push_back({estacion, Fila::CajaActiva, 5});
         if (estacion == Estacion::Empaque)
             casos.push_back({estacion, Fila::CajaSinPiezas, 5});
+        for (int ms : {700, 1500})
+            casos.push_back({estacion, Fila::CajaEnter, ms});
+        casos.push_back({estacion, Fila::CajaImpaciente, 500});
+        for (int ms : {600, 1500, 2500})
+            casos.push_back({estacion, Fila::PilaDePiezas, ms});
     }
     return casos;
 }
@@ -510,6 +528,9 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                                .arg(tabla)
                                .arg(cn.Execute(QStringLiteral("SELECT MAX(ID) FROM ") + tabla).Fields(0).Value().toLong());
     const QString piezasTomadas = QStringLiteral("SELECT ID FROM V_MV_TROPA_STOCK WHERE NROREMITO = '2' AND ID > 43 ORDER BY ID");
+    // (packing) the quartering output the demo's order 1 took, from its first free piece.
+    const QString piezasEmpacadas =
+        QStringLiteral("SELECT ID FROM V_MV_TROPA_CUARTEODESP WHERE TC = 'EMP' AND IDCOMPROBANTE = '1' AND ID >= 10 ORDER BY ID");
     CajasDelPrograma cajas;
     Etiquetas etiquetas;
 
@@ -518,6 +539,12 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         c.ventana->activateWindow();
         ASSERT_TRUE(conduccion::esperar([&] { return EnX::activa() == c.ventana->winId(); }))
             << "the window manager did not give the station the keyboard";
+        // Opened as the program opens it, the station lies whole on the screen,
+        // its frame and title bar too, once the window manager framed it.
+        ASSERT_TRUE(conduccion::esperar([&] {
+            return !c.ventana->windowHandle()->frameMargins().isNull()
+                && c.ventana->screen()->availableGeometry().contains(c.ventana->frameGeometry());
+        })) << "the station's frame lies off the screen: " << c.ventana->frameGeometry().y();
         ASSERT_TRUE(c.balanza->MSComm1.PortOpen());
         // The scale's waits end only with its answer: it answers when the test
         // has seen what it must see.
@@ -549,6 +576,29 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         const auto verPedidos = [&] { pedidosVistos = pedidos; };
         QString kilosConLaCaja; // what KILOS held with the box up and the scan read
         QString kilosConLaCajaEsperado;
+        // The tags the station took; what its status bar says.
+        const auto tomadas = [&] { return Valores(cn, cuarteo ? piezasTomadas : piezasEmpacadas); };
+        QLabel* const mensaje = c.ventana->findChild<QLabel*>(QStringLiteral("MENSAJE"));
+        const auto aviso = [&] { return mensaje ? mensaje->text() : QStringLiteral("(no status bar)"); };
+        // The box up and on screen with the keyboard: the operator reads it from now.
+        const auto cajaEnPantalla = [&] {
+            QWidget* caja = QApplication::activeModalWidget();
+            return cajas.abierta() && caja->windowHandle() && caja->windowHandle()->isExposed() && caja->isActiveWindow();
+        };
+        // What the box stays up through is read, twice in a row (what the events
+        // read with it handed to the event loop ran), or the box is gone.
+        int arribaAntes = 0;
+        const auto cajaSigue = [&] {
+            arribaAntes = leido() && cajas.abierta() ? arribaAntes + 1 : 0;
+            return arribaAntes >= 2;
+        };
+        // The notice after a key refused with the box up, and once it was answered;
+        // the field the box sent the operator back to, and whether it is selected whole.
+        QString avisoConLaCaja, avisoTrasLaCaja, campoTrasLaCaja;
+        bool campoSeleccionado = false;
+        std::optional<QString> avisoConLaCajaEsperado, avisoTrasLaCajaEsperado, campoTrasLaCajaEsperado;
+        TimbresEnX timbres;
+        ASSERT_TRUE(timbres.hay()) << "the X server tells no bell";
 
         // What each row expects.
         QStringList esperadas; // the weights recorded, in order
@@ -556,6 +606,8 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         QString productoAlFinal = productoAntes;
         quint64 rechazadasEsperadas = 0;
         QStringList cajasEsperadas;
+        std::optional<int> timbresEsperados; // the beeps the X server rang
+        std::optional<QStringList> tomadasEsperadas;
 
         const QString cabeza = cuarteo ? QStringLiteral("10") : QStringLiteral("20");
         const QString cola = cuarteo ? QStringLiteral("120") : QStringLiteral("108");
@@ -752,6 +804,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             // with an Enter of its own (a pause after the scan: another entry).
             cajas.sinCerrarlas = true;
             rechazadasEsperadas = 1;
+            timbresEsperados = 1;
             QStringList teclas = OperadorX::clic(c.kilos);
             if (caso.fila == Fila::CajaSinPiezas) {
                 c.piezas->clear();
@@ -798,6 +851,105 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                     {"the code scanned again recorded", alRegistrar(1), [] {},
                      [&] { return leido() && (cajas.abierta() || (quieta() && registradas().isEmpty())); }},
                 });
+            break;
+        }
+        case Fila::CajaEnter:
+        case Fila::CajaImpaciente: {
+            // A weight out of range and its Enter: the box stays until the
+            // operator's lone Enter once it has been on screen a second. An Enter
+            // sooner is refused alone (one beep), and does not put the second off.
+            cajas.sinCerrarlas = true;
+            const bool pronto = caso.fila == Fila::CajaImpaciente || caso.ms < 1000;
+            rechazadasEsperadas = pronto ? 1 : 0;
+            timbresEsperados = int(rechazadasEsperadas);
+            cajasEsperadas = {QStringLiteral("El kilaje ingresado es mayor al maximo permitido!")};
+            kilosAlFinal = campoTrasLaCajaEsperado.emplace(QStringLiteral("400"));
+            if (caso.fila == Fila::CajaEnter && pronto)
+                avisoConLaCajaEsperado = kit::EntradaRechazada::kAvisoCaja;
+            const QStringList enter = caso.fila == Fila::CajaImpaciente
+                                          ? OperadorX::pausa(500) + OperadorX::tecla("Return") + OperadorX::pausa(700)
+                                                + OperadorX::tecla("Return")
+                                          : OperadorX::pausa(caso.ms) + OperadorX::tecla("Return");
+            pasos = {
+                {"the operator types", [] { return true; },
+                 [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(QStringLiteral("400\n"), 60)); }},
+                {"the box on screen", cajaEnPantalla, [&, enter] { x.hacer(enter, QApplication::activeModalWidget()); },
+                 [&] { return leido() && quieta(); }},
+                {"the Enter read", [&] { return leido() && (!cajas.abierta() || caso.fila == Fila::CajaImpaciente || cajaSigue()); },
+                 [&] {
+                     if (!cajas.abierta())
+                         return;
+                     avisoConLaCaja = aviso();
+                     x.hacer(OperadorX::pausa(1500) + OperadorX::tecla("Return"), QApplication::activeModalWidget());
+                 }},
+                {"the box answered", [&] { return leido() && quieta() && c.kilos->hasFocus(); },
+                 [&] {
+                     campoTrasLaCaja = c.kilos->text();
+                     campoSeleccionado = c.kilos->selectedText() == c.kilos->text();
+                 },
+                 cajaSigue},
+            };
+            break;
+        }
+        case Fila::PilaDePiezas: {
+            // Piece tags scanned one after another into the piece field; the
+            // second is refused with its box. The next tag, scanned `ms` after
+            // that box came on screen, never answers it: it is refused whole (one
+            // beep, the notice) and the box stays. The operator reads it, answers
+            // it with an Enter, and scans the refused tag again: the field holds
+            // the refused one selected whole, so the scan replaces it.
+            cajas.sinCerrarlas = true;
+            const QStringList buenas = cuarteo ? QStringList{QStringLiteral("D203"), QStringLiteral("I203"), QStringLiteral("D204")}
+                                               : QStringList{QStringLiteral("C10"), QStringLiteral("C11"), QStringLiteral("C12")};
+            const QString mala = cuarteo ? QStringLiteral("D99999") : QStringLiteral("C9");
+            if (cuarteo) {
+                cajasEsperadas = {QStringLiteral("Pieza inexistente!")};
+                tomadasEsperadas = QStringList{QStringLiteral("45"), QStringLiteral("46"), QStringLiteral("47")};
+            } else {
+                // Another order holds C9.
+                cn.Execute(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '7', TC = 'EMP' WHERE ID = 9"));
+                cajasEsperadas = {QStringLiteral("ESTA PIEZA FUE PROCESADA 7 (EMPAQUE)")};
+                tomadasEsperadas = QStringList{QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12")};
+            }
+            rechazadasEsperadas = 1;
+            timbresEsperados = 1;
+            avisoConLaCajaEsperado = kit::EntradaRechazada::kAvisoCaja;
+            avisoTrasLaCajaEsperado = kit::EntradaRechazada::kAvisoTrasCaja;
+            campoTrasLaCajaEsperado = mala;
+            const auto escanea = [&](const QString& tag) { x.hacer(OperadorX::teclear(tag + u'\n', 10)); };
+            const auto conTomadas = [&](qsizetype n) { return [&, n] { return leido() && quieta() && tomadas().size() == n; }; };
+            // A tag to be taken: no box may show.
+            const auto sinTomar = [&](qsizetype n) {
+                return [&, n] { return cajas.abierta() || (leido() && quieta() && tomadas().size() < n); };
+            };
+            pasos = {
+                {"the first tag", [] { return true; },
+                 [&, buenas] { x.hacer(OperadorX::clic(c.pieza) + OperadorX::teclear(buenas[0] + u'\n', 10)); }},
+                {"the first tag taken", conTomadas(1), [&, escanea, mala] { escanea(mala); }, sinTomar(1)},
+                {"the box of the refused tag on screen", cajaEnPantalla,
+                 [&, buenas] {
+                     x.hacer(OperadorX::pausa(caso.ms) + OperadorX::teclear(buenas[1] + u'\n', 10), QApplication::activeModalWidget());
+                 },
+                 [&] { return leido() && quieta(); }},
+                {"the next tag read, the box still up", cajaSigue,
+                 [&] {
+                     avisoConLaCaja = aviso();
+                     kilosConLaCaja = c.pieza->text();
+                     x.hacer(OperadorX::pausa(1200) + OperadorX::tecla("Return"), QApplication::activeModalWidget());
+                 },
+                 [&] { return leido() && !cajas.abierta(); }},
+                {"the box answered", [&] { return leido() && quieta() && c.pieza->hasFocus(); },
+                 [&, escanea, buenas] {
+                     avisoTrasLaCaja = aviso();
+                     campoTrasLaCaja = c.pieza->text();
+                     campoSeleccionado = c.pieza->selectedText() == c.pieza->text();
+                     escanea(buenas[1]);
+                 },
+                 cajaSigue},
+                {"the tag scanned again taken", conTomadas(2), [&, escanea, buenas] { escanea(buenas[2]); }, sinTomar(2)},
+                {"the last tag taken", conTomadas(3), [] {}, sinTomar(3)},
+            };
+            kilosConLaCajaEsperado = mala;
             break;
         }
         case Fila::BalanzaLecturaSobreSeleccion:
@@ -884,8 +1036,25 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             EXPECT_EQ(rechazadas(), rechazadasEsperadas) << estado();
             EXPECT_EQ(c.kilos->text().toStdString(), kilosAlFinal.toStdString()) << estado();
         }
-        if (cajas.sinCerrarlas) { // nothing of the scan in KILOS while the box was up
+        if (cajas.sinCerrarlas && caso.fila != Fila::CajaEnter && caso.fila != Fila::CajaImpaciente) {
+            // Nothing of the scan in the field while the box was up.
             EXPECT_EQ(kilosConLaCaja.toStdString(), kilosConLaCajaEsperado.toStdString()) << estado();
+        }
+        if (tomadasEsperadas) {
+            EXPECT_EQ(tomadas().join(u' ').toStdString(), tomadasEsperadas->join(u' ').toStdString()) << estado();
+        }
+        if (timbresEsperados) {
+            EXPECT_EQ(timbres.Contar(), *timbresEsperados) << "beeps rung; " << estado();
+        }
+        if (avisoConLaCajaEsperado) {
+            EXPECT_EQ(avisoConLaCaja.toStdString(), avisoConLaCajaEsperado->toStdString()) << "the notice while the box refused a key";
+        }
+        if (avisoTrasLaCajaEsperado) {
+            EXPECT_EQ(avisoTrasLaCaja.toStdString(), avisoTrasLaCajaEsperado->toStdString()) << "the notice once the box was answered";
+        }
+        if (campoTrasLaCajaEsperado) {
+            EXPECT_EQ(campoTrasLaCaja.toStdString(), campoTrasLaCajaEsperado->toStdString()) << "the field the box sent the operator to";
+            EXPECT_TRUE(campoSeleccionado) << "the refused text is not selected whole: the next scan runs on from it";
         }
         EXPECT_EQ(etiquetas.pesos.join(u' ').toStdString(), hechas.join(u' ').toStdString())
             << "the labels print other weights than the rows hold";

@@ -11,6 +11,7 @@
 #include "PantallaX.h"
 #include "TestDialogs.h"
 #include "TestPaths.h"
+#include "TimbresEnX.h"
 #include "app/Pantallas.h"
 #include "articles/FrmArtAlta.h"
 #include "controls/GrillaFlex.h"
@@ -25,6 +26,7 @@
 #include "data/GlobalesSesion.h"
 #include "platform/ado/LockWait.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/suite/widgets/Espera.h"
 #include "startup/IniciarAplicacion.h"
 #include "startup/widgets/EsperaBaseDatos.h"
 #include "stations/cuarteo/frmCuartDesp.h"
@@ -328,7 +330,7 @@ enum Columna { kBalanzaCuarteo, kBalanzaEmpaque, kBloqueoClientes, kBloqueoArtic
 
 enum class Hace {
     FilaGrilla, Producto, Piezas, Preparacion, OtroCampo, Lista, Esc, Cancelar, Salir, Pesar, Tic, Minimiza, AltF4,
-    CajaConTecla, CajaConClic, PuertoPerdido, BuscaProvincia, BuscaIva
+    CajaConTecla, CajaConClic, PuertoPerdido, BuscaProvincia, BuscaIva, Escanea
 };
 
 struct Fila {
@@ -359,6 +361,7 @@ const Fila kFilas[] = {
     {"the scale's port is lost",                              Hace::PuertoPerdido,   "NN--GG"},
     {"the operator typed \"Codigo Prov.\" just before F2",    Hace::BuscaProvincia,  "--C---", "JUAN//2/1"},
     {"the operator typed \"Cond. de IVA\" just before F2",    Hace::BuscaIva,        "--C---", "JUAN//1/2"},
+    {"the operator scans a code where the keyboard is",       Hace::Escanea,         "--CG--"},
     // clang-format on
 };
 
@@ -487,6 +490,8 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
         }
 
         const long antes = Contar(demo, espera.cuenta);
+        const quint64 rechazadasAntes = kit::Espera::EntradasRechazadas();
+        TimbresEnX timbres;
         sqlite3* otroPrograma = nullptr;
         if (espera.balanza) {
             // The piece on the scale, asked for; the scale answers once the operator is done.
@@ -552,6 +557,12 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
             case Hace::PuertoPerdido: balanzaReal->simulada.apagar(); break;
             case Hace::BuscaProvincia:
             case Hace::BuscaIva: break;
+            case Hace::Escanea: {
+                QWidget* donde = QApplication::focusWidget() ? QApplication::focusWidget() : c.ventana;
+                QTest::keyClicks(donde, QStringLiteral("7790001"));
+                QTest::keyClick(donde, Qt::Key_Return);
+                break;
+            }
             }
         };
         // What follows from it has happened.
@@ -608,6 +619,14 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
             sqlite3_close_v2(otroPrograma);
 
         EXPECT_TRUE(avisada) << "the screen did not say it waits";
+        if (fila.que == Hace::Escanea) {
+            // The code typed during the wait is held for the field, which the
+            // save empties or closes: refused whole, with one beep.
+            EXPECT_EQ(kit::Espera::EntradasRechazadas() - rechazadasAntes, 1u);
+            if (timbres.hay()) {
+                EXPECT_EQ(timbres.Contar(), 1) << "beeps rung";
+            }
+        }
         // A press the operator cut short ends at the cut; any other at the event
         // that ends its wait (the reply, the other program letting go, the port lost).
         const bool cortada = !graba && fila.que != Hace::PuertoPerdido;
@@ -661,6 +680,14 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
                 EXPECT_TRUE(conduccion::esperar([&] { return EnX::activa() == c.ventana->winId(); }))
                     << "the window manager gave the keyboard to another window";
             }
+        }
+        // One field looks focused: the one with the keyboard.
+        if (auto* articulo = dynamic_cast<FrmArtAlta*>(pantalla.get()); articulo && articulo->isVisible()) {
+            QStringList pintados;
+            for (QLineEdit* t : articulo->txtfields)
+                if (t->palette().color(QPalette::Base) == QColor(0x00, 0xFF, 0xFF) && t != QApplication::focusWidget())
+                    pintados << t->property("DataField").toString();
+            EXPECT_TRUE(pintados.isEmpty()) << "looks focused without the keyboard: " << pintados.join(u' ').toStdString();
         }
         // Without a window manager (offscreen) no window is active after a box
         // closed: then nothing may have the keyboard.

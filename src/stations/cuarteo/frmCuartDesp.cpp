@@ -8,12 +8,11 @@
 #include "platform/suite/widgets/FabricaControles.h"
 #include "platform/suite/widgets/SuperficieDesplazable.h"
 #include "startup/Configuracion.h"
+#include "startup/widgets/CentrarAlAbrir.h"
 #include "startup/widgets/PreparacionPantalla.h"
 #include "stations/devices/Balanza.h"
 #include "stations/devices/frmProps.h" // Balanza.h converts its dialog pointer inline
 #include <QCheckBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QScrollArea>
 #include <QEvent>
 #include <QGroupBox>
@@ -38,11 +37,16 @@ frmCuartDesp::frmCuartDesp(QWidget* parent)
     conectarEventos();
     for (int i = 0; i < int(txtfields.size()); ++i)
         colorearCampo(i, false);
-    // The design size, or the screen's room when that is smaller.
-    QSize tamano(kAnchoDiseno, kAltoDiseno + 30);
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-        tamano = tamano.boundedTo(pantalla->availableGeometry().size());
-    resize(tamano);
+    // The design size; the first show fits it to the screen's room, frame and
+    // title bar included (setVisible).
+    resize(kAnchoDiseno, kAltoDiseno + 30);
+}
+
+void frmCuartDesp::setVisible(bool visible)
+{
+    if (visible)
+        ModGlobal::CentrarAlAbrir(*this);
+    QMainWindow::setVisible(visible);
 }
 
 frmCuartDesp::~frmCuartDesp()

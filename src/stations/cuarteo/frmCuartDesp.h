@@ -222,6 +222,11 @@ public:
 
     std::vector<QLabel*> Label13; // "Kilos pieza", "Kg Actual", "Diferencia"
 
+public:
+    // The first show: centred and whole on its screen with its frame, shrunk to
+    // the screen's room where the design is larger (ModGlobal::CentrarAlAbrir).
+    void setVisible(bool visible) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

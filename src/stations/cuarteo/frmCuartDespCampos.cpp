@@ -75,7 +75,7 @@ void frmCuartDesp::CampoValida(QLineEdit* Texto)
     if (CampoInvalido && !m_mensaje.isEmpty()) {
         ui::MsgBox(m_mensaje, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso al operador..."));
         m_mensaje.clear();
-        enfocar(Texto);
+        enfocarRechazado(Texto);
     }
 }
 

@@ -126,6 +126,9 @@ public:
     int Pendientes() const { return m_conversacion.Pendientes(); }
     // A confirmation waits for the scale's answer.
     bool ConfirmacionEnEspera() const { return m_conversacion.ConfirmacionEnEspera(); }
+    // What the scale said waits for the operator's entry in the weight field to
+    // end (it lands there once the entry ended, its key or click handled).
+    bool LecturaTrasEntrada() const { return m_finEntradaPedido; }
 
     // Whether the automatic reading is switched on (it ticks only with a period above 0).
     bool Timer1Enabled() const { return m_timer1Habilitado; }

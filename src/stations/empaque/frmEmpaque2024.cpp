@@ -7,14 +7,13 @@
 #include "platform/suite/widgets/FabricaControles.h"
 #include "platform/suite/widgets/SuperficieDesplazable.h"
 #include "startup/Configuracion.h"
+#include "startup/widgets/CentrarAlAbrir.h"
 #include "startup/widgets/PreparacionPantalla.h"
 #include "stations/devices/Balanza.h"
 #include "stations/devices/frmProps.h" // Balanza.h converts its dialog pointer inline
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -46,11 +45,16 @@ frmEmpaque2024::frmEmpaque2024(QWidget* parent) : QMainWindow(parent), Formulari
     conectarEventos();
     for (int i = 0; i < int(txtfields.size()); ++i)
         colorear(i, false);
-    // The design size, or the screen's room when that is smaller.
-    QSize tamano(kAnchoDiseno, kAltoDiseno + 30);
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
-        tamano = tamano.boundedTo(pantalla->availableGeometry().size());
-    resize(tamano);
+    // The design size; the first show fits it to the screen's room, frame and
+    // title bar included (setVisible).
+    resize(kAnchoDiseno, kAltoDiseno + 30);
+}
+
+void frmEmpaque2024::setVisible(bool visible)
+{
+    if (visible)
+        ModGlobal::CentrarAlAbrir(*this);
+    QMainWindow::setVisible(visible);
 }
 
 frmEmpaque2024::~frmEmpaque2024() = default;

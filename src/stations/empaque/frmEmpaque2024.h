@@ -240,6 +240,11 @@ public:
                  const TextoOpcional& TituloParametro3 = std::nullopt, const TextoOpcional& TituloParametro4 = std::nullopt,
                  const QString& SR1 = QString(), const QString& SR2 = QString(), const QString& SR3 = QString());
 
+public:
+    // The first show: centred and whole on its screen with its frame, shrunk to
+    // the screen's room where the design is larger (ModGlobal::CentrarAlAbrir).
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -68,7 +68,7 @@ void frmEmpaque2024::CampoValida(QLineEdit* Texto)
     if (ErrorValidacion && !m_mensaje.isEmpty()) {
         ui::MsgBox(m_mensaje, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Aviso al operador..."));
         m_mensaje.clear();
-        enfocar(Texto);
+        enfocarRechazado(Texto);
     }
 }
 

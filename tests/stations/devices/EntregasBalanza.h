@@ -411,7 +411,10 @@ inline void conversar(Balanza& balanza, BalanzaSimulada& simulada, const Convers
                 confirmar();
                 clicTerminado = true;
             });
-            listo = [&] { return clicTerminado || balanza.ConfirmacionEnEspera(); };
+            // Done once the click was handled and what waited for the entry it
+            // ended (a reading for the weight field) has landed, or once the
+            // confirmation waits for the scale.
+            listo = [&] { return (clicTerminado && !balanza.LecturaTrasEntrada()) || balanza.ConfirmacionEnEspera(); };
             break;
         }
         hecho = p.resuelve ? std::function<bool()>([&, listo] { return listo() && clicTerminado; }) : listo;

@@ -21,6 +21,8 @@ public:
     void Quitar();
     // The word is said and nothing wrote over it.
     bool Mostrado() const;
+    // The word said last.
+    const QString& Texto() const { return m_texto; }
 
 private:
     QString m_texto;

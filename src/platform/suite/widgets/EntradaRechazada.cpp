@@ -80,6 +80,13 @@ void vaciarCampo(QWidget* w)
         texto->clear();
 }
 
+// Milliseconds from `antes` to `despues` on the window system's clock, whose
+// times are 32 bits wide and start again from 0 every 49 days.
+qint64 entre(quint64 antes, quint64 despues)
+{
+    return qint32(quint32(despues) - quint32(antes));
+}
+
 } // namespace
 
 EntradaRechazada::EntradaRechazada()
@@ -184,20 +191,33 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
     if (tecla.timestamp() == 0)
         tecla.setTimestamp(++m_marcas);
     else
-        leida(ahora.sistema, tecla.nativeScanCode());
+        m_leida = ahora;
     // A press typed before the box up now was on screen never answers it; nor
     // does the rest of an entry whose head Qt dropped.
     const bool escape = tecla.key() == Qt::Key_Escape;
     const bool previa = esPrevia(tecla) && (clase != Clase::Otra || escape);
     revisarPrevias(&ahora);
-    // The rest of an entry held goes with it; else a key typed onto a message
-    // box before it could be read refuses its entry as a press made before it.
-    if (!previa && retener(tecla, ahora, clase, campo, retenida))
-        return true;
-    if (previa || sinLeerLaCaja(clase, ahora, tecla.nativeScanCode(), campo)) {
+    if (previa) {
         if (!m_rechazada)
             rechazarPrevia(campo, ahora);
+        if (clase == Clase::Escritura)
+            m_tecleadoEnCaja = true;
         m_finEnPausa = true;
+        decidir(clase, escape, ahora, campo, retenida);
+        return true;
+    }
+    // The rest of an entry held goes with it, never judged against a box.
+    if (retener(tecla, ahora, clase, campo, retenida))
+        return true;
+    // A message box is answered only by the operator who read it (a key that
+    // ends a refused entry by its pause is judged as the next entry's).
+    acabarRechazo(ahora);
+    if (noContesta(clase, tecla, ahora, campo)) {
+        if (m_abierta && pausaDesde(ahora))
+            terminar();
+        rechazarDesde(campo, ahora);
+        if (clase == Clase::Escritura)
+            m_tecleadoEnCaja = true;
         decidir(clase, escape, ahora, campo, retenida);
         return true;
     }
@@ -271,10 +291,21 @@ void EntradaRechazada::dar()
         }
         Retenida r = std::move(m_retenidas.front());
         m_retenidas.pop_front();
-        if (!r.campo)
-            continue;
         const Clase clase = ClaseDe(*r.tecla);
         const bool escape = r.tecla->key() == Qt::Key_Escape;
+        if (!r.campo || !r.campo->window()->isVisible()) {
+            // Its window closed meanwhile (a screen that closes after its save):
+            // the entry is refused all the same, once, and nothing of it is
+            // typed anywhere.
+            if (r.inicio && !m_rechazada) {
+                if (m_abierta && pausaDesde(r.momento))
+                    terminar();
+                rechazarDesde(r.campo, r.momento);
+            }
+            if (clase == Clase::Fin && m_rechazada)
+                terminar();
+            continue;
+        }
         const bool intacto = !r.inicio || (r.conCabeza ? textoDe(r.campo) == r.texto : seReemplaza(r.campo));
         if (QApplication::focusWidget() != r.campo || !intacto) {
             // Meant for a field that does not have the keyboard now, or whose text
@@ -283,7 +314,7 @@ void EntradaRechazada::dar()
             if (!m_rechazada) {
                 if (m_abierta && pausaDesde(r.momento))
                     terminar(); // a head typed before a pause is another entry's
-                rechazarEntrada(r.campo);
+                rechazarDesde(r.campo, r.momento);
             }
             decidir(clase, escape, r.momento, r.campo, false);
             continue;
@@ -316,7 +347,7 @@ void EntradaRechazada::rechazarRetenidas(QWidget* campo)
                       m_retenidas.end());
 }
 
-bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, QWidget* campo, bool retenida)
+void EntradaRechazada::acabarRechazo(const Momento& ahora)
 {
     // A refused entry whose window closed has nothing left to be typed into:
     // the next key starts anew.
@@ -326,6 +357,11 @@ bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, Q
     // under the box: its pause ends it.
     if (m_rechazada && m_finEnPausa && pausaDesde(ahora))
         terminar();
+}
+
+bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, QWidget* campo, bool retenida)
+{
+    acabarRechazo(ahora);
     if (m_rechazada) {
         // Refused to its end: the operator's own Enter, Tab or Esc.
         switch (clase) {
@@ -430,9 +466,6 @@ bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
 
 void EntradaRechazada::PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo)
 {
-    // Qt may drop it (the window it was typed onto is blocked): it is typing
-    // all the same.
-    leida(momento, codigo);
     m_previas.push_back({momento, codigo, campo});
     // The latest few: a press is handed on (or dropped) with the events read with it.
     while (m_previas.size() > 64)
@@ -461,6 +494,8 @@ void EntradaRechazada::revisarPrevias(const Momento* hasta)
     // Typed onto a window a box blocks: no widget took it, and what follows it
     // within its entry must not answer the box either.
     const Momento momento{ultima->momento, relojDeEntradas()};
+    // Which key it was is not known: it counts as characters to type again.
+    m_tecleadoEnCaja = true;
     if (!m_rechazada) {
         rechazarPrevia(ultima->campo, momento);
     } else {
@@ -481,9 +516,7 @@ void EntradaRechazada::rechazarPrevia(QWidget* campo, const Momento& momento)
         while (!m_retenidas.empty() && m_retenidas.back().campo == cabeza && ClaseDe(*m_retenidas.back().tecla) != Clase::Fin)
             m_retenidas.pop_back();
     }
-    m_abierta = true;
-    m_ultima = momento;
-    rechazarEntrada(campo);
+    rechazarDesde(campo, momento);
     m_finEnPausa = true;
 }
 
@@ -491,55 +524,110 @@ void EntradaRechazada::Cerrada(const QWidget* ventana)
 {
     if (m_rechazada && ventana == m_ventanaRechazada)
         terminar();
-}
-
-void EntradaRechazada::leida(quint64 momento, quint32 codigo)
-{
-    if (momento == 0)
+    const auto caja = std::find_if(m_cajas.begin(), m_cajas.end(), [&](const Caja& c) { return c.caja == ventana; });
+    if (caja == m_cajas.end())
         return;
-    m_leidas.push_back({{momento, relojDeEntradas()}, codigo});
-    while (m_leidas.size() > 64)
-        m_leidas.pop_front();
+    m_cajas.erase(caja);
+    if (cajaArriba())
+        return;
+    // The box was answered: what it refused is to be typed again, now.
+    if (m_aviso.Mostrado() && m_aviso.Texto() == kAvisoCaja) {
+        if (m_tecleadoEnCaja)
+            m_aviso.Mostrar(kAvisoTrasCaja);
+        else
+            m_aviso.Quitar();
+    }
+    m_tecleadoEnCaja = false;
 }
 
-void EntradaRechazada::CajaEnPantalla(QWidget* caja)
+void EntradaRechazada::CajaMostrada(QWidget* caja)
 {
-    m_caja = caja;
-    m_cajaLeida = false;
-    // The window system's clock runs with the program's: the last press read
-    // tells where it stands now (0 when none was read: not judged).
-    m_cajaDesde = {0, relojDeEntradas()};
-    if (!m_leidas.empty()) {
-        const Momento& ultima = m_leidas.back().momento;
-        m_cajaDesde.sistema = ultima.sistema + quint64(std::max<qint64>(0, m_cajaDesde.leido - ultima.leido));
-    }
+    if (!cajaArriba())
+        m_tecleadoEnCaja = false;
+    m_cajas.erase(std::remove_if(m_cajas.begin(), m_cajas.end(), [&](const Caja& c) { return !c.caja || c.caja == caja; }),
+                  m_cajas.end());
+    Caja nueva;
+    nueva.caja = caja;
+    m_cajas.push_back(nueva);
 }
 
-bool EntradaRechazada::sinLeerLaCaja(Clase clase, const Momento& ahora, quint32 codigo, const QWidget* campo)
+bool EntradaRechazada::CajaExpuesta(const QWindow* ventana)
 {
-    if (m_cajaLeida || !m_caja || !campo || campo->window() != m_caja || ahora.sistema == 0
-        || (clase != Clase::Escritura && clase != Clase::Fin && clase != Clase::Movimiento))
+    for (Caja& c : m_cajas)
+        if (c.caja && c.caja->windowHandle() == ventana && c.caja->isVisible() && !c.expuesta) {
+            c.expuesta = relojDeEntradas();
+            return true;
+        }
+    return false;
+}
+
+void EntradaRechazada::CajaEnPantalla(const QWindow* ventana, quint64 momento)
+{
+    const qint64 ahora = relojDeEntradas();
+    // A window system that stamps keys but tells no time of its own: the keys'
+    // clock runs with the program's, from the last key read.
+    if (momento == 0 && m_leida.sistema != 0)
+        momento = m_leida.sistema + quint64(std::max<qint64>(0, ahora - m_leida.leido));
+    for (Caja& c : m_cajas)
+        if (c.caja && c.caja->windowHandle() == ventana && c.expuesta && !c.desde)
+            c.desde = Momento{momento, ahora};
+}
+
+const EntradaRechazada::Caja* EntradaRechazada::cajaDe(const QWidget* campo) const
+{
+    if (!campo)
+        return nullptr;
+    const QWidget* ventana = campo->window();
+    const auto c = std::find_if(m_cajas.begin(), m_cajas.end(), [&](const Caja& c) { return c.caja == ventana; });
+    return c == m_cajas.end() || !ventana->isVisible() ? nullptr : &*c;
+}
+
+bool EntradaRechazada::cajaArriba() const
+{
+    return std::any_of(m_cajas.begin(), m_cajas.end(), [](const Caja& c) { return c.caja && c.caja->isVisible(); });
+}
+
+bool EntradaRechazada::enPantallaDesde(const Caja& caja, const Momento& ahora)
+{
+    // Its moment not told yet: the key was read before the window system's
+    // answer, so it was typed before the box was painted.
+    if (!caja.desde)
         return false;
-    // The press or click typed last before this one, by the window system's
-    // clock (presses are noted as they are read, before Qt hands them on).
-    const Momento* antes = nullptr;
-    for (const Leida& l : m_leidas)
-        if (l.momento.sistema <= ahora.sistema && !(l.momento.sistema == ahora.sistema && l.codigo == codigo)
-            && (!antes || l.momento.sistema > antes->sistema))
-            antes = &l.momento;
-    // ... and the box on screen that long: a box that came up a while after
-    // the last key (the scale's answer, a slow check) is not read at once either.
-    if ((!antes || pausaEntre(*antes, ahora)) && (m_cajaDesde.sistema == 0 || pausaEntre(m_cajaDesde, ahora))) {
-        m_cajaLeida = true;
+    if (ahora.sistema != 0 && caja.desde->sistema != 0)
+        return entre(caja.desde->sistema, ahora.sistema) >= kPausaMs;
+    // No clock of the window system's to tell it on: the program's own, from
+    // when it had the box exposed.
+    return ahora.leido - *caja.expuesta >= kPausaMs;
+}
+
+bool EntradaRechazada::noContesta(Clase clase, const QKeyEvent& tecla, const Momento& ahora, const QWidget* campo) const
+{
+    // Keys the program or a test made up carry no time: no operator typed them.
+    // A key of an entry refused is refused with it (decidir).
+    const Caja* caja = cajaDe(campo);
+    if (!caja || ahora.sistema == 0 || m_rechazada)
         return false;
-    }
-    return true;
+    const bool enEntrada = m_abierta && !pausaDesde(ahora);
+    const bool espacio = tecla.key() == Qt::Key_Space && !enEntrada;
+    if (clase == Clase::Escritura && !espacio)
+        return true;
+    if (!espacio && tecla.key() != Qt::Key_Return && tecla.key() != Qt::Key_Enter)
+        return false; // Tab, arrows and Esc do as they do on a box
+    return enEntrada || !enPantallaDesde(*caja, ahora);
 }
 
 void EntradaRechazada::Clic(quint64 momento)
 {
     m_pulsado = true;
-    leida(momento, 0);
+    // Keys of this entry the window system stamped after this click (within
+    // the entry's pause) reached the program before it: the window manager held
+    // the click while it looked at it. They were typed after it, onto what it
+    // changes: the entry goes whole, and its rest is refused.
+    if (m_abierta && !m_rechazada && momento != 0 && m_ultima.sistema != 0) {
+        const qint64 despues = entre(momento, m_ultima.sistema);
+        if (despues > 0 && despues < kPausaMs)
+            rechazarEntrada(QApplication::focusWidget());
+    }
     if (!m_rechazada)
         terminar();
     vaciarPendientes();
@@ -640,15 +728,24 @@ void EntradaRechazada::rechazarEntrada(QWidget* campo)
     avisar(campo);
 }
 
+void EntradaRechazada::rechazarDesde(QWidget* campo, const Momento& momento)
+{
+    m_abierta = true;
+    m_ultima = momento;
+    rechazarEntrada(campo);
+}
+
 void EntradaRechazada::avisar(QWidget* campo)
 {
     QApplication::beep();
     // The word shows once the wait is over (inside it, the wait's own notice is
-    // said there), unless the operator's next entry was taken by then.
+    // said there), unless the operator's next entry was taken by then. A box up
+    // is to be read and answered first.
     const quint64 aviso = ++m_avisos;
-    Espera::Despues(campo ? campo->window() : nullptr, [this, aviso] {
+    const QString texto = cajaArriba() ? kAvisoCaja : kAviso;
+    Espera::Despues(campo ? static_cast<QObject*>(campo->window()) : qApp, [this, aviso, texto] {
         if (aviso == m_avisos)
-            m_aviso.Mostrar(kAviso);
+            m_aviso.Mostrar(texto);
     });
 }
 

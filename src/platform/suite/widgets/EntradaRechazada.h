@@ -53,10 +53,29 @@
 // exposed) refuses its entry as above, whether Qt hands it to the box or drops
 // it (the window it was typed onto is blocked): the box stays, and nothing of
 // the entry lands anywhere. As its own Enter may be among the keys dropped, such
-// an entry also ends at a pause. A message box is answered only by keys typed
-// kPausaMs after it showed and after the typing that went before it: an entry
-// typed onto it sooner (a scanner's next code, begun before the box could be
-// read, an Enter pressed twice) is refused the same way.
+// an entry also ends at a pause.
+//
+// Keys held for a field whose window closed meanwhile (a screen that closes after
+// its save) are refused as an entry, once, and typed nowhere.
+//
+// A message box is answered by the operator's lone Enter or Space once it has
+// been on screen kPausaMs, by Esc, or by a click on its button. Its second is
+// counted from when it was on screen (mapped and exposed), on the window
+// system's clock (MomentoEnPantalla.h), as the keys' times are: a box the
+// program put up late on a busy machine is not answered by an Enter typed
+// sooner after it showed. A character typed onto it makes its entry a typed
+// one (a scanned code, at any pace): refused whole with its Enter, whatever
+// pause comes inside it. An Enter or Space typed sooner than the box's second
+// is refused alone; it does not put the box's second off. While a box refuses
+// keys the notice says to read it (kAvisoCaja); once it is answered, the
+// notice says to type again what it refused (kAvisoTrasCaja), or goes when it
+// refused no character.
+//
+// The window manager holds a click while it looks at it, not the keys: keys
+// typed right after a click (a triple click and a code) can reach the program
+// before it. A click the window system stamped before keys of the entry already
+// taken (within the entry's pause) refuses that entry whole: it was typed after
+// the click, onto what the click changes.
 //
 // Work that must not land between the keys of an entry (a scale's reading for
 // the field the operator types into) waits for the entry there to end: TrasEntrada.
@@ -70,9 +89,12 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QWidget;
+class QWindow;
 
 namespace kit {
 
@@ -85,6 +107,10 @@ public:
     static constexpr qint64 kPausaMs = 1000;
     // Short enough for the status bar of a 1024x768 screen beside its other panels.
     static inline const QString kAviso = QStringLiteral("Se descarto lo tecleado: pulse Enter y vuelva a escribirlo.");
+    // ... while a message box is up: it is answered by the operator who read it.
+    static inline const QString kAvisoCaja = QStringLiteral("Se descarto lo tecleado: lea el aviso y pulse Enter en un momento.");
+    // ... once that box was answered, when characters typed onto it were refused.
+    static inline const QString kAvisoTrasCaja = QStringLiteral("Se descarto lo tecleado con el aviso: vuelva a escribirlo.");
 
     enum class Clase {
         Escritura,   // a character, Backspace or Delete
@@ -108,8 +134,13 @@ public:
     // reported on. Its entry is refused when Qt hands the press on, or, when Qt
     // drops it, once the events read with it were handled.
     void PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo);
-    // A message box shows: it takes no key typed on without a pause.
-    void CajaEnPantalla(QWidget* caja);
+    // A message box is shown: it takes no key until it has been on screen a while.
+    void CajaMostrada(QWidget* caja);
+    // `ventana` is exposed: true when it is a message box shown whose moment on
+    // screen is to be asked (MomentoEnPantalla).
+    bool CajaExpuesta(const QWindow* ventana);
+    // ... that moment, on the window system's clock (0: none).
+    void CajaEnPantalla(const QWindow* ventana, quint64 momento);
     // A pressed key was refused (by its entry or by a wait): its release is too.
     void Rechazada(const QKeyEvent& tecla);
     // A key released: true when its press was refused or held.
@@ -118,7 +149,8 @@ public:
     // press will be refused for its entry or held (then it starts no shortcut either).
     bool Anticipo(const QKeyEvent& tecla, QWidget* campo) const;
     // A click the program took (`momento`: the window system's time, 0: none):
-    // an entry not refused ends.
+    // an entry not refused ends, refused whole when keys of it were stamped
+    // after the click.
     void Clic(quint64 momento = 0);
     // The mouse's buttons are all up again, and the click's release was handled.
     void Soltado();
@@ -137,6 +169,9 @@ private:
         qint64 leido = 0;    // when it was read
     };
     static Momento momentoDe(const QKeyEvent& tecla);
+    // A refused entry ends without its own key: its window closed, or (typed
+    // before a box showed) its pause came.
+    void acabarRechazo(const Momento& ahora);
     // The entry's rule for a press first seen: true when refused for its entry.
     bool decidir(Clase clase, bool escape, const Momento& ahora, QWidget* campo, bool retenida);
     static bool pausaEntre(const Momento& antes, const Momento& ahora);
@@ -154,6 +189,8 @@ private:
     void terminar(bool trasLaTecla = false);
     void revisarTrasEntrada(bool trasLaTecla);
     void rechazarEntrada(QWidget* campo);
+    // Refuses from `momento` the entry a key or click there belongs to.
+    void rechazarDesde(QWidget* campo, const Momento& momento);
     void avisar(QWidget* campo);
     void tomarCabeza();
     void vaciar(const QPointer<QWidget>& campo);
@@ -161,10 +198,9 @@ private:
     void alPausar();
     // The press is one the window system reported before the box up now was on screen.
     bool esPrevia(const QKeyEvent& tecla) const;
-    // A key typed onto the message box up, less than a pause after the key or
-    // click before it or after the box showed, before any key was taken there.
-    bool sinLeerLaCaja(Clase clase, const Momento& ahora, quint32 codigo, const QWidget* campo);
-    void leida(quint64 momento, quint32 codigo);
+    // A key typed onto a message box that does not answer it: characters, or
+    // an Enter or Space that ends them or comes before the box's second.
+    bool noContesta(Clase clase, const QKeyEvent& tecla, const Momento& ahora, const QWidget* campo) const;
     // Presses reported before the box, earlier than `hasta` (all when null), that
     // no widget was handed: their entry is refused.
     void revisarPrevias(const Momento* hasta);
@@ -206,15 +242,20 @@ private:
     std::deque<Previa> m_previas;
     QTimer m_revisionPrevias;
 
-    // The latest presses of entry keys (no modifier alone) and clicks (code 0).
-    struct Leida {
-        Momento momento;
-        quint32 codigo = 0;
+    // The message boxes shown, each with the moment it came on screen.
+    struct Caja {
+        QPointer<QWidget> caja;
+        std::optional<qint64> expuesta; // when the program had it exposed (its moment then asked)
+        std::optional<Momento> desde;   // ... the moment told
     };
-    std::deque<Leida> m_leidas;
-    QPointer<QWidget> m_caja;  // the message box that showed last
-    Momento m_cajaDesde;       // ... when (its window-system time reckoned from the last press read)
-    bool m_cajaLeida = false;  // ... took a key typed after a pause
+    std::vector<Caja> m_cajas;
+    const Caja* cajaDe(const QWidget* campo) const;
+    bool cajaArriba() const;
+    // `caja` has been on screen a pause by `ahora`.
+    static bool enPantallaDesde(const Caja& caja, const Momento& ahora);
+    // Characters of an entry refused while a box was up (they are to be typed again).
+    bool m_tecleadoEnCaja = false;
+    Momento m_leida; // the last key read that the window system stamped
 
     // What waits for an entry to end, and the pause that ends it.
     struct Pendiente {

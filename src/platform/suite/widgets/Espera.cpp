@@ -1,6 +1,7 @@
 #include "Espera.h"
 #include "AvisoEnVentana.h"
 #include "EntradaRechazada.h"
+#include "MomentoEnPantalla.h"
 #include "PulsacionesPrevias.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
@@ -53,6 +54,8 @@ public:
         if (QWidget* campo = conTeclado(ventana))
             entrada.PulsacionPrevia(momento, codigo, campo);
     }};
+    // When a message box came on screen, on the keys' clock.
+    MomentoEnPantalla enPantalla{[this](QWindow* ventana, quint64 momento) { entrada.CajaEnPantalla(ventana, momento); }};
 
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
@@ -195,7 +198,13 @@ bool Registro::eventFilter(QObject* objeto, QEvent* evento)
         break;
     case QEvent::Show:
         if (auto* caja = qobject_cast<QMessageBox*>(objeto); caja && caja->isWindow())
-            entrada.CajaEnPantalla(caja);
+            entrada.CajaMostrada(caja);
+        break;
+    case QEvent::Expose:
+        // Mapped and exposed: on screen from now (the box is painted as this is handled).
+        if (objeto->isWindowType() && static_cast<QWindow*>(objeto)->isExposed()
+            && entrada.CajaExpuesta(static_cast<QWindow*>(objeto)))
+            enPantalla.Pedir(static_cast<QWindow*>(objeto));
         break;
     case QEvent::Hide:
         // The program closed a window (a minimised one hides on its own).
@@ -423,6 +432,7 @@ void vigilarEntradas()
     QCoreApplication::instance()->installEventFilter(&registro());
     // What the window system reports, before Qt hands it to a window.
     QCoreApplication::instance()->installNativeEventFilter(&registro().previas);
+    QCoreApplication::instance()->installNativeEventFilter(&registro().enPantalla);
 }
 
 } // namespace

@@ -22,7 +22,8 @@
 //   says so where the wait's notice shows until the next entry is taken. Keys no
 //   wait held or refused are never held or changed;
 // - every window or box that shows during the wait is not the wait's: it takes
-//   keyboard and mouse as ever (unless its keys belong to an entry refused) and
+//   keyboard and mouse as ever (unless its keys belong to an entry refused; a
+//   message box only from the operator who read it, EntradaRechazada.h) and
 //   closes at its button;
 // - work that a timer or the port would start meanwhile and that asks the
 //   database or shows a box (a search as you type, a port-lost box, a window

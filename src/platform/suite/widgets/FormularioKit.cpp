@@ -197,6 +197,8 @@ bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::
             eventos.gotFocus(indice);
         return false;
     case QEvent::FocusOut:
+        if (eventos.focoPerdido)
+            eventos.focoPerdido(indice);
         if (eventos.lostFocus && kit::FocoDelOperador(evento))
             eventos.lostFocus(indice);
         return false;

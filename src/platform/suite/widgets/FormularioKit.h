@@ -131,6 +131,9 @@ protected:
         std::function<void(int Index, int KeyCode, int Shift)> keyUp;
         // Esc is left to the screen (its cancel button): the field's handlers never see it.
         bool escDeLaPantalla = false;
+        // Every focus the field loses, also to another window (the one
+        // focoRecibido sees given back).
+        std::function<void(int Index)> focoPerdido = nullptr;
     };
     // In the screen's event filter: when `watched` is a member of `campos`, the
     // focus the operator gives or takes and its keys go to `eventos`

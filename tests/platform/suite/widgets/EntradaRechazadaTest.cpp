@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -133,6 +134,21 @@ Paso ClicEnKilos()
     return [](Prueba& t) {
         QTest::mouseClick(t.p.ventana.windowHandle(), Qt::LeftButton, {},
                           t.p.kilos->mapTo(&t.p.ventana, t.p.kilos->rect().center()));
+    };
+}
+// ... a click the window system stamped at `ms`, handed to the window after
+// the keys before it (the window manager held it while it looked at it).
+Paso ClicEnKilosEn(quint64 ms)
+{
+    return [=](Prueba& t) {
+        const QPointF donde = t.p.kilos->mapTo(&t.p.ventana, t.p.kilos->rect().center());
+        const QPointF global = t.p.ventana.mapToGlobal(donde);
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent evento(tipo, donde, donde, global, Qt::LeftButton,
+                               tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            evento.setTimestamp(t.origen + ms);
+            QApplication::sendEvent(t.p.ventana.windowHandle(), &evento);
+        }
     };
 }
 Paso MuestraCaja()
@@ -284,6 +300,12 @@ TEST(EntradaRechazada, UnaEntradaSeTomaEnteraONoSeToma)
         {"the pause before a wait is on the keys' own times, not when the program reads them",
          {Teclea("201", 0), PasaTiempo(1200), EmpiezaEspera(), Teclea("3", 30), TecladoEnKilos(), TerminaEspera()},
          "", "201", "", "", "", true},
+        {"keys stamped after a click but handed before it: their entry goes whole, its rest too",
+         {TecladoEnKilos(), PoneEnKilos("10110"), SeleccionaKilos(), Teclea("10", 100), ClicEnKilosEn(50), Teclea("120\n", 120)},
+         "", "", "", "10", "", true},
+        {"... keys stamped before the click are typing before it, as ever",
+         {TecladoEnKilos(), Teclea("10", 100), ClicEnKilosEn(150), Teclea("5", 160)},
+         "", "", "105", "105", "", false},
         {"what waits for the entry in a field comes after its Enter was handled",
          {TecladoEnKilos(), Teclea("5", 0), LecturaParaKilos(), KilosDice("5"), Teclea("\n", 20), KilosDice("5"),
           HastaQueKilosDiga("52,9")},
