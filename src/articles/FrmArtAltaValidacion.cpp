@@ -65,6 +65,9 @@ void FrmArtAlta::CampoValida(QLineEdit* Texto)
     if (r.rechazo) {
         HayError = true;
         r.rechazo->Mostrar();
+        // The operator stays in the field refused, its text selected whole: a
+        // code scanned again replaces it instead of running on from it.
+        enfocarRechazado(Texto);
     }
 }
 

@@ -466,6 +466,7 @@ TEST_F(ArticuloEnPantalla, CostLongerThanTenCharactersIsAnErrorButStillRecompute
     p.CampoValida(Campo("Costo"));
     EXPECT_TRUE(p.HayError);
     EXPECT_FALSE(Campo("Precio")->text().isEmpty());
+    EXPECT_EQ(Campo("Costo")->selectedText(), QStringLiteral("00000000100")) << "the refused text is typed over whole";
 }
 
 TEST_F(ArticuloEnPantalla, BarCodeFindsTheArticleAndAQuoteChangesNothing)
