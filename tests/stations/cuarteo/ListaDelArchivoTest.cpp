@@ -38,13 +38,13 @@ protected:
     }
     // Plant IT's restore of that copy with the engine's own restore.
     void restaurar() { ASSERT_TRUE(CopiaPorElMotor(copia(), db.file())); }
-    // Another station records piece C (46,6 kg): after the restore it takes the
-    // identity and sequence A had.
-    void piezaDeOtraEstacion()
+    // Another station records piece C (46,6 kg, or as much as A weighed): after
+    // the restore it takes the identity and sequence A had.
+    void piezaDeOtraEstacion(const QString& kg = QStringLiteral("46.6"))
     {
         ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, SECUENCIA, IDARTICULO, KG) "
-                                "VALUES (2, 1002, 502, 6, '                    10110', 46.6)"));
-        ASSERT_EQ(cuenta(QStringLiteral("SELECT ID FROM V_MV_TROPA_CUARTEODESP WHERE KG = 46.6")), 14);
+                                "VALUES (2, 1002, 502, 6, '                    10110', %1)").arg(kg));
+        ASSERT_EQ(cuenta(QStringLiteral("SELECT ID FROM V_MV_TROPA_CUARTEODESP WHERE KG = %1 AND SECUENCIA = 6").arg(kg)), 14);
     }
     QString copia() const { return db.file() + QStringLiteral(".copia"); }
 };
@@ -76,9 +76,11 @@ TEST_F(ListaDelArchivo, TrasUnRestoreLaSiguientePesadaCargaPrimeroLaLista)
 
 // Each act on A's line once the file holds C in A's place: through a restore
 // and another station's piece (the station sees the restore at the press and
-// loads the run first), another station's correction of A's weight, or a
-// restore while the operator reads the delete question (the act's own
-// statement finds the piece is not as the line shows). C stays as weighed, no
+// loads the run first), another station's correction of A's weight (the act's
+// own statement finds the piece is not as the line shows), or a restore while
+// the operator reads the delete question, C weighing what A weighed too (the
+// answer holds only for what the screen still shows: the station looks again
+// after it and loads the run first). C stays as weighed, no
 // label prints for a weight the piece does not have, the operator is told, and
 // the grid shows the file.
 TEST_F(ListaDelArchivo, UnActoSobreUnaLineaQueElArchivoYaNoTieneNoTocaLaPiezaNueva)
@@ -99,18 +101,21 @@ TEST_F(ListaDelArchivo, UnActoSobreUnaLineaQueElArchivoYaNoTieneNoTocaLaPiezaNue
          true},
         {"Reimprimir", [&] { pantalla->cmdreimprimirsolo->click(); }, false},
     };
-    enum class Cambio { Restore, Correccion, RestoreEnLaPregunta };
+    enum class Cambio { Restore, Correccion, RestoreEnLaPregunta, RestoreEnLaPreguntaMismoPeso };
     const std::pair<Cambio, const char*> cambios[] = {
         {Cambio::Restore, "a restore, then another station's piece"},
         {Cambio::Correccion, "another station corrected the piece"},
         {Cambio::RestoreEnLaPregunta, "a restore while the question is up"},
+        {Cambio::RestoreEnLaPreguntaMismoPeso, "a restore while the question is up, C of A's weight"},
     };
     const QString original = db.file() + QStringLiteral(".original");
     ASSERT_TRUE(CopiaPorElMotor(db.file(), original));
     for (const auto& [cambio, como] : cambios) {
         for (const Acto& a : actos) {
-            if (cambio == Cambio::RestoreEnLaPregunta && !a.pregunta)
+            const bool enLaPregunta = cambio == Cambio::RestoreEnLaPregunta || cambio == Cambio::RestoreEnLaPreguntaMismoPeso;
+            if (enLaPregunta && !a.pregunta)
                 continue;
+            const QString pesoC = cambio == Cambio::RestoreEnLaPreguntaMismoPeso ? QStringLiteral("44.4") : QStringLiteral("46.6");
             SCOPED_TRACE(std::string(como) + ": " + a.nombre);
             pantalla.reset();
             LiberarGDB();
@@ -127,22 +132,23 @@ TEST_F(ListaDelArchivo, UnActoSobreUnaLineaQueElArchivoYaNoTieneNoTocaLaPiezaNue
                 piezaDeOtraEstacion();
                 // The station sees the restore at the press: nothing of the act is done.
                 dialogos.expectMessage(ui::vbOK, kRecargada);
-            } else {
-                if (cambio == Cambio::Correccion)
-                    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = 46.6 WHERE ID = 14"));
-                else
-                    entretanto.emplace(kPregunta, [&] {
-                        restaurar();
-                        piezaDeOtraEstacion();
-                    });
+            } else if (cambio == Cambio::Correccion) {
+                ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = 46.6 WHERE ID = 14"));
                 if (a.pregunta)
                     dialogos.expectMessage(ui::vbYes, kPregunta);
                 dialogos.expectMessage(ui::vbOK, kCambiada);
+            } else {
+                entretanto.emplace(kPregunta, [&] {
+                    restaurar();
+                    piezaDeOtraEstacion(pesoC);
+                });
+                dialogos.expectMessage(ui::vbYes, kPregunta);
+                dialogos.expectMessage(ui::vbOK, kRecargada);
             }
             a.hacer();
             EXPECT_TRUE(dialogos.allConsumed());
             EXPECT_EQ(fila(QStringLiteral("SELECT ID, SECUENCIA, KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 14")),
-                      QStringLiteral("14/6/46.6"))
+                      QStringLiteral("14/6/") + pesoC)
                 << "C as weighed";
             EXPECT_EQ(etiquetas.size(), 2u) << "no label";
             EXPECT_EQ(enLaGrilla(), enElArchivo());

@@ -33,21 +33,23 @@ protected:
         campo(2)->setText(QString::fromLatin1(kilos));
         pantalla->CmdAgregar->click();
     }
-    // Another station records box C (16,6 kg): after a restore it takes the
-    // identity and sequence A had.
-    void cajaDeOtraEstacion()
+    // Another station records box C (16,6 kg, or as much as A weighed): after a
+    // restore it takes the identity and sequence A had.
+    void cajaDeOtraEstacion(const QString& kg = QStringLiteral("16.6"))
     {
         ejecutar(QStringLiteral("INSERT INTO V_MV_TROPA_EMPAQUE (IDPREPARACION, SECUENCIA, IDARTICULO, KG, BULTOS) "
-                                "VALUES (1, 3, '                    20101', 16.6, 2)"));
-        ASSERT_EQ(cuenta(QStringLiteral("SELECT ID FROM V_MV_TROPA_EMPAQUE WHERE KG = 16.6")), 3);
+                                "VALUES (1, 3, '                    20101', %1, 2)").arg(kg));
+        ASSERT_EQ(cuenta(QStringLiteral("SELECT ID FROM V_MV_TROPA_EMPAQUE WHERE KG = %1 AND SECUENCIA = 3").arg(kg)), 3);
     }
 };
 
 // Plant IT's copy, boxes A (14,4 kg) and B (15,5 kg) labelled, then the file
 // holds box C in A's place: a restore and another station's box (seen at the
 // press: the order is loaded first), another station's correction of A's
-// weight, or a restore while the operator reads the delete question (the act's
-// statement finds A is not as shown). C stays as weighed, no label prints, the
+// weight (the act's statement finds A is not as shown), or a restore while the
+// operator reads the delete question, C weighing what A weighed too (the station
+// looks again after the answer and loads the order first). C stays as weighed,
+// no label prints, the
 // operator is told, and the grid shows the file.
 TEST_F(CajasDelArchivo, UnActoSobreUnaCajaQueElArchivoYaNoTieneNoTocaLaCajaNueva)
 {
@@ -61,11 +63,12 @@ TEST_F(CajasDelArchivo, UnActoSobreUnaCajaQueElArchivoYaNoTieneNoTocaLaCajaNueva
         {"Reimprimir/Modificar with the box's weight", [&] { pantalla->cmdReimprimirUno->click(); }, false},
         {"Confirma Pesada on the box chosen", [&] { caja("17"); }, false},
     };
-    enum class Cambio { Restore, Correccion, RestoreEnLaPregunta };
+    enum class Cambio { Restore, Correccion, RestoreEnLaPregunta, RestoreEnLaPreguntaMismoPeso };
     const std::pair<Cambio, const char*> cambios[] = {
         {Cambio::Restore, "a restore, then another station's box"},
         {Cambio::Correccion, "another station corrected the box"},
         {Cambio::RestoreEnLaPregunta, "a restore while the question is up"},
+        {Cambio::RestoreEnLaPreguntaMismoPeso, "a restore while the question is up, C of A's weight"},
     };
     const QString original = db.file() + QStringLiteral(".original");
     const QString copia = db.file() + QStringLiteral(".copia");
@@ -73,8 +76,10 @@ TEST_F(CajasDelArchivo, UnActoSobreUnaCajaQueElArchivoYaNoTieneNoTocaLaCajaNueva
     const auto restaurar = [&] { ASSERT_TRUE(CopiaPorElMotor(copia, db.file())); };
     for (const auto& [cambio, como] : cambios) {
         for (const Acto& a : actos) {
-            if (cambio == Cambio::RestoreEnLaPregunta && !a.pregunta)
+            const bool enLaPregunta = cambio == Cambio::RestoreEnLaPregunta || cambio == Cambio::RestoreEnLaPreguntaMismoPeso;
+            if (enLaPregunta && !a.pregunta)
                 continue;
+            const QString pesoC = cambio == Cambio::RestoreEnLaPreguntaMismoPeso ? QStringLiteral("14.4") : QStringLiteral("16.6");
             SCOPED_TRACE(std::string(como) + ": " + a.nombre);
             pantalla.reset();
             LiberarGDB();
@@ -95,22 +100,23 @@ TEST_F(CajasDelArchivo, UnActoSobreUnaCajaQueElArchivoYaNoTieneNoTocaLaCajaNueva
                 restaurar();
                 cajaDeOtraEstacion();
                 dialogos.expectMessage(ui::vbOK, kRecargada);
-            } else {
-                if (cambio == Cambio::Correccion)
-                    ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = 16.6 WHERE ID = 3"));
-                else
-                    entretanto.emplace(kPregunta, [&] {
-                        restaurar();
-                        cajaDeOtraEstacion();
-                    });
+            } else if (cambio == Cambio::Correccion) {
+                ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = 16.6 WHERE ID = 3"));
                 if (a.pregunta)
                     dialogos.expectMessage(ui::vbYes, kPregunta);
                 dialogos.expectMessage(ui::vbOK, kCambiada);
+            } else {
+                entretanto.emplace(kPregunta, [&] {
+                    restaurar();
+                    cajaDeOtraEstacion(pesoC);
+                });
+                dialogos.expectMessage(ui::vbYes, kPregunta);
+                dialogos.expectMessage(ui::vbOK, kRecargada);
             }
             a.hacer();
             EXPECT_TRUE(dialogos.allConsumed());
             EXPECT_EQ(fila(QStringLiteral("SELECT ID, SECUENCIA, KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 3")),
-                      QStringLiteral("3/3/16.6"))
+                      QStringLiteral("3/3/") + pesoC)
                 << "C as weighed";
             EXPECT_EQ(etiquetas(), impresas) << "no label";
             EXPECT_EQ(lineasEnLaGrilla(), enElArchivo());

@@ -108,7 +108,11 @@ QWidget* FormularioKit::campoActivo() const
 
 bool FormularioKit::ConfirmarBorrado(const QString& pregunta, int botones)
 {
-    return ui::MsgBox(pregunta, botones, QStringLiteral("Atencion")) == ui::vbYes;
+    if (ui::MsgBox(pregunta, botones, QStringLiteral("Atencion")) != ui::vbYes)
+        return false;
+    if (!pantallaAlDia())
+        throw LeaveProcedure{};
+    return true;
 }
 
 int FormularioKit::dialogoError(const RuntimeError& error)

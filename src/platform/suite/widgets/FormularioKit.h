@@ -19,7 +19,8 @@
 // - enfocar(): the focus to a control, as the screens' code asks for it;
 // - the button-to-handler table (conectarAtendidos, or kit::ConectarBotones for a
 //   dialog whose buttons need no guard);
-// - ConfirmarBorrado(): the question before deleting;
+// - ConfirmarBorrado(): the question before deleting, its Yes good only for what
+//   the screen still shows;
 // - ConsultarCampo(): the one F5 entry. It hands the screen and its active field
 //   to the lookup installed with InstalarConsulta; without one, F5 does nothing.
 //   campoAlAbrir() is the entry field the window opened on: the active field
@@ -73,8 +74,14 @@ public:
 
     // The default question before a delete, answered Yes or No.
     static const QString kPreguntaBorrado; // "Esta seguro de borrar el registro seleccionado?"
-    // Asks before deleting ("Atencion"); true when answered Yes.
-    static bool ConfirmarBorrado(const QString& pregunta = kPreguntaBorrado, int botones = ui::vbYesNo | ui::vbQuestion);
+    // Asks before deleting ("Atencion"); true when answered Yes. A Yes holds only
+    // for what the screen still shows: pantallaAlDia is asked again after the
+    // answer (while the operator read the question another program may have put
+    // the database back, and a row recorded since in the place of the one chosen
+    // can look just like it); a screen put right instead ends the operator's act
+    // there (LeaveProcedure, which atender() and runSteps() take as a quiet end):
+    // nothing chosen on the screen as it was is done, not even what a No does.
+    bool ConfirmarBorrado(const QString& pregunta = kPreguntaBorrado, int botones = ui::vbYesNo | ui::vbQuestion);
 
     // The suite's error dialog (Retry runs the failed step again, Ignore goes on),
     // as the handler of a procedure's steps.

@@ -30,9 +30,16 @@ public:
     using FormularioKit::ocupado;
     using FormularioKit::teclaConsulta;
     QWidget* activo = nullptr;
+    bool alDia = true; // what pantallaAlDia answers
+    int preguntadaAlDia = 0;
 
 protected:
     QWidget* campoActivo() const override { return activo; }
+    bool pantallaAlDia() override
+    {
+        ++preguntadaAlDia;
+        return alDia;
+    }
 };
 
 TEST(FormularioKit, KeysReachTheClassicHandlersAndTheirChangeIsApplied)
@@ -186,16 +193,24 @@ TEST(FormularioKit, ButtonTableAndF5RunTheirHandlersUnderTheGuard)
     EXPECT_EQ(consultado, campo);
 }
 
-TEST(FormularioKit, ConfirmarBorradoIsTrueOnlyForYes)
+// Yes confirms only while the screen still shows what its data holds: asked
+// again once the operator answered (the database may have been put back
+// meanwhile); a screen put right instead ends the act quietly.
+TEST(FormularioKit, ConfirmarBorradoIsTrueOnlyForYesOnAScreenStillRight)
 {
     TestDialogs dialogos;
+    Pantalla p;
     dialogos.expectMessage(ui::vbYes, FormularioKit::kPreguntaBorrado)
         .expectMessage(ui::vbNo, FormularioKit::kPreguntaBorrado)
-        .expectMessage(ui::vbYes, QStringLiteral("Desea quitar la pieza"));
-    EXPECT_TRUE(FormularioKit::ConfirmarBorrado());
-    EXPECT_FALSE(FormularioKit::ConfirmarBorrado());
-    EXPECT_TRUE(FormularioKit::ConfirmarBorrado(QStringLiteral("Desea quitar la pieza 1002 3"), ui::vbYesNo));
-    ASSERT_EQ(dialogos.shown().size(), 3u);
+        .expectMessage(ui::vbYes, QStringLiteral("Desea quitar la pieza"))
+        .expectMessage(ui::vbYes, FormularioKit::kPreguntaBorrado);
+    EXPECT_TRUE(p.ConfirmarBorrado());
+    EXPECT_FALSE(p.ConfirmarBorrado());
+    EXPECT_TRUE(p.ConfirmarBorrado(QStringLiteral("Desea quitar la pieza 1002 3"), ui::vbYesNo));
+    EXPECT_EQ(p.preguntadaAlDia, 2) << "asked after each Yes, not after No";
+    p.alDia = false;
+    EXPECT_THROW(p.ConfirmarBorrado(), LeaveProcedure);
+    ASSERT_EQ(dialogos.shown().size(), 4u);
     EXPECT_EQ(dialogos.shown()[0].style, ui::vbYesNo | ui::vbQuestion);
     EXPECT_EQ(dialogos.shown()[0].title, QStringLiteral("Atencion"));
     EXPECT_EQ(dialogos.shown()[2].style, ui::vbYesNo);
