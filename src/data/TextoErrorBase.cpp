@@ -78,12 +78,16 @@ QString textoApertura(const QString& texto)
     // neither makes a database of it nor writes into it, and its journal stays.
     static const QRegularExpression incompleto(QStringLiteral("^the file (.*) holds no whole database \\("),
                                                QRegularExpression::DotMatchesEverythingOption);
+    // What was recorded before is said to be beside it only where a journal is.
     if (const auto c = incompleto.match(causa); c.hasMatch())
         return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo %2 esta vacio o incompleto, como lo deja "
                               "otro programa mientras lo escribe (una copia puesta encima). La estacion no escribe nada en "
-                              "el, y lo grabado antes sigue a su lado, en su diario (%2-wal). Intente nuevamente cuando el "
-                              "archivo este completo; si sigue asi, avise al administrador del sistema.")
-            .arg(base, c.captured(1));
+                              "el%3. Intente nuevamente cuando el archivo este completo; si sigue asi, avise al "
+                              "administrador del sistema.")
+            .arg(base, c.captured(1),
+                 causa.endsWith(QLatin1String("; what was recorded before stays beside it, in its journal"))
+                     ? QStringLiteral(", y lo grabado antes sigue a su lado, en su diario (%1-wal)").arg(c.captured(1))
+                     : QString());
     if (const auto c = inservible.match(causa); c.hasMatch())
         return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo (%2) o los que se guardan a su lado "
                               "no se pueden usar. Avise al administrador del sistema.")

@@ -412,28 +412,39 @@ TEST_F(IniciarAplicacion, UnaBaseQueNoEsDeLaEstacionDaUnSoloMensaje)
     }
 }
 
-// An empty database file (another program writing it anew, or left so) is no
-// database of any station: the connection is refused with a text naming the file,
-// and nothing is written into it, on either route (the journal mode the SQLite
-// ODBC driver sets would make an empty database of it).
+// An empty database file, or one whose header is not written yet (a tool that
+// sizes the file before it writes it), is no database of any station (another
+// program writing it anew, or left so): the connection is refused with a text
+// naming the file, and nothing is written into it, on either route (the journal
+// mode the SQLite ODBC driver sets would make an empty database of it). With no
+// journal beside the file, the text does not send the operator to one.
 TEST_F(IniciarAplicacion, UnArchivoVacioNoSeAbreNiSeEscribe)
 {
     const QString archivo = demo->file();
-    ASSERT_TRUE(QFile::resize(archivo, 0));
-    TestDialogs dialogos;
-    dialogos.expectMessage(ui::vbNo, QStringLiteral("esta vacio o incompleto"));
-    dialogos.expectMessage(ui::vbOK, QStringLiteral("No se pudo abrir la conexion"));
-    EXPECT_TRUE(iniciar(kParametros.arg("operador")));
-    ASSERT_FALSE(dialogos.shown().empty());
-    EXPECT_TRUE(dialogos.shown()[0].text.contains(archivo)) << qPrintable(dialogos.shown()[0].text);
-    EXPECT_EQ(dialogosMostrados, 0);
-    EXPECT_EQ(QFileInfo(archivo).size(), 0) << "an empty file is not made into a database";
-    for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
-        if (db->gCnn.State() != 0)
-            db->gCnn.Close();
-        db->gOpenFlag = false;
+    for (const qint64 tamano : {qint64(0), qint64(4096), qint64(64 * 1024)}) {
+        SCOPED_TRACE(tamano);
+        ASSERT_TRUE(QFile::resize(archivo, 0));
+        ASSERT_TRUE(QFile::resize(archivo, tamano)); // zero bytes
+        ASSERT_FALSE(QFile::exists(archivo + QStringLiteral("-wal")));
+        TestDialogs dialogos;
+        dialogos.expectMessage(ui::vbNo, QStringLiteral("esta vacio o incompleto"));
+        dialogos.expectMessage(ui::vbOK, QStringLiteral("No se pudo abrir la conexion"));
+        EXPECT_TRUE(iniciar(kParametros.arg("operador")));
+        ASSERT_FALSE(dialogos.shown().empty());
+        EXPECT_TRUE(dialogos.shown()[0].text.contains(archivo)) << qPrintable(dialogos.shown()[0].text);
+        EXPECT_FALSE(dialogos.shown()[0].text.contains(QStringLiteral("diario"))) << qPrintable(dialogos.shown()[0].text);
+        EXPECT_EQ(dialogosMostrados, 0);
+        EXPECT_EQ(QFileInfo(archivo).size(), tamano) << "a file with no database is not made into one";
+        QFile leido(archivo);
+        ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+        EXPECT_EQ(leido.readAll(), QByteArray(int(tamano), '\0'));
+        for (DB_Dll* db : {&gDB(), &gDBEstadisticas()}) {
+            if (db->gCnn.State() != 0)
+                db->gCnn.Close();
+            db->gOpenFlag = false;
+        }
+        LiberarGDB();
     }
-    LiberarGDB();
 }
 
 // The settings cannot be read (a page of their table, or of their key, damaged

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadConnections, ::testing::Values(
     BadOpen{"name leaving the folder", [](const DemoDatabase&) { return QStringLiteral("Provider=SQLOLEDB;Server=(local);Database =../motor;"); },
             4060, "42000", "not a valid database name"},
     BadOpen{"not a database", [](const DemoDatabase&) { return QStringLiteral("Provider=SQLOLEDB;Server=(local);Database =basura;"); },
-            4060, "42000", "is not a database"},
+            4060, "42000", "basura.db is not a database"},
     BadOpen{"missing data folder", [](const DemoDatabase& d) {
                 qputenv("STATION_DATA_DIR", QFile::encodeName(d.folder() + QStringLiteral("/no/hay")));
                 return d.connectionString(); },

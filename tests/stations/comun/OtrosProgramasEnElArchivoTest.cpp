@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -166,17 +168,18 @@ QByteArray bytesDe(const QString& archivo)
 }
 
 // Another program writing the file anew as `cp` or a shell's `>` does, held where
-// the test says: the file cut to nothing and its first bytes written, then the
-// rest. The same file throughout (every station's open handle of it).
+// the test says: the file cut to nothing (or, as a tool that sizes it first does,
+// to nothing and then to its whole size, zero bytes) and its first bytes written,
+// then the rest. The same file throughout (every station's open handle of it).
 class EscrituraEnCurso {
 public:
     EscrituraEnCurso(const QString& archivo, QByteArray bytes) : m_archivo(archivo), m_bytes(std::move(bytes)) {}
-    bool empezar(qint64 hasta)
+    bool empezar(qint64 hasta, bool primeroElTamano = false)
     {
         m_hecho = std::min<qint64>(hasta, m_bytes.size());
         m_destino.setFileName(m_archivo);
-        return m_destino.open(QIODevice::WriteOnly | QIODevice::Truncate) && m_destino.write(m_bytes.left(m_hecho)) == m_hecho
-               && m_destino.flush();
+        return m_destino.open(QIODevice::WriteOnly | QIODevice::Truncate) && (!primeroElTamano || m_destino.resize(m_bytes.size()))
+               && m_destino.write(m_bytes.left(m_hecho)) == m_hecho && m_destino.flush();
     }
     bool terminar()
     {
@@ -204,6 +207,7 @@ struct Corte {
     int estaciones;
     qint64 (*queda)(qint64 tamano); // what the file holds while it is written anew
     enum Vuelta { SusBytes, UnaCopiaAnterior, Nada } vuelta; // what is written into it then
+    bool primeroElTamano = false; // the writer sizes the file first: the rest are zero bytes
 };
 
 void PrintTo(const Corte& corte, std::ostream* os) { *os << corte.nombre; }
@@ -211,10 +215,11 @@ void PrintTo(const Corte& corte, std::ostream* os) { *os << corte.nombre; }
 class ArchivoAMedioEscribir : public ::testing::TestWithParam<std::tuple<Corte, Ruta>> {};
 
 // Stations record; another program starts writing the file anew (cut to nothing,
-// or to part of it) and stops half-way: each station's next piece is refused as
-// the file the station cannot tell about, with nothing set aside, and connecting
-// again is refused naming the file, with nothing written into it; then the rest
-// of the bytes come. The file's own bytes back: the stations connect again and
+// or to part of it, or sized with its header not written yet) and stops
+// half-way: each station's next piece is refused as the file the station cannot
+// tell about, with nothing set aside, and connecting again is refused naming the
+// file and the journal beside it, with nothing written into it; then the rest of
+// the bytes come. The file's own bytes back: the stations connect again and
 // record on, and every piece they were told was recorded is in the file, none
 // given twice, every table there. A copy taken before the last pieces written
 // instead: caught as a copy written over the file, as ever (what the copy lacks is
@@ -245,7 +250,8 @@ TEST_P(ArchivoAMedioEscribir, NoEsPruebaDeNadaYLoGrabadoQuedaEnElArchivo)
     const QByteArray propios = bytesDe(archivo); // taken just before, nothing checkpointed since
     ASSERT_FALSE(propios.isEmpty());
     EscrituraEnCurso escritura(archivo, corte.vuelta == Corte::UnaCopiaAnterior ? bytesDe(copia) : propios);
-    ASSERT_TRUE(escritura.empezar(corte.queda(propios.size())));
+    ASSERT_TRUE(escritura.empezar(corte.queda(propios.size()), corte.primeroElTamano));
+    const qint64 enCurso = corte.primeroElTamano ? propios.size() : corte.queda(propios.size());
     // The next piece is refused at its write, or, where a read of the station met
     // the file first, the station asks the operator whether to connect again,
     // which is answered once the file is whole (or "No" when it stays empty).
@@ -262,11 +268,12 @@ TEST_P(ArchivoAMedioEscribir, NoEsPruebaDeNadaYLoGrabadoQuedaEnElArchivo)
             << qPrintable(rechazo);
         const QString apertura = estacion.pedir(QStringLiteral("reconecta"));
         EXPECT_TRUE(apertura.startsWith(QStringLiteral("no abre: ")) && apertura.contains(archivo)
-                    && apertura.contains(QStringLiteral("vacio o incompleto")))
+                    && apertura.contains(QStringLiteral("vacio o incompleto"))
+                    && apertura.contains(QStringLiteral("en su diario (%1-wal)").arg(archivo)))
             << qPrintable(apertura);
     }
     EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
-    EXPECT_EQ(QFile(archivo).size(), corte.queda(propios.size())) << "written into while another program writes it";
+    EXPECT_EQ(QFile(archivo).size(), enCurso) << "written into while another program writes it";
     std::vector<QStringList> dadas(std::size_t(corte.estaciones));
     if (corte.vuelta == Corte::Nada) {
         for (int e = 0; e < corte.estaciones; ++e) {
@@ -332,6 +339,7 @@ const Corte kCortes[] = {
     {"DosEstacionesEscritoHastaLaMitadVuelvenSusBytes", 2, [](qint64 t) { return t / 2; }, Corte::SusBytes},
     {"CortadoANadaVuelveUnaCopiaAnterior", 1, [](qint64) { return qint64(0); }, Corte::UnaCopiaAnterior},
     {"VaciadoYDejadoVacio", 1, [](qint64) { return qint64(0); }, Corte::Nada},
+    {"DosEstacionesDimensionadoSinEscribirVuelvenSusBytes", 2, [](qint64) { return qint64(0); }, Corte::SusBytes, true},
 };
 INSTANTIATE_TEST_SUITE_P(Cortes, ArchivoAMedioEscribir, ::testing::Combine(::testing::ValuesIn(kCortes), ::testing::ValuesIn(kRutas)),
                          [](const ::testing::TestParamInfo<std::tuple<Corte, Ruta>>& info) {
@@ -484,6 +492,117 @@ TEST_P(EnUnaRuta, SusPropiosBytesCopiadosEncimaMientrasGrabanNoQuitanNada)
             }
             EXPECT_EQ(repetidas(todas).toStdString(), "");
         }
+    }
+}
+
+// A copy written over the open file while station A records (its journal kept on
+// the older bytes, beside the file); station L starts and is held as its engine
+// has read that journal (the log opened, its index mapped), before the station
+// looks at the journal beside the file. Meanwhile A's next piece is refused, A
+// sets that journal aside and connects again, beginning one of its own. L then
+// records into the journal the file has now, never into the one set aside: every
+// piece either station was told was recorded since A connected again is in the
+// file, and one journal was set aside.
+TEST_P(EnUnaRuta, UnaEstacionQueAbreMientrasOtraApartaElDiarioGrabaEnElDelArchivo)
+{
+    const Ruta& ruta = GetParam();
+    DemoDatabase base;
+    ASSERT_TRUE(base.isValid());
+    const QString archivo = base.file();
+    const QString copia = archivo + QStringLiteral(".copia");
+    const QProcessEnvironment entorno = entornoDe(base, ruta);
+    HijoConOrdenes a;
+    ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa JA1 5")), "registradas 5");
+    ASSERT_TRUE(CopiaPorElMotor(archivo, copia));
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa JA2 5")), "registradas 5");
+    ASSERT_TRUE(CopiaEncima(copia, archivo));
+    QProcessEnvironment entornoL = entorno;
+    entornoL.insert(QStringLiteral("STATION_TEST_PARADA"), QStringLiteral("indice"));
+    HijoConOrdenes l;
+    ASSERT_EQ(l.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entornoL), "parada indice");
+    const QString rechazo = a.pedir(QStringLiteral("pesa JA3 1"));
+    EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(rechazo);
+    EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa JA4 2")), "registradas 2");
+    EXPECT_EQ(l.pedir(QStringLiteral("sigue")), "abierta");
+    EXPECT_EQ(l.pedir(QStringLiteral("pesa JL1 9")), "registradas 9");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa JA5 3")), "registradas 3");
+    const QStringList dadasA = dadasPor(a);
+    const QStringList dadasL = dadasPor(l);
+    for (HijoConOrdenes* estacion : {&a, &l}) {
+        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(estacion->terminar());
+    }
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("JL")).toStdString(), dadasL.join(u' ').toStdString());
+    EXPECT_EQ((piezasEnElArchivo(archivo, QStringLiteral("JA4")) + u' ' + piezasEnElArchivo(archivo, QStringLiteral("JA5"))).toStdString(),
+              dadasA.mid(10).join(u' ').toStdString());
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
+}
+
+// Another program sets the file's time while a station reads the file whole to
+// judge its bytes (its time changed once before, so the station's next piece
+// reads it; the station held at that read): a touch, or the time put back as it
+// was before, is no write, and the station reads the file again and records the
+// piece. A file whose size changes during that read is being written: the piece
+// is refused as the file the station cannot tell about, nothing set aside, and
+// with the file's own bytes back the station connects again and records on.
+// Every piece the station was told was recorded is in the file.
+TEST_P(EnUnaRuta, UnTiempoPuestoMientrasLeeElArchivoNoLoRechaza)
+{
+    const Ruta& ruta = GetParam();
+    const struct {
+        const char* nombre;
+        std::function<bool(const QString& archivo, const struct timespec (&antes)[2])> hacer;
+        bool rechazada; // the piece read so is refused
+    } casos[] = {
+        {"touch", [](const QString& archivo, const struct timespec (&)[2]) { return ProgramaDelSistema(QStringLiteral("touch"), {archivo}); }, false},
+        {"its times put back",
+         [](const QString& archivo, const struct timespec (&antes)[2]) {
+             return ::utimensat(AT_FDCWD, QFile::encodeName(archivo).constData(), antes, 0) == 0;
+         },
+         false},
+        {"grown by a page",
+         [](const QString& archivo, const struct timespec (&)[2]) { return QFile::resize(archivo, QFile(archivo).size() + 4096); },
+         true},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        DemoDatabase base;
+        ASSERT_TRUE(base.isValid());
+        const QString archivo = base.file();
+        const qint64 tamano = QFile(archivo).size();
+        HijoConOrdenes estacion;
+        ASSERT_EQ(estacion.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entornoDe(base, ruta)), "abierta");
+        EXPECT_EQ(estacion.pedir(QStringLiteral("pesa JT1 5")), "registradas 5");
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(archivo).constData(), &st), 0);
+        const struct timespec antes[2] = {st.st_atim, st.st_mtim};
+        ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("touch"), {QStringLiteral("-d"), QStringLiteral("+1 minute"), archivo}));
+        EXPECT_EQ(estacion.pedir(QStringLiteral("para lectura")), "armada");
+        ASSERT_EQ(estacion.pedir(QStringLiteral("pesa JT2 1")), "parada lectura");
+        ASSERT_TRUE(caso.hacer(archivo, antes));
+        const QString pieza = estacion.pedir(QStringLiteral("sigue"));
+        if (caso.rechazada) {
+            EXPECT_TRUE(pieza.startsWith(QStringLiteral("registradas 0 rechazo: ")) && pieza.contains(QStringLiteral("no pudo comprobar")))
+                << qPrintable(pieza);
+            EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+            ASSERT_TRUE(QFile::resize(archivo, tamano));
+            EXPECT_EQ(estacion.pedir(QStringLiteral("reconecta")), "abierta");
+            EXPECT_EQ(estacion.pedir(QStringLiteral("pesa JT3 1")), "registradas 1");
+        } else {
+            EXPECT_EQ(pieza.toStdString(), "registradas 1");
+        }
+        EXPECT_EQ(estacion.pedir(QStringLiteral("pesa JT4 3")), "registradas 3");
+        const QStringList dadas = dadasPor(estacion);
+        EXPECT_EQ(estacion.pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(estacion.terminar());
+        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+        EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(dadas.size(), 5 + 1 + 3);
+        EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("JT")).toStdString(), dadas.join(u' ').toStdString());
     }
 }
 

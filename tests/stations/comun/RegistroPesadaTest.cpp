@@ -8,6 +8,7 @@
 #include "ConexionDemo.h"
 #include "HijoConOrdenes.h"
 #include "LecturaFallida.h"
+#include "ParadaDelMotor.h"
 #include "ProcesosHijos.h"
 #include "TestDialogs.h"
 #include "data/TextoErrorBase.h"
@@ -464,6 +465,10 @@ TEST_F(RegistroPieza, DosEstacionesSobreUnaCopiaRenombradaEncimaGuardanCadaPieza
 //   dadas         the pieces it was told were recorded, in order: "dadas ID:SECUENCIA ..."
 //   reconecta     connects again, as the station does after the lost-file box: "abierta"
 //   cierra        closes its connection: "cerrada"
+//   para lectura  holds the station at its next whole read of the file
+//                 (ParadaDelMotor.h): "armada"
+// With STATION_TEST_PARADA=indice the station is held as its engine maps the
+// journal's shared index while it opens.
 // An opening refused answers "no abre: " and the text of the box the station showed.
 // A box about the lost connection (the one asking whether to connect again once
 // connecting again failed, or the error of a statement the connection was lost
@@ -500,6 +505,8 @@ TEST(RegistroPiezaEstacionHija, DISABLED_PesaLoQueLePiden)
     FijarCarpetaPrograma(qEnvironmentVariable("STATION_DATA_DIR"));
     DialogosDeLaHija dialogos; // RegistroPesada shows nothing else
     const QString base = qEnvironmentVariable("STATION_TEST_BASE");
+    if (qEnvironmentVariable("STATION_TEST_PARADA") == u"indice")
+        ParadaDelMotor::armar(ParadaDelMotor::Parada::Indice);
     const auto abrir = [&] {
         LiberarGDB();
         // A refused opening shows the connection box, answered "No" here: its text is the answer.
@@ -540,6 +547,9 @@ TEST(RegistroPiezaEstacionHija, DISABLED_PesaLoQueLePiden)
         } else if (orden.value(0) == u"cierra") {
             LiberarGDB();
             decir(QStringLiteral("cerrada"));
+        } else if (orden.value(0) == u"para" && orden.value(1) == u"lectura") {
+            ParadaDelMotor::armar(ParadaDelMotor::Parada::Lectura);
+            decir(QStringLiteral("armada"));
         } else {
             decir(QStringLiteral("orden desconocida: ") + QString::fromStdString(linea));
         }

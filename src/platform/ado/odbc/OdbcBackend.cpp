@@ -174,8 +174,9 @@ void OdbcBackend::connectLink(const QString& odbcString, int timeoutSeconds)
     }
     // The file met unfinished came back with other bytes than the ones the
     // journal was kept on: the journal goes aside as this link closes, and the
-    // file is connected to again with a journal of its own.
-    if (m_watch.overwritten()) {
+    // file is connected to again with a journal of its own. So is a file whose
+    // journal another station set aside while the driver read it.
+    if (m_watch.overwritten() || m_watch.journalReplaced()) {
         disconnectLink();
         connectLink(odbcString, timeoutSeconds);
     }
@@ -271,8 +272,13 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
             throw ProviderFailure(sqlite::databaseOpenError(m_name.isEmpty() ? QFileInfo(file).completeBaseName() : m_name,
                                                             sqlite::unfinishedFileReason(file), false, {}));
         }
-        if (code == kSqliteNotADatabase || code == kSqliteCorrupt)
-            throw ProviderFailure(sqlite::databaseOpenError(m_name, QStringLiteral("the file is not a database"), false, {}));
+        // Named as the embedded engine names it.
+        if (code == kSqliteNotADatabase || code == kSqliteCorrupt) {
+            const QString file = standInFile();
+            throw ProviderFailure(sqlite::databaseOpenError(
+                m_name, file.isEmpty() ? QStringLiteral("the file is not a database") : QStringLiteral("the file %1 is not a database").arg(file),
+                false, {}));
+        }
         throw;
     }
     // The engine's guard on date columns, on this driver connection, outside any

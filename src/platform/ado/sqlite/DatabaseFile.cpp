@@ -126,8 +126,14 @@ QString unfinishedFileRefusal(const QString& file)
 
 QString unfinishedFileReason(const QString& file)
 {
-    return QStringLiteral("the file %1 holds no whole database (it is empty or shorter than its header says): another "
-                          "program may be writing it").arg(file);
+    // What was recorded before is beside the file only where a journal holds a
+    // frame past its own header (32 bytes): a file emptied while no station had
+    // it open has none.
+    const bool journal = QFileInfo(file + QStringLiteral("-wal")).size() > 32;
+    return QStringLiteral("the file %1 holds no whole database (it is empty, shorter than its header says, or its header "
+                          "is not written yet): another program may be writing it")
+               .arg(file)
+           + (journal ? QStringLiteral("; what was recorded before stays beside it, in its journal") : QString());
 }
 
 bool readOnlyFile(const QString& file)

@@ -20,16 +20,18 @@ void createDatabaseFile(const QString& path, const QStringList& scriptFiles);
 QString existingDatabaseFile(const QString& databaseName);
 
 // Why a station's connection may not open `file` yet: it holds no whole database
-// (WholeFile.h: empty, shorter than a database header, or not in WAL mode and
-// shorter than the pages its header counts, which the journal mode would be
-// written into), as another program leaves it while it writes it anew; "" when it
+// (WholeFile.h: empty, shorter than a database header, a header of zero bytes, or
+// not in WAL mode and shorter than the pages its header counts, which the journal
+// mode would be written into), as another program leaves it while it writes it
+// anew; "" when it
 // may. A connection never makes a database: only the demo-database maker
 // (createDatabaseFile) does. Asked through a connection of the engine of its own
 // that reads nothing but the header, so that no lock of the process on the file
 // is dropped; a missing file is said elsewhere.
 QString unfinishedFileRefusal(const QString& file);
 // The reason such a refusal gives (also once the connection found the file short
-// of its own header's pages, WatchedFile::unfinished).
+// of its own header's pages, WatchedFile::unfinished), and whether a journal
+// beside the file holds what was recorded before.
 QString unfinishedFileReason(const QString& file);
 
 // A database file the program only reads: one this account cannot write, or one

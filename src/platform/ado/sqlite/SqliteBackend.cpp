@@ -255,8 +255,9 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     }
     // The file met unfinished came back with other bytes than the ones the
     // journal was kept on: the journal goes aside as this connection closes, and
-    // the file is opened again with a journal of its own.
-    if (m_watch.overwritten()) {
+    // the file is opened again with a journal of its own. So is a file whose
+    // journal another station set aside while this connection read it.
+    if (m_watch.overwritten() || m_watch.journalReplaced()) {
         close();
         openFile(file, localFile, timeoutSeconds);
         return;

@@ -27,6 +27,32 @@ sqlite3_file* mainFile(sqlite3* db)
     return file;
 }
 
+// The descriptor the engine's unix VFS keeps for one of its files, or -1. The
+// engine has no call that gives it, but its unix file (the one VFS every
+// connection of the program opens its files with) begins with its methods, the
+// VFS that opened it, its inode's record and the descriptor, in every version the
+// program runs with. Read only from a handle of a connection whose VFS is a unix
+// one (the handle is then such a file) and that names that VFS in its place;
+// trusted only once the main file's handle, read so, gives a descriptor of the
+// main file (WatchedFile::watch).
+int unixDescriptor(sqlite3* db, sqlite3_file* file)
+{
+    struct UnixFileHead {
+        const sqlite3_io_methods* methods;
+        sqlite3_vfs* vfs;
+        void* inode;
+        int fd;
+    };
+    sqlite3_vfs* vfs = nullptr;
+    if (!file || !file->pMethods || sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || !vfs
+        || !vfs->zName || (std::strcmp(vfs->zName, "unix") != 0 && std::strncmp(vfs->zName, "unix-", 5) != 0)
+        || vfs->szOsFile < int(sizeof(UnixFileHead)))
+        return -1;
+    UnixFileHead head {};
+    std::memcpy(&head, static_cast<const void*>(file), sizeof head);
+    return head.vfs == vfs ? head.fd : -1;
+}
+
 // What the file's first bytes say: the engine's header, and its change counter
 // (offset 24, big-endian), which a commit that writes the file's first page sets
 // one past the value its connection last read there, and which reaches the file
@@ -223,6 +249,7 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
     int moved = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && !moved)
         m_file = idOf(m_path);
+    m_handlesTold = m_file.known && idOf(unixDescriptor(db, m_main)) == m_file;
     if (const std::optional<Header> h = readHeader(m_main)) {
         m_headed = h->headed;
         m_counter = h->counter;
@@ -239,7 +266,7 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
     // every pragma.
     // The engine keeps a log beside a file it finds one beside, whatever its
     // header says (a copy not in WAL mode written over the file leaves the log).
-    m_writer = !sqlite3_db_readonly(db, "main") && m_headed && (m_walMode || (m_wal.known && m_shm.known));
+    m_writer = !sqlite3_db_readonly(db, "main") && m_headed && (m_walMode || (m_wal.known && (m_shm.known || m_logElsewhere)));
     if (m_writer)
         sqlite3_wal_hook(db, &WatchedFile::committed, this);
     m_lastCommit = logMarkNow();
@@ -319,6 +346,12 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
         return m_loss = Loss::Moved;
     if (!(m_wal.known && m_shm.known)) {
         noteJournals();
+        // The log the engine opened went from the path before the watch could
+        // note it (set aside by a station that found the file written over, while
+        // this connection read it): what it commits would go into a journal
+        // nobody opens again.
+        if (m_logElsewhere && m_writer)
+            return m_loss = Loss::JournalReplaced;
         // The index is made at the connection's first read in WAL mode: before
         // its first commit, the log as found.
         if (!m_lastCommit.known)
@@ -444,11 +477,26 @@ WatchedFile::Reading WatchedFile::readBytes() const
     // Another program that wrote the file while it was read (a copy cutting it
     // and writing it anew) left bytes that belong to no moment of the file: the
     // read tells nothing yet, nor does a file short of its own header's pages.
-    const FileState start = stateAt(m_path);
-    const std::optional<std::uint64_t> hash = fingerprintOf(file);
-    reading.print.record = checkpointsIn(sharedIndex(m_main));
-    const FileState end = stateAt(m_path);
-    const bool unfinished = unfinishedFile(file, pagesTell(reading.print.record, end) ? PagesRule::Always : PagesRule::NotInWal);
+    // Its time alone changed meanwhile (a touch, a time put back, or a write of
+    // the same size) with its header whole: read again, a few times, as a time
+    // set while the file was read says nothing of its bytes and a write of the
+    // same size ends; a file whose size changed is being written.
+    constexpr int kReads = 3;
+    std::optional<std::uint64_t> hash;
+    FileState start;
+    FileState end;
+    bool unfinished = false;
+    for (int read = 1;; ++read) {
+        start = stateAt(m_path);
+        hash = fingerprintOf(file);
+        reading.print.record = checkpointsIn(sharedIndex(m_main));
+        end = stateAt(m_path);
+        unfinished = unfinishedFile(file, pagesTell(reading.print.record, end) ? PagesRule::Always : PagesRule::NotInWal);
+        const bool timeOnly = !unfinished && start.known && end.known && start.size == end.size
+                              && (start.modified.tv_sec != end.modified.tv_sec || start.modified.tv_nsec != end.modified.tv_nsec);
+        if (!timeOnly || read == kReads)
+            break;
+    }
     file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
     if (unfinished || !start.known || start.size != end.size || start.modified.tv_sec != end.modified.tv_sec
         || start.modified.tv_nsec != end.modified.tv_nsec) {
@@ -508,14 +556,59 @@ WatchedFile::Loss WatchedFile::judgeBytes(const Checkpoints& before, const FileS
     return m_bytes.record.settled() ? Loss::Overwritten : Loss::Undecided;
 }
 
+WatchedFile::FileId WatchedFile::idOf(int descriptor)
+{
+    struct stat st {};
+    if (descriptor < 0 || ::fstat(descriptor, &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return FileId{st.st_dev, st.st_ino, true};
+}
+
+WatchedFile::EngineLog WatchedFile::engineLog() const
+{
+    sqlite3_file* log = nullptr;
+    if (!m_handlesTold || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK)
+        return EngineLog{};
+    // The engine's journal handle. The engine keeps no rollback journal open
+    // outside a write transaction (it closes it with its lock on the file), and
+    // none at all in WAL mode: an open one is its log, except inside a write
+    // transaction of a connection not in WAL mode.
+    if (!log || !log->pMethods || (!m_writer && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE))
+        return EngineLog{EngineLog::None, {}};
+    const FileId id = idOf(unixDescriptor(m_db, log));
+    return id.known ? EngineLog{EngineLog::Open, id} : EngineLog{};
+}
+
 void WatchedFile::noteJournals()
 {
     if (m_path.empty())
         return;
-    if (!m_wal.known)
-        m_wal = idOf(m_path + "-wal");
-    if (!m_shm.known)
-        m_shm = idOf(m_path + "-shm");
+    const EngineLog log = engineLog();
+    if (log.state == EngineLog::Untold) {
+        // A handle that cannot be read: the journal files at the path, as the
+        // engine found them when it opened them a moment ago.
+        if (!m_wal.known)
+            m_wal = idOf(m_path + "-wal");
+        if (!m_shm.known)
+            m_shm = idOf(m_path + "-shm");
+        return;
+    }
+    // The log is opened at the connection's first read in WAL mode.
+    if (log.state == EngineLog::None)
+        return;
+    // The log the engine writes, told by its own handle: what stands at the
+    // path may be another (this one set aside meanwhile, and another begun by a
+    // station that connected again). The index the engine maps beside it is the
+    // one at the path while the log still is there, asked after the index: an
+    // index goes from the path only after its log went (a station setting a
+    // journal aside moves the log first; the engine's last close removes them
+    // only with every other connection gone, this one included), a log once gone
+    // never comes back, and a new pair is begun only once both went.
+    m_wal = log.id;
+    const FileId index = idOf(m_path + "-shm");
+    m_logElsewhere = !(idOf(m_path + "-wal") == log.id);
+    if (!m_logElsewhere)
+        m_shm = index;
 }
 
 bool WatchedFile::indexUnlinked()

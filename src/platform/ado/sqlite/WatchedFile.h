@@ -36,9 +36,10 @@ public:
     void forget() { *this = WatchedFile(); }
 
     // The file at the path is another one or none, or the open file was emptied
-    // or written over: it no longer begins with the engine's header, its header's
-    // change counter or schema cookie went back, or its bytes are no longer those
-    // the engine left in it (in WAL mode the engine writes the file only in a
+    // or written over: it begins with other bytes than the engine's header (other
+    // than zeros: a header not written yet, below), its header's change counter
+    // or schema cookie went back, or its bytes are no longer those the engine left
+    // in it (in WAL mode the engine writes the file only in a
     // checkpoint: bytes that changed while no checkpoint ran were written by
     // another program, e.g. a copy written over it in place). The file's size and
     // times are never taken for its bytes: they only tell when to read the bytes
@@ -51,13 +52,13 @@ public:
     // header is read, and the file whole, only when its size or times changed or
     // a checkpoint came since the last look.
     // A file met in the middle of another program's write (empty, shorter than a
-    // database header, or shorter than the pages its own header counts where the
-    // engine cannot leave it so: pagesTell(), WholeFile.h) is evidence of nothing:
-    // unfinished(), lost for this connection as undecided() is, its journal kept
-    // with it, and what this connection knew of the file is handed to the next
-    // connection of the program on that file (see closing()), which looks again
-    // from there: the file's own bytes back fit the journal, other bytes are
-    // judged as above.
+    // database header, a header of zero bytes, or shorter than the pages its own
+    // header counts where the engine cannot leave it so: pagesTell(), WholeFile.h)
+    // is evidence of nothing: unfinished(), lost for this connection as
+    // undecided() is, its journal kept with it, and what this connection knew of
+    // the file is handed to the next connection of the program on that file (see
+    // closing()), which looks again from there: the file's own bytes back fit the
+    // journal, other bytes are judged as above.
     bool lost();
     bool wasLost() const { return m_loss != Loss::None; }
     // Lost because the station could not tell whether another program wrote the
@@ -69,6 +70,10 @@ public:
     // took up what the program knew of a file met unfinished (its journal is set
     // aside as it closes, and a connection opened then starts one of its own).
     bool overwritten() const { return m_loss == Loss::Overwritten; }
+    // The journal the engine writes is no longer the one at the path: at the
+    // opening, one set aside by another station while this connection read the
+    // file (the connection is opened again, with the journal at the path).
+    bool journalReplaced() const { return m_loss == Loss::JournalReplaced; }
     bool watching() const { return m_db != nullptr; }
     // A statement failed as the engine fails on a damaged file: a file short of
     // the pages its own header counts was met in the middle of another program's
@@ -140,12 +145,22 @@ private:
         bool operator==(const FileId& o) const { return known && o.known && device == o.device && inode == o.inode; }
     };
     static FileId idOf(const std::string& path);
+    static FileId idOf(int descriptor); // a regular file's, or none
     bool reaches(const std::string& path) const; // the path reaches the open file, asked now
     // `atPath`: what the engine's path reaches now (null: nothing).
     bool movedNow(const struct stat* atPath) const;
-    // Notes the journal files beside the file while the file is still the
-    // connection's own (once each: the engine keeps them while the connection is open).
+    // Notes the journal files the engine uses beside the file (once each: the
+    // engine keeps them while the connection is open), by the engine's own handle
+    // of its log where it can be read (m_handlesTold).
     void noteJournals();
+    // The write-ahead log the engine writes for this connection, told by its own
+    // handle: Open with its identity; None while the engine has none open;
+    // Untold when its handle cannot be read.
+    struct EngineLog {
+        enum State { Untold, None, Open } state = Untold;
+        FileId id;
+    };
+    EngineLog engineLog() const;
     // Each journal file at the path is the one the connection used, or none.
     bool journalsOursOrNone() const;
     // Both are there, the ones the connection uses.
@@ -280,8 +295,14 @@ private:
     std::string m_named; // the file's path as the program names it
     std::string m_path;  // the file's path as the engine opened it (its journal files beside it)
     FileId m_file;       // the file the connection opened
-    FileId m_wal;        // the write-ahead log beside it (path-wal)
+    FileId m_wal;        // the write-ahead log beside it (path-wal) the engine writes
     FileId m_shm;        // and its shared-memory index (path-shm)
+    // The engine's handles of its files can be read for their descriptors (the
+    // main file's gave the file the connection opened).
+    bool m_handlesTold = false;
+    // The log the engine writes is no longer the one at the path (its index then
+    // not noted).
+    bool m_logElsewhere = false;
     int m_indexFd = -1;  // a descriptor the engine keeps on that index (never closed here)
     // The connection may write, on a file in WAL mode (its header says so): it
     // keeps its journal in a write-ahead log with a shared index, once it has

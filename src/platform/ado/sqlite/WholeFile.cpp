@@ -1,4 +1,6 @@
 #include "WholeFile.h"
+#include <algorithm>
+#include <iterator>
 #include <cstdint>
 #include <cstring>
 
@@ -20,6 +22,12 @@ bool unfinishedFile(sqlite3_file* file, PagesRule rule)
         return true; // cut since its size was read
     if (rc != SQLITE_OK)
         return false;
+    // A header of zero bytes is no header yet: a copy tool that sizes the file
+    // before it writes it, or a writer that reserves the room first, leaves the
+    // file so for a while. No state of the engine's is so (it writes page 1 first
+    // and never clears it).
+    if (std::all_of(std::begin(head), std::end(head), [](unsigned char b) { return b == 0; }))
+        return true;
     // Bytes that are no database header are told as such where the file is opened
     // or watched: another program wrote something else over it.
     static constexpr char kMagic[] = "SQLite format 3"; // 16 bytes with its closing zero

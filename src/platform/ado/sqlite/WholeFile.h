@@ -2,7 +2,9 @@
 // Whether a database file holds a whole database, as its size and its own header
 // tell: another program that writes the file anew (`cp` and a shell's `>` cut it to
 // nothing first, then write it from its start) leaves it for a while empty,
-// shorter than a database header, or shorter than the pages its header counts.
+// shorter than a database header, or shorter than the pages its header counts; one
+// that sizes the file first (or reserves its room) leaves its header all zero
+// bytes.
 // Such a file is evidence of nothing (its own bytes may be on their way back), and
 // nothing may be written into it: the engine makes a new database of an empty file
 // at its first write, and writes its journal mode into page 1 of a file that is
