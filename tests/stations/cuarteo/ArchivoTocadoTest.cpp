@@ -36,6 +36,18 @@ protected:
                 s << grilla()->TextMatrix(fila, 0);
         return s.join(u' ');
     }
+    // "Salir", and the program's end closing its connection, with nothing set
+    // aside: what the grid showed before.
+    QString salir()
+    {
+        const QString enPantalla = secuenciasEnLaGrilla();
+        control<QPushButton>("CmdCancelar")->click();
+        EXPECT_FALSE(pantalla->isVisible());
+        pantalla.reset();
+        LiberarGDB();
+        EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal.apartado")));
+        return enPantalla;
+    }
 };
 
 // Five pieces recorded, their labels printed; `touch` on the file; then "Salir"
@@ -56,12 +68,7 @@ TEST_F(ArchivoTocado, UnTouchNoQuitaPiezasNiAlSalir)
         for (int i = 0; i < c.despues; ++i)
             confirmar(QStringLiteral("10110"), QStringLiteral("21"));
         EXPECT_EQ(pantalla->etiquetasPedidas.size(), std::size_t(5 + c.despues));
-        const QString enPantalla = secuenciasEnLaGrilla();
-        control<QPushButton>("CmdCancelar")->click(); // "Salir"
-        EXPECT_FALSE(pantalla->isVisible());
-        pantalla.reset();
-        LiberarGDB(); // the program's end closes its connection
-        EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal.apartado")));
+        const QString enPantalla = salir();
         EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal")));
         EXPECT_EQ(secuenciasEnElArchivo().count(u' ') + 1, 5 + 5 + c.despues);
         EXPECT_EQ(secuenciasEnElArchivo().toStdString(), enPantalla.toStdString());
@@ -107,12 +114,7 @@ TEST_F(ArchivoTocado, SusPropiosBytesCopiadosEncimaAlConfirmarNoQuitanPiezas)
         EXPECT_TRUE(dialogos.allConsumed());
         EXPECT_EQ(pantalla->etiquetasPedidas.size(), 7u);
         etiquetadas += int(pantalla->etiquetasPedidas.size());
-        const QString enPantalla = secuenciasEnLaGrilla();
-        control<QPushButton>("CmdCancelar")->click(); // "Salir"
-        EXPECT_FALSE(pantalla->isVisible());
-        pantalla.reset();
-        LiberarGDB(); // the program's end closes its connection
-        EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal.apartado")));
+        const QString enPantalla = salir();
         EXPECT_EQ(secuenciasEnElArchivo().toStdString(), enPantalla.toStdString());
         EXPECT_EQ(secuenciasEnElArchivo().count(u' ') + 1, 5 + etiquetadas);
         EXPECT_EQ(ConsultaDeOtroPrograma(db.file(), "PRAGMA integrity_check"), "ok");

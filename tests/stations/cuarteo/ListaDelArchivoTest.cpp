@@ -10,17 +10,13 @@
 // 1 to 5; the next piece recorded is id 14, sequence 6.
 #include "ArchivoDeBase.h"
 #include "EstacionEnPrueba.h"
-#include "../comun/MientrasPregunta.h"
+#include "../comun/CambioBajoLaLinea.h"
 #include <QPushButton>
 #include <functional>
 
 namespace {
 
-const QString kPregunta = QStringLiteral("Esta seguro de borrar el registro seleccionado?");
-// What the operator is told when the station loaded its run again at a press,
-// and when an act found its line no longer in the file as shown.
-const QString kRecargada = QStringLiteral("Otro programa cambio la base de datos: se cargo la lista de nuevo.");
-const QString kCambiada = QStringLiteral("La lista cambio: la linea elegida ya no esta en la base de datos como se muestra.");
+using namespace cambio_bajo_la_linea;
 
 class ListaDelArchivo : public EstacionEnPrueba {
 protected:
@@ -85,11 +81,6 @@ TEST_F(ListaDelArchivo, TrasUnRestoreLaSiguientePesadaCargaPrimeroLaLista)
 // the grid shows the file.
 TEST_F(ListaDelArchivo, UnActoSobreUnaLineaQueElArchivoYaNoTieneNoTocaLaPiezaNueva)
 {
-    struct Acto {
-        const char* nombre;
-        std::function<void()> hacer;
-        bool pregunta; // asks the delete question before it writes
-    };
     const Acto actos[] = {
         {"Borrar", [&] { pantalla->CmdBorrarCuarteo->click(); }, true},
         {"Reimprimir/Modificar with the line's weight", [&] { pantalla->cmdReimprimirUno->click(); }, false},
@@ -101,19 +92,16 @@ TEST_F(ListaDelArchivo, UnActoSobreUnaLineaQueElArchivoYaNoTieneNoTocaLaPiezaNue
          true},
         {"Reimprimir", [&] { pantalla->cmdreimprimirsolo->click(); }, false},
     };
-    enum class Cambio { Restore, Correccion, RestoreEnLaPregunta, RestoreEnLaPreguntaMismoPeso };
-    const std::pair<Cambio, const char*> cambios[] = {
-        {Cambio::Restore, "a restore, then another station's piece"},
-        {Cambio::Correccion, "another station corrected the piece"},
-        {Cambio::RestoreEnLaPregunta, "a restore while the question is up"},
-        {Cambio::RestoreEnLaPreguntaMismoPeso, "a restore while the question is up, C of A's weight"},
+    const LaOtraParte otra{
+        [&] { restaurar(); },
+        [&](const QString& kg) { piezaDeOtraEstacion(kg); },
+        [&] { ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = 46.6 WHERE ID = 14")); },
     };
     const QString original = db.file() + QStringLiteral(".original");
     ASSERT_TRUE(CopiaPorElMotor(db.file(), original));
-    for (const auto& [cambio, como] : cambios) {
+    for (const auto& [cambio, como] : kCambios) {
         for (const Acto& a : actos) {
-            const bool enLaPregunta = cambio == Cambio::RestoreEnLaPregunta || cambio == Cambio::RestoreEnLaPreguntaMismoPeso;
-            if (enLaPregunta && !a.pregunta)
+            if (enLaPregunta(cambio) && !a.pregunta)
                 continue;
             const QString pesoC = cambio == Cambio::RestoreEnLaPreguntaMismoPeso ? QStringLiteral("44.4") : QStringLiteral("46.6");
             SCOPED_TRACE(std::string(como) + ": " + a.nombre);
@@ -127,24 +115,7 @@ TEST_F(ListaDelArchivo, UnActoSobreUnaLineaQueElArchivoYaNoTieneNoTocaLaPiezaNue
             // then the file changes under the station.
             clic(filaDe(14));
             std::optional<MientrasPregunta> entretanto;
-            if (cambio == Cambio::Restore) {
-                restaurar();
-                piezaDeOtraEstacion();
-                // The station sees the restore at the press: nothing of the act is done.
-                dialogos.expectMessage(ui::vbOK, kRecargada);
-            } else if (cambio == Cambio::Correccion) {
-                ejecutar(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET KG = 46.6 WHERE ID = 14"));
-                if (a.pregunta)
-                    dialogos.expectMessage(ui::vbYes, kPregunta);
-                dialogos.expectMessage(ui::vbOK, kCambiada);
-            } else {
-                entretanto.emplace(kPregunta, [&] {
-                    restaurar();
-                    piezaDeOtraEstacion(pesoC);
-                });
-                dialogos.expectMessage(ui::vbYes, kPregunta);
-                dialogos.expectMessage(ui::vbOK, kRecargada);
-            }
+            cambiar(cambio, a.pregunta, otra, pesoC, dialogos, entretanto);
             a.hacer();
             EXPECT_TRUE(dialogos.allConsumed());
             EXPECT_EQ(fila(QStringLiteral("SELECT ID, SECUENCIA, KG FROM V_MV_TROPA_CUARTEODESP WHERE ID = 14")),

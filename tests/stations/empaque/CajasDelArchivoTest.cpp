@@ -10,16 +10,14 @@
 // and 2; the next box recorded is id 3, sequence 3.
 #include "ArchivoDeBase.h"
 #include "EmpaqueEnPrueba.h"
-#include "../comun/MientrasPregunta.h"
+#include "../comun/CambioBajoLaLinea.h"
 #include <QCheckBox>
 #include <functional>
 #include <optional>
 
 namespace {
 
-const QString kPregunta = QStringLiteral("Esta seguro de borrar el registro seleccionado?");
-const QString kRecargada = QStringLiteral("Otro programa cambio la base de datos: se cargo la lista de nuevo.");
-const QString kCambiada = QStringLiteral("La lista cambio: la linea elegida ya no esta en la base de datos como se muestra.");
+using namespace cambio_bajo_la_linea;
 
 class CajasDelArchivo : public EmpaqueEnPrueba {
 protected:
@@ -53,31 +51,22 @@ protected:
 // operator is told, and the grid shows the file.
 TEST_F(CajasDelArchivo, UnActoSobreUnaCajaQueElArchivoYaNoTieneNoTocaLaCajaNueva)
 {
-    struct Acto {
-        const char* nombre;
-        std::function<void()> hacer;
-        bool pregunta; // asks the delete question before it writes
-    };
     const Acto actos[] = {
         {"Borrar", [&] { pantalla->CmdBorrarCuarteo->click(); }, true},
         {"Reimprimir/Modificar with the box's weight", [&] { pantalla->cmdReimprimirUno->click(); }, false},
         {"Confirma Pesada on the box chosen", [&] { caja("17"); }, false},
     };
-    enum class Cambio { Restore, Correccion, RestoreEnLaPregunta, RestoreEnLaPreguntaMismoPeso };
-    const std::pair<Cambio, const char*> cambios[] = {
-        {Cambio::Restore, "a restore, then another station's box"},
-        {Cambio::Correccion, "another station corrected the box"},
-        {Cambio::RestoreEnLaPregunta, "a restore while the question is up"},
-        {Cambio::RestoreEnLaPreguntaMismoPeso, "a restore while the question is up, C of A's weight"},
-    };
     const QString original = db.file() + QStringLiteral(".original");
     const QString copia = db.file() + QStringLiteral(".copia");
     ASSERT_TRUE(CopiaPorElMotor(db.file(), original));
-    const auto restaurar = [&] { ASSERT_TRUE(CopiaPorElMotor(copia, db.file())); };
-    for (const auto& [cambio, como] : cambios) {
+    const LaOtraParte otra{
+        [&] { ASSERT_TRUE(CopiaPorElMotor(copia, db.file())); },
+        [&](const QString& kg) { cajaDeOtraEstacion(kg); },
+        [&] { ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = 16.6 WHERE ID = 3")); },
+    };
+    for (const auto& [cambio, como] : kCambios) {
         for (const Acto& a : actos) {
-            const bool enLaPregunta = cambio == Cambio::RestoreEnLaPregunta || cambio == Cambio::RestoreEnLaPreguntaMismoPeso;
-            if (enLaPregunta && !a.pregunta)
+            if (enLaPregunta(cambio) && !a.pregunta)
                 continue;
             const QString pesoC = cambio == Cambio::RestoreEnLaPreguntaMismoPeso ? QStringLiteral("14.4") : QStringLiteral("16.6");
             SCOPED_TRACE(std::string(como) + ": " + a.nombre);
@@ -96,23 +85,7 @@ TEST_F(CajasDelArchivo, UnActoSobreUnaCajaQueElArchivoYaNoTieneNoTocaLaCajaNueva
             // The operator chooses A's line; then the file changes under the station.
             clic(filaDe(3));
             std::optional<MientrasPregunta> entretanto;
-            if (cambio == Cambio::Restore) {
-                restaurar();
-                cajaDeOtraEstacion();
-                dialogos.expectMessage(ui::vbOK, kRecargada);
-            } else if (cambio == Cambio::Correccion) {
-                ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = 16.6 WHERE ID = 3"));
-                if (a.pregunta)
-                    dialogos.expectMessage(ui::vbYes, kPregunta);
-                dialogos.expectMessage(ui::vbOK, kCambiada);
-            } else {
-                entretanto.emplace(kPregunta, [&] {
-                    restaurar();
-                    cajaDeOtraEstacion(pesoC);
-                });
-                dialogos.expectMessage(ui::vbYes, kPregunta);
-                dialogos.expectMessage(ui::vbOK, kRecargada);
-            }
+            cambiar(cambio, a.pregunta, otra, pesoC, dialogos, entretanto);
             a.hacer();
             EXPECT_TRUE(dialogos.allConsumed());
             EXPECT_EQ(fila(QStringLiteral("SELECT ID, SECUENCIA, KG FROM V_MV_TROPA_EMPAQUE WHERE ID = 3")),

@@ -27,6 +27,25 @@ sqlite3_file* mainFile(sqlite3* db)
     return file;
 }
 
+// The checkpoint lock (the index's second lock slot): held by every checkpoint
+// of every connection while it writes the file, and by nothing else. Waited for
+// a little (a checkpoint of a thousand pages is over well within it); one that
+// keeps it longer leaves the question to the next look.
+constexpr int kCheckpointLock = 1;
+bool holdCheckpoints(sqlite3_file* file)
+{
+    for (int tries = 0; tries < 20; ++tries) {
+        if (file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK)
+            return true;
+        sqlite3_sleep(5);
+    }
+    return false;
+}
+void releaseCheckpoints(sqlite3_file* file)
+{
+    file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+}
+
 // The descriptor the engine's unix VFS keeps for one of its files, or -1. The
 // engine has no call that gives it, but its unix file (the one VFS every
 // connection of the program opens its files with) begins with its methods, the
@@ -420,18 +439,12 @@ std::optional<bool> WatchedFile::unfinishedNow() const
     sqlite3_file* file = m_main;
     if (!logged() || !file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock)
         return unfinishedFile(file, PagesRule::NotInWal);
-    constexpr int kCheckpointLock = 1;
-    bool held = false;
-    for (int tries = 0; tries < 20 && !held; ++tries) {
-        held = file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK;
-        if (!held)
-            sqlite3_sleep(5);
-    }
+    const bool held = holdCheckpoints(file);
     const Checkpoints record = held ? checkpointsIn(sharedIndex(m_main)) : Checkpoints();
     const bool told = pagesTell(record, stateAt(m_path));
     const bool shortOfPages = unfinishedFile(file, told ? PagesRule::Always : PagesRule::NotInWal);
     if (held)
-        file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+        releaseCheckpoints(file);
     if (told || shortOfPages)
         return shortOfPages;
     // Whole as far as a header in WAL mode tells with a checkpoint under way, or
@@ -453,26 +466,15 @@ bool WatchedFile::pagesTell(const Checkpoints& record, const FileState& now) con
 
 WatchedFile::Reading WatchedFile::readBytes() const
 {
-    // The checkpoint lock (the index's second lock slot) is held by every
-    // checkpoint of every connection while it writes the file, and by nothing
-    // else: held here, the file is read whole with no checkpoint writing it, and
-    // the record read under it stands for the bytes read (a writer that begins
-    // the log anew meanwhile changes the record, not the file). Waited for a
-    // little (a checkpoint of a thousand pages is over well within it); one that
-    // keeps it longer (waiting for readers to restart the log) leaves the
-    // question to the next look, and no commit waits on it for long.
+    // With the checkpoint lock held the file is read whole with no checkpoint
+    // writing it, and the record read under it stands for the bytes read (a
+    // writer that begins the log anew meanwhile changes the record, not the
+    // file). A checkpoint that keeps the lock longer (waiting for readers to
+    // restart the log) leaves the question to the next look, and no commit
+    // waits on it for long.
     Reading reading;
     sqlite3_file* file = m_main;
-    if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock)
-        return reading;
-    constexpr int kCheckpointLock = 1;
-    bool held = false;
-    for (int tries = 0; tries < 20 && !held; ++tries) {
-        held = file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK;
-        if (!held)
-            sqlite3_sleep(5);
-    }
-    if (!held)
+    if (!file || file->pMethods->iVersion < 2 || !file->pMethods->xShmLock || !holdCheckpoints(file))
         return reading;
     // Another program that wrote the file while it was read (a copy cutting it
     // and writing it anew) left bytes that belong to no moment of the file: the
@@ -497,7 +499,7 @@ WatchedFile::Reading WatchedFile::readBytes() const
         if (!timeOnly || read == kReads)
             break;
     }
-    file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+    releaseCheckpoints(file);
     if (unfinished || !start.known || start.size != end.size || start.modified.tv_sec != end.modified.tv_sec
         || start.modified.tv_nsec != end.modified.tv_nsec) {
         reading.state = Reading::Unfinished;
