@@ -300,6 +300,12 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     error("SELECT COUNT(*) FROM PERSONAS WHERE ISDATE(FECHA) = 1 AND FECHA > 'hoy'", 195),
     error("SELECT CONCAT(NOMBRE, 'x') FROM PERSONAS", 195),
     error("SELECT COUNT(*) FROM PERSONAS WHERE CONCAT(NOMBRE, 'x') = 'Juanx' AND FECHA > 'hoy'", 195),
+    // Writes alike: a date written that is no date is not reached first.
+    error("UPDATE PERSONAS SET FECHA = '2025-13-01' WHERE ISDATE('x') = 0", 195),
+    error("UPDATE PERSONAS SET FECHA = CONCAT('2025-13', '-01')", 195),
+    error("INSERT INTO PERSONAS (CODIGO, FECHA) SELECT 'Z9', '2025-13-01' WHERE ISDATE('x') = 0", 195),
+    error("INSERT INTO PERSONAS (CODIGO, FECHA) VALUES (CONCAT('Z', '9'), '2025-13-01')", 195),
+    error("UPDATE PERSONAS SET NOMBRE = CONCAT(NOMBRE, 'x') WHERE FECHA = '2025-13-01'", 195),
     error("SELECT CAST('2025-13-01' AS DATETIME)", 242,
           "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."),
     // A text compared with a text column, and a part of a sum of texts, stay as typed.

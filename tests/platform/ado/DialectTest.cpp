@@ -304,11 +304,34 @@ TEST_F(EngineTest, WhatOnlyTheEngineHasIsRefusedAsTheServerRefusesIt)
     for (const char* table : {"f", "r", "paginas", "REEMPLAZA"})
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('%1')").arg(QLatin1String(table))).toLong(), 0)
             << table;
-    for (const char* sql : {"SET DATEFORMAT mdy", "SET DATEFORMAT 'ymd'"}) {
+    // An option the engine does not keep would change what the statements after
+    // it do (none run, n rows, a transaction kept open, NULL compared or joined
+    // otherwise): the batch is refused whole, its writes with it.
+    const std::pair<const char*, long> opciones[] = {
+        {"SET DATEFORMAT mdy", 2741},
+        {"SET DATEFORMAT 'ymd'", 2741},
+        {"SET NOEXEC ON\nDELETE FROM PERSONAS\nUPDATE PERSONAS SET NOMBRE = 'x'\nSET NOEXEC OFF", 195},
+        {"SET PARSEONLY ON DELETE FROM PERSONAS SET PARSEONLY OFF", 195},
+        {"SET FMTONLY ON DELETE FROM PERSONAS", 195},
+        {"SET SHOWPLAN_TEXT ON DELETE FROM PERSONAS", 195},
+        {"SET IMPLICIT_TRANSACTIONS ON DELETE FROM PERSONAS ROLLBACK", 195},
+        {"SET ROWCOUNT 1 DELETE FROM PERSONAS WHERE LADO = 'A'", 195},
+        {"SET CONCAT_NULL_YIELDS_NULL OFF UPDATE PERSONAS SET NOMBRE = NULL + 'x'", 195},
+        {"SET ANSI_NULLS, QUOTED_IDENTIFIER OFF DELETE FROM PERSONAS WHERE NOMBRE = NULL", 195},
+        {"SET QUOTED_IDENTIFIER OFF UPDATE PERSONAS SET NOMBRE = \"CODIGO\"", 195},
+        {"SET DATEFIRST 1 DELETE FROM PERSONAS WHERE DATEPART(dw, FECHA) = 1", 195},
+        {"SET ANSI_DEFAULTS ON DELETE FROM PERSONAS", 195},
+        {"UPDATE PERSONAS SET NOMBRE = 'x'\nSET NOEXEC ON", 195},
+    };
+    for (const auto& [sql, nativo] : opciones) {
+        SCOPED_TRACE(sql);
         failure(QString::fromLatin1(sql));
         ASSERT_EQ(cn.Errors().Count(), 1);
-        EXPECT_EQ(cn.Errors()[0].NativeError(), 2741);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), nativo) << qPrintable(cn.Errors()[0].Description());
     }
+    // Options at the values the engine keeps pass.
+    cn.Execute(QStringLiteral("SET NOEXEC OFF SET ROWCOUNT 0 SET ANSI_NULLS, QUOTED_IDENTIFIER ON SET DATEFIRST 7 "
+                              "SET IMPLICIT_TRANSACTIONS OFF SELECT COUNT(*) FROM PERSONAS"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS")).toLong(), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT CODIGO + NOMBRE FROM PERSONAS WHERE ID = 1")).toString(), "A1Juan");
     // The order the engine reads dates in is honoured when asked for.

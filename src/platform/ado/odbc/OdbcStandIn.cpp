@@ -161,18 +161,20 @@ const sqlite::DatePlaces* OdbcBackend::datePlaces(const BatchStep& step, Run& ru
 
 QString OdbcBackend::stepText(const BatchStep& step, Run& run)
 {
-    const sqlite::DatePlaces* dates = datePlaces(step, run);
     try {
-        return withLiterals(step.sql, step.params, run.literals, dates);
+        return withLiterals(step.sql, step.params, run.literals, datePlaces(step, run));
     } catch (const ProviderFailure&) {
         // A literal that is no date where the statement reads one fails the
         // statement only once the engine could prepare it: the embedded engine
         // binds its values after preparing, so a name or a function it does not
         // know fails first there, as on the server, which fails such a statement
         // before it converts any value. The literals as typed are enough to tell.
+        // The driver prepares a write only as it runs it: the write is prepared
+        // under EXPLAIN, which the driver prepares at once and never runs here.
         try {
             Statement st(m_link);
-            st.prepare(withLiterals(step.sql, step.params, run.literals, nullptr));
+            const QString text = withLiterals(step.sql, step.params, run.literals, nullptr);
+            st.prepare(step.verb == Verb::Select ? text : QStringLiteral("EXPLAIN ") + text);
         } catch (const OdbcFailure& f) {
             fail(f, step.verb);
         }

@@ -672,6 +672,11 @@ private:
     // SET options of the session are accepted and have no effect here; variables
     // are not supported. The engine reads dates day-first, as the plant's server
     // is set (SET DATEFORMAT dmy): that order is honoured, any other refused.
+    // The engine runs every statement as the server does with its options at
+    // the values below; an option set to another value would change what the
+    // statements after it do (run none, stop after n rows, keep a transaction
+    // open, read NULL or a quoted text otherwise), so it is refused, and the
+    // batch with it, rather than passed over.
     BatchStep set(int b, int e)
     {
         // "SET NOCOUNT ON WITH d AS (...)": the expressions begin no statement of
@@ -679,6 +684,7 @@ private:
         refuseLateExpressions(b, e);
         if (b + 1 < e && t[b + 1].is(Tok::Variable))
             throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[b + 1].text)};
+        refuseOptionsNotKept(b, e);
         if (wordAt(b + 1, u"DATEFORMAT")) {
             if (b + 2 >= e)
                 throw syntaxNear(e);
@@ -692,6 +698,39 @@ private:
                 valueDependent = true;
         }
         return simple(BatchStep::Kind::Ignore);
+    }
+
+    void refuseOptionsNotKept(int b, int e) const
+    {
+        struct Kept {
+            QStringView option;
+            QStringView value; // the only value the engine behaves by; none: every value refused
+        };
+        static constexpr Kept kept[] = {
+            {u"NOEXEC", u"OFF"}, {u"PARSEONLY", u"OFF"}, {u"FMTONLY", u"OFF"}, {u"SHOWPLAN_ALL", u"OFF"},
+            {u"SHOWPLAN_TEXT", u"OFF"}, {u"SHOWPLAN_XML", u"OFF"}, {u"IMPLICIT_TRANSACTIONS", u"OFF"},
+            {u"ANSI_NULLS", u"ON"}, {u"CONCAT_NULL_YIELDS_NULL", u"ON"}, {u"QUOTED_IDENTIFIER", u"ON"},
+            {u"ROWCOUNT", u"0"}, {u"DATEFIRST", u"7"}, {u"ANSI_DEFAULTS", {}},
+        };
+        // "SET ANSI_NULLS, QUOTED_IDENTIFIER ON": one value for a list of options.
+        int v = b + 1;
+        while (v + 1 < e && t[v].is(Tok::Word) && t[v + 1].is(Tok::Comma))
+            v += 2;
+        const int value = v + 1;
+        for (int o = b + 1; o <= v && o < e; o += 2) {
+            for (const Kept& k : kept) {
+                if (!t[o].isWord(k.option))
+                    continue;
+                const bool same = value < e && !k.value.isEmpty()
+                                  && (t[value].is(Tok::Word) || t[value].is(Tok::Number))
+                                  && t[value].text.compare(k.value, Qt::CaseInsensitive) == 0;
+                if (!same)
+                    throw TranslateError{195, QStringLiteral("SET %1 %2 is not supported: the statements after it would not "
+                                                             "run as the server runs them.")
+                                                  .arg(t[o].text.toString().toUpper(),
+                                                       value < e ? t[value].text.toString().toUpper() : QString())};
+            }
+        }
     }
 
     // --- Recursive common table expressions ----------------------------------------
