@@ -340,6 +340,7 @@ const Corte kCortes[] = {
     {"CortadoANadaVuelveUnaCopiaAnterior", 1, [](qint64) { return qint64(0); }, Corte::UnaCopiaAnterior},
     {"VaciadoYDejadoVacio", 1, [](qint64) { return qint64(0); }, Corte::Nada},
     {"DosEstacionesDimensionadoSinEscribirVuelvenSusBytes", 2, [](qint64) { return qint64(0); }, Corte::SusBytes, true},
+    {"DosEstacionesDimensionadoEscritoHastaLaMitadVuelvenSusBytes", 2, [](qint64 t) { return t / 2; }, Corte::SusBytes, true},
 };
 INSTANTIATE_TEST_SUITE_P(Cortes, ArchivoAMedioEscribir, ::testing::Combine(::testing::ValuesIn(kCortes), ::testing::ValuesIn(kRutas)),
                          [](const ::testing::TestParamInfo<std::tuple<Corte, Ruta>>& info) {
@@ -540,6 +541,57 @@ TEST_P(EnUnaRuta, UnaEstacionQueAbreMientrasOtraApartaElDiarioGrabaEnElDelArchiv
     EXPECT_EQ((piezasEnElArchivo(archivo, QStringLiteral("JA4")) + u' ' + piezasEnElArchivo(archivo, QStringLiteral("JA5"))).toStdString(),
               dadasA.mid(10).join(u' ').toStdString());
     EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
+}
+
+// Station W records; another program writes the file's own bytes back in place
+// after sizing it first (its end still zero bytes) and station A starts on it
+// then; the rest of the bytes come. A, which read the file half-written, cannot
+// tell what came since: its piece is refused, it sets nothing aside, connects
+// again and records. W's journal stays with the file: every piece either
+// station was told was recorded is in the file, none given twice.
+TEST_P(EnUnaRuta, UnaEstacionQueAbreSobreUnArchivoAMedioEscribirNoApartaElDiarioDeOtra)
+{
+    const Ruta& ruta = GetParam();
+    DemoDatabase base;
+    ASSERT_TRUE(base.isValid());
+    const QString archivo = base.file();
+    const QProcessEnvironment entorno = entornoDe(base, ruta);
+    HijoConOrdenes w;
+    ASSERT_EQ(w.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    EXPECT_EQ(w.pedir(QStringLiteral("pesa JW1 5")), "registradas 5");
+    const QByteArray propios = bytesDe(archivo);
+    EscrituraEnCurso escritura(archivo, propios);
+    ASSERT_TRUE(escritura.empezar(propios.size() / 2, true));
+    HijoConOrdenes a;
+    const QString apertura = a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno);
+    ASSERT_TRUE(escritura.terminar());
+    ASSERT_EQ(bytesDe(archivo), propios);
+    if (apertura != u"abierta") { // refused as a file being written, nothing written into it
+        EXPECT_TRUE(apertura.contains(QStringLiteral("vacio o incompleto"))) << qPrintable(apertura);
+        EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+    }
+    QString pieza = a.pedir(QStringLiteral("pesa JA1 3"));
+    if (pieza != u"registradas 3") {
+        EXPECT_TRUE(pieza.startsWith(QStringLiteral("registradas 0 rechazo: ")) && pieza.contains(QStringLiteral("no pudo comprobar")))
+            << qPrintable(pieza);
+        EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+        EXPECT_EQ(a.pedir(QStringLiteral("pesa JA1 3")), "registradas 3");
+    }
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    EXPECT_EQ(w.pedir(QStringLiteral("pesa JW2 4")), "registradas 4");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa JA2 2")), "registradas 2");
+    const QStringList dadasW = dadasPor(w);
+    const QStringList dadasA = dadasPor(a);
+    for (HijoConOrdenes* estacion : {&w, &a}) {
+        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(estacion->terminar());
+    }
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(dadasW.size() + dadasA.size(), 5 + 4 + 3 + 2);
+    EXPECT_EQ(repetidas(dadasW + dadasA).toStdString(), "");
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("JW")).toStdString(), dadasW.join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("JA")).toStdString(), dadasA.join(u' ').toStdString());
 }
 
 // Another program sets the file's time while a station reads the file whole to

@@ -231,7 +231,8 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
         const int primary = sqlite3_extended_errcode(m_db) & 0xff;
         // A file whose pages are still being written reads damaged: what it is
         // is told once it is whole.
-        if ((primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) && unfinishedFile(m_db, PagesRule::Always))
+        if ((primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            && (unfinishedFile(m_db, PagesRule::Always) || lastPageUnwritten(m_db)))
             failOpen(unfinishedFileReason(file), QStringLiteral("3051"));
         if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
             failOpen(localFile ? QStringLiteral("Unrecognized database format '%1'.").arg(file)

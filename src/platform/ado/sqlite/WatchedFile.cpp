@@ -295,7 +295,10 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
 
 void WatchedFile::handOver() const
 {
-    if (!logged() || !m_file.known || !journalsOurs())
+    // Bytes read while a writer that sized the file first had not reached its
+    // end tell nothing to judge by: the next connection starts from the file as
+    // it finds it.
+    if (!logged() || !m_file.known || !journalsOurs() || m_bytes.zeroTail)
         return;
     HandOvers& kept = handOvers();
     const std::lock_guard locked(kept.lock);
@@ -421,7 +424,8 @@ bool WatchedFile::lost() { return check() != Loss::None; }
 
 bool WatchedFile::unfinishedRead()
 {
-    if (m_db && m_loss == Loss::None && (m_writtenSinceLook || unfinishedFile(m_main, PagesRule::Always)))
+    if (m_db && m_loss == Loss::None
+        && (m_writtenSinceLook || unfinishedFile(m_main, PagesRule::Always) || lastPageUnwritten(m_main)))
         m_loss = Loss::Unfinished;
     return m_loss == Loss::Unfinished;
 }
@@ -512,6 +516,7 @@ WatchedFile::Reading WatchedFile::readBytes() const
     reading.state = Reading::Read;
     reading.print.hash = *hash;
     reading.print.size = end.size;
+    reading.print.zeroTail = lastPageUnwritten(file);
     reading.print.known = reading.print.record.known;
     return reading;
 }
@@ -551,6 +556,15 @@ WatchedFile::Loss WatchedFile::judgeBytes(const Checkpoints& before, const FileS
         m_fileState = file;
         return Loss::None;
     }
+    // Other bytes, ending in a page of zero bytes: a program that sized the
+    // file first and writes it from its start has not reached its end (the
+    // file's own bytes may be on their way back), as with a file cut short.
+    if (now.print.zeroTail)
+        return Loss::Unfinished;
+    // The bytes last read ended so: they may have been read in the middle of
+    // such a write, and what came since tells nothing.
+    if (m_bytes.zeroTail)
+        return Loss::Undecided;
     // Other bytes under the same settled record: no checkpoint wrote them, so
     // another program did. Under a record a checkpoint left unfinished (one that
     // stopped half-way, or the index rebuilt from the log) a checkpoint ending
@@ -852,12 +866,20 @@ void WatchedFile::setJournalAside()
         // The log first: a connection opening between the two would find the old
         // index without its log and fail, never read the log without its index.
         takeAway("-shm", m_shm, {});
-        // Said where whoever looks after the program reads what it says beside
-        // its windows, also at a close that shows nothing.
-        std::fprintf(stderr,
-                     "El archivo de la base de datos %s fue escrito por otro programa mientras estaba abierto: "
-                     "su diario, con lo grabado que no estaba en el archivo, quedo apartado en %s.\n",
-                     m_path.c_str(), aside.c_str());
+        // A log with nothing past its header (emptied by a checkpoint that
+        // restarted it) holds nothing recorded: it goes, with no word.
+        constexpr off_t kLogHeader = 32;
+        struct stat kept {};
+        if (::stat(aside.c_str(), &kept) == 0 && kept.st_size <= kLogHeader) {
+            ::unlink(aside.c_str());
+        } else {
+            // Said where whoever looks after the program reads what it says
+            // beside its windows, also at a close that shows nothing.
+            std::fprintf(stderr,
+                         "El archivo de la base de datos %s fue escrito por otro programa mientras estaba abierto: "
+                         "su diario, con lo grabado que no estaba en el archivo, quedo apartado en %s.\n",
+                         m_path.c_str(), aside.c_str());
+        }
     }
     if (fence == Fence::Ours)
         unfence();

@@ -247,6 +247,7 @@ private:
         Checkpoints record;
         std::uint64_t hash = 0;
         off_t size = 0; // the file's size then: no checkpoint under the same record changes it
+        bool zeroTail = false; // its last page held zero bytes only (WholeFile.h, lastPageUnwritten)
         bool known = false;
     };
     // The file's bytes read with the engine's checkpoint lock held, so that no

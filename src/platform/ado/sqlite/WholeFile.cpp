@@ -3,6 +3,7 @@
 #include <iterator>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace ado::sqlite {
 
@@ -50,6 +51,35 @@ bool unfinishedFile(sqlite3_file* file, PagesRule rule)
     if (pages == 0 || pageSize < 512)
         return false;
     return size < sqlite3_int64(pages) * sqlite3_int64(pageSize);
+}
+
+bool lastPageUnwritten(sqlite3_file* file)
+{
+    sqlite3_int64 size = 0;
+    unsigned char head[18] = {};
+    if (!file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK
+        || file->pMethods->xRead(file, head, int(sizeof head), 0) != SQLITE_OK)
+        return false;
+    std::uint32_t pageSize = std::uint32_t(head[16]) << 8 | head[17];
+    if (pageSize == 1)
+        pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0)
+        return false;
+    const sqlite3_int64 pages = size / pageSize;
+    if (pages < 2)
+        return false;
+    std::vector<unsigned char> page(pageSize);
+    if (file->pMethods->xRead(file, page.data(), int(pageSize), (pages - 1) * sqlite3_int64(pageSize)) != SQLITE_OK)
+        return false;
+    return std::all_of(page.begin(), page.end(), [](unsigned char b) { return b == 0; });
+}
+
+bool lastPageUnwritten(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK)
+        return false;
+    return lastPageUnwritten(file);
 }
 
 bool unfinishedFile(sqlite3* db, PagesRule rule)

@@ -25,4 +25,12 @@ bool unfinishedFile(sqlite3_file* file, PagesRule rule);
 // The same for a connection's main file (before its file is watched).
 bool unfinishedFile(sqlite3* db, PagesRule rule = PagesRule::NotInWal);
 
+// The file's last whole page past the first holds zero bytes only, as a writer
+// that sized the file first leaves it until it reaches its end. The engine can
+// leave a file so too (a page it freed as soon as it added it is never written,
+// and a checkpoint sizes the file to its pages), so this alone is no sign of a
+// write: only bytes that changed beside it are (WatchedFile).
+bool lastPageUnwritten(sqlite3_file* file);
+bool lastPageUnwritten(sqlite3* db); // the connection's main file
+
 } // namespace ado::sqlite
