@@ -89,7 +89,7 @@ qint64 entre(quint64 antes, quint64 despues)
 
 } // namespace
 
-EntradaRechazada::EntradaRechazada()
+EntradaRechazada::EntradaRechazada(Timbre& timbre) : m_timbre(timbre)
 {
     m_pausa.setSingleShot(true);
     QObject::connect(&m_pausa, &QTimer::timeout, [this] { alPausar(); });
@@ -258,6 +258,10 @@ bool EntradaRechazada::retener(const QKeyEvent& tecla, const Momento& ahora, Cla
     // a field its keys replace whole.
     const auto ultima = std::find_if(m_retenidas.rbegin(), m_retenidas.rend(), [&](const Retenida& r) { return r.campo == campo; });
     const bool inicio = ultima == m_retenidas.rend() || ClaseDe(*ultima->tecla) == Clase::Fin;
+    // An Enter, Tab or arrow alone after the entries held is the wait's, refused
+    // (with its beep) as it is pressed, as when nothing is held.
+    if (enCola && inicio && retenida && clase != Clase::Escritura)
+        return false;
     m_retenidas.push_back({std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(tecla.clone())), campo, ahora, inicio, conCabeza,
                            inicio && conCabeza ? textoDe(campo) : QString()});
     m_teclasRechazadas.insert(tecla.key());
@@ -311,12 +315,7 @@ void EntradaRechazada::dar()
             // Meant for a field that does not have the keyboard now, or whose text
             // the program changed under it: its entry is refused to its end,
             // never typed into another field or run together with other text.
-            if (!m_rechazada) {
-                if (m_abierta && pausaDesde(r.momento))
-                    terminar(); // a head typed before a pause is another entry's
-                rechazarDesde(r.campo, r.momento);
-            }
-            decidir(clase, escape, r.momento, r.campo, false);
+            rechazarRetenida(r);
             continue;
         }
         if (decidir(clase, escape, r.momento, r.campo, false))
@@ -336,6 +335,16 @@ void EntradaRechazada::dar()
     }
     m_dando = false;
     revisarTrasEntrada(false);
+}
+
+void EntradaRechazada::rechazarRetenida(const Retenida& r)
+{
+    if (!m_rechazada) {
+        if (m_abierta && pausaDesde(r.momento))
+            terminar(); // a head typed before a pause is another entry's
+        rechazarDesde(r.campo, r.momento);
+    }
+    decidir(ClaseDe(*r.tecla), r.tecla->key() == Qt::Key_Escape, r.momento, r.campo, false);
 }
 
 void EntradaRechazada::rechazarRetenidas(QWidget* campo)
@@ -549,6 +558,23 @@ void EntradaRechazada::CajaMostrada(QWidget* caja)
     Caja nueva;
     nueva.caja = caja;
     m_cajas.push_back(nueva);
+    // Keys still held when a key given after a wait brought the box, or when
+    // it came with what ran after the wait, were typed before it showed: given
+    // after it, they would land on what it changes, and no operator read it
+    // first. Their entries are refused now, in order, each with its beep,
+    // while the operator reads the box, not once it is answered. A box that
+    // shows in the middle of a wait leaves them held for their field.
+    if (!m_dando && Espera::EnCurso())
+        return;
+    m_cajaQueRechaza = caja;
+    while (!m_retenidas.empty()) {
+        const Retenida r = std::move(m_retenidas.front());
+        m_retenidas.pop_front();
+        if (ClaseDe(*r.tecla) == Clase::Escritura)
+            m_tecleadoEnCaja = true;
+        rechazarRetenida(r);
+    }
+    m_cajaQueRechaza = nullptr;
 }
 
 bool EntradaRechazada::CajaExpuesta(const QWindow* ventana)
@@ -737,13 +763,17 @@ void EntradaRechazada::rechazarDesde(QWidget* campo, const Momento& momento)
 
 void EntradaRechazada::avisar(QWidget* campo)
 {
-    QApplication::beep();
+    m_timbre.Sonar();
     // The word shows once the wait is over (inside it, the wait's own notice is
     // said there), unless the operator's next entry was taken by then. A box up
-    // is to be read and answered first.
+    // is to be read and answered first; the entries a box refused as it showed
+    // are told with it, even when a wait still holds the window under it.
     const quint64 aviso = ++m_avisos;
     const QString texto = cajaArriba() ? kAvisoCaja : kAviso;
-    Espera::Despues(campo ? static_cast<QObject*>(campo->window()) : qApp, [this, aviso, texto] {
+    QObject* contexto = m_cajaQueRechaza ? static_cast<QObject*>(m_cajaQueRechaza.data())
+                      : campo            ? static_cast<QObject*>(campo->window())
+                                         : qApp;
+    Espera::Despues(contexto, [this, aviso, texto] {
         if (aviso == m_avisos)
             m_aviso.Mostrar(texto);
     });

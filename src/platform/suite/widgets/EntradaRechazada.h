@@ -23,8 +23,12 @@
 // entry held (typed on within a pause, its Enter) is held with it, whatever
 // window has the keyboard by then: a box that shows is not answered by the
 // Enter that ends it. An Enter, Tab or
-// arrow alone during a wait is the wait's, refused with a beep (an impatient
-// Enter given after the wait would act a second time).
+// arrow alone during a wait (after entries held too) is the wait's, refused
+// with a beep as it is pressed (an impatient Enter given after the wait would
+// act a second time). Entries still held when a message box shows that a key
+// given after the wait brought (or what ran after the wait) were typed before
+// it: they are refused then, in order, each with its beep; a box shown in the
+// middle of a wait leaves them held for their field.
 //
 // When a wait refuses a key of an entry (typed into no field that takes text, or
 // held for a field that lost the keyboard), the whole entry is refused:
@@ -40,9 +44,10 @@
 //   function key or a Ctrl or Alt combination ends it and is taken as ever, and
 //   closing the window it was typed in ends it. The release of a refused key is
 //   refused with it;
-// - the operator hears one beep and reads kAviso where the wait's notice shows,
-//   once the wait is over, until the next entry is taken; a key of the refused
-//   entry after a pause beeps and shows the word again.
+// - the operator hears one beep, when it is refused (beeps given in one moment
+//   ring apart, Timbre.h), and reads kAviso where the wait's notice shows, once
+//   the wait is over (with a box up: now, kAvisoCaja), until the next entry is
+//   taken; a key of the refused entry after a pause beeps and shows the word again.
 // Keys no wait held or refused are never held or changed: typing between waits
 // reaches the fields as typed. A modifier key alone (Shift of a capital letter)
 // is no key of an entry: it neither starts nor ends one.
@@ -80,6 +85,7 @@
 // Work that must not land between the keys of an entry (a scale's reading for
 // the field the operator types into) waits for the entry there to end: TrasEntrada.
 #include "AvisoEnVentana.h"
+#include "Timbre.h"
 #include <QList>
 #include <QPointer>
 #include <QSet>
@@ -100,7 +106,8 @@ namespace kit {
 
 class EntradaRechazada {
 public:
-    EntradaRechazada();
+    // `timbre`: the program's beep, which outlives this.
+    explicit EntradaRechazada(Timbre& timbre);
     ~EntradaRechazada();
 
     // A pause this long without a key ends an entry that was not refused.
@@ -215,6 +222,7 @@ private:
     QList<QPointer<QWidget>> m_porVaciar;  // the heads to take back
     QSet<int> m_teclasRechazadas;          // pressed and refused or held: their releases are refused
     AvisoEnVentana m_aviso;
+    Timbre& m_timbre;
     quint64 m_avisos = 0; // refused entries: a notice shows only for the latest, while no entry was taken since
     quint64 m_rechazadas = 0;
 
@@ -231,6 +239,9 @@ private:
     bool m_entregaProgramada = false;
     bool m_dando = false;              // the held keys are being given
     const QKeyEvent* m_dada = nullptr; // the held key being given now
+    // A held key that cannot be given (its field lost the keyboard or its text,
+    // or a box showed): its entry is refused, or goes on being refused.
+    void rechazarRetenida(const Retenida& r);
 
     // Presses reported before the box up was on screen, the latest last.
     struct Previa {
@@ -255,6 +266,7 @@ private:
     static bool enPantallaDesde(const Caja& caja, const Momento& ahora);
     // Characters of an entry refused while a box was up (they are to be typed again).
     bool m_tecleadoEnCaja = false;
+    QPointer<QWidget> m_cajaQueRechaza; // the box showing, while it refuses the entries held before it
     Momento m_leida; // the last key read that the window system stamped
 
     // What waits for an entry to end, and the pause that ends it.

@@ -48,7 +48,8 @@ public:
     std::vector<Trabajo> despues;
     QPointer<QWidget> foco; // where the keyboard was when the outermost wait began
     std::vector<QPointer<QWidget>> cierres; // buttons that close their window (CierraSuVentana)
-    EntradaRechazada entrada; // the operator's entry, taken whole or not at all
+    Timbre timbre;            // the operator's beeps, each heard apart
+    EntradaRechazada entrada{timbre}; // the operator's entry, taken whole or not at all
     // Keys typed before the box up now was on screen refuse their entry.
     PulsacionesPrevias previas{[this](quint64 momento, quint32 codigo, QWindow* ventana) {
         if (QWidget* campo = conTeclado(ventana))
@@ -315,7 +316,7 @@ bool Registro::rechazar(QObject* objeto, QEvent* evento)
                         || (teclaPulsada && !teclaPulsada->isAutoRepeat()
                             && EntradaRechazada::ClaseDe(*teclaPulsada) != EntradaRechazada::Clase::Modificador);
     if (pulsacion)
-        QApplication::beep();
+        timbre.Sonar();
     return true;
 }
 
@@ -409,6 +410,11 @@ void Espera::TrasEntrada(QWidget* campo, std::function<void()> trabajo)
 quint64 Espera::EntradasRechazadas()
 {
     return registro().entrada.Rechazadas();
+}
+
+int Espera::TimbresPorSonar()
+{
+    return registro().timbre.Pendientes();
 }
 
 void Espera::Despues(QObject* contexto, std::function<void()> trabajo)

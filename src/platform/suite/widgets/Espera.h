@@ -87,6 +87,9 @@ public:
     // Entries of the operator refused since the program started (the screen
     // tests count them).
     static quint64 EntradasRechazadas();
+    // Beeps given that have not rung yet: beeps given in one moment ring apart
+    // (Timbre.h); the screen tests wait for them.
+    static int TimbresPorSonar();
 
     struct Estado;
 
