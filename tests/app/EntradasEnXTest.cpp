@@ -18,6 +18,9 @@
 // operator's Enter answers it once it has been on screen a second, never sooner;
 // "Pila..." scans piece tags one after another, one of them refused with its
 // box: the next tag, scanned at any pace, never answers that box.
+// "PilaEnEspera" scans a pile of tags while a piece waits for another program's
+// write lock: the tags held behind the refused one are refused as its box shows,
+// each with a beep the operator hears apart, before the box is answered.
 //
 // Every row counts the beeps the X server rang (TimbresEnX.h).
 //
@@ -25,6 +28,7 @@
 //
 // Run through tests/support/en-xvfb with a window manager; elsewhere it skips.
 #include "BalanzaDePantalla.h"
+#include "platform/ado/LockWait.h"
 #include "DemoDatabase.h"
 #include "EntornoDePantalla.h"
 #include "OperadorEnPantalla.h"
@@ -37,11 +41,13 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/suite/widgets/EntradaRechazada.h"
 #include "platform/suite/widgets/Espera.h"
+#include "platform/suite/widgets/Timbre.h"
 #include "stations/cuarteo/frmCuartDesp.h"
 #include "stations/devices/ConversacionBalanza.h"
 #include "stations/empaque/frmEmpaque2024.h"
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -52,6 +58,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -80,6 +87,7 @@ enum class Fila {
     CajaEnter,      // ... the operator's Enter `ms` after the box is on screen
     CajaImpaciente, // ... the operator's Enter half a second after it is on screen, and again
     PilaDePiezas,   // piece tags scanned one after another, one refused: the next scanned `ms` after its box is on screen
+    PilaEnEspera,   // ... `ms` apart while a piece waits for another program's lock, one refused, a lone Enter, more after it
 };
 
 struct Caso {
@@ -380,6 +388,47 @@ private:
     report::PreviewPresenter m_antes;
 };
 
+// Another program's write lock on the station's database, held until the test
+// lets it go; `esperado` tells that a statement of the program waited for it
+// (the program's own notice of the wait runs as ever).
+class CerrojoAjeno {
+public:
+    explicit CerrojoAjeno(const QString& archivo)
+    {
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(archivo).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(m_db, 60000);
+        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
+        m_antes = ado::installLockWaitNotice({[this] {
+                                                  esperado = true;
+                                                  if (m_antes.waiting)
+                                                      m_antes.waiting();
+                                              },
+                                              [this] {
+                                                  if (m_antes.done)
+                                                      m_antes.done();
+                                              }});
+    }
+    ~CerrojoAjeno()
+    {
+        ado::installLockWaitNotice(m_antes);
+        Soltar();
+        sqlite3_close(m_db);
+    }
+    CerrojoAjeno(const CerrojoAjeno&) = delete;
+    CerrojoAjeno& operator=(const CerrojoAjeno&) = delete;
+    void Soltar()
+    {
+        if (std::exchange(m_tomado, false))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    bool esperado = false;
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_tomado = true;
+    ado::LockWaitNotice m_antes;
+};
+
 std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
 {
     static const char* const filas[] = {"CodigoConPausa",         "CodigoConFlecha",
@@ -392,7 +441,7 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "CajaTrasEnter",          "CajaTrasClic",
                                         "CajaSinPiezas",          "CajaActiva",
                                         "CajaEnter",              "CajaImpaciente",
-                                        "PilaDePiezas"};
+                                        "PilaDePiezas",           "PilaEnEspera"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
 }
@@ -426,6 +475,7 @@ std::vector<Caso> Casos()
         casos.push_back({estacion, Fila::CajaImpaciente, 500});
         for (int ms : {600, 1500, 2500})
             casos.push_back({estacion, Fila::PilaDePiezas, ms});
+        casos.push_back({estacion, Fila::PilaEnEspera, 500});
     }
     return casos;
 }
@@ -599,6 +649,11 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         std::optional<QString> avisoConLaCajaEsperado, avisoTrasLaCajaEsperado, campoTrasLaCajaEsperado;
         TimbresEnX timbres;
         ASSERT_TRUE(timbres.hay()) << "the X server tells no bell";
+        // The beeps rung, and the tags taken, while the box was up.
+        std::optional<int> timbresConLaCaja, timbresConLaCajaEsperados;
+        QStringList tomadasConLaCaja, tomadasConLaCajaEsperadas;
+        std::optional<CerrojoAjeno> cerrojo;
+        int quietasSinCaja = 0; // ticks in a row the program was quiet with no box up
 
         // What each row expects.
         QStringList esperadas; // the weights recorded, in order
@@ -952,6 +1007,83 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             kilosConLaCajaEsperado = mala;
             break;
         }
+        case Fila::PilaEnEspera: {
+            // Another program holds the write lock: the first tag's piece waits
+            // for it while the operator scans a good tag, a refused one, a lone
+            // Enter and two more good tags, `ms` apart. The lone Enter is the
+            // wait's, refused with a beep as it is pressed. Once the lock is let
+            // go the tags come off the hold in order: the good one is taken, the
+            // refused one brings its box, and the two behind it, held when the
+            // box shows, are refused then, each with its own beep, all rung apart
+            // before the operator answers the box. Each then scans again and is
+            // taken once.
+            cajas.sinCerrarlas = true;
+            const QStringList buenas = cuarteo ? QStringList{QStringLiteral("D203"), QStringLiteral("I203"), QStringLiteral("D204"),
+                                                             QStringLiteral("I204")}
+                                               : QStringList{QStringLiteral("C10"), QStringLiteral("C11"), QStringLiteral("C12"),
+                                                             QStringLiteral("C13")};
+            const QString mala = cuarteo ? QStringLiteral("D99999") : QStringLiteral("C9");
+            QStringList ids;
+            if (cuarteo) {
+                cajasEsperadas = {QStringLiteral("Pieza inexistente!")};
+                ids = {QStringLiteral("45"), QStringLiteral("46"), QStringLiteral("47"), QStringLiteral("48")};
+            } else {
+                cn.Execute(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '7', TC = 'EMP' WHERE ID = 9"));
+                cajasEsperadas = {QStringLiteral("ESTA PIEZA FUE PROCESADA 7 (EMPAQUE)")};
+                ids = {QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13")};
+            }
+            tomadasEsperadas = ids;
+            tomadasConLaCajaEsperadas = ids.mid(0, 2);
+            rechazadasEsperadas = 2;
+            timbresEsperados = timbresConLaCajaEsperados.emplace(3);
+            avisoConLaCajaEsperado = kit::EntradaRechazada::kAvisoCaja;
+            avisoTrasLaCajaEsperado = kit::EntradaRechazada::kAvisoTrasCaja;
+            kilosConLaCajaEsperado = campoTrasLaCajaEsperado.emplace(mala);
+            cerrojo.emplace(demo.file());
+            const auto escanea = [&](const QString& tag) { x.hacer(OperadorX::teclear(tag + u'\n', 10)); };
+            const auto conTomadas = [&](qsizetype n) { return [&, n] { return leido() && quieta() && tomadas().size() == n; }; };
+            const auto sinTomar = [&](qsizetype n) {
+                return [&, n] { return cajas.abierta() || (leido() && quieta() && tomadas().size() < n); };
+            };
+            QStringList pila;
+            for (const QString& tecleado : {buenas[1] + u'\n', mala + u'\n', QStringLiteral("\n"), buenas[2] + u'\n', buenas[3] + u'\n'})
+                pila += OperadorX::pausa(caso.ms) + OperadorX::teclear(tecleado, 10);
+            const auto esperando = [&] { return cerrojo->esperado && kit::Espera::EnCurso(); };
+            pasos = {
+                {"the first tag", [] { return true; },
+                 [&, buenas] { x.hacer(OperadorX::clic(c.pieza) + OperadorX::teclear(buenas[0] + u'\n', 10)); }},
+                {"its piece waiting for the lock", [&] { return leido() && esperando(); }, [&, pila] { x.hacer(pila); },
+                 [&] { return leido() && quieta(); }},
+                {"the pile read during the wait", [&] { return leido() && esperando(); }, [&] { cerrojo->Soltar(); },
+                 [&] { return leido() && !esperando(); }},
+                {"the box of the refused tag on screen, the tags held behind it refused and their beeps rung",
+                 [&] { return cajaEnPantalla() && rechazadas() == 2 && kit::Espera::TimbresPorSonar() == 0; },
+                 [&] {
+                     timbresConLaCaja = timbres.Contar();
+                     tomadasConLaCaja = tomadas();
+                     avisoConLaCaja = aviso();
+                     kilosConLaCaja = c.pieza->text();
+                     x.hacer(OperadorX::pausa(1200) + OperadorX::tecla("Return"), QApplication::activeModalWidget());
+                 },
+                 [&] {
+                     // Quiet twice in a row (the held keys the end of the wait handed
+                     // to the event loop were given), or the box up without them refused.
+                     quietasSinCaja = leido() && quieta() ? quietasSinCaja + 1 : 0;
+                     return quietasSinCaja >= 2 || (cajaSigue() && rechazadas() < 2);
+                 }},
+                {"the box answered", [&] { return leido() && quieta() && c.pieza->hasFocus(); },
+                 [&, escanea, buenas] {
+                     avisoTrasLaCaja = aviso();
+                     campoTrasLaCaja = c.pieza->text();
+                     campoSeleccionado = c.pieza->selectedText() == c.pieza->text();
+                     escanea(buenas[2]);
+                 },
+                 cajaSigue},
+                {"the first tag scanned again taken", conTomadas(3), [&, escanea, buenas] { escanea(buenas[3]); }, sinTomar(3)},
+                {"the second tag scanned again taken", conTomadas(4), [] {}, sinTomar(4)},
+            };
+            break;
+        }
         case Fila::BalanzaLecturaSobreSeleccion:
             // PESAR; KILOS selected whole while the answer is on its way; a weight
             // typed once the reading is shown.
@@ -1045,6 +1177,16 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         }
         if (timbresEsperados) {
             EXPECT_EQ(timbres.Contar(), *timbresEsperados) << "beeps rung; " << estado();
+            // Each heard apart: beeps given in one moment ring a spacing apart.
+            const std::vector<unsigned long>& momentos = timbres.Momentos();
+            for (std::size_t i = 1; i < momentos.size(); ++i)
+                EXPECT_GE(long(momentos[i] - momentos[i - 1]), kit::Timbre::kEspacioMs / 2)
+                    << "beeps " << i << " and " << i + 1 << " sound as one";
+        }
+        if (timbresConLaCajaEsperados) {
+            EXPECT_EQ(timbresConLaCaja, timbresConLaCajaEsperados) << "beeps rung before the box was answered";
+            EXPECT_EQ(tomadasConLaCaja.join(u' ').toStdString(), tomadasConLaCajaEsperadas.join(u' ').toStdString())
+                << "the tags taken when the box showed";
         }
         if (avisoConLaCajaEsperado) {
             EXPECT_EQ(avisoConLaCaja.toStdString(), avisoConLaCajaEsperado->toStdString()) << "the notice while the box refused a key";

@@ -10,6 +10,7 @@ struct TimbresEnX::Cliente {
     int evento = 0; // the keyboard extension's event code
     Atom marca = 0;
     int cuenta = 0;
+    std::vector<unsigned long> momentos;
 };
 
 TimbresEnX::TimbresEnX() : m(std::make_unique<Cliente>())
@@ -55,5 +56,11 @@ int TimbresEnX::Contar()
         if (xkb->bell.name == m->marca)
             return m->cuenta;
         ++m->cuenta;
+        m->momentos.push_back(xkb->bell.time);
     }
+}
+
+const std::vector<unsigned long>& TimbresEnX::Momentos() const
+{
+    return m->momentos;
 }
