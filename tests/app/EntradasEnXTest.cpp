@@ -41,7 +41,6 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/suite/widgets/EntradaRechazada.h"
 #include "platform/suite/widgets/Espera.h"
-#include "platform/suite/widgets/Timbre.h"
 #include "stations/cuarteo/frmCuartDesp.h"
 #include "stations/devices/ConversacionBalanza.h"
 #include "stations/empaque/frmEmpaque2024.h"
@@ -1176,12 +1175,9 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             EXPECT_EQ(tomadas().join(u' ').toStdString(), tomadasEsperadas->join(u' ').toStdString()) << estado();
         }
         if (timbresEsperados) {
+            // (Their spacing is the kit's Timbre's, tested on its own: the X
+            // server's times of the bells depend on when it is scheduled.)
             EXPECT_EQ(timbres.Contar(), *timbresEsperados) << "beeps rung; " << estado();
-            // Each heard apart: beeps given in one moment ring a spacing apart.
-            const std::vector<unsigned long>& momentos = timbres.Momentos();
-            for (std::size_t i = 1; i < momentos.size(); ++i)
-                EXPECT_GE(long(momentos[i] - momentos[i - 1]), kit::Timbre::kEspacioMs / 2)
-                    << "beeps " << i << " and " << i + 1 << " sound as one";
         }
         if (timbresConLaCajaEsperados) {
             EXPECT_EQ(timbresConLaCaja, timbresConLaCajaEsperados) << "beeps rung before the box was answered";

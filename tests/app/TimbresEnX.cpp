@@ -10,7 +10,6 @@ struct TimbresEnX::Cliente {
     int evento = 0; // the keyboard extension's event code
     Atom marca = 0;
     int cuenta = 0;
-    std::vector<unsigned long> momentos;
 };
 
 TimbresEnX::TimbresEnX() : m(std::make_unique<Cliente>())
@@ -56,11 +55,5 @@ int TimbresEnX::Contar()
         if (xkb->bell.name == m->marca)
             return m->cuenta;
         ++m->cuenta;
-        m->momentos.push_back(xkb->bell.time);
     }
-}
-
-const std::vector<unsigned long>& TimbresEnX::Momentos() const
-{
-    return m->momentos;
 }

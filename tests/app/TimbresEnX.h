@@ -3,7 +3,6 @@
 // test's own is told of every bell rung on the display (the keyboard extension's
 // bell notices) and counts them, whatever rang them.
 #include <memory>
-#include <vector>
 
 class TimbresEnX {
 public:
@@ -19,8 +18,6 @@ public:
     // server done with what the program sent, and a bell of the test's own,
     // rung after that, is told after all of them.
     int Contar();
-    // ... the X server's time of each (milliseconds), in the order rung.
-    const std::vector<unsigned long>& Momentos() const;
 
 private:
     struct Cliente;
