@@ -28,7 +28,7 @@
 //
 // Run through tests/support/en-xvfb with a window manager; elsewhere it skips.
 #include "BalanzaDePantalla.h"
-#include "platform/ado/LockWait.h"
+#include "BloqueoAjeno.h"
 #include "DemoDatabase.h"
 #include "EntornoDePantalla.h"
 #include "OperadorEnPantalla.h"
@@ -57,7 +57,6 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -387,47 +386,6 @@ private:
     report::PreviewPresenter m_antes;
 };
 
-// Another program's write lock on the station's database, held until the test
-// lets it go; `esperado` tells that a statement of the program waited for it
-// (the program's own notice of the wait runs as ever).
-class CerrojoAjeno {
-public:
-    explicit CerrojoAjeno(const QString& archivo)
-    {
-        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(archivo).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        sqlite3_busy_timeout(m_db, 60000);
-        EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
-        m_antes = ado::installLockWaitNotice({[this] {
-                                                  esperado = true;
-                                                  if (m_antes.waiting)
-                                                      m_antes.waiting();
-                                              },
-                                              [this] {
-                                                  if (m_antes.done)
-                                                      m_antes.done();
-                                              }});
-    }
-    ~CerrojoAjeno()
-    {
-        ado::installLockWaitNotice(m_antes);
-        Soltar();
-        sqlite3_close(m_db);
-    }
-    CerrojoAjeno(const CerrojoAjeno&) = delete;
-    CerrojoAjeno& operator=(const CerrojoAjeno&) = delete;
-    void Soltar()
-    {
-        if (std::exchange(m_tomado, false))
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    bool esperado = false;
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_tomado = true;
-    ado::LockWaitNotice m_antes;
-};
-
 std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
 {
     static const char* const filas[] = {"CodigoConPausa",         "CodigoConFlecha",
@@ -651,7 +609,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         // The beeps rung, and the tags taken, while the box was up.
         std::optional<int> timbresConLaCaja, timbresConLaCajaEsperados;
         QStringList tomadasConLaCaja, tomadasConLaCajaEsperadas;
-        std::optional<CerrojoAjeno> cerrojo;
+        std::optional<BloqueoAjeno> cerrojo;
         int quietasSinCaja = 0; // ticks in a row the program was quiet with no box up
 
         // What each row expects.
@@ -1038,7 +996,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             avisoConLaCajaEsperado = kit::EntradaRechazada::kAvisoCaja;
             avisoTrasLaCajaEsperado = kit::EntradaRechazada::kAvisoTrasCaja;
             kilosConLaCajaEsperado = campoTrasLaCajaEsperado.emplace(mala);
-            cerrojo.emplace(demo.file());
+            cerrojo.emplace(demo.file(), BloqueoAjeno::Hasta::Soltar);
             const auto escanea = [&](const QString& tag) { x.hacer(OperadorX::teclear(tag + u'\n', 10)); };
             const auto conTomadas = [&](qsizetype n) { return [&, n] { return leido() && quieta() && tomadas().size() == n; }; };
             const auto sinTomar = [&](qsizetype n) {
@@ -1047,7 +1005,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             QStringList pila;
             for (const QString& tecleado : {buenas[1] + u'\n', mala + u'\n', QStringLiteral("\n"), buenas[2] + u'\n', buenas[3] + u'\n'})
                 pila += OperadorX::pausa(caso.ms) + OperadorX::teclear(tecleado, 10);
-            const auto esperando = [&] { return cerrojo->esperado && kit::Espera::EnCurso(); };
+            const auto esperando = [&] { return cerrojo->EnEspera() && kit::Espera::EnCurso(); };
             pasos = {
                 {"the first tag", [] { return true; },
                  [&, buenas] { x.hacer(OperadorX::clic(c.pieza) + OperadorX::teclear(buenas[0] + u'\n', 10)); }},

@@ -18,13 +18,30 @@
 
 class BloqueoAjeno {
 public:
-    explicit BloqueoAjeno(const QString& archivo)
+    // Until when the lock is held: the end of the first wait for it, or the
+    // test's Soltar() (the program's own notice of its waits then runs as ever,
+    // and EnEspera() tells that a statement of the program waits for it).
+    enum class Hasta { FinDeLaEspera, Soltar };
+
+    explicit BloqueoAjeno(const QString& archivo, Hasta hasta = Hasta::FinDeLaEspera)
     {
         EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(archivo).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
         sqlite3_busy_timeout(m_db, 60000);
         m_version = version();
         EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
-        m_anterior = ado::installLockWaitNotice({{}, [this] { Soltar(); }});
+        if (hasta == Hasta::FinDeLaEspera) {
+            m_anterior = ado::installLockWaitNotice({{}, [this] { Soltar(); }});
+            return;
+        }
+        m_anterior = ado::installLockWaitNotice({[this] {
+                                                     m_enEspera = true;
+                                                     if (m_anterior.waiting)
+                                                         m_anterior.waiting();
+                                                 },
+                                                 [this] {
+                                                     if (m_anterior.done)
+                                                         m_anterior.done();
+                                                 }});
     }
     ~BloqueoAjeno()
     {
@@ -37,10 +54,11 @@ public:
 
     // A statement of this process waited for the lock and gave up (or got it).
     bool Esperado() const { return !m_tomado; }
+    // (Hasta::Soltar) A statement of this process has waited for the lock.
+    bool EnEspera() const { return m_enEspera; }
     // Something was committed to the file since the lock was taken.
     bool Escrito() { return version() != m_version; }
 
-private:
     void Soltar()
     {
         if (!m_tomado)
@@ -48,6 +66,8 @@ private:
         m_tomado = false;
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+
+private:
     // The engine's count of what other connections committed to the file.
     long version()
     {
@@ -61,5 +81,6 @@ private:
     sqlite3* m_db = nullptr;
     long m_version = -1;
     bool m_tomado = true;
+    bool m_enEspera = false;
     ado::LockWaitNotice m_anterior;
 };
