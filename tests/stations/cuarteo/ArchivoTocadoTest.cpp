@@ -122,6 +122,45 @@ TEST_F(ArchivoTocado, SusPropiosBytesCopiadosEncimaAlConfirmarNoQuitanPiezas)
     qunsetenv("STATION_ODBC_SQLITE");
 }
 
+// Five pieces recorded, their labels printed; plant IT puts a copy of the file's
+// own bytes in its place by rename (`cp --preserve=all`, then `mv` over it, as a
+// sync tool renames its temporary file over the target) while the station is
+// idle. The sixth piece is refused with the lost-file box; the next connects
+// again ("Reintentar") and is recorded, one more, then "Salir": every piece whose
+// label printed is in the file with the sequence its label carries, nothing set
+// aside. On the embedded engine and through the SQLite ODBC driver.
+TEST_F(ArchivoTocado, SusPropiosBytesRenombradosEncimaNoQuitanPiezas)
+{
+    int etiquetadas = 0;
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
+        if (odbc)
+            qputenv("STATION_ODBC_SQLITE", "1");
+        else
+            qunsetenv("STATION_ODBC_SQLITE");
+        abrirSola();
+        for (int i = 0; i < 5; ++i)
+            confirmar(QStringLiteral("10110"), QStringLiteral("20"));
+        const QString propia = db.file() + QStringLiteral(".propia");
+        ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), db.file(), propia}));
+        ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {propia, db.file()}));
+        dialogos.expectMessage(ui::vbOK, QStringLiteral("Se perdio la conexion: el archivo"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("30"));
+        EXPECT_EQ(pantalla->etiquetasPedidas.size(), 5u);
+        dialogos.expectMessage(ui::vbRetry, QStringLiteral("Se perdio la conexion: el archivo"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("31"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("32"));
+        EXPECT_TRUE(dialogos.allConsumed());
+        EXPECT_EQ(pantalla->etiquetasPedidas.size(), 7u);
+        etiquetadas += int(pantalla->etiquetasPedidas.size());
+        const QString enPantalla = salir();
+        EXPECT_EQ(secuenciasEnElArchivo().toStdString(), enPantalla.toStdString());
+        EXPECT_EQ(secuenciasEnElArchivo().count(u' ') + 1, 5 + etiquetadas);
+        EXPECT_EQ(ConsultaDeOtroPrograma(db.file(), "PRAGMA integrity_check"), "ok");
+    }
+    qunsetenv("STATION_ODBC_SQLITE");
+}
+
 // A copy taken before five pieces is written over the open file (the same file,
 // other bytes): the next piece is refused with the lost-file box; the one after
 // it connects again ("Reintentar" in the error box), is recorded, and the station
