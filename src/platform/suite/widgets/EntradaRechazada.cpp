@@ -298,16 +298,7 @@ void EntradaRechazada::dar()
         const Clase clase = ClaseDe(*r.tecla);
         const bool escape = r.tecla->key() == Qt::Key_Escape;
         if (!r.campo || !r.campo->window()->isVisible()) {
-            // Its window closed meanwhile (a screen that closes after its save):
-            // the entry is refused all the same, once, and nothing of it is
-            // typed anywhere.
-            if (r.inicio && !m_rechazada) {
-                if (m_abierta && pausaDesde(r.momento))
-                    terminar();
-                rechazarDesde(r.campo, r.momento);
-            }
-            if (clase == Clase::Fin && m_rechazada)
-                terminar();
+            rechazarEnVentanaCerrada(r);
             continue;
         }
         const bool intacto = !r.inicio || (r.conCabeza ? textoDe(r.campo) == r.texto : seReemplaza(r.campo));
@@ -335,6 +326,19 @@ void EntradaRechazada::dar()
     }
     m_dando = false;
     revisarTrasEntrada(false);
+}
+
+void EntradaRechazada::rechazarEnVentanaCerrada(const Retenida& r)
+{
+    // Its window closed (a screen that closes after its save): the entry is
+    // refused all the same, once, and nothing of it is typed anywhere.
+    if (r.inicio && !m_rechazada) {
+        if (m_abierta && pausaDesde(r.momento))
+            terminar();
+        rechazarDesde(r.campo, r.momento);
+    }
+    if (ClaseDe(*r.tecla) == Clase::Fin && m_rechazada)
+        terminar();
 }
 
 void EntradaRechazada::rechazarRetenida(const Retenida& r)
@@ -533,6 +537,18 @@ void EntradaRechazada::Cerrada(const QWidget* ventana)
 {
     if (m_rechazada && ventana == m_ventanaRechazada)
         terminar();
+    // Keys held for its fields are refused as it closes, each entry with its
+    // beep: the program may end with the window (a screen opened on its own),
+    // before the held keys' turn comes.
+    for (auto r = m_retenidas.begin(); r != m_retenidas.end();) {
+        if (!r->campo || r->campo->window() == ventana) {
+            const Retenida cerrada = std::move(*r);
+            r = m_retenidas.erase(r);
+            rechazarEnVentanaCerrada(cerrada);
+        } else {
+            ++r;
+        }
+    }
     const auto caja = std::find_if(m_cajas.begin(), m_cajas.end(), [&](const Caja& c) { return c.caja == ventana; });
     if (caja == m_cajas.end())
         return;

@@ -161,7 +161,8 @@ public:
     void Clic(quint64 momento = 0);
     // The mouse's buttons are all up again, and the click's release was handled.
     void Soltado();
-    // A window the program closed: a refused entry typed into it ends.
+    // A window the program closed: a refused entry typed into it ends, and keys
+    // held for its fields are refused now (the program may end with it).
     void Cerrada(const QWidget* ventana);
     // Runs `trabajo` once no entry is being typed into `campo`: at once, or after
     // the entry there ends (after its Enter or Tab was handled, or at its pause,
@@ -242,6 +243,8 @@ private:
     // A held key that cannot be given (its field lost the keyboard or its text,
     // or a box showed): its entry is refused, or goes on being refused.
     void rechazarRetenida(const Retenida& r);
+    // A held key whose window closed: its entry is refused, once.
+    void rechazarEnVentanaCerrada(const Retenida& r);
 
     // Presses reported before the box up was on screen, the latest last.
     struct Previa {

@@ -439,6 +439,8 @@ void vigilarEntradas()
     // What the window system reports, before Qt hands it to a window.
     QCoreApplication::instance()->installNativeEventFilter(&registro().previas);
     QCoreApplication::instance()->installNativeEventFilter(&registro().enPantalla);
+    // Beeps still to ring when the program ends are heard before it goes.
+    qAddPostRoutine([] { registro().timbre.SonarPendientes(); });
 }
 
 } // namespace

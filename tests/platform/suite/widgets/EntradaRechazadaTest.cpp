@@ -211,6 +211,17 @@ Paso PoneEnCodigo(const char* texto)
 {
     return [=](Prueba& t) { t.p.codigo->setText(QString::fromUtf8(texto)); };
 }
+// The program closes the screen (one that closes after its save, and may be the
+// program's last window): what was held for its fields is refused as it closes,
+// not once the event loop's next turn comes.
+Paso CierraLaPantalla()
+{
+    return [](Prueba& t) {
+        const quint64 antes = kit::Espera::EntradasRechazadas();
+        t.p.ventana.hide();
+        EXPECT_EQ(kit::Espera::EntradasRechazadas(), antes + 1) << "not refused as the window closed";
+    };
+}
 // Real time passes (the keys keep their own).
 Paso PasaTiempo(int ms)
 {
@@ -279,6 +290,9 @@ TEST(EntradaRechazada, UnaEntradaSeTomaEnteraONoSeToma)
          {EmpiezaEspera(), Teclea("5", 0), MuestraCaja(), Teclea("\n", 20, 10, kCaja), Teclea("\n", 1100, 10, kCaja),
           TerminaEspera()},
          "", "", "", "", "⏎", true},
+        {"keys held for a field whose window the program closes are refused as it closes",
+         {EmpiezaEspera(), Teclea("2011\n", 0), CierraLaPantalla(), TerminaEspera()},
+         "", "", "", "", "", false},
         {"a box shown during the wait takes what is typed into it",
          {EmpiezaEspera(), MuestraCaja(), Teclea("12\n", 0, 10, kCaja), TerminaEspera()},
          "", "", "", "", "12⏎", false},
