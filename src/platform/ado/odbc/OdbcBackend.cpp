@@ -281,6 +281,13 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
         }
         throw;
     }
+    // The driver set the write-ahead journal as it connected, but went on in the
+    // rollback journal where the engine answered that switch busy (as it does at
+    // once while another connection switches the file): asked again here within
+    // the connection time-out, as the embedded engine asks it. A data source
+    // given whole keeps the journal its string sets.
+    if (m_driverDb && !m_readOnly && !m_fileNamed)
+        useWriteAheadJournal(timeoutSeconds);
     // The engine's guard on date columns, on this driver connection, outside any
     // transaction; should it fail here, the first write tries again and reports it.
     m_keeper.reset();
@@ -289,6 +296,27 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
     } catch (const ProviderFailure&) {
         m_keeper.reset();
     }
+}
+
+void OdbcBackend::useWriteAheadJournal(int timeoutSeconds)
+{
+    m_limits.setTimeout(timeoutSeconds);
+    char* message = nullptr;
+    int rc = SQLITE_OK;
+    {
+        const sqlite::CommandLimits::Opening opening(m_limits);
+        rc = m_limits.runOpening("PRAGMA journal_mode=WAL", &message);
+    }
+    m_limits.setTimeout(m_commandTimeout);
+    const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    if (rc == SQLITE_OK)
+        return;
+    const QString file = standInFile();
+    const QString name = m_name.isEmpty() ? QFileInfo(file).completeBaseName() : m_name;
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw ProviderFailure(sqlite::databaseLockedError(name, timeoutSeconds));
+    throw ProviderFailure(sqlite::databaseOpenError(name, QStringLiteral("the file %1 cannot be used: %2").arg(file, text), false, {}));
 }
 
 void OdbcBackend::close()
