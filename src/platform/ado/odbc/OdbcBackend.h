@@ -73,8 +73,8 @@ private:
     void connectLink(const QString& odbcString, int timeoutSeconds);
     void disconnectLink();
     void prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString);
-    // The driver's connection in the write-ahead journal, waited for up to the
-    // connection time-out (sqlite::CommandLimits::runOpening).
+    // The driver's connection in the write-ahead journal, another program's lock
+    // waited for up to the connection time-out (sqlite::CommandLimits::runOpening).
     void useWriteAheadJournal(int timeoutSeconds);
     [[noreturn]] void fail(const OdbcFailure& f, sqlite::Verb verb = sqlite::Verb::Other);
     std::vector<DiagRecord> withRefusal(std::vector<DiagRecord> records); // the stand-in's refusals told as the server's
