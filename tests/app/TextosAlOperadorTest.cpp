@@ -94,9 +94,10 @@ TEST_F(TextosAlOperador, CadaCajaDiceEnCastellanoQuePaso)
          [&] { QFile::remove(demo->file()); },
          {{ui::vbNo, QStringLiteral("No existe la base de datos \"demo\""), QString(), true}, {ui::vbOK, kNoAbre, QString(), false}},
          -1},
-        {"a database another program holds at its first opening",
+        {"a database in the rollback journal another program holds at its first opening (the station waits to switch it)",
          [&] {
              gDB().gExtended = QStringLiteral("Connect Timeout=1;");
+             esquemaAjeno(demo->file(), "PRAGMA journal_mode=DELETE");
              bloqueo.emplace(demo->file());
          },
          {{ui::vbNo, QStringLiteral("La base de datos \"demo\" esta en uso por otro programa"), QString(), false},

@@ -1,6 +1,7 @@
 // Opening connections: which database a connection string reaches, what a bad
 // one reports, a second program holding the database, durability, and a long read
 // the program stops.
+#include "ArchivoDeBase.h"
 #include "OtherProgram.h"
 #include "platform/ado/LockWait.h"
 #include "platform/ado/ReadCut.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <optional>
 #include <sqlite3.h>
+#include <utility>
 
 namespace {
 
@@ -233,6 +235,76 @@ TEST_F(SecondProgram, ADatabaseHeldByAnotherProgramFailsWithinTheTimeOut)
     child.kill();
     child.waitForFinished(5000);
     cn.Execute(QStringLiteral("UPDATE PERSONAS SET CANT = 5 WHERE ID = 1"));
+}
+
+// A station opening a file while another connection switches it to the write-ahead
+// journal: the other holds the file's write lock while it writes the mode into the
+// file, and the engine answers the station's own switch busy at once, without
+// waiting (it never lets a connection that read the file wait to write it). The
+// station waits for that lock as for any other, within the connection time-out: it
+// opens once the other has switched the file or let go without (the station then
+// switches it), and records; held to the end, the opening is refused once it waited
+// the whole time-out, as its text says. The file is in the rollback journal, as a
+// database another program made is. Both routes.
+TEST_F(EngineTest, OpeningWaitsForAnotherConnectionSwitchingTheFilesJournal)
+{
+    cn.Close();
+    const QString file = db->file();
+    enum class Otra { Cambia, Suelta, Retiene };
+    const struct {
+        const char* caso;
+        Otra otra; // what the other connection does once the station waits
+    } casos[] = {{"the other switches the file", Otra::Cambia},
+                 {"the other lets go", Otra::Suelta},
+                 {"the other holds on", Otra::Retiene}};
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        runAsOtherProgram(file, "PRAGMA journal_mode=DELETE");
+        ASSERT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA journal_mode"), "delete");
+        sqlite3* otra = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &otra, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        bool esperada = false;
+        const LockWaitNotice antes = installLockWaitNotice({[&] {
+            if (std::exchange(esperada, true) || c.otra == Otra::Retiene)
+                return;
+            EXPECT_EQ(sqlite3_exec(otra, c.otra == Otra::Cambia ? "ROLLBACK; PRAGMA journal_mode=WAL" : "ROLLBACK", nullptr,
+                                   nullptr, nullptr),
+                      SQLITE_OK);
+        }, {}});
+        Connection station;
+        station.setConnectionTimeout(1);
+        QElapsedTimer t;
+        t.start();
+        QString refusal;
+        try {
+            station.Open(db->connectionString());
+        } catch (const RuntimeError& e) {
+            refusal = e.Description();
+        }
+        const qint64 waited = t.elapsed();
+        installLockWaitNotice(antes);
+        sqlite3_close(otra);
+        EXPECT_TRUE(esperada) << "the station did not wait for the lock";
+        if (c.otra != Otra::Retiene) {
+            EXPECT_EQ(refusal.toStdString(), "");
+            ASSERT_EQ(station.State(), adStateOpen);
+            EXPECT_EQ(ConsultaDeOtroPrograma(file, "PRAGMA journal_mode"), "wal");
+            const QString codigo = QStringLiteral("Z%1").arg(++n);
+            long recorded = 0;
+            station.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('%1')").arg(codigo), &recorded);
+            EXPECT_EQ(recorded, 1);
+            const QByteArray count = QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = '%1'").arg(codigo).toUtf8();
+            EXPECT_EQ(ConsultaDeOtroPrograma(file, count.constData()), "1");
+        } else {
+            EXPECT_EQ(station.State(), adStateClosed);
+            ASSERT_GE(station.Errors().Count(), 1);
+            EXPECT_EQ(station.Errors()[0].NativeError(), 1222) << qPrintable(refusal);
+            EXPECT_TRUE(refusal.contains(QStringLiteral("(waited 1 s)"))) << qPrintable(refusal);
+            EXPECT_GE(waited, 1000) << qPrintable(refusal);
+        }
+    }
 }
 
 // While a statement waits for another program's lock, every other statement is

@@ -1,5 +1,6 @@
 // The demo database made by make-demo-db, and statements the station sends, as
 // written, running on it.
+#include "BloqueoAjeno.h"
 #include "DemoDatabase.h"
 #include <gtest/gtest.h>
 
@@ -25,6 +26,31 @@ protected:
     DemoDatabase demo;
     Connection cn;
 };
+
+// The demo file is made in the write-ahead journal (its header says so), so no
+// station switches it as it opens: stations starting on a fresh demo file at the
+// same moment, one of them already writing, open at once, none waiting for the
+// writer, and read what it holds. Both routes.
+TEST(DemoFile, StationsOpenAFreshDemoFileWhileAnotherWritesWithoutWaiting)
+{
+    DemoDatabase demo;
+    ASSERT_TRUE(demo.isValid());
+    QFile made(DemoDatabase::templateFile());
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray header = made.read(20);
+    ASSERT_EQ(header.size(), 20);
+    EXPECT_EQ(int(header[18]), 2) << "written in the write-ahead journal";
+    EXPECT_EQ(int(header[19]), 2) << "read in the write-ahead journal";
+    BloqueoAjeno escribe(demo.file(), BloqueoAjeno::Hasta::Soltar);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        Connection station;
+        station.setConnectionTimeout(1);
+        station.Open(demo.connectionString());
+        EXPECT_GT(station.Execute(QStringLiteral("SELECT COUNT(*) FROM ta_usuarios")).Fields(0).Value().toLong(), 0);
+    }
+    EXPECT_FALSE(escribe.EnEspera()) << "a station waited for the writer as it opened";
+}
 
 TEST_F(DemoTest, StationQueriesRunAsWritten)
 {

@@ -158,6 +158,14 @@ void OdbcBackend::connectLink(const QString& odbcString, int timeoutSeconds)
     } watch(&opened);
     m_link.connect(odbcString, timeoutSeconds);
     m_driverDb = opened;
+    // The station's own file in the write-ahead journal before it is watched, as
+    // the embedded engine has it. The driver set that journal as it connected, but
+    // went on in the rollback journal where the engine answered the switch busy (as
+    // it does at once while another connection switches the file): asked again
+    // here within the connection time-out. A data source given whole keeps the
+    // journal its string sets.
+    if (m_driverDb && !m_standInFile.isEmpty() && !sqlite::readOnlyFile(m_standInFile))
+        useWriteAheadJournal(timeoutSeconds);
     // The file as the program named it (a link in its path followed at every
     // look); a file named in a data source's own string as the driver opened it.
     m_watch.watch(m_driverDb, m_standInFile.isEmpty() ? std::string()
@@ -288,6 +296,28 @@ void OdbcBackend::prepareStandIn(const QString& odbcString, int timeoutSeconds, 
         m_keeper.fit(false);
     } catch (const ProviderFailure&) {
         m_keeper.reset();
+    }
+}
+
+void OdbcBackend::useWriteAheadJournal(int timeoutSeconds)
+{
+    m_limits.attach(m_driverDb);
+    m_limits.setTimeout(timeoutSeconds);
+    char* message = nullptr;
+    int rc = SQLITE_OK;
+    {
+        const sqlite::CommandLimits::Opening opening(m_limits);
+        rc = m_limits.runOpening("PRAGMA journal_mode=WAL", &message);
+    }
+    sqlite3_free(message);
+    m_limits.detach();
+    // Any other failure (a file that is no database, or holds no whole one) is
+    // told by the checks that follow, as the driver's own switch leaves it.
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        m_watch.watch(nullptr, std::string()); // this connection is not watched yet
+        disconnectLink();
+        throw ProviderFailure(sqlite::databaseLockedError(m_name.isEmpty() ? QFileInfo(m_standInFile).completeBaseName() : m_name,
+                                                          timeoutSeconds));
     }
 }
 

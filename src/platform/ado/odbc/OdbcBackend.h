@@ -73,6 +73,9 @@ private:
     void connectLink(const QString& odbcString, int timeoutSeconds);
     void disconnectLink();
     void prepareStandIn(const QString& odbcString, int timeoutSeconds, bool extensionInString);
+    // The driver's connection in the write-ahead journal, another program's lock
+    // waited for up to the connection time-out (sqlite::CommandLimits::runOpening).
+    void useWriteAheadJournal(int timeoutSeconds);
     [[noreturn]] void fail(const OdbcFailure& f, sqlite::Verb verb = sqlite::Verb::Other);
     std::vector<DiagRecord> withRefusal(std::vector<DiagRecord> records); // the stand-in's refusals told as the server's
     void noteDamage(const std::vector<DiagRecord>& records); // the stand-in found its file damaged

@@ -25,7 +25,7 @@ bool named(const char* name, std::initializer_list<const char*> names)
 // The pragmas the program and the ODBC driver read the schema through, and the
 // check the engine runs itself when ALTER TABLE adds a column with a CHECK: none
 // shows the file system or changes anything. schema_version is read only, never
-// set; query_only only ever switched on.
+// set; query_only only ever switched on; journal_mode only ever set to WAL.
 bool allowedPragma(const char* pragma, const char* argument)
 {
     if (named(pragma, {"schema_version"}))
@@ -33,6 +33,10 @@ bool allowedPragma(const char* pragma, const char* argument)
     // Switched on for a file marked read-only, never off.
     if (named(pragma, {"query_only"}))
         return named(argument, {"1", "on", "true", "yes"});
+    // The journal every connection of the program keeps, asked again on the ODBC
+    // driver's connection where the driver's own switch was answered busy.
+    if (named(pragma, {"journal_mode"}))
+        return named(argument, {"wal"});
     return named(pragma, {"table_info", "table_xinfo", "table_list", "index_list", "index_info", "index_xinfo",
                           "foreign_key_list", "quick_check"});
 }

@@ -13,8 +13,9 @@
 // attaches its target); savepoints (but the guard on date columns' own) and
 // ANALYZE; creating a virtual table;
 // the dbstat and sqlite_stmt tables; every pragma but the schema reads the
-// program and the driver make (table_info, table_list, index_list ...; and
-// query_only, switched on for a file marked read-only). The
+// program and the driver make (table_info, table_list, index_list ...; query_only,
+// switched on for a file marked read-only; and journal_mode set to WAL, the
+// journal every connection keeps). The
 // connection also runs in the engine's defensive mode (no writing to its schema
 // table or pages directly) with extension loading and the two-argument tokenizer
 // function switched off, and reads a double-quoted word as a name alone (an

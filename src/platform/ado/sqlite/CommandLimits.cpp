@@ -34,6 +34,18 @@ void CommandLimits::commandEnds()
         m_command.invalidate();
 }
 
+int CommandLimits::runOpening(const char* sql, char** message)
+{
+    for (int tries = 0;; ++tries) {
+        sqlite3_free(*message);
+        *message = nullptr;
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, message);
+        const int primary = rc & 0xff;
+        if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || waitForLock(tries) == 0)
+            return rc;
+    }
+}
+
 void CommandLimits::refuseWhileTelling(const QString& database) const
 {
     if (m_telling)

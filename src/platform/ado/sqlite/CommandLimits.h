@@ -54,6 +54,20 @@ public:
         CommandLimits* m_limits;
     };
 
+    // A connection's opening, while one lives: its waits for another program's
+    // lock are counted on one clock, up to the time-out (the connection time-out,
+    // set before), however many statements the opening runs.
+    class Opening {
+    public:
+        explicit Opening(CommandLimits& limits) : m_limits(limits) { m_limits.commandStarts(); }
+        ~Opening() { m_limits.commandEnds(); }
+        Opening(const Opening&) = delete;
+        Opening& operator=(const Opening&) = delete;
+
+    private:
+        CommandLimits& m_limits;
+    };
+
     // Installs the handlers on the connection; `waitForLocks` false leaves the
     // connection's own lock wait as it is.
     void attach(sqlite3* db, bool waitForLocks = true);
@@ -77,6 +91,15 @@ public:
         m_cutInterrupted = false;
         return r;
     }
+    // Runs one statement of the connection's opening (under an Opening). The engine
+    // answers busy at once, without waiting, where a connection that has read the
+    // file asks to write it (two such would wait on each other): so it answers the
+    // switch to the write-ahead journal while another connection holds the file's
+    // write lock, as that connection's own switch does for a moment. Such an answer
+    // is waited for here as the engine waits for a lock, and the statement is run
+    // again: it comes back busy only once the whole time-out was waited. Returns
+    // the engine's answer; `message` as sqlite3_exec gives it.
+    int runOpening(const char* sql, char** message);
     // Refuses, with the lock error, a command asked while the wait is told: the
     // engine cannot be entered from inside its own wait.
     void refuseWhileTelling(const QString& database) const;

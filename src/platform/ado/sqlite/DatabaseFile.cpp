@@ -67,6 +67,16 @@ void createDatabaseFile(const QString& path, const QStringList& scriptFiles)
         sqlite3_close_v2(db);
         failed(QStringLiteral("Cannot create %1: %2").arg(temp, message));
     }
+    // Made in the write-ahead journal the stations keep (the file's header says
+    // so), so that no station switches it as it opens: the engine does not wait
+    // for a switch another connection makes at the same moment. Closing the only
+    // connection puts the journal's pages into the file and leaves nothing beside it.
+    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        QFile::remove(temp);
+        failed(QStringLiteral("Cannot write %1: %2").arg(temp, message));
+    }
     SessionState session;
     registerCollation(db);
     registerFunctions(db, &session);
@@ -84,6 +94,11 @@ void createDatabaseFile(const QString& path, const QStringList& scriptFiles)
         throw;
     }
     sqlite3_close_v2(db);
+    // A journal left beside it holds pages the file lacks.
+    if (QFileInfo::exists(temp + QStringLiteral("-wal"))) {
+        QFile::remove(temp);
+        failed(QStringLiteral("Cannot write %1: its journal was not written into it").arg(temp));
+    }
     QFile::remove(path);
     if (!QFile::rename(temp, path)) {
         QFile::remove(temp);

@@ -9,7 +9,8 @@ namespace ado::sqlite {
 
 // Creates `path` (replacing an existing file) and runs the scripts in order. The
 // result is written to a temporary file first and renamed, so a failure never
-// leaves a half-made database. Throws RuntimeError naming the script and the
+// leaves a half-made database; it is in the write-ahead journal the stations keep,
+// so none of them switches it as it opens. Throws RuntimeError naming the script and the
 // statement's error.
 void createDatabaseFile(const QString& path, const QStringList& scriptFiles);
 

@@ -98,6 +98,12 @@ Error databaseOpenError(const QString& database, const QString& reason, bool loc
                                  .arg(database, reason));
 }
 
+Error databaseLockedError(const QString& database, int waitedSeconds)
+{
+    return serverError(1222, QStringLiteral("Cannot open database \"%1\": it is locked by another program (waited %2 s).")
+                                 .arg(database).arg(waitedSeconds));
+}
+
 Error databaseMovedError(const QString& file)
 {
     return Error(hresult::Fail, 11, QStringLiteral("08S01"),

@@ -16,6 +16,10 @@ Error serverError(long native, const QString& message);
 // (3024, 3044, 3343 ...) for a local file.
 Error databaseOpenError(const QString& database, const QString& reason, bool localFile, const QString& jetState);
 
+// Opening a database whose file another program held locked the whole connection
+// time-out (`waitedSeconds`): said only once the opening waited that long.
+Error databaseLockedError(const QString& database, int waitedSeconds);
+
 // The open database file was deleted, moved or replaced (or emptied or written
 // over in place, WatchedFile.h): the connection is lost
 // (the network error's number and state, so callers reconnect or ask the operator).

@@ -219,33 +219,37 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
     registerCollation(m_db);
     registerFunctions(m_db, &m_session);
     // The first read tells a damaged or foreign file; WAL and FULL make every
-    // commit durable while readers never wait for the writer.
-    for (const char* pragma : {"SELECT count(*) FROM sqlite_master", readOnly ? "" : "PRAGMA journal_mode=WAL",
-                               "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
-        char* message = nullptr;
-        const int prc = sqlite3_exec(m_db, pragma, nullptr, nullptr, &message);
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(prc));
-        sqlite3_free(message);
-        if (prc == SQLITE_OK)
-            continue;
-        const int primary = sqlite3_extended_errcode(m_db) & 0xff;
-        // A file whose pages are still being written reads damaged: what it is
-        // is told once it is whole.
-        if ((primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            && (unfinishedFile(m_db, PagesRule::Always) || lastPageUnwritten(m_db)))
-            failOpen(unfinishedFileReason(file), QStringLiteral("3051"));
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-            failOpen(localFile ? QStringLiteral("Unrecognized database format '%1'.").arg(file)
-                               : QStringLiteral("the file %1 is not a database").arg(file),
-                     QStringLiteral("3343"));
-        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
-            closeUnwritten();
-            sqlite3_close_v2(m_db);
-            m_db = nullptr;
-            throw ProviderFailure(serverError(1222, QStringLiteral("Cannot open database \"%1\": it is locked by another program (waited %2 s).")
-                                                        .arg(localFile ? file : m_name).arg(timeoutSeconds)));
+    // commit durable while readers never wait for the writer. The opening waits for
+    // another program's lock up to the connection time-out in all (the switch to WAL
+    // too, which the engine does not wait for by itself).
+    {
+        const CommandLimits::Opening opening(m_limits);
+        for (const char* pragma : {"SELECT count(*) FROM sqlite_master", readOnly ? "" : "PRAGMA journal_mode=WAL",
+                                   "PRAGMA synchronous=FULL", "PRAGMA foreign_keys=ON"}) {
+            char* message = nullptr;
+            const int prc = m_limits.runOpening(pragma, &message);
+            const QString text = QString::fromUtf8(message ? message : sqlite3_errstr(prc));
+            sqlite3_free(message);
+            if (prc == SQLITE_OK)
+                continue;
+            const int primary = sqlite3_extended_errcode(m_db) & 0xff;
+            // A file whose pages are still being written reads damaged: what it is
+            // is told once it is whole.
+            if ((primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+                && (unfinishedFile(m_db, PagesRule::Always) || lastPageUnwritten(m_db)))
+                failOpen(unfinishedFileReason(file), QStringLiteral("3051"));
+            if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+                failOpen(localFile ? QStringLiteral("Unrecognized database format '%1'.").arg(file)
+                                   : QStringLiteral("the file %1 is not a database").arg(file),
+                         QStringLiteral("3343"));
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+                closeUnwritten();
+                sqlite3_close_v2(m_db);
+                m_db = nullptr;
+                throw ProviderFailure(databaseLockedError(localFile ? file : m_name, timeoutSeconds));
+            }
+            failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
         }
-        failOpen(QStringLiteral("the file %1 cannot be used: %2").arg(file, text), QStringLiteral("3051"));
     }
     m_watch.watch(m_db, QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString());
     // Short of its own header's pages with no checkpoint under way: another
