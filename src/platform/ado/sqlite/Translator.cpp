@@ -685,22 +685,53 @@ private:
         if (b + 1 < e && t[b + 1].is(Tok::Variable))
             throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[b + 1].text)};
         refuseOptionsNotKept(b, e);
+        if (wordAt(b + 1, u"LANGUAGE"))
+            refuseLanguage(optionValue(b, e));
         if (wordAt(b + 1, u"DATEFORMAT")) {
-            if (b + 2 >= e)
-                throw syntaxNear(e);
-            const Token& order = t[b + 2];
-            if (order.is(Tok::Variable))
-                throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(order.text)};
-            const QString value = order.is(Tok::String) || order.is(Tok::QuotedName) ? order.content() : order.text.toString();
+            const QString value = optionValue(b, e);
             if (value.compare(u"dmy", Qt::CaseInsensitive) != 0)
                 throw TranslateError{2741, QStringLiteral("SET DATEFORMAT date order '%1' is not supported.").arg(value)};
-            if (order.is(Tok::String))
+            if (t[b + 2].literal >= 0)
                 valueDependent = true;
         }
         return simple(BatchStep::Kind::Ignore);
     }
 
-    void refuseOptionsNotKept(int b, int e) const
+    // The value after "SET option" as written, without the quotes of a text or
+    // a quoted name; a variable there is refused as the server refuses one not
+    // declared.
+    QString optionValue(int b, int e) const
+    {
+        if (b + 2 >= e)
+            throw syntaxNear(e);
+        const Token& value = t[b + 2];
+        if (value.is(Tok::Variable))
+            throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(value.text)};
+        return value.is(Tok::String) || value.is(Tok::QuotedName) ? value.content() : value.text.toString();
+    }
+
+    // A language sets the date order, the first day of the week and the names of
+    // months and days together, and no language of the server has the ones the
+    // engine keeps (day-first dates, weeks from Sunday, English names: the server
+    // after SET LANGUAGE us_english and SET DATEFORMAT dmy). us_english and the
+    // languages that write the year first would read the batch's dates in
+    // another order; the day-first ones (Spanish, British ...) start the week on
+    // Monday and most name months in their own words, so DATEPART(weekday, ...)
+    // and DATENAME would answer otherwise. Every language, a name the server does
+    // not know too, is refused with its batch.
+    [[noreturn]] static void refuseLanguage(const QString& name)
+    {
+        throw TranslateError{195, QStringLiteral("SET LANGUAGE %1 is not supported: the engine reads dates day-first, "
+                                                 "starts the week on Sunday and names months and days in English, "
+                                                 "as the server does after SET LANGUAGE us_english and SET DATEFORMAT dmy.")
+                                      .arg(name)};
+    }
+
+    // The check reads the option's value: a number there is a literal, which a
+    // batch of the same shape holds with another value, so a batch that passes
+    // keeps its translation under its own text alone (valueDependent) and each
+    // other value is checked again.
+    void refuseOptionsNotKept(int b, int e)
     {
         struct Kept {
             QStringView option;
@@ -729,6 +760,8 @@ private:
                                                              "run as the server runs them.")
                                                   .arg(t[o].text.toString().toUpper(),
                                                        value < e ? t[value].text.toString().toUpper() : QString())};
+                if (t[value].literal >= 0)
+                    valueDependent = true;
             }
         }
     }
