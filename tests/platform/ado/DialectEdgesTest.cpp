@@ -317,6 +317,59 @@ INSTANTIATE_TEST_SUITE_P(Dates, DialectEdges, ::testing::Values(
     error("SELECT COUNT(*) FROM PERSONAS WHERE 1.5 + SYSDATETIME() > FECHA", 206),
     rows("SELECT CONVERT(varchar(8), FECHA + 1, 112) FROM PERSONAS WHERE ID = 1", "20260306")));
 
+// ISNULL and COALESCE over date columns of two types, compared or assigned: the
+// server converts every argument to the call's type (COALESCE the highest of
+// them, ISNULL its first one's) first, so a date's row of COALESCE(D, DT) is a
+// datetime at midnight and a datetime's row of ISNULL(D, DT) a date without its
+// time. The rows each comparison finds, by ID, as the server finds them:
+//   ID  D           DT                D2 (datetime2)
+//   1   05/03/2025  -                 -
+//   2   -           05/03/2025 00:00  05/03/2025 00:00
+//   3   -           05/03/2025 10:00  05/03/2025 10:00
+//   4   04/03/2025  05/03/2025 00:00  06/03/2025 00:00
+//   5   05/03/2025  05/03/2025 00:00  -
+//   6   06/03/2025  -                 -
+//   7   -           -                 04/03/2025 23:59
+#define TD_ROWS "CREATE TABLE TD (ID INT, D DATE NULL, DT DATETIME NULL, D2 DATETIME2 NULL)\n" \
+    "INSERT INTO TD (ID, D, DT, D2) VALUES (1, '05/03/2025', NULL, NULL), (2, NULL, '05/03/2025', '05/03/2025'), " \
+    "(3, NULL, '05/03/2025 10:00', '05/03/2025 10:00'), (4, '04/03/2025', '05/03/2025', '06/03/2025'), " \
+    "(5, '05/03/2025', '05/03/2025', NULL), (6, '06/03/2025', NULL, NULL), (7, NULL, NULL, '04/03/2025 23:59')\n"
+#define TD TD_ROWS "SELECT ID FROM TD WHERE "
+#define DT_OF(id) "\nSELECT CONVERT(varchar(19), DT, 120) FROM TD WHERE ID = " #id
+INSTANTIATE_TEST_SUITE_P(NullCallsOverTwoDateTypes, DialectEdges, ::testing::Values(
+    rows(TD "COALESCE(D, DT) = '05/03/2025' ORDER BY ID", "1 2 5"),
+    rows(TD "'05/03/2025' = COALESCE(D, DT) ORDER BY ID", "1 2 5"),
+    rows(TD "COALESCE(D, DT) <> '05/03/2025' ORDER BY ID", "3 4 6"),
+    rows(TD "ISNULL(D, DT) = '05/03/2025' ORDER BY ID", "1 2 3 5"),
+    rows(TD "'2025-03-05' = ISNULL(D, DT) ORDER BY ID", "1 2 3 5"),
+    rows(TD "ISNULL(D, DT) > '05/03/2025' ORDER BY ID", "6"),
+    rows(TD "ISNULL(DT, D) = '05/03/2025' ORDER BY ID", "1 2 4 5"),
+    rows(TD "COALESCE(D, D2) >= '05/03/2025' ORDER BY ID", "1 2 3 5 6"),
+    rows(TD "COALESCE(D2, D, DT) < '05/03/2025' ORDER BY ID", "7"),
+    rows(TD "COALESCE(D, DT) BETWEEN '05/03/2025' AND '05/03/2025 09:00' ORDER BY ID", "1 2 5"),
+    rows(TD "COALESCE(D, DT) NOT BETWEEN '05/03/2025' AND '05/03/2025 09:00' ORDER BY ID", "3 4 6"),
+    rows(TD "COALESCE(D, DT) IN ('05/03/2025', '04/03/2025') ORDER BY ID", "1 2 4 5"),
+    rows(TD "ISNULL(D, DT) NOT IN ('05/03/2025') ORDER BY ID", "4 6"),
+    // Beside another date value, and both sides such calls.
+    rows(TD "COALESCE(D, DT) = DT ORDER BY ID", "2 3 5"),
+    rows(TD "COALESCE(D, DT) = COALESCE(DT, D) ORDER BY ID", "1 2 3 5 6"),
+    rows(TD "COALESCE(D, DT) = COALESCE(D2, D) ORDER BY ID", "1 2 3 5 6"),
+    // One type alone converts nothing.
+    rows(TD "COALESCE(DT, D2) = '05/03/2025' ORDER BY ID", "2 4 5"),
+    rows(TD "ISNULL(D, '05/03/2025') = '05/03/2025' ORDER BY ID", "1 2 3 5 7"),
+    // A value assigned that is such a call by itself.
+    rows(TD_ROWS "UPDATE TD SET DT = ISNULL(D, DT) WHERE ID IN (3, 4)" DT_OF(3), "2025-03-05 00:00:00"),
+    rows(TD_ROWS "UPDATE TD SET DT = ISNULL(D, DT) WHERE ID IN (3, 4)" DT_OF(4), "2025-03-04 00:00:00"),
+    rows(TD_ROWS "INSERT INTO TD (ID, DT) SELECT 8, ISNULL(D, D2) FROM TD WHERE ID = 3" DT_OF(8), "2025-03-05 00:00:00"),
+    rows(TD_ROWS "INSERT INTO TD (ID, D2) VALUES (8, NULL)\nUPDATE TD SET D2 = COALESCE(D, DT) WHERE ID = 1\n"
+                 "SELECT COUNT(*) FROM TD WHERE D2 = '05/03/2025 00:00' AND ID = 1", "1"),
+    // Named in a select list, the call is no comparison: a text stays a text.
+    rows("SELECT N = ISNULL(CODIGO, '') + '|', M = COALESCE(NOMBRE, '') FROM (SELECT '0012' AS CODIGO, NULL AS NOMBRE) X",
+         "0012|")));
+#undef DT_OF
+#undef TD
+#undef TD_ROWS
+
 // Past the longest value: the server's error, whatever makes the value (one of
 // 64 MiB, two pieces below that joined, one stored).
 INSTANTIATE_TEST_SUITE_P(LongestValue, DialectEdges, ::testing::Values(

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -268,6 +270,82 @@ TEST_F(EngineTest, DecimalLiteralsKeepEveryBitOfTheirValue)
     }
 }
 
+// A send of a batch, on the connection the sends before it used: it runs
+// (nativo 0), or is refused with that error and nothing in it runs.
+struct Envio {
+    const char* sql;
+    long nativo;
+};
+
+using Envios = std::vector<Envio>;
+
+void PrintTo(const Envios& envios, std::ostream* os)
+{
+    for (const Envio& e : envios)
+        *os << "[" << e.sql << "] ";
+}
+
+// An option at a value the engine does not keep refuses its batch on every send,
+// whatever ran before on the connection: the same option at the kept value, at
+// another one, a batch of the same shape (the value after the option is a
+// literal there, as in any batch) or the option alone. Every batch refused would
+// delete or change PERSONAS' three rows if it ran.
+class OptionsOnEverySend : public EngineTest, public ::testing::WithParamInterface<Envios> {};
+
+TEST_P(OptionsOnEverySend, AreRefusedWhateverRanBefore)
+{
+    for (const Envio& e : GetParam()) {
+        SCOPED_TRACE(e.sql);
+        const QString sql = QString::fromUtf8(e.sql);
+        if (e.nativo == 0) {
+            cn.Execute(sql);
+            continue;
+        }
+        failure(sql);
+        ASSERT_EQ(cn.Errors().Count(), 1);
+        EXPECT_EQ(cn.Errors()[0].NativeError(), e.nativo) << qPrintable(cn.Errors()[0].Description());
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS")).toLong(), 3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE NOMBRE = 'x'")).toLong(), 0);
+}
+
+#define TWICE(sql, nativo) Envio{sql, nativo}, Envio{sql, nativo}
+
+INSTANTIATE_TEST_SUITE_P(SetOptions, OptionsOnEverySend, ::testing::Values(
+    // After the kept value in a batch of the same shape.
+    Envios{{"SET ROWCOUNT 0 DELETE FROM PERSONAS WHERE ID > 100", 0},
+           TWICE("SET ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 0", 195)},
+    Envios{TWICE("SET ROWCOUNT 0 DELETE FROM PERSONAS WHERE ID > 100", 0),
+           TWICE("SET ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 0", 195),
+           {"SET ROWCOUNT 0 DELETE FROM PERSONAS WHERE ID > 100", 0},
+           {"SET ROWCOUNT 2 DELETE FROM PERSONAS WHERE ID > 0", 195}},
+    Envios{{"SET DATEFIRST 7 UPDATE PERSONAS SET NOMBRE = 'x' WHERE DATEPART(dw, FECHA) > 7", 0},
+           TWICE("SET DATEFIRST 1 UPDATE PERSONAS SET NOMBRE = 'x' WHERE DATEPART(dw, FECHA) > 1", 195)},
+    Envios{{"SET DATEFORMAT 'dmy' UPDATE PERSONAS SET NOMBRE = 'x' WHERE FECHA = '01/01/2025'", 0},
+           TWICE("SET DATEFORMAT 'mdy' UPDATE PERSONAS SET NOMBRE = 'x' WHERE FECHA > '01/01/2025'", 2741)},
+    Envios{{"SET NOEXEC OFF DELETE FROM PERSONAS WHERE ID > 100", 0},
+           TWICE("SET NOEXEC ON DELETE FROM PERSONAS WHERE ID > 0", 195)},
+    Envios{{"SET ANSI_NULLS ON UPDATE PERSONAS SET NOMBRE = 'x' WHERE LADO = NULL", 0},
+           TWICE("SET ANSI_NULLS OFF UPDATE PERSONAS SET NOMBRE = 'x' WHERE FECHA = NULL", 195)},
+    // After another value, refused too.
+    Envios{TWICE("SET ROWCOUNT 2 DELETE FROM PERSONAS WHERE ID > 100", 195),
+           TWICE("SET ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 0", 195)},
+    Envios{{"SET DATEFIRST 3 UPDATE PERSONAS SET NOMBRE = 'x' WHERE ID > 0", 195},
+           TWICE("SET DATEFIRST 1 UPDATE PERSONAS SET NOMBRE = 'x' WHERE ID > 0", 195),
+           {"SET DATEFIRST 7 UPDATE PERSONAS SET NOMBRE = 'x' WHERE ID > 100", 0},
+           {"SET DATEFIRST 1 UPDATE PERSONAS SET NOMBRE = 'x' WHERE ID > 0", 195}},
+    // The option alone, then the statement it would have changed.
+    Envios{{"SET ROWCOUNT 0", 0}, TWICE("SET ROWCOUNT 1", 195), {"DELETE FROM PERSONAS WHERE ID > 100", 0},
+           {"SET ROWCOUNT 0", 0}, {"SET ROWCOUNT 5", 195}},
+    Envios{{"SET DATEFIRST 7", 0}, TWICE("SET DATEFIRST 1", 195),
+           {"UPDATE PERSONAS SET NOMBRE = 'x' WHERE DATEPART(dw, FECHA) = 1", 0}},
+    // A language after the kept date order.
+    Envios{{"SET DATEFORMAT dmy UPDATE PERSONAS SET NOMBRE = 'x' WHERE FECHA = '01/01/2025'", 0},
+           TWICE("SET LANGUAGE us_english UPDATE PERSONAS SET NOMBRE = 'x' WHERE FECHA > '01/01/2025'", 195),
+           TWICE("SET LANGUAGE British UPDATE PERSONAS SET NOMBRE = 'x' WHERE FECHA > '01/01/2025'", 195)}));
+
+#undef TWICE
+
 } // namespace
 
 namespace {
@@ -322,6 +400,23 @@ TEST_F(EngineTest, WhatOnlyTheEngineHasIsRefusedAsTheServerRefusesIt)
         {"SET DATEFIRST 1 DELETE FROM PERSONAS WHERE DATEPART(dw, FECHA) = 1", 195},
         {"SET ANSI_DEFAULTS ON DELETE FROM PERSONAS", 195},
         {"UPDATE PERSONAS SET NOMBRE = 'x'\nSET NOEXEC ON", 195},
+        // A language sets the date order, the week's first day and the names of
+        // months and days at once; none has the engine's (day-first, Sunday,
+        // English): month-first ...
+        {"SET LANGUAGE us_english INSERT INTO PERSONAS (CODIGO, FECHA) VALUES ('L1', '05/03/2025')", 195},
+        {"SET LANGUAGE English\nUPDATE PERSONAS SET NOMBRE = 'x', FECHA = '12/01/2025'", 195},
+        {"SET LANGUAGE 'us_english' INSERT INTO PERSONAS (CODIGO, FECHA) VALUES ('L1', '25/03/2025')", 195},
+        {"SET LANGUAGE [us_english] DELETE FROM PERSONAS", 195},
+        // ... year-first ...
+        {"SET LANGUAGE Japanese INSERT INTO PERSONAS (CODIGO, FECHA) VALUES ('L1', '05/03/2025')", 195},
+        // ... day-first, with Monday as the week's first day, and names of
+        // their own ...
+        {"SET LANGUAGE Spanish UPDATE PERSONAS SET NOMBRE = DATENAME(month, FECHA)", 195},
+        {"SET LANGUAGE N'Español' DELETE FROM PERSONAS WHERE DATEPART(dw, FECHA) = 4", 195},
+        {"SET LANGUAGE british DELETE FROM PERSONAS WHERE DATEPART(weekday, FECHA) = 4", 195},
+        // ... and a name the server does not know.
+        {"SET LANGUAGE klingon DELETE FROM PERSONAS", 195},
+        {"SET LANGUAGE @idioma DELETE FROM PERSONAS", 137},
     };
     for (const auto& [sql, nativo] : opciones) {
         SCOPED_TRACE(sql);

@@ -30,17 +30,20 @@ struct LiteralPlace {
 
 // What a batch's places read (DateLiterals.h): its literals (by Token::literal),
 // and the date type of the column each value of its INSERTs and UPDATEs goes to,
-// by the value's first token (AssignedValues.h), ordered by token; a value into
-// a column of another type is not listed.
+// by the value's first token (AssignedValues.h), and the date type each ISNULL or
+// COALESCE that gives a date converts its arguments to, by the call's "(" (a
+// token no value begins with), ordered by token; a value into a column of
+// another type, or a call that gives no date, is not listed.
 struct DatePlaces {
     std::vector<LiteralPlace> literals;
     std::vector<std::pair<int, QLatin1StringView>> values;
     QLatin1StringView valueType(int token) const; // "" when not listed
 };
 
-// A parameter of a step that is no literal: the date type of the column the
-// value beginning at that token goes to (DatePlaces::valueType), bound as a text,
-// or NULL. Such parameters are negative in BatchStep::params.
+// A parameter of a step that is no literal: the date type listed for that token
+// (DatePlaces::valueType: of the column the value beginning there goes to, or of
+// the call opening there), bound as a text, or NULL. Such parameters are
+// negative in BatchStep::params.
 inline int assignedTypeParam(int token) { return -2 - token; }
 inline int assignedTypeToken(int param) { return -2 - param; }
 
@@ -68,8 +71,9 @@ struct CompiledBatch {
     // Kept under a shape whose batches are literal-dependent, to say so: it has no
     // steps and is never run.
     bool marker = false;
-    // Its statements send a value assigned through sqlsrv_date_value, with its
-    // column's date type as a parameter: the places are needed to run it.
+    // Its statements send a value assigned, or an ISNULL or COALESCE compared or
+    // assigned, through sqlsrv_date_value, with its date type as a parameter: the
+    // places are needed to run it.
     bool assigns = false;
     // Where its literals and assigned values stand (see DateLiterals.h), worked
     // out against the schema key in dateSchema (-1: not yet; GuardKeeper.h).

@@ -625,20 +625,12 @@ private:
 
     // ISNULL gives its first argument's type, COALESCE the highest of them all: a
     // date when an argument is a date column or a call that gives one, a date and
-    // time when any of them has a time (COALESCE(D, DT) is a datetime).
+    // time when any of them has a time (COALESCE(D, DT) is a datetime). The kind
+    // is the type's (callColumn), so a text compared with the call is read as the
+    // type the call's value is converted to (nullCall).
     DateKind nullCallKind(int fn, int open) const
     {
-        const int close = match[open];
-        if (close < 0)
-            return DateKind::None;
-        const auto args = items(open + 1, close);
-        const size_t count = t[fn].isWord(u"ISNULL") ? 1 : args.size();
-        DateKind found = DateKind::None;
-        for (size_t k = 0; k < count && found != DateKind::DateTime; ++k)
-            if (operandEnd(args[k].first) == args[k].second)
-                if (const DateKind kind = dateStartingAt(args[k].first); kind != DateKind::None)
-                    found = kind;
-        return found;
+        return match[open] < 0 ? DateKind::None : callColumn(fn, open).kind;
     }
 
     // The operand that ends at t[e] gives a date: also a date plus or minus a
@@ -863,13 +855,20 @@ private:
             assigned(v, tableDateColumn(v.qualifier, v.column));
     }
 
-    // An ISNULL or COALESCE that gives a date: each text argument is one.
+    // An ISNULL or COALESCE that gives a date: each text argument is one, and the
+    // server converts each argument to the call's type, so the value the call
+    // gives is one of that type: a call compared, or written by itself, is sent
+    // through that conversion (the translator writes sqlsrv_date_value around it,
+    // with the type listed here by the call's "("). "COALESCE(D, DT)" gives a
+    // date's row as a datetime, "ISNULL(D, DT)" a datetime's row as a date.
     void nullCall(int i)
     {
         if (const DateKind kind = nullCallKind(i, i + 1); kind != DateKind::None) {
             const DateColumn as = reading(kind, i, match[i + 1] + 1);
             for (const auto& [b, e] : items(i + 2, match[i + 1]))
                 valueInto(b, e, as);
+            if (!as.type.isEmpty())
+                places.values.emplace_back(i + 1, as.type);
         }
     }
 

@@ -206,6 +206,9 @@ private:
     // The values of the statement sent through the date conversion, by their
     // first token (see wrapAssignedValues).
     QHash<int, AssignedValue> wraps;
+    // The ISNULL and COALESCE calls, by their first token, that are by themselves
+    // a value assigned (see convertedToItsType).
+    QSet<int> assignedCalls;
     bool assigns = false;
     // Text written before a token, by its index; a group's closing ")" gets it at
     // the end of the group (the level of a recursive common table expression, see
@@ -429,6 +432,7 @@ private:
         ddlColumns = false;
         replaced.clear();
         wraps.clear();
+        assignedCalls.clear();
         inserted.clear();
         aliasFirst.clear();
         textAliases.clear();
@@ -466,6 +470,9 @@ private:
     QString wrapped(int i)
     {
         const AssignedValue v = wraps.take(i);
+        if ((t[v.begin].isWord(u"ISNULL") || t[v.begin].isWord(u"COALESCE")) && v.begin + 1 < v.end
+            && t[v.begin + 1].is(Tok::LParen) && match[v.begin + 1] == v.end - 1)
+            assignedCalls.insert(v.begin);
         const QString value = range(v.begin, v.end);
         params->push_back(assignedTypeParam(v.begin));
         assigns = true;
@@ -685,22 +692,53 @@ private:
         if (b + 1 < e && t[b + 1].is(Tok::Variable))
             throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[b + 1].text)};
         refuseOptionsNotKept(b, e);
+        if (wordAt(b + 1, u"LANGUAGE"))
+            refuseLanguage(optionValue(b, e));
         if (wordAt(b + 1, u"DATEFORMAT")) {
-            if (b + 2 >= e)
-                throw syntaxNear(e);
-            const Token& order = t[b + 2];
-            if (order.is(Tok::Variable))
-                throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(order.text)};
-            const QString value = order.is(Tok::String) || order.is(Tok::QuotedName) ? order.content() : order.text.toString();
+            const QString value = optionValue(b, e);
             if (value.compare(u"dmy", Qt::CaseInsensitive) != 0)
                 throw TranslateError{2741, QStringLiteral("SET DATEFORMAT date order '%1' is not supported.").arg(value)};
-            if (order.is(Tok::String))
+            if (t[b + 2].literal >= 0)
                 valueDependent = true;
         }
         return simple(BatchStep::Kind::Ignore);
     }
 
-    void refuseOptionsNotKept(int b, int e) const
+    // The value after "SET option" as written, without the quotes of a text or
+    // a quoted name; a variable there is refused as the server refuses one not
+    // declared.
+    QString optionValue(int b, int e) const
+    {
+        if (b + 2 >= e)
+            throw syntaxNear(e);
+        const Token& value = t[b + 2];
+        if (value.is(Tok::Variable))
+            throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(value.text)};
+        return value.is(Tok::String) || value.is(Tok::QuotedName) ? value.content() : value.text.toString();
+    }
+
+    // A language sets the date order, the first day of the week and the names of
+    // months and days together, and no language of the server has the ones the
+    // engine keeps (day-first dates, weeks from Sunday, English names: the server
+    // after SET LANGUAGE us_english and SET DATEFORMAT dmy). us_english and the
+    // languages that write the year first would read the batch's dates in
+    // another order; the day-first ones (Spanish, British ...) start the week on
+    // Monday and most name months in their own words, so DATEPART(weekday, ...)
+    // and DATENAME would answer otherwise. Every language, a name the server does
+    // not know too, is refused with its batch.
+    [[noreturn]] static void refuseLanguage(const QString& name)
+    {
+        throw TranslateError{195, QStringLiteral("SET LANGUAGE %1 is not supported: the engine reads dates day-first, "
+                                                 "starts the week on Sunday and names months and days in English, "
+                                                 "as the server does after SET LANGUAGE us_english and SET DATEFORMAT dmy.")
+                                      .arg(name)};
+    }
+
+    // The check reads the option's value: a number there is a literal, which a
+    // batch of the same shape holds with another value, so a batch that passes
+    // keeps its translation under its own text alone (valueDependent) and each
+    // other value is checked again.
+    void refuseOptionsNotKept(int b, int e)
     {
         struct Kept {
             QStringView option;
@@ -729,6 +767,8 @@ private:
                                                              "run as the server runs them.")
                                                   .arg(t[o].text.toString().toUpper(),
                                                        value < e ? t[value].text.toString().toUpper() : QString())};
+                if (t[value].literal >= 0)
+                    valueDependent = true;
             }
         }
     }
@@ -1153,9 +1193,55 @@ private:
             text = (it != renamed.constEnd() ? *it : t[i].text.toString()) + u'(' + range(ab, m) + u')';
             if (ddlColumns && textTypes().contains(up) && !wordAt(m + 1, u"COLLATE"))
                 text += QStringLiteral(" COLLATE SQLSRV");
+            if ((up == u"ISNULL" || up == u"COALESCE") && params && !inlineLiterals
+                && (comparedOperand(i, m) || assignedCalls.contains(i)))
+                text = convertedToItsType(i + 1, text);
         }
         items.push_back({text, Item::Operand});
         return m + 1;
+    }
+
+    // Whether the call from t[i] to its ")" at t[m] is compared as it stands:
+    // beside a comparison (not the "=" before it that names a select-list item
+    // or assigns UPDATE's column), or before [NOT] BETWEEN or [NOT] IN.
+    bool comparedOperand(int i, int m) const
+    {
+        if (m + 1 < int(t.size()) && isComparison(t[m + 1]))
+            return true;
+        if (i > 0 && isComparison(t[i - 1]) && !namesOrAssigns(i - 1))
+            return true;
+        const int k = wordAt(m + 1, u"NOT") ? m + 2 : m + 1;
+        return wordAt(k, u"BETWEEN") || wordAt(k, u"IN");
+    }
+
+    // The "=" at t[eq] after "name" at the head of a select-list item, or after
+    // a (qualified) column that follows SET or a comma: it names or assigns.
+    bool namesOrAssigns(int eq) const
+    {
+        if (!t[eq].isOp(u"=") || eq < 1)
+            return false;
+        if (aliasFirst.contains(eq - 1))
+            return true;
+        int b = eq - 1;
+        if (!t[b].isName())
+            return false;
+        while (b >= 2 && t[b - 1].is(Tok::Dot) && t[b - 2].isName())
+            b -= 2;
+        return b > 0 && (t[b - 1].isWord(u"SET") || t[b - 1].is(Tok::Comma));
+    }
+
+    // An ISNULL or COALESCE compared, or assigned by itself: the server converts
+    // each of its arguments to the call's type before it compares or assigns the
+    // value, but the engine gives the argument's value as its own column holds it
+    // (a date's row of COALESCE(D, DT) a day without its time, a datetime's row
+    // of ISNULL(D, DT) with it). The call's value goes through the date
+    // conversion, to the type the batch's places find for the call opening at
+    // t[open] (DateLiterals.h; NULL: no date, the value as it is).
+    QString convertedToItsType(int open, const QString& call)
+    {
+        params->push_back(assignedTypeParam(open));
+        assigns = true;
+        return QStringLiteral("sqlsrv_date_value(") + call + QStringLiteral(", ?") + QString::number(params->size()) + u')';
     }
 
     // The longest text of the type the value between t[b] and t[e] has, where
