@@ -113,7 +113,8 @@ public:
     // while this connection stayed open (a `.restore` through the engine moves
     // the engine's schema version, as another program's VACUUM or change of the
     // schema does; a row written by another station does not). A screen keeps
-    // the number it loaded its rows at and loads them again when it moves. Each
+    // the number it loaded its rows at and, when it moved, looks whether the
+    // file still holds them as shown (stations/comun/VigenciaLista.h). Each
     // call looks, with one read of a pragma, where the engine's file is the
     // database (Connection::onEngine); a server of its own is not asked, and
     // there only the reconnections count. Inside a transaction it does not look.

@@ -10,10 +10,18 @@ void VigenciaLista::Cargada(DB_Dll& db)
     m_reemplazos = db.Reemplazos();
 }
 
-bool VigenciaLista::AlDia(DB_Dll& db, const std::function<void()>& recargar)
+bool VigenciaLista::AlDia(DB_Dll& db, const std::function<ListaMostrada()>& mostrada,
+                          const std::function<void()>& recargar)
 {
-    if (db.Reemplazos() == m_reemplazos)
+    const long reemplazos = db.Reemplazos();
+    if (reemplazos == m_reemplazos)
         return true;
+    if (mostrada().EnArchivo(db, m_estacion).value_or(false)) {
+        // Nothing the operator sees or the act relies on changed (another
+        // program's VACUUM or index, or a restore of what the screen shows).
+        m_reemplazos = reemplazos;
+        return true;
+    }
     recargar();
     AvisoRecargada().Mostrar();
     return false;

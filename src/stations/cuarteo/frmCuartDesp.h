@@ -232,8 +232,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Before each operator's act: the run is loaded again when the database was
-    // put back under the screen since it was loaded (VigenciaLista), unless edit
-    // mode holds corrections not yet confirmed.
+    // put back under the screen since it was loaded and the file no longer holds
+    // it as shown (VigenciaLista, listaMostrada), unless edit mode holds
+    // corrections not yet confirmed.
     bool pantallaAlDia() override;
 
 private:
@@ -280,6 +281,9 @@ private:
     // The list line of the input piece the detail area shows; null when that
     // piece is not in the run's list.
     QTreeWidgetItem* lineaPiezaMostrada() const;
+    // The run as the screen shows it and its recording relies on: the grid's
+    // lines, the input pieces listed, the header taken as open (VigenciaLista).
+    ListaMostrada listaMostrada() const;
 
     // The detail area of the input piece, kept so a refused key leaves it as it was.
     struct DetallePieza {
@@ -403,7 +407,7 @@ private:
     void mostrarRegistrada(const RegistroPesada::Resultado& r, const RegistroPesada::Pesada& pesada);
     qint64 m_preparacionAbierta = 0; // the run last found open (its header read once per load)
     SecuenciasDadas m_secuenciasDadas; // what this station gave, kept for a lost link (SecuenciasDadas.h)
-    VigenciaLista m_vigencia;          // the run on show as the file held it when loaded (VigenciaLista.h)
+    VigenciaLista m_vigencia{DescripcionEstacion::Cuarteo()}; // the run on show as the file held it (VigenciaLista.h)
 
     bool m_confirmando = false;     // a confirmation is running: a second one does nothing
     bool m_grillaModificada = false; // edit mode: the grid holds corrections not yet confirmed

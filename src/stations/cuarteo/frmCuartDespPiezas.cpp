@@ -2,6 +2,7 @@
 // marked with the run number, and leaves it when the mark is taken off. The list
 // on the screen mirrors those marks and is rebuilt from them on every load.
 #include "frmCuartDesp.h"
+#include "controls/GrillaFlex.h"
 #include "data/DB_Dll.h"
 #include "data/GlobalesSesion.h"
 #include "data/SentenciaRechazada.h"
@@ -79,6 +80,21 @@ QTreeWidgetItem* frmCuartDesp::lineaPiezaMostrada() const
         if (iguales(ListVTropas->topLevelItem(i)->text(kColIdStock), idStock))
             return ListVTropas->topLevelItem(i);
     return nullptr;
+}
+
+ListaMostrada frmCuartDesp::listaMostrada() const
+{
+    ListaMostrada m;
+    numeroPreparacion(&m.preparacion);
+    m.DeFilas(MSFlexGrid5->Rows(), [this](int fila) { return lineaDeFila(fila); });
+    for (int i = 0; i < ListVTropas->topLevelItemCount(); ++i) {
+        qint64 id = 0;
+        if (parseWholeNumber(ListVTropas->topLevelItem(i)->text(kColIdStock), &id) && id > 0)
+            m.piezas.push_back({MarcasStock::Tabla::Stock, id});
+    }
+    // The recording reads the header once per load (m_preparacionAbierta).
+    m.cabeceraAbierta = m.preparacion > 0 && m_preparacionAbierta == m.preparacion;
+    return m;
 }
 
 bool frmCuartDesp::mismaTropa() const

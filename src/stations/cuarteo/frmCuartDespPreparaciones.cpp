@@ -117,7 +117,7 @@ bool frmCuartDesp::pantallaAlDia()
     // act on a row still find it only as the grid shows it.
     if (Edita && m_grillaModificada)
         return true;
-    return m_vigencia.AlDia(gDB(), [this] { CmdIniciar_Click(); });
+    return m_vigencia.AlDia(gDB(), [this] { return listaMostrada(); }, [this] { CmdIniciar_Click(); });
 }
 
 void frmCuartDesp::CmdInicializa_Click()

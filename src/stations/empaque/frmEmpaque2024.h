@@ -251,8 +251,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     QWidget* campoActivo() const override;
     // Before each operator's act: the order is loaded again when the database was
-    // put back under the screen since it was loaded (VigenciaLista), unless edit
-    // mode holds deletions not yet confirmed.
+    // put back under the screen since it was loaded and the file no longer holds
+    // it as shown (VigenciaLista, listaMostrada), unless edit mode holds
+    // deletions not yet confirmed.
     bool pantallaAlDia() override;
 
 private:
@@ -311,6 +312,9 @@ private:
     // The box a grid row shows: identity, sequence and weight (LineaMostrada);
     // nullopt for a row that shows none.
     std::optional<LineaMostrada> lineaDeFila(int fila) const;
+    // The order as the screen shows it: the grid's boxes and the pieces listed
+    // (VigenciaLista).
+    ListaMostrada listaMostrada() const;
     // The label template of the order's boxes printed with the selection `seleccion`.
     void imprimirEtiqueta(const QString& seleccion);
     CorreccionEstacion correcciones() const;
@@ -347,7 +351,7 @@ private:
     std::vector<qint64> m_cajasQuitadas; // edit mode: boxes deleted on the grid since it was loaded
     std::optional<short> m_secuenciaGrabada; // the box just recorded: the next one follows it
     SecuenciasDadas m_secuenciasDadas;       // what this station gave, kept for a lost link (SecuenciasDadas.h)
-    VigenciaLista m_vigencia;                // the order on show as the file held it when loaded (VigenciaLista.h)
+    VigenciaLista m_vigencia{DescripcionEstacion::Empaque()}; // the order on show as the file held it (VigenciaLista.h)
     bool m_pesoCopiado = false;              // the weight field holds a box's weight copied from the grid
     QHash<QString, QString> m_descripciones; // article descriptions read for the grid, by code
 };

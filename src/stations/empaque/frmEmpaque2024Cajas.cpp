@@ -73,7 +73,18 @@ bool frmEmpaque2024::pantallaAlDia()
     // statements that act on a box still find it only as its row shows it.
     if (Edita && !m_cajasQuitadas.empty())
         return true;
-    return m_vigencia.AlDia(gDB(), [this] { CmdIniciar_Click(); });
+    return m_vigencia.AlDia(gDB(), [this] { return listaMostrada(); }, [this] { CmdIniciar_Click(); });
+}
+
+ListaMostrada frmEmpaque2024::listaMostrada() const
+{
+    ListaMostrada m;
+    m.preparacion = numeroOrden(false).value_or(0);
+    m.DeFilas(MSFlexGrid5->Rows(), [this](int fila) { return lineaDeFila(fila); });
+    for (const MarcasStock::Tabla tabla : {MarcasStock::Tabla::Stock, MarcasStock::Tabla::Salida})
+        for (const qint64 id : piezasListadas(tabla))
+            m.piezas.push_back({tabla, id});
+    return m;
 }
 
 std::optional<LineaMostrada> frmEmpaque2024::lineaDeFila(int fila) const

@@ -3,12 +3,18 @@
 // the line of row A (recorded after plant IT's copy), and the boxes the station
 // then shows for the act on that line: the act reaches the row only as the line
 // shows it, or the station loads its list first when it sees the restore. Both
-// stations' grids are tried with the same changes.
+// stations' grids are tried with the same changes, and with another program's
+// work before the operator's press (ObraAjena): only what changed the list the
+// screen shows has it loaded again.
+#include "ManosAjenas.h"
 #include "MientrasPregunta.h"
 #include "TestDialogs.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace cambio_bajo_la_linea {
 
@@ -34,6 +40,61 @@ inline constexpr UnCambio kCambios[] = {
     {Cambio::RestoreEnLaPregunta, "a restore while the question is up"},
     {Cambio::RestoreEnLaPreguntaMismoPeso, "a restore while the question is up, C of A's weight"},
 };
+
+// Another program's work on the file before the operator's next press, which
+// moves the engine's schema version as plant IT's restore does, and what the
+// press does then: loads the run again and does nothing else, when the file no
+// longer holds the run as the screen shows it; otherwise it is done, no box.
+struct ObraAjena {
+    std::string nombre;
+    std::function<void()> hacer;
+    int recargada; // the rows of the run in the file once loaded again; 0: the act is done
+};
+// The works that leave every row as it was, on `archivo`, whose station records
+// into `tabla`: they cost the operator nothing.
+inline std::vector<ObraAjena> ObrasSinCambioDeFilas(const QString& archivo, const QString& tabla)
+{
+    const struct {
+        const char* nombre;
+        const char* sql; // %1: the station's table
+    } obras[] = {
+        {"VACUUM", "VACUUM"},
+        {"CREATE INDEX", "CREATE INDEX IX_OTRO_PROGRAMA ON %1 (KG)"},
+        {"ANALYZE", "ANALYZE"},
+        {"CREATE TRIGGER", "CREATE TRIGGER TR_OTRO_PROGRAMA AFTER UPDATE ON %1 BEGIN SELECT 1; END"},
+    };
+    std::vector<ObraAjena> lista;
+    for (const auto& o : obras) {
+        const QByteArray sql = QString::fromLatin1(o.sql).arg(tabla).toUtf8();
+        lista.push_back({o.nombre, [archivo, sql] { ASSERT_TRUE(OtroProgramaEjecuta(archivo, sql.constData())); }, 0});
+    }
+    return lista;
+}
+// Plant IT's restore of a copy of `archivo` as it is now, changed by another
+// program's `sql` first.
+inline void RestaurarCopiaCon(const QString& archivo, const char* sql)
+{
+    const QString otra = archivo + QStringLiteral(".otra");
+    ASSERT_TRUE(CopiaPorElMotor(archivo, otra));
+    ASSERT_TRUE(OtroProgramaEjecuta(otra, sql));
+    ASSERT_TRUE(CopiaPorElMotor(otra, archivo));
+}
+// What the press after `obra` left: the boxes expected all shown, the grid as
+// the file holds it, and either the run loaded again (no label: `impresas`
+// labels since the press) or the act done with no box and a label.
+inline void ComprobarTrasLaObra(const ObraAjena& obra, const TestDialogs& dialogos, const QStringList& enLaGrilla,
+                                const QStringList& enElArchivo, long impresas)
+{
+    EXPECT_TRUE(dialogos.allConsumed());
+    EXPECT_EQ(enLaGrilla, enElArchivo);
+    if (obra.recargada) {
+        EXPECT_EQ(enElArchivo.size(), obra.recargada);
+        EXPECT_EQ(impresas, 0) << "no label";
+        return;
+    }
+    EXPECT_GT(impresas, 0);
+    EXPECT_TRUE(dialogos.shown().empty()) << qPrintable(dialogos.shown().front().text);
+}
 
 // The operator's act on A's line.
 struct Acto {

@@ -285,13 +285,10 @@ TEST_F(ImpresionCuarteo, LaPlanillaPideFechaYOrdenYNoSeImprimeTrasUnaEscrituraFa
     control<QPushButton>("cmdImprimirRomaneoInterno")->click();
 
     // The work table refuses the rows: the operator is told and no sheet is shown.
-    // (Another program changed the schema under the station: the first press
-    // has the run loaded again, and the operator presses again.)
+    // (Another program changed the schema under the station, leaving the run on
+    // show as it was: the press goes on.)
     campo("IdPreparacion")->setText(QStringLiteral("2"));
     cn.Execute(QStringLiteral("DROP TABLE V_MV_TROPA_AUX"));
-    dialogos.expectMessage(ui::vbOK, QStringLiteral("Otro programa cambio la base de datos"));
-    control<QPushButton>("cmdImprimirRomaneoInterno")->click();
-    campo("FECHA")->setText(QStringLiteral("06/03/2025"));
     dialogos.expectMessage(ui::vbOK, QStringLiteral("V_MV_TROPA_AUX"));
     control<QPushButton>("cmdImprimirRomaneoInterno")->click();
     EXPECT_EQ(dialogos.shown().back().title, QStringLiteral("Error"));

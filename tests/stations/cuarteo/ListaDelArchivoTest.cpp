@@ -32,6 +32,17 @@ protected:
         ASSERT_EQ(enLaGrilla().mid(5), (QStringList{QStringLiteral("14/6/44.4"), QStringLiteral("15/7/45.5")}));
         ASSERT_EQ(etiquetas.size(), 2u);
     }
+    // The screen opened anew on the file put back as `original` holds it, then
+    // copiaYDosPiezas.
+    void deNuevoConDosPiezas(const QString& original)
+    {
+        pantalla.reset();
+        LiberarGDB();
+        ASSERT_TRUE(CopiaPorElMotor(original, db.file()));
+        etiquetas.clear();
+        abrir();
+        copiaYDosPiezas();
+    }
     // Plant IT's restore of that copy with the engine's own restore.
     void restaurar() { ASSERT_TRUE(CopiaPorElMotor(copia(), db.file())); }
     // Another station records piece C (46,6 kg, or as much as A weighed): after
@@ -70,6 +81,64 @@ TEST_F(ListaDelArchivo, TrasUnRestoreLaSiguientePesadaCargaPrimeroLaLista)
     EXPECT_EQ(enLaGrilla(), enElArchivo());
 }
 
+// Another program's VACUUM, index, ANALYZE or trigger before the operator's next
+// press moves the engine's schema version as plant IT's restore does, but leaves
+// the run as the screen shows it: the press is done as if nothing had happened,
+// with no box. "Confirma Pesada" (the weight's Enter) records the piece and
+// prints its label, and the keyboard stays on the weight for the next one (a
+// load would have put it in the piece field, where the next weight typed was
+// read as a piece key: a second box); "Reimprimir" prints A's label again. A
+// restore that changed what the screen shows or the recording relies on (the
+// older copy without A and B; a copy whose run no longer holds input piece 43;
+// a copy without the run's header, which the recording took as open once)
+// has the press load the run as the file holds it, say so, and do nothing else.
+TEST_F(ListaDelArchivo, SoloUnaListaQueElArchivoYaNoTieneDejaElActoSinHacer)
+{
+    std::vector<ObraAjena> obras = ObrasSinCambioDeFilas(db.file(), QStringLiteral("V_MV_TROPA_CUARTEODESP"));
+    obras.push_back({"a restore of the older copy", [&] { restaurar(); }, 5});
+    obras.push_back({"a restore of a copy without input piece 43",
+                     [&] { RestaurarCopiaCon(db.file(), "UPDATE V_MV_TROPA_STOCK SET NROREMITO = NULL WHERE ID = 43"); }, 7});
+    obras.push_back({"a restore of a copy without the run's header",
+                     [&] { RestaurarCopiaCon(db.file(), "DELETE FROM V_MV_TROPA_CUARTEO_CAB WHERE IDPREPARACION = 2"); }, 7});
+    const struct {
+        const char* nombre;
+        std::function<void()> hacer;
+        QString hecho; // the last piece in the file, and the identity of the last label, once done
+        bool enKilos;  // once done, the keyboard is on the weight
+    } actos[] = {
+        {"Confirma Pesada",
+         [&] {
+             campo(3)->setText(QStringLiteral("10110"));
+             campo(2)->setText(QStringLiteral("46,6"));
+             campo(2)->setFocus();
+             QTest::keyClick(campo(2), Qt::Key_Return);
+         },
+         QStringLiteral("16/8/46.6 16"), true},
+        {"Reimprimir on A's line", [&] { pantalla->cmdreimprimirsolo->click(); }, QStringLiteral("15/7/45.5 14"), false},
+    };
+    const QString original = db.file() + QStringLiteral(".original");
+    ASSERT_TRUE(CopiaPorElMotor(db.file(), original));
+    for (const ObraAjena& obra : obras) {
+        for (const auto& acto : actos) {
+            SCOPED_TRACE(obra.nombre + ": " + acto.nombre);
+            deNuevoConDosPiezas(original);
+            clic(filaDe(14));
+            obra.hacer();
+            if (obra.recargada)
+                dialogos.expectMessage(ui::vbOK, kRecargada);
+            acto.hacer();
+            ComprobarTrasLaObra(obra, dialogos, enLaGrilla(), enElArchivo(), long(etiquetas.size()) - 2);
+            if (!obra.recargada) {
+                EXPECT_EQ(enElArchivo().last() + QStringLiteral(" ") + QString::number(pantalla->etiquetasPedidas.back()), acto.hecho);
+                if (acto.enKilos) {
+                    EXPECT_TRUE(campo(2)->hasFocus());
+                }
+            }
+            dialogos.clear();
+        }
+    }
+}
+
 // Each act on A's line once the file holds C in A's place: through a restore
 // and another station's piece (the station sees the restore at the press and
 // loads the run first), another station's correction of A's weight (the act's
@@ -105,12 +174,7 @@ TEST_F(ListaDelArchivo, UnActoSobreUnaLineaQueElArchivoYaNoTieneNoTocaLaPiezaNue
                 continue;
             const QString pesoC = cambio == Cambio::RestoreEnLaPreguntaMismoPeso ? QStringLiteral("44.4") : QStringLiteral("46.6");
             SCOPED_TRACE(std::string(como) + ": " + a.nombre);
-            pantalla.reset();
-            LiberarGDB();
-            ASSERT_TRUE(CopiaPorElMotor(original, db.file()));
-            etiquetas.clear();
-            abrir();
-            copiaYDosPiezas();
+            deNuevoConDosPiezas(original);
             // The operator chooses A's line (its weight goes into the field);
             // then the file changes under the station.
             clic(filaDe(14));

@@ -31,6 +31,23 @@ protected:
         campo(2)->setText(QString::fromLatin1(kilos));
         pantalla->CmdAgregar->click();
     }
+    QString copia() const { return db.file() + QStringLiteral(".copia"); }
+    // The screen opened anew, printing labels, on the file put back as
+    // `original` holds it; plant IT's copy of the file, then boxes A (14,4 kg)
+    // and B (15,5 kg) recorded and labelled.
+    void deNuevoConDosCajas(const QString& original)
+    {
+        pantalla.reset();
+        LiberarGDB();
+        ASSERT_TRUE(CopiaPorElMotor(original, db.file()));
+        frmEmpaque2024& p = abrir();
+        p.ChkImprimir->setChecked(true);
+        ASSERT_TRUE(CopiaPorElMotor(db.file(), copia()));
+        caja("14,4");
+        caja("15,5");
+        ASSERT_EQ(lineasEnLaGrilla(), (QStringList{QStringLiteral("1/1/18.4"), QStringLiteral("2/2/9.75"),
+                                                   QStringLiteral("3/3/14.4"), QStringLiteral("4/4/15.5")}));
+    }
     // Another station records box C (16,6 kg, or as much as A weighed): after a
     // restore it takes the identity and sequence A had.
     void cajaDeOtraEstacion(const QString& kg = QStringLiteral("16.6"))
@@ -40,6 +57,65 @@ protected:
         ASSERT_EQ(cuenta(QStringLiteral("SELECT ID FROM V_MV_TROPA_EMPAQUE WHERE KG = %1 AND SECUENCIA = 3").arg(kg)), 3);
     }
 };
+
+// Another program's VACUUM, index, ANALYZE or trigger before the operator's next
+// press leaves every box the grid shows as it was: the press is done with no box.
+// "Confirma Pesada" (the weight's Enter) records a new box and prints its label,
+// the keyboard staying on the weight for the next one; "Reimprimir/Modificar"
+// on A's box prints its label again. A restore that changed what the screen
+// shows (the copy taken before A and B; a copy whose order no longer holds the
+// input piece 2 it lists) has the press load the order as the file holds it,
+// say so, and do nothing else.
+TEST_F(CajasDelArchivo, SoloUnaListaQueElArchivoYaNoTieneDejaElActoSinHacer)
+{
+    const QString original = db.file() + QStringLiteral(".original");
+    ASSERT_TRUE(CopiaPorElMotor(db.file(), original));
+    std::vector<ObraAjena> obras = ObrasSinCambioDeFilas(db.file(), QStringLiteral("V_MV_TROPA_EMPAQUE"));
+    obras.push_back({"a restore of the older copy", [&] { ASSERT_TRUE(CopiaPorElMotor(copia(), db.file())); }, 2});
+    obras.push_back({"a restore of a copy without input piece 2",
+                     [&] {
+                         RestaurarCopiaCon(db.file(),
+                                           "UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = NULL, TC = NULL WHERE ID = 2");
+                     },
+                     4});
+    const struct {
+        const char* nombre;
+        std::function<void()> elegir; // before the other program's work
+        std::function<void()> hacer;
+        QString ultima; // the last box in the file once done
+        bool enKilos;   // once done, the keyboard is on the weight
+    } actos[] = {
+        {"Confirma Pesada, a new box", [] {},
+         [&] {
+             campo(3)->setText(QStringLiteral("20101"));
+             campo(8)->setText(QStringLiteral("2"));
+             confirmar(2, QStringLiteral("17"));
+         },
+         QStringLiteral("5/5/17"), true},
+        {"Reimprimir/Modificar on A's box", [&] { clic(filaDe(3)); }, [&] { pantalla->cmdReimprimirUno->click(); },
+         QStringLiteral("4/4/15.5"), false},
+    };
+    for (const ObraAjena& obra : obras) {
+        for (const auto& acto : actos) {
+            SCOPED_TRACE(obra.nombre + ": " + acto.nombre);
+            deNuevoConDosCajas(original);
+            const long impresas = etiquetas();
+            acto.elegir();
+            obra.hacer();
+            if (obra.recargada)
+                dialogos.expectMessage(ui::vbOK, kRecargada);
+            acto.hacer();
+            ComprobarTrasLaObra(obra, dialogos, lineasEnLaGrilla(), enElArchivo(), etiquetas() - impresas);
+            if (!obra.recargada) {
+                EXPECT_EQ(enElArchivo().last(), acto.ultima);
+                if (acto.enKilos) {
+                    EXPECT_TRUE(campo(2)->hasFocus());
+                }
+            }
+            dialogos.clear();
+        }
+    }
+}
 
 // Plant IT's copy, boxes A (14,4 kg) and B (15,5 kg) labelled, then the file
 // holds box C in A's place: a restore and another station's box (seen at the
@@ -57,10 +133,9 @@ TEST_F(CajasDelArchivo, UnActoSobreUnaCajaQueElArchivoYaNoTieneNoTocaLaCajaNueva
         {"Confirma Pesada on the box chosen", [&] { caja("17"); }, false},
     };
     const QString original = db.file() + QStringLiteral(".original");
-    const QString copia = db.file() + QStringLiteral(".copia");
     ASSERT_TRUE(CopiaPorElMotor(db.file(), original));
     const LaOtraParte otra{
-        [&] { ASSERT_TRUE(CopiaPorElMotor(copia, db.file())); },
+        [&] { ASSERT_TRUE(CopiaPorElMotor(copia(), db.file())); },
         [&](const QString& kg) { cajaDeOtraEstacion(kg); },
         [&] { ejecutar(QStringLiteral("UPDATE V_MV_TROPA_EMPAQUE SET KG = 16.6 WHERE ID = 3")); },
     };
@@ -70,16 +145,7 @@ TEST_F(CajasDelArchivo, UnActoSobreUnaCajaQueElArchivoYaNoTieneNoTocaLaCajaNueva
                 continue;
             const QString pesoC = cambio == Cambio::RestoreEnLaPreguntaMismoPeso ? QStringLiteral("14.4") : QStringLiteral("16.6");
             SCOPED_TRACE(std::string(como) + ": " + a.nombre);
-            pantalla.reset();
-            LiberarGDB();
-            ASSERT_TRUE(CopiaPorElMotor(original, db.file()));
-            frmEmpaque2024& p = abrir();
-            p.ChkImprimir->setChecked(true);
-            ASSERT_TRUE(CopiaPorElMotor(db.file(), copia));
-            caja("14,4");
-            caja("15,5");
-            ASSERT_EQ(lineasEnLaGrilla(), (QStringList{QStringLiteral("1/1/18.4"), QStringLiteral("2/2/9.75"),
-                                                       QStringLiteral("3/3/14.4"), QStringLiteral("4/4/15.5")}));
+            deNuevoConDosCajas(original);
             const long impresas = etiquetas();
             ASSERT_GT(impresas, 0) << "A's and B's labels";
             // The operator chooses A's line; then the file changes under the station.
