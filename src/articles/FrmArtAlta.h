@@ -231,6 +231,12 @@ private:
     // runs, only once it is over.
     void GuardarOpciones(QCheckBox* casilla);
     void GuardarOpcionesPendientes();
+    // The user's option boxes read back, with the place and size kept for the
+    // user (ModGlobal::LeerConfigForm): as the screen shows, and each time it
+    // becomes the active window (restored from the task bar, clicked after
+    // another window); a stored row wins over the defaults of the load. While a
+    // save waits for the database, once it is over.
+    void LeerOpciones();
     QList<QCheckBox*> m_opcionesPendientes;
     void CmdPegar_Click();
     void CmdBuscar1_Click();

@@ -234,8 +234,10 @@ void FrmArtAlta::CrearPantalla()
 bool FrmArtAlta::event(QEvent* evento)
 {
     const bool atendido = QWidget::event(evento);
-    if (evento->type() == QEvent::WindowActivate)
+    if (evento->type() == QEvent::WindowActivate) {
         m_asentada = true;
+        LeerOpciones();
+    }
     if (evento->type() == QEvent::LayoutRequest)
         AltoSegunAncho();
     return atendido;
@@ -289,8 +291,11 @@ void FrmArtAlta::showEvent(QShowEvent* evento)
         m_cargada = true;
         Cargar();
     }
-    // Each user's option boxes; a stored row wins over the defaults of the load.
-    // A window restored while a save waits for the database reads them after it.
+    LeerOpciones();
+}
+
+void FrmArtAlta::LeerOpciones()
+{
     kit::Espera::Despues(this, [this] {
         for (const char* c : {"ChkBuscarImagen", "ChkBaseMaestra", "ChkOrdenDP", "ChkControlPrecios"})
             runSteps(ErrorMode::Skip, {}, {[this, c] { ModGlobal::LeerConfigForm(this, QString(), QString::fromLatin1(c)); }});

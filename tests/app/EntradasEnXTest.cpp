@@ -24,6 +24,8 @@
 // "PilaEnEspera" scans a pile of tags while a piece waits for another program's
 // write lock: the tags held behind the refused one are refused as its box shows,
 // each with a beep the operator hears apart, before the box is answered.
+// "CajaEspacioYPeso" and "CajaEnterYPesoJuntos" answer a box with a weight typed
+// right behind the answering key: the weight never lands in part.
 //
 // Every row counts the beeps the X server rang (TimbresEnX.h).
 //
@@ -92,6 +94,8 @@ enum class Fila {
     CajaImpaciente, // ... the operator's Enter half a second after it is on screen, and again
     PilaDePiezas,   // piece tags scanned one after another, one refused: the next scanned `ms` after its box is on screen
     PilaEnEspera,   // ... `ms` apart while a piece waits for another program's lock, one refused, a lone Enter, more after it
+    CajaEspacioYPeso,   // a weight out of range and Enter; its box answered by a Space with a weight typed on behind it, `ms` a key
+    CajaEnterYPesoJuntos, // ... answered by an Enter with a weight behind it, the keys reaching the program in one read
 };
 
 struct Caso {
@@ -250,6 +254,17 @@ public:
         const QPoint donde = w->mapToGlobal(w->rect().center());
         m_proceso.write(QStringLiteral("mousemove %1 %2\nmousedown 1\n").arg(donde.x()).arg(donde.y()).toLocal8Bit());
     }
+    // `comandos` done by the X server while the program reads nothing: their
+    // keys reach the program together, in one read, as a busy machine or a
+    // scanner delivers them.
+    void juntas(const QStringList& comandos)
+    {
+        m_proceso.write(((comandos + QStringList{kHecho}).join(u'\n') + u'\n').toLocal8Bit());
+        ++m_pedidos;
+        const int escritas = m_pedidos - int(m_porEnviar.count(kHecho));
+        while (m_proceso.state() == QProcess::Running && (leerHechos(), m_hechos < escritas))
+            m_proceso.waitForReadyRead(1000);
+    }
     static QStringList tecla(const char* nombre) { return {QStringLiteral("key %1").arg(QLatin1String(nombre))}; }
     static QStringList pausa(int ms) { return {QStringLiteral("sleep %1").arg(ms / 1000.0)}; }
 
@@ -346,12 +361,7 @@ private:
                                                                         : nullptr;
         if (!teclas || teclas->isEmpty())
             return;
-        const QStringList comandos = std::exchange(*teclas, {}) << kHecho;
-        m_proceso.write((comandos.join(u'\n') + u'\n').toLocal8Bit());
-        ++m_pedidos;
-        const int escritas = m_pedidos - int(m_porEnviar.count(kHecho));
-        while (m_proceso.state() == QProcess::Running && (leerHechos(), m_hechos < escritas))
-            m_proceso.waitForReadyRead(1000);
+        juntas(std::exchange(*teclas, {}));
     }
     // The batches xdotool says it did are marked.
     void leerHechos()
@@ -453,7 +463,8 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "CajaTrasEnter",          "CajaTrasClic",
                                         "CajaSinPiezas",          "CajaActiva",
                                         "CajaEnter",              "CajaImpaciente",
-                                        "PilaDePiezas",           "PilaEnEspera"};
+                                        "PilaDePiezas",           "PilaEnEspera",
+                                        "CajaEspacioYPeso",       "CajaEnterYPesoJuntos"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
 }
@@ -488,6 +499,9 @@ std::vector<Caso> Casos()
         for (int ms : {600, 1500, 2500})
             casos.push_back({estacion, Fila::PilaDePiezas, ms});
         casos.push_back({estacion, Fila::PilaEnEspera, 500});
+        for (int ms : {8, 60})
+            casos.push_back({estacion, Fila::CajaEspacioYPeso, ms});
+        casos.push_back({estacion, Fila::CajaEnterYPesoJuntos, 8});
     }
     return casos;
 }
@@ -1127,6 +1141,59 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                  cajaSigue},
                 {"the first tag scanned again taken", conTomadas(3), [&, escanea, buenas] { escanea(buenas[3]); }, sinTomar(3)},
                 {"the second tag scanned again taken", conTomadas(4), [] {}, sinTomar(4)},
+            };
+            break;
+        }
+        case Fila::CajaEspacioYPeso:
+        case Fila::CajaEnterYPesoJuntos: {
+            // A weight out of range and its Enter. Once the box has been on
+            // screen a while, a Space (or an Enter) answers it with a weight typed
+            // on right behind that key, as a scanner that sends a leading space
+            // or a fast typist does: the box goes, and the weight behind the key
+            // never lands in part (its head went to the box as it closed): it is
+            // refused whole, with one beep and the notice. The operator types it
+            // again: recorded once, as typed.
+            cajas.sinCerrarlas = true;
+            const QString fueraDeRango = cuarteo ? QStringLiteral("350") : QStringLiteral("400");
+            rechazadasEsperadas = 1;
+            timbresEsperados = 1;
+            cajasEsperadas = {QStringLiteral("El kilaje ingresado es mayor al maximo permitido!")};
+            kilosConLaCajaEsperado = fueraDeRango;
+            avisoTrasLaCajaEsperado = kit::EntradaRechazada::kAvisoTrasCaja;
+            campoTrasLaCajaEsperado = fueraDeRango;
+            esperadas = {QStringLiteral("125")};
+            const bool juntas = caso.fila == Fila::CajaEnterYPesoJuntos;
+            const QStringList rafaga = {
+                QStringLiteral("key --delay %1 %2 1 2 5 Return").arg(caso.ms).arg(juntas ? "Return" : "space")};
+            pasos = {
+                {"the operator types", [] { return true; },
+                 [&, fueraDeRango] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(fueraDeRango + u'\n', 60)); }},
+                // A second and a half after the box was on screen the operator
+                // answers it: the burst at `ms` a key, or (with the program
+                // reading nothing meanwhile) all its keys at once.
+                {"the box on screen", cajaEnPantalla,
+                 [&, juntas, rafaga] {
+                     kilosConLaCaja = c.kilos->text();
+                     x.hacer(OperadorX::pausa(1500) + (juntas ? QStringList() : rafaga));
+                 },
+                 [&] { return leido() && quieta(); }},
+                {"a second and a half later", [&, juntas] { return !juntas || leido(); },
+                 [&, juntas, rafaga] {
+                     if (!juntas)
+                         return;
+                     x.juntas(rafaga);
+                     x.hacer({});
+                 }},
+                {"the burst read", [&] { return leido() && quieta() && c.kilos->hasFocus(); },
+                 [&] {
+                     avisoTrasLaCaja = aviso();
+                     campoTrasLaCaja = c.kilos->text();
+                     campoSeleccionado = c.kilos->selectedText() == c.kilos->text();
+                     x.hacer(OperadorX::teclear(QStringLiteral("125\n"), caso.ms));
+                 },
+                 cajaSigue},
+                {"the weight typed again recorded", alRegistrar(1), [] {},
+                 [&] { return leido() && (cajas.abierta() || (quieta() && registradas().isEmpty())); }},
             };
             break;
         }

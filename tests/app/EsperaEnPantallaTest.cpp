@@ -608,6 +608,7 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
         else
             grabacion->grabar(*pantalla);
         const Fase alVolver = fase;
+        const quint64 rechazadasAlVolver = kit::Espera::EntradasRechazadas() - rechazadasAntes;
         // What waited for the wait to end (a box, the window's close, the list's
         // search) comes now.
         EXPECT_TRUE(conduccion::esperar([&] {
@@ -623,6 +624,11 @@ TEST_P(EsperasDelOperador, LoQueHaceElOperadorDuranteLaEspera)
             // The code typed during the wait is held for the field, which the
             // save empties or closes: refused whole, with one beep.
             EXPECT_EQ(kit::Espera::EntradasRechazadas() - rechazadasAntes, 1u);
+            // A screen that closes with its save (the program may end with it, as
+            // "--pantalla=clientes" does) refuses it, and beeps, as it closes.
+            if (cierra) {
+                EXPECT_EQ(rechazadasAlVolver, 1u) << "not refused by the time the window closed";
+            }
             if (timbres.hay()) {
                 EXPECT_EQ(timbres.Contar(), 1) << "beeps rung";
             }

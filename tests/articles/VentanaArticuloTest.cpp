@@ -120,9 +120,10 @@ std::string Texto(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
-// Shown again, restored from the task bar or after F2 hid it, the window goes back
-// to the place and size kept for the user, from wherever the operator had moved it
-// and whatever size he had given it.
+// Each time it becomes the active window again (restored from the task bar, picked
+// on the task bar after another window, shown again after F2 hid it) the window
+// goes back to the place and size kept for the user, from wherever the operator had
+// moved it and whatever size he had given it.
 TEST_F(ArticuloEnVentana, DISABLED_AlMostrarseDeNuevoVuelveASuLugar)
 {
     Guardar(66, 40, QSize(900, 600));
@@ -155,6 +156,17 @@ TEST_F(ArticuloEnVentana, DISABLED_AlMostrarseDeNuevoVuelveASuLugar)
     ASSERT_TRUE(EnX::xdotool({QStringLiteral("windowactivate"), id}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.isActiveWindow() && !p.isMinimized(); }, 60000)) << "not restored";
     EXPECT_TRUE(estaEn(guardado)) << "restored at " << dondeEsta();
+    // Picked on the task bar after another window had the keyboard.
+    mover(25);
+    QWidget otra;
+    otra.setWindowTitle(QStringLiteral("Otra"));
+    otra.resize(200, 100);
+    otra.show();
+    ASSERT_TRUE(EnX::xdotool({QStringLiteral("windowactivate"), EnX::id(otra.winId())}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otra.isActiveWindow(); }, 60000)) << "the other window not active";
+    ASSERT_TRUE(EnX::xdotool({QStringLiteral("windowactivate"), id}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.isActiveWindow(); }, 60000)) << "not active again";
+    EXPECT_TRUE(estaEn(guardado)) << "active again at " << dondeEsta();
     // Hidden by F2, which saved an article, and shown again, as its host shows it.
     mover(20);
     p.Campo(QStringLiteral("Descripcion"))->setText(QStringLiteral("PRUEBA VENTANA"));

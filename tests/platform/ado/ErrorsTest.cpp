@@ -281,10 +281,13 @@ TEST_F(EngineTest, AWriteIntoAFileThatVanishedOrWasReplacedIsALostConnection)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = 'V1'")).toLong(), 0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT @@TRANCOUNT")).toLong(), 0);
         // A piece recorded into the file that went was in that file's journal: a
-        // file put in its place does not take it.
+        // file put in its place with the file's own bytes takes it with the
+        // journal, which fits it; another database, or a copy put back after the
+        // journal went aside with the file deleted, does not.
         if (c.otro == Otro::Reemplaza || c.otro == Otro::ReemplazaConOtraBase || c.otro == Otro::ReemplazaYEscribe
             || c.otro == Otro::Borra) {
-            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = '%1'").arg(pieza)).toLong(), 0);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM PERSONAS WHERE CODIGO = '%1'").arg(pieza)).toLong(),
+                      c.otro == Otro::Reemplaza ? 1 : 0);
         }
         // The file is written again: nothing took it for damaged.
         cn.Execute(QStringLiteral("INSERT INTO PERSONAS (CODIGO) VALUES ('X%1')").arg(n));

@@ -10,6 +10,7 @@
 #include "HijoConOrdenes.h"
 #include "ManosAjenas.h"
 #include <QDir>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -503,44 +504,51 @@ TEST_P(EnUnaRuta, SusPropiosBytesCopiadosEncimaMientrasGrabanNoQuitanNada)
 // sets that journal aside and connects again, beginning one of its own. L then
 // records into the journal the file has now, never into the one set aside: every
 // piece either station was told was recorded since A connected again is in the
-// file, and one journal was set aside.
+// file, and one journal was set aside. Both where the stations tell the journal
+// their engine writes by its handle, and where they cannot read the handle and
+// note it by its path.
 TEST_P(EnUnaRuta, UnaEstacionQueAbreMientrasOtraApartaElDiarioGrabaEnElDelArchivo)
 {
     const Ruta& ruta = GetParam();
-    DemoDatabase base;
-    ASSERT_TRUE(base.isValid());
-    const QString archivo = base.file();
-    const QString copia = archivo + QStringLiteral(".copia");
-    const QProcessEnvironment entorno = entornoDe(base, ruta);
-    HijoConOrdenes a;
-    ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
-    EXPECT_EQ(a.pedir(QStringLiteral("pesa JA1 5")), "registradas 5");
-    ASSERT_TRUE(CopiaPorElMotor(archivo, copia));
-    EXPECT_EQ(a.pedir(QStringLiteral("pesa JA2 5")), "registradas 5");
-    ASSERT_TRUE(CopiaEncima(copia, archivo));
-    QProcessEnvironment entornoL = entorno;
-    entornoL.insert(QStringLiteral("STATION_TEST_PARADA"), QStringLiteral("indice"));
-    HijoConOrdenes l;
-    ASSERT_EQ(l.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entornoL), "parada indice");
-    const QString rechazo = a.pedir(QStringLiteral("pesa JA3 1"));
-    EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(rechazo);
-    EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
-    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
-    EXPECT_EQ(a.pedir(QStringLiteral("pesa JA4 2")), "registradas 2");
-    EXPECT_EQ(l.pedir(QStringLiteral("sigue")), "abierta");
-    EXPECT_EQ(l.pedir(QStringLiteral("pesa JL1 9")), "registradas 9");
-    EXPECT_EQ(a.pedir(QStringLiteral("pesa JA5 3")), "registradas 3");
-    const QStringList dadasA = dadasPor(a);
-    const QStringList dadasL = dadasPor(l);
-    for (HijoConOrdenes* estacion : {&a, &l}) {
-        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
-        EXPECT_TRUE(estacion->terminar());
+    for (const bool porSuRuta : {false, true}) {
+        SCOPED_TRACE(porSuRuta ? "journal noted by its path" : "journal told by the engine's handle");
+        DemoDatabase base;
+        ASSERT_TRUE(base.isValid());
+        const QString archivo = base.file();
+        const QString copia = archivo + QStringLiteral(".copia");
+        QProcessEnvironment entorno = entornoDe(base, ruta);
+        if (porSuRuta)
+            entorno.insert(QStringLiteral("STATION_TEST_VFS"), QStringLiteral("de-paso"));
+        HijoConOrdenes a;
+        ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+        EXPECT_EQ(a.pedir(QStringLiteral("pesa JA1 5")), "registradas 5");
+        ASSERT_TRUE(CopiaPorElMotor(archivo, copia));
+        EXPECT_EQ(a.pedir(QStringLiteral("pesa JA2 5")), "registradas 5");
+        ASSERT_TRUE(CopiaEncima(copia, archivo));
+        QProcessEnvironment entornoL = entorno;
+        entornoL.insert(QStringLiteral("STATION_TEST_PARADA"), QStringLiteral("indice"));
+        HijoConOrdenes l;
+        ASSERT_EQ(l.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entornoL), "parada indice");
+        const QString rechazo = a.pedir(QStringLiteral("pesa JA3 1"));
+        EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(rechazo);
+        EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+        EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+        EXPECT_EQ(a.pedir(QStringLiteral("pesa JA4 2")), "registradas 2");
+        EXPECT_EQ(l.pedir(QStringLiteral("sigue")), "abierta");
+        EXPECT_EQ(l.pedir(QStringLiteral("pesa JL1 9")), "registradas 9");
+        EXPECT_EQ(a.pedir(QStringLiteral("pesa JA5 3")), "registradas 3");
+        const QStringList dadasA = dadasPor(a);
+        const QStringList dadasL = dadasPor(l);
+        for (HijoConOrdenes* estacion : {&a, &l}) {
+            EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+            EXPECT_TRUE(estacion->terminar());
+        }
+        EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("JL")).toStdString(), dadasL.join(u' ').toStdString());
+        EXPECT_EQ((piezasEnElArchivo(archivo, QStringLiteral("JA4")) + u' ' + piezasEnElArchivo(archivo, QStringLiteral("JA5"))).toStdString(),
+                  dadasA.mid(10).join(u' ').toStdString());
+        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
     }
-    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("JL")).toStdString(), dadasL.join(u' ').toStdString());
-    EXPECT_EQ((piezasEnElArchivo(archivo, QStringLiteral("JA4")) + u' ' + piezasEnElArchivo(archivo, QStringLiteral("JA5"))).toStdString(),
-              dadasA.mid(10).join(u' ').toStdString());
-    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
 }
 
 // Station W records; another program writes the file's own bytes back in place
@@ -655,6 +663,132 @@ TEST_P(EnUnaRuta, UnTiempoPuestoMientrasLeeElArchivoNoLoRechaza)
         EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
         EXPECT_EQ(dadas.size(), 5 + 1 + 3);
         EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("JT")).toStdString(), dadas.join(u' ').toStdString());
+    }
+}
+
+// Another file put at the database's path while one or two stations have it open
+// and have recorded since: by rename (`mv`, or a sync or backup tool that writes a
+// temporary file beside the target and renames it over, as QSaveFile does), or the
+// file deleted and a copy put back. Each station's next piece is refused as a lost
+// connection; the station connects again and records on. A file that gives the
+// same database under the journal (the file's own bytes copied just before, or a
+// copy taken before the pieces with no checkpoint since, whose every page that
+// changed the journal holds): the journal stays with it, and every piece a station
+// was told was recorded is in the file, none given twice, nothing set aside. A copy
+// taken before a checkpoint, or a file deleted: the journal is set aside once,
+// what was recorded after connecting again is in the file, and the set-aside
+// journal beside a scratch copy of the older copy gives back the pieces before, as
+// the README's recovery does.
+TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
+{
+    const Ruta& ruta = GetParam();
+    enum Puesto { SusBytesConMv, SusBytesPorUnTemporal, CopiaAnteriorConMv, BorradoYCopiaAnterior };
+    const struct {
+        const char* nombre;
+        Puesto puesto;
+        int estaciones;
+        bool puntoDeControl; // another program's checkpoint after the pieces
+        bool apartado;       // the journal is set aside
+    } casos[] = {
+        {"own bytes, mv, 1 station", SusBytesConMv, 1, false, false},
+        {"own bytes, mv, 2 stations", SusBytesConMv, 2, false, false},
+        {"own bytes, a temporary file renamed over it, 1 station", SusBytesPorUnTemporal, 1, false, false},
+        {"own bytes after a checkpoint, a temporary file renamed over it, 2 stations", SusBytesPorUnTemporal, 2, true, false},
+        {"an older copy the journal covers, mv, 1 station", CopiaAnteriorConMv, 1, false, false},
+        {"an older copy, a checkpoint since, mv, 2 stations", CopiaAnteriorConMv, 2, true, true},
+        {"deleted, then an older copy put back", BorradoYCopiaAnterior, 1, false, true},
+    };
+    int n = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        ++n;
+        DemoDatabase base;
+        ASSERT_TRUE(base.isValid());
+        const QString archivo = base.file();
+        const QString anterior = archivo + QStringLiteral(".anterior");
+        const QString puesta = archivo + QStringLiteral(".puesta");
+        const QProcessEnvironment entorno = entornoDe(base, ruta);
+        const auto clave = [&](int e, int parte) { return QStringLiteral("N%1%2%3").arg(n).arg(QLatin1Char(char('A' + e))).arg(parte); };
+        std::vector<std::unique_ptr<HijoConOrdenes>> estaciones;
+        for (int e = 0; e < caso.estaciones; ++e) {
+            estaciones.push_back(std::make_unique<HijoConOrdenes>());
+            ASSERT_EQ(estaciones.back()->iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+        }
+        ASSERT_TRUE(CopiaPorElMotor(archivo, anterior));
+        for (int e = 0; e < caso.estaciones; ++e)
+            EXPECT_EQ(estaciones[std::size_t(e)]->pedir(QStringLiteral("pesa %1 5").arg(clave(e, 1))), "registradas 5");
+        std::vector<QStringList> antes;
+        for (auto& estacion : estaciones)
+            antes.push_back(dadasPor(*estacion));
+        if (caso.puntoDeControl) {
+            ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(PASSIVE)"));
+        }
+        switch (caso.puesto) {
+        case SusBytesConMv:
+            ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
+            ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
+            break;
+        case SusBytesPorUnTemporal: {
+            const QByteArray propios = bytesDe(archivo);
+            QSaveFile temporal(archivo);
+            ASSERT_TRUE(temporal.open(QIODevice::WriteOnly));
+            ASSERT_EQ(temporal.write(propios), propios.size());
+            ASSERT_TRUE(temporal.commit());
+            break;
+        }
+        case CopiaAnteriorConMv:
+            ASSERT_TRUE(QFile::copy(anterior, puesta));
+            ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
+            break;
+        case BorradoYCopiaAnterior:
+            ASSERT_TRUE(QFile::remove(archivo));
+            break;
+        }
+        std::vector<QStringList> dadas;
+        for (int e = 0; e < caso.estaciones; ++e) {
+            HijoConOrdenes& estacion = *estaciones[std::size_t(e)];
+            const QString rechazo = estacion.pedir(QStringLiteral("pesa %1 1").arg(clave(e, 0)));
+            EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(rechazo);
+            if (caso.puesto == BorradoYCopiaAnterior) {
+                const QString apertura = estacion.pedir(QStringLiteral("reconecta"));
+                EXPECT_TRUE(apertura.startsWith(QStringLiteral("no abre: "))) << qPrintable(apertura);
+                EXPECT_FALSE(QFile::exists(archivo)) << "a station made a database";
+                ASSERT_TRUE(QFile::copy(anterior, archivo));
+            }
+            EXPECT_EQ(estacion.pedir(QStringLiteral("reconecta")), "abierta");
+            EXPECT_EQ(estacion.pedir(QStringLiteral("pesa %1 3").arg(clave(e, 2))), "registradas 3");
+        }
+        for (auto& estacion : estaciones) {
+            dadas.push_back(dadasPor(*estacion));
+            EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+            EXPECT_TRUE(estacion->terminar());
+        }
+        EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
+        const QString apartado = archivo + QStringLiteral("-wal.apartado");
+        if (!caso.apartado) {
+            EXPECT_FALSE(QFile::exists(apartado));
+            QStringList todas;
+            for (int e = 0; e < caso.estaciones; ++e) {
+                EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("N%1%2").arg(n).arg(QLatin1Char(char('A' + e)))).toStdString(),
+                          dadas[std::size_t(e)].join(u' ').toStdString())
+                    << e;
+                todas << dadas[std::size_t(e)];
+            }
+            EXPECT_EQ(repetidas(todas).toStdString(), "");
+            continue;
+        }
+        ASSERT_TRUE(QFile::exists(apartado));
+        const QString rescate = archivo + QStringLiteral(".rescate");
+        ASSERT_TRUE(QFile::copy(anterior, rescate));
+        ASSERT_TRUE(QFile::copy(apartado, rescate + QStringLiteral("-wal")));
+        EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+        for (int e = 0; e < caso.estaciones; ++e) {
+            SCOPED_TRACE(e);
+            EXPECT_EQ(piezasEnElArchivo(archivo, clave(e, 1)).toStdString(), "");
+            EXPECT_EQ(piezasEnElArchivo(archivo, clave(e, 2)).toStdString(), dadas[std::size_t(e)].mid(5).join(u' ').toStdString());
+            EXPECT_EQ(piezasEnElArchivo(rescate, clave(e, 1)).toStdString(), antes[std::size_t(e)].join(u' ').toStdString());
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ParadaDelMotor.h"
 #include "ProcesosHijos.h"
 #include "TestDialogs.h"
+#include "VfsDePaso.h"
 #include "data/TextoErrorBase.h"
 #include "platform/ado/sqlite/TextFold.h"
 #include "platform/runtime/Numbers.h"
@@ -468,7 +469,9 @@ TEST_F(RegistroPieza, DosEstacionesSobreUnaCopiaRenombradaEncimaGuardanCadaPieza
 //   para lectura  holds the station at its next whole read of the file
 //                 (ParadaDelMotor.h): "armada"
 // With STATION_TEST_PARADA=indice the station is held as its engine maps the
-// journal's shared index while it opens.
+// journal's shared index while it opens. With STATION_TEST_VFS=de-paso its
+// connections go through a VFS the station does not know (VfsDePaso.h): it notes
+// the journal beside the file by its path.
 // An opening refused answers "no abre: " and the text of the box the station showed.
 // A box about the lost connection (the one asking whether to connect again once
 // connecting again failed, or the error of a statement the connection was lost
@@ -507,6 +510,8 @@ TEST(RegistroPiezaEstacionHija, DISABLED_PesaLoQueLePiden)
     const QString base = qEnvironmentVariable("STATION_TEST_BASE");
     if (qEnvironmentVariable("STATION_TEST_PARADA") == u"indice")
         ParadaDelMotor::armar(ParadaDelMotor::Parada::Indice);
+    if (qEnvironmentVariable("STATION_TEST_VFS") == u"de-paso" && !PasarPorOtraVfs())
+        decir(QStringLiteral("sin vfs de paso"));
     const auto abrir = [&] {
         LiberarGDB();
         // A refused opening shows the connection box, answered "No" here: its text is the answer.

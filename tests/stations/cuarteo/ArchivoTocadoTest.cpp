@@ -7,6 +7,8 @@
 #include "ManosAjenas.h"
 #include <QFile>
 #include <QPushButton>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -78,46 +80,74 @@ TEST_F(ArchivoTocado, UnTouchNoQuitaPiezasNiAlSalir)
     }
 }
 
-// Five pieces recorded, their labels printed; plant IT copies the file's own
-// bytes back onto it (taken just before, nothing written since) as the sixth is
-// confirmed. The copy has cut the file to nothing: the sixth is refused with the
-// box saying the station cannot tell, and nothing is set aside. The copy done,
-// the next piece connects again ("Reintentar") and is recorded, one more, then
+// Five pieces recorded, their labels printed; plant IT puts the file's own bytes
+// back (taken just before, nothing written since) as the sixth is confirmed:
+// - copied onto it: the copy has cut the file to nothing, and the sixth is
+//   refused with the box saying the station cannot tell, nothing set aside; then
+//   the copy ends;
+// - renamed over it (`cp --preserve=all`, then `mv`, as a sync tool renames its
+//   temporary file over the target): the sixth is refused with the lost-file box.
+// The next piece connects again ("Reintentar") and is recorded, one more, then
 // "Salir": every piece whose label printed is in the file with the sequence its
 // label carries. On the embedded engine and through the SQLite ODBC driver.
-TEST_F(ArchivoTocado, SusPropiosBytesCopiadosEncimaAlConfirmarNoQuitanPiezas)
+TEST_F(ArchivoTocado, SusPropiosBytesDeVueltaAlConfirmarNoQuitanPiezas)
 {
+    QFile archivo(db.file());
+    QByteArray propios;
+    const struct {
+        const char* nombre;
+        std::function<void()> empieza; // before the sixth piece
+        const char* caja;              // the box the sixth piece shows
+        std::function<void()> termina; // after it
+    } casos[] = {
+        {"copied onto it",
+         [&] {
+             ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+             propios = archivo.readAll();
+             archivo.close();
+             ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)); // as cp begins
+         },
+         "no pudo comprobar",
+         [&] {
+             ASSERT_EQ(archivo.write(propios), propios.size()); // as cp ends
+             archivo.close();
+         }},
+        {"renamed over it",
+         [&] {
+             const QString propia = db.file() + QStringLiteral(".propia");
+             ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), db.file(), propia}));
+             ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {propia, db.file()}));
+         },
+         "Se perdio la conexion: el archivo", [] {}},
+    };
     int etiquetadas = 0;
-    for (const bool odbc : {false, true}) {
-        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
-        if (odbc)
-            qputenv("STATION_ODBC_SQLITE", "1");
-        else
-            qunsetenv("STATION_ODBC_SQLITE");
-        abrirSola();
-        for (int i = 0; i < 5; ++i)
-            confirmar(QStringLiteral("10110"), QStringLiteral("20"));
-        QFile archivo(db.file());
-        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-        const QByteArray propios = archivo.readAll();
-        archivo.close();
-        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate)); // as cp begins
-        dialogos.expectMessage(ui::vbOK, QStringLiteral("no pudo comprobar"));
-        confirmar(QStringLiteral("10110"), QStringLiteral("30"));
-        EXPECT_EQ(pantalla->etiquetasPedidas.size(), 5u);
-        EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal.apartado")));
-        ASSERT_EQ(archivo.write(propios), propios.size()); // as cp ends
-        archivo.close();
-        dialogos.expectMessage(ui::vbRetry, QStringLiteral("Se perdio la conexion"));
-        confirmar(QStringLiteral("10110"), QStringLiteral("31"));
-        confirmar(QStringLiteral("10110"), QStringLiteral("32"));
-        EXPECT_TRUE(dialogos.allConsumed());
-        EXPECT_EQ(pantalla->etiquetasPedidas.size(), 7u);
-        etiquetadas += int(pantalla->etiquetasPedidas.size());
-        const QString enPantalla = salir();
-        EXPECT_EQ(secuenciasEnElArchivo().toStdString(), enPantalla.toStdString());
-        EXPECT_EQ(secuenciasEnElArchivo().count(u' ') + 1, 5 + etiquetadas);
-        EXPECT_EQ(ConsultaDeOtroPrograma(db.file(), "PRAGMA integrity_check"), "ok");
+    for (const auto& caso : casos) {
+        for (const bool odbc : {false, true}) {
+            SCOPED_TRACE(std::string(caso.nombre) + (odbc ? ", ODBC" : ", embedded"));
+            if (odbc)
+                qputenv("STATION_ODBC_SQLITE", "1");
+            else
+                qunsetenv("STATION_ODBC_SQLITE");
+            abrirSola();
+            for (int i = 0; i < 5; ++i)
+                confirmar(QStringLiteral("10110"), QStringLiteral("20"));
+            caso.empieza();
+            dialogos.expectMessage(ui::vbOK, QString::fromUtf8(caso.caja));
+            confirmar(QStringLiteral("10110"), QStringLiteral("30"));
+            EXPECT_EQ(pantalla->etiquetasPedidas.size(), 5u);
+            EXPECT_FALSE(QFile::exists(db.file() + QStringLiteral("-wal.apartado")));
+            caso.termina();
+            dialogos.expectMessage(ui::vbRetry, QStringLiteral("Se perdio la conexion"));
+            confirmar(QStringLiteral("10110"), QStringLiteral("31"));
+            confirmar(QStringLiteral("10110"), QStringLiteral("32"));
+            EXPECT_TRUE(dialogos.allConsumed());
+            EXPECT_EQ(pantalla->etiquetasPedidas.size(), 7u);
+            etiquetadas += int(pantalla->etiquetasPedidas.size());
+            const QString enPantalla = salir();
+            EXPECT_EQ(secuenciasEnElArchivo().toStdString(), enPantalla.toStdString());
+            EXPECT_EQ(secuenciasEnElArchivo().count(u' ') + 1, 5 + etiquetadas);
+            EXPECT_EQ(ConsultaDeOtroPrograma(db.file(), "PRAGMA integrity_check"), "ok");
+        }
     }
     qunsetenv("STATION_ODBC_SQLITE");
 }

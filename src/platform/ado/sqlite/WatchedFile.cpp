@@ -1,5 +1,6 @@
 #include "WatchedFile.h"
 #include "FileFingerprint.h"
+#include "LogFit.h"
 #include "WholeFile.h"
 #include <algorithm>
 #include <cerrno>
@@ -152,7 +153,8 @@ const volatile std::uint32_t* sharedIndex(sqlite3_file* file)
 // for all its connections on one database file; a second descriptor is a
 // connection on another file (one put at the same path) that took the same index.
 constexpr off_t kDeadManByte = 128;
-enum IndexWord { kLastFrame = 4, kSalt = 8, kCopied = 24, kToCopy = 32 };
+// (The database's size in pages after the log's last commit at byte 20.)
+enum IndexWord { kLastFrame = 4, kPages = 5, kSalt = 8, kCopied = 24, kToCopy = 32 };
 
 // The engine's own checkpoint after a commit, which the hook on commits takes the
 // place of: a passive one once the log holds its default 1000 pages (no connection
@@ -333,6 +335,14 @@ WatchedFile::FileState WatchedFile::stateAt(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return FileState{st.st_size, st.st_mtim, st.st_ctim, true};
+}
+
+WatchedFile::FileState WatchedFile::stateOf(int descriptor)
+{
+    struct stat st {};
+    if (::fstat(descriptor, &st) != 0)
         return {};
     return FileState{st.st_size, st.st_mtim, st.st_ctim, true};
 }
@@ -607,6 +617,22 @@ void WatchedFile::noteJournals()
             m_wal = idOf(m_path + "-wal");
         if (!m_shm.known)
             m_shm = idOf(m_path + "-shm");
+        // But those are the engine's only where this process keeps a descriptor
+        // on each: the engine keeps its log open, and its index mapped, for as
+        // long as the connection is open. A log and index it opened just before
+        // another station set them aside are no longer at the path, and the ones
+        // there now are that station's, which no descriptor of this process
+        // reaches: what this connection commits would go into the journal set
+        // aside (told as a replaced journal, the connection is opened again).
+        sqlite3_file* log = nullptr;
+        const bool engineHasLog = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log
+                                  && log->pMethods && sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE;
+        if (engineHasLog && m_wal.known && m_shm.known
+            && (indexDescriptors(m_wal.device, m_wal.inode).count == 0 || indexDescriptors(m_shm.device, m_shm.inode).count == 0)) {
+            m_logElsewhere = true;
+            m_wal = {};
+            m_shm = {};
+        }
         return;
     }
     // The log is opened at the connection's first read in WAL mode.
@@ -698,10 +724,9 @@ std::string WatchedFile::takeAway(const char* suffix, const FileId& id, const st
     return moving;
 }
 
-WatchedFile::Fence WatchedFile::fenceNewReaders() const
+WatchedFile::Fence WatchedFile::fenceNewReaders(int descriptor)
 {
-    const IndexDescriptors file = indexDescriptors(m_file.device, m_file.inode);
-    if (file.fd < 0)
+    if (descriptor < 0)
         return Fence::None;
     struct flock lock {};
     lock.l_type = F_WRLCK;
@@ -716,28 +741,27 @@ WatchedFile::Fence WatchedFile::fenceNewReaders() const
     // it cannot go on before this connection closes.
     for (int tries = 0; tries < 2000; ++tries) {
         struct flock asked = lock;
-        if (::fcntl(file.fd, F_SETLK, &asked) == 0)
+        if (::fcntl(descriptor, F_SETLK, &asked) == 0)
             return Fence::Ours;
         if (errno != EAGAIN && errno != EACCES)
             return Fence::None;
         asked = lock;
-        if (tries >= 10 && ::fcntl(file.fd, F_GETLK, &asked) == 0 && asked.l_type == F_WRLCK)
+        if (tries >= 10 && ::fcntl(descriptor, F_GETLK, &asked) == 0 && asked.l_type == F_WRLCK)
             return Fence::Theirs;
         sqlite3_sleep(5);
     }
     return Fence::None;
 }
 
-void WatchedFile::unfence() const
+void WatchedFile::unfence(int descriptor)
 {
-    const IndexDescriptors file = indexDescriptors(m_file.device, m_file.inode);
     struct flock lock {};
     lock.l_type = F_UNLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = kPendingByte;
     lock.l_len = 1;
-    if (file.fd >= 0)
-        ::fcntl(file.fd, F_SETLK, &lock);
+    if (descriptor >= 0)
+        ::fcntl(descriptor, F_SETLK, &lock);
 }
 
 WatchedFile::LogMark WatchedFile::logMark(std::uint32_t frames) const
@@ -791,23 +815,119 @@ bool WatchedFile::logCopied() const
 
 void WatchedFile::copyLogIntoMovedFile()
 {
+    if (!stillNamed()) {
+        settleGoneFile();
+        return;
+    }
     const IndexDescriptors index = indexDescriptors(m_shm.device, m_shm.inode);
     // The engine copies no journal into a file gone from its path at a close:
     // copied here, into the file the connection holds, when nobody wrote into the
     // journal since this connection's last commit (else it may hold what a file
     // put at the path took in: that file's users close with it). Another station
-    // on the moved file that wrote last does it as it closes. A file left with no
-    // name dies with its last connection: nothing to copy into.
-    if (logMarkNow() == m_lastCommit && stillNamed())
+    // on the moved file that wrote last does it as it closes.
+    if (logMarkNow() == m_lastCommit)
         sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    // Its journal goes once nobody uses it and it holds nothing left to copy (or
-    // only this connection's, for a file with no name): at the path it would be
-    // applied to the next file put there.
-    const bool spent = logCopied() || (logMarkNow() == m_lastCommit && !stillNamed());
-    if (spent && takeIndex(index)) {
+    // Its journal goes once nobody uses it and all of it is in the moved file: at
+    // the path it would be applied to the next file put there.
+    if (logCopied() && takeIndex(index)) {
         removeJournals();
         giveIndexBack(index);
     }
+}
+
+void WatchedFile::settleGoneFile()
+{
+    // The file the connection holds has no name left: deleted, or another file
+    // put in its place by rename (a copy renamed over it, a sync or backup tool
+    // that writes a temporary file and renames it over the target). It dies with
+    // its last connection: nothing is copied into it. Its journal beside the path
+    // may hold the only copy of what the stations recorded since the last
+    // checkpoint, so it is never removed while it holds a frame. What becomes of
+    // it is judged with every commit and every checkpoint of every connection held
+    // off (the writer and checkpoint locks of the index they all share, the old
+    // file's and the new one's):
+    // - the file now at the path gives the same database under the journal (the
+    //   file's own bytes renamed back, or a copy the engine's backup made just
+    //   before with nobody writing since): the journal fits it and stays with it,
+    //   and the stations that connect again read every piece from it;
+    // - it gives another database, with the log not begun anew since this
+    //   connection last looked (a log begun anew drops frames the judgement reads
+    //   the file by): the journal is set aside, as for a copy written over the file
+    //   in place, and a station that connects again reads the file as it is;
+    // - no file at the path: the journal is set aside too, so that it is not
+    //   applied to the next file put there;
+    // - anything else (the file there being written, a read that failed, the log
+    //   begun anew since): the station cannot tell, and the journal stays at its
+    //   place, for plant IT.
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!holdWriteLock(true)) {
+        std::fprintf(stderr,
+                     "El archivo de la base de datos %s fue borrado o reemplazado mientras estaba abierto: su diario "
+                     "quedo a su lado (otra conexion lo tenia tomado).\n",
+                     m_path.c_str());
+        return;
+    }
+    const bool held = holdCheckpoints(m_main);
+    if (held && journalsOurs()) {
+        // A descriptor of the file at the path: one this process keeps already
+        // (a connection of the program on it), or one opened here, for reading and
+        // the fence, and closed before the engine opens that file again: this
+        // process then holds no lock on it for the close to drop.
+        struct stat st {};
+        const bool there = ::stat(m_path.c_str(), &st) == 0;
+        const bool none = !there && errno == ENOENT;
+        int descriptor = there ? indexDescriptors(st.st_dev, st.st_ino).fd : -1;
+        int opened = -1;
+        if (there && descriptor < 0) {
+            opened = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+            if (opened < 0)
+                opened = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (opened >= 0 && idOf(opened) == FileId{st.st_dev, st.st_ino, true})
+                descriptor = opened;
+        }
+        const GoneFile verdict = !there ? (none ? GoneFile::SetAside : GoneFile::CannotTell)
+                                        : descriptor < 0 ? GoneFile::CannotTell
+                                                         : judgeGoneFile(descriptor);
+        if (verdict == GoneFile::SetAside) {
+            putJournalAside(there ? Aside::Replaced : Aside::Deleted, descriptor);
+        } else if (verdict == GoneFile::CannotTell) {
+            std::fprintf(stderr,
+                         "El archivo de la base de datos %s fue reemplazado mientras estaba abierto, y no se pudo "
+                         "comprobar si su diario corresponde al archivo nuevo: el diario quedo a su lado (%s-wal).\n",
+                         m_path.c_str(), m_path.c_str());
+        }
+        if (opened >= 0)
+            ::close(opened);
+    }
+    if (held)
+        releaseCheckpoints(m_main);
+    holdWriteLock(false);
+}
+
+WatchedFile::GoneFile WatchedFile::judgeGoneFile(int atPath) const
+{
+    const volatile std::uint32_t* index = sharedIndex(m_main);
+    sqlite3_file* log = nullptr;
+    if (!index || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK)
+        return GoneFile::CannotTell;
+    DescriptorFile other(atPath);
+    const FileState before = stateOf(atPath);
+    if (unfinishedFile(other.file(), PagesRule::Always))
+        return GoneFile::CannotTell; // being written
+    const LogFit fit = logFits(m_main, log, LogState{index[kLastFrame], index[kCopied], index[kPages]}, other.file());
+    if (!(stateOf(atPath) == before) || fit == LogFit::Unknown)
+        return GoneFile::CannotTell;
+    if (fit == LogFit::Fits)
+        return GoneFile::JournalFits;
+    // Another database there. The judgement read the pages the checkpoints copied
+    // as the log holds them: it holds them all while the log was not begun anew
+    // since this connection last looked (before the file was replaced: every look
+    // since found it gone).
+    const auto sameLog = [&](const std::uint32_t (&salt)[2]) { return salt[0] == index[kSalt] && salt[1] == index[kSalt + 1]; };
+    const bool logKept = (m_lastCommit.known && sameLog(m_lastCommit.salt)) || (m_bytes.known && sameLog(m_bytes.record.salt));
+    // Bytes that end in a page of zeros may be a file still being written.
+    return logKept && !lastPageUnwritten(other.file()) ? GoneFile::SetAside : GoneFile::CannotTell;
 }
 
 bool WatchedFile::holdWriteLock(bool take) const
@@ -833,29 +953,38 @@ void WatchedFile::setJournalAside()
     // The journal was kept on the bytes that were written over: any connection
     // that opens the file now would read the file under it (rows of before the
     // copy back in the copy, or a damaged file) and write on it, and the last to
-    // close would copy it into the file. So it goes from the path now, even while
-    // other stations' old connections still use it (they are as lost as this one
-    // and find it gone), with the engine's writer lock held so that nobody
-    // commits into it meanwhile: a station that connects again starts a journal
-    // of its own on the file as it is. The log is kept beside the file under
-    // another name, for whoever sorts out what the other program did: the pieces
-    // in it were told recorded, this station's own too, and the copy may lack
-    // them. Only a log that holds no frame is removed.
-    //
-    // Only the journal this connection used goes, and only while no connection
-    // of another process can start on the file: a station that found the file
-    // written over too may already have set it aside and connected again, with a
-    // journal of its own at the same names, which stays (each file is told by
-    // its identity as it is moved, and one that is not this connection's is put
-    // back). Whatever cannot be done so is left at its place.
+    // close would copy it into the file. So it goes from the path now, with the
+    // engine's writer lock held so that nobody commits into it meanwhile.
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (!holdWriteLock(true))
         return;
-    const Fence fence = fenceNewReaders();
-    if (fence == Fence::None) {
-        holdWriteLock(false);
-        return;
+    putJournalAside(Aside::WrittenOver, indexDescriptors(m_file.device, m_file.inode).fd);
+    holdWriteLock(false);
+}
+
+void WatchedFile::putJournalAside(Aside why, int fenceOn)
+{
+    // The journal goes from the path even while other stations' old connections
+    // still use it (they are as lost as this one and find it gone): a station
+    // that connects again starts a journal of its own on the file as it is. The
+    // log is kept beside the file under another name, for whoever sorts out what
+    // the other program did: the pieces in it were told recorded, this station's
+    // own too, and the file may lack them. Only a log that holds no frame is
+    // removed.
+    //
+    // Only the journal this connection used goes, and only while no connection
+    // of another process can start on the file at the path: a station that found
+    // the file lost too may already have set it aside and connected again, with a
+    // journal of its own at the same names, which stays (each file is told by
+    // its identity as it is moved, and one that is not this connection's is put
+    // back). Whatever cannot be done so is left at its place. With no file at the
+    // path there is nothing for a connection to start on.
+    Fence fence = Fence::None;
+    if (why != Aside::Deleted) {
+        fence = fenceNewReaders(fenceOn);
+        if (fence == Fence::None)
+            return;
     }
     const IndexDescriptors index = indexDescriptors(m_shm.device, m_shm.inode);
     const volatile std::uint32_t* shared = sharedIndex(m_main);
@@ -875,15 +1004,17 @@ void WatchedFile::setJournalAside()
         } else {
             // Said where whoever looks after the program reads what it says
             // beside its windows, also at a close that shows nothing.
+            const char* what = why == Aside::WrittenOver ? "fue escrito por otro programa"
+                               : why == Aside::Replaced  ? "fue reemplazado por otro archivo"
+                                                         : "fue borrado";
             std::fprintf(stderr,
-                         "El archivo de la base de datos %s fue escrito por otro programa mientras estaba abierto: "
+                         "El archivo de la base de datos %s %s mientras estaba abierto: "
                          "su diario, con lo grabado que no estaba en el archivo, quedo apartado en %s.\n",
-                         m_path.c_str(), aside.c_str());
+                         m_path.c_str(), what, aside.c_str());
         }
     }
     if (fence == Fence::Ours)
-        unfence();
-    holdWriteLock(false);
+        unfence(fenceOn);
 }
 
 void WatchedFile::closing()

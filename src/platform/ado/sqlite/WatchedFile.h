@@ -100,9 +100,13 @@ public:
     //   last commit (else it may hold what the users of a file put at the path
     //   wrote; the station that wrote last copies it as it closes), and removed
     //   from the old path once nobody uses it and all of it is in the file;
-    // - the file deleted or replaced (no name left): nothing is copied into it;
-    //   its journal is removed once nobody uses it and nobody wrote into it since
-    //   this connection's last commit (then it is the path's new file's own);
+    // - the file deleted or replaced (no name left): nothing is copied into it,
+    //   and its journal, which may hold the only copy of what was recorded since
+    //   the last checkpoint, is never removed while it holds a frame: it stays
+    //   with the file now at the path when it fits that file (the file's own
+    //   bytes renamed back), goes aside when the file there is another one or
+    //   none, and stays where it is when the station cannot tell
+    //   (settleGoneFile);
     // - undecided (the file changed and the station could not tell who wrote
     //   it): nothing is copied into it and nothing is removed or set aside: the
     //   journal stays at the path with the file, for plant IT;
@@ -168,6 +172,11 @@ private:
     // The index the connection uses has no name any more (set aside or removed).
     bool indexUnlinked();
     void removeJournals() const;
+    // The file the connection holds has no name left: what becomes of its
+    // journal (see closing()).
+    void settleGoneFile();
+    enum class GoneFile { JournalFits, SetAside, CannotTell };
+    GoneFile judgeGoneFile(int atPath) const;
     // Moves the journal file `suffix` beside the path away when it is still the
     // one `id` names, told as it is moved: to `aside` (a free name is found from
     // it on), or removed (`aside` empty). One that is not is put back. Returns the
@@ -178,9 +187,11 @@ private:
     // lock only while nobody holds that byte), and so from beginning a journal
     // beside it: taken here (Ours, given back by unfence()), or found held by
     // another process's connection that waits for this one (Theirs).
+    // Asked and taken through `descriptor`, one of this process's on the file
+    // at the path.
     enum class Fence { None, Ours, Theirs };
-    Fence fenceNewReaders() const;
-    void unfence() const;
+    static Fence fenceNewReaders(int descriptor);
+    static void unfence(int descriptor);
     // The file the connection holds still has a name somewhere.
     bool stillNamed() const;
     // Every frame of the log is copied into the file (as the shared index tells).
@@ -189,7 +200,13 @@ private:
     // connection's transaction) or given back.
     bool holdWriteLock(bool take) const;
     void copyLogIntoMovedFile();
+    // The journal goes aside (see closing()): the file written over in place.
     void setJournalAside();
+    // Why a journal goes aside, said on the standard error.
+    enum class Aside { WrittenOver, Replaced, Deleted };
+    // With the engine's writer lock held; `fenceOn` a descriptor of the file new
+    // readers would open at the path (-1: none there).
+    void putJournalAside(Aside why, int fenceOn);
 
     // Where the write-ahead log stood after a commit: its last frame and the salt
     // it was begun with (a new salt: begun anew, so written since).
@@ -241,6 +258,7 @@ private:
         }
     };
     static FileState stateAt(const std::string& path);
+    static FileState stateOf(int descriptor);
     // The file's bytes as the engine left them, read under a checkpoints' record:
     // while the record stays the same no checkpoint wrote the file.
     struct Fingerprint {

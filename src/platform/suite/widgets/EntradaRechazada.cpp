@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QThread>
 #include <algorithm>
 
 namespace kit {
@@ -206,6 +207,13 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
         decidir(clase, escape, ahora, campo, retenida);
         return true;
     }
+    // What came with the key that answered a box never lands in part: the
+    // entry it belongs to is refused whole.
+    if ((clase != Clase::Otra || escape) && conRespuesta(ahora, campo)) {
+        rechazarNoTomada(bajoLaCaja(campo), ahora, kAvisoTrasCaja);
+        decidir(clase, escape, ahora, campo, retenida);
+        return true;
+    }
     // The rest of an entry held goes with it, never judged against a box.
     if (retener(tecla, ahora, clase, campo, retenida))
         return true;
@@ -216,6 +224,8 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
         if (m_abierta && pausaDesde(ahora))
             terminar();
         rechazarDesde(campo, ahora);
+        // A pause ends it too: the operator's next lone Enter or Space answers the box.
+        m_finEnPausa = true;
         if (clase == Clase::Escritura)
             m_tecleadoEnCaja = true;
         decidir(clase, escape, ahora, campo, retenida);
@@ -298,16 +308,7 @@ void EntradaRechazada::dar()
         const Clase clase = ClaseDe(*r.tecla);
         const bool escape = r.tecla->key() == Qt::Key_Escape;
         if (!r.campo || !r.campo->window()->isVisible()) {
-            // Its window closed meanwhile (a screen that closes after its save):
-            // the entry is refused all the same, once, and nothing of it is
-            // typed anywhere.
-            if (r.inicio && !m_rechazada) {
-                if (m_abierta && pausaDesde(r.momento))
-                    terminar();
-                rechazarDesde(r.campo, r.momento);
-            }
-            if (clase == Clase::Fin && m_rechazada)
-                terminar();
+            rechazarEnVentanaCerrada(r);
             continue;
         }
         const bool intacto = !r.inicio || (r.conCabeza ? textoDe(r.campo) == r.texto : seReemplaza(r.campo));
@@ -335,6 +336,19 @@ void EntradaRechazada::dar()
     }
     m_dando = false;
     revisarTrasEntrada(false);
+}
+
+void EntradaRechazada::rechazarEnVentanaCerrada(const Retenida& r)
+{
+    // Its window closed (a screen that closes after its save): the entry is
+    // refused all the same, once, and nothing of it is typed anywhere.
+    if (r.inicio && !m_rechazada) {
+        if (m_abierta && pausaDesde(r.momento))
+            terminar();
+        rechazarDesde(r.campo, r.momento);
+    }
+    if (ClaseDe(*r.tecla) == Clase::Fin && m_rechazada)
+        terminar();
 }
 
 void EntradaRechazada::rechazarRetenida(const Retenida& r)
@@ -417,6 +431,8 @@ bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, Q
         m_ultima = ahora;
         if (tomaTexto(campo) && !m_cabeza.contains(campo))
             m_cabeza.append(campo);
+        if (cajaDe(campo))
+            m_enCaja = true; // the Space that answers the box
         if (!m_trasEntrada.empty())
             m_pausa.start(int(kPausaMs));
         return false;
@@ -505,15 +521,51 @@ void EntradaRechazada::revisarPrevias(const Momento* hasta)
     const Momento momento{ultima->momento, relojDeEntradas()};
     // Which key it was is not known: it counts as characters to type again.
     m_tecleadoEnCaja = true;
+    rechazarNoTomada(ultima->campo, momento);
+}
+
+void EntradaRechazada::rechazarNoTomada(QWidget* campo, const Momento& momento, const QString& aviso)
+{
+    // Its Enter may be among the presses nothing took: a pause ends it too.
     if (!m_rechazada) {
-        rechazarPrevia(ultima->campo, momento);
+        rechazarPrevia(campo, momento, aviso);
     } else {
         m_ultima = momento;
         m_finEnPausa = true;
     }
 }
 
-void EntradaRechazada::rechazarPrevia(QWidget* campo, const Momento& momento)
+void EntradaRechazada::PulsacionPerdida(quint64 momento)
+{
+    const Momento ahora{momento, relojDeEntradas()};
+    m_leida = ahora;
+    rechazarNoTomada(bajoLaCaja(nullptr), ahora, kAvisoTrasCaja);
+}
+
+QWidget* EntradaRechazada::bajoLaCaja(QWidget* campo) const
+{
+    // Refused there, the entry stays refused until its own end, not until the
+    // box's window is gone.
+    if (m_cerrada.debajo && (!campo || campo->window() == m_cerrada.caja))
+        return m_cerrada.debajo;
+    return campo ? campo : QApplication::focusWidget();
+}
+
+bool EntradaRechazada::conRespuesta(const Momento& ahora, const QWidget* campo) const
+{
+    // Keys the program or a test made up carry no time: no operator typed them.
+    if (ahora.sistema == 0)
+        return false;
+    // Read before the code that showed the box that closed went on: onto the
+    // box as it went, or onto the window under it before the field there was
+    // put back as the answer leaves it.
+    if (m_cerrada.caja && !m_cerrada.caja->isVisible() && QThread::currentThread()->loopLevel() > m_cerrada.nivel)
+        return true;
+    // The rest of an entry whose Space answered a box: its head went to the box.
+    return m_enCaja && m_abierta && !m_rechazada && !pausaDesde(ahora) && !cajaDe(campo);
+}
+
+void EntradaRechazada::rechazarPrevia(QWidget* campo, const Momento& momento, const QString& aviso)
 {
     if (m_abierta && pausaDesde(momento))
         terminar();
@@ -525,7 +577,7 @@ void EntradaRechazada::rechazarPrevia(QWidget* campo, const Momento& momento)
         while (!m_retenidas.empty() && m_retenidas.back().campo == cabeza && ClaseDe(*m_retenidas.back().tecla) != Clase::Fin)
             m_retenidas.pop_back();
     }
-    rechazarDesde(campo, momento);
+    rechazarDesde(campo, momento, aviso);
     m_finEnPausa = true;
 }
 
@@ -533,9 +585,22 @@ void EntradaRechazada::Cerrada(const QWidget* ventana)
 {
     if (m_rechazada && ventana == m_ventanaRechazada)
         terminar();
+    // Keys held for its fields are refused as it closes, each entry with its
+    // beep: the program may end with the window (a screen opened on its own),
+    // before the held keys' turn comes.
+    for (auto r = m_retenidas.begin(); r != m_retenidas.end();) {
+        if (!r->campo || r->campo->window() == ventana) {
+            const Retenida cerrada = std::move(*r);
+            r = m_retenidas.erase(r);
+            rechazarEnVentanaCerrada(cerrada);
+        } else {
+            ++r;
+        }
+    }
     const auto caja = std::find_if(m_cajas.begin(), m_cajas.end(), [&](const Caja& c) { return c.caja == ventana; });
     if (caja == m_cajas.end())
         return;
+    m_cerrada = {caja->caja, ventana->parentWidget() ? ventana->parentWidget()->window() : nullptr, caja->nivel};
     m_cajas.erase(caja);
     if (cajaArriba())
         return;
@@ -557,6 +622,7 @@ void EntradaRechazada::CajaMostrada(QWidget* caja)
                   m_cajas.end());
     Caja nueva;
     nueva.caja = caja;
+    nueva.nivel = QThread::currentThread()->loopLevel();
     m_cajas.push_back(nueva);
     // Keys still held when a key given after a wait brought the box, or when
     // it came with what ran after the wait, were typed before it showed: given
@@ -740,28 +806,29 @@ void EntradaRechazada::terminar(bool trasLaTecla)
     m_abierta = false;
     m_rechazada = false;
     m_finEnPausa = false;
+    m_enCaja = false;
     m_cabeza.clear();
     if (!m_trasEntrada.empty())
         revisarTrasEntrada(trasLaTecla);
 }
 
-void EntradaRechazada::rechazarEntrada(QWidget* campo)
+void EntradaRechazada::rechazarEntrada(QWidget* campo, const QString& aviso)
 {
     m_rechazada = true;
     m_ventanaRechazada = campo ? campo->window() : nullptr;
     ++m_rechazadas;
     tomarCabeza();
-    avisar(campo);
+    avisar(campo, aviso);
 }
 
-void EntradaRechazada::rechazarDesde(QWidget* campo, const Momento& momento)
+void EntradaRechazada::rechazarDesde(QWidget* campo, const Momento& momento, const QString& aviso)
 {
     m_abierta = true;
     m_ultima = momento;
-    rechazarEntrada(campo);
+    rechazarEntrada(campo, aviso);
 }
 
-void EntradaRechazada::avisar(QWidget* campo)
+void EntradaRechazada::avisar(QWidget* campo, const QString& palabra)
 {
     m_timbre.Sonar();
     // The word shows once the wait is over (inside it, the wait's own notice is
@@ -769,7 +836,7 @@ void EntradaRechazada::avisar(QWidget* campo)
     // is to be read and answered first; the entries a box refused as it showed
     // are told with it, even when a wait still holds the window under it.
     const quint64 aviso = ++m_avisos;
-    const QString texto = cajaArriba() ? kAvisoCaja : kAviso;
+    const QString texto = !palabra.isEmpty() ? palabra : cajaArriba() ? kAvisoCaja : kAviso;
     QObject* contexto = m_cajaQueRechaza ? static_cast<QObject*>(m_cajaQueRechaza.data())
                       : campo            ? static_cast<QObject*>(campo->window())
                                          : qApp;

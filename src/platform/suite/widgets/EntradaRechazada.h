@@ -68,13 +68,29 @@
 // counted from when it was on screen (mapped and exposed), on the window
 // system's clock (MomentoEnPantalla.h), as the keys' times are: a box the
 // program put up late on a busy machine is not answered by an Enter typed
-// sooner after it showed. A character typed onto it makes its entry a typed
-// one (a scanned code, at any pace): refused whole with its Enter, whatever
-// pause comes inside it. An Enter or Space typed sooner than the box's second
-// is refused alone; it does not put the box's second off. While a box refuses
-// keys the notice says to read it (kAvisoCaja); once it is answered, the
-// notice says to type again what it refused (kAvisoTrasCaja), or goes when it
-// refused no character.
+// sooner after it showed. Lone: the first key of an entry (an Enter or Space
+// behind other keys within kPausaMs ends or goes on with them). A character
+// typed onto it makes its entry a typed one (a scanned code): refused whole
+// with its Enter. An Enter or Space typed sooner than the box's second is
+// refused; it does not put the box's second off. An entry refused on a box
+// ends at its own Enter or Tab, or at a pause of kPausaMs: the next lone Enter
+// or Space past the second answers the box. While a box refuses keys the
+// notice says to read it (kAvisoCaja); once it is answered, the notice says to
+// type again what it refused (kAvisoTrasCaja), or goes when it refused no
+// character.
+//
+// What is typed behind the key that answers a box never lands in part. The
+// keyboard goes back to the window under the box as the box closes
+// (TecladoDevuelto.h), but keys typed before it was back reached the box as it
+// closed, or the window under it before the code that showed the box went on
+// (its field not yet put back as the answer leaves it): the entry such a key
+// belongs to is refused whole (one beep, kAvisoTrasCaja), from that key to its
+// Enter or Tab, or to a pause; so is a key the window system reported on the
+// box once the program no longer has its window (PulsacionPerdida). The rest
+// of an entry whose Space answered the box (a scanner that sends a leading
+// space) is refused the same way, however late the program reads it: its head
+// went to the box. Keys typed once the program is back with the window under
+// the box start an entry of their own and reach the fields as typed.
 //
 // The window manager holds a click while it looks at it, not the keys: keys
 // typed right after a click (a triple click and a code) can reach the program
@@ -141,6 +157,9 @@ public:
     // reported on. Its entry is refused when Qt hands the press on, or, when Qt
     // drops it, once the events read with it were handled.
     void PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo);
+    // The window system reported a press on a window the program no longer has
+    // (a box that closed): nothing takes it, and the entry it belongs to is refused.
+    void PulsacionPerdida(quint64 momento);
     // A message box is shown: it takes no key until it has been on screen a while.
     void CajaMostrada(QWidget* caja);
     // `ventana` is exposed: true when it is a message box shown whose moment on
@@ -161,7 +180,8 @@ public:
     void Clic(quint64 momento = 0);
     // The mouse's buttons are all up again, and the click's release was handled.
     void Soltado();
-    // A window the program closed: a refused entry typed into it ends.
+    // A window the program closed: a refused entry typed into it ends, and keys
+    // held for its fields are refused now (the program may end with it).
     void Cerrada(const QWidget* ventana);
     // Runs `trabajo` once no entry is being typed into `campo`: at once, or after
     // the entry there ends (after its Enter or Tab was handled, or at its pause,
@@ -195,10 +215,11 @@ private:
     // The entry ended: what waited for it runs, after the key that ended it when `trasLaTecla`.
     void terminar(bool trasLaTecla = false);
     void revisarTrasEntrada(bool trasLaTecla);
-    void rechazarEntrada(QWidget* campo);
+    // `aviso`: the notice to show (empty: the one for a box up, or none).
+    void rechazarEntrada(QWidget* campo, const QString& aviso = {});
     // Refuses from `momento` the entry a key or click there belongs to.
-    void rechazarDesde(QWidget* campo, const Momento& momento);
-    void avisar(QWidget* campo);
+    void rechazarDesde(QWidget* campo, const Momento& momento, const QString& aviso = {});
+    void avisar(QWidget* campo, const QString& palabra = {});
     void tomarCabeza();
     void vaciar(const QPointer<QWidget>& campo);
     void vaciarPendientes();
@@ -211,11 +232,18 @@ private:
     // Presses reported before the box, earlier than `hasta` (all when null), that
     // no widget was handed: their entry is refused.
     void revisarPrevias(const Momento* hasta);
-    void rechazarPrevia(QWidget* campo, const Momento& momento);
+    void rechazarPrevia(QWidget* campo, const Momento& momento, const QString& aviso = {});
+    // A press that nothing takes (dropped by Qt, reported on a window gone):
+    // the entry it belongs to is refused, and a pause also ends it.
+    void rechazarNoTomada(QWidget* campo, const Momento& momento, const QString& aviso = {});
+    // The key, read now, came with the answer of a box: read while the box that
+    // closed is on its way out, or the rest of an entry whose Space answered it.
+    bool conRespuesta(const Momento& ahora, const QWidget* campo) const;
 
     bool m_abierta = false;   // an entry has keys
     bool m_rechazada = false; // the entry is refused: its later keys are too
-    bool m_finEnPausa = false; // ... typed before a box showed: a pause ends it too
+    bool m_finEnPausa = false; // ... typed before a box showed, or onto one: a pause ends it too
+    bool m_enCaja = false;     // a character of the entry went to a message box (the Space that answered it)
     QPointer<QWidget> m_ventanaRechazada; // where it was typed: once that window is gone it ends
     Momento m_ultima;         // of the entry's last key
     QList<QPointer<QWidget>> m_cabeza;     // the fields that took keys of the entry
@@ -242,6 +270,8 @@ private:
     // A held key that cannot be given (its field lost the keyboard or its text,
     // or a box showed): its entry is refused, or goes on being refused.
     void rechazarRetenida(const Retenida& r);
+    // A held key whose window closed: its entry is refused, once.
+    void rechazarEnVentanaCerrada(const Retenida& r);
 
     // Presses reported before the box up was on screen, the latest last.
     struct Previa {
@@ -258,8 +288,20 @@ private:
         QPointer<QWidget> caja;
         std::optional<qint64> expuesta; // when the program had it exposed (its moment then asked)
         std::optional<Momento> desde;   // ... the moment told
+        int nivel = 0;                  // the event loops running when it showed (its own runs inside them)
     };
     std::vector<Caja> m_cajas;
+    // The box closed last, on its way out until the code that showed it goes on
+    // (its own event loop ended) or it is gone, and the window it was opened over.
+    struct CajaCerrada {
+        QPointer<QWidget> caja;
+        QPointer<QWidget> debajo;
+        int nivel = 0;
+    };
+    CajaCerrada m_cerrada;
+    // Where a key that came with the box's answer was meant: the window under
+    // the box for a key read on the box (`campo` null: reported on it once gone).
+    QWidget* bajoLaCaja(QWidget* campo) const;
     const Caja* cajaDe(const QWidget* campo) const;
     bool cajaArriba() const;
     // `caja` has been on screen a pause by `ahora`.

@@ -3,6 +3,7 @@
 #include "EntradaRechazada.h"
 #include "MomentoEnPantalla.h"
 #include "PulsacionesPrevias.h"
+#include "TecladoDevuelto.h"
 #include "platform/ui/Dialogs.h"
 #include <QApplication>
 #include <QKeyEvent>
@@ -51,10 +52,12 @@ public:
     Timbre timbre;            // the operator's beeps, each heard apart
     EntradaRechazada entrada{timbre}; // the operator's entry, taken whole or not at all
     // Keys typed before the box up now was on screen refuse their entry.
+    // ... and keys reported on a box that closed refuse theirs.
     PulsacionesPrevias previas{[this](quint64 momento, quint32 codigo, QWindow* ventana) {
-        if (QWidget* campo = conTeclado(ventana))
-            entrada.PulsacionPrevia(momento, codigo, campo);
-    }};
+                                   if (QWidget* campo = conTeclado(ventana))
+                                       entrada.PulsacionPrevia(momento, codigo, campo);
+                               },
+                               [this](quint64 momento) { entrada.PulsacionPerdida(momento); }};
     // When a message box came on screen, on the keys' clock.
     MomentoEnPantalla enPantalla{[this](QWindow* ventana, quint64 momento) { entrada.CajaEnPantalla(ventana, momento); }};
 
@@ -200,6 +203,12 @@ bool Registro::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::Show:
         if (auto* caja = qobject_cast<QMessageBox*>(objeto); caja && caja->isWindow())
             entrada.CajaMostrada(caja);
+        break;
+    case QEvent::Close:
+        // A box answered: the keys typed right behind what answered it reach a
+        // window of the program, never the window system's void.
+        if (auto* caja = qobject_cast<QMessageBox*>(objeto); caja && caja->isWindow() && !evento->spontaneous())
+            DevolverTeclado(*caja);
         break;
     case QEvent::Expose:
         // Mapped and exposed: on screen from now (the box is painted as this is handled).
@@ -439,6 +448,8 @@ void vigilarEntradas()
     // What the window system reports, before Qt hands it to a window.
     QCoreApplication::instance()->installNativeEventFilter(&registro().previas);
     QCoreApplication::instance()->installNativeEventFilter(&registro().enPantalla);
+    // Beeps still to ring when the program ends are heard before it goes.
+    qAddPostRoutine([] { registro().timbre.SonarPendientes(); });
 }
 
 } // namespace

@@ -47,6 +47,10 @@ bool PulsacionesPrevias::nativeEventFilter(const QByteArray& tipo, void* mensaje
         return false;
     const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(evento);
     QWindow* ventana = superior(ventanaDe(tecla->event));
+    if (!ventana) {
+        m_perdida(tecla->time);
+        return false;
+    }
     if (Previa(ventana, QGuiApplication::modalWindow()))
         m_previa(tecla->time, tecla->detail, ventana);
     // Qt goes on with the press as ever: the entry's rule refuses it where it lands.

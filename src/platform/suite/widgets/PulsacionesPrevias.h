@@ -9,6 +9,10 @@
 // up now was on screen: reported on a top-level of the program that is not that
 // window nor one of its own (a list it opened), or on it before it was exposed.
 // The entry's rule (EntradaRechazada) refuses the entry such a press belongs to.
+// It tells too of each press reported on a window the program no longer has (a
+// box that closed while keys typed onto it were on their way): Qt drops those
+// before any filter of the program sees them, and the entry's rule refuses the
+// entry they belong to.
 #include <QAbstractNativeEventFilter>
 #include <QtGlobal>
 #include <functional>
@@ -22,7 +26,9 @@ public:
     // `previa` is told the press's window-system time, its key code and the
     // top-level window it was reported on.
     using Aviso = std::function<void(quint64 momento, quint32 codigo, QWindow* ventana)>;
-    explicit PulsacionesPrevias(Aviso previa) : m_previa(std::move(previa)) {}
+    // `perdida` is told the window-system time of a press on a window gone.
+    using AvisoPerdida = std::function<void(quint64 momento)>;
+    PulsacionesPrevias(Aviso previa, AvisoPerdida perdida) : m_previa(std::move(previa)), m_perdida(std::move(perdida)) {}
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr* resultado) override;
 
@@ -33,6 +39,7 @@ public:
 
 private:
     Aviso m_previa;
+    AvisoPerdida m_perdida;
 };
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "Timbre.h"
 #include <QApplication>
+#include <QThread>
 
 namespace kit {
 
@@ -28,6 +29,16 @@ void Timbre::Sonar()
     }
     ++m_pendientes;
     m_siguiente.start(int(kEspacioMs - desde));
+}
+
+void Timbre::SonarPendientes()
+{
+    m_siguiente.stop();
+    for (; m_pendientes > 0; --m_pendientes) {
+        if (m_ultima.isValid() && m_ultima.elapsed() < kEspacioMs)
+            QThread::msleep(unsigned(kEspacioMs - m_ultima.elapsed()));
+        sonarAhora();
+    }
 }
 
 void Timbre::sonarAhora()

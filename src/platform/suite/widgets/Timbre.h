@@ -20,6 +20,10 @@ public:
     void Sonar();
     // Beeps given that have not rung yet.
     int Pendientes() const { return m_pendientes; }
+    // Rings now the beeps still to ring, each the spacing after the one before,
+    // holding the caller meanwhile: as the program ends (a screen opened on its
+    // own refuses what was held for it as it closes), where no timer's turn comes.
+    void SonarPendientes();
 
 private:
     void sonarAhora();

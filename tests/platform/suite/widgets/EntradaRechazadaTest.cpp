@@ -3,12 +3,16 @@
 // before, during and after a wait of the form kit.
 #include "platform/suite/widgets/EntradaRechazada.h"
 #include "platform/suite/widgets/Espera.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/qt/QtDialogs.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -73,6 +77,48 @@ struct Pantalla {
     }
 };
 
+// Each case on a screen of its own, active, its keys' times apart from the
+// other cases' (`origen`: the window system's time of its first key).
+template <typename Casos, typename Probar>
+void EnSuPantalla(const Casos& casos, quint64 origen, Probar probar)
+{
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        Pantalla p;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.ventana));
+        origen += 100'000;
+        probar(c, p, origen);
+        // Whatever this case left, the next one starts a new entry: Esc ends a
+        // refused one, a click one that was not.
+        p.caja.hide();
+        QTest::qWait(0);
+        QTest::keyClick(p.codigo, Qt::Key_Escape);
+        QTest::mouseClick(p.codigo, Qt::LeftButton);
+    }
+}
+
+// A key pressed and let go at `ms`, sent to `ventana` as the window system sends it.
+void Tecla(QWindow* ventana, int codigo, const QString& texto, quint64 ms)
+{
+    for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent evento(tipo, codigo, Qt::NoModifier, texto);
+        evento.setTimestamp(ms + (tipo == QEvent::KeyRelease ? 2 : 0));
+        QApplication::sendEvent(ventana, &evento);
+    }
+}
+
+// `texto` typed onto `ventana` from `desde`, a key every `cada` ms ('\n' is Enter).
+void Teclear(QWindow* ventana, const char* texto, quint64 desde, quint64 cada)
+{
+    quint64 ms = desde;
+    for (const char* c = texto; *c; ++c, ms += cada) {
+        if (*c == '\n')
+            Tecla(ventana, Qt::Key_Return, QStringLiteral("\r"), ms);
+        else
+            Tecla(ventana, *c, QString(QLatin1Char(*c)), ms);
+    }
+}
+
 enum Donde { kPantalla, kCaja };
 
 struct Prueba {
@@ -81,15 +127,6 @@ struct Prueba {
     std::optional<kit::Espera> espera;
 
     QWindow* ventana(Donde donde) { return (donde == kPantalla ? p.ventana : p.caja).windowHandle(); }
-    // A key pressed and let go at `ms`, sent to the window as the window system sends it.
-    void tecla(Donde donde, int codigo, const QString& texto, quint64 ms)
-    {
-        for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent evento(tipo, codigo, Qt::NoModifier, texto);
-            evento.setTimestamp(origen + ms + (tipo == QEvent::KeyRelease ? 2 : 0));
-            QApplication::sendEvent(ventana(donde), &evento);
-        }
-    }
 };
 
 using Paso = std::function<void(Prueba&)>;
@@ -97,19 +134,11 @@ using Paso = std::function<void(Prueba&)>;
 // `texto` typed from `desde`, a key every `cada` ms ('\n' is Enter).
 Paso Teclea(const char* texto, quint64 desde, quint64 cada = 10, Donde donde = kPantalla)
 {
-    return [=](Prueba& t) {
-        quint64 ms = desde;
-        for (const char* c = texto; *c; ++c, ms += cada) {
-            if (*c == '\n')
-                t.tecla(donde, Qt::Key_Return, QStringLiteral("\r"), ms);
-            else
-                t.tecla(donde, *c, QString(QLatin1Char(*c)), ms);
-        }
-    };
+    return [=](Prueba& t) { Teclear(t.ventana(donde), texto, t.origen + desde, cada); };
 }
 Paso Pulsa(Qt::Key codigo, quint64 ms)
 {
-    return [=](Prueba& t) { t.tecla(kPantalla, codigo, QString(), ms); };
+    return [=](Prueba& t) { Tecla(t.ventana(kPantalla), codigo, QString(), t.origen + ms); };
 }
 Paso EmpiezaEspera()
 {
@@ -211,6 +240,17 @@ Paso PoneEnCodigo(const char* texto)
 {
     return [=](Prueba& t) { t.p.codigo->setText(QString::fromUtf8(texto)); };
 }
+// The program closes the screen (one that closes after its save, and may be the
+// program's last window): what was held for its fields is refused as it closes,
+// not once the event loop's next turn comes.
+Paso CierraLaPantalla()
+{
+    return [](Prueba& t) {
+        const quint64 antes = kit::Espera::EntradasRechazadas();
+        t.p.ventana.hide();
+        EXPECT_EQ(kit::Espera::EntradasRechazadas(), antes + 1) << "not refused as the window closed";
+    };
+}
 // Real time passes (the keys keep their own).
 Paso PasaTiempo(int ms)
 {
@@ -279,6 +319,9 @@ TEST(EntradaRechazada, UnaEntradaSeTomaEnteraONoSeToma)
          {EmpiezaEspera(), Teclea("5", 0), MuestraCaja(), Teclea("\n", 20, 10, kCaja), Teclea("\n", 1100, 10, kCaja),
           TerminaEspera()},
          "", "", "", "", "⏎", true},
+        {"keys held for a field whose window the program closes are refused as it closes",
+         {EmpiezaEspera(), Teclea("2011\n", 0), CierraLaPantalla(), TerminaEspera()},
+         "", "", "", "", "", false},
         {"a box shown during the wait takes what is typed into it",
          {EmpiezaEspera(), MuestraCaja(), Teclea("12\n", 0, 10, kCaja), TerminaEspera()},
          "", "", "", "", "12⏎", false},
@@ -320,12 +363,7 @@ TEST(EntradaRechazada, UnaEntradaSeTomaEnteraONoSeToma)
          {Teclea("5", 0), LecturaParaKilos(), KilosDice("52,9")},
          "5", "5", "52,9", "", "", false},
     };
-    quint64 origen = 5'000'000;
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.que);
-        Pantalla p;
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.ventana));
-        origen += 100'000;
+    EnSuPantalla(casos, 5'000'000, [](const Caso& c, Pantalla& p, quint64 origen) {
         {
             Prueba prueba{p, origen, std::nullopt};
             for (const Paso& paso : c.pasos)
@@ -340,13 +378,107 @@ TEST(EntradaRechazada, UnaEntradaSeTomaEnteraONoSeToma)
         EXPECT_EQ(p.panel->text().toStdString(), (c.aviso ? kit::EntradaRechazada::kAviso : QStringLiteral("Listo")).toStdString());
         for (const Bitacora* b : {&p.enCodigo, &p.enKilos, &p.enCaja})
             EXPECT_EQ(b->soltadas, b->pulsadas) << "a key let go that was not taken, or the other way";
-        // Whatever this case left, the next one starts a new entry: Esc ends a
-        // refused one, a click one that was not.
-        p.caja.hide();
-        QTest::qWait(0);
-        QTest::keyClick(p.codigo, Qt::Key_Escape);
-        QTest::mouseClick(p.codigo, Qt::LeftButton);
-    }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// A message box over the screen, put up as the stations put theirs: a weight
+// out of range and its Enter in KILOS. Once the box is answered KILOS holds that
+// weight selected whole, for the next one to replace; a weight KILOS takes with
+// its Enter is recorded. The operator's keys reach the box's window, each with its
+// time, once it is on screen, all in one go (keys the program reads together);
+// then the screen's, once the code that showed the box went on.
+
+// `texto` (' ' is Space, '\n' Enter) from `desde` ms after the Enter that put the
+// box up, `cada` ms a key.
+struct Rafaga {
+    const char* texto;
+    quint64 desde;
+    quint64 cada = 8;
+};
+
+struct CasoCaja {
+    const char* que;
+    std::vector<Rafaga> enCaja;
+    std::vector<Rafaga> despues;
+    bool contestada;     // the operator's keys answered the box (else it stayed)
+    const char* pesos;   // recorded
+    quint64 rechazadas;  // entries refused
+    const QString* aviso; // what the panel says at the end (nullptr: what it said)
+};
+
+TEST(EntradaRechazada, UnaCajaLaContestaUnaTeclaSolaYLoQueLaSigueNoSeTomaEnParte)
+{
+    const QString& trasCaja = kit::EntradaRechazada::kAvisoTrasCaja;
+    const CasoCaja casos[] = {
+        {"a lone Enter past the box's second answers it", {{"\n", 60000}}, {}, true, "", 0, nullptr},
+        {"a lone Space past the second answers it", {{" ", 60000}}, {}, true, "", 0, nullptr},
+        {"a Space too soon is refused; the next lone Enter past the second answers the box",
+         {{" ", 300}, {"\n", 60000}}, {}, true, "", 1, &trasCaja},
+        {"... an Enter right behind that Space is the end of its entry, refused with it",
+         {{" ", 300}, {"\n", 600}, {"\n", 60000}}, {}, true, "", 1, &trasCaja},
+        {"a key typed onto the box, then a lone Enter after a pause: it answers the box",
+         {{"5", 60000}, {"\n", 62000}}, {}, true, "", 1, &trasCaja},
+        {"a code scanned onto the box is refused whole, its Enter too: the box stays",
+         {{"125\n", 60000}}, {}, false, "", 1, &trasCaja},
+        {"a Space answers the box with a weight typed on behind it: the weight is refused whole",
+         {{" 125\n", 60000}}, {}, true, "", 1, &trasCaja},
+        {"... the weight typed at a person's pace once the program is back from the box",
+         {{" ", 60000}}, {{"125\n", 60060, 60}}, true, "", 1, &trasCaja},
+        {"an Enter answers the box with a weight behind it, all read together: the weight is refused whole",
+         {{"\n125\n", 60000}}, {}, true, "", 1, &trasCaja},
+        {"... its head read onto the box as it closed, its tail once the program is back",
+         {{"\n1", 60000}}, {{"25\n", 60016}}, true, "", 1, &trasCaja},
+        {"a weight typed once the program is back from the box is taken as typed",
+         {{"\n", 60000}}, {{"125\n", 60008}}, true, "125", 0, nullptr},
+    };
+    ui::QtDialogs qt;
+    ui::Dialogs* antes = ui::installDialogs(&qt);
+    EnSuPantalla(casos, 90'000'000, [](const CasoCaja& c, Pantalla& p, quint64 origen) {
+        QStringList pesos;
+        bool seQuedo = false;
+        quint64 rechazadasAntes = 0;
+        QObject::connect(p.kilos, &QLineEdit::returnPressed, p.kilos, [&] {
+            if (p.kilos->text() != QLatin1String("350")) {
+                pesos << p.kilos->text();
+                p.kilos->clear();
+                return;
+            }
+            ui::MsgBox(QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"), ui::vbOKOnly | ui::vbCritical);
+            p.kilos->setFocus();
+            p.kilos->selectAll();
+        });
+        // The operator, once the box is on screen with the keyboard.
+        QTimer operador;
+        QObject::connect(&operador, &QTimer::timeout, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->windowHandle() || !caja->windowHandle()->isExposed() || !caja->isActiveWindow())
+                return;
+            operador.stop();
+            rechazadasAntes = kit::Espera::EntradasRechazadas();
+            for (const Rafaga& r : c.enCaja)
+                Teclear(caja->windowHandle(), r.texto, origen + 30 + r.desde, r.cada);
+            if (caja->isVisible()) {
+                seQuedo = true;
+                caja->done(0);
+            }
+        });
+        operador.start(5);
+        p.kilos->setFocus();
+        Teclear(p.ventana.windowHandle(), "350\n", origen, 10);
+        ASSERT_FALSE(operador.isActive()) << "no box showed";
+        for (const Rafaga& r : c.despues)
+            Teclear(p.ventana.windowHandle(), r.texto, origen + 30 + r.desde, r.cada);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!seQuedo, c.contestada);
+        EXPECT_EQ(pesos.join(u' ').toStdString(), c.pesos);
+        EXPECT_EQ(kit::Espera::EntradasRechazadas() - rechazadasAntes, c.rechazadas);
+        if (c.rechazadas > 0) {
+            EXPECT_EQ(p.kilos->text().toStdString(), "350") << "the weight refused by the box, to be replaced";
+        }
+        EXPECT_EQ(p.panel->text().toStdString(), (c.aviso ? *c.aviso : QStringLiteral("Listo")).toStdString());
+    });
+    ui::installDialogs(antes);
 }
 
 } // namespace

@@ -27,4 +27,18 @@ TEST(Timbre, LosDadosALaVezSuenanSeparadosYElSiguienteSuenaEnSeguida)
     ASSERT_TRUE(QTest::qWaitFor([&] { return timbre.Pendientes() == 0; }, 60000));
 }
 
+// As the program ends no timer's turn comes: the beeps still to ring ring then,
+// apart, none lost.
+TEST(Timbre, LosQueQuedanSuenanSeparadosAlTerminar)
+{
+    kit::Timbre timbre;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int i = 0; i < 3; ++i)
+        timbre.Sonar();
+    timbre.SonarPendientes();
+    EXPECT_EQ(timbre.Pendientes(), 0);
+    EXPECT_GE(reloj.elapsed(), 2 * kit::Timbre::kEspacioMs) << "two beeps rang closer than the spacing";
+}
+
 } // namespace
