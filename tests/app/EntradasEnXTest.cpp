@@ -11,7 +11,10 @@
 // many entries the program refused.
 //
 // The operator's pauses (0.5 to 3 s) are the operator's pace; nothing checked
-// depends on how long anything takes.
+// depends on how long anything takes. A box's second is judged on the X
+// server's times of the box and of the keys (TiemposEnX.h), as the program
+// judges it, and the pauses on a box are counted from when the program was told
+// it came on screen.
 //
 // The rows "Caja..." are a box put on screen by an Enter or a click, with a
 // scanner's code typed before the box is there: it never answers the box. The
@@ -37,6 +40,7 @@
 #include "PantallaX.h"
 #include "TestDialogs.h"
 #include "TestPaths.h"
+#include "TiemposEnX.h"
 #include "TimbresEnX.h"
 #include "app/Pantallas.h"
 #include "platform/report/ReportLayout.h"
@@ -57,8 +61,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -129,25 +135,79 @@ Controles DeEstacion(frmEmpaque2024& e)
     return {&e, e.txtfields[0], e.txtfields[2], e.txtfields[3], e.txtfields[8], e.CMdPesar, e.CmdAgregar, &e.balanza()};
 }
 
+// A window of the test's own, never shown, that the test sends its marks to
+// through the X server: an exposure of it, which Qt hands a window whatever box
+// is up. One mark is on its way at a time (Qt joins exposures it reads together
+// into one): it stands for every batch done when it was sent.
+class MarcaX : public QWindow {
+public:
+    MarcaX() { create(); }
+    // xdotool did `hechos` batches.
+    void marcar(int hechos)
+    {
+        m_hechos = hechos;
+        if (!m_enCamino)
+            enviar();
+    }
+    // The batches the program was handed all of.
+    int vistas() const { return m_vistas; }
+
+protected:
+    bool event(QEvent* evento) override
+    {
+        // (A window already exposed may be told of another exposure as a paint.)
+        if (evento->type() != QEvent::Expose && evento->type() != QEvent::Paint)
+            return QWindow::event(evento);
+        m_vistas = m_enviadas;
+        m_enCamino = false;
+        if (m_hechos > m_vistas)
+            enviar();
+        return true;
+    }
+
+private:
+    void enviar()
+    {
+        xcb_connection_t* c = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        xcb_expose_event_t expuesta{};
+        expuesta.response_type = XCB_EXPOSE;
+        expuesta.window = xcb_window_t(winId());
+        expuesta.width = 1;
+        expuesta.height = 1;
+        char evento[32] = {}; // an event sent is 32 bytes
+        std::memcpy(evento, &expuesta, sizeof expuesta);
+        // Sent to no mask: the server hands it to the client that made the window.
+        xcb_send_event(c, 0, expuesta.window, XCB_EVENT_MASK_NO_EVENT, evento);
+        xcb_flush(c);
+        m_enviadas = m_hechos;
+        m_enCamino = true;
+    }
+    int m_hechos = 0, m_enviadas = 0, m_vistas = 0;
+    bool m_enCamino = false;
+};
+
 // One operator at the X server: one xdotool reading its commands, one a line,
-// in order, as the test gives them. Each batch ends with the pointer moved onto
-// the station's window to a mark the test waits for: the window system hands the
-// program its input in order, so once the program was handed that move, it was
-// handed (and has handled) every key and click of the batch.
+// in order, as the test gives them. Each batch ends with a mark the test waits
+// for, one the program is always handed: once xdotool says the server did the
+// batch (its last command asks the server and waits for the answer, so every
+// key and move of the batch was handed to the program's connection before it),
+// the test sends an event of its own through the server to a window of its own
+// (MarcaX). The server hands a client its events in the order it made them, and
+// Qt hands them on in that order, so once that window is told of the mark, the
+// program was handed (and has handled) every key and click of the batch. A mark
+// made of the operator's own input could be lost: a move of the pointer onto a
+// box that closed meanwhile, or onto a window a box blocks, is handed to no one.
 //
 // A click is the button pressed, then released where it was pressed, and what
 // follows it goes once the program was handed both. The window manager holds
 // the pointer's input while it looks at a click on a window (its grab of the
 // button, let go once it has run), and neither a key nor xdotool's mousemove
 // waits behind what it holds: on a loaded machine the release of a click on
-// PESAR or "Confirma Pesada" landed on the mark the pointer had moved to, and
+// PESAR or "Confirma Pesada" landed where the pointer had moved after it, and
 // pressed nothing, and keys typed after a click reached the program before it.
-//
-// While a box is up, Qt hands the station's window no pointer input (the box
-// blocks it): a batch given then moves onto a mark on the box.
 class OperadorX : public QObject {
 public:
-    explicit OperadorX(QWidget* ventana) : m_ventana(ventana)
+    OperadorX()
     {
         qApp->installEventFilter(this);
         m_proceso.setProgram(QStringLiteral("xdotool"));
@@ -202,37 +262,27 @@ public:
         m_proceso.write(((comandos + QStringList{kHecho}).join(u'\n') + u'\n').toLocal8Bit());
         ++m_pedidos;
         const int escritas = m_pedidos - int(m_porEnviar.count(kHecho));
-        while (m_proceso.state() == QProcess::Running && (listo(), m_hechos < escritas))
+        while (m_proceso.state() == QProcess::Running && (leerHechos(), m_hechos < escritas))
             m_proceso.waitForReadyRead(1000);
     }
     static QStringList tecla(const char* nombre) { return {QStringLiteral("key %1").arg(QLatin1String(nombre))}; }
     static QStringList pausa(int ms) { return {QStringLiteral("sleep %1").arg(ms / 1000.0)}; }
 
-    void hacer(const QStringList& comandos, QWidget* marcaEn = nullptr)
+    void hacer(const QStringList& comandos)
     {
-        // Two marks taken in turn: the pointer always moves onto the next one.
-        m_marca = (marcaEn ? marcaEn : m_ventana)->mapToGlobal(QPoint(2, 2 + m_pedidos % 2));
-        m_marcaVista = false;
         m_porEnviar += comandos;
-        m_porEnviar << QStringLiteral("mousemove %1 %2").arg(m_marca.x()).arg(m_marca.y()) << kHecho;
+        m_porEnviar << kHecho;
         ++m_pedidos;
         enviar();
     }
     // The server did every command given, and the program was handed all it sent.
     bool listo()
     {
-        while (m_proceso.canReadLine())
-            if (m_proceso.readLine().startsWith("WIDTH="))
-                ++m_hechos;
-        return m_porEnviar.isEmpty() && m_hechos == m_pedidos && m_marcaVista;
+        leerHechos();
+        return m_porEnviar.isEmpty() && m_hechos == m_pedidos && m_marca.vistas() == m_hechos;
     }
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        // The move itself, or, when the box it was made over closed before the
-        // program was handed it, the pointer's entering the window under the box.
-        if ((evento->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(evento)->globalPosition().toPoint() == m_marca)
-            || (evento->type() == QEvent::Enter && static_cast<QEnterEvent*>(evento)->globalPosition().toPoint() == m_marca))
-            m_marcaVista = true;
         // What follows a click goes as soon as the program was handed its
         // release, before the program handles the click (a box it puts on
         // screen then is not there yet when the keys come).
@@ -262,12 +312,12 @@ public:
         if (!m_porEnviar.isEmpty() && (m_porEnviar.front() == kPulsado || m_porEnviar.front() == kSoltado))
             return QStringLiteral("waiting for the program to be handed the button ")
                  + (m_porEnviar.front() == kPulsado ? QStringLiteral("down") : QStringLiteral("up"));
-        return QStringLiteral("%1 (batches done %2 of %3, %4 commands waiting, mark %5)")
+        return QStringLiteral("%1 (batches done %2 of %3, %4 commands waiting, %5 handed to the program)")
             .arg(QString::fromLocal8Bit(error).trimmed())
             .arg(m_hechos)
             .arg(m_pedidos)
             .arg(m_porEnviar.size())
-            .arg(m_marcaVista ? QStringLiteral("handed") : QStringLiteral("not handed"));
+            .arg(m_marca.vistas());
     }
 
 private:
@@ -313,14 +363,19 @@ private:
             return;
         juntas(std::exchange(*teclas, {}));
     }
+    // The batches xdotool says it did are marked.
+    void leerHechos()
+    {
+        while (m_proceso.canReadLine())
+            if (m_proceso.readLine().startsWith("WIDTH="))
+                m_marca.marcar(++m_hechos);
+    }
 
-    QWidget* m_ventana;
     QProcess m_proceso;
     QTimer m_envio;
     QStringList m_porEnviar; // the commands that wait for the program
     int m_pedidos = 0, m_hechos = 0;
-    QPoint m_marca;
-    bool m_marcaVista = true;
+    MarcaX m_marca;
 };
 
 // The operator's script: each part waits for its moment (what the program must
@@ -579,7 +634,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         const QString productoAntes = c.producto->text();
         const quint64 rechazadasAntes = kit::Espera::EntradasRechazadas();
 
-        OperadorX x(c.ventana);
+        OperadorX x;
         // What the program has done, as the script asks it.
         int pedidos = 0;       // requests the fake scale read
         int pedidosVistos = 0; // ... up to the part before
@@ -601,10 +656,19 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         const auto tomadas = [&] { return Valores(cn, cuarteo ? piezasTomadas : piezasEmpacadas); };
         QLabel* const mensaje = c.ventana->findChild<QLabel*>(QStringLiteral("MENSAJE"));
         const auto aviso = [&] { return mensaje ? mensaje->text() : QStringLiteral("(no status bar)"); };
-        // The box up and on screen with the keyboard: the operator reads it from now.
+        // The box up and on screen with the keyboard, and the program told when
+        // it came on screen: the operator reads it from now, and the operator's
+        // pauses on it are counted from that moment on the X server's clock, as
+        // the program counts its second (TiemposEnX.h).
+        TiemposEnX tiempos;
+        const auto momentoCaja = [&]() -> std::optional<quint32> {
+            QWidget* caja = QApplication::activeModalWidget();
+            return caja ? tiempos.EnPantalla(caja->winId()) : std::nullopt;
+        };
         const auto cajaEnPantalla = [&] {
             QWidget* caja = QApplication::activeModalWidget();
-            return cajas.abierta() && caja->windowHandle() && caja->windowHandle()->isExposed() && caja->isActiveWindow();
+            return cajas.abierta() && caja->windowHandle() && caja->windowHandle()->isExposed() && caja->isActiveWindow()
+                && momentoCaja();
         };
         // What the box stays up through is read, twice in a row (what the events
         // read with it handed to the event loop ran), or the box is gone.
@@ -634,6 +698,11 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         QStringList cajasEsperadas;
         std::optional<int> timbresEsperados; // the beeps the X server rang
         std::optional<QStringList> tomadasEsperadas;
+        // ... set once the script is done, from the X server's times of the box
+        // (its window) and of the keys typed onto it.
+        std::function<void()> porTiempos;
+        WId ventanaCaja = 0;
+        QString tiemposDeLaCaja;
 
         const QString cabeza = cuarteo ? QStringLiteral("10") : QStringLiteral("20");
         const QString cola = cuarteo ? QStringLiteral("120") : QStringLiteral("108");
@@ -851,22 +920,18 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             }
             pasos = {
                 {"the operator types", [] { return true; }, [&, teclas] { x.hacer(teclas); }},
-                // The keys were sent before the box showed; the pointer moves
-                // onto it after them.
+                // The keys were sent before the box showed: a mark after them.
                 {"the box up", [&] { return cajas.abierta() && QApplication::activeModalWidget()->isActiveWindow(); },
-                 [&] {
-                     x.hacer({}, QApplication::activeModalWidget());
-                 },
-                 [&] { return leido() && quieta(); }},
-                {"the box up, and what was typed before it read",
+                 [&] { x.hacer({}); }, [&] { return leido() && quieta(); }},
+                {"the box on screen, and what was typed before it read",
                  [&] {
                      // Twice in a row: what the events read with the keys handed to the event loop ran.
-                     quietasAntes = leido() && cajas.abierta() ? quietasAntes + 1 : 0;
+                     quietasAntes = leido() && cajaEnPantalla() ? quietasAntes + 1 : 0;
                      return quietasAntes >= 2;
                  },
                  [&] {
                      kilosConLaCaja = c.kilos->text();
-                     x.hacer(OperadorX::pausa(1500) + OperadorX::tecla("Return"), QApplication::activeModalWidget());
+                     x.hacer(OperadorX::pausa(1500) + OperadorX::tecla("Return"));
                  },
                  [&] { return leido() && quieta(); }},
             };
@@ -883,30 +948,33 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         case Fila::CajaImpaciente: {
             // A weight out of range and its Enter: the box stays until the
             // operator's lone Enter once it has been on screen a second. An Enter
-            // sooner is refused alone (one beep), and does not put the second off.
+            // sooner is refused alone (one beep, the notice), and does not put
+            // the second off: the impatient operator's next Enter, 0.7 s after
+            // the first was read, answers it. Which Enter came sooner is judged
+            // on the X server's times of the box and of each Enter, as the
+            // program judges it: on a loaded machine an Enter sent 0.7 s after
+            // the box came on screen can reach the server past its second, and
+            // then it rightly answers the box.
             cajas.sinCerrarlas = true;
-            const bool pronto = caso.fila == Fila::CajaImpaciente || caso.ms < 1000;
-            rechazadasEsperadas = pronto ? 1 : 0;
-            timbresEsperados = int(rechazadasEsperadas);
             cajasEsperadas = {QStringLiteral("El kilaje ingresado es mayor al maximo permitido!")};
             kilosAlFinal = campoTrasLaCajaEsperado.emplace(QStringLiteral("400"));
-            if (caso.fila == Fila::CajaEnter && pronto)
-                avisoConLaCajaEsperado = kit::EntradaRechazada::kAvisoCaja;
-            const QStringList enter = caso.fila == Fila::CajaImpaciente
-                                          ? OperadorX::pausa(500) + OperadorX::tecla("Return") + OperadorX::pausa(700)
-                                                + OperadorX::tecla("Return")
-                                          : OperadorX::pausa(caso.ms) + OperadorX::tecla("Return");
+            const bool impaciente = caso.fila == Fila::CajaImpaciente;
+            const auto enter = [&](int ms) { x.hacer(OperadorX::pausa(ms) + OperadorX::tecla("Return")); };
             pasos = {
                 {"the operator types", [] { return true; },
                  [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(QStringLiteral("400\n"), 60)); }},
-                {"the box on screen", cajaEnPantalla, [&, enter] { x.hacer(enter, QApplication::activeModalWidget()); },
+                {"the box on screen", cajaEnPantalla,
+                 [&, enter, impaciente] {
+                     ventanaCaja = QApplication::activeModalWidget()->winId();
+                     enter(impaciente ? 500 : caso.ms);
+                 },
                  [&] { return leido() && quieta(); }},
-                {"the Enter read", [&] { return leido() && (!cajas.abierta() || caso.fila == Fila::CajaImpaciente || cajaSigue()); },
-                 [&] {
+                {"the Enter read", [&] { return leido() && (!cajas.abierta() || cajaSigue()); },
+                 [&, enter, impaciente] {
                      if (!cajas.abierta())
                          return;
                      avisoConLaCaja = aviso();
-                     x.hacer(OperadorX::pausa(1500) + OperadorX::tecla("Return"), QApplication::activeModalWidget());
+                     enter(impaciente ? 700 : 1500);
                  }},
                 {"the box answered", [&] { return leido() && quieta() && c.kilos->hasFocus(); },
                  [&] {
@@ -914,6 +982,27 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                      campoSeleccionado = c.kilos->selectedText() == c.kilos->text();
                  },
                  cajaSigue},
+            };
+            // Every Enter before the box's second refused alone, with its beep
+            // and the notice; the first past it answers the box.
+            porTiempos = [&] {
+                const std::optional<quint32> desde = tiempos.EnPantalla(ventanaCaja);
+                ASSERT_TRUE(desde) << "the program was never told when the box came on screen";
+                const QList<quint32> enters = tiempos.Pulsaciones(ventanaCaja);
+                QStringList despues;
+                qsizetype pronto = 0;
+                for (quint32 t : enters) {
+                    despues << QString::number(TiemposEnX::Entre(*desde, t));
+                    pronto += TiemposEnX::Entre(*desde, t) < kit::EntradaRechazada::kPausaMs;
+                }
+                tiemposDeLaCaja = QStringLiteral("the Enters came %1 ms after the box came on screen, on the X server's clock")
+                                      .arg(despues.join(QStringLiteral(" ms, ")));
+                RecordProperty("EntersTrasLaCajaMs", despues.join(u' ').toStdString());
+                EXPECT_EQ(enters.size(), pronto + 1) << tiemposDeLaCaja.toStdString() << ": the first past its second answers it";
+                rechazadasEsperadas = quint64(pronto);
+                timbresEsperados = int(pronto);
+                if (pronto > 0)
+                    avisoConLaCajaEsperado = kit::EntradaRechazada::kAvisoCaja;
             };
             break;
         }
@@ -954,14 +1043,14 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 {"the first tag taken", conTomadas(1), [&, escanea, mala] { escanea(mala); }, sinTomar(1)},
                 {"the box of the refused tag on screen", cajaEnPantalla,
                  [&, buenas] {
-                     x.hacer(OperadorX::pausa(caso.ms) + OperadorX::teclear(buenas[1] + u'\n', 10), QApplication::activeModalWidget());
+                     x.hacer(OperadorX::pausa(caso.ms) + OperadorX::teclear(buenas[1] + u'\n', 10));
                  },
                  [&] { return leido() && quieta(); }},
                 {"the next tag read, the box still up", cajaSigue,
                  [&] {
                      avisoConLaCaja = aviso();
                      kilosConLaCaja = c.pieza->text();
-                     x.hacer(OperadorX::pausa(1200) + OperadorX::tecla("Return"), QApplication::activeModalWidget());
+                     x.hacer(OperadorX::pausa(1200) + OperadorX::tecla("Return"));
                  },
                  [&] { return leido() && !cajas.abierta(); }},
                 {"the box answered", [&] { return leido() && quieta() && c.pieza->hasFocus(); },
@@ -1034,7 +1123,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                      tomadasConLaCaja = tomadas();
                      avisoConLaCaja = aviso();
                      kilosConLaCaja = c.pieza->text();
-                     x.hacer(OperadorX::pausa(1200) + OperadorX::tecla("Return"), QApplication::activeModalWidget());
+                     x.hacer(OperadorX::pausa(1200) + OperadorX::tecla("Return"));
                  },
                  [&] {
                      // Quiet twice in a row (the held keys the end of the wait handed
@@ -1085,16 +1174,15 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 {"the box on screen", cajaEnPantalla,
                  [&, juntas, rafaga] {
                      kilosConLaCaja = c.kilos->text();
-                     x.hacer(OperadorX::pausa(1500) + (juntas ? QStringList() : rafaga), QApplication::activeModalWidget());
+                     x.hacer(OperadorX::pausa(1500) + (juntas ? QStringList() : rafaga));
                  },
                  [&] { return leido() && quieta(); }},
                 {"a second and a half later", [&, juntas] { return !juntas || leido(); },
                  [&, juntas, rafaga] {
                      if (!juntas)
                          return;
-                     QWidget* caja = QApplication::activeModalWidget();
                      x.juntas(rafaga);
-                     x.hacer({}, caja);
+                     x.hacer({});
                  }},
                 {"the burst read", [&] { return leido() && quieta() && c.kilos->hasFocus(); },
                  [&] {
@@ -1171,11 +1259,15 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 .arg(x.clics.join(u' '))
                 .arg(x.falla())
                 .arg(cajas.abierta())
-                .toStdString();
+                .toStdString()
+                 + (tiemposDeLaCaja.isEmpty() ? std::string() : "; " + tiemposDeLaCaja.toStdString());
         };
         // A guard against a program that hangs, never reached otherwise.
         ASSERT_TRUE(conduccion::esperar([&] { return guion.terminado(); }, 240000)) << guion.donde() << "; " << estado();
         ASSERT_TRUE(guion.hecho()) << guion.donde() << "; " << estado();
+        if (porTiempos) {
+            ASSERT_NO_FATAL_FAILURE(porTiempos());
+        }
 
         // What was recorded and printed, and what the fields hold.
         const QStringList hechas = registradas();

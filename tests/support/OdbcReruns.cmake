@@ -26,7 +26,9 @@ set_property(GLOBAL PROPERTY STATION_ODBC_RERUNS
   "test_app_acciones"
   "test_articles_grabacion"
   "test_comun_marcas"
-  "test_comun_estaciones"
+  # The file rewritten under running stations: its tables run each route as a
+  # row of their own already.
+  "test_comun_estaciones SKIP Cortes/ArchivoAMedioEscribir.* Rutas/EnUnaRuta.*"
   "test_empaque_pantalla"
   "test_empaque_impresion"
   "test_articles_codigos"
