@@ -675,10 +675,11 @@ TEST_P(EnUnaRuta, UnTiempoPuestoMientrasLeeElArchivoNoLoRechaza)
 // copy taken before the pieces with no checkpoint since, whose every page that
 // changed the journal holds): the journal stays with it, and every piece a station
 // was told was recorded is in the file, none given twice, nothing set aside. A copy
-// taken before a checkpoint, or a file deleted: the journal is set aside once,
-// what was recorded after connecting again is in the file, and the set-aside
-// journal beside a scratch copy of the older copy gives back the pieces before, as
-// the README's recovery does.
+// taken before a checkpoint (or before another program's rows and the log begun
+// anew, those only in the file that went), or a file deleted: the journal is set aside
+// once with a copy of the file that went, what was recorded after connecting again
+// is in the file, and the two set aside, copied side by side as the README's
+// recovery does, give back every piece recorded before.
 TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
 {
     const Ruta& ruta = GetParam();
@@ -687,16 +688,20 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         const char* nombre;
         Puesto puesto;
         int estaciones;
-        bool puntoDeControl; // another program's checkpoint after the pieces
-        bool apartado;       // the journal is set aside
+        const char* otroPrograma; // after the pieces: another program's work and checkpoint
+        bool piezaDespues;        // then each station records one piece more
+        bool apartado;            // the journal is set aside
     } casos[] = {
-        {"own bytes, mv, 1 station", SusBytesConMv, 1, false, false},
-        {"own bytes, mv, 2 stations", SusBytesConMv, 2, false, false},
-        {"own bytes, a temporary file renamed over it, 1 station", SusBytesPorUnTemporal, 1, false, false},
-        {"own bytes after a checkpoint, a temporary file renamed over it, 2 stations", SusBytesPorUnTemporal, 2, true, false},
-        {"an older copy the journal covers, mv, 1 station", CopiaAnteriorConMv, 1, false, false},
-        {"an older copy, a checkpoint since, mv, 2 stations", CopiaAnteriorConMv, 2, true, true},
-        {"deleted, then an older copy put back", BorradoYCopiaAnterior, 1, false, true},
+        {"own bytes, mv, 1 station", SusBytesConMv, 1, nullptr, false, false},
+        {"own bytes, mv, 2 stations", SusBytesConMv, 2, nullptr, false, false},
+        {"own bytes, a temporary file renamed over it, 1 station", SusBytesPorUnTemporal, 1, nullptr, false, false},
+        {"own bytes after a checkpoint, a temporary file renamed over it, 2 stations", SusBytesPorUnTemporal, 2,
+         "PRAGMA wal_checkpoint(PASSIVE)", false, false},
+        {"an older copy the journal covers, mv, 1 station", CopiaAnteriorConMv, 1, nullptr, false, false},
+        {"an older copy, a checkpoint since, mv, 2 stations", CopiaAnteriorConMv, 2, "PRAGMA wal_checkpoint(PASSIVE)", false, true},
+        {"an older copy, another program's rows and the log begun anew since, mv, 1 station", CopiaAnteriorConMv, 1,
+         "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1); PRAGMA wal_checkpoint(TRUNCATE)", true, true},
+        {"deleted, then an older copy put back", BorradoYCopiaAnterior, 1, nullptr, false, true},
     };
     int n = 0;
     for (const auto& caso : casos) {
@@ -717,12 +722,14 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         ASSERT_TRUE(CopiaPorElMotor(archivo, anterior));
         for (int e = 0; e < caso.estaciones; ++e)
             EXPECT_EQ(estaciones[std::size_t(e)]->pedir(QStringLiteral("pesa %1 5").arg(clave(e, 1))), "registradas 5");
+        if (caso.otroPrograma) {
+            ASSERT_TRUE(OtroProgramaEjecuta(archivo, caso.otroPrograma));
+        }
+        for (int e = 0; caso.piezaDespues && e < caso.estaciones; ++e)
+            EXPECT_EQ(estaciones[std::size_t(e)]->pedir(QStringLiteral("pesa %1 1").arg(clave(e, 3))), "registradas 1");
         std::vector<QStringList> antes;
         for (auto& estacion : estaciones)
             antes.push_back(dadasPor(*estacion));
-        if (caso.puntoDeControl) {
-            ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(PASSIVE)"));
-        }
         switch (caso.puesto) {
         case SusBytesConMv:
             ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
@@ -779,15 +786,19 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
             continue;
         }
         ASSERT_TRUE(QFile::exists(apartado));
+        ASSERT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
         const QString rescate = archivo + QStringLiteral(".rescate");
-        ASSERT_TRUE(QFile::copy(anterior, rescate));
+        ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
         ASSERT_TRUE(QFile::copy(apartado, rescate + QStringLiteral("-wal")));
         EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+        const QString antesDe = QStringLiteral("N%1").arg(n);
         for (int e = 0; e < caso.estaciones; ++e) {
             SCOPED_TRACE(e);
+            const QString propias = antesDe + QLatin1Char(char('A' + e));
+            const int previas = int(antes[std::size_t(e)].size());
             EXPECT_EQ(piezasEnElArchivo(archivo, clave(e, 1)).toStdString(), "");
-            EXPECT_EQ(piezasEnElArchivo(archivo, clave(e, 2)).toStdString(), dadas[std::size_t(e)].mid(5).join(u' ').toStdString());
-            EXPECT_EQ(piezasEnElArchivo(rescate, clave(e, 1)).toStdString(), antes[std::size_t(e)].join(u' ').toStdString());
+            EXPECT_EQ(piezasEnElArchivo(archivo, clave(e, 2)).toStdString(), dadas[std::size_t(e)].mid(previas).join(u' ').toStdString());
+            EXPECT_EQ(piezasEnElArchivo(rescate, propias).toStdString(), antes[std::size_t(e)].join(u' ').toStdString());
         }
     }
 }

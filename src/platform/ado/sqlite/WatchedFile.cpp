@@ -15,6 +15,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ado::sqlite {
 
@@ -853,9 +854,10 @@ void WatchedFile::settleGoneFile()
     // - it gives another database, with the log not begun anew since this
     //   connection last looked (a log begun anew drops frames the judgement reads
     //   the file by): the journal is set aside, as for a copy written over the file
-    //   in place, and a station that connects again reads the file as it is;
-    // - no file at the path: the journal is set aside too, so that it is not
-    //   applied to the next file put there;
+    //   in place, and a station that connects again reads the file as it is; the
+    //   file that went is kept beside it, copied (keepGoneBytes);
+    // - no file at the path: the same, so that the journal is not applied to the
+    //   next file put there;
     // - anything else (the file there being written, a read that failed, the log
     //   begun anew since): the station cannot tell, and the journal stays at its
     //   place, for plant IT.
@@ -890,7 +892,10 @@ void WatchedFile::settleGoneFile()
                                         : descriptor < 0 ? GoneFile::CannotTell
                                                          : judgeGoneFile(descriptor);
         if (verdict == GoneFile::SetAside) {
-            putJournalAside(there ? Aside::Replaced : Aside::Deleted, descriptor);
+            const std::string bytes = keepGoneBytes();
+            const std::string aside = putJournalAside(there ? Aside::Replaced : Aside::Deleted, descriptor);
+            if (!bytes.empty())
+                nameKeptBytes(bytes, aside);
         } else if (verdict == GoneFile::CannotTell) {
             std::fprintf(stderr,
                          "El archivo de la base de datos %s fue reemplazado mientras estaba abierto, y no se pudo "
@@ -963,7 +968,75 @@ void WatchedFile::setJournalAside()
     holdWriteLock(false);
 }
 
-void WatchedFile::putJournalAside(Aside why, int fenceOn)
+std::string WatchedFile::keepGoneBytes() const
+{
+    // The file that went from the path dies with its last connection. It may hold
+    // what neither its journal nor the file put in its place holds: the pages a
+    // checkpoint copied into it from a log begun anew since (a copy older than
+    // that renamed over it). Its bytes are kept beside the path, read through the
+    // engine's handle with the checkpoint lock held (no checkpoint writes them
+    // meanwhile), first under a name of this process's own.
+    sqlite3_file* file = m_main;
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size <= 0)
+        return {};
+    const std::string kept = m_path + ".apartando." + std::to_string(::getpid());
+    struct stat own {};
+    const IndexDescriptors held = indexDescriptors(m_file.device, m_file.inode);
+    const mode_t mode = held.fd >= 0 && ::fstat(held.fd, &own) == 0 ? (own.st_mode & 0666) : 0600;
+    const int out = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (out < 0)
+        return {};
+    constexpr int kChunk = 256 * 1024;
+    std::vector<unsigned char> buffer(kChunk);
+    bool whole = true;
+    for (sqlite3_int64 at = 0; whole && at < size; at += kChunk) {
+        const int amount = int(std::min<sqlite3_int64>(kChunk, size - at));
+        whole = file->pMethods->xRead(file, buffer.data(), amount, at) == SQLITE_OK;
+        for (int done = 0; whole && done < amount;) {
+            const ssize_t n = ::write(out, buffer.data() + done, std::size_t(amount - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            whole = n > 0;
+            done += n > 0 ? int(n) : 0;
+        }
+    }
+    whole = ::fsync(out) == 0 && whole;
+    ::close(out);
+    if (!whole) {
+        ::unlink(kept.c_str());
+        std::fprintf(stderr, "El archivo de la base de datos %s que ya no esta en su lugar no se pudo copiar a su lado.\n",
+                     m_path.c_str());
+        return {};
+    }
+    return kept;
+}
+
+void WatchedFile::nameKeptBytes(const std::string& kept, const std::string& journalAside) const
+{
+    // Beside the journal set aside under the same ending ("demo.db.apartado2" with
+    // "demo.db-wal.apartado2"): the pair the engine opens as a file and its
+    // journal. With no journal set aside (it held no frame), the first free name.
+    const std::string wal = m_path + "-wal";
+    std::string name;
+    if (journalAside.rfind(wal, 0) == 0 && renameNoReplace(kept, m_path + journalAside.substr(wal.size())) == 0)
+        name = m_path + journalAside.substr(wal.size());
+    for (int n = 1; name.empty() && n < 1000; ++n) {
+        const std::string candidate = m_path + ".apartado" + (n > 1 ? std::to_string(n) : std::string());
+        if (renameNoReplace(kept, candidate) == 0)
+            name = candidate;
+        else if (errno != EEXIST)
+            break;
+    }
+    if (name.empty())
+        name = kept;
+    std::fprintf(stderr,
+                 "El archivo de la base de datos %s que ya no esta en su lugar quedo copiado en %s: con su diario "
+                 "apartado guarda todo lo grabado en el.\n",
+                 m_path.c_str(), name.c_str());
+}
+
+std::string WatchedFile::putJournalAside(Aside why, int fenceOn)
 {
     // The journal goes from the path even while other stations' old connections
     // still use it (they are as lost as this one and find it gone): a station
@@ -984,8 +1057,9 @@ void WatchedFile::putJournalAside(Aside why, int fenceOn)
     if (why != Aside::Deleted) {
         fence = fenceNewReaders(fenceOn);
         if (fence == Fence::None)
-            return;
+            return {};
     }
+    std::string setAside;
     const IndexDescriptors index = indexDescriptors(m_shm.device, m_shm.inode);
     const volatile std::uint32_t* shared = sharedIndex(m_main);
     if (shared && shared[kLastFrame] == 0 && takeIndex(index)) {
@@ -1002,6 +1076,7 @@ void WatchedFile::putJournalAside(Aside why, int fenceOn)
         if (::stat(aside.c_str(), &kept) == 0 && kept.st_size <= kLogHeader) {
             ::unlink(aside.c_str());
         } else {
+            setAside = aside;
             // Said where whoever looks after the program reads what it says
             // beside its windows, also at a close that shows nothing.
             const char* what = why == Aside::WrittenOver ? "fue escrito por otro programa"
@@ -1015,6 +1090,7 @@ void WatchedFile::putJournalAside(Aside why, int fenceOn)
     }
     if (fence == Fence::Ours)
         unfence(fenceOn);
+    return setAside;
 }
 
 void WatchedFile::closing()

@@ -206,7 +206,14 @@ private:
     enum class Aside { WrittenOver, Replaced, Deleted };
     // With the engine's writer lock held; `fenceOn` a descriptor of the file new
     // readers would open at the path (-1: none there).
-    void putJournalAside(Aside why, int fenceOn);
+    // Returns the name the journal went to ("" when it was removed as empty, or
+    // left where it was).
+    std::string putJournalAside(Aside why, int fenceOn);
+    // The bytes of the file that went from the path, kept beside it (settleGoneFile):
+    // copied under a name of this process's own ("" when they could not be), then
+    // named after the journal set aside with them.
+    std::string keepGoneBytes() const;
+    void nameKeptBytes(const std::string& kept, const std::string& journalAside) const;
 
     // Where the write-ahead log stood after a commit: its last frame and the salt
     // it was begun with (a new salt: begun anew, so written since).
