@@ -24,8 +24,9 @@
 // "PilaEnEspera" scans a pile of tags while a piece waits for another program's
 // write lock: the tags held behind the refused one are refused as its box shows,
 // each with a beep the operator hears apart, before the box is answered.
-// "CajaEspacioYPeso" and "CajaEnterYPesoJuntos" answer a box with a weight typed
-// right behind the answering key: the weight never lands in part.
+// "CajaEspacioYPeso", "CajaEnterYPesoJuntos" and "CajaEspacioEncimado" answer a
+// box with a weight typed right behind the answering key (pressed before a Space
+// was let go, in the last): the weight never lands in part.
 //
 // Every row counts the beeps the X server rang (TimbresEnX.h).
 //
@@ -96,6 +97,7 @@ enum class Fila {
     PilaEnEspera,   // ... `ms` apart while a piece waits for another program's lock, one refused, a lone Enter, more after it
     CajaEspacioYPeso,   // a weight out of range and Enter; its box answered by a Space with a weight typed on behind it, `ms` a key
     CajaEnterYPesoJuntos, // ... answered by an Enter with a weight behind it, the keys reaching the program in one read
+    CajaEspacioEncimado,  // ... by a Space let go after the weight's first key was pressed, the rest `ms` a key
 };
 
 struct Caso {
@@ -464,7 +466,8 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "CajaSinPiezas",          "CajaActiva",
                                         "CajaEnter",              "CajaImpaciente",
                                         "PilaDePiezas",           "PilaEnEspera",
-                                        "CajaEspacioYPeso",       "CajaEnterYPesoJuntos"};
+                                        "CajaEspacioYPeso",       "CajaEnterYPesoJuntos",
+                                        "CajaEspacioEncimado"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
 }
@@ -502,6 +505,7 @@ std::vector<Caso> Casos()
         for (int ms : {8, 60})
             casos.push_back({estacion, Fila::CajaEspacioYPeso, ms});
         casos.push_back({estacion, Fila::CajaEnterYPesoJuntos, 8});
+        casos.push_back({estacion, Fila::CajaEspacioEncimado, 30});
     }
     return casos;
 }
@@ -1145,7 +1149,8 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             break;
         }
         case Fila::CajaEspacioYPeso:
-        case Fila::CajaEnterYPesoJuntos: {
+        case Fila::CajaEnterYPesoJuntos:
+        case Fila::CajaEspacioEncimado: {
             // A weight out of range and its Enter. Once the box has been on
             // screen a while, a Space (or an Enter) answers it with a weight typed
             // on right behind that key, as a scanner that sends a leading space
@@ -1163,8 +1168,13 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             campoTrasLaCajaEsperado = fueraDeRango;
             esperadas = {QStringLiteral("125")};
             const bool juntas = caso.fila == Fila::CajaEnterYPesoJuntos;
-            const QStringList rafaga = {
-                QStringLiteral("key --delay %1 %2 1 2 5 Return").arg(caso.ms).arg(juntas ? "Return" : "space")};
+            // The Space answers the box as it is let go: with the weight's first
+            // key pressed before that, the key reaches the box.
+            const QStringList rafaga =
+                caso.fila == Fila::CajaEspacioEncimado
+                    ? QStringList{QStringLiteral("keydown space"), QStringLiteral("keydown 1"), QStringLiteral("keyup space"),
+                                  QStringLiteral("keyup 1"), QStringLiteral("key --delay %1 2 5 Return").arg(caso.ms)}
+                    : QStringList{QStringLiteral("key --delay %1 %2 1 2 5 Return").arg(caso.ms).arg(juntas ? "Return" : "space")};
             pasos = {
                 {"the operator types", [] { return true; },
                  [&, fueraDeRango] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(fueraDeRango + u'\n', 60)); }},

@@ -189,6 +189,23 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
         && std::find(m_vistas.begin(), m_vistas.end(), Vista{&tecla, tecla.key(), tecla.timestamp()}) != m_vistas.end())
         return false;
     const Momento ahora = momentoDe(tecla);
+    // A key held down repeats. A repeat that reaches a box, or of a key pressed
+    // on one (the Enter or Space that answered it, a key it refused), is no key
+    // of its own: it never answers a box, never acts on the window under it
+    // (the held Enter that answered would put the same box up again), and rings
+    // nothing; a refused entry the key belongs to goes on while it is held.
+    if (tecla.isAutoRepeat() && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo))) {
+        m_teclasDeCaja.insert(tecla.key());
+        if (m_rechazada)
+            m_ultima = ahora;
+        return true;
+    }
+    // A fresh press away from a box: that key was let go meanwhile (its release
+    // may have gone to another program).
+    if (cajaDe(campo))
+        m_teclasDeCaja.insert(tecla.key());
+    else
+        m_teclasDeCaja.remove(tecla.key());
     if (tecla.timestamp() == 0)
         tecla.setTimestamp(++m_marcas);
     else
@@ -221,14 +238,19 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
     // ends a refused entry by its pause is judged as the next entry's).
     acabarRechazo(ahora);
     if (noContesta(clase, tecla, ahora, campo)) {
+        // A lone Enter or Space too soon is refused by itself: the next one,
+        // however soon, is judged on its own (past the second it answers).
+        const bool sola = esRespuesta(tecla) && !(m_abierta && !pausaDesde(ahora));
         if (m_abierta && pausaDesde(ahora))
             terminar();
         rechazarDesde(campo, ahora);
         // A pause ends it too: the operator's next lone Enter or Space answers the box.
         m_finEnPausa = true;
-        if (clase == Clase::Escritura)
+        if (clase == Clase::Escritura && !sola)
             m_tecleadoEnCaja = true;
         decidir(clase, escape, ahora, campo, retenida);
+        if (sola)
+            terminar();
         return true;
     }
     const bool rechazada = decidir(clase, escape, ahora, campo, retenida);
@@ -400,10 +422,10 @@ bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, Q
             return true;
         case Clase::Otra:
             terminar();
-            // Esc ends it refused, and still cuts a wait short; a function key or
-            // combination is taken as ever.
+            // Esc ends it refused, and still cuts a wait short and answers a
+            // box; a function key or combination is taken as ever.
             if (escape)
-                return !retenida;
+                return !retenida && !cajaDe(campo);
             if (!retenida)
                 vaciarPendientes();
             return false;
@@ -463,12 +485,24 @@ bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, Q
 
 void EntradaRechazada::Rechazada(const QKeyEvent& tecla)
 {
+    // The repeats of a key held on a box are dropped, not its press: its own
+    // release still goes where the press went (a Space held on a box's button
+    // answers it as it is let go).
+    if (tecla.isAutoRepeat() && m_teclasDeCaja.contains(tecla.key()))
+        return;
     m_teclasRechazadas.insert(tecla.key());
 }
 
 bool EntradaRechazada::Liberacion(const QKeyEvent& tecla)
 {
-    if (&tecla == m_dada || !m_teclasRechazadas.contains(tecla.key()))
+    if (&tecla == m_dada)
+        return false;
+    if (m_teclasDeCaja.contains(tecla.key())) {
+        if (tecla.isAutoRepeat())
+            return true;
+        m_teclasDeCaja.remove(tecla.key());
+    }
+    if (!m_teclasRechazadas.contains(tecla.key()))
         return false;
     // A key held down repeats; its last release ends it.
     if (!tecla.isAutoRepeat())
@@ -479,6 +513,8 @@ bool EntradaRechazada::Liberacion(const QKeyEvent& tecla)
 bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
 {
     if (esPrevia(tecla))
+        return true;
+    if (tecla.isAutoRepeat() && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo)))
         return true;
     if (std::any_of(m_retenidas.begin(), m_retenidas.end(), [&](const Retenida& r) { return r.campo == campo; }))
         return true;
@@ -583,8 +619,20 @@ void EntradaRechazada::rechazarPrevia(QWidget* campo, const Momento& momento, co
 
 void EntradaRechazada::Cerrada(const QWidget* ventana)
 {
-    if (m_rechazada && ventana == m_ventanaRechazada)
-        terminar();
+    const auto caja = std::find_if(m_cajas.begin(), m_cajas.end(), [&](const Caja& c) { return c.caja == ventana; });
+    QWidget* debajo = ventana->parentWidget() ? ventana->parentWidget()->window() : nullptr;
+    if (m_rechazada && ventana == m_ventanaRechazada) {
+        // An entry refused on a box goes on in the window under it, to its own
+        // end or its pause: the box may close on a key or click that came in
+        // the middle of it (a Space let go, a button released, after the next
+        // key was pressed), and the rest of the entry is no entry of its own.
+        if (caja != m_cajas.end() && debajo) {
+            m_ventanaRechazada = debajo;
+            m_finEnPausa = true;
+        } else {
+            terminar();
+        }
+    }
     // Keys held for its fields are refused as it closes, each entry with its
     // beep: the program may end with the window (a screen opened on its own),
     // before the held keys' turn comes.
@@ -597,10 +645,9 @@ void EntradaRechazada::Cerrada(const QWidget* ventana)
             ++r;
         }
     }
-    const auto caja = std::find_if(m_cajas.begin(), m_cajas.end(), [&](const Caja& c) { return c.caja == ventana; });
     if (caja == m_cajas.end())
         return;
-    m_cerrada = {caja->caja, ventana->parentWidget() ? ventana->parentWidget()->window() : nullptr, caja->nivel};
+    m_cerrada = {caja->caja, debajo, caja->nivel};
     m_cajas.erase(caja);
     if (cajaArriba())
         return;
@@ -690,6 +737,11 @@ bool EntradaRechazada::enPantallaDesde(const Caja& caja, const Momento& ahora)
     // No clock of the window system's to tell it on: the program's own, from
     // when it had the box exposed.
     return ahora.leido - *caja.expuesta >= kPausaMs;
+}
+
+bool EntradaRechazada::esRespuesta(const QKeyEvent& tecla)
+{
+    return tecla.key() == Qt::Key_Space || tecla.key() == Qt::Key_Return || tecla.key() == Qt::Key_Enter;
 }
 
 bool EntradaRechazada::noContesta(Clase clase, const QKeyEvent& tecla, const Momento& ahora, const QWidget* campo) const

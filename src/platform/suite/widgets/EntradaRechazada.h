@@ -42,7 +42,7 @@
 //   click) is no end: its later keys are refused, whatever window has the
 //   keyboard (a box that shows after the wait is not answered by its Enter). A
 //   function key or a Ctrl or Alt combination ends it and is taken as ever, and
-//   closing the window it was typed in ends it. The release of a refused key is
+//   closing the window it was typed in ends it (a box's does not: below). The release of a refused key is
 //   refused with it;
 // - the operator hears one beep, when it is refused (beeps given in one moment
 //   ring apart, Timbre.h), and reads kAviso where the wait's notice shows, once
@@ -72,9 +72,16 @@
 // behind other keys within kPausaMs ends or goes on with them). A character
 // typed onto it makes its entry a typed one (a scanned code): refused whole
 // with its Enter. An Enter or Space typed sooner than the box's second is
-// refused; it does not put the box's second off. An entry refused on a box
-// ends at its own Enter or Tab, or at a pause of kPausaMs: the next lone Enter
-// or Space past the second answers the box. While a box refuses keys the
+// refused by itself (one beep): it does not put the box's second off, and the
+// next lone Enter or Space is judged on its own. Any other entry refused on a
+// box ends at its own Enter, Tab or Esc (Esc still answers the box), or at a
+// pause of kPausaMs: the next lone Enter or Space past the second answers the
+// box. The box closing does not end it (a Space let go, or a click released,
+// after the next key was pressed): its rest, typed onto the window under the
+// box, is refused with it. The auto-repeats of a key held on a box (the one
+// that answered it, one it refused, one held as it showed) are no keys: they
+// never answer a box nor act under it, and ring nothing; the key acts once, by
+// its press (Enter) or its release (Space on the button). While a box refuses keys the
 // notice says to read it (kAvisoCaja); once it is answered, the notice says to
 // type again what it refused (kAvisoTrasCaja), or goes when it refused no
 // character.
@@ -229,6 +236,8 @@ private:
     // A key typed onto a message box that does not answer it: characters, or
     // an Enter or Space that ends them or comes before the box's second.
     bool noContesta(Clase clase, const QKeyEvent& tecla, const Momento& ahora, const QWidget* campo) const;
+    // Enter, Return or Space: the keys that answer a box.
+    static bool esRespuesta(const QKeyEvent& tecla);
     // Presses reported before the box, earlier than `hasta` (all when null), that
     // no widget was handed: their entry is refused.
     void revisarPrevias(const Momento* hasta);
@@ -249,6 +258,7 @@ private:
     QList<QPointer<QWidget>> m_cabeza;     // the fields that took keys of the entry
     QList<QPointer<QWidget>> m_porVaciar;  // the heads to take back
     QSet<int> m_teclasRechazadas;          // pressed and refused or held: their releases are refused
+    QSet<int> m_teclasDeCaja;              // pressed on a box, not let go yet: their repeats are no keys
     AvisoEnVentana m_aviso;
     Timbre& m_timbre;
     quint64 m_avisos = 0; // refused entries: a notice shows only for the latest, while no entry was taken since

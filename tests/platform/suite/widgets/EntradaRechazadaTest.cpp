@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QStatusBar>
 #include <QTest>
@@ -97,25 +98,65 @@ void EnSuPantalla(const Casos& casos, quint64 origen, Probar probar)
     }
 }
 
+// A key pressed (`tipo` KeyPress) or let go at `ms`, sent to `ventana` as the
+// window system sends it; `repite`: one of the key's auto-repeats, which Qt
+// hands on flagged so.
+void Golpe(QWindow* ventana, QEvent::Type tipo, int codigo, const QString& texto, quint64 ms, bool repite = false)
+{
+    QKeyEvent evento(tipo, codigo, Qt::NoModifier, texto, repite);
+    evento.setTimestamp(ms);
+    QApplication::sendEvent(ventana, &evento);
+}
+
 // A key pressed and let go at `ms`, sent to `ventana` as the window system sends it.
 void Tecla(QWindow* ventana, int codigo, const QString& texto, quint64 ms)
 {
-    for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent evento(tipo, codigo, Qt::NoModifier, texto);
-        evento.setTimestamp(ms + (tipo == QEvent::KeyRelease ? 2 : 0));
-        QApplication::sendEvent(ventana, &evento);
-    }
+    Golpe(ventana, QEvent::KeyPress, codigo, texto, ms);
+    Golpe(ventana, QEvent::KeyRelease, codigo, texto, ms + 2);
 }
 
-// `texto` typed onto `ventana` from `desde`, a key every `cada` ms ('\n' is Enter).
-void Teclear(QWindow* ventana, const char* texto, quint64 desde, quint64 cada)
+// The mouse's left button pressed (or let go) on the middle of `boton` at `ms`,
+// as the window system hands it to the window.
+void Boton(QPushButton* boton, QEvent::Type tipo, quint64 ms)
 {
+    QWidget* ventana = boton->window();
+    const QPointF donde = boton->mapTo(ventana, boton->rect().center());
+    QMouseEvent evento(tipo, donde, donde, ventana->mapToGlobal(donde), Qt::LeftButton,
+                       tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    evento.setTimestamp(ms);
+    QApplication::sendEvent(ventana->windowHandle(), &evento);
+}
+
+// `texto` typed onto `ventana` from `desde`, a step every `cada` ms. Each
+// character is a key pressed and let go ('\n' is Enter, ' ' Space, '\x1b' Esc);
+// "+k" is k pressed and held, "-k" k let go, "*k" an auto-repeat of k held (the
+// repeat's release and press); "[" and "]" the mouse's button pressed on, and
+// let go from, the window's default button.
+void Teclear(QWidget* ventana, const char* texto, quint64 desde, quint64 cada)
+{
+    QWindow* w = ventana->windowHandle();
     quint64 ms = desde;
     for (const char* c = texto; *c; ++c, ms += cada) {
-        if (*c == '\n')
-            Tecla(ventana, Qt::Key_Return, QStringLiteral("\r"), ms);
-        else
-            Tecla(ventana, *c, QString(QLatin1Char(*c)), ms);
+        if (*c == '[' || *c == ']') {
+            auto* boton = ventana->findChild<QPushButton*>();
+            if (auto* caja = qobject_cast<QMessageBox*>(ventana); caja && caja->defaultButton())
+                boton = caja->defaultButton();
+            ASSERT_NE(boton, nullptr) << "no button to press";
+            Boton(boton, *c == '[' ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, ms);
+            continue;
+        }
+        const char como = (*c == '+' || *c == '-' || *c == '*') ? *c++ : 0;
+        const int codigo = *c == '\n' ? int(Qt::Key_Return) : *c == '\x1b' ? int(Qt::Key_Escape) : QChar(*c).toUpper().unicode();
+        const QString letra = *c == '\n' ? QStringLiteral("\r") : QString(QLatin1Char(*c));
+        switch (como) {
+        case '+': Golpe(w, QEvent::KeyPress, codigo, letra, ms); break;
+        case '-': Golpe(w, QEvent::KeyRelease, codigo, letra, ms); break;
+        case '*':
+            Golpe(w, QEvent::KeyRelease, codigo, letra, ms, true);
+            Golpe(w, QEvent::KeyPress, codigo, letra, ms, true);
+            break;
+        default: Tecla(w, codigo, letra, ms);
+        }
     }
 }
 
@@ -126,7 +167,7 @@ struct Prueba {
     quint64 origen; // the window system's time of the case's first key
     std::optional<kit::Espera> espera;
 
-    QWindow* ventana(Donde donde) { return (donde == kPantalla ? p.ventana : p.caja).windowHandle(); }
+    QWidget* ventana(Donde donde) { return donde == kPantalla ? &p.ventana : &p.caja; }
 };
 
 using Paso = std::function<void(Prueba&)>;
@@ -138,7 +179,7 @@ Paso Teclea(const char* texto, quint64 desde, quint64 cada = 10, Donde donde = k
 }
 Paso Pulsa(Qt::Key codigo, quint64 ms)
 {
-    return [=](Prueba& t) { Tecla(t.ventana(kPantalla), codigo, QString(), t.origen + ms); };
+    return [=](Prueba& t) { Tecla(t.ventana(kPantalla)->windowHandle(), codigo, QString(), t.origen + ms); };
 }
 Paso EmpiezaEspera()
 {
@@ -414,11 +455,19 @@ TEST(EntradaRechazada, UnaCajaLaContestaUnaTeclaSolaYLoQueLaSigueNoSeTomaEnParte
         {"a lone Enter past the box's second answers it", {{"\n", 60000}}, {}, true, "", 0, nullptr},
         {"a lone Space past the second answers it", {{" ", 60000}}, {}, true, "", 0, nullptr},
         {"a Space too soon is refused; the next lone Enter past the second answers the box",
-         {{" ", 300}, {"\n", 60000}}, {}, true, "", 1, &trasCaja},
-        {"... an Enter right behind that Space is the end of its entry, refused with it",
-         {{" ", 300}, {"\n", 600}, {"\n", 60000}}, {}, true, "", 1, &trasCaja},
+         {{" ", 300}, {"\n", 60000}}, {}, true, "", 1, nullptr},
+        {"... an Enter right behind that Space is refused by itself, with its own beep",
+         {{" ", 300}, {"\n", 600}, {"\n", 60000}}, {}, true, "", 2, nullptr},
         {"a key typed onto the box, then a lone Enter after a pause: it answers the box",
          {{"5", 60000}, {"\n", 62000}}, {}, true, "", 1, &trasCaja},
+        {"Esc right after a key typed onto the box answers it",
+         {{"a", 300}, {"\x1b", 700}}, {}, true, "", 1, &trasCaja},
+        {"a Space held on the box answers it as it is let go: its repeats are no keys",
+         {{"+ * * - ", 60000, 300}}, {}, true, "", 0, nullptr},
+        {"an Enter pressed too soon and held: its repeats past the second never answer the box",
+         {{"+\n", 300}, {"*\n*\n-\n", 60000, 40}}, {}, false, "", 1, nullptr},
+        {"the Enter that answered the box, held: its repeats never put the box up again",
+         {{"+\n", 60000}}, {{"*\n*\n*\n-\n", 60040, 40}}, true, "", 0, nullptr},
         {"a code scanned onto the box is refused whole, its Enter too: the box stays",
          {{"125\n", 60000}}, {}, false, "", 1, &trasCaja},
         {"a Space answers the box with a weight typed on behind it: the weight is refused whole",
@@ -431,6 +480,10 @@ TEST(EntradaRechazada, UnaCajaLaContestaUnaTeclaSolaYLoQueLaSigueNoSeTomaEnParte
          {{"\n1", 60000}}, {{"25\n", 60016}}, true, "", 1, &trasCaja},
         {"a weight typed once the program is back from the box is taken as typed",
          {{"\n", 60000}}, {{"125\n", 60008}}, true, "125", 0, nullptr},
+        {"a Space let go after the weight's first key was pressed: the weight is refused whole",
+         {{"+ +1- ", 60000, 30}}, {{"-125\n", 60100, 50}}, true, "", 1, &trasCaja},
+        {"... the button held with the mouse while the weight's head is typed",
+         {{"[12]", 60000, 30}}, {{"5\n", 60130, 40}}, true, "", 1, &trasCaja},
     };
     ui::QtDialogs qt;
     ui::Dialogs* antes = ui::installDialogs(&qt);
@@ -448,16 +501,21 @@ TEST(EntradaRechazada, UnaCajaLaContestaUnaTeclaSolaYLoQueLaSigueNoSeTomaEnParte
             p.kilos->setFocus();
             p.kilos->selectAll();
         });
-        // The operator, once the box is on screen with the keyboard.
+        // The operator, once the box is on screen with the keyboard; a box that
+        // comes again is counted and closed.
+        int cajas = 0;
         QTimer operador;
         QObject::connect(&operador, &QTimer::timeout, [&] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja || !caja->windowHandle() || !caja->windowHandle()->isExposed() || !caja->isActiveWindow())
                 return;
-            operador.stop();
+            if (cajas++ > 0) {
+                caja->done(0);
+                return;
+            }
             rechazadasAntes = kit::Espera::EntradasRechazadas();
             for (const Rafaga& r : c.enCaja)
-                Teclear(caja->windowHandle(), r.texto, origen + 30 + r.desde, r.cada);
+                Teclear(caja, r.texto, origen + 30 + r.desde, r.cada);
             if (caja->isVisible()) {
                 seQuedo = true;
                 caja->done(0);
@@ -465,11 +523,15 @@ TEST(EntradaRechazada, UnaCajaLaContestaUnaTeclaSolaYLoQueLaSigueNoSeTomaEnParte
         });
         operador.start(5);
         p.kilos->setFocus();
-        Teclear(p.ventana.windowHandle(), "350\n", origen, 10);
-        ASSERT_FALSE(operador.isActive()) << "no box showed";
+        // Its Enter let go before the box showed (sent here, it would come once
+        // the box's own loop is over).
+        Teclear(&p.ventana, "350+\n", origen, 10);
+        ASSERT_EQ(cajas, 1) << "no box showed";
         for (const Rafaga& r : c.despues)
-            Teclear(p.ventana.windowHandle(), r.texto, origen + 30 + r.desde, r.cada);
+            Teclear(&p.ventana, r.texto, origen + 30 + r.desde, r.cada);
         QCoreApplication::processEvents();
+        operador.stop();
+        EXPECT_EQ(cajas, 1) << "the box came again";
         EXPECT_EQ(!seQuedo, c.contestada);
         EXPECT_EQ(pesos.join(u' ').toStdString(), c.pesos);
         EXPECT_EQ(kit::Espera::EntradasRechazadas() - rechazadasAntes, c.rechazadas);
