@@ -1,5 +1,6 @@
 #include "EntradaRechazada.h"
 #include "Espera.h"
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -194,14 +195,14 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
     // of its own: it never answers a box, never acts on the window under it
     // (the held Enter that answered would put the same box up again), and rings
     // nothing; a refused entry the key belongs to goes on while it is held.
-    if (tecla.isAutoRepeat() && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo))) {
+    if (esRepeticion(tecla) && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo))) {
         m_teclasDeCaja.insert(tecla.key());
         if (m_rechazada)
             m_ultima = ahora;
         return true;
     }
     // A fresh press away from a box: that key was let go meanwhile (its release
-    // may have gone to another program).
+    // may have gone to another program, or come as a repeat's).
     if (cajaDe(campo))
         m_teclasDeCaja.insert(tecla.key());
     else
@@ -254,10 +255,28 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
         return true;
     }
     const bool rechazada = decidir(clase, escape, ahora, campo, retenida);
+    // The Space that answers a box answers it as it is pressed, as an Enter
+    // does: a button clicks as its Space is let go, and a key held down sends
+    // its repeats as releases and presses that may come as fresh ones, so the
+    // box would go at any of them, or after the next key was pressed.
+    if (!rechazada && !retenida && tecla.key() == Qt::Key_Space && cajaDe(campo)) {
+        if (auto* boton = qobject_cast<QAbstractButton*>(campo); boton && boton->isEnabled()) {
+            boton->click();
+            return true;
+        }
+    }
     // A press refused goes no further; one a wait holds is refused by the wait.
     if (!rechazada && !retenida)
         m_vistas[m_siguienteVista++ % m_vistas.size()] = {&tecla, tecla.key(), tecla.timestamp()};
     return rechazada;
+}
+
+bool EntradaRechazada::esRepeticion(const QKeyEvent& tecla) const
+{
+    // The window system sends a repeat as a release and a press of the key at the
+    // same time; Qt flags it only when it sees both together.
+    return tecla.isAutoRepeat()
+        || (tecla.timestamp() != 0 && m_soltada.tecla == tecla.key() && m_soltada.momento == tecla.timestamp());
 }
 
 bool EntradaRechazada::retener(const QKeyEvent& tecla, const Momento& ahora, Clase clase, QWidget* campo, bool retenida)
@@ -488,7 +507,7 @@ void EntradaRechazada::Rechazada(const QKeyEvent& tecla)
     // The repeats of a key held on a box are dropped, not its press: its own
     // release still goes where the press went (a Space held on a box's button
     // answers it as it is let go).
-    if (tecla.isAutoRepeat() && m_teclasDeCaja.contains(tecla.key()))
+    if (esRepeticion(tecla) && m_teclasDeCaja.contains(tecla.key()))
         return;
     m_teclasRechazadas.insert(tecla.key());
 }
@@ -497,11 +516,14 @@ bool EntradaRechazada::Liberacion(const QKeyEvent& tecla)
 {
     if (&tecla == m_dada)
         return false;
-    if (m_teclasDeCaja.contains(tecla.key())) {
-        if (tecla.isAutoRepeat())
-            return true;
-        m_teclasDeCaja.remove(tecla.key());
-    }
+    if (tecla.timestamp() != 0)
+        m_soltada = {tecla.key(), tecla.timestamp()};
+    // A repeat's release, flagged so, of a key held on a box: no key. (One that
+    // came unflagged goes on: nothing on a box acts on a release, the Space
+    // answered as it was pressed.) The key stays noted until it is pressed
+    // afresh away from a box: a release cannot tell a repeat's from the last.
+    if (m_teclasDeCaja.contains(tecla.key()) && tecla.isAutoRepeat())
+        return true;
     if (!m_teclasRechazadas.contains(tecla.key()))
         return false;
     // A key held down repeats; its last release ends it.
@@ -514,7 +536,7 @@ bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
 {
     if (esPrevia(tecla))
         return true;
-    if (tecla.isAutoRepeat() && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo)))
+    if (esRepeticion(tecla) && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo)))
         return true;
     if (std::any_of(m_retenidas.begin(), m_retenidas.end(), [&](const Retenida& r) { return r.campo == campo; }))
         return true;
@@ -623,9 +645,9 @@ void EntradaRechazada::Cerrada(const QWidget* ventana)
     QWidget* debajo = ventana->parentWidget() ? ventana->parentWidget()->window() : nullptr;
     if (m_rechazada && ventana == m_ventanaRechazada) {
         // An entry refused on a box goes on in the window under it, to its own
-        // end or its pause: the box may close on a key or click that came in
-        // the middle of it (a Space let go, a button released, after the next
-        // key was pressed), and the rest of the entry is no entry of its own.
+        // end or its pause: the box may close on a click that came in the
+        // middle of it (the mouse let go on the button after the next key was
+        // pressed), and the rest of the entry is no entry of its own.
         if (caja != m_cajas.end() && debajo) {
             m_ventanaRechazada = debajo;
             m_finEnPausa = true;

@@ -76,12 +76,14 @@
 // next lone Enter or Space is judged on its own. Any other entry refused on a
 // box ends at its own Enter, Tab or Esc (Esc still answers the box), or at a
 // pause of kPausaMs: the next lone Enter or Space past the second answers the
-// box. The box closing does not end it (a Space let go, or a click released,
+// box. The box closing does not end it (the mouse let go on the box's button
 // after the next key was pressed): its rest, typed onto the window under the
 // box, is refused with it. The auto-repeats of a key held on a box (the one
 // that answered it, one it refused, one held as it showed) are no keys: they
-// never answer a box nor act under it, and ring nothing; the key acts once, by
-// its press (Enter) or its release (Space on the button). While a box refuses keys the
+// never answer a box nor act under it, and ring nothing; the key acts once, as
+// it is pressed (a Space on the box's button clicks it then, not as it is let
+// go). A press at the very time of the key's release is a repeat, flagged or
+// not (the window system sends a repeat so). While a box refuses keys the
 // notice says to read it (kAvisoCaja); once it is answered, the notice says to
 // type again what it refused (kAvisoTrasCaja), or goes when it refused no
 // character.
@@ -238,6 +240,8 @@ private:
     bool noContesta(Clase clase, const QKeyEvent& tecla, const Momento& ahora, const QWidget* campo) const;
     // Enter, Return or Space: the keys that answer a box.
     static bool esRespuesta(const QKeyEvent& tecla);
+    // A press that repeats a key held down.
+    bool esRepeticion(const QKeyEvent& tecla) const;
     // Presses reported before the box, earlier than `hasta` (all when null), that
     // no widget was handed: their entry is refused.
     void revisarPrevias(const Momento* hasta);
@@ -258,7 +262,12 @@ private:
     QList<QPointer<QWidget>> m_cabeza;     // the fields that took keys of the entry
     QList<QPointer<QWidget>> m_porVaciar;  // the heads to take back
     QSet<int> m_teclasRechazadas;          // pressed and refused or held: their releases are refused
-    QSet<int> m_teclasDeCaja;              // pressed on a box, not let go yet: their repeats are no keys
+    QSet<int> m_teclasDeCaja;              // pressed on a box, not pressed afresh elsewhere since: their repeats are no keys
+    struct Soltada {
+        int tecla = 0;
+        quint64 momento = 0;
+    };
+    Soltada m_soltada; // the last key released, at the window system's time
     AvisoEnVentana m_aviso;
     Timbre& m_timbre;
     quint64 m_avisos = 0; // refused entries: a notice shows only for the latest, while no entry was taken since

@@ -130,8 +130,9 @@ void Boton(QPushButton* boton, QEvent::Type tipo, quint64 ms)
 // `texto` typed onto `ventana` from `desde`, a step every `cada` ms. Each
 // character is a key pressed and let go ('\n' is Enter, ' ' Space, '\x1b' Esc);
 // "+k" is k pressed and held, "-k" k let go, "*k" an auto-repeat of k held (the
-// repeat's release and press); "[" and "]" the mouse's button pressed on, and
-// let go from, the window's default button.
+// repeat's release and press, flagged), "~k" one Qt did not flag (a release and
+// a press at the same time); "[" and "]" the mouse's button pressed on, and let
+// go from, the window's default button.
 void Teclear(QWidget* ventana, const char* texto, quint64 desde, quint64 cada)
 {
     QWindow* w = ventana->windowHandle();
@@ -145,15 +146,16 @@ void Teclear(QWidget* ventana, const char* texto, quint64 desde, quint64 cada)
             Boton(boton, *c == '[' ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, ms);
             continue;
         }
-        const char como = (*c == '+' || *c == '-' || *c == '*') ? *c++ : 0;
+        const char como = (*c == '+' || *c == '-' || *c == '*' || *c == '~') ? *c++ : 0;
         const int codigo = *c == '\n' ? int(Qt::Key_Return) : *c == '\x1b' ? int(Qt::Key_Escape) : QChar(*c).toUpper().unicode();
         const QString letra = *c == '\n' ? QStringLiteral("\r") : QString(QLatin1Char(*c));
         switch (como) {
         case '+': Golpe(w, QEvent::KeyPress, codigo, letra, ms); break;
         case '-': Golpe(w, QEvent::KeyRelease, codigo, letra, ms); break;
         case '*':
-            Golpe(w, QEvent::KeyRelease, codigo, letra, ms, true);
-            Golpe(w, QEvent::KeyPress, codigo, letra, ms, true);
+        case '~':
+            Golpe(w, QEvent::KeyRelease, codigo, letra, ms, como == '*');
+            Golpe(w, QEvent::KeyPress, codigo, letra, ms, como == '*');
             break;
         default: Tecla(w, codigo, letra, ms);
         }
@@ -462,12 +464,17 @@ TEST(EntradaRechazada, UnaCajaLaContestaUnaTeclaSolaYLoQueLaSigueNoSeTomaEnParte
          {{"5", 60000}, {"\n", 62000}}, {}, true, "", 1, &trasCaja},
         {"Esc right after a key typed onto the box answers it",
          {{"a", 300}, {"\x1b", 700}}, {}, true, "", 1, &trasCaja},
-        {"a Space held on the box answers it as it is let go: its repeats are no keys",
+        {"a Space held on the box answers it as it is pressed: its repeats are no keys",
          {{"+ * * - ", 60000, 300}}, {}, true, "", 0, nullptr},
+        {"... its repeats unflagged, onto the station", {{"+ ", 60000}}, {{"~ ~ - ", 60300, 300}}, true, "", 0, nullptr},
+        {"a Space pressed too soon and held: its repeats never answer the box", {{"+ ", 300}, {"~ ~ * - ", 60000, 300}},
+         {}, false, "", 1, nullptr},
         {"an Enter pressed too soon and held: its repeats past the second never answer the box",
          {{"+\n", 300}, {"*\n*\n-\n", 60000, 40}}, {}, false, "", 1, nullptr},
+        {"... its repeats unflagged", {{"+\n", 300}, {"~\n~\n-\n", 60000, 40}}, {}, false, "", 1, nullptr},
         {"the Enter that answered the box, held: its repeats never put the box up again",
          {{"+\n", 60000}}, {{"*\n*\n*\n-\n", 60040, 40}}, true, "", 0, nullptr},
+        {"... its repeats unflagged", {{"+\n", 60000}}, {{"~\n~\n~\n-\n", 60040, 40}}, true, "", 0, nullptr},
         {"a code scanned onto the box is refused whole, its Enter too: the box stays",
          {{"125\n", 60000}}, {}, false, "", 1, &trasCaja},
         {"a Space answers the box with a weight typed on behind it: the weight is refused whole",
@@ -535,7 +542,7 @@ TEST(EntradaRechazada, UnaCajaLaContestaUnaTeclaSolaYLoQueLaSigueNoSeTomaEnParte
         EXPECT_EQ(!seQuedo, c.contestada);
         EXPECT_EQ(pesos.join(u' ').toStdString(), c.pesos);
         EXPECT_EQ(kit::Espera::EntradasRechazadas() - rechazadasAntes, c.rechazadas);
-        if (c.rechazadas > 0) {
+        if (c.rechazadas > 0 || *c.pesos == '\0') {
             EXPECT_EQ(p.kilos->text().toStdString(), "350") << "the weight refused by the box, to be replaced";
         }
         EXPECT_EQ(p.panel->text().toStdString(), (c.aviso ? *c.aviso : QStringLiteral("Listo")).toStdString());
