@@ -683,7 +683,9 @@ TEST_P(EnUnaRuta, UnTiempoPuestoMientrasLeeElArchivoNoLoRechaza)
 TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
 {
     const Ruta& ruta = GetParam();
-    enum Puesto { SusBytesConMv, SusBytesPorUnTemporal, CopiaAnteriorConMv, BorradoYCopiaAnterior };
+    // SusBytesAntesConMv: the file's own bytes copied after the pieces, before
+    // another program's work, and renamed over after it.
+    enum Puesto { SusBytesConMv, SusBytesAntesConMv, SusBytesPorUnTemporal, CopiaAnteriorConMv, BorradoYCopiaAnterior };
     const struct {
         const char* nombre;
         Puesto puesto;
@@ -691,6 +693,7 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         const char* otroPrograma; // after the pieces: another program's work and checkpoint
         bool piezaDespues;        // then each station records one piece more
         bool apartado;            // the journal is set aside
+        bool soloElArchivo = false; // ... it held no frame: only the file that went is kept
     } casos[] = {
         {"own bytes, mv, 1 station", SusBytesConMv, 1, nullptr, false, false},
         {"own bytes, mv, 2 stations", SusBytesConMv, 2, nullptr, false, false},
@@ -702,6 +705,8 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         {"an older copy, another program's rows and the log begun anew since, mv, 1 station", CopiaAnteriorConMv, 1,
          "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1); PRAGMA wal_checkpoint(TRUNCATE)", true, true},
         {"deleted, then an older copy put back", BorradoYCopiaAnterior, 1, nullptr, false, true},
+        {"own bytes copied, a checkpoint that empties the log, then mv, 1 station", SusBytesAntesConMv, 1,
+         "PRAGMA wal_checkpoint(TRUNCATE)", false, true, true},
     };
     int n = 0;
     for (const auto& caso : casos) {
@@ -722,6 +727,9 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         ASSERT_TRUE(CopiaPorElMotor(archivo, anterior));
         for (int e = 0; e < caso.estaciones; ++e)
             EXPECT_EQ(estaciones[std::size_t(e)]->pedir(QStringLiteral("pesa %1 5").arg(clave(e, 1))), "registradas 5");
+        if (caso.puesto == SusBytesAntesConMv) {
+            ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
+        }
         if (caso.otroPrograma) {
             ASSERT_TRUE(OtroProgramaEjecuta(archivo, caso.otroPrograma));
         }
@@ -733,6 +741,8 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         switch (caso.puesto) {
         case SusBytesConMv:
             ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
+            [[fallthrough]];
+        case SusBytesAntesConMv:
             ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
             break;
         case SusBytesPorUnTemporal: {
@@ -785,11 +795,13 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
             EXPECT_EQ(repetidas(todas).toStdString(), "");
             continue;
         }
-        ASSERT_TRUE(QFile::exists(apartado));
+        ASSERT_EQ(QFile::exists(apartado), !caso.soloElArchivo);
         ASSERT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
         const QString rescate = archivo + QStringLiteral(".rescate");
         ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
-        ASSERT_TRUE(QFile::copy(apartado, rescate + QStringLiteral("-wal")));
+        if (!caso.soloElArchivo) {
+            ASSERT_TRUE(QFile::copy(apartado, rescate + QStringLiteral("-wal")));
+        }
         EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
         const QString antesDe = QStringLiteral("N%1").arg(n);
         for (int e = 0; e < caso.estaciones; ++e) {
@@ -801,6 +813,82 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
             EXPECT_EQ(piezasEnElArchivo(rescate, propias).toStdString(), antes[std::size_t(e)].join(u' ').toStdString());
         }
     }
+}
+
+// Two stations. Another program adds a table, the file's own bytes are copied
+// (without it: it is in the journal), the other program's checkpoint begins the
+// log anew, station B records a piece (on the file that then goes), and the copy
+// is renamed over. Station A last looked before that log was begun:
+// it cannot tell whose the journal's frames are, so it keeps the file that went
+// beside the path and records nothing on the file there under that journal, however
+// often it connects again, until station B, which wrote those frames, sets the
+// journal aside with its file; then A connects again and records on. Every piece
+// told recorded is in the file or in the pair set aside.
+TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
+{
+    const Ruta& ruta = GetParam();
+    DemoDatabase base;
+    ASSERT_TRUE(base.isValid());
+    const QString archivo = base.file();
+    const QString puesta = archivo + QStringLiteral(".puesta");
+    const QProcessEnvironment entorno = entornoDe(base, ruta);
+    HijoConOrdenes a;
+    HijoConOrdenes b;
+    ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    ASSERT_EQ(b.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA1 5")), "registradas 5");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB1 5")), "registradas 5");
+    ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1)"));
+    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
+    ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(RESTART)"));
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB2 1")), "registradas 1");
+    const QStringList antesA = dadasPor(a);
+    const QStringList antesB = dadasPor(b);
+    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
+    const auto rechazada = [](const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); };
+    EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
+    // Connecting again, what the opening writes is refused (the box about the
+    // connection, answered "No" here: the opening goes on or is refused), and so
+    // is the next piece.
+    const auto sinComprobar = [&](QString respuesta) {
+        if (respuesta.startsWith(QStringLiteral("pregunta: "))) {
+            EXPECT_TRUE(respuesta.contains(QStringLiteral("no pudo comprobar"))) << qPrintable(respuesta);
+            respuesta = a.pedir(QStringLiteral("no"));
+        }
+        return respuesta;
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        const QString apertura = sinComprobar(a.pedir(QStringLiteral("reconecta")));
+        if (apertura != u"abierta") {
+            EXPECT_TRUE(apertura.startsWith(QStringLiteral("no abre:"))) << qPrintable(apertura);
+            continue;
+        }
+        const QString pieza = sinComprobar(a.pedir(QStringLiteral("pesa UA2 1")));
+        EXPECT_TRUE(rechazada(pieza)) << qPrintable(pieza);
+    }
+    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado"))) << "set aside by the station that could not tell";
+    EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
+    EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 3")), "registradas 3");
+    EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA3 3")), "registradas 3");
+    const QStringList dadasA = dadasPor(a);
+    const QStringList dadasB = dadasPor(b);
+    for (HijoConOrdenes* estacion : {&a, &b}) {
+        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(estacion->terminar());
+    }
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA3")).toStdString(), dadasA.mid(antesA.size()).join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB3")).toStdString(), dadasB.mid(antesB.size()).join(u' ').toStdString());
+    // The pair B set aside, under the ending the file A kept left free.
+    const QString rescate = archivo + QStringLiteral(".rescate");
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado2"), rescate));
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado2"), rescate + QStringLiteral("-wal")));
+    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UA")).toStdString(), antesA.join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UB")).toStdString(), antesB.join(u' ').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rutas, EnUnaRuta, ::testing::ValuesIn(kRutas),

@@ -239,12 +239,43 @@ int renameNoReplace(const std::string& from, const std::string& to)
 struct WatchedFile::HandOvers {
     std::mutex lock;
     std::map<std::string, Known> files;
+    std::map<std::string, Unvouched> unvouched;
 };
 
 WatchedFile::HandOvers& WatchedFile::handOvers()
 {
     static HandOvers kept;
     return kept;
+}
+
+void WatchedFile::noteUnvouched(const FileId& atPath) const
+{
+    HandOvers& kept = handOvers();
+    const std::lock_guard locked(kept.lock);
+    kept.unvouched[m_path] = Unvouched{atPath, m_wal, m_shm, logMarkNow()};
+}
+
+void WatchedFile::takeUnvouched()
+{
+    HandOvers& kept = handOvers();
+    const std::lock_guard locked(kept.lock);
+    const auto it = kept.unvouched.find(m_path);
+    if (it == kept.unvouched.end())
+        return;
+    // Another file at the path, or another journal beside it (set aside by a
+    // station that could tell, or removed by the engine's last close): judged
+    // as found.
+    if (it->second.file == m_file && it->second.wal == idOf(m_path + "-wal") && it->second.shm == idOf(m_path + "-shm"))
+        m_unvouched = it->second.log;
+    else
+        kept.unvouched.erase(it);
+}
+
+void WatchedFile::dropUnvouched() const
+{
+    HandOvers& kept = handOvers();
+    const std::lock_guard locked(kept.lock);
+    kept.unvouched.erase(m_path);
 }
 
 WatchedFile::FileId WatchedFile::idOf(const std::string& path)
@@ -293,6 +324,7 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
         sqlite3_wal_hook(db, &WatchedFile::committed, this);
     m_lastCommit = logMarkNow();
     takeOver();
+    takeUnvouched();
     check();
 }
 
@@ -368,6 +400,20 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
 {
     if (m_loss != Loss::None || !m_db)
         return m_loss;
+    // A journal a station of this program could not vouch for with the file at
+    // the path (settleGoneFile): nothing is recorded under it until another
+    // station commits into it (it took the journal as the file's own, and its
+    // frames are that file's), or the journal or the file changes (takeUnvouched).
+    // Asked once the connection has read the index (before its first commit).
+    if (m_unvouched) {
+        const LogMark now = logMarkNow();
+        if (!now.known)
+            return m_loss;
+        if (now == *m_unvouched)
+            return m_loss = Loss::Undecided;
+        m_unvouched.reset();
+        dropUnvouched();
+    }
     // One look at the path, between two reads of the checkpoints' record
     // (judgeBytes).
     const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
@@ -715,8 +761,15 @@ std::string WatchedFile::takeAway(const char* suffix, const FileId& id, const st
         ::unlink(moving.c_str());
         return moving;
     }
+    // A log set aside goes under an ending no file kept beside the path has
+    // ("demo.db-wal.apartado2" when "demo.db.apartado" is taken): the file that
+    // went is named after it, the pair the recovery opens together.
+    const std::string wal = m_path + "-wal";
     for (int n = 1; n < 1000; ++n) {
         const std::string name = aside + (n > 1 ? std::to_string(n) : std::string());
+        struct stat taken {};
+        if (name.rfind(wal, 0) == 0 && ::lstat((m_path + name.substr(wal.size())).c_str(), &taken) == 0)
+            continue;
         if (renameNoReplace(moving, name) == 0)
             return name;
         if (errno != EEXIST)
@@ -856,11 +909,17 @@ void WatchedFile::settleGoneFile()
     //   the file by): the journal is set aside, as for a copy written over the file
     //   in place, and a station that connects again reads the file as it is; the
     //   file that went is kept beside it, copied (keepGoneBytes);
+    //   A log a checkpoint copied whole holds nothing either file lacks: the
+    //   same, whoever began it;
     // - no file at the path: the same, so that the journal is not applied to the
     //   next file put there;
-    // - anything else (the file there being written, a read that failed, the log
-    //   begun anew since): the station cannot tell, and the journal stays at its
-    //   place, for plant IT.
+    // - another database there with the log begun anew since, with frames no file
+    //   holds (whose they are, the file's that went or the one's there, nothing
+    //   tells): the journal stays, the file that went is kept beside, and this
+    //   program records nothing under that journal on that file until it changes
+    //   or another station commits into it (noteUnvouched);
+    // - anything else (the file there being written, a read that failed): the
+    //   station cannot tell, and the journal stays at its place, for plant IT.
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     if (!holdWriteLock(true)) {
@@ -895,12 +954,23 @@ void WatchedFile::settleGoneFile()
             const std::string bytes = keepGoneBytes();
             const std::string aside = putJournalAside(there ? Aside::Replaced : Aside::Deleted, descriptor);
             if (!bytes.empty())
-                nameKeptBytes(bytes, aside);
-        } else if (verdict == GoneFile::CannotTell) {
+                nameKeptBytes(bytes, aside, Kept::Whole);
+        } else if (verdict != GoneFile::JournalFits) {
             std::fprintf(stderr,
                          "El archivo de la base de datos %s fue reemplazado mientras estaba abierto, y no se pudo "
                          "comprobar si su diario corresponde al archivo nuevo: el diario quedo a su lado (%s-wal).\n",
                          m_path.c_str(), m_path.c_str());
+            if (verdict == GoneFile::Unvouched) {
+                // Nothing is removed or set aside, and nothing recorded on the
+                // file at the path under that journal by this program (its
+                // next connections refuse, noteUnvouched) until the journal or
+                // the file there changes, or another station commits into it;
+                // the file that went, which may hold what neither of the two
+                // holds, is kept beside.
+                if (const std::string bytes = keepGoneBytes(); !bytes.empty())
+                    nameKeptBytes(bytes, {}, Kept::Unvouched);
+                noteUnvouched(FileId{st.st_dev, st.st_ino, true});
+            }
         }
         if (opened >= 0)
             ::close(opened);
@@ -932,7 +1002,17 @@ WatchedFile::GoneFile WatchedFile::judgeGoneFile(int atPath) const
     const auto sameLog = [&](const std::uint32_t (&salt)[2]) { return salt[0] == index[kSalt] && salt[1] == index[kSalt + 1]; };
     const bool logKept = (m_lastCommit.known && sameLog(m_lastCommit.salt)) || (m_bytes.known && sameLog(m_bytes.record.salt));
     // Bytes that end in a page of zeros may be a file still being written.
-    return logKept && !lastPageUnwritten(other.file()) ? GoneFile::SetAside : GoneFile::CannotTell;
+    if (lastPageUnwritten(other.file()))
+        return GoneFile::CannotTell;
+    // A log whose every frame a checkpoint copied into a file holds nothing that
+    // file lacks, whichever it was: the file that went (kept beside) or the one
+    // at the path (its stations, finding their journal gone, read it whole).
+    if (logKept || index[kCopied] == index[kLastFrame])
+        return GoneFile::SetAside;
+    // Begun anew since, with frames no file holds: written on the file that
+    // went before it went, or on the one at the path by a station that took
+    // this journal as its own; nothing here tells which.
+    return GoneFile::Unvouched;
 }
 
 bool WatchedFile::holdWriteLock(bool take) const
@@ -1012,7 +1092,7 @@ std::string WatchedFile::keepGoneBytes() const
     return kept;
 }
 
-void WatchedFile::nameKeptBytes(const std::string& kept, const std::string& journalAside) const
+void WatchedFile::nameKeptBytes(const std::string& kept, const std::string& journalAside, Kept what) const
 {
     // Beside the journal set aside under the same ending ("demo.db.apartado2" with
     // "demo.db-wal.apartado2"): the pair the engine opens as a file and its
@@ -1030,10 +1110,11 @@ void WatchedFile::nameKeptBytes(const std::string& kept, const std::string& jour
     }
     if (name.empty())
         name = kept;
-    std::fprintf(stderr,
-                 "El archivo de la base de datos %s que ya no esta en su lugar quedo copiado en %s: con su diario "
-                 "apartado guarda todo lo grabado en el.\n",
-                 m_path.c_str(), name.c_str());
+    const char* holds = what == Kept::Unvouched ? "."
+                      : journalAside.empty()    ? ": guarda todo lo grabado en el."
+                                                : ": con su diario apartado guarda todo lo grabado en el.";
+    std::fprintf(stderr, "El archivo de la base de datos %s que ya no esta en su lugar quedo copiado en %s%s\n", m_path.c_str(),
+                 name.c_str(), holds);
 }
 
 std::string WatchedFile::putJournalAside(Aside why, int fenceOn)

@@ -175,7 +175,9 @@ private:
     // The file the connection holds has no name left: what becomes of its
     // journal (see closing()).
     void settleGoneFile();
-    enum class GoneFile { JournalFits, SetAside, CannotTell };
+    // Unvouched: another database at the path, and the log begun anew since
+    // this connection last looked, with frames no file holds.
+    enum class GoneFile { JournalFits, SetAside, Unvouched, CannotTell };
     GoneFile judgeGoneFile(int atPath) const;
     // Moves the journal file `suffix` beside the path away when it is still the
     // one `id` names, told as it is moved: to `aside` (a free name is found from
@@ -213,7 +215,11 @@ private:
     // copied under a name of this process's own ("" when they could not be), then
     // named after the journal set aside with them.
     std::string keepGoneBytes() const;
-    void nameKeptBytes(const std::string& kept, const std::string& journalAside) const;
+    // Whole: with the journal set aside beside it (`journalAside`, "" when the
+    // journal held no frame) it holds all that was recorded in it; Unvouched:
+    // kept while its journal stays at the path, not known to be whole.
+    enum class Kept { Whole, Unvouched };
+    void nameKeptBytes(const std::string& kept, const std::string& journalAside, Kept what) const;
 
     // Where the write-ahead log stood after a commit: its last frame and the salt
     // it was begun with (a new salt: begun anew, so written since).
@@ -228,6 +234,18 @@ private:
     };
     LogMark logMark(std::uint32_t frames) const;
     LogMark logMarkNow() const;
+    // The journal left at the path with another file there, which this station
+    // could not vouch for (settleGoneFile): the program's next connections on that
+    // file and journal record nothing under it (check()) until another station
+    // commits into the journal, or the file or journal at the path changes.
+    struct Unvouched {
+        FileId file, wal, shm;
+        LogMark log; // where the log stood then
+    };
+    void noteUnvouched(const FileId& atPath) const;
+    void takeUnvouched();
+    void dropUnvouched() const;
+    std::optional<LogMark> m_unvouched;
 
     // The checkpoints' record in the shared index: the log's salt, how far a
     // checkpoint set out to copy it into the file and how far it was copied.
