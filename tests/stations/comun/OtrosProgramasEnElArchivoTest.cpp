@@ -818,13 +818,12 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
 // Two stations. Another program adds a table, the file's own bytes are copied
 // (without it: it is in the journal), the other program's checkpoint begins the
 // log anew, station B records a piece (on the file that then goes), and the copy
-// is renamed over. Station A last looked before that log was begun:
-// it cannot tell whose the journal's frames are, so it keeps the file that went
-// beside the path and records nothing on the file there under that journal, however
-// often it connects again, until station B, which wrote those frames, sets the
-// journal aside with its file; then A connects again and records on. Every piece
-// told recorded is in the file or in the pair set aside.
-TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
+// is renamed over. Station A last looked before that log was begun, but no
+// connection is on the file put there: the journal's frames are the file's that
+// went, and A sets the journal aside with a copy of that file, and records on; B
+// finds its journal gone and connects again. Every piece told recorded is in the
+// file or in the pair set aside.
+TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSinNadieEnElArchivoPuestoSeAparta)
 {
     const Ruta& ruta = GetParam();
     DemoDatabase base;
@@ -845,7 +844,61 @@ TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
     const QStringList antesA = dadasPor(a);
     const QStringList antesB = dadasPor(b);
     ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
+    for (HijoConOrdenes* estacion : {&a, &b}) {
+        const QString rechazo = estacion->pedir(QStringLiteral("pesa UX0 1"));
+        EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(rechazo);
+        EXPECT_EQ(estacion->pedir(QStringLiteral("reconecta")), "abierta");
+        EXPECT_EQ(estacion->pedir(QStringLiteral("pesa %1 3").arg(estacion == &a ? "UA3" : "UB3")), "registradas 3");
+    }
+    const QStringList dadasA = dadasPor(a);
+    const QStringList dadasB = dadasPor(b);
+    for (HijoConOrdenes* estacion : {&a, &b}) {
+        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(estacion->terminar());
+    }
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA3")).toStdString(), dadasA.mid(antesA.size()).join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB3")).toStdString(), dadasB.mid(antesB.size()).join(u' ').toStdString());
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
+    const QString rescate = archivo + QStringLiteral(".rescate");
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado"), rescate + QStringLiteral("-wal")));
+    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UA")).toStdString(), antesA.join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UB")).toStdString(), antesB.join(u' ').toStdString());
+}
+
+// Two stations. The file's own bytes are renamed back over it: station B connects
+// again under the journal, which fits, and records on; another program adds a
+// table and its checkpoint begins the log anew, and B records again. Station A,
+// idle since before all that, finds another database at the path and a log begun
+// anew, with B on the file there: whose the journal's frames are, nothing tells
+// it, so it keeps the file that went beside the path and records nothing under
+// that journal, connecting again or not; once B records again into it (B took it
+// as the file's), A connects again and records on. Every piece told recorded is in
+// the file, nothing set aside.
+TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
+{
+    const Ruta& ruta = GetParam();
+    DemoDatabase base;
+    ASSERT_TRUE(base.isValid());
+    const QString archivo = base.file();
+    const QString puesta = archivo + QStringLiteral(".puesta");
+    const QProcessEnvironment entorno = entornoDe(base, ruta);
+    HijoConOrdenes a;
+    HijoConOrdenes b;
+    ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    ASSERT_EQ(b.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA1 5")), "registradas 5");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB1 5")), "registradas 5");
+    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
+    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
     const auto rechazada = [](const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); };
+    EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
+    EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB2 3")), "registradas 3");
+    ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1); PRAGMA wal_checkpoint(RESTART)"));
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 1")), "registradas 1");
     EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
     // Connecting again, what the opening writes is refused (the box about the
     // connection, answered "No" here: the opening goes on or is refused), and so
@@ -867,10 +920,8 @@ TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
         EXPECT_TRUE(rechazada(pieza)) << qPrintable(pieza);
     }
     EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
-    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado"))) << "set aside by the station that could not tell";
-    EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
-    EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
-    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 3")), "registradas 3");
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB4 1")), "registradas 1");
     EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
     EXPECT_EQ(a.pedir(QStringLiteral("pesa UA3 3")), "registradas 3");
     const QStringList dadasA = dadasPor(a);
@@ -880,15 +931,9 @@ TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
         EXPECT_TRUE(estacion->terminar());
     }
     EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA3")).toStdString(), dadasA.mid(antesA.size()).join(u' ').toStdString());
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB3")).toStdString(), dadasB.mid(antesB.size()).join(u' ').toStdString());
-    // The pair B set aside, under the ending the file A kept left free.
-    const QString rescate = archivo + QStringLiteral(".rescate");
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado2"), rescate));
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado2"), rescate + QStringLiteral("-wal")));
-    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UA")).toStdString(), antesA.join(u' ').toStdString());
-    EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UB")).toStdString(), antesB.join(u' ').toStdString());
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadasA.join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadasB.join(u' ').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rutas, EnUnaRuta, ::testing::ValuesIn(kRutas),

@@ -193,6 +193,9 @@ private:
     // at the path.
     enum class Fence { None, Ours, Theirs };
     static Fence fenceNewReaders(int descriptor);
+    // Another process has a connection on the file (its read lock), asked
+    // through `descriptor`, one of this process's on it.
+    static bool readByOthers(int descriptor);
     static void unfence(int descriptor);
     // The file the connection holds still has a name somewhere.
     bool stillNamed() const;
