@@ -815,6 +815,28 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
     }
 }
 
+// Two stations on a demo file of their own, five pieces recorded by each ("UA1",
+// "UB1"); `puesta`: the name a copy is made under before it is renamed over.
+struct DosEstacionesConPiezas {
+    DemoDatabase base;
+    QString archivo;
+    QString puesta;
+    HijoConOrdenes a;
+    HijoConOrdenes b;
+
+    void abrir(const Ruta& ruta)
+    {
+        ASSERT_TRUE(base.isValid());
+        archivo = base.file();
+        puesta = archivo + QStringLiteral(".puesta");
+        const QProcessEnvironment entorno = entornoDe(base, ruta);
+        ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+        ASSERT_EQ(b.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+        EXPECT_EQ(a.pedir(QStringLiteral("pesa UA1 5")), "registradas 5");
+        EXPECT_EQ(b.pedir(QStringLiteral("pesa UB1 5")), "registradas 5");
+    }
+};
+
 // Two stations. Another program adds a table, the file's own bytes are copied
 // (without it: it is in the journal), the other program's checkpoint begins the
 // log anew, station B records a piece (on the file that then goes), and the copy
@@ -825,18 +847,9 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
 // file or in the pair set aside.
 TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSinNadieEnElArchivoPuestoSeAparta)
 {
-    const Ruta& ruta = GetParam();
-    DemoDatabase base;
-    ASSERT_TRUE(base.isValid());
-    const QString archivo = base.file();
-    const QString puesta = archivo + QStringLiteral(".puesta");
-    const QProcessEnvironment entorno = entornoDe(base, ruta);
-    HijoConOrdenes a;
-    HijoConOrdenes b;
-    ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
-    ASSERT_EQ(b.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
-    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA1 5")), "registradas 5");
-    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB1 5")), "registradas 5");
+    DosEstacionesConPiezas d;
+    ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
+    auto& [base, archivo, puesta, a, b] = d;
     ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1)"));
     ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
     ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(RESTART)"));
@@ -879,18 +892,9 @@ TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSinNadieEnElArchivoPuestoSeAparta)
 // the file, nothing set aside.
 TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
 {
-    const Ruta& ruta = GetParam();
-    DemoDatabase base;
-    ASSERT_TRUE(base.isValid());
-    const QString archivo = base.file();
-    const QString puesta = archivo + QStringLiteral(".puesta");
-    const QProcessEnvironment entorno = entornoDe(base, ruta);
-    HijoConOrdenes a;
-    HijoConOrdenes b;
-    ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
-    ASSERT_EQ(b.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
-    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA1 5")), "registradas 5");
-    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB1 5")), "registradas 5");
+    DosEstacionesConPiezas d;
+    ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
+    auto& [base, archivo, puesta, a, b] = d;
     ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
     ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
     const auto rechazada = [](const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); };
