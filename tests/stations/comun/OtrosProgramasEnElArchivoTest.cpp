@@ -940,6 +940,55 @@ TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadasB.join(u' ').toStdString());
 }
 
+// Two stations. The file's own bytes are renamed back over it: station A connects
+// again under the journal, which fits, and records on; another program adds a
+// table and its checkpoint writes the file and begins the log anew; A records
+// again and ends without closing (killed). Station B, idle since before all that,
+// finds no connection on the file at the path, but that file written since the
+// one that went: the log's frames may be a station's there, so B records nothing
+// under it and sets nothing aside; a station started on the file records under
+// the journal, and B then connects again and records on. Every piece told recorded
+// is in the file, nothing set aside.
+TEST_P(EnUnaRuta, UnDiarioDeUnaEstacionQueTerminoSinCerrarSeQuedaConSuArchivo)
+{
+    DosEstacionesConPiezas d;
+    ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
+    auto& [base, archivo, puesta, a, b] = d;
+    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
+    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
+    const auto rechazada = [](const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); };
+    EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
+    EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA2 3")), "registradas 3");
+    ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1); PRAGMA wal_checkpoint(RESTART)"));
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA3 2")), "registradas 2");
+    const QStringList dadasA = dadasPor(a);
+    a.matar();
+    EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
+    const QString apertura = b.pedir(QStringLiteral("reconecta"));
+    if (apertura.startsWith(QStringLiteral("pregunta: "))) {
+        EXPECT_TRUE(apertura.contains(QStringLiteral("no pudo comprobar"))) << qPrintable(apertura);
+        b.pedir(QStringLiteral("no"));
+    }
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    HijoConOrdenes c;
+    ASSERT_EQ(c.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entornoDe(base, GetParam())), "abierta");
+    EXPECT_EQ(c.pedir(QStringLiteral("pesa UC1 2")), "registradas 2");
+    EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 3")), "registradas 3");
+    const QStringList dadasB = dadasPor(b);
+    const QStringList dadasC = dadasPor(c);
+    for (HijoConOrdenes* estacion : {&b, &c}) {
+        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(estacion->terminar());
+    }
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadasA.join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadasB.join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UC")).toStdString(), dadasC.join(u' ').toStdString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Rutas, EnUnaRuta, ::testing::ValuesIn(kRutas),
                          [](const ::testing::TestParamInfo<Ruta>& info) { return std::string(info.param.odbc ? "ODBC" : "Embebido"); });
 

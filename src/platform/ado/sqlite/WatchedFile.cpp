@@ -807,6 +807,17 @@ WatchedFile::Fence WatchedFile::fenceNewReaders(int descriptor)
     return Fence::None;
 }
 
+bool WatchedFile::writtenAfterGone(int atPath) const
+{
+    struct stat there {};
+    struct stat gone {};
+    const int own = indexDescriptors(m_file.device, m_file.inode).fd;
+    if (own < 0 || ::fstat(atPath, &there) != 0 || ::fstat(own, &gone) != 0)
+        return true; // not known: as if written
+    return there.st_mtim.tv_sec > gone.st_mtim.tv_sec
+        || (there.st_mtim.tv_sec == gone.st_mtim.tv_sec && there.st_mtim.tv_nsec > gone.st_mtim.tv_nsec);
+}
+
 bool WatchedFile::readByOthers(int descriptor)
 {
     // A connection in WAL mode holds its shared lock on the file as long as it
@@ -968,10 +979,13 @@ void WatchedFile::settleGoneFile()
                                                    : judgeGoneFile(descriptor);
         // Frames no file holds, in a log begun anew since this connection last
         // looked: with no connection of any program on the file at the path
-        // (none of this one's, and no other process's read lock on it), no
-        // station took the journal as that file's, and its frames were written
-        // on the file that went.
-        if (verdict == GoneFile::Unvouched && opened >= 0 && !readByOthers(descriptor))
+        // (none of this one's, and no other process's read lock on it), and that
+        // file written no later than the one that went (a log begins anew after
+        // a checkpoint wrote the file it was kept on: one written since into the
+        // file at the path was a station's there, which may have ended without
+        // closing), no station took the journal as that file's, and its frames
+        // were written on the file that went.
+        if (verdict == GoneFile::Unvouched && opened >= 0 && !readByOthers(descriptor) && !writtenAfterGone(descriptor))
             verdict = GoneFile::SetAside;
         if (verdict == GoneFile::SetAside) {
             const std::string bytes = keepGoneBytes();
