@@ -835,6 +835,23 @@ struct DosEstacionesConPiezas {
         EXPECT_EQ(a.pedir(QStringLiteral("pesa UA1 5")), "registradas 5");
         EXPECT_EQ(b.pedir(QStringLiteral("pesa UB1 5")), "registradas 5");
     }
+
+    // The file's own bytes renamed back over it; `sigue` connects again under the
+    // journal, which fits, and records 3 pieces ("<clave>2"); another program
+    // adds a table, and its checkpoint writes the file and begins the log anew;
+    // `sigue` records one more ("<clave>3").
+    void susBytesDeVueltaYUnDiarioNuevo(HijoConOrdenes& sigue, const QString& clave)
+    {
+        ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
+        ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
+        EXPECT_TRUE(rechazada(sigue.pedir(QStringLiteral("pesa %10 1").arg(clave))));
+        EXPECT_EQ(sigue.pedir(QStringLiteral("reconecta")), "abierta");
+        EXPECT_EQ(sigue.pedir(QStringLiteral("pesa %12 3").arg(clave)), "registradas 3");
+        ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1); PRAGMA wal_checkpoint(RESTART)"));
+        EXPECT_EQ(sigue.pedir(QStringLiteral("pesa %13 1").arg(clave)), "registradas 1");
+    }
+
+    static bool rechazada(const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); }
 };
 
 // Two stations. Another program adds a table, the file's own bytes are copied
@@ -895,14 +912,8 @@ TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
     DosEstacionesConPiezas d;
     ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
     auto& [base, archivo, puesta, a, b] = d;
-    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
-    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
-    const auto rechazada = [](const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); };
-    EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
-    EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
-    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB2 3")), "registradas 3");
-    ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1); PRAGMA wal_checkpoint(RESTART)"));
-    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 1")), "registradas 1");
+    ASSERT_NO_FATAL_FAILURE(d.susBytesDeVueltaYUnDiarioNuevo(b, QStringLiteral("UB")));
+    const auto rechazada = &DosEstacionesConPiezas::rechazada;
     EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
     // Connecting again, what the opening writes is refused (the box about the
     // connection, answered "No" here: the opening goes on or is refused), and so
@@ -954,14 +965,8 @@ TEST_P(EnUnaRuta, UnDiarioDeUnaEstacionQueTerminoSinCerrarSeQuedaConSuArchivo)
     DosEstacionesConPiezas d;
     ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
     auto& [base, archivo, puesta, a, b] = d;
-    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
-    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
-    const auto rechazada = [](const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); };
-    EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
-    EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
-    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA2 3")), "registradas 3");
-    ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1); PRAGMA wal_checkpoint(RESTART)"));
-    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA3 2")), "registradas 2");
+    ASSERT_NO_FATAL_FAILURE(d.susBytesDeVueltaYUnDiarioNuevo(a, QStringLiteral("UA")));
+    const auto rechazada = &DosEstacionesConPiezas::rechazada;
     const QStringList dadasA = dadasPor(a);
     a.matar();
     EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
