@@ -852,21 +852,65 @@ struct DosEstacionesConPiezas {
     }
 
     static bool rechazada(const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); }
+
+    // The box about the connection a station asks when what it writes cannot be
+    // checked ("pregunta: "), answered "No": the opening goes on or is refused.
+    static QString sinComprobar(HijoConOrdenes& estacion, QString respuesta)
+    {
+        if (respuesta.startsWith(QStringLiteral("pregunta: "))) {
+            EXPECT_TRUE(respuesta.contains(QStringLiteral("no pudo comprobar"))) << qPrintable(respuesta);
+            respuesta = estacion.pedir(QStringLiteral("no"));
+        }
+        return respuesta;
+    }
+
+    // `estacion` connects again twice and records nothing: what its opening
+    // writes is refused (sinComprobar), and so is its next piece.
+    static void noGraba(HijoConOrdenes& estacion)
+    {
+        for (int vez = 0; vez < 2; ++vez) {
+            const QString apertura = sinComprobar(estacion, estacion.pedir(QStringLiteral("reconecta")));
+            if (apertura != u"abierta") {
+                EXPECT_TRUE(apertura.startsWith(QStringLiteral("no abre:"))) << qPrintable(apertura);
+                continue;
+            }
+            const QString pieza = sinComprobar(estacion, estacion.pedir(QStringLiteral("pesa UX2 1")));
+            EXPECT_TRUE(rechazada(pieza)) << qPrintable(pieza);
+        }
+    }
+
+    // Closes `estaciones`, after asking each what it was told it recorded
+    // (returned in their order); the file then reads whole.
+    std::vector<QStringList> cerrar(std::initializer_list<HijoConOrdenes*> estaciones)
+    {
+        std::vector<QStringList> dadas;
+        for (HijoConOrdenes* estacion : estaciones)
+            dadas.push_back(dadasPor(*estacion));
+        for (HijoConOrdenes* estacion : estaciones) {
+            EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+            EXPECT_TRUE(estacion->terminar());
+        }
+        EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+        return dadas;
+    }
 };
 
 // Two stations. Another program adds a table, the file's own bytes are copied
 // (without it: it is in the journal), the other program's checkpoint begins the
 // log anew, station B records a piece (on the file that then goes), and the copy
-// is renamed over. Station A last looked before that log was begun, but no
-// connection is on the file put there: the journal's frames are the file's that
-// went, and A sets the journal aside with a copy of that file, and records on; B
-// finds its journal gone and connects again. Every piece told recorded is in the
-// file or in the pair set aside.
-TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSinNadieEnElArchivoPuestoSeAparta)
+// is renamed over. Station A last looked before that log was begun: whose its
+// frames are nothing in the files or the engine's locks tells it, so it keeps the
+// file that went beside the path and records nothing under that journal,
+// connecting again or not. Station B, which wrote them, sets the journal aside
+// with its file as it connects again (under the ending A's copy left free); A
+// then connects again and records on. Every piece told recorded is in the file or
+// in the pair set aside.
+TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoLoApartaQuienLoEscribio)
 {
     DosEstacionesConPiezas d;
     ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
     auto& [base, archivo, puesta, a, b] = d;
+    const auto rechazada = &DosEstacionesConPiezas::rechazada;
     ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1)"));
     ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
     ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(RESTART)"));
@@ -874,25 +918,21 @@ TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSinNadieEnElArchivoPuestoSeAparta)
     const QStringList antesA = dadasPor(a);
     const QStringList antesB = dadasPor(b);
     ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
-    for (HijoConOrdenes* estacion : {&a, &b}) {
-        const QString rechazo = estacion->pedir(QStringLiteral("pesa UX0 1"));
-        EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(rechazo);
-        EXPECT_EQ(estacion->pedir(QStringLiteral("reconecta")), "abierta");
-        EXPECT_EQ(estacion->pedir(QStringLiteral("pesa %1 3").arg(estacion == &a ? "UA3" : "UB3")), "registradas 3");
-    }
-    const QStringList dadasA = dadasPor(a);
-    const QStringList dadasB = dadasPor(b);
-    for (HijoConOrdenes* estacion : {&a, &b}) {
-        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
-        EXPECT_TRUE(estacion->terminar());
-    }
-    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA3")).toStdString(), dadasA.mid(antesA.size()).join(u' ').toStdString());
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB3")).toStdString(), dadasB.mid(antesB.size()).join(u' ').toStdString());
-    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
+    EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
+    d.noGraba(a);
+    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
+    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado"))) << "set aside by the station that could not tell";
+    EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
+    EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 3")), "registradas 3");
+    EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa UA3 3")), "registradas 3");
+    const std::vector<QStringList> dadas = d.cerrar({&a, &b});
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA3")).toStdString(), dadas[0].mid(antesA.size()).join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB3")).toStdString(), dadas[1].mid(antesB.size()).join(u' ').toStdString());
     const QString rescate = archivo + QStringLiteral(".rescate");
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado"), rescate + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado2"), rescate));
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado2"), rescate + QStringLiteral("-wal")));
     EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UA")).toStdString(), antesA.join(u' ').toStdString());
     EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UB")).toStdString(), antesB.join(u' ').toStdString());
@@ -915,48 +955,24 @@ TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
     ASSERT_NO_FATAL_FAILURE(d.susBytesDeVueltaYUnDiarioNuevo(b, QStringLiteral("UB")));
     const auto rechazada = &DosEstacionesConPiezas::rechazada;
     EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
-    // Connecting again, what the opening writes is refused (the box about the
-    // connection, answered "No" here: the opening goes on or is refused), and so
-    // is the next piece.
-    const auto sinComprobar = [&](QString respuesta) {
-        if (respuesta.startsWith(QStringLiteral("pregunta: "))) {
-            EXPECT_TRUE(respuesta.contains(QStringLiteral("no pudo comprobar"))) << qPrintable(respuesta);
-            respuesta = a.pedir(QStringLiteral("no"));
-        }
-        return respuesta;
-    };
-    for (int vez = 0; vez < 2; ++vez) {
-        const QString apertura = sinComprobar(a.pedir(QStringLiteral("reconecta")));
-        if (apertura != u"abierta") {
-            EXPECT_TRUE(apertura.startsWith(QStringLiteral("no abre:"))) << qPrintable(apertura);
-            continue;
-        }
-        const QString pieza = sinComprobar(a.pedir(QStringLiteral("pesa UA2 1")));
-        EXPECT_TRUE(rechazada(pieza)) << qPrintable(pieza);
-    }
+    d.noGraba(a);
     EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
     EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
     EXPECT_EQ(b.pedir(QStringLiteral("pesa UB4 1")), "registradas 1");
     EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
     EXPECT_EQ(a.pedir(QStringLiteral("pesa UA3 3")), "registradas 3");
-    const QStringList dadasA = dadasPor(a);
-    const QStringList dadasB = dadasPor(b);
-    for (HijoConOrdenes* estacion : {&a, &b}) {
-        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
-        EXPECT_TRUE(estacion->terminar());
-    }
-    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    const std::vector<QStringList> dadas = d.cerrar({&a, &b});
     EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadasA.join(u' ').toStdString());
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadasB.join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadas[0].join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadas[1].join(u' ').toStdString());
 }
 
 // Two stations. The file's own bytes are renamed back over it: station A connects
 // again under the journal, which fits, and records on; another program adds a
 // table and its checkpoint writes the file and begins the log anew; A records
 // again and ends without closing (killed). Station B, idle since before all that,
-// finds no connection on the file at the path, but that file written since the
-// one that went: the log's frames may be a station's there, so B records nothing
+// finds no connection on the file at the path, but the log's frames may be a
+// station's there all the same (nothing in the files tells), so B records nothing
 // under it and sets nothing aside; a station started on the file records under
 // the journal, and B then connects again and records on. Every piece told recorded
 // is in the file, nothing set aside.
@@ -970,28 +986,18 @@ TEST_P(EnUnaRuta, UnDiarioDeUnaEstacionQueTerminoSinCerrarSeQuedaConSuArchivo)
     const QStringList dadasA = dadasPor(a);
     a.matar();
     EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
-    const QString apertura = b.pedir(QStringLiteral("reconecta"));
-    if (apertura.startsWith(QStringLiteral("pregunta: "))) {
-        EXPECT_TRUE(apertura.contains(QStringLiteral("no pudo comprobar"))) << qPrintable(apertura);
-        b.pedir(QStringLiteral("no"));
-    }
+    d.noGraba(b);
     EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
     HijoConOrdenes c;
     ASSERT_EQ(c.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entornoDe(base, GetParam())), "abierta");
     EXPECT_EQ(c.pedir(QStringLiteral("pesa UC1 2")), "registradas 2");
     EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
     EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 3")), "registradas 3");
-    const QStringList dadasB = dadasPor(b);
-    const QStringList dadasC = dadasPor(c);
-    for (HijoConOrdenes* estacion : {&b, &c}) {
-        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
-        EXPECT_TRUE(estacion->terminar());
-    }
-    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    const std::vector<QStringList> dadas = d.cerrar({&b, &c});
     EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadasA.join(u' ').toStdString());
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadasB.join(u' ').toStdString());
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UC")).toStdString(), dadasC.join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadas[0].join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UC")).toStdString(), dadas[1].join(u' ').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rutas, EnUnaRuta, ::testing::ValuesIn(kRutas),

@@ -807,31 +807,6 @@ WatchedFile::Fence WatchedFile::fenceNewReaders(int descriptor)
     return Fence::None;
 }
 
-bool WatchedFile::writtenAfterGone(int atPath) const
-{
-    struct stat there {};
-    struct stat gone {};
-    const int own = indexDescriptors(m_file.device, m_file.inode).fd;
-    if (own < 0 || ::fstat(atPath, &there) != 0 || ::fstat(own, &gone) != 0)
-        return true; // not known: as if written
-    return there.st_mtim.tv_sec > gone.st_mtim.tv_sec
-        || (there.st_mtim.tv_sec == gone.st_mtim.tv_sec && there.st_mtim.tv_nsec > gone.st_mtim.tv_nsec);
-}
-
-bool WatchedFile::readByOthers(int descriptor)
-{
-    // A connection in WAL mode holds its shared lock on the file as long as it
-    // is open, from its first read on.
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kPendingByte + 2; // the engine's shared range
-    lock.l_len = 510;
-    if (::fcntl(descriptor, F_GETLK, &lock) != 0)
-        return true; // not known: as if read
-    return lock.l_type != F_UNLCK;
-}
-
 void WatchedFile::unfence(int descriptor)
 {
     struct flock lock {};
@@ -939,12 +914,12 @@ void WatchedFile::settleGoneFile()
     // - no file at the path: the same, so that the journal is not applied to the
     //   next file put there;
     // - another database there with the log begun anew since, with frames no file
-    //   holds: they were written on the file that went when no connection is on
-    //   the file there (set aside, as above); else whose they are, the file's that
-    //   went or the one's there, nothing tells: the journal stays, the file that
-    //   went is kept beside, and this program records nothing under that journal
-    //   on that file until it changes or another station commits into it
-    //   (noteUnvouched);
+    //   holds: whose they are, the file's that went or the one's there (a station
+    //   that took the journal as that file's, still on it or ended without
+    //   closing), nothing in the files or the engine's locks tells: the journal
+    //   stays, the file that went is kept beside, and this program records nothing
+    //   under that journal on that file until it changes or another station
+    //   commits into it (noteUnvouched);
     // - anything else (the file there being written, a read that failed): the
     //   station cannot tell, and the journal stays at its place, for plant IT.
     if (!sqlite3_get_autocommit(m_db))
@@ -974,19 +949,9 @@ void WatchedFile::settleGoneFile()
             if (opened >= 0 && idOf(opened) == FileId{st.st_dev, st.st_ino, true})
                 descriptor = opened;
         }
-        GoneFile verdict = !there ? (none ? GoneFile::SetAside : GoneFile::CannotTell)
-                                  : descriptor < 0 ? GoneFile::CannotTell
-                                                   : judgeGoneFile(descriptor);
-        // Frames no file holds, in a log begun anew since this connection last
-        // looked: with no connection of any program on the file at the path
-        // (none of this one's, and no other process's read lock on it), and that
-        // file written no later than the one that went (a log begins anew after
-        // a checkpoint wrote the file it was kept on: one written since into the
-        // file at the path was a station's there, which may have ended without
-        // closing), no station took the journal as that file's, and its frames
-        // were written on the file that went.
-        if (verdict == GoneFile::Unvouched && opened >= 0 && !readByOthers(descriptor) && !writtenAfterGone(descriptor))
-            verdict = GoneFile::SetAside;
+        const GoneFile verdict = !there ? (none ? GoneFile::SetAside : GoneFile::CannotTell)
+                                        : descriptor < 0 ? GoneFile::CannotTell
+                                                         : judgeGoneFile(descriptor);
         if (verdict == GoneFile::SetAside) {
             const std::string bytes = keepGoneBytes();
             const std::string aside = putJournalAside(there ? Aside::Replaced : Aside::Deleted, descriptor);

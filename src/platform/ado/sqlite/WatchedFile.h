@@ -193,12 +193,6 @@ private:
     // at the path.
     enum class Fence { None, Ours, Theirs };
     static Fence fenceNewReaders(int descriptor);
-    // Another process has a connection on the file (its read lock), asked
-    // through `descriptor`, one of this process's on it.
-    static bool readByOthers(int descriptor);
-    // The file at the path (`atPath`, a descriptor of it) was written after the
-    // file the connection holds, which went from the path, was last written.
-    bool writtenAfterGone(int atPath) const;
     static void unfence(int descriptor);
     // The file the connection holds still has a name somewhere.
     bool stillNamed() const;
