@@ -27,6 +27,12 @@
 // "CajaEspacioYPeso", "CajaEnterYPesoJuntos" and "CajaEspacioEncimado" answer a
 // box with a weight typed right behind the answering key (pressed before a Space
 // was let go, in the last): the weight never lands in part.
+// "CajaTeclaYClic" and "PilaTeclaYClic" slip a key onto a box and answer it
+// with a click on its button: what is typed right after the click (a weight, a
+// tag) is refused with the slip, and rings as it ends. "CajaLeidaSinElla"
+// types a weight and its Enter onto a box that closes before the program reads
+// them (as a loaded machine reads a burst behind the key that answered it):
+// the weight is refused, its Enter ends it, and the weight typed again is taken.
 //
 // Every row counts the beeps the X server rang (TimbresEnX.h).
 //
@@ -98,6 +104,9 @@ enum class Fila {
     CajaEspacioYPeso,   // a weight out of range and Enter; its box answered by a Space with a weight typed on behind it, `ms` a key
     CajaEnterYPesoJuntos, // ... answered by an Enter with a weight behind it, the keys reaching the program in one read
     CajaEspacioEncimado,  // ... by a Space let go after the weight's first key was pressed, the rest `ms` a key
+    CajaTeclaYClic, // a weight out of range and Enter; a key slipped onto its box, a click on its button, a weight typed at once
+    PilaTeclaYClic, // a tag refused with its box; a key slipped onto it, a click on its button, a tag scanned `ms` after the click
+    CajaLeidaSinElla, // a weight out of range and Enter; a weight and Enter typed onto its box, read once the box is gone
 };
 
 struct Caso {
@@ -467,7 +476,8 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "CajaEnter",              "CajaImpaciente",
                                         "PilaDePiezas",           "PilaEnEspera",
                                         "CajaEspacioYPeso",       "CajaEnterYPesoJuntos",
-                                        "CajaEspacioEncimado"};
+                                        "CajaEspacioEncimado",    "CajaTeclaYClic",
+                                        "PilaTeclaYClic",         "CajaLeidaSinElla"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
 }
@@ -506,6 +516,9 @@ std::vector<Caso> Casos()
             casos.push_back({estacion, Fila::CajaEspacioYPeso, ms});
         casos.push_back({estacion, Fila::CajaEnterYPesoJuntos, 8});
         casos.push_back({estacion, Fila::CajaEspacioEncimado, 30});
+        casos.push_back({estacion, Fila::CajaTeclaYClic, 60});
+        casos.push_back({estacion, Fila::PilaTeclaYClic, 300});
+        casos.push_back({estacion, Fila::CajaLeidaSinElla, 60});
     }
     return casos;
 }
@@ -732,6 +745,9 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         const auto sinRegistrar = [&](int n) {
             return [&, n] { return leido() && quieta() && registradas().size() < n; };
         };
+        // A weight typed again once a box was answered can no longer be recorded:
+        // a box is up again, or the program is quiet with none recorded.
+        const auto cajaOSinRegistrar = [&] { return leido() && (cajas.abierta() || (quieta() && registradas().isEmpty())); };
         switch (caso.fila) {
         case Fila::CodigoConPausa:
         case Fila::CodigoConFlecha:
@@ -944,7 +960,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                     {"the box answered", [&] { return leido() && quieta() && c.kilos->hasFocus(); },
                      [&] { x.hacer(OperadorX::teclear(kPesos[1] + u'\n', caso.ms)); }, [&] { return leido() && cajas.abierta(); }},
                     {"the code scanned again recorded", alRegistrar(1), [] {},
-                     [&] { return leido() && (cajas.abierta() || (quieta() && registradas().isEmpty())); }},
+                     cajaOSinRegistrar},
                 });
             break;
         }
@@ -1150,14 +1166,21 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         }
         case Fila::CajaEspacioYPeso:
         case Fila::CajaEnterYPesoJuntos:
-        case Fila::CajaEspacioEncimado: {
+        case Fila::CajaEspacioEncimado:
+        case Fila::CajaLeidaSinElla: {
             // A weight out of range and its Enter. Once the box has been on
             // screen a while, a Space (or an Enter) answers it with a weight typed
             // on right behind that key, as a scanner that sends a leading space
             // or a fast typist does: the box goes, and the weight behind the key
             // never lands in part (its head went to the box as it closed): it is
             // refused whole, with one beep and the notice. The operator types it
-            // again: recorded once, as typed.
+            // again: recorded once, as typed. (CajaLeidaSinElla: the weight and
+            // its Enter typed onto the box while the program reads nothing, the
+            // box closed before the program reads them, so they reach a window it
+            // no longer has and nothing takes them, as a loaded machine reads a
+            // burst behind the answer: the weight's own Enter, though nothing
+            // took it either, still ends it, and the weight typed again is an
+            // entry of its own.)
             cajas.sinCerrarlas = true;
             const QString fueraDeRango = cuarteo ? QStringLiteral("350") : QStringLiteral("400");
             rechazadasEsperadas = 1;
@@ -1168,13 +1191,15 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
             campoTrasLaCajaEsperado = fueraDeRango;
             esperadas = {QStringLiteral("125")};
             const bool juntas = caso.fila == Fila::CajaEnterYPesoJuntos;
+            const bool sinElla = caso.fila == Fila::CajaLeidaSinElla;
             // The Space answers the box as it is let go: with the weight's first
             // key pressed before that, the key reaches the box.
             const QStringList rafaga =
                 caso.fila == Fila::CajaEspacioEncimado
                     ? QStringList{QStringLiteral("keydown space"), QStringLiteral("keydown 1"), QStringLiteral("keyup space"),
                                   QStringLiteral("keyup 1"), QStringLiteral("key --delay %1 2 5 Return").arg(caso.ms)}
-                    : QStringList{QStringLiteral("key --delay %1 %2 1 2 5 Return").arg(caso.ms).arg(juntas ? "Return" : "space")};
+                : sinElla ? QStringList{QStringLiteral("key --delay %1 1 2 5 Return").arg(caso.ms)}
+                          : QStringList{QStringLiteral("key --delay %1 %2 1 2 5 Return").arg(caso.ms).arg(juntas ? "Return" : "space")};
             pasos = {
                 {"the operator types", [] { return true; },
                  [&, fueraDeRango] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(fueraDeRango + u'\n', 60)); }},
@@ -1182,8 +1207,16 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                 // answers it: the burst at `ms` a key, or (with the program
                 // reading nothing meanwhile) all its keys at once.
                 {"the box on screen", cajaEnPantalla,
-                 [&, juntas, rafaga] {
+                 [&, juntas, sinElla, rafaga] {
                      kilosConLaCaja = c.kilos->text();
+                     if (sinElla) {
+                         // Closed as the operator's answer closes it, before
+                         // its loop reads the keys typed onto it.
+                         x.juntas(rafaga);
+                         QApplication::activeModalWidget()->close();
+                         x.hacer({});
+                         return;
+                     }
                      x.hacer(OperadorX::pausa(1500) + (juntas ? QStringList() : rafaga));
                  },
                  [&] { return leido() && quieta(); }},
@@ -1203,7 +1236,116 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                  },
                  cajaSigue},
                 {"the weight typed again recorded", alRegistrar(1), [] {},
-                 [&] { return leido() && (cajas.abierta() || (quieta() && registradas().isEmpty())); }},
+                 cajaOSinRegistrar},
+            };
+            break;
+        }
+        case Fila::CajaTeclaYClic:
+        case Fila::PilaTeclaYClic: {
+            // The operator slips a key onto the box ("1", refused with its
+            // beep) and answers the box with a click on its button; a weight
+            // typed, or a tag scanned, right after the click: typed within a
+            // second of the slip, it is the slip's entry going on under the
+            // box, refused whole (it never lands in part), and that entry rings
+            // again as it ends, for the keys refused after the box went. The
+            // operator types or scans it again: taken once. Typed later (on
+            // the X server's times, as the program judges it), it is an entry
+            // of its own, taken at once.
+            cajas.sinCerrarlas = true;
+            rechazadasEsperadas = 1;
+            avisoConLaCajaEsperado = kit::EntradaRechazada::kAvisoCaja;
+            const bool pila = caso.fila == Fila::PilaTeclaYClic;
+            const QString fueraDeRango = cuarteo ? QStringLiteral("350") : QStringLiteral("400");
+            const QStringList buenas = cuarteo ? QStringList{QStringLiteral("D203"), QStringLiteral("I203")}
+                                               : QStringList{QStringLiteral("C10"), QStringLiteral("C11")};
+            const QString mala = cuarteo ? QStringLiteral("D99999") : QStringLiteral("C9");
+            QLineEdit* const campo = pila ? c.pieza : c.kilos;
+            const QString rechazado = pila ? mala : fueraDeRango;
+            const QString tecleado = pila ? buenas[1] : QStringLiteral("125");
+            if (pila) {
+                if (cuarteo) {
+                    cajasEsperadas = {QStringLiteral("Pieza inexistente!")};
+                    tomadasEsperadas = QStringList{QStringLiteral("45"), QStringLiteral("46")};
+                } else {
+                    // Another order holds C9.
+                    cn.Execute(QStringLiteral("UPDATE V_MV_TROPA_CUARTEODESP SET IDCOMPROBANTE = '7', TC = 'EMP' WHERE ID = 9"));
+                    cajasEsperadas = {QStringLiteral("ESTA PIEZA FUE PROCESADA 7 (EMPAQUE)")};
+                    tomadasEsperadas = QStringList{QStringLiteral("10"), QStringLiteral("11")};
+                }
+            } else {
+                cajasEsperadas = {QStringLiteral("El kilaje ingresado es mayor al maximo permitido!")};
+            }
+            kilosConLaCajaEsperado = rechazado;
+            const auto tomadasYa = [&](qsizetype n) { return [&, n] { return leido() && quieta() && tomadas().size() == n; }; };
+            // The click and what follows it: at once, or (a tag) `ms` after it.
+            const auto clicYEntrada = [&, pila, tecleado] {
+                auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                QStringList comandos = OperadorX::clic(caja->defaultButton() ? caja->defaultButton() : caja->buttons().front());
+                if (pila)
+                    comandos += OperadorX::pausa(caso.ms);
+                x.hacer(comandos + OperadorX::teclear(tecleado + u'\n', pila ? 10 : caso.ms));
+            };
+            if (pila)
+                pasos = {{"the first tag", [] { return true; },
+                          [&, buenas] { x.hacer(OperadorX::clic(c.pieza) + OperadorX::teclear(buenas[0] + u'\n', 10)); }},
+                         {"the first tag taken", tomadasYa(1), [&, mala] { x.hacer(OperadorX::teclear(mala + u'\n', 10)); },
+                          [&] { return cajas.abierta() || (leido() && quieta() && tomadas().isEmpty()); }}};
+            else
+                pasos = {{"the operator types", [] { return true; },
+                          [&, fueraDeRango] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(fueraDeRango + u'\n', 60)); }}};
+            pasos.insert(pasos.end(), {
+                {"the box on screen", cajaEnPantalla,
+                 [&, campo] {
+                     ventanaCaja = QApplication::activeModalWidget()->winId();
+                     kilosConLaCaja = campo->text();
+                     x.hacer(OperadorX::teclear(QStringLiteral("1"), 60));
+                 },
+                 [&] { return leido() && quieta(); }},
+                {"the slip refused, the box still up", [&] { return leido() && rechazadas() == 1 && cajas.abierta(); },
+                 [&, clicYEntrada] {
+                     avisoConLaCaja = aviso();
+                     clicYEntrada();
+                 },
+                 [&] { return leido() && !cajas.abierta(); }},
+                {"the box answered and what followed the click read",
+                 [&, campo] { return leido() && quieta() && !cajas.abierta() && campo->hasFocus(); },
+                 [&, campo, pila, tecleado] {
+                     avisoTrasLaCaja = aviso();
+                     campoTrasLaCaja = campo->text();
+                     campoSeleccionado = campo->selectedText() == campo->text();
+                     // Typed again when it was refused (the field still holds what the box refused).
+                     if (pila ? tomadas().size() < 2 : registradas().isEmpty())
+                         x.hacer(OperadorX::teclear(tecleado + u'\n', pila ? 10 : caso.ms));
+                 },
+                 cajaSigue},
+            });
+            if (pila)
+                pasos.push_back({"the tag taken", tomadasYa(2), [] {}, [&] { return cajas.abierta(); }});
+            else
+                pasos.push_back({"the weight recorded", alRegistrar(1), [] {},
+                                 [&] { return leido() && (cajas.abierta() || (quieta() && registradas().size() > 1)); }});
+            if (!pila)
+                esperadas = {QStringLiteral("125")};
+            // Within the slip's second on the X server's clock: the entry went on
+            // under the box and rang again at its end; later: its own, taken.
+            porTiempos = [&, rechazado] {
+                const QList<quint32> enCaja = tiempos.Pulsaciones(ventanaCaja);
+                ASSERT_FALSE(enCaja.isEmpty()) << "no key was pressed onto the box";
+                const quint32 desliz = enCaja.last();
+                std::optional<quint32> siguiente;
+                for (quint32 t : tiempos.Pulsaciones(c.ventana->winId()))
+                    if (!siguiente && TiemposEnX::Entre(desliz, t) > 0)
+                        siguiente = t;
+                ASSERT_TRUE(siguiente) << "no key was pressed onto the station after the box";
+                const qint64 tras = TiemposEnX::Entre(desliz, *siguiente);
+                tiemposDeLaCaja = QStringLiteral("the key after the click came %1 ms after the slip, on the X server's clock").arg(tras);
+                RecordProperty("TeclaTrasElDeslizMs", std::to_string(tras));
+                const bool conElDesliz = tras < kit::EntradaRechazada::kPausaMs;
+                timbresEsperados = conElDesliz ? 2 : 1;
+                if (conElDesliz) {
+                    avisoTrasLaCajaEsperado = kit::EntradaRechazada::kAvisoTrasCaja;
+                    campoTrasLaCajaEsperado = rechazado;
+                }
             };
             break;
         }

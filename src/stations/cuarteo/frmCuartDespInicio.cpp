@@ -8,7 +8,6 @@
 #include "data/UsuarioSesion.h"
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
-#include "platform/suite/CodigosTecla.h"
 #include "platform/suite/UtilidadesComunes.h"
 #include "platform/suite/widgets/AyudanteCampos.h"
 #include "platform/suite/widgets/Espera.h"
@@ -314,15 +313,11 @@ void frmCuartDesp::txtfields_KeyPress(int Index, int& KeyAscii)
 
 void frmCuartDesp::txtfields_KeyDown(int Index, int KeyCode, int Shift)
 {
-    if (!gAyudanteCampos().EsTeclaConfirmar(KeyCode))
-        return;
-    // Confirming the weight records a labelled piece: only Enter does that.
-    if (Index == 2 && KeyCode != teclas::vbKeyReturn)
-        return;
-    atender([&] {
+    // KILOS records a labelled piece: Enter alone confirms it, as on every
+    // station. The other fields named here move the focus themselves, or the
+    // routine they start does.
+    confirmarCampo(KeyCode, Index == 2, Index != 0 && Index != 2 && Index != 5 && Index != 6, [&] {
         CampoValida(txtfields[std::size_t(Index)]);
-        // These fields move the focus themselves, or the routine they start does.
-        if (!CampoInvalido && Index != 0 && Index != 2 && Index != 5 && Index != 6)
-            gAyudanteCampos().SiguienteCampo(Variant(KeyCode));
+        return !CampoInvalido;
     });
 }

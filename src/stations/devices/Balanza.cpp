@@ -5,6 +5,7 @@
 #include "platform/runtime/Format.h"
 #include "platform/runtime/Numbers.h"
 #include "platform/suite/UtilidadesComunes.h"
+#include "platform/suite/widgets/EntradaRechazada.h"
 #include "platform/suite/widgets/Espera.h"
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,9 +127,16 @@ bool Balanza::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == CMdPesar && evento->type() == QEvent::MouseButtonDblClick)
         return true;
     // A key typed into a reading without replacing all of it (End and a digit)
-    // keeps part of the reading: the text is no weight.
-    if (objeto == kilos && evento->type() == QEvent::KeyPress && m_conversacion.MuestraLectura())
-        m_sobreLectura = !kilos->text().isEmpty() && kilos->selectedText() != kilos->text();
+    // keeps part of the reading: the text is no weight. A key that types nothing
+    // (an arrow, End, Enter, Esc) tells nothing of the next one typed: the arrows
+    // leave the field, and the field they leave is no longer selected.
+    if (objeto == kilos && evento->type() == QEvent::KeyPress && m_conversacion.MuestraLectura()) {
+        using Clase = kit::EntradaRechazada::Clase;
+        const Clase clase = kit::EntradaRechazada::ClaseDe(*static_cast<QKeyEvent*>(evento));
+        const bool escribe = clase != Clase::Movimiento && clase != Clase::Fin && clase != Clase::Modificador
+                          && static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Escape;
+        m_sobreLectura = escribe && !kilos->text().isEmpty() && kilos->selectedText() != kilos->text();
+    }
     return QObject::eventFilter(objeto, evento);
 }
 

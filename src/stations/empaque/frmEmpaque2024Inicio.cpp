@@ -332,11 +332,10 @@ void frmEmpaque2024::colorear(int Index, bool conFoco)
 
 void frmEmpaque2024::txtfields_KeyDown(int Index, int KeyCode, int Shift)
 {
-    if (!gAyudanteCampos().EsTeclaConfirmar(KeyCode))
-        return;
-    atender([&] {
+    // KILOS records a labelled box: Enter alone confirms it, as on every
+    // station. The piece key and KILOS put the keyboard where it goes themselves.
+    confirmarCampo(KeyCode, Index == 2, Index > 0 && Index != 2, [&] {
         CampoValida(txtfields[std::size_t(Index)]);
-        if (!ErrorValidacion && Index > 0 && Index != 2)
-            gAyudanteCampos().SiguienteCampo(Variant(KeyCode));
+        return !ErrorValidacion;
     });
 }

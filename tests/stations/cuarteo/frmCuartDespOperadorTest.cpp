@@ -176,11 +176,23 @@ TEST_F(Operador, SoloEnterEnElPesoGraba)
     frmCuartDesp& p = abrir();
     campo(3)->setText(QStringLiteral("10110"));
     const long antes = piezas();
-    for (Qt::Key tecla : {Qt::Key_Escape, Qt::Key_Up, Qt::Key_Down}) {
+    // Up and Down leave the weight as Shift+Tab and Tab do, as from the other
+    // fields; Esc leaves the keyboard there.
+    const auto trasLaTecla = [&](Qt::Key tecla) {
+        campo(2)->setFocus();
+        QTest::keyClick(campo(2), tecla);
+        return QApplication::focusWidget();
+    };
+    const std::pair<Qt::Key, QWidget*> teclas[] = {
+        {Qt::Key_Escape, campo(2)}, {Qt::Key_Up, trasLaTecla(Qt::Key_Backtab)}, {Qt::Key_Down, trasLaTecla(Qt::Key_Tab)}};
+    ASSERT_NE(teclas[1].second, campo(2));
+    ASSERT_NE(teclas[2].second, campo(2));
+    for (auto [tecla, foco] : teclas) {
         SCOPED_TRACE(int(tecla));
         campo(2)->setText(QStringLiteral("20"));
-        QTest::keyClick(campo(2), tecla);
+        EXPECT_EQ(trasLaTecla(tecla), foco);
         EXPECT_EQ(piezas(), antes);
+        EXPECT_EQ(campo(2)->text(), QStringLiteral("20"));
     }
     EXPECT_TRUE(p.etiquetasPedidas.empty());
 

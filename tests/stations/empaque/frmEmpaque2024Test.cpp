@@ -652,6 +652,72 @@ TEST_F(PantallaEmpaque, TheScaleAnswersWhatWasAsked)
                          }});
 }
 
+// KILOS records a box, and prints its label, with Enter alone (or "Confirma
+// Pesada"), as on the quartering station: Esc, Up and Down there record and
+// print nothing, whether the weight was typed or read from the scale. Up and
+// Down move between the fields as from the others; Esc leaves the keyboard and
+// the weight where they are. A weight over the maximum refused with its box
+// stays refused: Esc after it brings no box again.
+TEST_F(PantallaEmpaque, OnlyEnterInKilosRecordsABox)
+{
+    BalanzaDePantalla balanza(cn);
+    frmEmpaque2024& p = abrir();
+    ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
+    campo(3)->setText(QStringLiteral("20101"));
+    campo(8)->setText(QStringLiteral("2"));
+    struct Caso {
+        const char* que;
+        Qt::Key tecla;
+        bool pesar; // the weight read from the scale, else typed
+        QWidget* foco; // where the keyboard is after the key
+    };
+    const Caso casos[] = {
+        {"Esc after a typed weight", Qt::Key_Escape, false, campo(2)},
+        {"Up after a typed weight", Qt::Key_Up, false, campo(8)},
+        {"Down after a typed weight", Qt::Key_Down, false, p.CmdAgregar},
+        {"Esc after PESAR", Qt::Key_Escape, true, campo(2)},
+        {"Up after PESAR", Qt::Key_Up, true, campo(8)},
+        {"Down after PESAR", Qt::Key_Down, true, p.CmdAgregar},
+    };
+    const long antes = cajas(1);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        campo(2)->setFocus();
+        campo(2)->clear();
+        if (c.pesar)
+            conduccion::responder(p.balanza(), balanza.simulada, {"   000184\r\n"});
+        else
+            QTest::keyClicks(campo(2), QStringLiteral("25"));
+        const QString peso = c.pesar ? QStringLiteral("18,4") : QStringLiteral("25");
+        ASSERT_EQ(campo(2)->text(), peso);
+        ASSERT_EQ(QApplication::focusWidget(), campo(2));
+        QTest::keyClick(campo(2), c.tecla);
+        EXPECT_EQ(cajas(1), antes) << "a box recorded";
+        EXPECT_TRUE(pdfs().isEmpty()) << "a label printed";
+        EXPECT_EQ(campo(2)->text(), peso);
+        EXPECT_EQ(QApplication::focusWidget(), c.foco);
+    }
+
+    // The same weight with Enter: one box, one label.
+    campo(2)->setFocus();
+    QTest::keyClick(campo(2), Qt::Key_Return);
+    EXPECT_EQ(cajas(1), antes + 1);
+    EXPECT_EQ(texto(QStringLiteral("SELECT KG FROM V_MV_TROPA_EMPAQUE WHERE IDPREPARACION = 1 ORDER BY ID DESC")),
+              QStringLiteral("18.4"));
+    EXPECT_EQ(pdfs().size(), 1);
+
+    // The next weight typed is the operator's own, whole: the arrows that left
+    // the reading before did not make it one typed over part of a reading.
+    dialogos.expectMessage(ui::vbOK, QStringLiteral("El kilaje ingresado es mayor al maximo permitido!"));
+    QTest::keyClicks(campo(2), QStringLiteral("400"));
+    QTest::keyClick(campo(2), Qt::Key_Return);
+    EXPECT_TRUE(dialogos.allConsumed());
+    ASSERT_EQ(campo(2)->text(), QStringLiteral("400"));
+    QTest::keyClick(campo(2), Qt::Key_Escape); // a box here fails the test: none is expected
+    EXPECT_EQ(cajas(1), antes + 1);
+    EXPECT_EQ(pdfs().size(), 1);
+}
+
 // A box's weight copied from the grid changes that box; once the box is deleted
 // it is no weight for a new box (as on the quartering station): the delete
 // stays, until the scale or the operator gives a weight.

@@ -100,6 +100,19 @@ EntradaRechazada::EntradaRechazada(Timbre& timbre) : m_timbre(timbre)
     m_revisionPrevias.setSingleShot(true);
     m_revisionPrevias.setInterval(0);
     QObject::connect(&m_revisionPrevias, &QTimer::timeout, [this] { revisarPrevias(nullptr); });
+    // The pause that ends an entry whose keys after its box went were refused
+    // unheard: its beep rings there (the entry itself ends at the next key's
+    // look, on the keys' own times).
+    m_finSinTimbre.setSingleShot(true);
+    QObject::connect(&m_finSinTimbre, &QTimer::timeout, [this] {
+        if (!m_sinTimbre || !m_rechazada)
+            return;
+        const qint64 falta = kPausaMs - (relojDeEntradas() - m_ultima.leido);
+        if (falta > 0)
+            m_finSinTimbre.start(int(falta));
+        else
+            avisar(m_ventanaRechazada, kAvisoTrasCaja);
+    });
 }
 
 EntradaRechazada::~EntradaRechazada() = default;
@@ -434,9 +447,12 @@ bool EntradaRechazada::decidir(Clase clase, bool escape, const Momento& ahora, Q
             // The operator goes on after a pause: the word again.
             if (pausaDesde(ahora))
                 avisar(campo);
+            else
+                rechazadaSinTimbre(campo);
             m_ultima = ahora;
             return true;
         case Clase::Fin:
+            rechazadaSinTimbre(campo);
             terminar(true);
             return true;
         case Clase::Otra:
@@ -593,11 +609,19 @@ void EntradaRechazada::rechazarNoTomada(QWidget* campo, const Momento& momento, 
     }
 }
 
-void EntradaRechazada::PulsacionPerdida(quint64 momento)
+void EntradaRechazada::PulsacionPerdida(quint64 momento, bool fin)
 {
     const Momento ahora{momento, relojDeEntradas()};
     m_leida = ahora;
-    rechazarNoTomada(bajoLaCaja(nullptr), ahora, kAvisoTrasCaja);
+    QWidget* campo = bajoLaCaja(nullptr);
+    if (m_rechazada)
+        rechazadaSinTimbre(campo);
+    rechazarNoTomada(campo, ahora, kAvisoTrasCaja);
+    // The entry's own Enter or Tab, lost with it: the entry ends there, so the
+    // keys typed after it (the weight typed again) are an entry of their own,
+    // not its rest running on to a pause.
+    if (fin && m_rechazada)
+        terminar();
 }
 
 QWidget* EntradaRechazada::bajoLaCaja(QWidget* campo) const
@@ -651,6 +675,7 @@ void EntradaRechazada::Cerrada(const QWidget* ventana)
         if (caja != m_cajas.end() && debajo) {
             m_ventanaRechazada = debajo;
             m_finEnPausa = true;
+            m_trasSuCaja = true;
         } else {
             terminar();
         }
@@ -875,8 +900,20 @@ void EntradaRechazada::Soltado()
             correr(std::move(p), true);
 }
 
+void EntradaRechazada::rechazadaSinTimbre(QWidget* campo)
+{
+    if (!m_trasSuCaja || cajaDe(campo))
+        return;
+    m_sinTimbre = true;
+    m_finSinTimbre.start(int(kPausaMs));
+}
+
 void EntradaRechazada::terminar(bool trasLaTecla)
 {
+    // What was refused unheard after the entry's box went rings as it ends.
+    if (m_rechazada && m_sinTimbre)
+        avisar(m_ventanaRechazada, kAvisoTrasCaja);
+    m_trasSuCaja = false;
     m_abierta = false;
     m_rechazada = false;
     m_finEnPausa = false;
@@ -888,6 +925,7 @@ void EntradaRechazada::terminar(bool trasLaTecla)
 
 void EntradaRechazada::rechazarEntrada(QWidget* campo, const QString& aviso)
 {
+    m_trasSuCaja = false;
     m_rechazada = true;
     m_ventanaRechazada = campo ? campo->window() : nullptr;
     ++m_rechazadas;
@@ -905,6 +943,9 @@ void EntradaRechazada::rechazarDesde(QWidget* campo, const Momento& momento, con
 void EntradaRechazada::avisar(QWidget* campo, const QString& palabra)
 {
     m_timbre.Sonar();
+    // The beep tells of every key of the entry refused so far.
+    m_sinTimbre = false;
+    m_finSinTimbre.stop();
     // The word shows once the wait is over (inside it, the wait's own notice is
     // said there), unless the operator's next entry was taken by then. A box up
     // is to be read and answered first; the entries a box refused as it showed

@@ -167,8 +167,9 @@ public:
     // drops it, once the events read with it were handled.
     void PulsacionPrevia(quint64 momento, quint32 codigo, QWidget* campo);
     // The window system reported a press on a window the program no longer has
-    // (a box that closed): nothing takes it, and the entry it belongs to is refused.
-    void PulsacionPerdida(quint64 momento);
+    // (a box that closed): nothing takes it, and the entry it belongs to is
+    // refused. `fin`: the key ends an entry (Enter, Tab), and ends that one.
+    void PulsacionPerdida(quint64 momento, bool fin = false);
     // A message box is shown: it takes no key until it has been on screen a while.
     void CajaMostrada(QWidget* caja);
     // `ventana` is exposed: true when it is a message box shown whose moment on
@@ -208,6 +209,9 @@ private:
     // A refused entry ends without its own key: its window closed, or (typed
     // before a box showed) its pause came.
     void acabarRechazo(const Momento& ahora);
+    // A key of a refused entry refused in `campo` after the box it was refused
+    // on closed: no beep told the operator of it yet.
+    void rechazadaSinTimbre(QWidget* campo);
     // The entry's rule for a press first seen: true when refused for its entry.
     bool decidir(Clase clase, bool escape, const Momento& ahora, QWidget* campo, bool retenida);
     static bool pausaEntre(const Momento& antes, const Momento& ahora);
@@ -257,6 +261,13 @@ private:
     bool m_rechazada = false; // the entry is refused: its later keys are too
     bool m_finEnPausa = false; // ... typed before a box showed, or onto one: a pause ends it too
     bool m_enCaja = false;     // a character of the entry went to a message box (the Space that answered it)
+    // The refused entry goes on under the box it was refused on, which closed
+    // (a click on its button), and keys of it typed since were refused with no
+    // beep: the operator took the box for answered and typed anew. It rings at
+    // its end (its Enter, Tab or Esc, or its pause: m_finSinTimbre).
+    bool m_trasSuCaja = false;
+    bool m_sinTimbre = false;
+    QTimer m_finSinTimbre;
     QPointer<QWidget> m_ventanaRechazada; // where it was typed: once that window is gone it ends
     Momento m_ultima;         // of the entry's last key
     QList<QPointer<QWidget>> m_cabeza;     // the fields that took keys of the entry

@@ -57,7 +57,7 @@ public:
                                    if (QWidget* campo = conTeclado(ventana))
                                        entrada.PulsacionPrevia(momento, codigo, campo);
                                },
-                               [this](quint64 momento) { entrada.PulsacionPerdida(momento); }};
+                               [this](quint64 momento, bool fin) { entrada.PulsacionPerdida(momento, fin); }};
     // When a message box came on screen, on the keys' clock.
     MomentoEnPantalla enPantalla{[this](QWindow* ventana, quint64 momento) { entrada.CajaEnPantalla(ventana, momento); }};
 

@@ -166,6 +166,24 @@ bool FormularioKit::teclaConsulta(QEvent* evento)
     return true;
 }
 
+void FormularioKit::confirmarCampo(int KeyCode, bool graba, bool seMueve, const std::function<bool()>& confirmar)
+{
+    if (!gAyudanteCampos().EsTeclaConfirmar(KeyCode))
+        return;
+    if (graba && KeyCode != teclas::vbKeyReturn) {
+        // Leaving the weight records nothing: the arrows only move, as Tab
+        // does, and Esc keeps the keyboard and the weight where they are. (An
+        // action under way holds the window: its keys never get here.)
+        if (!ocupado())
+            gAyudanteCampos().SiguienteCampo(Variant(KeyCode));
+        return;
+    }
+    atender([&] {
+        if (confirmar() && seMueve)
+            gAyudanteCampos().SiguienteCampo(Variant(KeyCode));
+    });
+}
+
 QLineEdit* FormularioKit::campoPorDatosSiHay(const std::vector<QLineEdit*>& campos, const QString& nombre) const
 {
     int i = m_indiceCampo.value(nombre, -1);

@@ -118,6 +118,19 @@ protected:
     // The field F5 looks up: the focused control unless the screen says otherwise.
     virtual QWidget* campoActivo() const;
 
+    // What a key that confirms an entry field (Enter, Esc, Up, Down:
+    // AyudanteCampos::EsTeclaConfirmar) does, the same on every screen that
+    // hands its fields' KeyDown here. It confirms the field: `confirmar` runs
+    // under atender() and says whether the field was taken; a field taken moves
+    // on when `seMueve` (a field whose routine does not put the keyboard
+    // elsewhere itself), as SiguienteCampo does: Enter and Down to the next
+    // field, Up to the one before, Esc nowhere. A field whose confirmation
+    // records and prints (`graba`: the weight in KILOS of a weighing station) is
+    // confirmed by Enter alone: Up and Down there only move between the fields,
+    // as they do from the others, and Esc leaves it as it is; neither runs
+    // `confirmar`, so neither records. Other keys do nothing here.
+    void confirmarCampo(int KeyCode, bool graba, bool seMueve, const std::function<bool()>& confirmar);
+
     // The member of `campos` whose data field is `nombre` (any letter case).
     // Each name is looked up once: the data fields are set when the screen is
     // built and never change. A name no member has throws error 340.

@@ -12,10 +12,13 @@
 // It tells too of each press reported on a window the program no longer has (a
 // box that closed while keys typed onto it were on their way): Qt drops those
 // before any filter of the program sees them, and the entry's rule refuses the
-// entry they belong to.
+// entry they belong to; one of them that is an Enter or a Tab is that entry's
+// end, and is told so (the keyboard's mapping, read from the X server once and
+// again whenever it changes, says which key it is).
 #include <QAbstractNativeEventFilter>
 #include <QtGlobal>
 #include <functional>
+#include <vector>
 
 class QWindow;
 
@@ -26,8 +29,9 @@ public:
     // `previa` is told the press's window-system time, its key code and the
     // top-level window it was reported on.
     using Aviso = std::function<void(quint64 momento, quint32 codigo, QWindow* ventana)>;
-    // `perdida` is told the window-system time of a press on a window gone.
-    using AvisoPerdida = std::function<void(quint64 momento)>;
+    // `perdida` is told the window-system time of a press on a window gone, and
+    // whether its key ends an entry.
+    using AvisoPerdida = std::function<void(quint64 momento, bool fin)>;
     PulsacionesPrevias(Aviso previa, AvisoPerdida perdida) : m_previa(std::move(previa)), m_perdida(std::move(perdida)) {}
 
     bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr* resultado) override;
@@ -36,8 +40,15 @@ public:
     // program, nullptr when none) while `modal` is the modal window up (nullptr:
     // none) was made before that window was on screen.
     static bool Previa(QWindow* ventana, QWindow* modal);
+    // The key of X key code `codigo` ends an entry (Return, the keypad's Enter,
+    // Tab) in the keyboard's mapping; false where there is no X server.
+    bool TerminaEntrada(quint8 codigo);
 
 private:
+    // The keyboard's mapping: the first key code, the symbols of each code (empty: to be read).
+    quint8 m_primerCodigo = 0;
+    int m_simbolosPorCodigo = 0;
+    std::vector<quint32> m_simbolos;
     Aviso m_previa;
     AvisoPerdida m_perdida;
 };
