@@ -29,6 +29,9 @@ namespace {
 constexpr char kMarcaEstacionHija[] = "STATION_TEST_ESTACION_HIJA";
 const QString kEstacionHija = QStringLiteral("RegistroPiezaEstacionHija.DISABLED_PesaLoQueLePiden");
 
+// A piece refused, as the station tells it.
+bool rechazada(const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); }
+
 // The pieces whose input piece key begins with `clave`, as the file holds them:
 // "ID:SECUENCIA" in the order of their identities, as a station lists what it gave.
 QString piezasEnElArchivo(const QString& archivo, const QString& clave)
@@ -903,6 +906,54 @@ TEST_P(EnUnaRuta, LaCorreccionDeSistemasPuestaEncimaSeQuedaComoLaEscribio)
     EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
 }
 
+// Station A records; another database is renamed over the file A has open. A
+// station started then is refused as it opens, saying that the journal beside
+// the file is still the file's that went (it would read the file under it):
+// nothing written. A's next piece is refused, A keeps the file that went with its
+// journal and connects again; the new station then opens and records. Every piece
+// told recorded is in the file or in the pair, and the file keeps its own rows.
+TEST_P(EnUnaRuta, UnaEstacionNuevaNoAbreConElDiarioDelArchivoQueSeFue)
+{
+    DemoDatabase base;
+    ASSERT_TRUE(base.isValid());
+    const QString archivo = base.file();
+    const QString puesta = archivo + QStringLiteral(".puesta");
+    const QProcessEnvironment entorno = entornoDe(base, GetParam());
+    ASSERT_TRUE(CopiaPorElMotor(archivo, puesta));
+    ASSERT_TRUE(OtroProgramaEjecuta(puesta, "CREATE TABLE PROPIA (X); INSERT INTO PROPIA VALUES (1), (2)"));
+    HijoConOrdenes a;
+    ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa DA1 5")), "registradas 5");
+    const QStringList antes = dadasPor(a);
+    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
+    HijoConOrdenes nueva;
+    const QString rechazo = nueva.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno);
+    EXPECT_TRUE(rechazo.startsWith(QStringLiteral("no abre: ")) && rechazo.contains(QStringLiteral("es todavia de ese archivo")))
+        << qPrintable(rechazo);
+    EXPECT_TRUE(nueva.terminar());
+    EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa DX0 1"))));
+    EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa DA2 3")), "registradas 3");
+    HijoConOrdenes d;
+    ASSERT_EQ(d.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    EXPECT_EQ(d.pedir(QStringLiteral("pesa DD1 2")), "registradas 2");
+    const QStringList dadasA = dadasPor(a);
+    const QStringList dadasD = dadasPor(d);
+    for (HijoConOrdenes* estacion : {&a, &d}) {
+        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(estacion->terminar());
+    }
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "SELECT group_concat(X) FROM PROPIA"), "1,2");
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("DA")).toStdString(), dadasA.mid(antes.size()).join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("DD")).toStdString(), dadasD.join(u' ').toStdString());
+    const QString rescate = archivo + QStringLiteral(".rescate");
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado"), rescate + QStringLiteral("-wal")));
+    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("DA")).toStdString(), antes.join(u' ').toStdString());
+}
+
 // Two stations on a demo file of their own, five pieces recorded by each ("UA1",
 // "UB1"); `puesta`: the name a copy is made under before it is renamed over.
 struct DosEstacionesConPiezas {
@@ -939,7 +990,6 @@ struct DosEstacionesConPiezas {
         EXPECT_EQ(sigue.pedir(QStringLiteral("pesa %13 1").arg(clave)), "registradas 1");
     }
 
-    static bool rechazada(const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); }
 
     // Closes `estaciones`, after asking each what it was told it recorded
     // (returned in their order); the file then reads whole.
@@ -970,7 +1020,6 @@ TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSobreElArchivoQueSeFueSeApartaConEl)
     DosEstacionesConPiezas d;
     ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
     auto& [base, archivo, puesta, a, b] = d;
-    const auto rechazada = &DosEstacionesConPiezas::rechazada;
     ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1)"));
     ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
     ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(RESTART)"));
@@ -1010,7 +1059,7 @@ TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSobreElArchivoPuestoSigueConEl)
     ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
     auto& [base, archivo, puesta, a, b] = d;
     ASSERT_NO_FATAL_FAILURE(d.susBytesDeVueltaYUnDiarioNuevo(b, QStringLiteral("UB")));
-    EXPECT_TRUE(DosEstacionesConPiezas::rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
+    EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
     EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
     EXPECT_EQ(a.pedir(QStringLiteral("pesa UA3 3")), "registradas 3");
     EXPECT_EQ(b.pedir(QStringLiteral("pesa UB4 1")), "registradas 1");
@@ -1038,7 +1087,7 @@ TEST_P(EnUnaRuta, UnDiarioDeUnaEstacionQueTerminoSinCerrarQuedaGuardadoConSuArch
     ASSERT_NO_FATAL_FAILURE(d.susBytesDeVueltaYUnDiarioNuevo(a, QStringLiteral("UA")));
     const QStringList dadasA = dadasPor(a);
     a.matar();
-    EXPECT_TRUE(DosEstacionesConPiezas::rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
+    EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
     EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
     EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 3")), "registradas 3");
     const std::vector<QStringList> dadas = d.cerrar({&b});

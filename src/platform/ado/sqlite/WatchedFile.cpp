@@ -242,7 +242,56 @@ int renameNoReplace(const std::string& from, const std::string& to)
 struct WatchedFile::HandOvers {
     std::mutex lock;
     std::map<std::string, Known> files;
+    // The file at the path and the journal beside it that a connection judged
+    // to go together, by the file's path.
+    std::map<std::string, std::pair<FileId, FileId>> journalStays;
 };
+
+void WatchedFile::noteJournalStays() const
+{
+    HandOvers& kept = handOvers();
+    const std::lock_guard locked(kept.lock);
+    kept.journalStays[m_path] = {idOf(m_path), idOf(m_path + "-wal")};
+}
+
+bool WatchedFile::journalOfAnotherFile(const std::string& path)
+{
+    const FileId file = idOf(path);
+    const FileId index = idOf(path + "-shm");
+    if (!file.known || !index.known)
+        return false;
+    {
+        HandOvers& kept = handOvers();
+        const std::lock_guard locked(kept.lock);
+        const auto it = kept.journalStays.find(path);
+        if (it != kept.journalStays.end() && it->second.first == file && it->second.second == idOf(path + "-wal"))
+            return false;
+    }
+    // A connection of this program on the file there: the journal is that
+    // file's as far as this program goes.
+    if (indexDescriptors(file.device, file.inode).fd >= 0)
+        return false;
+    // Asked through a descriptor this process keeps on the index, else one of its
+    // own: a process with no descriptor on a file holds no lock on it for the
+    // close to drop. Locks are asked, never taken.
+    const int kept = indexDescriptors(index.device, index.inode).fd;
+    const int indexFd = kept >= 0 ? kept : ::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fileFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool another = false;
+    if (indexFd >= 0 && fileFd >= 0 && idOf(indexFd) == index && idOf(fileFd) == file) {
+        struct flock mapped {};
+        mapped.l_type = F_WRLCK;
+        mapped.l_whence = SEEK_SET;
+        mapped.l_start = kDeadManByte;
+        mapped.l_len = 1;
+        another = ::fcntl(indexFd, F_GETLK, &mapped) == 0 && mapped.l_type != F_UNLCK && !othersOnFile(fileFd, false);
+    }
+    if (fileFd >= 0)
+        ::close(fileFd);
+    if (kept < 0 && indexFd >= 0)
+        ::close(indexFd);
+    return another;
+}
 
 WatchedFile::HandOvers& WatchedFile::handOvers()
 {
@@ -919,9 +968,12 @@ void WatchedFile::settleHeld()
             descriptor = opened;
     }
     const LogFit fit = descriptor >= 0 ? judgeGoneFile(descriptor) : LogFit::DoesNot;
+    if (fit == LogFit::Same)
+        noteJournalStays();
     if (fit != LogFit::Same) {
         const std::string kept = keepCopy(m_main, "archivo");
         if (fit == LogFit::Fits) {
+            noteJournalStays();
             const std::string pair = keepPair(kept, keepCopy(engineLogFile(), "diario"));
             std::fprintf(stderr,
                          "El archivo de la base de datos %s fue reemplazado mientras estaba abierto por sus propios bytes, "
@@ -929,6 +981,7 @@ void WatchedFile::settleHeld()
                          "quedo copiado en %s, con una copia de su diario.\n",
                          m_path.c_str(), pair.empty() ? "(no se pudo copiar)" : pair.c_str());
         } else if (!logKept() && there && othersOnFile(descriptor, ours >= 0)) {
+            noteJournalStays();
             const std::string alone = keepPair(kept, {});
             std::fprintf(stderr,
                          "El archivo de la base de datos %s fue reemplazado mientras estaba abierto, y las estaciones del "

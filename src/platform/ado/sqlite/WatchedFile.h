@@ -130,6 +130,16 @@ public:
     //   so, or removed): left as it is.
     void closing();
 
+    // A file put at `path` while connections of another process still have the
+    // file that went open: they keep the journal beside the path mapped (its
+    // shared index) while none holds the engine's lock on the file there. The
+    // journal is still that file's until one of them judges it (settleGoneFile,
+    // at its next commit or close): a connection that opened the file now would
+    // read it under that journal, and write into it. Not so for a file whose
+    // journal a connection of this program judged the file's own (it stays
+    // with it).
+    static bool journalOfAnotherFile(const std::string& path);
+
 private:
     // JournalReplaced: the journal at the path is no longer the one the connection
     // writes (set aside by a station that found the file written over, or removed).
@@ -189,6 +199,9 @@ private:
     static bool othersOnFile(int descriptor, bool ours);
     // The engine's handle of the log it writes (null: none).
     sqlite3_file* engineLogFile() const;
+    // The journal at the path judged the file's own with the file now there
+    // (journalOfAnotherFile).
+    void noteJournalStays() const;
     // Moves the journal file `suffix` beside the path away when it is still the
     // one `id` names, told as it is moved: to `aside` (a free name is found from
     // it on), or removed (`aside` empty). One that is not is put back. Returns the
