@@ -501,6 +501,13 @@ INSTANTIATE_TEST_SUITE_P(Syntax, DialectEdges, ::testing::Values(
     rows("SELECT COUNT(*) FROM (SELECT ID FROM PERSONAS) AS PERSONAS(K) WHERE K > 1", "2"),
     error("SELECT G FROM (SELECT NOMBRE, ID FROM PERSONAS) AS x(G)", 8158),
     error("SELECT G FROM (SELECT NOMBRE FROM PERSONAS) AS x(G, K)", 8159),
+    // A statement's verb is a keyword: a quoted name or a literal at its head
+    // names none.
+    error("[DELETE] PERSONAS WHERE ID > 0", 102),
+    error("'INSERT' PERSONAS (CODIGO) VALUES ('Z9')", 102),
+    // A SET the server does not read: its own words.
+    error("SET ROWCONT 1 DELETE FROM PERSONAS", 195, "'ROWCONT' is not a recognized SET option."),
+    error("SET NOCOUNT ON, ROWCOUNT 1 DELETE FROM PERSONAS", 102, "Incorrect syntax near ','."),
     // The engine's LIMIT is no word of the server's.
     error("SELECT NOMBRE FROM PERSONAS ORDER BY NOMBRE LIMIT 1", 102),
     error("SELECT NOMBRE FROM PERSONAS LIMIT 1", 102),

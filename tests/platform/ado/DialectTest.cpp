@@ -344,6 +344,46 @@ INSTANTIATE_TEST_SUITE_P(SetOptions, OptionsOnEverySend, ::testing::Values(
            TWICE("SET LANGUAGE us_english UPDATE PERSONAS SET NOMBRE = 'x' WHERE FECHA > '01/01/2025'", 195),
            TWICE("SET LANGUAGE British UPDATE PERSONAS SET NOMBRE = 'x' WHERE FECHA > '01/01/2025'", 195)}));
 
+// A SET runs only as the dialect reads it whole: a known option, or a list of
+// on/off options with one value, each value read. Any other spelling (a name in
+// brackets or quotes, one misspelt, a value-taking option in a list, a value
+// not read, words behind the value) is refused with its batch, which would
+// delete or write rows if it ran.
+INSTANTIATE_TEST_SUITE_P(SetSpellings, OptionsOnEverySend, ::testing::Values(
+    Envios{TWICE("SET [ROWCOUNT] 1 DELETE FROM PERSONAS WHERE ID > 0", 195)},
+    Envios{TWICE("SET \"ROWCOUNT\" 1 DELETE FROM PERSONAS WHERE ID > 0", 195)},
+    Envios{TWICE("SET [NOEXEC] ON DELETE FROM PERSONAS WHERE ID > 0", 195)},
+    Envios{TWICE("SET ROWCONT 1 DELETE FROM PERSONAS WHERE ID > 0", 195)},
+    Envios{TWICE("SET NOCOUNTT ON DELETE FROM PERSONAS WHERE ID > 0", 195)},
+    Envios{TWICE("SET DATEFIRST 7, ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 0", 102)},
+    Envios{TWICE("SET ROWCOUNT 0, NOEXEC ON DELETE FROM PERSONAS WHERE ID > 0", 102)},
+    Envios{TWICE("SET NOCOUNT ON, ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 0", 102)},
+    Envios{TWICE("SET NOCOUNT, ROWCOUNT ON DELETE FROM PERSONAS WHERE ID > 0", 102)},
+    Envios{TWICE("SET QUOTED_IDENTIFIER, ANSI_NULLS ON, NOEXEC ON DELETE FROM PERSONAS WHERE ID > 0", 102)},
+    Envios{TWICE("SET ROWCOUNT 0x1 DELETE FROM PERSONAS WHERE ID > 0", 102)},
+    Envios{TWICE("SET XACT_ABORT ON whatever you like here DELETE FROM PERSONAS WHERE ID > 0", 102)},
+    Envios{TWICE("SET NOCOUNT ON 12 34 DELETE FROM PERSONAS WHERE ID > 0", 102)},
+    Envios{TWICE("SET [DATEFORMAT] mdy INSERT INTO PERSONAS (CODIGO, FECHA) VALUES ('L1', '05/03/2025')", 195)},
+    Envios{TWICE("SET [LANGUAGE] us_english INSERT INTO PERSONAS (CODIGO, FECHA) VALUES ('L1', '05/03/2025')", 195)},
+    // A kept value written with leading zeros is that value; a batch of the same
+    // shape with another value is refused on every send.
+    Envios{{"SET ROWCOUNT 00 DELETE FROM PERSONAS WHERE ID > 100", 0},
+           TWICE("SET ROWCOUNT 01 DELETE FROM PERSONAS WHERE ID > 0", 195),
+           {"SET ROWCOUNT 000 DELETE FROM PERSONAS WHERE ID > 100", 0}},
+    Envios{TWICE("SET DATEFIRST 01 UPDATE PERSONAS SET NOMBRE = 'x' WHERE ID > 0", 195),
+           {"SET DATEFIRST 07 UPDATE PERSONAS SET NOMBRE = 'x' WHERE ID > 100", 0}},
+    // Any value is kept, but only as a whole number.
+    Envios{{"SET LOCK_TIMEOUT 5000 DELETE FROM PERSONAS WHERE ID > 100", 0},
+           TWICE("SET LOCK_TIMEOUT 1.5 DELETE FROM PERSONAS WHERE ID > 0", 102)},
+    // The options a script sets that change nothing here still run.
+    Envios{{"SET NOCOUNT ON SET XACT_ABORT ON SET ANSI_WARNINGS OFF DELETE FROM PERSONAS WHERE ID > 100", 0},
+           {"SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL, QUOTED_IDENTIFIER ON;"
+            "SET NUMERIC_ROUNDABORT OFF", 0},
+           {"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED SET TRANSACTION ISOLATION LEVEL REPEATABLE READ", 0},
+           {"SET IDENTITY_INSERT dbo.PERSONAS ON SET IDENTITY_INSERT [PERSONAS] OFF", 0},
+           {"SET LOCK_TIMEOUT -1 SET LOCK_TIMEOUT 5000 SET DEADLOCK_PRIORITY LOW SET DEADLOCK_PRIORITY -5", 0},
+           {"SET STATISTICS IO, TIME OFF SET TEXTSIZE 2147483647 SET DATEFORMAT 'dmy' SET ANSI_NULL_DFLT_ON ON", 0}}));
+
 #undef TWICE
 
 } // namespace

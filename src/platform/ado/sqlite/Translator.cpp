@@ -5,6 +5,7 @@
 #include "DateLiterals.h"
 #include "DateText.h"
 #include "IdentityColumns.h"
+#include "SetOptions.h"
 #include "SqlText.h"
 #include "Statements.h"
 #include <QSet>
@@ -223,11 +224,7 @@ private:
     // owner's name before one of them names the table instead (see name).
     QSet<QString> expressionNames;
 
-    TranslateError syntaxNear(int i) const
-    {
-        const QString near = i < int(t.size()) ? t[i].text.toString() : QStringLiteral("end of batch");
-        return TranslateError{102, QStringLiteral("Incorrect syntax near '%1'.").arg(near)};
-    }
+    TranslateError syntaxNear(int i) const { return syntaxErrorNear(t, i); }
 
     bool wordAt(int i, QStringView w) const { return i < int(t.size()) && t[i].isWord(w); }
 
@@ -396,7 +393,10 @@ private:
         refuseEngineForms(b, e);
         BatchStep s;
         params = &s.params;
-        const QString first = t[b].upper();
+        // The verb is a keyword: a literal or a quoted name at the head names
+        // none, whatever its text ('DELETE', [INSERT]), and the statement is read
+        // as the engine reads it (the server refuses it).
+        const QString first = t[b].is(Tok::Word) ? t[b].upper() : QString();
         refuseLateExpressions(b, e);
         if (first == u"WITH" || first == u"CREATE" || first == u"ALTER")
             collectExpressionNames(b, e);
@@ -676,101 +676,21 @@ private:
         return false;
     }
 
-    // SET options of the session are accepted and have no effect here; variables
-    // are not supported. The engine reads dates day-first, as the plant's server
-    // is set (SET DATEFORMAT dmy): that order is honoured, any other refused.
-    // The engine runs every statement as the server does with its options at
-    // the values below; an option set to another value would change what the
-    // statements after it do (run none, stop after n rows, keep a transaction
-    // open, read NULL or a quoted text otherwise), so it is refused, and the
-    // batch with it, rather than passed over.
+    // A SET of the session runs as a step that does nothing, once the dialect
+    // has read it whole and found the options at a setting the engine behaves by
+    // (SetOptions.h); any other is refused, and the batch with it, rather than
+    // passed over.
     BatchStep set(int b, int e)
     {
         // "SET NOCOUNT ON WITH d AS (...)": the expressions begin no statement of
         // their own, as after any other statement not ended by ";".
         refuseLateExpressions(b, e);
-        if (b + 1 < e && t[b + 1].is(Tok::Variable))
-            throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[b + 1].text)};
-        refuseOptionsNotKept(b, e);
-        if (wordAt(b + 1, u"LANGUAGE"))
-            refuseLanguage(optionValue(b, e));
-        if (wordAt(b + 1, u"DATEFORMAT")) {
-            const QString value = optionValue(b, e);
-            if (value.compare(u"dmy", Qt::CaseInsensitive) != 0)
-                throw TranslateError{2741, QStringLiteral("SET DATEFORMAT date order '%1' is not supported.").arg(value)};
-            if (t[b + 2].literal >= 0)
-                valueDependent = true;
-        }
+        // A value the reading looked at is a literal, which a batch of the same
+        // shape holds with another value: a batch that passes keeps its
+        // translation under its own text alone, and each other value is read again.
+        if (readSetStatement(t, b, e))
+            valueDependent = true;
         return simple(BatchStep::Kind::Ignore);
-    }
-
-    // The value after "SET option" as written, without the quotes of a text or
-    // a quoted name; a variable there is refused as the server refuses one not
-    // declared.
-    QString optionValue(int b, int e) const
-    {
-        if (b + 2 >= e)
-            throw syntaxNear(e);
-        const Token& value = t[b + 2];
-        if (value.is(Tok::Variable))
-            throw TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(value.text)};
-        return value.is(Tok::String) || value.is(Tok::QuotedName) ? value.content() : value.text.toString();
-    }
-
-    // A language sets the date order, the first day of the week and the names of
-    // months and days together, and no language of the server has the ones the
-    // engine keeps (day-first dates, weeks from Sunday, English names: the server
-    // after SET LANGUAGE us_english and SET DATEFORMAT dmy). us_english and the
-    // languages that write the year first would read the batch's dates in
-    // another order; the day-first ones (Spanish, British ...) start the week on
-    // Monday and most name months in their own words, so DATEPART(weekday, ...)
-    // and DATENAME would answer otherwise. Every language, a name the server does
-    // not know too, is refused with its batch.
-    [[noreturn]] static void refuseLanguage(const QString& name)
-    {
-        throw TranslateError{195, QStringLiteral("SET LANGUAGE %1 is not supported: the engine reads dates day-first, "
-                                                 "starts the week on Sunday and names months and days in English, "
-                                                 "as the server does after SET LANGUAGE us_english and SET DATEFORMAT dmy.")
-                                      .arg(name)};
-    }
-
-    // The check reads the option's value: a number there is a literal, which a
-    // batch of the same shape holds with another value, so a batch that passes
-    // keeps its translation under its own text alone (valueDependent) and each
-    // other value is checked again.
-    void refuseOptionsNotKept(int b, int e)
-    {
-        struct Kept {
-            QStringView option;
-            QStringView value; // the only value the engine behaves by; none: every value refused
-        };
-        static constexpr Kept kept[] = {
-            {u"NOEXEC", u"OFF"}, {u"PARSEONLY", u"OFF"}, {u"FMTONLY", u"OFF"}, {u"SHOWPLAN_ALL", u"OFF"},
-            {u"SHOWPLAN_TEXT", u"OFF"}, {u"SHOWPLAN_XML", u"OFF"}, {u"IMPLICIT_TRANSACTIONS", u"OFF"},
-            {u"ANSI_NULLS", u"ON"}, {u"CONCAT_NULL_YIELDS_NULL", u"ON"}, {u"QUOTED_IDENTIFIER", u"ON"},
-            {u"ROWCOUNT", u"0"}, {u"DATEFIRST", u"7"}, {u"ANSI_DEFAULTS", {}},
-        };
-        // "SET ANSI_NULLS, QUOTED_IDENTIFIER ON": one value for a list of options.
-        int v = b + 1;
-        while (v + 1 < e && t[v].is(Tok::Word) && t[v + 1].is(Tok::Comma))
-            v += 2;
-        const int value = v + 1;
-        for (int o = b + 1; o <= v && o < e; o += 2) {
-            for (const Kept& k : kept) {
-                if (!t[o].isWord(k.option))
-                    continue;
-                const bool same = value < e && !k.value.isEmpty()
-                                  && (t[value].is(Tok::Word) || t[value].is(Tok::Number))
-                                  && t[value].text.compare(k.value, Qt::CaseInsensitive) == 0;
-                if (!same)
-                    throw TranslateError{195, QStringLiteral("SET %1 %2 is not supported: the statements after it would not "
-                                                             "run as the server runs them.")
-                                                  .arg(t[o].text.toString().toUpper(),
-                                                       value < e ? t[value].text.toString().toUpper() : QString())};
-                if (t[value].literal >= 0)
-                    valueDependent = true;
-            }
-        }
     }
 
     // --- Recursive common table expressions ----------------------------------------
@@ -1929,6 +1849,12 @@ CompiledBatch translateBatch(const std::vector<Token>& tokens)
         if (k.isName() && k.text.size() >= 15 && k.content().compare(QLatin1StringView("sqlite_sequence"), Qt::CaseInsensitive) == 0)
             throw TranslateError{208, QStringLiteral("Invalid object name '%1'.").arg(k.content())};
     return Translator(tokens).run();
+}
+
+TranslateError syntaxErrorNear(const std::vector<Token>& tokens, int i)
+{
+    const QString near = i < int(tokens.size()) ? tokens[size_t(i)].text.toString() : QStringLiteral("end of batch");
+    return TranslateError{102, QStringLiteral("Incorrect syntax near '%1'.").arg(near)};
 }
 
 // Each token gives its kind, and every token but a literal its length and text

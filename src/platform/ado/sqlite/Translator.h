@@ -15,6 +15,10 @@ struct TranslateError {
     QString message;
 };
 
+// The server's error for a text it cannot read at tokens[i] (past the last
+// token: at the end of the batch).
+TranslateError syntaxErrorNear(const std::vector<Token>& tokens, int i);
+
 // Throws TranslateError.
 CompiledBatch translateBatch(const std::vector<Token>& tokens);
 
