@@ -88,6 +88,19 @@ QString textoApertura(const QString& texto)
                  causa.endsWith(QLatin1String("; what was recorded before stays beside it, in its journal"))
                      ? QStringLiteral(", y lo grabado antes sigue a su lado, en su diario (%1-wal)").arg(c.captured(1))
                      : QString());
+    // A file put in the place of one that other stations still have open: they
+    // set the journal aside, with a copy of the file that went, at their next
+    // piece or as they close.
+    static const QRegularExpression deOtroArchivo(
+        QStringLiteral("^the file (.*) cannot be opened yet: it was put in the place of a file that other stations still have "
+                       "open"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (const auto c = deOtroArchivo.match(causa); c.hasMatch())
+        return QStringLiteral("No se puede abrir la base de datos \"%1\" todavia: su archivo %2 fue puesto en lugar de otro "
+                              "que otras estaciones tienen abierto, y el diario a su lado es todavia de ese archivo. Esas "
+                              "estaciones lo apartan, con una copia del archivo anterior, al grabar su proxima pieza o al "
+                              "cerrarse: intente nuevamente despues. Si sigue asi, avise al administrador del sistema.")
+            .arg(base, c.captured(1));
     if (const auto c = inservible.match(causa); c.hasMatch())
         return QStringLiteral("No se puede abrir la base de datos \"%1\": su archivo (%2) o los que se guardan a su lado "
                               "no se pueden usar. Avise al administrador del sistema.")

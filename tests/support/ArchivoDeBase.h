@@ -60,3 +60,37 @@ inline QString ConsultaDeOtroPrograma(const QString& archivo, const char* sql)
     sqlite3_close(base);
     return visto;
 }
+
+// The file's last page holds zero bytes only, as the engine leaves a page it freed
+// (its secure delete): a whole database all the same.
+inline bool UltimaPaginaEnCeros(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 100)
+        return false;
+    const QByteArray cabecera = f.read(18);
+    int pagina = (static_cast<unsigned char>(cabecera[16]) << 8) | static_cast<unsigned char>(cabecera[17]);
+    if (pagina == 1)
+        pagina = 65536;
+    if (pagina < 512 || f.size() < 2 * pagina || !f.seek(f.size() - pagina))
+        return false;
+    const QByteArray ultima = f.read(pagina);
+    return ultima.size() == pagina && ultima.count('\0') == pagina;
+}
+
+// Another program adds a table of one large row and drops it again, then copies
+// its journal into the file: the file ends in the page the table took, freed and
+// left zero bytes. True when the file ends so.
+inline bool DejarUltimaPaginaEnCeros(const QString& archivo)
+{
+    sqlite3* base = nullptr;
+    bool hecho = sqlite3_open_v2(QFile::encodeName(archivo).constData(), &base, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+    hecho = hecho && sqlite3_busy_timeout(base, 10000) == SQLITE_OK
+            && sqlite3_exec(base,
+                            "PRAGMA secure_delete=ON; CREATE TABLE TMP_IT (X TEXT); INSERT INTO TMP_IT VALUES "
+                            "(printf('%.3000c','x')); DROP TABLE TMP_IT; PRAGMA wal_checkpoint(TRUNCATE);",
+                            nullptr, nullptr, nullptr)
+                   == SQLITE_OK;
+    sqlite3_close(base);
+    return hecho && UltimaPaginaEnCeros(archivo);
+}

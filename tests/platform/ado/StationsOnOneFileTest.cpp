@@ -18,11 +18,12 @@ QString rowsOf(const QString& file, const QString& prefix)
 }
 
 // Station A records; plant IT renames a copy over the file (made as the shell's
-// ".backup" makes it); station C starts on the file now at the path and records;
-// A's next write is refused as the lost file, A opens the file again and records
-// on while C does; then one closes, then the other. Every row either station was
-// told was recorded is in the file (the copy holds A's rows from before it), none
-// of the refused one, and the file is whole.
+// ".backup" makes it); a station starting on the file now at the path is refused
+// while A has not judged it (the journal beside it is still the one A writes);
+// A's next write is refused as the lost file, A opens the file again, station C
+// starts, and both record; then one closes, then the other. Every row either
+// station was told was recorded is in the file (the copy holds A's rows from
+// before it), none of the refused one, and the file is whole.
 TEST_F(EngineTest, StationsOnAFileRenamedOverKeepEveryRowTheyRecorded)
 {
     const QString file = db->file();
@@ -46,10 +47,16 @@ TEST_F(EngineTest, StationsOnAFileRenamedOverKeepEveryRowTheyRecorded)
         QFile::remove(copy);
         ASSERT_TRUE(CopiaPorElMotor(file, copy));
         ASSERT_EQ(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0); // as mv does
-        ASSERT_EQ(otra.iniciar(program, args), "abierta");
-        EXPECT_EQ(otra.pedir(QStringLiteral("graba %1 120").arg(tag('C'))), "grabadas 120");
+        {
+            HijoConOrdenes antes;
+            const QString rechazo = antes.iniciar(program, args);
+            EXPECT_TRUE(rechazo.contains(QStringLiteral("the journal beside it is still that file's"))) << qPrintable(rechazo);
+            antes.terminar(); // a child whose opening failed ends with 1
+        }
         EXPECT_TRUE(a.pedir(QStringLiteral("graba %1 1").arg(tag('X'))).startsWith(QStringLiteral("grabadas 0 error 11:")));
         EXPECT_EQ(a.pedir(QStringLiteral("reabre")), "abierta");
+        ASSERT_EQ(otra.iniciar(program, args), "abierta");
+        EXPECT_EQ(otra.pedir(QStringLiteral("graba %1 120").arg(tag('C'))), "grabadas 120");
         EXPECT_EQ(a.pedir(QStringLiteral("graba %1 300").arg(tag('B'))), "grabadas 300");
         EXPECT_EQ(otra.pedir(QStringLiteral("graba %1 20").arg(tag('D'))), "grabadas 20");
         HijoConOrdenes& first = c.cFirst ? otra : a;

@@ -29,6 +29,9 @@ namespace {
 constexpr char kMarcaEstacionHija[] = "STATION_TEST_ESTACION_HIJA";
 const QString kEstacionHija = QStringLiteral("RegistroPiezaEstacionHija.DISABLED_PesaLoQueLePiden");
 
+// A piece refused, as the station tells it.
+bool rechazada(const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); }
+
 // The pieces whose input piece key begins with `clave`, as the file holds them:
 // "ID:SECUENCIA" in the order of their identities, as a station lists what it gave.
 QString piezasEnElArchivo(const QString& archivo, const QString& clave)
@@ -669,44 +672,62 @@ TEST_P(EnUnaRuta, UnTiempoPuestoMientrasLeeElArchivoNoLoRechaza)
 // Another file put at the database's path while one or two stations have it open
 // and have recorded since: by rename (`mv`, or a sync or backup tool that writes a
 // temporary file beside the target and renames it over, as QSaveFile does), or the
-// file deleted and a copy put back. Each station's next piece is refused as a lost
-// connection; the station connects again and records on. A file that gives the
-// same database under the journal (the file's own bytes copied just before, or a
-// copy taken before the pieces with no checkpoint since, whose every page that
-// changed the journal holds): the journal stays with it, and every piece a station
-// was told was recorded is in the file, none given twice, nothing set aside. A copy
-// taken before a checkpoint (or before another program's rows and the log begun
-// anew, those only in the file that went), or a file deleted: the journal is set aside
-// once with a copy of the file that went, what was recorded after connecting again
-// is in the file, and the two set aside, copied side by side as the README's
-// recovery does, give back every piece recorded before.
+// file deleted and a copy put back; on a file whose last page holds data, or one
+// whose last page the engine left zero bytes. Each station's next piece is refused
+// as a lost connection; the station connects again and records on. The file's own
+// bytes (copied just before, nothing copied into the file since): the journal
+// stays with it, and every piece a station was told was recorded is in the file,
+// none given twice, nothing kept beside it. Any other file (a copy taken before
+// the pieces, or before a checkpoint of another program or of a station, another
+// database) keeps its own bytes, and a file deleted stays so: the file that went
+// is kept beside the path with its journal as a pair (the journal alone holding
+// nothing, the file alone), what was recorded after connecting again is in the
+// file, and the pair, copied side by side as the README's recovery does, gives
+// back every piece recorded before.
 TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
 {
     const Ruta& ruta = GetParam();
     // SusBytesAntesConMv: the file's own bytes copied after the pieces, before
-    // another program's work, and renamed over after it.
-    enum Puesto { SusBytesConMv, SusBytesAntesConMv, SusBytesPorUnTemporal, CopiaAnteriorConMv, BorradoYCopiaAnterior };
+    // another program's work (or a station's), and renamed over after it.
+    // OtraBaseConMv: the copy taken before the pieces, given rows of its own.
+    enum Puesto { SusBytesConMv, SusBytesAntesConMv, SusBytesPorUnTemporal, CopiaAnteriorConMv, OtraBaseConMv, BorradoYCopiaAnterior };
     const struct {
         const char* nombre;
         Puesto puesto;
         int estaciones;
-        const char* otroPrograma; // after the pieces: another program's work and checkpoint
-        bool piezaDespues;        // then each station records one piece more
-        bool apartado;            // the journal is set aside
-        bool soloElArchivo = false; // ... it held no frame: only the file that went is kept
+        const char* otroPrograma = nullptr; // after the pieces: another program's work and checkpoint
+        bool piezaDespues = false;          // then each station records one piece more
+        bool puntoPropio = false;           // then station A records until its own checkpoint wrote the file
+        bool apartado = false;              // the file that went is kept with its journal
+        bool soloElArchivo = false;         // ... the journal held nothing: the file alone
+        bool ceros = false;                 // the file's last page is zero bytes
     } casos[] = {
-        {"own bytes, mv, 1 station", SusBytesConMv, 1, nullptr, false, false},
-        {"own bytes, mv, 2 stations", SusBytesConMv, 2, nullptr, false, false},
-        {"own bytes, a temporary file renamed over it, 1 station", SusBytesPorUnTemporal, 1, nullptr, false, false},
-        {"own bytes after a checkpoint, a temporary file renamed over it, 2 stations", SusBytesPorUnTemporal, 2,
-         "PRAGMA wal_checkpoint(PASSIVE)", false, false},
-        {"an older copy the journal covers, mv, 1 station", CopiaAnteriorConMv, 1, nullptr, false, false},
-        {"an older copy, a checkpoint since, mv, 2 stations", CopiaAnteriorConMv, 2, "PRAGMA wal_checkpoint(PASSIVE)", false, true},
-        {"an older copy, another program's rows and the log begun anew since, mv, 1 station", CopiaAnteriorConMv, 1,
-         "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1); PRAGMA wal_checkpoint(TRUNCATE)", true, true},
-        {"deleted, then an older copy put back", BorradoYCopiaAnterior, 1, nullptr, false, true},
-        {"own bytes copied, a checkpoint that empties the log, then mv, 1 station", SusBytesAntesConMv, 1,
-         "PRAGMA wal_checkpoint(TRUNCATE)", false, true, true},
+        {.nombre = "own bytes, mv, 1 station", .puesto = SusBytesConMv, .estaciones = 1},
+        {.nombre = "own bytes, mv, 2 stations", .puesto = SusBytesConMv, .estaciones = 2},
+        {.nombre = "own bytes, a temporary file renamed over it, 1 station", .puesto = SusBytesPorUnTemporal, .estaciones = 1},
+        {.nombre = "own bytes after a checkpoint, a temporary file renamed over it, 2 stations",
+         .puesto = SusBytesPorUnTemporal, .estaciones = 2, .otroPrograma = "PRAGMA wal_checkpoint(PASSIVE)"},
+        {.nombre = "own bytes, mv, 2 stations, last page zero", .puesto = SusBytesConMv, .estaciones = 2, .ceros = true},
+        {.nombre = "the engine's backup taken before the pieces, nothing copied into the file since, mv, 1 station",
+         .puesto = CopiaAnteriorConMv, .estaciones = 1},
+        {.nombre = "an older copy, a checkpoint since, mv, 2 stations", .puesto = CopiaAnteriorConMv, .estaciones = 2,
+         .otroPrograma = "PRAGMA wal_checkpoint(PASSIVE)", .apartado = true},
+        {.nombre = "an older copy, another program's rows and the log begun anew since, mv, 1 station",
+         .puesto = CopiaAnteriorConMv, .estaciones = 1,
+         .otroPrograma = "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1); PRAGMA wal_checkpoint(TRUNCATE)",
+         .piezaDespues = true, .apartado = true},
+        {.nombre = "an older copy, a checkpoint since, mv, 2 stations, last page zero", .puesto = CopiaAnteriorConMv,
+         .estaciones = 2, .otroPrograma = "PRAGMA wal_checkpoint(PASSIVE)", .apartado = true, .ceros = true},
+        {.nombre = "another database with rows of its own, mv, 1 station, last page zero", .puesto = OtraBaseConMv,
+         .estaciones = 1, .apartado = true, .ceros = true},
+        {.nombre = "deleted, then an older copy put back", .puesto = BorradoYCopiaAnterior, .estaciones = 1, .apartado = true},
+        {.nombre = "own bytes copied, a checkpoint that empties the log, then mv, 1 station", .puesto = SusBytesAntesConMv,
+         .estaciones = 1, .otroPrograma = "PRAGMA wal_checkpoint(TRUNCATE)", .apartado = true, .soloElArchivo = true},
+        {.nombre = "own bytes copied, a checkpoint that empties the log, then mv, 2 stations, last page zero",
+         .puesto = SusBytesAntesConMv, .estaciones = 2, .otroPrograma = "PRAGMA wal_checkpoint(TRUNCATE)", .apartado = true,
+         .soloElArchivo = true, .ceros = true},
+        {.nombre = "own bytes copied, a station's own checkpoint, then mv, 2 stations, last page zero",
+         .puesto = SusBytesAntesConMv, .estaciones = 2, .puntoPropio = true, .apartado = true, .ceros = true},
     };
     int n = 0;
     for (const auto& caso : casos) {
@@ -717,6 +738,9 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         const QString archivo = base.file();
         const QString anterior = archivo + QStringLiteral(".anterior");
         const QString puesta = archivo + QStringLiteral(".puesta");
+        if (caso.ceros) {
+            ASSERT_TRUE(DejarUltimaPaginaEnCeros(archivo));
+        }
         const QProcessEnvironment entorno = entornoDe(base, ruta);
         const auto clave = [&](int e, int parte) { return QStringLiteral("N%1%2%3").arg(n).arg(QLatin1Char(char('A' + e))).arg(parte); };
         std::vector<std::unique_ptr<HijoConOrdenes>> estaciones;
@@ -735,6 +759,11 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         }
         for (int e = 0; caso.piezaDespues && e < caso.estaciones; ++e)
             EXPECT_EQ(estaciones[std::size_t(e)]->pedir(QStringLiteral("pesa %1 1").arg(clave(e, 3))), "registradas 1");
+        if (caso.puntoPropio) {
+            // A thousand pages in the log make the station copy it into the file.
+            EXPECT_EQ(estaciones[0]->pedir(QStringLiteral("pesa %1 300").arg(clave(0, 4))), "registradas 300");
+            ASSERT_NE(bytesDe(archivo), bytesDe(puesta)) << "no checkpoint of the station's wrote the file";
+        }
         std::vector<QStringList> antes;
         for (auto& estacion : estaciones)
             antes.push_back(dadasPor(*estacion));
@@ -753,6 +782,12 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
             ASSERT_TRUE(temporal.commit());
             break;
         }
+        case OtraBaseConMv:
+            ASSERT_TRUE(QFile::copy(anterior, puesta));
+            ASSERT_TRUE(OtroProgramaEjecuta(puesta, "CREATE TABLE PROPIA (X); INSERT INTO PROPIA VALUES (1), (2)"));
+            ASSERT_TRUE(DejarUltimaPaginaEnCeros(puesta));
+            ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
+            break;
         case CopiaAnteriorConMv:
             ASSERT_TRUE(QFile::copy(anterior, puesta));
             ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
@@ -781,10 +816,16 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
             EXPECT_TRUE(estacion->terminar());
         }
         EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+        if (caso.puesto == OtraBaseConMv) {
+            EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "SELECT group_concat(X) FROM PROPIA"), "1,2");
+        }
+        // One pair, or none.
+        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral(".apartado2")));
         EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
         const QString apartado = archivo + QStringLiteral("-wal.apartado");
         if (!caso.apartado) {
             EXPECT_FALSE(QFile::exists(apartado));
+            EXPECT_FALSE(QFile::exists(archivo + QStringLiteral(".apartado")));
             QStringList todas;
             for (int e = 0; e < caso.estaciones; ++e) {
                 EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("N%1%2").arg(n).arg(QLatin1Char(char('A' + e)))).toStdString(),
@@ -813,6 +854,104 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
             EXPECT_EQ(piezasEnElArchivo(rescate, propias).toStdString(), antes[std::size_t(e)].join(u' ').toStdString());
         }
     }
+}
+
+// Plant IT takes the engine's backup of the file two stations record on, corrects
+// a piece in it and adds one, and renames it over the open file: the copy keeps
+// what plant IT wrote (the journal is not applied over it), the stations' next
+// pieces are refused as a lost connection and they record on on the copy, the
+// file that went is kept beside the path with its journal, and the file reads
+// whole.
+TEST_P(EnUnaRuta, LaCorreccionDeSistemasPuestaEncimaSeQuedaComoLaEscribio)
+{
+    DemoDatabase base;
+    ASSERT_TRUE(base.isValid());
+    const QString archivo = base.file();
+    const QString copia = archivo + QStringLiteral(".x");
+    const QProcessEnvironment entorno = entornoDe(base, GetParam());
+    HijoConOrdenes a;
+    HijoConOrdenes b;
+    ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    ASSERT_EQ(b.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa CA1 10")), "registradas 10");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa CB1 10")), "registradas 10");
+    ASSERT_TRUE(CopiaPorElMotor(archivo, copia));
+    ASSERT_TRUE(OtroProgramaEjecuta(copia, "UPDATE V_MV_TROPA_CUARTEODESP SET OBSERVACIONES = 'corregida por sistemas' "
+                                           "WHERE ClaveRomaneo = 'CA10005';"
+                                           "INSERT INTO V_MV_TROPA_CUARTEODESP (IDPREPARACION, IDTROPA, IDPLANILLA, ORDEN, "
+                                           "SECUENCIA, IDARTICULO, KG, ClaveRomaneo) SELECT IDPREPARACION, IDTROPA, IDPLANILLA, "
+                                           "ORDEN, 900, IDARTICULO, 1.5, 'AGREGADA' FROM V_MV_TROPA_CUARTEODESP "
+                                           "WHERE ClaveRomaneo = 'CA10001'"));
+    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {copia, archivo}));
+    for (HijoConOrdenes* estacion : {&a, &b}) {
+        const QString rechazo = estacion->pedir(QStringLiteral("pesa CX0 1"));
+        EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(rechazo);
+        EXPECT_EQ(estacion->pedir(QStringLiteral("reconecta")), "abierta");
+    }
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa CA2 1")), "registradas 1");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa CB2 1")), "registradas 1");
+    const QStringList dadasA = dadasPor(a);
+    const QStringList dadasB = dadasPor(b);
+    for (HijoConOrdenes* estacion : {&a, &b}) {
+        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(estacion->terminar());
+    }
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "SELECT OBSERVACIONES FROM V_MV_TROPA_CUARTEODESP WHERE ClaveRomaneo = 'CA10005'"),
+              "corregida por sistemas");
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "SELECT count(*) FROM V_MV_TROPA_CUARTEODESP WHERE ClaveRomaneo = 'AGREGADA'"), "1");
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("CA")).toStdString(), dadasA.join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("CB")).toStdString(), dadasB.join(u' ').toStdString());
+    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
+    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+}
+
+// Station A records; another database is renamed over the file A has open. A
+// station started then is refused as it opens, saying that the journal beside
+// the file is still the file's that went (it would read the file under it):
+// nothing written. A's next piece is refused, A keeps the file that went with its
+// journal and connects again; the new station then opens and records. Every piece
+// told recorded is in the file or in the pair, and the file keeps its own rows.
+TEST_P(EnUnaRuta, UnaEstacionNuevaNoAbreConElDiarioDelArchivoQueSeFue)
+{
+    DemoDatabase base;
+    ASSERT_TRUE(base.isValid());
+    const QString archivo = base.file();
+    const QString puesta = archivo + QStringLiteral(".puesta");
+    const QProcessEnvironment entorno = entornoDe(base, GetParam());
+    ASSERT_TRUE(CopiaPorElMotor(archivo, puesta));
+    ASSERT_TRUE(OtroProgramaEjecuta(puesta, "CREATE TABLE PROPIA (X); INSERT INTO PROPIA VALUES (1), (2)"));
+    HijoConOrdenes a;
+    ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa DA1 5")), "registradas 5");
+    const QStringList antes = dadasPor(a);
+    ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
+    HijoConOrdenes nueva;
+    const QString rechazo = nueva.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno);
+    EXPECT_TRUE(rechazo.startsWith(QStringLiteral("no abre: ")) && rechazo.contains(QStringLiteral("es todavia de ese archivo")))
+        << qPrintable(rechazo);
+    EXPECT_TRUE(nueva.terminar());
+    EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa DX0 1"))));
+    EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+    EXPECT_EQ(a.pedir(QStringLiteral("pesa DA2 3")), "registradas 3");
+    HijoConOrdenes d;
+    ASSERT_EQ(d.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+    EXPECT_EQ(d.pedir(QStringLiteral("pesa DD1 2")), "registradas 2");
+    const QStringList dadasA = dadasPor(a);
+    const QStringList dadasD = dadasPor(d);
+    for (HijoConOrdenes* estacion : {&a, &d}) {
+        EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(estacion->terminar());
+    }
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "SELECT group_concat(X) FROM PROPIA"), "1,2");
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("DA")).toStdString(), dadasA.mid(antes.size()).join(u' ').toStdString());
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("DD")).toStdString(), dadasD.join(u' ').toStdString());
+    const QString rescate = archivo + QStringLiteral(".rescate");
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado"), rescate + QStringLiteral("-wal")));
+    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("DA")).toStdString(), antes.join(u' ').toStdString());
 }
 
 // Two stations on a demo file of their own, five pieces recorded by each ("UA1",
@@ -851,33 +990,6 @@ struct DosEstacionesConPiezas {
         EXPECT_EQ(sigue.pedir(QStringLiteral("pesa %13 1").arg(clave)), "registradas 1");
     }
 
-    static bool rechazada(const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); }
-
-    // The box about the connection a station asks when what it writes cannot be
-    // checked ("pregunta: "), answered "No": the opening goes on or is refused.
-    static QString sinComprobar(HijoConOrdenes& estacion, QString respuesta)
-    {
-        if (respuesta.startsWith(QStringLiteral("pregunta: "))) {
-            EXPECT_TRUE(respuesta.contains(QStringLiteral("no pudo comprobar"))) << qPrintable(respuesta);
-            respuesta = estacion.pedir(QStringLiteral("no"));
-        }
-        return respuesta;
-    }
-
-    // `estacion` connects again twice and records nothing: what its opening
-    // writes is refused (sinComprobar), and so is its next piece.
-    static void noGraba(HijoConOrdenes& estacion)
-    {
-        for (int vez = 0; vez < 2; ++vez) {
-            const QString apertura = sinComprobar(estacion, estacion.pedir(QStringLiteral("reconecta")));
-            if (apertura != u"abierta") {
-                EXPECT_TRUE(apertura.startsWith(QStringLiteral("no abre:"))) << qPrintable(apertura);
-                continue;
-            }
-            const QString pieza = sinComprobar(estacion, estacion.pedir(QStringLiteral("pesa UX2 1")));
-            EXPECT_TRUE(rechazada(pieza)) << qPrintable(pieza);
-        }
-    }
 
     // Closes `estaciones`, after asking each what it was told it recorded
     // (returned in their order); the file then reads whole.
@@ -898,19 +1010,16 @@ struct DosEstacionesConPiezas {
 // Two stations. Another program adds a table, the file's own bytes are copied
 // (without it: it is in the journal), the other program's checkpoint begins the
 // log anew, station B records a piece (on the file that then goes), and the copy
-// is renamed over. Station A last looked before that log was begun: whose its
-// frames are nothing in the files or the engine's locks tells it, so it keeps the
-// file that went beside the path and records nothing under that journal,
-// connecting again or not. Station B, which wrote them, sets the journal aside
-// with its file as it connects again (under the ending A's copy left free); A
-// then connects again and records on. Every piece told recorded is in the file or
-// in the pair set aside.
-TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoLoApartaQuienLoEscribio)
+// is renamed over. Station A last looked before that log was begun, and no
+// connection is on the file put there: A keeps the file that went with the log as
+// a pair, and a copy of the file put there with a copy of the log (whichever file
+// the frames were written on), then connects again and records on; so does B.
+// Every piece told recorded is in the file or in the pair.
+TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSobreElArchivoQueSeFueSeApartaConEl)
 {
     DosEstacionesConPiezas d;
     ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
     auto& [base, archivo, puesta, a, b] = d;
-    const auto rechazada = &DosEstacionesConPiezas::rechazada;
     ASSERT_TRUE(OtroProgramaEjecuta(archivo, "CREATE TABLE AJENA (X); INSERT INTO AJENA VALUES (1)"));
     ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), archivo, puesta}));
     ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(RESTART)"));
@@ -918,86 +1027,78 @@ TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoLoApartaQuienLoEscribio)
     const QStringList antesA = dadasPor(a);
     const QStringList antesB = dadasPor(b);
     ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {puesta, archivo}));
-    EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
-    d.noGraba(a);
-    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
-    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado"))) << "set aside by the station that could not tell";
-    EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
-    EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
-    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 3")), "registradas 3");
-    EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+    for (HijoConOrdenes* estacion : {&a, &b}) {
+        EXPECT_TRUE(rechazada(estacion->pedir(QStringLiteral("pesa UX0 1"))));
+        EXPECT_EQ(estacion->pedir(QStringLiteral("reconecta")), "abierta");
+    }
     EXPECT_EQ(a.pedir(QStringLiteral("pesa UA3 3")), "registradas 3");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 3")), "registradas 3");
     const std::vector<QStringList> dadas = d.cerrar({&a, &b});
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA3")).toStdString(), dadas[0].mid(antesA.size()).join(u' ').toStdString());
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB3")).toStdString(), dadas[1].mid(antesB.size()).join(u' ').toStdString());
     const QString rescate = archivo + QStringLiteral(".rescate");
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado2"), rescate));
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado2"), rescate + QStringLiteral("-wal")));
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado"), rescate + QStringLiteral("-wal")));
     EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
     EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UA")).toStdString(), antesA.join(u' ').toStdString());
     EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UB")).toStdString(), antesB.join(u' ').toStdString());
+    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado2")));
+    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
 }
 
 // Two stations. The file's own bytes are renamed back over it: station B connects
-// again under the journal, which fits, and records on; another program adds a
-// table and its checkpoint begins the log anew, and B records again. Station A,
-// idle since before all that, finds another database at the path and a log begun
-// anew, with B on the file there: whose the journal's frames are, nothing tells
-// it, so it keeps the file that went beside the path and records nothing under
-// that journal, connecting again or not; once B records again into it (B took it
-// as the file's), A connects again and records on. Every piece told recorded is in
-// the file, nothing set aside.
-TEST_P(EnUnaRuta, UnDiarioQueNoSabeDeQuienEsNoRecibePiezas)
+// again under the journal, which stays with them, and records on; another program
+// adds a table and its checkpoint begins the log anew, and B records again.
+// Station A, idle since before all that, finds another file at the path, a log
+// begun anew, and B on that file: the log is that file's, and stays with it; A
+// keeps the file that went beside the path, connects again and records on at
+// once. Every piece told recorded is in the file, no journal set aside.
+TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSobreElArchivoPuestoSigueConEl)
 {
     DosEstacionesConPiezas d;
     ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
     auto& [base, archivo, puesta, a, b] = d;
     ASSERT_NO_FATAL_FAILURE(d.susBytesDeVueltaYUnDiarioNuevo(b, QStringLiteral("UB")));
-    const auto rechazada = &DosEstacionesConPiezas::rechazada;
     EXPECT_TRUE(rechazada(a.pedir(QStringLiteral("pesa UA0 1"))));
-    d.noGraba(a);
-    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
-    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
-    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB4 1")), "registradas 1");
     EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
     EXPECT_EQ(a.pedir(QStringLiteral("pesa UA3 3")), "registradas 3");
+    EXPECT_EQ(b.pedir(QStringLiteral("pesa UB4 1")), "registradas 1");
     const std::vector<QStringList> dadas = d.cerrar({&a, &b});
+    EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
     EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadas[0].join(u' ').toStdString());
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadas[1].join(u' ').toStdString());
 }
 
 // Two stations. The file's own bytes are renamed back over it: station A connects
-// again under the journal, which fits, and records on; another program adds a
-// table and its checkpoint writes the file and begins the log anew; A records
-// again and ends without closing (killed). Station B, idle since before all that,
-// finds no connection on the file at the path, but the log's frames may be a
-// station's there all the same (nothing in the files tells), so B records nothing
-// under it and sets nothing aside; a station started on the file records under
-// the journal, and B then connects again and records on. Every piece told recorded
-// is in the file, nothing set aside.
-TEST_P(EnUnaRuta, UnDiarioDeUnaEstacionQueTerminoSinCerrarSeQuedaConSuArchivo)
+// again under the journal, which stays with them, and records on; another program
+// adds a table and its checkpoint writes the file and begins the log anew; A
+// records again and ends without closing (killed). Station B, idle since before
+// all that, finds no connection on the file at the path: whose the log's frames
+// are nothing tells, so B keeps the file that went with the log as a pair, and a
+// copy of the file there with a copy of the log as a second pair, sets the log
+// aside and records on at once on the file as it is. Every piece told recorded is
+// in the file or in the second pair.
+TEST_P(EnUnaRuta, UnDiarioDeUnaEstacionQueTerminoSinCerrarQuedaGuardadoConSuArchivo)
 {
     DosEstacionesConPiezas d;
     ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
     auto& [base, archivo, puesta, a, b] = d;
     ASSERT_NO_FATAL_FAILURE(d.susBytesDeVueltaYUnDiarioNuevo(a, QStringLiteral("UA")));
-    const auto rechazada = &DosEstacionesConPiezas::rechazada;
     const QStringList dadasA = dadasPor(a);
     a.matar();
     EXPECT_TRUE(rechazada(b.pedir(QStringLiteral("pesa UB0 1"))));
-    d.noGraba(b);
-    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
-    HijoConOrdenes c;
-    ASSERT_EQ(c.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entornoDe(base, GetParam())), "abierta");
-    EXPECT_EQ(c.pedir(QStringLiteral("pesa UC1 2")), "registradas 2");
     EXPECT_EQ(b.pedir(QStringLiteral("reconecta")), "abierta");
     EXPECT_EQ(b.pedir(QStringLiteral("pesa UB3 3")), "registradas 3");
-    const std::vector<QStringList> dadas = d.cerrar({&b, &c});
-    EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadasA.join(u' ').toStdString());
+    const std::vector<QStringList> dadas = d.cerrar({&b});
+    // A's last piece was in the log begun anew on the file put there.
+    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadasA.mid(0, dadasA.size() - 1).join(u' ').toStdString());
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadas[0].join(u' ').toStdString());
-    EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UC")).toStdString(), dadas[1].join(u' ').toStdString());
+    const QString rescate = archivo + QStringLiteral(".rescate");
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado2"), rescate));
+    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado2"), rescate + QStringLiteral("-wal")));
+    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UA")).toStdString(), dadasA.join(u' ').toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rutas, EnUnaRuta, ::testing::ValuesIn(kRutas),

@@ -404,11 +404,12 @@ TEST(RegistroPiezaOtroPrograma, DISABLED_CambiaSusTablas)
 constexpr char kMarcaEstacionHija[] = "STATION_TEST_ESTACION_HIJA";
 
 // Station A records pieces; plant IT renames a copy of the database over the file
-// (made by the engine, as the shell's ".backup" makes it); station C starts on the
-// file now at the path and records; A's next piece is refused with the lost-file
-// text, A connects again and records on while C does; then one station closes,
-// then the other. Every piece either station was told was recorded is in the file
-// (the copy holds A's first ones), and the file is whole.
+// (made by the engine, as the shell's ".backup" makes it); station C starting on
+// the file now at the path is refused while A has not judged it (the journal
+// beside it is still the one A writes); A's next piece is refused with the
+// lost-file text, A connects again and records on, C starts and records; then one
+// station closes, then the other. Every piece either station was told was
+// recorded is in the file (the copy holds A's first ones), and the file is whole.
 TEST_F(RegistroPieza, DosEstacionesSobreUnaCopiaRenombradaEncimaGuardanCadaPieza)
 {
     const QString archivo = demo.base.file();
@@ -433,11 +434,17 @@ TEST_F(RegistroPieza, DosEstacionesSobreUnaCopiaRenombradaEncimaGuardanCadaPieza
         QFile::remove(copia);
         ASSERT_TRUE(CopiaPorElMotor(archivo, copia));
         ASSERT_EQ(std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(archivo).constData()), 0); // como mv
-        ASSERT_EQ(otra.iniciarPrueba(prueba, kMarcaEstacionHija, entorno), "abierta");
-        EXPECT_EQ(otra.pedir(QStringLiteral("pesa %1 120").arg(clave('C'))), "registradas 120");
+        {
+            HijoConOrdenes antes;
+            const QString rechazo = antes.iniciarPrueba(prueba, kMarcaEstacionHija, entorno);
+            EXPECT_TRUE(rechazo.contains(QStringLiteral("es todavia de ese archivo"))) << qPrintable(rechazo);
+            EXPECT_TRUE(antes.terminar());
+        }
         const QString perdida = a.pedir(QStringLiteral("pesa %1 1").arg(clave('X')));
         EXPECT_TRUE(perdida.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(perdida);
         EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
+        ASSERT_EQ(otra.iniciarPrueba(prueba, kMarcaEstacionHija, entorno), "abierta");
+        EXPECT_EQ(otra.pedir(QStringLiteral("pesa %1 120").arg(clave('C'))), "registradas 120");
         EXPECT_EQ(a.pedir(QStringLiteral("pesa %1 150").arg(clave('B'))), "registradas 150");
         EXPECT_EQ(otra.pedir(QStringLiteral("pesa %1 20").arg(clave('D'))), "registradas 20");
         HijoConOrdenes& primera = c.cPrimero ? otra : a;

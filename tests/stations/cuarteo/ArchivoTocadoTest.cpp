@@ -23,11 +23,12 @@ protected:
             cn.Close();
         return p;
     }
-    // Run 2 as another program reads the file: "SECUENCIA ..." in order.
-    QString secuenciasEnElArchivo()
+    // Run 2 as another program reads the file (or `otro`): "SECUENCIA ..." in order.
+    QString secuenciasEnElArchivo(const QString& otro = {})
     {
-        return ConsultaDeOtroPrograma(db.file(), "SELECT group_concat(SECUENCIA, ' ') FROM (SELECT SECUENCIA FROM "
-                                                 "V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 2 ORDER BY SECUENCIA)");
+        return ConsultaDeOtroPrograma(otro.isEmpty() ? db.file() : otro,
+                                      "SELECT group_concat(SECUENCIA, ' ') FROM (SELECT SECUENCIA FROM "
+                                      "V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 2 ORDER BY SECUENCIA)");
     }
     // The sequences the grid shows, in its order.
     QString secuenciasEnLaGrilla()
@@ -148,6 +149,51 @@ TEST_F(ArchivoTocado, SusPropiosBytesDeVueltaAlConfirmarNoQuitanPiezas)
             EXPECT_EQ(secuenciasEnElArchivo().count(u' ') + 1, 5 + etiquetadas);
             EXPECT_EQ(ConsultaDeOtroPrograma(db.file(), "PRAGMA integrity_check"), "ok");
         }
+    }
+    qunsetenv("STATION_ODBC_SQLITE");
+}
+
+// The file's last page left zero bytes by another program's dropped table; five
+// pieces recorded, their labels printed; plant IT copies the file's own bytes
+// (`cp --preserve=all`), another program's checkpoint copies the journal into the
+// file and empties it, and the copy is renamed over the open file. The next piece
+// is refused with the lost-file box, the one after it connects again
+// ("Reintentar") and is recorded, one more, then "Salir": the file holds the
+// copy's pieces and the two, and the file that went, kept beside it, holds the
+// five labelled pieces with the sequences their labels carry. On the embedded
+// engine and through the SQLite ODBC driver.
+TEST_F(ArchivoTocado, UnaCopiaRenombradaEncimaTrasUnPuntoDeControlDejaLasPiezasAlLado)
+{
+    for (const bool odbc : {false, true}) {
+        SCOPED_TRACE(odbc ? "ODBC" : "embedded");
+        if (odbc)
+            qputenv("STATION_ODBC_SQLITE", "1");
+        else
+            qunsetenv("STATION_ODBC_SQLITE");
+        ASSERT_TRUE(OtroProgramaEjecuta(db.file(), "DELETE FROM V_MV_TROPA_CUARTEODESP WHERE IDPREPARACION = 2 AND SECUENCIA > 5"));
+        ASSERT_TRUE(DejarUltimaPaginaEnCeros(db.file()));
+        QFile::remove(db.file() + QStringLiteral(".apartado"));
+        abrirSola();
+        for (int i = 0; i < 5; ++i)
+            confirmar(QStringLiteral("10110"), QStringLiteral("20"));
+        const QString propia = db.file() + QStringLiteral(".propia");
+        ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("cp"), {QStringLiteral("--preserve=all"), db.file(), propia}));
+        ASSERT_TRUE(OtroProgramaEjecuta(db.file(), "PRAGMA wal_checkpoint(TRUNCATE)"));
+        ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {propia, db.file()}));
+        dialogos.expectMessage(ui::vbOK, QStringLiteral("Se perdio la conexion: el archivo"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("30"));
+        dialogos.expectMessage(ui::vbRetry, QStringLiteral("Se perdio la conexion"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("31"));
+        confirmar(QStringLiteral("10110"), QStringLiteral("32"));
+        EXPECT_TRUE(dialogos.allConsumed());
+        EXPECT_EQ(pantalla->etiquetasPedidas.size(), 7u);
+        const QString enPantalla = salir();
+        EXPECT_EQ(ConsultaDeOtroPrograma(db.file(), "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(secuenciasEnElArchivo().toStdString(), enPantalla.toStdString());
+        EXPECT_EQ(secuenciasEnElArchivo().toStdString(), "1 2 3 4 5 11 12");
+        const QString apartado = db.file() + QStringLiteral(".apartado");
+        EXPECT_EQ(ConsultaDeOtroPrograma(apartado, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(secuenciasEnElArchivo(apartado).toStdString(), "1 2 3 4 5 6 7 8 9 10");
     }
     qunsetenv("STATION_ODBC_SQLITE");
 }

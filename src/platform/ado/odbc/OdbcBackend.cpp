@@ -545,6 +545,7 @@ void OdbcBackend::refuseUnusableFile(const QString& file) const
                                                             refusal, false, {}));
     };
     refuse(sqlite::journalLinkRefusal(file));
+    refuse(sqlite::journalOfAnotherFileRefusal(file));
     refuse(sqlite::unfinishedFileRefusal(file));
     if (!sqlite::readOnlyFile(file))
         refuse(sqlite::secondNameRefusal(file));

@@ -1,4 +1,5 @@
 #include "JournalLinks.h"
+#include "WatchedFile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
@@ -16,6 +17,15 @@ QString journalLinkRefusal(const QString& file)
             return QStringLiteral("the file %1 cannot be used: %2 beside it is a link").arg(file, QFileInfo(beside).fileName());
     }
     return QString();
+}
+
+QString journalOfAnotherFileRefusal(const QString& file)
+{
+    if (!WatchedFile::journalOfAnotherFile(QFile::encodeName(QFileInfo(file).absoluteFilePath()).toStdString()))
+        return QString();
+    return QStringLiteral("the file %1 cannot be opened yet: it was put in the place of a file that other stations still have "
+                          "open, and the journal beside it is still that file's")
+        .arg(file);
 }
 
 } // namespace ado::sqlite

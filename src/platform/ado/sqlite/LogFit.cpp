@@ -1,10 +1,10 @@
 #include "LogFit.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace ado::sqlite {
@@ -67,44 +67,45 @@ LogFit logFits(sqlite3_file* own, sqlite3_file* log, const LogState& state, sqli
     const sqlite3_int64 frameSize = kFrameHeader + sqlite3_int64(pageSize);
     const auto frameAt = [&](std::uint32_t frame) { return kLogHeader + sqlite3_int64(frame - 1) * frameSize; };
 
-    // For each page, the last frame a checkpoint copied (the file must hold it as
-    // that frame has it); the pages the log still has to copy are read from it.
+    // For each page, the last frame a checkpoint copied: a file the log's own
+    // checkpoints wrote holds it as that frame has it.
     std::unordered_map<std::uint32_t, std::uint32_t> copiedFrame;
-    std::unordered_set<std::uint32_t> inLog;
-    for (std::uint32_t frame = 1; frame <= state.lastFrame; ++frame) {
+    for (std::uint32_t frame = 1; frame <= state.copied; ++frame) {
         unsigned char header[kFrameHeader] = {};
         if (readAt(log, header, kFrameHeader, frameAt(frame)) != Read::Whole)
             return LogFit::Unknown;
-        const std::uint32_t page = bigEndian(header);
-        if (frame <= state.copied)
-            copiedFrame[page] = frame;
-        else
-            inLog.insert(page);
+        copiedFrame[bigEndian(header)] = frame;
     }
-    std::uint32_t pages = state.pages;
-    if (state.lastFrame == 0) {
-        sqlite3_int64 size = 0;
-        if (own->pMethods->xFileSize(own, &size) != SQLITE_OK)
+    sqlite3_int64 ownSize = 0;
+    sqlite3_int64 otherSize = 0;
+    if (own->pMethods->xFileSize(own, &ownSize) != SQLITE_OK || other->pMethods->xFileSize(other, &otherSize) != SQLITE_OK)
+        return LogFit::Unknown;
+    const auto pagesIn = [&](sqlite3_int64 size) { return std::uint32_t((size + pageSize - 1) / pageSize); };
+    // The database's pages: as the log's last commit counts them, else the file's.
+    const std::uint32_t databasePages = state.lastFrame > 0 ? state.pages : pagesIn(ownSize);
+    bool same = ownSize == otherSize;
+    bool fits = true;
+    // A page past a file's end reads as zeros, as the engine reads it.
+    std::vector<unsigned char> ownPage(pageSize), frozen(pageSize), found(pageSize);
+    const std::uint32_t last = std::max({pagesIn(ownSize), pagesIn(otherSize), databasePages});
+    for (std::uint32_t page = 1; page <= last && (same || fits); ++page) {
+        const sqlite3_int64 at = sqlite3_int64(page - 1) * pageSize;
+        if (readAt(own, ownPage.data(), int(pageSize), at) == Read::Failed
+            || readAt(other, found.data(), int(pageSize), at) == Read::Failed)
             return LogFit::Unknown;
-        pages = std::uint32_t(size / pageSize);
-    }
-    std::vector<unsigned char> expected(pageSize), found(pageSize);
-    for (std::uint32_t page = 1; page <= pages; ++page) {
-        if (inLog.count(page))
+        same = same && samePage(ownPage, found, page);
+        if (!fits || page > databasePages)
             continue;
         const auto copied = copiedFrame.find(page);
-        const Read e = copied != copiedFrame.end()
-                           ? readAt(log, expected.data(), int(pageSize), frameAt(copied->second) + kFrameHeader)
-                           : readAt(own, expected.data(), int(pageSize), sqlite3_int64(page - 1) * pageSize);
-        if (e != Read::Whole)
+        if (copied == copiedFrame.end()) {
+            fits = samePage(ownPage, found, page);
+            continue;
+        }
+        if (readAt(log, frozen.data(), int(pageSize), frameAt(copied->second) + kFrameHeader) != Read::Whole)
             return LogFit::Unknown;
-        const Read f = readAt(other, found.data(), int(pageSize), sqlite3_int64(page - 1) * pageSize);
-        if (f == Read::Failed)
-            return LogFit::Unknown;
-        if (f == Read::Short || !samePage(expected, found, page))
-            return LogFit::DoesNot;
+        fits = samePage(frozen, found, page);
     }
-    return LogFit::Fits;
+    return same ? LogFit::Same : fits ? LogFit::Fits : LogFit::DoesNot;
 }
 
 namespace {

@@ -1,16 +1,20 @@
 #pragma once
-// Whether a write-ahead log kept on one database file fits another file put in
-// that file's place (a copy renamed over it, or a file put back at its path):
-// whether a connection that opens the other file under the log reads the same
-// database the log's own file gives under it. The engine reads a page from the
-// log while the log holds a frame of it that no checkpoint has copied yet, and
-// from the file otherwise (a checkpoint that copied every frame lets readers
-// leave the log aside): so the two files must hold the same bytes in every page
-// of the database but those the log still has to copy, the pages the
-// checkpoints copied from the log as the log holds them. Page 1's counters (the
-// change counter, the schema cookie, the numbers of the engine that wrote it)
-// are left out: a copy made by the engine's own backup sets them anew, and
-// nothing of the database's rows is in them.
+// What a file put in a database file's place (a copy renamed over it, or a file
+// put back at its path) is to the file that went and the write-ahead log kept on
+// it. The engine reads a page from the log while the log holds a frame of it
+// within the reader's snapshot, and from the file otherwise; a checkpoint copies
+// the log's frames into the file the checkpointing connection has open. So the
+// log belongs to the other file only where that file holds, in every page of the
+// database, what the file that went holds there once the frames the checkpoints
+// copied are applied: the file's own bytes, with at most the checkpoints of this
+// same log written into it since (by a station that took the log as that file's).
+// A page the log still has to copy must be the file's own page in both files: a
+// copy that holds the page as the log has it (the engine's backup of the file
+// with its log) or with other bytes (plant IT's correction of it) is another
+// file, whose own bytes the log would cover. Page 1's counters (the change
+// counter, the schema cookie, the numbers of the engine that wrote it) are left
+// out: a copy made by the engine's own backup sets them anew, and nothing of the
+// database's rows is in them.
 //
 // A file is read through an engine handle (sqlite3_file), never by opening it a
 // second time: closing another descriptor of a file would drop every POSIX lock
@@ -31,8 +35,9 @@ struct LogState {
 };
 
 enum class LogFit {
-    Fits,    // the other file gives the same database under the log
-    DoesNot, // a page differs, or the other file lacks one
+    Same,    // the file's own bytes: the same size, every byte the same
+    Fits,    // its own bytes with this log's checkpoints written into it since
+    DoesNot, // another file: a page differs from both, or it lacks one
     Unknown, // a file or the log could not be read
 };
 

@@ -158,9 +158,10 @@ void SqliteBackend::openFile(const QString& file, bool localFile, int timeoutSec
 {
     m_file = file;
     m_localFile = localFile;
-    // A journal beside the file that is a link (JournalLinks.h).
-    if (const QString refusal = journalLinkRefusal(file); !refusal.isEmpty())
-        throw ProviderFailure(databaseOpenError(localFile ? file : m_name, refusal, localFile, QStringLiteral("3051")));
+    // A journal beside the file that is a link, or another file's (JournalLinks.h).
+    for (const QString& refusal : {journalLinkRefusal(file), journalOfAnotherFileRefusal(file)})
+        if (!refusal.isEmpty())
+            throw ProviderFailure(databaseOpenError(localFile ? file : m_name, refusal, localFile, QStringLiteral("3051")));
     // A file that holds no whole database yet (another program writing it anew)
     // is not opened: the engine would make an empty one of it, or write its
     // journal mode into it, and would remove the journal beside an empty file

@@ -32,11 +32,14 @@ sqlite3_file* mainFile(sqlite3* db)
 // The checkpoint lock (the index's second lock slot): held by every checkpoint
 // of every connection while it writes the file, and by nothing else. Waited for
 // a little (a checkpoint of a thousand pages is over well within it); one that
-// keeps it longer leaves the question to the next look.
+// keeps it longer leaves the question to the next look. What is kept of a file
+// gone from its path waits longer (kLongWait): it is asked only once.
 constexpr int kCheckpointLock = 1;
-bool holdCheckpoints(sqlite3_file* file)
+constexpr int kShortWait = 20;  // tries 5 ms apart
+constexpr int kLongWait = 2000; // ten seconds, as for a station's transaction
+bool holdCheckpoints(sqlite3_file* file, int tries = kShortWait)
 {
-    for (int tries = 0; tries < 20; ++tries) {
+    for (; tries > 0; --tries) {
         if (file->pMethods->xShmLock(file, kCheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) == SQLITE_OK)
             return true;
         sqlite3_sleep(5);
@@ -239,43 +242,61 @@ int renameNoReplace(const std::string& from, const std::string& to)
 struct WatchedFile::HandOvers {
     std::mutex lock;
     std::map<std::string, Known> files;
-    std::map<std::string, Unvouched> unvouched;
+    // The file at the path and the journal beside it that a connection judged
+    // to go together, by the file's path.
+    std::map<std::string, std::pair<FileId, FileId>> journalStays;
 };
+
+void WatchedFile::noteJournalStays() const
+{
+    HandOvers& kept = handOvers();
+    const std::lock_guard locked(kept.lock);
+    kept.journalStays[m_path] = {idOf(m_path), idOf(m_path + "-wal")};
+}
+
+bool WatchedFile::journalOfAnotherFile(const std::string& path)
+{
+    const FileId file = idOf(path);
+    const FileId index = idOf(path + "-shm");
+    if (!file.known || !index.known)
+        return false;
+    {
+        HandOvers& kept = handOvers();
+        const std::lock_guard locked(kept.lock);
+        const auto it = kept.journalStays.find(path);
+        if (it != kept.journalStays.end() && it->second.first == file && it->second.second == idOf(path + "-wal"))
+            return false;
+    }
+    // A connection of this program on the file there: the journal is that
+    // file's as far as this program goes.
+    if (indexDescriptors(file.device, file.inode).fd >= 0)
+        return false;
+    // Asked through a descriptor this process keeps on the index, else one of its
+    // own: a process with no descriptor on a file holds no lock on it for the
+    // close to drop. Locks are asked, never taken.
+    const int kept = indexDescriptors(index.device, index.inode).fd;
+    const int indexFd = kept >= 0 ? kept : ::open((path + "-shm").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fileFd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool another = false;
+    if (indexFd >= 0 && fileFd >= 0 && idOf(indexFd) == index && idOf(fileFd) == file) {
+        struct flock mapped {};
+        mapped.l_type = F_WRLCK;
+        mapped.l_whence = SEEK_SET;
+        mapped.l_start = kDeadManByte;
+        mapped.l_len = 1;
+        another = ::fcntl(indexFd, F_GETLK, &mapped) == 0 && mapped.l_type != F_UNLCK && !othersOnFile(fileFd, false);
+    }
+    if (fileFd >= 0)
+        ::close(fileFd);
+    if (kept < 0 && indexFd >= 0)
+        ::close(indexFd);
+    return another;
+}
 
 WatchedFile::HandOvers& WatchedFile::handOvers()
 {
     static HandOvers kept;
     return kept;
-}
-
-void WatchedFile::noteUnvouched(const FileId& atPath) const
-{
-    HandOvers& kept = handOvers();
-    const std::lock_guard locked(kept.lock);
-    kept.unvouched[m_path] = Unvouched{atPath, m_wal, m_shm, logMarkNow()};
-}
-
-void WatchedFile::takeUnvouched()
-{
-    HandOvers& kept = handOvers();
-    const std::lock_guard locked(kept.lock);
-    const auto it = kept.unvouched.find(m_path);
-    if (it == kept.unvouched.end())
-        return;
-    // Another file at the path, or another journal beside it (set aside by a
-    // station that could tell, or removed by the engine's last close): judged
-    // as found.
-    if (it->second.file == m_file && it->second.wal == idOf(m_path + "-wal") && it->second.shm == idOf(m_path + "-shm"))
-        m_unvouched = it->second.log;
-    else
-        kept.unvouched.erase(it);
-}
-
-void WatchedFile::dropUnvouched() const
-{
-    HandOvers& kept = handOvers();
-    const std::lock_guard locked(kept.lock);
-    kept.unvouched.erase(m_path);
 }
 
 WatchedFile::FileId WatchedFile::idOf(const std::string& path)
@@ -324,7 +345,6 @@ void WatchedFile::watch(sqlite3* db, const std::string& named)
         sqlite3_wal_hook(db, &WatchedFile::committed, this);
     m_lastCommit = logMarkNow();
     takeOver();
-    takeUnvouched();
     check();
 }
 
@@ -400,20 +420,6 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
 {
     if (m_loss != Loss::None || !m_db)
         return m_loss;
-    // A journal a station of this program could not vouch for with the file at
-    // the path (settleGoneFile): nothing is recorded under it until another
-    // station commits into it (it took the journal as the file's own, and its
-    // frames are that file's), or the journal or the file changes (takeUnvouched).
-    // Asked once the connection has read the index (before its first commit).
-    if (m_unvouched) {
-        const LogMark now = logMarkNow();
-        if (!now.known)
-            return m_loss;
-        if (now == *m_unvouched)
-            return m_loss = Loss::Undecided;
-        m_unvouched.reset();
-        dropUnvouched();
-    }
     // One look at the path, between two reads of the checkpoints' record
     // (judgeBytes).
     const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
@@ -894,127 +900,184 @@ void WatchedFile::settleGoneFile()
     // The file the connection holds has no name left: deleted, or another file
     // put in its place by rename (a copy renamed over it, a sync or backup tool
     // that writes a temporary file and renames it over the target). It dies with
-    // its last connection: nothing is copied into it. Its journal beside the path
-    // may hold the only copy of what the stations recorded since the last
-    // checkpoint, so it is never removed while it holds a frame. What becomes of
-    // it is judged with every commit and every checkpoint of every connection held
-    // off (the writer and checkpoint locks of the index they all share, the old
-    // file's and the new one's):
-    // - the file now at the path gives the same database under the journal (the
-    //   file's own bytes renamed back, or a copy the engine's backup made just
-    //   before with nobody writing since): the journal fits it and stays with it,
-    //   and the stations that connect again read every piece from it;
-    // - it gives another database, with the log not begun anew since this
-    //   connection last looked (a log begun anew drops frames the judgement reads
-    //   the file by): the journal is set aside, as for a copy written over the file
-    //   in place, and a station that connects again reads the file as it is; the
-    //   file that went is kept beside it, copied (keepGoneBytes);
-    //   A log a checkpoint copied whole holds nothing either file lacks: the
-    //   same, whoever began it;
-    // - no file at the path: the same, so that the journal is not applied to the
-    //   next file put there;
-    // - another database there with the log begun anew since, with frames no file
-    //   holds: whose they are, the file's that went or the one's there (a station
-    //   that took the journal as that file's, still on it or ended without
-    //   closing), nothing in the files or the engine's locks tells: the journal
-    //   stays, the file that went is kept beside, and this program records nothing
-    //   under that journal on that file until it changes or another station
-    //   commits into it (noteUnvouched);
-    // - anything else (the file there being written, a read that failed): the
-    //   station cannot tell, and the journal stays at its place, for plant IT.
+    // its last connection, and its journal beside the path may hold the only copy
+    // of what the stations recorded since the last checkpoint, the file itself
+    // what the checkpoints copied into it. So, with every commit and checkpoint of
+    // every connection held off (the writer and checkpoint locks of the index they
+    // all share), the station first keeps what it cannot get back, then judges
+    // how the stations go on:
+    // - the file now at the path is the file's own bytes: the journal stays with
+    //   it, nothing else is needed (every piece is in the two);
+    // - anything else: the file that went is copied beside the path (read through
+    //   the engine's handle) and named with its journal as a pair
+    //   (`demo.db.apartadoN`, `demo.db-wal.apartadoN`), which the recovery opens
+    //   together; then
+    //   - the file's own bytes with this log's checkpoints written into them (a
+    //     station that took the journal as that file's recorded on it): the
+    //     journal stays, the pair holds a copy of it;
+    //   - another file, or none: the journal goes aside as the pair's, and the
+    //     file there keeps its own bytes: the stations connect again on it with a
+    //     journal of their own. But a log begun anew since this connection last
+    //     looked may have been begun on the file there, by stations that took it
+    //     as that file's: while any connection is on that file, the log stays with
+    //     it (the file that went is kept alone: the log's frames are not its);
+    //     with none, the log goes aside all the same, and a copy of the file there
+    //     is kept with a copy of the log as a second pair, whichever file the
+    //     frames were written on.
+    // When the locks cannot be had, both copies are kept and the journal stays.
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!holdWriteLock(true)) {
+    const bool writes = holdWriteLock(true);
+    const bool held = holdCheckpoints(m_main, kLongWait);
+    if (logged() && !journalsOurs()) {
+        // Only the journal this connection wrote: one another station set aside
+        // (with the file that went, as its pair), or the engine's last close
+        // removed empty, is no longer this connection's to keep, and nothing was
+        // committed into it since (every commit asks first).
+    } else if (!writes || !held) {
+        const std::string kept = keepPair(keepCopy(m_main, "archivo"), keepCopy(engineLogFile(), "diario"));
         std::fprintf(stderr,
-                     "El archivo de la base de datos %s fue borrado o reemplazado mientras estaba abierto: su diario "
-                     "quedo a su lado (otra conexion lo tenia tomado).\n",
-                     m_path.c_str());
-        return;
-    }
-    const bool held = holdCheckpoints(m_main);
-    if (held && journalsOurs()) {
-        // A descriptor of the file at the path: one this process keeps already
-        // (a connection of the program on it), or one opened here, for reading and
-        // the fence, and closed before the engine opens that file again: this
-        // process then holds no lock on it for the close to drop.
-        struct stat st {};
-        const bool there = ::stat(m_path.c_str(), &st) == 0;
-        const bool none = !there && errno == ENOENT;
-        int descriptor = there ? indexDescriptors(st.st_dev, st.st_ino).fd : -1;
-        int opened = -1;
-        if (there && descriptor < 0) {
-            opened = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
-            if (opened < 0)
-                opened = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (opened >= 0 && idOf(opened) == FileId{st.st_dev, st.st_ino, true})
-                descriptor = opened;
-        }
-        const GoneFile verdict = !there ? (none ? GoneFile::SetAside : GoneFile::CannotTell)
-                                        : descriptor < 0 ? GoneFile::CannotTell
-                                                         : judgeGoneFile(descriptor);
-        if (verdict == GoneFile::SetAside) {
-            const std::string bytes = keepGoneBytes();
-            const std::string aside = putJournalAside(there ? Aside::Replaced : Aside::Deleted, descriptor);
-            if (!bytes.empty())
-                nameKeptBytes(bytes, aside, Kept::Whole);
-        } else if (verdict != GoneFile::JournalFits) {
-            std::fprintf(stderr,
-                         "El archivo de la base de datos %s fue reemplazado mientras estaba abierto, y no se pudo "
-                         "comprobar si su diario corresponde al archivo nuevo: el diario quedo a su lado (%s-wal).\n",
-                         m_path.c_str(), m_path.c_str());
-            if (verdict == GoneFile::Unvouched) {
-                // Nothing is removed or set aside, and nothing recorded on the
-                // file at the path under that journal by this program (its
-                // next connections refuse, noteUnvouched) until the journal or
-                // the file there changes, or another station commits into it;
-                // the file that went, which may hold what neither of the two
-                // holds, is kept beside.
-                if (const std::string bytes = keepGoneBytes(); !bytes.empty())
-                    nameKeptBytes(bytes, {}, Kept::Unvouched);
-                noteUnvouched(FileId{st.st_dev, st.st_ino, true});
-            }
-        }
-        if (opened >= 0)
-            ::close(opened);
+                     "El archivo de la base de datos %s fue borrado o reemplazado mientras estaba abierto, y otra conexion "
+                     "no dejo comprobarlo: su diario quedo a su lado y una copia de los dos quedo en %s.\n",
+                     m_path.c_str(), kept.empty() ? "(no se pudo copiar)" : kept.c_str());
+    } else {
+        settleHeld();
     }
     if (held)
         releaseCheckpoints(m_main);
-    holdWriteLock(false);
+    if (writes)
+        holdWriteLock(false);
 }
 
-WatchedFile::GoneFile WatchedFile::judgeGoneFile(int atPath) const
+void WatchedFile::settleHeld()
 {
-    const volatile std::uint32_t* index = sharedIndex(m_main);
+    // A descriptor of the file at the path: one this process keeps already (a
+    // connection of the program on it), or one opened here, for reading and the
+    // fence, and closed before the engine opens that file again: this process
+    // then holds no lock on it for the close to drop.
+    struct stat st {};
+    const bool there = ::stat(m_path.c_str(), &st) == 0;
+    const int ours = there ? indexDescriptors(st.st_dev, st.st_ino).fd : -1;
+    int descriptor = ours;
+    int opened = -1;
+    if (there && descriptor < 0) {
+        opened = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+        if (opened < 0)
+            opened = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (opened >= 0 && idOf(opened) == FileId{st.st_dev, st.st_ino, true})
+            descriptor = opened;
+    }
+    const LogFit fit = descriptor >= 0 ? judgeGoneFile(descriptor) : LogFit::DoesNot;
+    if (fit == LogFit::Same)
+        noteJournalStays();
+    if (fit != LogFit::Same) {
+        const std::string kept = keepCopy(m_main, "archivo");
+        if (fit == LogFit::Fits) {
+            noteJournalStays();
+            const std::string pair = keepPair(kept, keepCopy(engineLogFile(), "diario"));
+            std::fprintf(stderr,
+                         "El archivo de la base de datos %s fue reemplazado mientras estaba abierto por sus propios bytes, "
+                         "con lo que otra estacion copio en el desde su diario: el diario sigue con el. El archivo que se fue "
+                         "quedo copiado en %s, con una copia de su diario.\n",
+                         m_path.c_str(), pair.empty() ? "(no se pudo copiar)" : pair.c_str());
+        } else if (!logKept() && there && othersOnFile(descriptor, ours >= 0)) {
+            noteJournalStays();
+            const std::string alone = keepPair(kept, {});
+            std::fprintf(stderr,
+                         "El archivo de la base de datos %s fue reemplazado mientras estaba abierto, y las estaciones del "
+                         "archivo puesto en su lugar empezaron su diario de nuevo: el diario sigue con el. El archivo que se "
+                         "fue quedo copiado en %s.\n",
+                         m_path.c_str(), alone.empty() ? "(no se pudo copiar)" : alone.c_str());
+        } else {
+            // A log begun anew, with frames, and nobody on the file there: its
+            // frames may be that file's (a station that took the journal as its
+            // own, ended since): a copy of that file is kept with a copy of them.
+            std::string atPathCopy;
+            std::string logCopy;
+            if (!logKept() && there && logFrames() > 0) {
+                DescriptorFile atPath(descriptor);
+                atPathCopy = keepCopy(atPath.file(), "puesto");
+                logCopy = keepCopy(engineLogFile(), "diario");
+            }
+            const std::string aside = putJournalAside(there ? Aside::Replaced : Aside::Deleted, descriptor);
+            // A journal that could not be moved stays at the path: the pair gets
+            // a copy of it.
+            const bool stayed = logged() && idOf(m_path + "-wal") == m_wal;
+            const std::string name = stayed ? keepPair(kept, keepCopy(engineLogFile(), "diario")) : nameKeptBytes(kept, aside);
+            std::fprintf(stderr, "El archivo de la base de datos %s que ya no esta en su lugar quedo copiado en %s%s\n",
+                         m_path.c_str(), name.empty() ? "(no se pudo copiar)" : name.c_str(),
+                         stayed             ? ", con una copia de su diario, que no se pudo apartar."
+                         : aside.empty()    ? ": guarda todo lo grabado en el."
+                                            : ": con su diario apartado guarda todo lo grabado en el.");
+            if (!atPathCopy.empty() || !logCopy.empty()) {
+                const std::string second = keepPair(atPathCopy, logCopy);
+                std::fprintf(stderr,
+                             "El archivo puesto en el lugar de %s quedo copiado en %s con una copia del diario, que fue "
+                             "empezado de nuevo y puede ser suyo.\n",
+                             m_path.c_str(), second.c_str());
+            }
+        }
+    }
+    if (opened >= 0)
+        ::close(opened);
+}
+
+std::uint32_t WatchedFile::logFrames() const
+{
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
+    return index ? index[kLastFrame] : 0;
+}
+
+bool WatchedFile::logKept() const
+{
+    // Not begun anew since this connection last looked (its last commit, or the
+    // last read of the file's bytes): every frame since was added to the log this
+    // connection wrote, on the file that went.
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
+    if (!index)
+        return !logged();
+    const auto sameLog = [&](const std::uint32_t (&salt)[2]) { return salt[0] == index[kSalt] && salt[1] == index[kSalt + 1]; };
+    return (m_lastCommit.known && sameLog(m_lastCommit.salt)) || (m_bytes.known && sameLog(m_bytes.record.salt));
+}
+
+bool WatchedFile::othersOnFile(int descriptor, bool ours)
+{
+    // A connection of this program on that file keeps a descriptor on it; one of
+    // another process holds the engine's shared lock on it for as long as it is
+    // open in WAL mode (its lock bytes, from the pending byte on), which a test
+    // through any descriptor of the file shows.
+    if (ours)
+        return true;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kPendingByte;
+    lock.l_len = 512;
+    return ::fcntl(descriptor, F_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+}
+
+sqlite3_file* WatchedFile::engineLogFile() const
+{
     sqlite3_file* log = nullptr;
-    if (!index || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK)
-        return GoneFile::CannotTell;
+    if (!logged() || sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
+        return nullptr;
+    return log;
+}
+
+LogFit WatchedFile::judgeGoneFile(int atPath) const
+{
+    const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
+    if (logged() && !index)
+        return LogFit::DoesNot;
     DescriptorFile other(atPath);
     const FileState before = stateOf(atPath);
-    if (unfinishedFile(other.file(), PagesRule::Always))
-        return GoneFile::CannotTell; // being written
-    const LogFit fit = logFits(m_main, log, LogState{index[kLastFrame], index[kCopied], index[kPages]}, other.file());
+    const LogState log = index ? LogState{index[kLastFrame], index[kCopied], index[kPages]} : LogState{};
+    const LogFit fit = logFits(m_main, engineLogFile(), log, other.file());
+    // Written while it was read, or unreadable: not the file's own bytes, which
+    // is all that keeps the journal with it.
     if (!(stateOf(atPath) == before) || fit == LogFit::Unknown)
-        return GoneFile::CannotTell;
-    if (fit == LogFit::Fits)
-        return GoneFile::JournalFits;
-    // Another database there. The judgement read the pages the checkpoints copied
-    // as the log holds them: it holds them all while the log was not begun anew
-    // since this connection last looked (before the file was replaced: every look
-    // since found it gone).
-    const auto sameLog = [&](const std::uint32_t (&salt)[2]) { return salt[0] == index[kSalt] && salt[1] == index[kSalt + 1]; };
-    const bool logKept = (m_lastCommit.known && sameLog(m_lastCommit.salt)) || (m_bytes.known && sameLog(m_bytes.record.salt));
-    // Bytes that end in a page of zeros may be a file still being written.
-    if (lastPageUnwritten(other.file()))
-        return GoneFile::CannotTell;
-    // A log whose every frame a checkpoint copied into a file holds nothing that
-    // file lacks, whichever it was: the file that went (kept beside) or the one
-    // at the path (its stations, finding their journal gone, read it whole).
-    if (logKept || index[kCopied] == index[kLastFrame])
-        return GoneFile::SetAside;
-    // Begun anew since, with frames no file holds: written on the file that
-    // went before it went, or on the one at the path by a station that took
-    // this journal as its own; nothing here tells which.
-    return GoneFile::Unvouched;
+        return LogFit::DoesNot;
+    return fit;
 }
 
 bool WatchedFile::holdWriteLock(bool take) const
@@ -1050,22 +1113,19 @@ void WatchedFile::setJournalAside()
     holdWriteLock(false);
 }
 
-std::string WatchedFile::keepGoneBytes() const
+std::string WatchedFile::keepCopy(sqlite3_file* file, const char* what) const
 {
-    // The file that went from the path dies with its last connection. It may hold
-    // what neither its journal nor the file put in its place holds: the pages a
-    // checkpoint copied into it from a log begun anew since (a copy older than
-    // that renamed over it). Its bytes are kept beside the path, read through the
-    // engine's handle with the checkpoint lock held (no checkpoint writes them
-    // meanwhile), first under a name of this process's own.
-    sqlite3_file* file = m_main;
+    // Read through the engine's handle (or one over a descriptor this process
+    // keeps), with the checkpoint lock held by the caller, so that no checkpoint
+    // writes it meanwhile; written under a name of this process's own first.
     sqlite3_int64 size = 0;
-    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size <= 0)
+    if (!file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size <= 0)
         return {};
-    const std::string kept = m_path + ".apartando." + std::to_string(::getpid());
+    const std::string kept = m_path + ".apartando." + what + '.' + std::to_string(::getpid());
     struct stat own {};
     const IndexDescriptors held = indexDescriptors(m_file.device, m_file.inode);
     const mode_t mode = held.fd >= 0 && ::fstat(held.fd, &own) == 0 ? (own.st_mode & 0666) : 0600;
+    ::unlink(kept.c_str()); // one this process left behind
     const int out = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (out < 0)
         return {};
@@ -1087,36 +1147,48 @@ std::string WatchedFile::keepGoneBytes() const
     ::close(out);
     if (!whole) {
         ::unlink(kept.c_str());
-        std::fprintf(stderr, "El archivo de la base de datos %s que ya no esta en su lugar no se pudo copiar a su lado.\n",
-                     m_path.c_str());
         return {};
     }
     return kept;
 }
 
-void WatchedFile::nameKeptBytes(const std::string& kept, const std::string& journalAside, Kept what) const
+std::string WatchedFile::keepPair(const std::string& file, const std::string& journal) const
+{
+    // Under the first ending neither of the two has ("demo.db.apartado2" with
+    // "demo.db-wal.apartado2"): the pair the engine opens as a file and its
+    // journal. A journal copy without its file is kept all the same.
+    const std::string wal = m_path + "-wal";
+    for (int n = 1; n < 1000; ++n) {
+        const std::string ending = ".apartado" + (n > 1 ? std::to_string(n) : std::string());
+        struct stat taken {};
+        if (::lstat((m_path + ending).c_str(), &taken) == 0 || ::lstat((wal + ending).c_str(), &taken) == 0)
+            continue;
+        if (!file.empty() && renameNoReplace(file, m_path + ending) != 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        if (!journal.empty() && renameNoReplace(journal, wal + ending) != 0) {
+            if (errno == EEXIST && (file.empty() || ::rename((m_path + ending).c_str(), file.c_str()) == 0))
+                continue;
+            return file.empty() ? journal : m_path + ending;
+        }
+        return file.empty() ? wal + ending : m_path + ending;
+    }
+    return !file.empty() ? file : journal;
+}
+
+std::string WatchedFile::nameKeptBytes(const std::string& kept, const std::string& journalAside) const
 {
     // Beside the journal set aside under the same ending ("demo.db.apartado2" with
-    // "demo.db-wal.apartado2"): the pair the engine opens as a file and its
-    // journal. With no journal set aside (it held no frame), the first free name.
+    // "demo.db-wal.apartado2"). With no journal set aside (it held no frame), the
+    // first free name.
     const std::string wal = m_path + "-wal";
-    std::string name;
+    if (kept.empty())
+        return {};
     if (journalAside.rfind(wal, 0) == 0 && renameNoReplace(kept, m_path + journalAside.substr(wal.size())) == 0)
-        name = m_path + journalAside.substr(wal.size());
-    for (int n = 1; name.empty() && n < 1000; ++n) {
-        const std::string candidate = m_path + ".apartado" + (n > 1 ? std::to_string(n) : std::string());
-        if (renameNoReplace(kept, candidate) == 0)
-            name = candidate;
-        else if (errno != EEXIST)
-            break;
-    }
-    if (name.empty())
-        name = kept;
-    const char* holds = what == Kept::Unvouched ? "."
-                      : journalAside.empty()    ? ": guarda todo lo grabado en el."
-                                                : ": con su diario apartado guarda todo lo grabado en el.";
-    std::fprintf(stderr, "El archivo de la base de datos %s que ya no esta en su lugar quedo copiado en %s%s\n", m_path.c_str(),
-                 name.c_str(), holds);
+        return m_path + journalAside.substr(wal.size());
+    return keepPair(kept, {});
 }
 
 std::string WatchedFile::putJournalAside(Aside why, int fenceOn)

@@ -16,6 +16,7 @@
 // The watch also decides what the connection's close does with the journal (the
 // write-ahead log and its shared index beside the file), which other processes
 // may be using: see closing().
+#include "LogFit.h"
 #include <sqlite3.h>
 #include <cstdint>
 #include <ctime>
@@ -100,13 +101,11 @@ public:
     //   last commit (else it may hold what the users of a file put at the path
     //   wrote; the station that wrote last copies it as it closes), and removed
     //   from the old path once nobody uses it and all of it is in the file;
-    // - the file deleted or replaced (no name left): nothing is copied into it,
-    //   and its journal, which may hold the only copy of what was recorded since
-    //   the last checkpoint, is never removed while it holds a frame: it stays
-    //   with the file now at the path when it fits that file (the file's own
-    //   bytes renamed back), goes aside when the file there is another one or
-    //   none, and stays where it is when the station cannot tell
-    //   (settleGoneFile);
+    // - the file deleted or replaced (no name left): nothing is copied into it.
+    //   Unless the file now at the path is its own bytes, the file is kept beside
+    //   the path with its journal as a pair first; the journal stays with the file
+    //   at the path only when that file is the file's own bytes, and goes aside
+    //   as the pair's otherwise (settleGoneFile);
     // - undecided (the file changed and the station could not tell who wrote
     //   it): nothing is copied into it and nothing is removed or set aside: the
     //   journal stays at the path with the file, for plant IT;
@@ -130,6 +129,16 @@ public:
     // - the journal at the path no longer the one this connection used (set aside
     //   so, or removed): left as it is.
     void closing();
+
+    // A file put at `path` while connections of another process still have the
+    // file that went open: they keep the journal beside the path mapped (its
+    // shared index) while none holds the engine's lock on the file there. The
+    // journal is still that file's until one of them judges it (settleGoneFile,
+    // at its next commit or close): a connection that opened the file now would
+    // read it under that journal, and write into it. Not so for a file whose
+    // journal a connection of this program judged the file's own (it stays
+    // with it).
+    static bool journalOfAnotherFile(const std::string& path);
 
 private:
     // JournalReplaced: the journal at the path is no longer the one the connection
@@ -172,13 +181,27 @@ private:
     // The index the connection uses has no name any more (set aside or removed).
     bool indexUnlinked();
     void removeJournals() const;
-    // The file the connection holds has no name left: what becomes of its
-    // journal (see closing()).
+    // The file the connection holds has no name left: what is kept of it and
+    // what becomes of its journal (see closing()); settleHeld() with the
+    // engine's writer and checkpoint locks held.
     void settleGoneFile();
-    // Unvouched: another database at the path, and the log begun anew since
-    // this connection last looked, with frames no file holds.
-    enum class GoneFile { JournalFits, SetAside, Unvouched, CannotTell };
-    GoneFile judgeGoneFile(int atPath) const;
+    void settleHeld();
+    // What the file at the path (`atPath`, a descriptor of it) is to the file
+    // that went and its log (LogFit.h): DoesNot also for a file written while
+    // it was read, or one that could not be read.
+    LogFit judgeGoneFile(int atPath) const;
+    // The log was not begun anew since this connection last looked.
+    bool logKept() const;
+    // The log's last frame, as the shared index tells (0: none).
+    std::uint32_t logFrames() const;
+    // Some connection is on the file `descriptor` reaches (`ours`: one of this
+    // process's keeps that descriptor).
+    static bool othersOnFile(int descriptor, bool ours);
+    // The engine's handle of the log it writes (null: none).
+    sqlite3_file* engineLogFile() const;
+    // The journal at the path judged the file's own with the file now there
+    // (journalOfAnotherFile).
+    void noteJournalStays() const;
     // Moves the journal file `suffix` beside the path away when it is still the
     // one `id` names, told as it is moved: to `aside` (a free name is found from
     // it on), or removed (`aside` empty). One that is not is put back. Returns the
@@ -211,15 +234,17 @@ private:
     // Returns the name the journal went to ("" when it was removed as empty, or
     // left where it was).
     std::string putJournalAside(Aside why, int fenceOn);
-    // The bytes of the file that went from the path, kept beside it (settleGoneFile):
-    // copied under a name of this process's own ("" when they could not be), then
-    // named after the journal set aside with them.
-    std::string keepGoneBytes() const;
-    // Whole: with the journal set aside beside it (`journalAside`, "" when the
-    // journal held no frame) it holds all that was recorded in it; Unvouched:
-    // kept while its journal stays at the path, not known to be whole.
-    enum class Kept { Whole, Unvouched };
-    void nameKeptBytes(const std::string& kept, const std::string& journalAside, Kept what) const;
+    // A copy of `file` beside the path, under a name of this process's own
+    // (`what` tells which file it is), read with the checkpoint lock held; ""
+    // when it could not be made.
+    std::string keepCopy(sqlite3_file* file, const char* what) const;
+    // Names a file and a journal kept as a pair, under the first ending neither
+    // has (`demo.db.apartadoN`, `demo.db-wal.apartadoN`; either may be ""), and
+    // returns the name the file (else the journal) took.
+    std::string keepPair(const std::string& file, const std::string& journal) const;
+    // Names the copy of the file that went after the journal set aside with it
+    // (`journalAside`, "" when the journal held no frame); returns its name.
+    std::string nameKeptBytes(const std::string& kept, const std::string& journalAside) const;
 
     // Where the write-ahead log stood after a commit: its last frame and the salt
     // it was begun with (a new salt: begun anew, so written since).
@@ -234,18 +259,6 @@ private:
     };
     LogMark logMark(std::uint32_t frames) const;
     LogMark logMarkNow() const;
-    // The journal left at the path with another file there, which this station
-    // could not vouch for (settleGoneFile): the program's next connections on that
-    // file and journal record nothing under it (check()) until another station
-    // commits into the journal, or the file or journal at the path changes.
-    struct Unvouched {
-        FileId file, wal, shm;
-        LogMark log; // where the log stood then
-    };
-    void noteUnvouched(const FileId& atPath) const;
-    void takeUnvouched();
-    void dropUnvouched() const;
-    std::optional<LogMark> m_unvouched;
 
     // The checkpoints' record in the shared index: the log's salt, how far a
     // checkpoint set out to copy it into the file and how far it was copied.
