@@ -32,6 +32,20 @@ const QString kEstacionHija = QStringLiteral("RegistroPiezaEstacionHija.DISABLED
 // A piece refused, as the station tells it.
 bool rechazada(const QString& respuesta) { return respuesta.startsWith(QStringLiteral("registradas 0 rechazo: ")); }
 
+// The README's recovery: the file kept beside `archivo` under `fin` and its
+// journal, where there is one, copied side by side as scratch copies, and the
+// engine's check of the two. Returns the scratch file.
+QString rescatar(const QString& archivo, const QString& fin = QStringLiteral(".apartado"))
+{
+    const QString rescate = archivo + QStringLiteral(".rescate") + fin;
+    EXPECT_TRUE(QFile::copy(archivo + fin, rescate)) << qPrintable(fin);
+    if (const QString diario = archivo + QStringLiteral("-wal") + fin; QFile::exists(diario)) {
+        EXPECT_TRUE(QFile::copy(diario, rescate + QStringLiteral("-wal"))) << qPrintable(fin);
+    }
+    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok") << qPrintable(fin);
+    return rescate;
+}
+
 // The pieces whose input piece key begins with `clave`, as the file holds them:
 // "ID:SECUENCIA" in the order of their identities, as a station lists what it gave.
 QString piezasEnElArchivo(const QString& archivo, const QString& clave)
@@ -838,12 +852,7 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         }
         ASSERT_EQ(QFile::exists(apartado), !caso.soloElArchivo);
         ASSERT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
-        const QString rescate = archivo + QStringLiteral(".rescate");
-        ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
-        if (!caso.soloElArchivo) {
-            ASSERT_TRUE(QFile::copy(apartado, rescate + QStringLiteral("-wal")));
-        }
-        EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+        const QString rescate = rescatar(archivo);
         const QString antesDe = QStringLiteral("N%1").arg(n);
         for (int e = 0; e < caso.estaciones; ++e) {
             SCOPED_TRACE(e);
@@ -947,10 +956,8 @@ TEST_P(EnUnaRuta, UnaEstacionNuevaNoAbreConElDiarioDelArchivoQueSeFue)
     EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "SELECT group_concat(X) FROM PROPIA"), "1,2");
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("DA")).toStdString(), dadasA.mid(antes.size()).join(u' ').toStdString());
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("DD")).toStdString(), dadasD.join(u' ').toStdString());
-    const QString rescate = archivo + QStringLiteral(".rescate");
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado"), rescate + QStringLiteral("-wal")));
-    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+    ASSERT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    const QString rescate = rescatar(archivo);
     EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("DA")).toStdString(), antes.join(u' ').toStdString());
 }
 
@@ -1036,10 +1043,8 @@ TEST_P(EnUnaRuta, UnDiarioEmpezadoDeNuevoSobreElArchivoQueSeFueSeApartaConEl)
     const std::vector<QStringList> dadas = d.cerrar({&a, &b});
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA3")).toStdString(), dadas[0].mid(antesA.size()).join(u' ').toStdString());
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB3")).toStdString(), dadas[1].mid(antesB.size()).join(u' ').toStdString());
-    const QString rescate = archivo + QStringLiteral(".rescate");
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado"), rescate));
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado"), rescate + QStringLiteral("-wal")));
-    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+    ASSERT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+    const QString rescate = rescatar(archivo);
     EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UA")).toStdString(), antesA.join(u' ').toStdString());
     EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UB")).toStdString(), antesB.join(u' ').toStdString());
     EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado2")));
@@ -1094,10 +1099,8 @@ TEST_P(EnUnaRuta, UnDiarioDeUnaEstacionQueTerminoSinCerrarQuedaGuardadoConSuArch
     // A's last piece was in the log begun anew on the file put there.
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadasA.mid(0, dadasA.size() - 1).join(u' ').toStdString());
     EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadas[0].join(u' ').toStdString());
-    const QString rescate = archivo + QStringLiteral(".rescate");
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral(".apartado2"), rescate));
-    ASSERT_TRUE(QFile::copy(archivo + QStringLiteral("-wal.apartado2"), rescate + QStringLiteral("-wal")));
-    EXPECT_EQ(ConsultaDeOtroPrograma(rescate, "PRAGMA integrity_check"), "ok");
+    ASSERT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
+    const QString rescate = rescatar(archivo, QStringLiteral(".apartado2"));
     EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UA")).toStdString(), dadasA.join(u' ').toStdString());
 }
 
