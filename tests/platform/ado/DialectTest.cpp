@@ -285,11 +285,11 @@ void PrintTo(const Envios& envios, std::ostream* os)
         *os << "[" << e.sql << "] ";
 }
 
-// An option at a value the engine does not keep refuses its batch on every send,
-// whatever ran before on the connection: the same option at the kept value, at
-// another one, a batch of the same shape (the value after the option is a
-// literal there, as in any batch) or the option alone. Every batch refused would
-// delete or change PERSONAS' three rows if it ran.
+// An option at a value the engine does not keep (or a statement not read whole)
+// refuses its batch on every send, whatever ran before on the connection: the
+// same option at the kept value, at another one, a batch of the same shape (the
+// value after the option is a literal there, as in any batch) or the option
+// alone. Every batch refused would delete or change PERSONAS' three rows if it ran.
 class OptionsOnEverySend : public EngineTest, public ::testing::WithParamInterface<Envios> {};
 
 TEST_P(OptionsOnEverySend, AreRefusedWhateverRanBefore)
@@ -384,6 +384,70 @@ INSTANTIATE_TEST_SUITE_P(SetSpellings, OptionsOnEverySend, ::testing::Values(
            {"SET LOCK_TIMEOUT -1 SET LOCK_TIMEOUT 5000 SET DEADLOCK_PRIORITY LOW SET DEADLOCK_PRIORITY -5", 0},
            {"SET STATISTICS IO, TIME OFF SET TEXTSIZE 2147483647 SET DATEFORMAT 'dmy' SET ANSI_NULL_DFLT_ON ON", 0}}));
 
+// A value the server refuses for its option, a number past its range or a table
+// that is none, refuses its batch; the ends of each range still run.
+INSTANTIATE_TEST_SUITE_P(SetValueRanges, OptionsOnEverySend, ::testing::Values(
+    Envios{TWICE("SET DEADLOCK_PRIORITY 11 DELETE FROM PERSONAS WHERE ID > 1", 195)},
+    Envios{TWICE("SET DEADLOCK_PRIORITY -11 DELETE FROM PERSONAS WHERE ID > 1", 195)},
+    Envios{TWICE("SET DEADLOCK_PRIORITY 99999999999999999999 DELETE FROM PERSONAS WHERE ID > 1", 195)},
+    Envios{TWICE("SET LOCK_TIMEOUT 99999999999999999999 DELETE FROM PERSONAS WHERE ID > 1", 195)},
+    Envios{TWICE("SET TEXTSIZE -5 DELETE FROM PERSONAS WHERE ID > 1", 195)},
+    Envios{TWICE("SET TEXTSIZE 100000000000000000000000 DELETE FROM PERSONAS WHERE ID > 1", 195)},
+    Envios{TWICE("SET QUERY_GOVERNOR_COST_LIMIT -1 DELETE FROM PERSONAS WHERE ID > 1", 195)},
+    Envios{TWICE("SET ROWCOUNT 99999999999999999999 DELETE FROM PERSONAS WHERE ID > 1", 195)},
+    Envios{TWICE("SET IDENTITY_INSERT NOPE ON DELETE FROM PERSONAS WHERE ID > 1", 1088)},
+    Envios{TWICE("SET IDENTITY_INSERT dbo.#PERSONAS ON DELETE FROM PERSONAS WHERE ID > 1", 1088)},
+    Envios{TWICE("SET IDENTITY_INSERT VT_PERSONAS OFF DELETE FROM PERSONAS WHERE ID > 1", 8105)},
+    // The table's name is looked up on every send: a batch of one shape finds it
+    // made and dropped.
+    Envios{{"SET IDENTITY_INSERT MAS_TARDE ON DELETE FROM PERSONAS WHERE ID > 1", 1088},
+           {"CREATE TABLE MAS_TARDE (ID INTEGER PRIMARY KEY AUTOINCREMENT, N INT)", 0},
+           {"SET IDENTITY_INSERT MAS_TARDE ON DELETE FROM PERSONAS WHERE ID > 100", 0},
+           {"DROP TABLE MAS_TARDE", 0},
+           TWICE("SET IDENTITY_INSERT MAS_TARDE ON DELETE FROM PERSONAS WHERE ID > 1", 1088)},
+    Envios{{"SET DEADLOCK_PRIORITY 10 SET DEADLOCK_PRIORITY -10 SET DEADLOCK_PRIORITY 010 SET DEADLOCK_PRIORITY HIGH", 0},
+           {"SET LOCK_TIMEOUT 2147483647 SET LOCK_TIMEOUT -1 SET LOCK_TIMEOUT 0", 0},
+           {"SET TEXTSIZE 0 SET TEXTSIZE 2147483647 SET QUERY_GOVERNOR_COST_LIMIT 0", 0},
+           {"SET QUERY_GOVERNOR_COST_LIMIT 2147483647 SET IDENTITY_INSERT motor.dbo.[PERSONAS] ON", 0}}));
+
+// PRINT, GO, a transaction's BEGIN, COMMIT and ROLLBACK, a block's END, TRUNCATE
+// TABLE and EXEC read their own words as the server reads them; a word left over
+// refuses the batch, which would delete rows if it ran.
+INSTANTIATE_TEST_SUITE_P(WordsAfterAStatement, OptionsOnEverySend, ::testing::Values(
+    Envios{TWICE("PRINT 'limpieza' SETT ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("PRINT 'limpieza' SETROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("PRINT 'x' ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("SET NOCOUNT ON PRINT whatever you like here DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("PRINT 'a' + 'b' 'c' DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("PRINT limpieza DELETE FROM PERSONAS WHERE ID > 1", 128)},
+    Envios{TWICE("BEGIN TRAN SETT ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1 COMMIT", 102)},
+    Envios{TWICE("SET ROWCOUNT 0 BEGIN TRANSACTION ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("BEGIN TRAN DELETE FROM PERSONAS WHERE ID > 1 COMMIT SETT ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("BEGIN TRAN t DELETE FROM PERSONAS WHERE ID > 1 COMMIT TRAN t x", 102)},
+    Envios{TWICE("BEGIN TRAN DELETE FROM PERSONAS WHERE ID > 1 COMMIT WORK TRAN", 102)},
+    Envios{TWICE("BEGIN TRAN t UPDATE PERSONAS SET NOMBRE = 'x' ROLLBACK TRAN t ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("BEGIN TRAN t WITH MARK 'a' DELETE FROM PERSONAS WHERE ID > 1 COMMIT", 102)},
+    Envios{TWICE("GO SETT ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("SET NOCOUNT ON\nGO\nSETT ROWCOUNT 1\nDELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("BEGIN UPDATE PERSONAS SET NOMBRE = 'x' END SETT ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("TRUNCATE TABLE PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("EXEC SETT sp_set_session_context 'k', 'v' DELETE FROM PERSONAS WHERE ID > 1", 2812)},
+    // A word no statement begins with refuses its batch before anything in it
+    // runs, in a branch not taken too.
+    Envios{TWICE("IF 1 = 1 PRINT 'a' ELSE SETT ROWCOUNT 1 DELETE FROM PERSONAS WHERE ID > 1", 102)},
+    Envios{TWICE("UPDATE PERSONAS SET NOMBRE = 'x'; SETT ROWCOUNT 1", 102)},
+    Envios{TWICE("PRINT CASE WHEN 1 = 1 THEN 'a'", 102)},
+    // Each read whole, they run.
+    Envios{{"PRINT 'limpieza' DELETE FROM PERSONAS WHERE ID > 100", 0},
+           {"PRINT N'a' + CONVERT(varchar(10), GETDATE(), 103) + CASE WHEN 1 = 1 THEN 'b' ELSE 'c' END; PRINT -(1) * 2", 0},
+           {"IF 1 = 0 PRINT @@ROWCOUNT ELSE PRINT (1 + 2) COLLATE Latin1_General_CI_AS", 0},
+           {"BEGIN TRAN limpieza DELETE FROM PERSONAS WHERE ID > 100 COMMIT TRAN limpieza", 0},
+           {"BEGIN TRANSACTION UPDATE PERSONAS SET NOMBRE = 'x' ROLLBACK WORK", 0},
+           {"BEGIN DISTRIBUTED TRANSACTION [t]; COMMIT WORK; BEGIN TRAN; ROLLBACK TRANSACTION [t];", 0},
+           {"SET NOCOUNT ON\r\nGO\r\nDELETE FROM PERSONAS WHERE ID > 100\r\nGO", 0},
+           {"BEGIN DELETE FROM PERSONAS WHERE ID > 100 END", 0},
+           {"TRUNCATE TABLE dbo.PIEZAS EXEC dbo.sp_set_session_context 'k', 'v'", 0}}));
+
 #undef TWICE
 
 } // namespace
@@ -475,3 +539,4 @@ TEST_F(EngineTest, WhatOnlyTheEngineHasIsRefusedAsTheServerRefusesIt)
 }
 
 } // namespace
+

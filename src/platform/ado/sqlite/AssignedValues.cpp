@@ -13,27 +13,6 @@ bool assignedWordAt(const std::vector<Token>& t, int i, QStringView w)
     return i >= 0 && i < int(t.size()) && t[size_t(i)].isWord(w);
 }
 
-// Where the token at `i` ends, past a parenthesised group or a CASE ... END.
-int pastGroup(const std::vector<Token>& t, const std::vector<int>& close, int i)
-{
-    const int n = int(t.size());
-    if (i < n && t[size_t(i)].is(Tok::LParen) && close[size_t(i)] > i)
-        return close[size_t(i)] + 1;
-    if (i < n && t[size_t(i)].isWord(u"CASE")) {
-        int depth = 0;
-        for (int j = i; j < n; ++j) {
-            if (t[size_t(j)].is(Tok::LParen) && close[size_t(j)] > j)
-                j = close[size_t(j)];
-            else if (t[size_t(j)].isWord(u"CASE"))
-                ++depth;
-            else if (t[size_t(j)].isWord(u"END") && --depth == 0)
-                return j + 1;
-        }
-        return n;
-    }
-    return i + 1;
-}
-
 // A name, maybe qualified, from `i`: its last part in lower case; `i` moves past it.
 QString lastNamePart(const std::vector<Token>& t, int& i)
 {

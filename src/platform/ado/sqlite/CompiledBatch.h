@@ -50,10 +50,12 @@ inline int assignedTypeToken(int param) { return -2 - param; }
 // One step of a compiled batch: an engine statement or the control around it.
 // (The procedure steps that the error-mode runner executes are `Step`, ErrorRunner.h.)
 struct BatchStep {
-    enum class Kind { Sql, Begin, Commit, Rollback, SessionContext, Ignore, If, Block };
+    // Check: a query run for the error it may raise alone, its value unused (a
+    // SET the server refuses by what the schema holds when it runs).
+    enum class Kind { Sql, Begin, Commit, Rollback, SessionContext, Ignore, If, Block, Check };
     Kind kind = Kind::Sql;
     Verb verb = Verb::Other;
-    QString sql;             // Sql, If (the condition as a query giving 1 or 0)
+    QString sql;             // Sql, If (the condition as a query giving 1 or 0), Check
     std::vector<int> params; // ?k takes the batch's literal params[k-1] (see assignedTypeParam)
     int keyLiteral = -1;     // SessionContext: key and value literals (value -1 = NULL)
     int valueLiteral = -1;
@@ -92,7 +94,7 @@ struct CompiledBatch {
 // the walk and differs only in how it runs a statement.
 struct StepActions {
     std::function<void(BatchStep&)> sql;
-    std::function<bool(BatchStep&)> condition;
+    std::function<bool(BatchStep&)> condition; // an If's, and a Check's (its value unused)
     std::function<void(const BatchStep&)> sessionContext;
     std::function<void()> begin;
     std::function<void()> commit;

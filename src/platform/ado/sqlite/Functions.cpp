@@ -961,6 +961,17 @@ void fnRows(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_value(ctx, argv[0]);
 }
 
+// --- Errors ---------------------------------------------------------------------
+
+// sqlsrv_error(number, message): fails with the server's error. The translator
+// writes it where a statement is to fail as the server fails it when it runs (a
+// SET's look-up, SetOptions.h). Not deterministic, so that the engine calls it
+// only where the query reaches it, never once ahead of the rows.
+void fnError(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    fail(ctx, long(sqlite3_value_int64(argv[0])), text(argv[1]));
+}
+
 struct Fn {
     const char* name;
     int args;
@@ -1016,6 +1027,7 @@ void registerFunctions(sqlite3* db, SessionState* session)
         {"sqlsrv_date_stored", 2, guarded<fnDateStored>, true},
         {"sqlsrv_recursion", 2, guarded<fnRecursion>, true},
         {"sqlsrv_rows", 2, guarded<fnRows>, true},
+        {"sqlsrv_error", 2, guarded<fnError>, false},
     };
     // The connection trusts no schema: a default, CHECK, view or trigger may call a
     // function only when it is marked innocuous. These compute from their arguments,

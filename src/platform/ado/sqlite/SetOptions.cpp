@@ -1,7 +1,10 @@
 #include "SetOptions.h"
+#include "SqlText.h"
 #include "Translator.h"
+#include <QStringList>
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 
 namespace ado::sqlite {
 
@@ -45,14 +48,20 @@ enum class Takes {
 struct Option {
     QStringView name;
     Takes takes;
-    QStringView kept; // the only value the engine behaves by; none: any value
+    QStringView kept; // the only value the engine behaves by; none: any value the server takes
+    // The whole numbers the server takes for the option (an int's range unless
+    // said otherwise); any other it refuses, and the batch with it.
+    qint64 least = std::numeric_limits<qint32>::min();
+    qint64 most = std::numeric_limits<qint32>::max();
 };
+
+constexpr qint64 kIntMax = std::numeric_limits<qint32>::max();
 
 constexpr Option kOptions[] = {
     {u"ROWCOUNT", Takes::Whole, u"0"}, {u"DATEFIRST", Takes::Whole, u"7"},
     {u"DATEFORMAT", Takes::DateOrder, u"dmy"}, {u"LANGUAGE", Takes::Language, {}},
-    {u"LOCK_TIMEOUT", Takes::Whole, {}}, {u"TEXTSIZE", Takes::Whole, {}},
-    {u"QUERY_GOVERNOR_COST_LIMIT", Takes::Whole, {}}, {u"DEADLOCK_PRIORITY", Takes::Priority, {}},
+    {u"LOCK_TIMEOUT", Takes::Whole, {}}, {u"TEXTSIZE", Takes::Whole, {}, 0, kIntMax},
+    {u"QUERY_GOVERNOR_COST_LIMIT", Takes::Whole, {}, 0, kIntMax}, {u"DEADLOCK_PRIORITY", Takes::Priority, {}, -10, 10},
     {u"TRANSACTION", Takes::Isolation, {}}, {u"IDENTITY_INSERT", Takes::Table, {}},
     {u"STATISTICS", Takes::Switches, {}},
     {u"CONTEXT_INFO", Takes::Nothing, {}}, {u"OFFSETS", Takes::Nothing, {}}, {u"FIPS_FLAGGER", Takes::Nothing, {}},
@@ -78,10 +87,13 @@ class SetReader {
 public:
     SetReader(const std::vector<Token>& tokens, int b, int e) : t(tokens), at(b + 1), end(e) {}
 
+    // The look-up the SET runs where it stands (see SetStatement); empty: none.
+    QString check;
+
     void read()
     {
         if (at < end && t[at].is(Tok::Variable))
-            throw undeclared(at);
+            throw undeclaredVariable(t, at);
         if (at >= end || !t[at].isName())
             throw syntaxErrorNear(t, at);
         if (switchNamed(t[at]))
@@ -94,16 +106,19 @@ public:
         case Takes::Whole: {
             const int value = whole();
             ends();
-            if (!option->kept.isEmpty() && digitsAlone(value) != option->kept)
+            if (!option->kept.isEmpty() && (negative(value) || digitsAlone(value) != option->kept))
                 throw notKept(name, value);
-            return;
+            return inRange(name, value, *option);
         }
-        case Takes::Priority:
-            if (oneOf(at, {u"LOW", u"NORMAL", u"HIGH"}))
+        case Takes::Priority: {
+            if (oneOf(at, {u"LOW", u"NORMAL", u"HIGH"})) {
                 ++at;
-            else
-                whole();
-            return ends();
+                return ends();
+            }
+            const int value = whole();
+            ends();
+            return inRange(name, value, *option);
+        }
         case Takes::DateOrder: {
             const QString order = named();
             ends();
@@ -119,14 +134,17 @@ public:
         case Takes::Isolation:
             isolationLevel();
             return ends();
-        case Takes::Table:
-            for (int owners = 0; owners < 2 && at + 1 < end && t[at].isName() && t[at + 1].is(Tok::Dot); ++owners)
-                at += 2;
-            if (at >= end || !t[at].isName())
+        case Takes::Table: {
+            const int table = at;
+            at = pastName(t, at, end);
+            if (at == table)
                 throw syntaxErrorNear(t, at);
-            ++at;
+            const int tableEnd = at;
             onOrOff();
-            return ends();
+            ends();
+            check = tableLookUp(table, tableEnd);
+            return;
+        }
         case Takes::Switches:
             for (;;) {
                 if (!oneOf(at, {u"IO", u"TIME", u"PROFILE", u"XML"}))
@@ -214,7 +232,7 @@ private:
     QString named()
     {
         if (at < end && t[at].is(Tok::Variable))
-            throw undeclared(at);
+            throw undeclaredVariable(t, at);
         if (at >= end || !(t[at].isName() || t[at].is(Tok::String)))
             throw syntaxErrorNear(t, at);
         return t[at++].content();
@@ -224,7 +242,7 @@ private:
     int whole()
     {
         if (at < end && t[at].is(Tok::Variable))
-            throw undeclared(at);
+            throw undeclaredVariable(t, at);
         if (at < end && t[at].isOp(u"-"))
             ++at;
         const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
@@ -233,16 +251,49 @@ private:
         return at++;
     }
 
-    // The digits of an unsigned whole number without its leading zeros ("0" for
-    // zero); none for a signed one.
+    bool negative(int number) const { return t[number - 1].isOp(u"-"); }
+
+    // The digits of a whole number without its leading zeros ("0" for zero) or
+    // its sign.
     QString digitsAlone(int number) const
     {
-        if (t[number - 1].isOp(u"-"))
-            return {};
         QStringView digits = t[number].text;
         while (digits.size() > 1 && digits.front() == u'0')
             digits = digits.mid(1);
         return digits.toString();
+    }
+
+    // The server refuses a number outside the option's range (however many
+    // digits it is written with) rather than cut it to one it takes.
+    void inRange(int name, int value, const Option& option) const
+    {
+        const QString digits = digitsAlone(value);
+        const qint64 n = digits.size() > 18 ? std::numeric_limits<qint64>::max() : digits.toLongLong();
+        const qint64 signedValue = negative(value) ? -n : n;
+        if (signedValue >= option.least && signedValue <= option.most)
+            return;
+        const QString range = QStringLiteral("%1 to %2").arg(option.least).arg(option.most);
+        throw refused(name, value,
+                      QStringLiteral("the server takes %1 only")
+                          .arg(option.takes == Takes::Priority ? range + QStringLiteral(", LOW, NORMAL or HIGH") : range));
+    }
+
+    // IDENTITY_INSERT's table, tokens [b, e): a query that fails where it is no
+    // table, as the server fails the SET when it runs (the batch may make the
+    // table before it, or drop it).
+    QString tableLookUp(int b, int e) const
+    {
+        QStringList parts;
+        for (int i = b; i < e; i += 2)
+            parts << t[i].content();
+        const QString written = parts.join(u'.');
+        return QStringLiteral("SELECT CASE (SELECT type FROM sqlite_master WHERE type IN ('table', 'view') AND name = %1 "
+                              "COLLATE NOCASE) WHEN 'table' THEN 1 WHEN 'view' THEN sqlsrv_error(8105, %2) "
+                              "ELSE sqlsrv_error(1088, %3) END")
+            .arg(quoteText(parts.last()),
+                 quoteText(QStringLiteral("'%1' is not a user table. Cannot perform SET operation.").arg(written)),
+                 quoteText(QStringLiteral("Cannot find the object \"%1\" because it does not exist or you do not "
+                                          "have permissions.").arg(written)));
     }
 
     void ends() const
@@ -253,23 +304,20 @@ private:
 
     TranslateError notKept(int name, int value) const
     {
+        return refused(name, value, QStringLiteral("the statements after it would not run as the server runs them"));
+    }
+
+    TranslateError refused(int name, int value, const QString& why) const
+    {
         QString written = t[value].text.toString().toUpper();
         if (value > 0 && t[value - 1].isOp(u"-"))
             written.prepend(u'-');
-        return TranslateError{195, QStringLiteral("SET %1 %2 is not supported: the statements after it would not "
-                                                  "run as the server runs them.")
-                                       .arg(t[name].upper(), written)};
+        return TranslateError{195, QStringLiteral("SET %1 %2 is not supported: %3.").arg(t[name].upper(), written, why)};
     }
 
     TranslateError unknown(int i) const
     {
         return TranslateError{195, QStringLiteral("'%1' is not a recognized SET option.").arg(t[i].content())};
-    }
-
-    // No DECLARE runs here, so no variable is ever declared.
-    TranslateError undeclared(int i) const
-    {
-        return TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(t[i].text)};
     }
 
     // A language sets the date order, the first day of the week and the names of
@@ -292,10 +340,14 @@ private:
 
 } // namespace
 
-bool readSetStatement(const std::vector<Token>& t, int b, int e)
+SetStatement readSetStatement(const std::vector<Token>& t, int b, int e)
 {
-    SetReader(t, b, e).read();
-    return std::any_of(t.begin() + b, t.begin() + e, [](const Token& k) { return k.literal >= 0; });
+    SetReader reader(t, b, e);
+    reader.read();
+    SetStatement read;
+    read.literal = std::any_of(t.begin() + b, t.begin() + e, [](const Token& k) { return k.literal >= 0; });
+    read.check = std::move(reader.check);
+    return read;
 }
 
 } // namespace ado::sqlite

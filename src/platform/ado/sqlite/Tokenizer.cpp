@@ -307,4 +307,34 @@ std::vector<std::pair<int, int>> listItems(const std::vector<Token>& tokens, con
     return out;
 }
 
+int pastGroup(const std::vector<Token>& t, const std::vector<int>& close, int i)
+{
+    const int n = int(t.size());
+    if (i < n && t[size_t(i)].is(Tok::LParen) && close[size_t(i)] > i)
+        return close[size_t(i)] + 1;
+    if (i < n && t[size_t(i)].isWord(u"CASE")) {
+        int depth = 0;
+        for (int j = i; j < n; ++j) {
+            if (t[size_t(j)].is(Tok::LParen) && close[size_t(j)] > j)
+                j = close[size_t(j)];
+            else if (t[size_t(j)].isWord(u"CASE"))
+                ++depth;
+            else if (t[size_t(j)].isWord(u"END") && --depth == 0)
+                return j + 1;
+        }
+        return n;
+    }
+    return i + 1;
+}
+
+int pastName(const std::vector<Token>& t, int i, int e)
+{
+    if (i >= e || !t[size_t(i)].isName())
+        return i;
+    ++i;
+    for (int owners = 0; owners < 2 && i + 1 < e && t[size_t(i)].is(Tok::Dot) && t[size_t(i + 1)].isName(); ++owners)
+        i += 2;
+    return i;
+}
+
 } // namespace ado::sqlite

@@ -69,4 +69,13 @@ size_t tokenizeAfter(const QString& beforeText, const std::vector<Token>& before
 // closes it; -1 (or an index before it) for every other token.
 std::vector<std::pair<int, int>> listItems(const std::vector<Token>& tokens, const std::vector<int>& close, int b, int e);
 
+// Where the token at `i` ends, past a parenthesised group (`close` as above) or
+// a CASE ... END; past the last token when the END is missing.
+int pastGroup(const std::vector<Token>& tokens, const std::vector<int>& close, int i);
+
+// Where the name written from tokens[i] ends, before `e`: a table's or an
+// object's, with its owner and database before it ("motor.dbo.PERSONAS"); `i`
+// itself when no name is there.
+int pastName(const std::vector<Token>& tokens, int i, int e);
+
 } // namespace ado::sqlite

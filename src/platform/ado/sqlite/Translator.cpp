@@ -8,6 +8,7 @@
 #include "SetOptions.h"
 #include "SqlText.h"
 #include "Statements.h"
+#include "UnsentStatements.h"
 #include <QSet>
 #include <algorithm>
 
@@ -57,17 +58,23 @@ const QSet<QString>& tableHints()
     return words;
 }
 
-// Statements the engine has and the server lacks, which write rows outside the
-// guard on date columns, reach files or change how the file is kept: refused as
-// the server refuses any text it cannot read. (The engine's authorizer refuses
-// what they do whatever their text, Authorizer.h; here they get the server's
-// words.)
-const QSet<QString>& engineOnlyStatements()
+// The words the statements the engine is given begin with. A statement that
+// begins with any other word is refused as the server refuses a text it cannot
+// read, with its batch:
+// - the statements the engine has and the server lacks (REPLACE, VACUUM, PRAGMA,
+//   ATTACH, SAVEPOINT ...), which would write rows outside the guard on date
+//   columns, reach files or change how the file is kept (the engine's authorizer
+//   refuses what they do whatever their text, Authorizer.h; here they get the
+//   server's words);
+// - a word no statement begins with (a misspelt SET): the engine would read it
+//   only as its step runs, after the statements before it in the batch, and
+//   never in a branch of an IF not taken, so that the statements after it would
+//   run where the server runs none.
+const QSet<QString>& engineStatements()
 {
     static const QSet<QString> words = {
-        QStringLiteral("REPLACE"), QStringLiteral("VACUUM"), QStringLiteral("PRAGMA"), QStringLiteral("ATTACH"),
-        QStringLiteral("DETACH"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"), QStringLiteral("ANALYZE"),
-        QStringLiteral("REINDEX"),
+        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("WITH"),   QStringLiteral("CREATE"), QStringLiteral("ALTER"),  QStringLiteral("DROP"),
     };
     return words;
 }
@@ -260,7 +267,7 @@ private:
         }
         if (first == u"BEGIN") {
             if (wordAt(b + 1, u"TRAN") || wordAt(b + 1, u"TRANSACTION") || wordAt(b + 1, u"DISTRIBUTED"))
-                return simple(BatchStep::Kind::Begin);
+                return transactionStep(b, e, BatchStep::Kind::Begin);
             BatchStep block;
             block.kind = BatchStep::Kind::Block;
             if (e - b > 1)
@@ -269,7 +276,7 @@ private:
                 if (idx >= ranges.size())
                     throw TranslateError{102, QStringLiteral("Incorrect syntax: BEGIN without END.")};
                 if (t[ranges[idx].first].isWord(u"END")) {
-                    ++idx;
+                    wordAlone(ranges[idx++]);
                     break;
                 }
                 block.thenSteps.push_back(buildOne(idx));
@@ -277,25 +284,36 @@ private:
             return block;
         }
         if (first == u"COMMIT")
-            return simple(BatchStep::Kind::Commit);
+            return transactionStep(b, e, BatchStep::Kind::Commit);
         if (first == u"ROLLBACK")
-            return simple(BatchStep::Kind::Rollback);
+            return transactionStep(b, e, BatchStep::Kind::Rollback);
         if (first == u"EXEC" || first == u"EXECUTE")
             return exec(b, e);
         if (first == u"SET")
             return set(b, e);
-        if (first == u"PRINT" || first == u"GO")
+        if (first == u"PRINT") {
+            refuseLateExpressions(b, e);
+            readPrint(t, match, b, e);
             return simple(BatchStep::Kind::Ignore);
+        }
+        // GO parts the statements of a script, as the program's scripts use it:
+        // the word alone, between two statements.
+        if (first == u"GO") {
+            wordAlone({b, e});
+            return simple(BatchStep::Kind::Ignore);
+        }
         if (first == u"END" || first == u"ELSE")
             throw syntaxNear(b);
         if (first == u"DECLARE" || first == u"WHILE" || first == u"RETURN" || first == u"USE")
             throw TranslateError{102, QStringLiteral("The embedded engine does not run %1 statements.").arg(first)};
-        if (engineOnlyStatements().contains(first))
-            throw syntaxNear(b);
         if (first == u"TRUNCATE") {
-            // Emptying a table also restarts its identity, as on the server.
+            // Emptying a table also restarts its identity, as on the server. The
+            // statement names the table and nothing else: a WHERE after it would
+            // otherwise delete some rows.
             if (!wordAt(b + 1, u"TABLE") || b + 2 >= e)
                 throw syntaxNear(b + 1);
+            if (const int end = pastName(t, b + 2, e); end != e)
+                throw syntaxNear(end);
             BatchStep block;
             block.kind = BatchStep::Kind::Block;
             BatchStep del;
@@ -312,6 +330,8 @@ private:
             block.thenSteps.push_back(std::move(seq));
             return block;
         }
+        if (!engineStatements().contains(first))
+            throw syntaxNear(b);
         return sqlStep(b, e);
     }
 
@@ -320,6 +340,22 @@ private:
         BatchStep s;
         s.kind = kind;
         return s;
+    }
+
+    // A transaction's BEGIN, COMMIT or ROLLBACK, read whole (UnsentStatements.h).
+    BatchStep transactionStep(int b, int e, BatchStep::Kind kind)
+    {
+        refuseLateExpressions(b, e);
+        readTransactionStatement(t, b, e);
+        return simple(kind);
+    }
+
+    // A statement of one word (GO, a block's END): a word after it on its range
+    // begins no statement, and would be passed over.
+    void wordAlone(Range r) const
+    {
+        if (r.second - r.first > 1)
+            throw syntaxNear(r.first + 1);
     }
 
     // The engine's own forms of the server's statements, wherever they stand (after
@@ -633,12 +669,13 @@ private:
     // EXEC sp_set_session_context [@key =] N'key', [@value =] value [, @read_only = 1]
     BatchStep exec(int b, int e)
     {
+        // The procedure's name, with its owner and database ("motor..sp"): a
+        // word after it is its first argument.
         int i = b + 1;
-        QString proc;
-        while (i < e && (t[i].is(Tok::Word) || t[i].is(Tok::QuotedName) || t[i].is(Tok::Dot))) {
-            if (!t[i].is(Tok::Dot))
-                proc = t[i].content();
-            ++i;
+        QString proc = i < e && t[i].isName() ? t[i++].content() : QString();
+        while (!proc.isEmpty() && i < e && t[i].is(Tok::Dot)) {
+            if (++i < e && t[i].isName())
+                proc = t[i++].content();
         }
         if (proc.compare(u"sp_set_session_context", Qt::CaseInsensitive) != 0)
             throw TranslateError{2812, QStringLiteral("Could not find stored procedure '%1'.").arg(proc)};
@@ -676,10 +713,10 @@ private:
         return false;
     }
 
-    // A SET of the session runs as a step that does nothing, once the dialect
-    // has read it whole and found the options at a setting the engine behaves by
-    // (SetOptions.h); any other is refused, and the batch with it, rather than
-    // passed over.
+    // A SET of the session runs as a step that does nothing (or only looks up
+    // the table it names), once the dialect has read it whole and found the
+    // options at a setting the engine behaves by (SetOptions.h); any other is
+    // refused, and the batch with it, rather than passed over.
     BatchStep set(int b, int e)
     {
         // "SET NOCOUNT ON WITH d AS (...)": the expressions begin no statement of
@@ -688,9 +725,15 @@ private:
         // A value the reading looked at is a literal, which a batch of the same
         // shape holds with another value: a batch that passes keeps its
         // translation under its own text alone, and each other value is read again.
-        if (readSetStatement(t, b, e))
+        SetStatement read = readSetStatement(t, b, e);
+        if (read.literal)
             valueDependent = true;
-        return simple(BatchStep::Kind::Ignore);
+        if (read.check.isEmpty())
+            return simple(BatchStep::Kind::Ignore);
+        BatchStep s;
+        s.kind = BatchStep::Kind::Check;
+        s.sql = std::move(read.check);
+        return s;
     }
 
     // --- Recursive common table expressions ----------------------------------------
@@ -1857,6 +1900,11 @@ TranslateError syntaxErrorNear(const std::vector<Token>& tokens, int i)
     return TranslateError{102, QStringLiteral("Incorrect syntax near '%1'.").arg(near)};
 }
 
+TranslateError undeclaredVariable(const std::vector<Token>& tokens, int i)
+{
+    return TranslateError{137, QStringLiteral("Must declare the scalar variable \"%1\".").arg(tokens[size_t(i)].text)};
+}
+
 // Each token gives its kind, and every token but a literal its length and text
 // as written (a quoted name with its closing quote, since "[a""b]" and "a""b"
 // name different things). The length takes one unit (0xFFFF, then the length in
@@ -1946,6 +1994,7 @@ void walkSteps(std::vector<BatchStep>& steps, const StepActions& actions)
         case BatchStep::Kind::Ignore: break;
         case BatchStep::Kind::If: walkSteps(actions.condition(step) ? step.thenSteps : step.elseSteps, actions); break;
         case BatchStep::Kind::Block: walkSteps(step.thenSteps, actions); break;
+        case BatchStep::Kind::Check: actions.condition(step); break;
         }
     }
 }

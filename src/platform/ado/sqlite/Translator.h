@@ -19,6 +19,10 @@ struct TranslateError {
 // token: at the end of the batch).
 TranslateError syntaxErrorNear(const std::vector<Token>& tokens, int i);
 
+// The server's error for the variable at tokens[i]: no DECLARE runs here, so no
+// variable is ever declared.
+TranslateError undeclaredVariable(const std::vector<Token>& tokens, int i);
+
 // Throws TranslateError.
 CompiledBatch translateBatch(const std::vector<Token>& tokens);
 
