@@ -47,4 +47,36 @@ if "$source_dir/scripts/sql" "$tmp/demo2.db" "SELECT 1" 2>/dev/null || [ -e "$tm
   fail "a missing database was opened"
 fi
 
+# Another program keeps the file open in its journal; a copy is renamed over it.
+# The shell is refused on the copy while the journal beside it is still the other
+# file's (it would read the copy under it, and its close copy that journal into
+# it), and the copy is left as it was; once nobody is on the file that went, the
+# shell opens the copy.
+cp "$template" "$tmp/otra.db"
+sqlite3 "$tmp/otra.db" "CREATE TABLE PROPIA (X); INSERT INTO PROPIA VALUES (7)" >/dev/null
+python3 - "$tmp/demo.db" "$tmp/listo" <<'PY' &
+import sqlite3, sys, time
+base = sqlite3.connect(sys.argv[1])
+base.execute("PRAGMA journal_mode=WAL")
+base.execute("CREATE TABLE IF NOT EXISTS DE_ANTES (X)")
+base.commit()
+base.execute("SELECT count(*) FROM sqlite_master").fetchall()
+open(sys.argv[2], "w").close()
+time.sleep(3600)
+PY
+holder=$!
+while [ ! -e "$tmp/listo" ] && kill -0 "$holder" 2>/dev/null; do sleep 0.05; done
+mv "$tmp/otra.db" "$tmp/demo.db"
+before="$(sha256sum < "$tmp/demo.db")"
+if sql "SELECT count(*) FROM PROPIA" >/dev/null 2>"$tmp/err"; then
+  fail "the shell opened a copy under the journal of the file it replaced"
+fi
+grep -q "still that file's" "$tmp/err" || fail "refusal: got '$(cat "$tmp/err")'"
+[ "$(sha256sum < "$tmp/demo.db")" = "$before" ] || fail "the refused shell changed the copy"
+[ -e "$tmp/demo.db-wal" ] || fail "the refused shell removed the journal the other file's program uses"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+rm -f "$tmp/demo.db-wal" "$tmp/demo.db-shm"
+expect "SELECT count(*) FROM PROPIA" "1"
+
 [ "$failures" -eq 0 ]

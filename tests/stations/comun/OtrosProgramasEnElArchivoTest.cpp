@@ -683,6 +683,58 @@ TEST_P(EnUnaRuta, UnTiempoPuestoMientrasLeeElArchivoNoLoRechaza)
     }
 }
 
+// Another database (of another size) renamed over the file, or the file deleted,
+// while a station reads the file whole to judge its bytes after another program's
+// checkpoint (the station held at that read): the piece is refused as the file
+// that went, not as one the station cannot tell about, and the station keeps the
+// file that went with its journal as a pair at once, before it connects again.
+// Killed then, it holds nothing back: a station started on the file there opens
+// and records on it, which keeps its own rows, and the pair gives back every
+// piece the first was told was recorded.
+TEST_P(EnUnaRuta, UnArchivoQueSeVaMientrasLoLeeQuedaGuardado)
+{
+    for (const bool borrado : {false, true}) {
+        SCOPED_TRACE(borrado ? "deleted" : "another database renamed over it");
+        DemoDatabase base;
+        ASSERT_TRUE(base.isValid());
+        const QString archivo = base.file();
+        const QString otra = archivo + QStringLiteral(".otra");
+        const QProcessEnvironment entorno = entornoDe(base, GetParam());
+        ASSERT_TRUE(CopiaPorElMotor(archivo, otra));
+        ASSERT_TRUE(OtroProgramaEjecuta(otra, "CREATE TABLE PROPIA (X); INSERT INTO PROPIA VALUES (1), (2)"));
+        HijoConOrdenes estacion;
+        ASSERT_EQ(estacion.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+        EXPECT_EQ(estacion.pedir(QStringLiteral("pesa LA1 8")), "registradas 8");
+        const QStringList antes = dadasPor(estacion);
+        ASSERT_TRUE(OtroProgramaEjecuta(archivo, "PRAGMA wal_checkpoint(PASSIVE)"));
+        EXPECT_EQ(estacion.pedir(QStringLiteral("para lectura")), "armada");
+        ASSERT_EQ(estacion.pedir(QStringLiteral("pesa LX0 1")), "parada lectura");
+        if (borrado) {
+            ASSERT_TRUE(QFile::remove(archivo));
+        } else {
+            ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {otra, archivo}));
+        }
+        const QString pieza = estacion.pedir(QStringLiteral("sigue"));
+        EXPECT_TRUE(rechazada(pieza) && !pieza.contains(QStringLiteral("no pudo comprobar"))) << qPrintable(pieza);
+        EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
+        EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+        estacion.matar();
+        if (borrado) {
+            ASSERT_TRUE(ProgramaDelSistema(QStringLiteral("mv"), {otra, archivo}));
+        }
+        HijoConOrdenes nueva;
+        ASSERT_EQ(nueva.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
+        EXPECT_EQ(nueva.pedir(QStringLiteral("pesa LB1 3")), "registradas 3");
+        const QStringList dadas = dadasPor(nueva);
+        EXPECT_EQ(nueva.pedir(QStringLiteral("cierra")), "cerrada");
+        EXPECT_TRUE(nueva.terminar());
+        EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
+        EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "SELECT group_concat(X) FROM PROPIA"), "1,2");
+        EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("LB")).toStdString(), dadas.join(u' ').toStdString());
+        EXPECT_EQ(piezasEnElArchivo(rescatar(archivo), QStringLiteral("LA")).toStdString(), antes.join(u' ').toStdString());
+    }
+}
+
 // Another file put at the database's path while one or two stations have it open
 // and have recorded since: by rename (`mv`, or a sync or backup tool that writes a
 // temporary file beside the target and renames it over, as QSaveFile does), or the

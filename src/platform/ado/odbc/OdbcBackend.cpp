@@ -483,6 +483,9 @@ void OdbcBackend::fail(const OdbcFailure& f, sqlite::Verb verb)
         // transaction goes at once, the program's stays lost until its ROLLBACK.
         if (m_watch.wasLost() && m_driverDb && !sqlite3_get_autocommit(m_driverDb))
             sqlite3_exec(m_driverDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        // What went from the path is kept at once (WatchedFile::keepWhatWent).
+        if (m_watch.wasLost() && m_driverDb)
+            m_watch.keepWhatWent();
         std::vector<Error> errors = standInErrors(withRefusal(f.records), verb, m_name, When::Working, source());
         noteTransactionLost(errors.front().Description());
         failIfUnusable(); // a commit the hook turned back is told as the lost link

@@ -758,6 +758,8 @@ void SqliteBackend::releaseLostTransaction()
     // program's stays lost until its ROLLBACK (noteTransactionLost).
     if (m_db && m_watch.wasLost() && !sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (m_db && m_watch.wasLost())
+        m_watch.keepWhatWent();
 }
 
 void SqliteBackend::failIfUnusable() const

@@ -418,6 +418,29 @@ bool WatchedFile::movedNow(const struct stat* atPath) const
 
 WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
 {
+    const Loss loss = judge(mayStartAnew);
+    if (loss != Loss::Undecided && loss != Loss::Unfinished && loss != Loss::Overwritten)
+        return loss;
+    // A verdict on the bytes, given while the file went from the path (the look
+    // at the path came before, the read through the engine's handle after): the
+    // file that went is what has to be kept, and a station told its file went.
+    struct stat st {};
+    const bool atPath = ::stat(m_path.c_str(), &st) == 0;
+    if (movedNow(atPath ? &st : nullptr))
+        m_loss = Loss::Moved;
+    return m_loss;
+}
+
+void WatchedFile::keepWhatWent()
+{
+    if (!m_db || m_kept || check(false) != Loss::Moved || !logged() || !journalsOursOrNone() || stillNamed())
+        return;
+    m_kept = true;
+    settleGoneFile();
+}
+
+WatchedFile::Loss WatchedFile::judge(bool mayStartAnew)
+{
     if (m_loss != Loss::None || !m_db)
         return m_loss;
     // One look at the path, between two reads of the checkpoints' record
@@ -1276,7 +1299,7 @@ void WatchedFile::closing()
             if (loss == Loss::Unfinished)
                 handOver();
         } else if (logged() && journalsOursOrNone()) {
-            if (loss == Loss::Moved)
+            if (loss == Loss::Moved && !m_kept)
                 copyLogIntoMovedFile();
             else if (loss == Loss::Overwritten)
                 setJournalAside();

@@ -130,6 +130,13 @@ public:
     //   so, or removed): left as it is.
     void closing();
 
+    // Once the connection lost because its file went from the path (deleted or
+    // replaced) has its transaction rolled back: what went is kept at once, as
+    // closing() would keep it (settleGoneFile), so that a station killed or left
+    // idle after the refusal holds nothing back from the stations on the file
+    // put there. Once per connection.
+    void keepWhatWent();
+
     // A file put at `path` while connections of another process still have the
     // file that went open: they keep the journal beside the path mapped (its
     // shared index) while none holds the engine's lock on the file there. The
@@ -150,6 +157,7 @@ private:
     // `mayStartAnew` false: a new checkpoints' record is not read as a new
     // starting point (a closing connection makes no further look).
     Loss check(bool mayStartAnew = true);
+    Loss judge(bool mayStartAnew);
     // The file as the file system knows it, whatever name reaches it.
     struct FileId {
         dev_t device = 0;
@@ -380,6 +388,8 @@ private:
     Fingerprint m_bytes;
     FileState m_fileState;
     Loss m_loss = Loss::None;
+    // What went from the path was kept already (keepWhatWent).
+    bool m_kept = false;
     // The last look found the file's size, times or checkpoints' record other
     // than at the look before.
     bool m_writtenSinceLook = false;
