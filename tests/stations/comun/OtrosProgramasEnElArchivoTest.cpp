@@ -23,6 +23,7 @@
 #include <memory>
 #include <ostream>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -518,17 +519,21 @@ TEST_P(EnUnaRuta, SusPropiosBytesCopiadosEncimaMientrasGrabanNoQuitanNada)
 // the older bytes, beside the file); station L starts and is held as its engine
 // has read that journal (the log opened, its index mapped), before the station
 // looks at the journal beside the file. Meanwhile A's next piece is refused, A
-// sets that journal aside and connects again, beginning one of its own. L then
-// records into the journal the file has now, never into the one set aside: every
-// piece either station was told was recorded since A connected again is in the
-// file, and one journal was set aside. Both where the stations tell the journal
-// their engine writes by its handle, and where they cannot read the handle and
-// note it by its path.
+// sets that journal aside and connects again, beginning one of its own; or A
+// closes, L goes on finding no journal beside the file, and only then does A
+// connect again. L then records into the journal the file has now, never into
+// the one set aside: every piece either station was told was recorded since A
+// connected again is in the file, and one journal was set aside. Both where the
+// stations tell the journal their engine writes by its handle, and where they
+// cannot read the handle and note it by its path.
 TEST_P(EnUnaRuta, UnaEstacionQueAbreMientrasOtraApartaElDiarioGrabaEnElDelArchivo)
 {
     const Ruta& ruta = GetParam();
-    for (const bool porSuRuta : {false, true}) {
+    // The journal noted by its path; A connects again once L went on.
+    const std::pair<bool, bool> casos[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& [porSuRuta, vuelveDespues] : casos) {
         SCOPED_TRACE(porSuRuta ? "journal noted by its path" : "journal told by the engine's handle");
+        SCOPED_TRACE(vuelveDespues ? "A connects again once L went on" : "A connects again before L goes on");
         DemoDatabase base;
         ASSERT_TRUE(base.isValid());
         const QString archivo = base.file();
@@ -548,10 +553,18 @@ TEST_P(EnUnaRuta, UnaEstacionQueAbreMientrasOtraApartaElDiarioGrabaEnElDelArchiv
         ASSERT_EQ(l.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entornoL), "parada indice");
         const QString rechazo = a.pedir(QStringLiteral("pesa JA3 1"));
         EXPECT_TRUE(rechazo.startsWith(QStringLiteral("registradas 0 rechazo: "))) << qPrintable(rechazo);
+        if (vuelveDespues) {
+            EXPECT_EQ(a.pedir(QStringLiteral("cierra")), "cerrada");
+            EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+            EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal")));
+            EXPECT_EQ(l.pedir(QStringLiteral("sigue")), "abierta");
+        }
         EXPECT_EQ(a.pedir(QStringLiteral("reconecta")), "abierta");
         EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
         EXPECT_EQ(a.pedir(QStringLiteral("pesa JA4 2")), "registradas 2");
-        EXPECT_EQ(l.pedir(QStringLiteral("sigue")), "abierta");
+        if (!vuelveDespues) {
+            EXPECT_EQ(l.pedir(QStringLiteral("sigue")), "abierta");
+        }
         EXPECT_EQ(l.pedir(QStringLiteral("pesa JL1 9")), "registradas 9");
         EXPECT_EQ(a.pedir(QStringLiteral("pesa JA5 3")), "registradas 3");
         const QStringList dadasA = dadasPor(a);

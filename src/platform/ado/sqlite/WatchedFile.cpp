@@ -688,7 +688,8 @@ void WatchedFile::noteJournals()
     const EngineLog log = engineLog();
     if (log.state == EngineLog::Untold) {
         // A handle that cannot be read: the journal files at the path, as the
-        // engine found them when it opened them a moment ago.
+        // engine found them when it opened them a moment ago (at the opening;
+        // one noted at a later look was not there then).
         if (!m_wal.known)
             m_wal = idOf(m_path + "-wal");
         if (!m_shm.known)
@@ -696,15 +697,23 @@ void WatchedFile::noteJournals()
         // But those are the engine's only where this process keeps a descriptor
         // on each: the engine keeps its log open, and its index mapped, for as
         // long as the connection is open. A log and index it opened just before
-        // another station set them aside are no longer at the path, and the ones
-        // there now are that station's, which no descriptor of this process
-        // reaches: what this connection commits would go into the journal set
-        // aside (told as a replaced journal, the connection is opened again).
+        // another station set them aside are no longer at the path: there is
+        // none until a station connects again, and then the ones there are that
+        // station's, which no descriptor of this process reaches. What this
+        // connection commits would go into the journal set aside (told as a
+        // replaced journal, the connection is opened again). So a log the engine
+        // has open with none at the path is elsewhere too, and the files are
+        // asked whenever they are noted, at a commit as well: in WAL mode the
+        // engine's journal handle is its log inside a write transaction too
+        // (only outside WAL mode is it then the rollback journal). Taken unasked
+        // there, another station's journal would pass for this connection's,
+        // and its commits would go on into the log set aside, unseen, until it
+        // set the other station's journal aside in turn.
         sqlite3_file* log = nullptr;
         const bool engineHasLog = sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log
-                                  && log->pMethods && sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE;
-        if (engineHasLog && m_wal.known && m_shm.known
-            && (indexDescriptors(m_wal.device, m_wal.inode).count == 0 || indexDescriptors(m_shm.device, m_shm.inode).count == 0)) {
+                                  && log->pMethods && (m_writer || sqlite3_txn_state(m_db, "main") != SQLITE_TXN_WRITE);
+        const auto held = [](const FileId& id) { return indexDescriptors(id.device, id.inode).count > 0; };
+        if (engineHasLog && (!m_wal.known || !held(m_wal) || (m_shm.known && !held(m_shm)))) {
             m_logElsewhere = true;
             m_wal = {};
             m_shm = {};
