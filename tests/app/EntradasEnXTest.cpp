@@ -37,6 +37,9 @@
 // Every row counts the beeps the X server rang (TimbresEnX.h).
 //
 // The rows "Balanza..." are the scale's conversation around typing.
+// "BalanzaPesarPorTecla..." press PESAR by its Alt key and Enter right after it:
+// the Enter waits for that request's answer. "...EnterSostenido" hold Enter down
+// in KILOS: it records once, as it is pressed.
 //
 // Run through tests/support/en-xvfb with a window manager; elsewhere it skips.
 #include "BalanzaDePantalla.h"
@@ -107,6 +110,10 @@ enum class Fila {
     CajaTeclaYClic, // a weight out of range and Enter; a key slipped onto its box, a click on its button, a weight typed at once
     PilaTeclaYClic, // a tag refused with its box; a key slipped onto it, a click on its button, a tag scanned `ms` after the click
     CajaLeidaSinElla, // a weight out of range and Enter; a weight and Enter typed onto its box, read once the box is gone
+    BalanzaPesarPorTeclaYEnter,   // a reading shown; PESAR by its Alt key, Enter `ms` after it: the new reading recorded
+    BalanzaPesarPorTeclaEnterEsc, // ... Enter and Esc `ms` apart: nothing recorded, the new reading shown
+    EnterSostenido,                  // a weight typed, its Enter held (repeats `ms` apart), then the next weight typed
+    BalanzaAutomaticaEnterSostenido, // the automatic reading on: Enter held while the next reading shows
 };
 
 struct Caso {
@@ -477,7 +484,9 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "PilaDePiezas",           "PilaEnEspera",
                                         "CajaEspacioYPeso",       "CajaEnterYPesoJuntos",
                                         "CajaEspacioEncimado",    "CajaTeclaYClic",
-                                        "PilaTeclaYClic",         "CajaLeidaSinElla"};
+                                        "PilaTeclaYClic",         "CajaLeidaSinElla",
+                                        "BalanzaPesarPorTeclaYEnter", "BalanzaPesarPorTeclaEnterEsc",
+                                        "EnterSostenido",         "BalanzaAutomaticaEnterSostenido"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
 }
@@ -519,6 +528,12 @@ std::vector<Caso> Casos()
         casos.push_back({estacion, Fila::CajaTeclaYClic, 60});
         casos.push_back({estacion, Fila::PilaTeclaYClic, 300});
         casos.push_back({estacion, Fila::CajaLeidaSinElla, 60});
+        for (int ms : {20, 60})
+            casos.push_back({estacion, Fila::BalanzaPesarPorTeclaYEnter, ms});
+        casos.push_back({estacion, Fila::BalanzaPesarPorTeclaEnterEsc, 30});
+        // 25 repeats a second, as the plant's displays are set.
+        casos.push_back({estacion, Fila::EnterSostenido, 40});
+        casos.push_back({estacion, Fila::BalanzaAutomaticaEnterSostenido, 40});
     }
     return casos;
 }
@@ -606,6 +621,25 @@ bool EsParteEnOrden(const QStringList& hechos, const QStringList& posibles)
 QString Punto(QString peso)
 {
     return QString::number(peso.replace(u',', u'.').toDouble());
+}
+
+// The auto-repeats of a key held down: the X server sends each as a release and
+// a press at one time, `cada` ms apart once the key has been down 660 ms (as the
+// plant's displays are set), and Qt hands them on flagged, or, when it read the
+// release before the press came, unflagged; here every other one each way. The
+// tests' displays repeat no key, so they are handed to the window as the window
+// system hands them (as the kit's own tests of held keys do), stamped on the X
+// server's clock from `pulsada`, the time of the key's press.
+void Repeticiones(QWidget* ventana, int tecla, const QString& texto, quint32 pulsada, int cada, int veces)
+{
+    for (int i = 0; i < veces; ++i) {
+        const quint64 momento = quint64(pulsada) + 660 + quint64(cada * i);
+        for (QEvent::Type tipo : {QEvent::KeyRelease, QEvent::KeyPress}) {
+            QKeyEvent evento(tipo, tecla, Qt::NoModifier, texto, i % 2 == 0);
+            evento.setTimestamp(momento);
+            QApplication::sendEvent(ventana->windowHandle(), &evento);
+        }
+    }
 }
 
 TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
@@ -706,6 +740,7 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
         QStringList tomadasConLaCaja, tomadasConLaCajaEsperadas;
         std::optional<BloqueoAjeno> cerrojo;
         int quietasSinCaja = 0; // ticks in a row the program was quiet with no box up
+        bool soltada = false;   // the key held down was let go
 
         // What each row expects.
         QStringList esperadas; // the weights recorded, in order
@@ -1347,6 +1382,106 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                     campoTrasLaCajaEsperado = rechazado;
                 }
             };
+            break;
+        }
+        case Fila::BalanzaPesarPorTeclaYEnter:
+        case Fila::BalanzaPesarPorTeclaEnterEsc: {
+            // KILOS shows the reading PESAR (Alt+P) brought; the scale now holds
+            // another weight. PESAR by its Alt key again and Enter `ms` after it:
+            // the request goes out as the key is pressed, and the Enter waits for
+            // its answer and records that, never the reading shown before. With
+            // Esc right after the Enter, the wait is cut short with nothing
+            // recorded, and the answer shows in KILOS.
+            const bool esc = caso.fila == Fila::BalanzaPesarPorTeclaEnterEsc;
+            contestaCon = kLectura;
+            timbresEsperados = 0;
+            if (esc)
+                kilosAlFinal = QStringLiteral("52,1");
+            else
+                esperadas = {QStringLiteral("52.1")};
+            const QString teclas = QStringLiteral("key --delay %1 alt+p Return%2").arg(caso.ms).arg(esc ? " Escape" : "");
+            pasos = {
+                {"KILOS and PESAR", [] { return true; },
+                 [&] { x.hacer(OperadorX::clic(c.kilos) + OperadorX::tecla("alt+p")); }},
+                {"the reading shown", [&] { return leido() && c.kilos->text() == QStringLiteral("44,4"); },
+                 [&, teclas] {
+                     contestaCon.reset(); // the scale answers once the test has seen the Enter wait
+                     verPedidos();
+                     x.hacer({teclas});
+                 }},
+                {"the request read, and the Enter waiting for its answer (or cut short)",
+                 [&, esc] { return leido() && pedidoNuevo() && registradas().isEmpty() && (esc ? quieta() : confirmando()); },
+                 [&] { balanzaReal.simulada.enviar(kLecturaAntes); },
+                 [&] { return leido() && quieta() && !registradas().isEmpty(); }},
+            };
+            if (esc)
+                pasos.push_back({"the answer in KILOS", [&] { return leido() && quieta() && c.kilos->text() == QStringLiteral("52,1"); },
+                                 [] {}, [&] { return !registradas().isEmpty(); }});
+            else
+                pasos.push_back({"the piece recorded", alRegistrar(1), [] {}, sinRegistrar(1)});
+            break;
+        }
+        case Fila::EnterSostenido:
+        case Fila::BalanzaAutomaticaEnterSostenido: {
+            // Enter held down in KILOS: it records as it is pressed, once. Its
+            // repeats, coming once the piece is recorded, confirm nothing: not
+            // KILOS emptied by the recording (no box for a weight under the
+            // minimum), nor the next reading the automatic reading shows there
+            // (no second piece), and the keyboard stays in KILOS for the next
+            // weight typed (never moved on to Producto).
+            timbresEsperados = 0;
+            // From the event loop, not inside the script's tick: a box a repeat
+            // brought is then answered as every box of the test is. Then the
+            // key is let go.
+            const auto repetir = [&, ms = caso.ms] {
+                QTimer::singleShot(0, c.ventana, [&, ms] {
+                    const QList<quint32> pulsadas = tiempos.Pulsaciones(c.ventana->winId());
+                    if (!pulsadas.isEmpty())
+                        Repeticiones(c.ventana, Qt::Key_Return, QStringLiteral("\r"), pulsadas.last(), ms, 8);
+                    x.hacer({QStringLiteral("keyup Return")});
+                    soltada = true;
+                });
+            };
+            if (caso.fila == Fila::BalanzaAutomaticaEnterSostenido) {
+                c.balanza->Chkautomatica->setChecked(true);
+                c.balanza->Timer1.setInterval(kDia);
+                const auto tic = [&] { c.balanza->Timer1_Timer(); };
+                contestaCon = kLecturaAntes;
+                esperadas = {QStringLiteral("52.1")};
+                kilosAlFinal = QStringLiteral("52,9");
+                pasos = {
+                    {"KILOS", [] { return true; }, [&, tic] {
+                         x.hacer(OperadorX::clic(c.kilos));
+                         tic();
+                     }},
+                    {"the reading shown", [&] { return leido() && c.kilos->text() == QStringLiteral("52,1"); },
+                     [&] { x.hacer({QStringLiteral("keydown Return")}); }},
+                    {"the piece recorded, Enter still down", alRegistrar(1),
+                     [&, tic] {
+                         contestaCon = kLecturaNueva;
+                         tic();
+                     },
+                     sinRegistrar(1)},
+                    {"the next reading in KILOS", [&] { return leido() && quieta() && c.kilos->text() == QStringLiteral("52,9"); },
+                     repetir},
+                    {"the Enter let go", [&] { return soltada; }, [] {}},
+                };
+            } else {
+                esperadas = {Punto(kPesos[0]), Punto(kPesos[1])};
+                pasos = {
+                    {"the operator types", [] { return true; },
+                     [&] {
+                         x.hacer(OperadorX::clic(c.kilos) + OperadorX::teclear(kPesos[0], 60)
+                                 + QStringList{QStringLiteral("keydown Return")});
+                     }},
+                    {"the weight recorded, Enter still down", [&] { return leido() && alRegistrar(1)(); }, repetir,
+                     sinRegistrar(1)},
+                    {"the Enter let go", [&] { return soltada && leido() && quieta(); },
+                     [&] { x.hacer(OperadorX::teclear(kPesos[1] + u'\n', 60)); }},
+                    {"the next weight recorded", alRegistrar(2), [] {},
+                     [&] { return leido() && (cajas.abierta() || (quieta() && registradas().size() != 2)); }},
+                };
+            }
             break;
         }
         case Fila::BalanzaLecturaSobreSeleccion:

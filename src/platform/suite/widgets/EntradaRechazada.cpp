@@ -208,7 +208,7 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
     // of its own: it never answers a box, never acts on the window under it
     // (the held Enter that answered would put the same box up again), and rings
     // nothing; a refused entry the key belongs to goes on while it is held.
-    if (esRepeticion(tecla) && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo))) {
+    if (EsRepeticion(tecla) && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo))) {
         m_teclasDeCaja.insert(tecla.key());
         if (m_rechazada)
             m_ultima = ahora;
@@ -284,7 +284,7 @@ bool EntradaRechazada::Pulsacion(QKeyEvent& tecla, QWidget* campo, bool retenida
     return rechazada;
 }
 
-bool EntradaRechazada::esRepeticion(const QKeyEvent& tecla) const
+bool EntradaRechazada::EsRepeticion(const QKeyEvent& tecla) const
 {
     // The window system sends a repeat as a release and a press of the key at the
     // same time; Qt flags it only when it sees both together.
@@ -523,7 +523,7 @@ void EntradaRechazada::Rechazada(const QKeyEvent& tecla)
     // The repeats of a key held on a box are dropped, not its press: its own
     // release still goes where the press went (a Space held on a box's button
     // answers it as it is let go).
-    if (esRepeticion(tecla) && m_teclasDeCaja.contains(tecla.key()))
+    if (EsRepeticion(tecla) && m_teclasDeCaja.contains(tecla.key()))
         return;
     m_teclasRechazadas.insert(tecla.key());
 }
@@ -552,7 +552,7 @@ bool EntradaRechazada::Anticipo(const QKeyEvent& tecla, QWidget* campo) const
 {
     if (esPrevia(tecla))
         return true;
-    if (esRepeticion(tecla) && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo)))
+    if (EsRepeticion(tecla) && (m_teclasDeCaja.contains(tecla.key()) || cajaDe(campo)))
         return true;
     if (std::any_of(m_retenidas.begin(), m_retenidas.end(), [&](const Retenida& r) { return r.campo == campo; }))
         return true;

@@ -199,6 +199,10 @@ public:
     void TrasEntrada(QWidget* campo, std::function<void()> trabajo);
     // Entries refused since the program started.
     quint64 Rechazadas() const { return m_rechazadas; }
+    // A press (or the question before it whether it is a shortcut) that repeats
+    // a key held down: flagged so, or a press at the very time of the key's last
+    // release, which Qt does not flag when it read the release alone.
+    bool EsRepeticion(const QKeyEvent& tecla) const;
 
 private:
     struct Momento {
@@ -244,8 +248,6 @@ private:
     bool noContesta(Clase clase, const QKeyEvent& tecla, const Momento& ahora, const QWidget* campo) const;
     // Enter, Return or Space: the keys that answer a box.
     static bool esRespuesta(const QKeyEvent& tecla);
-    // A press that repeats a key held down.
-    bool esRepeticion(const QKeyEvent& tecla) const;
     // Presses reported before the box, earlier than `hasta` (all when null), that
     // no widget was handed: their entry is refused.
     void revisarPrevias(const Momento* hasta);

@@ -5,11 +5,13 @@
 #include "PulsacionesPrevias.h"
 #include "TecladoDevuelto.h"
 #include "platform/ui/Dialogs.h"
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QWindow>
 #include <algorithm>
 
@@ -111,6 +113,10 @@ private:
     }
     bool rechazar(QObject* objeto, QEvent* evento);
     bool tecla(QObject* objeto, QKeyEvent* evento);
+    bool atajo(QObject* objeto, const QShortcutEvent* evento);
+    // The press whose shortcut comes next repeats a key held down (Qt asks
+    // whether a press is a shortcut before it sends the shortcut).
+    bool atajoRepetido = false;
     // The widget a key sent to a window-system window goes to: the one with the
     // keyboard in it, else the window (nullptr: no window of the program).
     QWidget* conTeclado(const QObject* ventanaSistema) const
@@ -224,17 +230,41 @@ bool Registro::eventFilter(QObject* objeto, QEvent* evento)
     default:
         break;
     }
+    const bool esAtajo = evento->type() == QEvent::Shortcut;
     if (pila.empty())
-        return false;
+        return esAtajo && atajo(objeto, static_cast<QShortcutEvent*>(evento));
     if (evento->type() == QEvent::Close)
         return objeto->isWidgetType() && cerrarDespues(static_cast<QWidget*>(objeto), evento);
     if (!esEntrada(evento->type()))
         return false;
-    return rechazar(objeto, evento);
+    return rechazar(objeto, evento) || (esAtajo && atajo(objeto, static_cast<QShortcutEvent*>(evento)));
+}
+
+bool Registro::atajo(QObject* objeto, const QShortcutEvent* evento)
+{
+    // A button's mnemonic (Alt and its underlined letter) clicks it as the key
+    // is pressed. Qt answers it with an animated click, which clicks a tenth of
+    // a second later: a key typed in that while acted before the button did
+    // (Enter in KILOS right after PESAR's Alt+P recorded the weight shown,
+    // never waiting for the request PESAR had not sent yet). A key held down
+    // acts once: the mnemonic's repeats click nothing. A mnemonic two buttons
+    // share is left to Qt, which moves the keyboard between them.
+    auto* boton = qobject_cast<QAbstractButton*>(objeto);
+    if (!boton || evento->isAmbiguous() || evento->key() != boton->shortcut())
+        return false;
+    if (atajoRepetido)
+        return true;
+    // As Qt's click does: a check box takes the keyboard.
+    if (boton->isCheckable() && (boton->focusPolicy() & Qt::ClickFocus))
+        boton->setFocus();
+    boton->click();
+    return true;
 }
 
 bool Registro::tecla(QObject* objeto, QKeyEvent* evento)
 {
+    if (evento->type() == QEvent::ShortcutOverride)
+        atajoRepetido = entrada.EsRepeticion(*evento);
     QWidget* destino = nullptr;
     if (objeto->isWidgetType())
         destino = static_cast<QWidget*>(objeto);
@@ -424,6 +454,11 @@ quint64 Espera::EntradasRechazadas()
 int Espera::TimbresPorSonar()
 {
     return registro().timbre.Pendientes();
+}
+
+bool Espera::EsRepeticion(const QKeyEvent& tecla)
+{
+    return registro().entrada.EsRepeticion(tecla);
 }
 
 void Espera::Despues(QObject* contexto, std::function<void()> trabajo)

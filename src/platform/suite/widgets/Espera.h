@@ -35,11 +35,17 @@
 //
 // Waits nest (an action, a lock wait inside it): each holds the windows that were
 // on screen when it began, and the innermost one's notice shows.
+//
+// The same watch of the program's input, from its start, clicks a button by its
+// Alt key (its underlined letter) as the key is pressed, once however long it is
+// held, where Qt would click it a tenth of a second later, after keys typed
+// meanwhile (Enter right after PESAR's Alt+P).
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
 class QObject;
 class QWidget;
 
@@ -90,6 +96,9 @@ public:
     // Beeps given that have not rung yet: beeps given in one moment ring apart
     // (Timbre.h); the screen tests wait for them.
     static int TimbresPorSonar();
+    // A press that repeats a key held down, flagged by Qt or known by its time
+    // (EntradaRechazada::EsRepeticion): a key held down acts once, as it is pressed.
+    static bool EsRepeticion(const QKeyEvent& tecla);
 
     struct Estado;
 

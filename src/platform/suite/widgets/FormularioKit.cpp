@@ -225,15 +225,22 @@ bool FormularioKit::despacharCampo(QObject* watched, QEvent* evento, const std::
             eventos.lostFocus(indice);
         return false;
     case QEvent::KeyPress: {
-        if (eventos.escDeLaPantalla && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape)
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (eventos.escDeLaPantalla && tecla->key() == Qt::Key_Escape)
             return false;
+        // A key held down acts once, as it is pressed: its repeats never confirm
+        // a field nor move the keyboard on. Enter held in KILOS would record the
+        // piece again with the next reading shown, or confirm KILOS emptied by
+        // the recording, or move on and take the next weight typed elsewhere.
+        if (gAyudanteCampos().EsTeclaConfirmar(teclas::desdeQt(tecla->key())) && kit::Espera::EsRepeticion(*tecla))
+            return true;
         std::function<void(int, int)> keyDown;
         if (eventos.keyDown)
             keyDown = [&](int codigo, int shift) { eventos.keyDown(indice, codigo, shift); };
         std::function<void(int&)> keyPress;
         if (eventos.keyPress)
             keyPress = [&](int& caracter) { eventos.keyPress(indice, caracter); };
-        return kit::EntregarTecla(static_cast<QKeyEvent*>(evento), caja, keyDown, keyPress);
+        return kit::EntregarTecla(tecla, caja, keyDown, keyPress);
     }
     case QEvent::KeyRelease: {
         auto* tecla = static_cast<QKeyEvent*>(evento);

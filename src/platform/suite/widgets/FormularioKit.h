@@ -157,7 +157,8 @@ protected:
     };
     // In the screen's event filter: when `watched` is a member of `campos`, the
     // focus the operator gives or takes and its keys go to `eventos`
-    // (kit::EntregarTecla). True when the event was consumed.
+    // (kit::EntregarTecla), but for the repeats of a key that confirms a field
+    // held down, which go nowhere. True when the event was consumed.
     static bool despacharCampo(QObject* watched, QEvent* evento, const std::vector<QLineEdit*>& campos,
                                const EventosCampo& eventos);
     // The entry field that had the focus when the window was last shown (nullptr

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -191,6 +192,43 @@ TEST(FormularioKit, ButtonTableAndF5RunTheirHandlersUnderTheGuard)
     FormularioKit::InstalarConsulta({});
     EXPECT_EQ(formulario, &p);
     EXPECT_EQ(consultado, campo);
+}
+
+// A button's Alt key (its mnemonic) clicks it as the key is pressed, as a mouse
+// click would (Qt clicks it a tenth of a second later: an Enter typed in that
+// while acted first, on what the button had not done yet), and a key held down
+// clicks it once: its repeats, flagged or known by their time, click nothing.
+TEST(FormularioKit, AButtonsAltKeyClicksItAsItIsPressedAndOnceWhileHeld)
+{
+    Pantalla p;
+    QPushButton* pesar = kit::Boton(&p, "CMdPesar", QStringLiteral("&PESAR"));
+    QLineEdit* kilos = kit::Caja(&p, "txtKilos");
+    int clics = 0;
+    QObject::connect(pesar, &QPushButton::clicked, [&] { ++clics; });
+    p.show();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    kilos->setFocus();
+    // Pressed (or repeated) at `ms` on the window system's clock; let go at `ms`.
+    const auto pulsar = [&](ulong ms, bool repite = false) {
+        qt_sendShortcutOverrideEvent(p.windowHandle(), ms, Qt::Key_P, Qt::AltModifier, QStringLiteral("p"), repite);
+    };
+    const auto soltar = [&](ulong ms) {
+        QKeyEvent suelta(QEvent::KeyRelease, Qt::Key_P, Qt::AltModifier, QStringLiteral("p"));
+        suelta.setTimestamp(ms);
+        QApplication::sendEvent(p.windowHandle(), &suelta);
+    };
+    pulsar(1000);
+    EXPECT_EQ(clics, 1) << "not clicked as the key was pressed";
+    EXPECT_TRUE(kilos->hasFocus()) << "the keyboard left the field";
+    pulsar(1660, true);
+    EXPECT_EQ(clics, 1) << "a repeat Qt flagged clicked";
+    soltar(1700);
+    pulsar(1700);
+    EXPECT_EQ(clics, 1) << "a repeat Qt did not flag (a release and a press at one time) clicked";
+    soltar(2000);
+    pulsar(2500);
+    EXPECT_EQ(clics, 2) << "pressed again after it was let go";
 }
 
 // Yes confirms only while the screen still shows what its data holds: asked
