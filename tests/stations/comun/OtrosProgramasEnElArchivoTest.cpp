@@ -10,11 +10,13 @@
 #include "HijoConOrdenes.h"
 #include "ManosAjenas.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -758,7 +760,8 @@ TEST_P(EnUnaRuta, UnArchivoQueSeVaMientrasLoLeeQuedaGuardado)
 // stays with it, and every piece a station was told was recorded is in the file,
 // none given twice, nothing kept beside it. Any other file (a copy taken before
 // the pieces, or before a checkpoint of another program or of a station, another
-// database) keeps its own bytes, and a file deleted stays so: the file that went
+// database, a symbolic link, even one to the file itself) keeps its own bytes,
+// and a file deleted stays so: the file that went
 // is kept beside the path with its journal as a pair (the journal alone holding
 // nothing, the file alone), what was recorded after connecting again is in the
 // file, and the pair, copied side by side as the README's recovery does, gives
@@ -769,7 +772,20 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
     // SusBytesAntesConMv: the file's own bytes copied after the pieces, before
     // another program's work (or a station's), and renamed over after it.
     // OtraBaseConMv: the copy taken before the pieces, given rows of its own.
-    enum Puesto { SusBytesConMv, SusBytesAntesConMv, SusBytesPorUnTemporal, CopiaAnteriorConMv, OtraBaseConMv, BorradoYCopiaAnterior };
+    // EnlaceACopiaAnterior, EnlaceAlMismoArchivo: a symbolic link renamed over the
+    // path, to the copy taken before the pieces, or to the open file under a second
+    // name: a station that connects through it keeps its journal beside the link's
+    // target, so the journal beside the path serves nobody.
+    enum Puesto {
+        SusBytesConMv,
+        SusBytesAntesConMv,
+        SusBytesPorUnTemporal,
+        CopiaAnteriorConMv,
+        OtraBaseConMv,
+        BorradoYCopiaAnterior,
+        EnlaceACopiaAnterior,
+        EnlaceAlMismoArchivo,
+    };
     const struct {
         const char* nombre;
         Puesto puesto;
@@ -807,6 +823,10 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
          .soloElArchivo = true, .ceros = true},
         {.nombre = "own bytes copied, a station's own checkpoint, then mv, 2 stations, last page zero",
          .puesto = SusBytesAntesConMv, .estaciones = 2, .puntoPropio = true, .apartado = true, .ceros = true},
+        {.nombre = "a link to the engine's backup taken before the pieces, 1 station", .puesto = EnlaceACopiaAnterior,
+         .estaciones = 1, .apartado = true},
+        {.nombre = "a link to the open file under a second name, 2 stations", .puesto = EnlaceAlMismoArchivo,
+         .estaciones = 2, .apartado = true},
     };
     int n = 0;
     for (const auto& caso : casos) {
@@ -874,6 +894,16 @@ TEST_P(EnUnaRuta, UnArchivoPuestoEnSuLugarNoQuitaLoGrabado)
         case BorradoYCopiaAnterior:
             ASSERT_TRUE(QFile::remove(archivo));
             break;
+        case EnlaceACopiaAnterior:
+        case EnlaceAlMismoArchivo: {
+            const QString destino = caso.puesto == EnlaceACopiaAnterior ? anterior : archivo + QStringLiteral(".mismo");
+            if (caso.puesto == EnlaceAlMismoArchivo) {
+                ASSERT_EQ(::link(QFile::encodeName(archivo).constData(), QFile::encodeName(destino).constData()), 0);
+            }
+            ASSERT_TRUE(QFile::link(QFileInfo(destino).fileName(), puesta));
+            ASSERT_EQ(std::rename(QFile::encodeName(puesta).constData(), QFile::encodeName(archivo).constData()), 0);
+            break;
+        }
         }
         std::vector<QStringList> dadas;
         for (int e = 0; e < caso.estaciones; ++e) {

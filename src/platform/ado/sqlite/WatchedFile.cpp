@@ -404,9 +404,12 @@ bool WatchedFile::reaches(const std::string& path) const { return !m_file.known 
 
 bool WatchedFile::movedNow(const struct stat* atPath) const
 {
-    // Device and inode of what the path reaches now, a link followed, against the
-    // open file: the engine's own look compares inode numbers alone, at the path
-    // it resolved when opening. Its look serves only when the file was not known.
+    // Device and inode of what stands at the engine's path now (the path it
+    // resolved when opening, so no link), against the open file: a link put
+    // there counts as another file, whatever it reaches, since a connection
+    // opened through it takes the journal beside the link's target, never the
+    // one beside the path. The engine's own look compares inode numbers alone;
+    // it serves only when the file was not known.
     if (!m_file.known) {
         int moved = 0;
         return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
@@ -425,7 +428,7 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
     // at the path came before, the read through the engine's handle after): the
     // file that went is what has to be kept, and a station told its file went.
     struct stat st {};
-    const bool atPath = ::stat(m_path.c_str(), &st) == 0;
+    const bool atPath = ::lstat(m_path.c_str(), &st) == 0;
     if (movedNow(atPath ? &st : nullptr))
         m_loss = Loss::Moved;
     return m_loss;
@@ -433,7 +436,8 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
 
 void WatchedFile::keepWhatWent()
 {
-    if (!m_db || m_kept || check(false) != Loss::Moved || !logged() || !journalsOursOrNone() || stillNamed())
+    if (!m_db || m_kept || check(false) != Loss::Moved || !logged() || !journalsOursOrNone()
+        || (stillNamed() && !pathLinked()))
         return;
     m_kept = true;
     settleGoneFile();
@@ -448,7 +452,7 @@ WatchedFile::Loss WatchedFile::judge(bool mayStartAnew)
     const volatile std::uint32_t* index = logged() ? sharedIndex(m_main) : nullptr;
     const Checkpoints before = checkpointsIn(index);
     struct stat st {};
-    const bool atPath = ::stat(m_path.c_str(), &st) == 0;
+    const bool atPath = ::lstat(m_path.c_str(), &st) == 0;
     const Checkpoints after = checkpointsIn(index);
     if (movedNow(atPath ? &st : nullptr))
         return m_loss = Loss::Moved;
@@ -890,6 +894,12 @@ int WatchedFile::committed(void* self, sqlite3* db, const char* schema, int fram
     return SQLITE_OK;
 }
 
+bool WatchedFile::pathLinked() const
+{
+    struct stat st {};
+    return ::lstat(m_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool WatchedFile::stillNamed() const
 {
     // Through a descriptor the engine keeps on the file: a name of the file would
@@ -907,7 +917,10 @@ bool WatchedFile::logCopied() const
 
 void WatchedFile::copyLogIntoMovedFile()
 {
-    if (!stillNamed()) {
+    // A link at the path leads new connections to a journal of their own even
+    // when it reaches this very file: copying this journal into the file would
+    // write under theirs.
+    if (!stillNamed() || pathLinked()) {
         settleGoneFile();
         return;
     }
@@ -999,7 +1012,11 @@ void WatchedFile::settleHeld()
         if (opened >= 0 && idOf(opened) == FileId{st.st_dev, st.st_ino, true})
             descriptor = opened;
     }
-    const LogFit fit = descriptor >= 0 ? judgeGoneFile(descriptor) : LogFit::DoesNot;
+    // A link at the path: whatever it reaches, the stations that connect through
+    // it keep their journal beside its target, and this one would serve nobody:
+    // it goes aside with the file that went, as for another file.
+    const bool linked = pathLinked();
+    const LogFit fit = descriptor >= 0 && !linked ? judgeGoneFile(descriptor) : LogFit::DoesNot;
     if (fit == LogFit::Same)
         noteJournalStays();
     if (fit != LogFit::Same) {
@@ -1012,7 +1029,7 @@ void WatchedFile::settleHeld()
                          "con lo que otra estacion copio en el desde su diario: el diario sigue con el. El archivo que se fue "
                          "quedo copiado en %s, con una copia de su diario.\n",
                          m_path.c_str(), pair.empty() ? "(no se pudo copiar)" : pair.c_str());
-        } else if (!logKept() && there && othersOnFile(descriptor, ours >= 0)) {
+        } else if (!linked && !logKept() && there && othersOnFile(descriptor, ours >= 0)) {
             noteJournalStays();
             const std::string alone = keepPair(kept, {});
             std::fprintf(stderr,
@@ -1026,7 +1043,7 @@ void WatchedFile::settleHeld()
             // own, ended since): a copy of that file is kept with a copy of them.
             std::string atPathCopy;
             std::string logCopy;
-            if (!logKept() && there && logFrames() > 0) {
+            if (!linked && !logKept() && there && logFrames() > 0) {
                 DescriptorFile atPath(descriptor);
                 atPathCopy = keepCopy(atPath.file(), "puesto");
                 logCopy = keepCopy(engineLogFile(), "diario");
@@ -1289,7 +1306,7 @@ void WatchedFile::closing()
     const Loss loss = check(false);
     // Asked again: a file moved away and back (or reached again through its link)
     // is at its journal's path again.
-    if ((loss == Loss::None || loss == Loss::Moved) && reaches(m_path) && idOf(m_path).known) {
+    if ((loss == Loss::None || loss == Loss::Moved) && reaches(m_path) && idOf(m_path).known && !pathLinked()) {
         const IndexDescriptors index = logged() ? indexDescriptors(m_shm.device, m_shm.inode) : IndexDescriptors{};
         if (!indexAlone(index) || !journalsOursOrNone()) {
             int persist = 1;

@@ -227,6 +227,8 @@ private:
     static void unfence(int descriptor);
     // The file the connection holds still has a name somewhere.
     bool stillNamed() const;
+    // A link stands at the engine's path (which it resolved when opening).
+    bool pathLinked() const;
     // Every frame of the log is copied into the file (as the shared index tells).
     bool logCopied() const;
     // The engine's writer lock on the shared index taken (waiting for another
