@@ -436,11 +436,108 @@ WatchedFile::Loss WatchedFile::check(bool mayStartAnew)
 
 void WatchedFile::keepWhatWent()
 {
-    if (!m_db || m_kept || check(false) != Loss::Moved || !logged() || !journalsOursOrNone()
-        || (stillNamed() && !pathLinked()))
+    if (!m_db || m_kept || m_copiedMoved || check(false) != Loss::Moved || !logged() || !journalsOursOrNone())
         return;
+    // A file still named elsewhere with nothing at the path (moved away, maybe
+    // to come back), or left in place with only the program's name re-pointed,
+    // keeps its journal; with anything put at the path it is kept as a file
+    // that went, its journal going aside unless the file there is its own bytes.
+    struct stat st {};
+    if (stillNamed() && (::lstat(m_path.c_str(), &st) != 0 || (m_file.known && idAtPath() == m_file))) {
+        m_copiedMoved = true;
+        keepMovedFile();
+        return;
+    }
     m_kept = true;
     settleGoneFile();
+}
+
+void WatchedFile::keepMovedFile()
+{
+    // The file still has a name elsewhere and nothing stands at the path: moved
+    // (`mv demo.db elsewhere`); or it stays where the engine opened it and only
+    // the program's name (a link) leads elsewhere now. It keeps what was
+    // recorded into it, and its journal stays where it is: the stations that had
+    // it open copy it into the file as they close (copyLogIntoMovedFile), and a
+    // file moved back finds it at the path. A moved file lies apart from its
+    // journal until then, and a station killed meanwhile would leave the pieces
+    // since the last checkpoint in a journal beside no file: copies of the two
+    // are kept as a pair, once for the log as it stands (every station on the
+    // file finds it moved).
+    const std::string now = nameOfOpenFile();
+    if (m_file.known && idAtPath() == m_file) {
+        std::fprintf(stderr,
+                     "El nombre %s ya no lleva al archivo de la base de datos %s, que sigue en su lugar con su diario y "
+                     "guarda todo lo grabado en el.\n",
+                     m_named.c_str(), m_path.c_str());
+        return;
+    }
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    const bool writes = holdWriteLock(true);
+    const bool held = holdCheckpoints(m_main, kLongWait);
+    std::string pair;
+    if (logFrames() > 0 && !logCopyKept())
+        pair = keepPair(keepCopy(m_main, "archivo"), keepCopy(engineLogFile(), "diario"));
+    if (held)
+        releaseCheckpoints(m_main);
+    if (writes)
+        holdWriteLock(false);
+    std::fprintf(stderr,
+                 "El archivo de la base de datos %s fue movido a %s mientras estaba abierto: guarda lo grabado en el, y "
+                 "las estaciones que lo tienen abierto copian en el su diario al cerrar%s%s.\n",
+                 m_path.c_str(), now.empty() ? "(otro nombre)" : now.c_str(), pair.empty() ? "" : "; una copia de los dos quedo en ",
+                 pair.c_str());
+}
+
+bool WatchedFile::logCopyKept() const
+{
+    // A kept journal with this log's header (its salts change whenever the log
+    // is begun anew) and size holds the same frames: another station kept the
+    // pair already.
+    sqlite3_file* log = engineLogFile();
+    sqlite3_int64 size = 0;
+    unsigned char header[32];
+    if (!log || !log->pMethods || log->pMethods->xFileSize(log, &size) != SQLITE_OK
+        || log->pMethods->xRead(log, header, sizeof header, 0) != SQLITE_OK)
+        return false;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string ending = ".apartado" + (n > 1 ? std::to_string(n) : std::string());
+        const int fd = ::open((m_path + "-wal" + ending).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            // The pairs take the first free ending: past the last one, none.
+            if (::access((m_path + ending).c_str(), F_OK) != 0)
+                return false;
+            continue;
+        }
+        struct stat st {};
+        unsigned char theirs[sizeof header];
+        const bool same = ::fstat(fd, &st) == 0 && st.st_size == size
+                          && ::pread(fd, theirs, sizeof theirs, 0) == ssize_t(sizeof theirs)
+                          && std::memcmp(theirs, header, sizeof header) == 0;
+        ::close(fd);
+        if (same)
+            return true;
+    }
+    return false;
+}
+
+std::string WatchedFile::nameOfOpenFile() const
+{
+    const int fd = indexDescriptors(m_file.device, m_file.inode).fd;
+    if (fd < 0)
+        return {};
+    char name[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), name, sizeof name - 1);
+    return n > 0 ? std::string(name, std::size_t(n)) : std::string();
+}
+
+WatchedFile::FileId WatchedFile::idAtPath() const
+{
+    struct stat st {};
+    if (::lstat(m_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return FileId{st.st_dev, st.st_ino, true};
 }
 
 WatchedFile::Loss WatchedFile::judge(bool mayStartAnew)

@@ -235,6 +235,15 @@ private:
     // connection's transaction) or given back.
     bool holdWriteLock(bool take) const;
     void copyLogIntoMovedFile();
+    // The file went from the path under another name (keepWhatWent): copies of
+    // it and its journal kept as a pair, the journal left where it is.
+    void keepMovedFile();
+    // A pair already kept holds a copy of the log as it stands.
+    bool logCopyKept() const;
+    // The open file's name now, as the system tells it (empty if it cannot).
+    std::string nameOfOpenFile() const;
+    // The regular file at the engine's path (a link there is none).
+    FileId idAtPath() const;
     // The journal goes aside (see closing()): the file written over in place.
     void setJournalAside();
     // Why a journal goes aside, said on the standard error.
@@ -392,6 +401,8 @@ private:
     Loss m_loss = Loss::None;
     // What went from the path was kept already (keepWhatWent).
     bool m_kept = false;
+    // ... as copies, the file still named elsewhere (keepMovedFile).
+    bool m_copiedMoved = false;
     // The last look found the file's size, times or checkpoints' record other
     // than at the look before.
     bool m_writtenSinceLook = false;
