@@ -755,14 +755,19 @@ TEST_P(EnUnaRuta, UnArchivoQueSeVaMientrasLoLeeQuedaGuardado)
 // file and its journal beside the path as a pair, once (the journal stays, for
 // the moved file). Killed then, the stations leave every piece told recorded in
 // the pair; with the file moved back instead, they connect again and record on,
-// every piece in the file.
+// every piece in the file. Their folder moved away with the journal, a new one
+// made in its place with a copy of the file: the pair is kept in the new one.
 TEST_P(EnUnaRuta, UnArchivoMovidoQuedaCopiadoConSuDiario)
 {
-    for (const bool vuelve : {false, true}) {
-        SCOPED_TRACE(vuelve ? "moved back" : "stations killed");
+    enum Movida { Fuera, Vuelve, Carpeta };
+    for (const Movida movida : {Fuera, Vuelve, Carpeta}) {
+        const bool vuelve = movida == Vuelve;
+        SCOPED_TRACE(movida == Fuera ? "stations killed" : vuelve ? "moved back" : "the folder moved, a copy put in a new one");
         DemoDatabase base;
         ASSERT_TRUE(base.isValid());
         const QString archivo = base.file();
+        const QString carpeta = QFileInfo(archivo).absolutePath();
+        const QString vieja = carpeta + QStringLiteral(".vieja");
         const QString movido = archivo + QStringLiteral(".movido");
         const QProcessEnvironment entorno = entornoDe(base, GetParam());
         HijoConOrdenes a;
@@ -773,7 +778,13 @@ TEST_P(EnUnaRuta, UnArchivoMovidoQuedaCopiadoConSuDiario)
         EXPECT_EQ(b.pedir(QStringLiteral("pesa MB1 5")), "registradas 5");
         const QStringList antesA = dadasPor(a);
         const QStringList antesB = dadasPor(b);
-        ASSERT_EQ(std::rename(QFile::encodeName(archivo).constData(), QFile::encodeName(movido).constData()), 0);
+        if (movida == Carpeta) {
+            ASSERT_EQ(std::rename(QFile::encodeName(carpeta).constData(), QFile::encodeName(vieja).constData()), 0);
+            ASSERT_TRUE(QDir().mkdir(carpeta));
+            ASSERT_TRUE(QFile::copy(vieja + QLatin1Char('/') + QFileInfo(archivo).fileName(), archivo));
+        } else {
+            ASSERT_EQ(std::rename(QFile::encodeName(archivo).constData(), QFile::encodeName(movido).constData()), 0);
+        }
         for (HijoConOrdenes* estacion : {&a, &b}) {
             const QString pieza = estacion->pedir(QStringLiteral("pesa MX1 1"));
             EXPECT_TRUE(rechazada(pieza)) << qPrintable(pieza);
@@ -782,12 +793,13 @@ TEST_P(EnUnaRuta, UnArchivoMovidoQuedaCopiadoConSuDiario)
         EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
         EXPECT_FALSE(QFile::exists(archivo + QStringLiteral(".apartado2")));
         EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
-        if (!vuelve) {
+        if (movida != Vuelve) {
             a.matar();
             b.matar();
             const QString rescate = rescatar(archivo);
             EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("MA")).toStdString(), antesA.join(u' ').toStdString());
             EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("MB")).toStdString(), antesB.join(u' ').toStdString());
+            QDir(vieja).removeRecursively();
             continue;
         }
         ASSERT_EQ(std::rename(QFile::encodeName(movido).constData(), QFile::encodeName(archivo).constData()), 0);

@@ -991,6 +991,14 @@ int WatchedFile::committed(void* self, sqlite3* db, const char* schema, int fram
     return SQLITE_OK;
 }
 
+bool WatchedFile::logStillNamed() const
+{
+    sqlite3_file* log = engineLogFile();
+    const int descriptor = log ? unixDescriptor(m_db, log) : -1;
+    struct stat st {};
+    return descriptor >= 0 && ::fstat(descriptor, &st) == 0 && st.st_nlink > 0;
+}
+
 bool WatchedFile::pathLinked() const
 {
     struct stat st {};
@@ -1075,7 +1083,18 @@ void WatchedFile::settleGoneFile()
         // Only the journal this connection wrote: one another station set aside
         // (with the file that went, as its pair), or the engine's last close
         // removed empty, is no longer this connection's to keep, and nothing was
-        // committed into it since (every commit asks first).
+        // committed into it since (every commit asks first). One that went from
+        // the path with the file (their folder moved away) is still theirs under
+        // other names: copies of the two are kept beside the path, once.
+        if (logFrames() > 0 && logStillNamed() && !logCopyKept()) {
+            const std::string pair = keepPair(keepCopy(m_main, "archivo"), keepCopy(engineLogFile(), "diario"));
+            const std::string now = nameOfOpenFile();
+            std::fprintf(stderr,
+                         "El archivo de la base de datos %s se fue de su lugar con su diario y sigue en %s: una copia de los "
+                         "dos quedo en %s.\n",
+                         m_path.c_str(), now.empty() ? "(otro nombre)" : now.c_str(),
+                         pair.empty() ? "(no se pudo copiar)" : pair.c_str());
+        }
     } else if (!writes || !held) {
         const std::string kept = keepPair(keepCopy(m_main, "archivo"), keepCopy(engineLogFile(), "diario"));
         std::fprintf(stderr,

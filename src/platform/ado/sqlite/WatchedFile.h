@@ -227,6 +227,8 @@ private:
     static void unfence(int descriptor);
     // The file the connection holds still has a name somewhere.
     bool stillNamed() const;
+    // The log the engine has open still has a name somewhere.
+    bool logStillNamed() const;
     // A link stands at the engine's path (which it resolved when opening).
     bool pathLinked() const;
     // Every frame of the log is copied into the file (as the shared index tells).
