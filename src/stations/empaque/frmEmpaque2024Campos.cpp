@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
 #include "stations/comun/ValidacionPieza.h"
+#include "stations/devices/Balanza.h"
 #include "stations/devices/ControlesPieza.h"
 #include <QComboBox>
 #include <QLabel>
@@ -49,7 +50,11 @@ void frmEmpaque2024::CampoValida(QLineEdit* Texto)
         pasos = {[&] { validarPeso(Texto); }};
     else if (caso("Kilos"))
         pasos = {[&] {
-            if (txtfields[2]->text().trimmed().isEmpty())
+            // An empty KILOS with no weight on its way moves on to the product.
+            // With a request to the scale waiting (PESAR just pressed, or a
+            // tick of the automatic reading) the Enter is the confirmation: it
+            // waits for that answer and records it, as "Confirma Pesada" does.
+            if (txtfields[2]->text().trimmed().isEmpty() && balanza().Pendientes() == 0)
                 enfocar(txtfields[3]);
             else
                 CmdAgregar_Click();

@@ -718,6 +718,26 @@ TEST_F(PantallaEmpaque, OnlyEnterInKilosRecordsABox)
     EXPECT_EQ(pdfs().size(), 1);
 }
 
+// Enter in an empty KILOS with no weight asked of the scale moves on to the
+// product, with no box and nothing recorded (a weight asked and not yet come is
+// waited for: EntradasEnX, BalanzaPesarKilosVacio).
+TEST_F(PantallaEmpaque, EnterInAnEmptyKilosWithNothingAskedMovesOn)
+{
+    BalanzaDePantalla balanza(cn);
+    frmEmpaque2024& p = abrir();
+    ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
+    campo(3)->setText(QStringLiteral("20101"));
+    campo(8)->setText(QStringLiteral("2"));
+    const long antes = cajas(1);
+    campo(2)->setFocus();
+    campo(2)->clear();
+    ASSERT_EQ(p.balanza().Pendientes(), 0);
+    QTest::keyClick(campo(2), Qt::Key_Return); // a box here fails the test: none is expected
+    EXPECT_EQ(cajas(1), antes);
+    EXPECT_TRUE(pdfs().isEmpty()) << "a label printed";
+    EXPECT_EQ(QApplication::focusWidget(), campo(3));
+}
+
 // A box's weight copied from the grid changes that box; once the box is deleted
 // it is no weight for a new box (as on the quartering station): the delete
 // stays, until the scale or the operator gives a weight.
