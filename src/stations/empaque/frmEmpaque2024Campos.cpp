@@ -50,11 +50,13 @@ void frmEmpaque2024::CampoValida(QLineEdit* Texto)
         pasos = {[&] { validarPeso(Texto); }};
     else if (caso("Kilos"))
         pasos = {[&] {
-            // An empty KILOS with no weight on its way moves on to the product.
-            // With a request to the scale waiting (PESAR just pressed, or a
-            // tick of the automatic reading) the Enter is the confirmation: it
+            // An empty KILOS with no weight the operator asked for moves on to
+            // the product. With the operator's PESAR waiting for its answer
+            // (Enter typed right behind Alt+P) the Enter is the confirmation: it
             // waits for that answer and records it, as "Confirma Pesada" does.
-            if (txtfields[2]->text().trimmed().isEmpty() && balanza().Pendientes() == 0)
+            // A tick of the automatic reading alone does not make it one: the
+            // scale may still hold the box just recorded.
+            if (txtfields[2]->text().trimmed().isEmpty() && !balanza().PesarPendiente())
                 enfocar(txtfields[3]);
             else
                 CmdAgregar_Click();
