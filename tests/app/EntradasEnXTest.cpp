@@ -38,8 +38,9 @@
 //
 // The rows "Balanza..." are the scale's conversation around typing.
 // "BalanzaPesarPorTecla..." press PESAR by its Alt key and Enter right after it:
-// the Enter waits for that request's answer. "...EnterSostenido" hold Enter down
-// in KILOS: it records once, as it is pressed.
+// the Enter waits for that request's answer; "BalanzaPesarKilosVacio" and
+// "BalanzaPesarAltSostenido" (Alt held over both keys) do so with KILOS empty.
+// "...EnterSostenido" hold Enter down in KILOS: it records once, as it is pressed.
 //
 // Run through tests/support/en-xvfb with a window manager; elsewhere it skips.
 #include "BalanzaDePantalla.h"
@@ -112,6 +113,8 @@ enum class Fila {
     CajaLeidaSinElla, // a weight out of range and Enter; a weight and Enter typed onto its box, read once the box is gone
     BalanzaPesarPorTeclaYEnter,   // a reading shown; PESAR by its Alt key, Enter `ms` after it: the new reading recorded
     BalanzaPesarPorTeclaEnterEsc, // ... Enter and Esc `ms` apart: nothing recorded, the new reading shown
+    BalanzaPesarKilosVacio,        // KILOS empty; PESAR by its Alt key, Enter `ms` after it: the answer recorded
+    BalanzaPesarAltSostenido,      // ... Alt held down over P and the Enter
     EnterSostenido,                  // a weight typed, its Enter held (repeats `ms` apart), then the next weight typed
     BalanzaAutomaticaEnterSostenido, // the automatic reading on: Enter held while the next reading shows
 };
@@ -486,6 +489,7 @@ std::string Nombre(const ::testing::TestParamInfo<Caso>& info)
                                         "CajaEspacioEncimado",    "CajaTeclaYClic",
                                         "PilaTeclaYClic",         "CajaLeidaSinElla",
                                         "BalanzaPesarPorTeclaYEnter", "BalanzaPesarPorTeclaEnterEsc",
+                                        "BalanzaPesarKilosVacio", "BalanzaPesarAltSostenido",
                                         "EnterSostenido",         "BalanzaAutomaticaEnterSostenido"};
     return std::string(info.param.estacion == Estacion::Cuarteo ? "Cuarteo_" : "Empaque_") + filas[int(info.param.fila)]
          + "_" + std::to_string(info.param.ms) + "ms";
@@ -531,6 +535,9 @@ std::vector<Caso> Casos()
         for (int ms : {20, 60})
             casos.push_back({estacion, Fila::BalanzaPesarPorTeclaYEnter, ms});
         casos.push_back({estacion, Fila::BalanzaPesarPorTeclaEnterEsc, 30});
+        for (int ms : {0, 60})
+            casos.push_back({estacion, Fila::BalanzaPesarKilosVacio, ms});
+        casos.push_back({estacion, Fila::BalanzaPesarAltSostenido, 0});
         // 25 repeats a second, as the plant's displays are set.
         casos.push_back({estacion, Fila::EnterSostenido, 40});
         casos.push_back({estacion, Fila::BalanzaAutomaticaEnterSostenido, 40});
@@ -1419,6 +1426,32 @@ TEST_P(EntradasEnX, DISABLED_LoTecleadoVaDondeSeQuisoONoVa)
                                  [] {}, [&] { return !registradas().isEmpty(); }});
             else
                 pasos.push_back({"the piece recorded", alRegistrar(1), [] {}, sinRegistrar(1)});
+            break;
+        }
+        case Fila::BalanzaPesarKilosVacio:
+        case Fila::BalanzaPesarAltSostenido: {
+            // KILOS empty, with the keyboard; PESAR by its Alt key, and Enter
+            // right behind it: the Enter waits for that request's answer and
+            // records it, on the packing station too, where Enter in an empty
+            // KILOS with nothing asked moves on to the product.
+            esperadas = {QStringLiteral("52.1")};
+            timbresEsperados = 0;
+            const QStringList teclas = caso.fila == Fila::BalanzaPesarAltSostenido
+                                         ? QStringList{QStringLiteral("keydown alt"),
+                                                       QStringLiteral("key --delay %1 p Return").arg(caso.ms),
+                                                       QStringLiteral("keyup alt")}
+                                         : QStringList{QStringLiteral("key --delay %1 alt+p Return").arg(caso.ms)};
+            pasos = {
+                {"KILOS", [] { return true; }, [&] { x.hacer(OperadorX::clic(c.kilos)); }},
+                {"KILOS empty with the keyboard", [&] { return leido() && c.kilos->hasFocus() && c.kilos->text().isEmpty(); },
+                 [&, teclas] {
+                     verPedidos();
+                     x.hacer(teclas);
+                 }},
+                {"the request read, and the Enter waiting for its answer", [&] { return leido() && pedidoNuevo() && confirmando(); },
+                 [&] { balanzaReal.simulada.enviar(kLecturaAntes); }, [&] { return leido() && quieta(); }},
+                {"the weight recorded", alRegistrar(1), [] {}, sinRegistrar(1)},
+            };
             break;
         }
         case Fila::EnterSostenido:

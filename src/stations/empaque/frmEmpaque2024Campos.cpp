@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "startup/Configuracion.h"
 #include "stations/comun/ValidacionPieza.h"
+#include "stations/devices/Balanza.h"
 #include "stations/devices/ControlesPieza.h"
 #include <QComboBox>
 #include <QLabel>
@@ -49,7 +50,13 @@ void frmEmpaque2024::CampoValida(QLineEdit* Texto)
         pasos = {[&] { validarPeso(Texto); }};
     else if (caso("Kilos"))
         pasos = {[&] {
-            if (txtfields[2]->text().trimmed().isEmpty())
+            // An empty KILOS with no weight the operator asked for moves on to
+            // the product. With the operator's PESAR waiting for its answer
+            // (Enter typed right behind Alt+P) the Enter is the confirmation: it
+            // waits for that answer and records it, as "Confirma Pesada" does.
+            // A tick of the automatic reading alone does not make it one: the
+            // scale may still hold the box just recorded.
+            if (txtfields[2]->text().trimmed().isEmpty() && !balanza().PesarPendiente())
                 enfocar(txtfields[3]);
             else
                 CmdAgregar_Click();

@@ -718,6 +718,47 @@ TEST_F(PantallaEmpaque, OnlyEnterInKilosRecordsABox)
     EXPECT_EQ(pdfs().size(), 1);
 }
 
+// Enter in an empty KILOS: with no weight asked of the scale, or only a tick of
+// the automatic reading waiting (the scale may still hold the box just
+// recorded), it moves on to the product, with no box and nothing recorded. With
+// the operator's PESAR waiting for its answer it is the confirmation: it waits
+// for that answer and records it.
+TEST_F(PantallaEmpaque, EnterInAnEmptyKilosConfirmsOnlyAWeightTheOperatorAsked)
+{
+    BalanzaDePantalla balanza(cn);
+    frmEmpaque2024& p = abrir();
+    ASSERT_TRUE(p.balanza().MSComm1.PortOpen());
+    campo(3)->setText(QStringLiteral("20101"));
+    campo(8)->setText(QStringLiteral("2"));
+    enum Pedido { Nada, TicAutomatico, Pesar };
+    for (const Pedido pedido : {Nada, TicAutomatico, Pesar}) {
+        SCOPED_TRACE(pedido == Nada ? "nothing asked" : pedido == TicAutomatico ? "a tick of the automatic reading" : "PESAR");
+        const long antes = cajas(1);
+        campo(2)->setFocus();
+        campo(2)->clear();
+        if (pedido == TicAutomatico)
+            p.balanza().Timer1_Timer();
+        if (pedido == Pesar) {
+            p.balanza().CMdPesar_Click();
+            // Answered at once, read only once the Enter waits for it.
+            balanza.simulada.enviar("   000521\r\n");
+        }
+        ASSERT_EQ(p.balanza().Pendientes(), pedido == Nada ? 0 : 1);
+        QTest::keyClick(campo(2), Qt::Key_Return); // a box here fails the test: none is expected
+        EXPECT_EQ(cajas(1), antes + (pedido == Pesar ? 1 : 0));
+        if (pedido == Pesar) {
+            EXPECT_EQ(pdfs().size(), 1);
+            continue;
+        }
+        EXPECT_TRUE(pdfs().isEmpty()) << "a label printed";
+        EXPECT_EQ(QApplication::focusWidget(), campo(3));
+        if (pedido == TicAutomatico) {
+            conduccion::contestar(p.balanza(), balanza.simulada, {"   000184\r\n"});
+            EXPECT_EQ(cajas(1), antes);
+        }
+    }
+}
+
 // A box's weight copied from the grid changes that box; once the box is deleted
 // it is no weight for a new box (as on the quartering station): the delete
 // stays, until the scale or the operator gives a weight.
