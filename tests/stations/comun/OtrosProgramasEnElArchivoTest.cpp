@@ -750,75 +750,6 @@ TEST_P(EnUnaRuta, UnArchivoQueSeVaMientrasLoLeeQuedaGuardado)
     }
 }
 
-// The file moved elsewhere while two stations have it open, nothing put at the
-// path: each station's next piece is refused, and the first keeps copies of the
-// file and its journal beside the path as a pair, once (the journal stays, for
-// the moved file). Killed then, the stations leave every piece told recorded in
-// the pair; with the file moved back instead, they connect again and record on,
-// every piece in the file. Their folder moved away with the journal, a new one
-// made in its place with a copy of the file: the pair is kept in the new one.
-TEST_P(EnUnaRuta, UnArchivoMovidoQuedaCopiadoConSuDiario)
-{
-    enum Movida { Fuera, Vuelve, Carpeta };
-    for (const Movida movida : {Fuera, Vuelve, Carpeta}) {
-        const bool vuelve = movida == Vuelve;
-        SCOPED_TRACE(movida == Fuera ? "stations killed" : vuelve ? "moved back" : "the folder moved, a copy put in a new one");
-        DemoDatabase base;
-        ASSERT_TRUE(base.isValid());
-        const QString archivo = base.file();
-        const QString carpeta = QFileInfo(archivo).absolutePath();
-        const QString vieja = carpeta + QStringLiteral(".vieja");
-        const QString movido = archivo + QStringLiteral(".movido");
-        const QProcessEnvironment entorno = entornoDe(base, GetParam());
-        HijoConOrdenes a;
-        HijoConOrdenes b;
-        ASSERT_EQ(a.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
-        ASSERT_EQ(b.iniciarPrueba(kEstacionHija, kMarcaEstacionHija, entorno), "abierta");
-        EXPECT_EQ(a.pedir(QStringLiteral("pesa MA1 5")), "registradas 5");
-        EXPECT_EQ(b.pedir(QStringLiteral("pesa MB1 5")), "registradas 5");
-        const QStringList antesA = dadasPor(a);
-        const QStringList antesB = dadasPor(b);
-        if (movida == Carpeta) {
-            ASSERT_EQ(std::rename(QFile::encodeName(carpeta).constData(), QFile::encodeName(vieja).constData()), 0);
-            ASSERT_TRUE(QDir().mkdir(carpeta));
-            ASSERT_TRUE(QFile::copy(vieja + QLatin1Char('/') + QFileInfo(archivo).fileName(), archivo));
-        } else {
-            ASSERT_EQ(std::rename(QFile::encodeName(archivo).constData(), QFile::encodeName(movido).constData()), 0);
-        }
-        for (HijoConOrdenes* estacion : {&a, &b}) {
-            const QString pieza = estacion->pedir(QStringLiteral("pesa MX1 1"));
-            EXPECT_TRUE(rechazada(pieza)) << qPrintable(pieza);
-        }
-        EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
-        EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
-        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral(".apartado2")));
-        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
-        if (movida != Vuelve) {
-            a.matar();
-            b.matar();
-            const QString rescate = rescatar(archivo);
-            EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("MA")).toStdString(), antesA.join(u' ').toStdString());
-            EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("MB")).toStdString(), antesB.join(u' ').toStdString());
-            QDir(vieja).removeRecursively();
-            continue;
-        }
-        ASSERT_EQ(std::rename(QFile::encodeName(movido).constData(), QFile::encodeName(archivo).constData()), 0);
-        for (HijoConOrdenes* estacion : {&a, &b}) {
-            EXPECT_EQ(estacion->pedir(QStringLiteral("reconecta")), "abierta");
-            EXPECT_EQ(estacion->pedir(QStringLiteral("pesa %1 2").arg(estacion == &a ? "MA2" : "MB2")), "registradas 2");
-        }
-        const QStringList dadasA = dadasPor(a);
-        const QStringList dadasB = dadasPor(b);
-        for (HijoConOrdenes* estacion : {&a, &b}) {
-            EXPECT_EQ(estacion->pedir(QStringLiteral("cierra")), "cerrada");
-            EXPECT_TRUE(estacion->terminar());
-        }
-        EXPECT_EQ(ConsultaDeOtroPrograma(archivo, "PRAGMA integrity_check"), "ok");
-        EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("MA")).toStdString(), dadasA.join(u' ').toStdString());
-        EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("MB")).toStdString(), dadasB.join(u' ').toStdString());
-    }
-}
-
 // Another file put at the database's path while one or two stations have it open
 // and have recorded since: by rename (`mv`, or a sync or backup tool that writes a
 // temporary file beside the target and renames it over, as QSaveFile does), or the
@@ -1177,6 +1108,59 @@ struct DosEstacionesConPiezas {
         return dadas;
     }
 };
+
+// The file moved elsewhere while two stations have it open, nothing put at the
+// path: each station's next piece is refused, and the first keeps copies of the
+// file and its journal beside the path as a pair, once (the journal stays, for
+// the moved file). Killed then, the stations leave every piece told recorded in
+// the pair; with the file moved back instead, they connect again and record on,
+// every piece in the file. Their folder moved away with the journal, a new one
+// made in its place with a copy of the file: the pair is kept in the new one.
+TEST_P(EnUnaRuta, UnArchivoMovidoQuedaCopiadoConSuDiario)
+{
+    enum Movida { Fuera, Vuelve, Carpeta };
+    for (const Movida movida : {Fuera, Vuelve, Carpeta}) {
+        SCOPED_TRACE(movida == Fuera ? "stations killed" : movida == Vuelve ? "moved back" : "the folder moved, a copy put in a new one");
+        DosEstacionesConPiezas d;
+        ASSERT_NO_FATAL_FAILURE(d.abrir(GetParam()));
+        auto& [base, archivo, puesta, a, b] = d;
+        const QString carpeta = QFileInfo(archivo).absolutePath();
+        const QString vieja = carpeta + QStringLiteral(".vieja");
+        const QString movido = archivo + QStringLiteral(".movido");
+        const QStringList antesA = dadasPor(a);
+        const QStringList antesB = dadasPor(b);
+        if (movida == Carpeta) {
+            ASSERT_EQ(std::rename(QFile::encodeName(carpeta).constData(), QFile::encodeName(vieja).constData()), 0);
+            ASSERT_TRUE(QDir().mkdir(carpeta));
+            ASSERT_TRUE(QFile::copy(vieja + QLatin1Char('/') + QFileInfo(archivo).fileName(), archivo));
+        } else {
+            ASSERT_EQ(std::rename(QFile::encodeName(archivo).constData(), QFile::encodeName(movido).constData()), 0);
+        }
+        for (HijoConOrdenes* estacion : {&a, &b})
+            EXPECT_TRUE(rechazada(estacion->pedir(QStringLiteral("pesa UX1 1"))));
+        EXPECT_TRUE(QFile::exists(archivo + QStringLiteral(".apartado")));
+        EXPECT_TRUE(QFile::exists(archivo + QStringLiteral("-wal.apartado")));
+        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral(".apartado2")));
+        EXPECT_FALSE(QFile::exists(archivo + QStringLiteral("-wal.apartado2")));
+        if (movida != Vuelve) {
+            a.matar();
+            b.matar();
+            const QString rescate = rescatar(archivo);
+            EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UA")).toStdString(), antesA.join(u' ').toStdString());
+            EXPECT_EQ(piezasEnElArchivo(rescate, QStringLiteral("UB")).toStdString(), antesB.join(u' ').toStdString());
+            QDir(vieja).removeRecursively();
+            continue;
+        }
+        ASSERT_EQ(std::rename(QFile::encodeName(movido).constData(), QFile::encodeName(archivo).constData()), 0);
+        for (HijoConOrdenes* estacion : {&a, &b}) {
+            EXPECT_EQ(estacion->pedir(QStringLiteral("reconecta")), "abierta");
+            EXPECT_EQ(estacion->pedir(QStringLiteral("pesa %1 2").arg(estacion == &a ? "UA2" : "UB2")), "registradas 2");
+        }
+        const std::vector<QStringList> dadas = d.cerrar({&a, &b});
+        EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UA")).toStdString(), dadas[0].join(u' ').toStdString());
+        EXPECT_EQ(piezasEnElArchivo(archivo, QStringLiteral("UB")).toStdString(), dadas[1].join(u' ').toStdString());
+    }
+}
 
 // Two stations. Another program adds a table, the file's own bytes are copied
 // (without it: it is in the journal), the other program's checkpoint begins the
