@@ -79,4 +79,35 @@ wait "$holder" 2>/dev/null || true
 rm -f "$tmp/demo.db-wal" "$tmp/demo.db-shm"
 expect "SELECT count(*) FROM PROPIA" "1"
 
+# Another program keeps the file open in its journal; the file gets a second name
+# (a link, then a move). The shell is refused on that name (its journal would sit
+# beside the second name, apart from the program's, both on one file) and writes
+# nothing; under the name the program uses it opens.
+python3 - "$tmp/demo.db" "$tmp/listo2" <<'PY' &
+import sqlite3, sys, time
+base = sqlite3.connect(sys.argv[1])
+base.execute("PRAGMA journal_mode=WAL")
+base.execute("INSERT INTO PROPIA VALUES (8)")
+base.commit()
+open(sys.argv[2], "w").close()
+time.sleep(3600)
+PY
+holder=$!
+while [ ! -e "$tmp/listo2" ] && kill -0 "$holder" 2>/dev/null; do sleep 0.05; done
+ln "$tmp/demo.db" "$tmp/segundo.db"
+for name in segundo.db movido.db; do
+  [ "$name" = movido.db ] && rm "$tmp/segundo.db" && mv "$tmp/demo.db" "$tmp/movido.db"
+  before="$(sha256sum < "$tmp/$name")"
+  if "$source_dir/scripts/sql" "$tmp/$name" "INSERT INTO PROPIA VALUES (9)" >/dev/null 2>"$tmp/err"; then
+    fail "the shell wrote into $name, the program's file under another name"
+  fi
+  grep -q "under another name" "$tmp/err" || fail "refusal on $name: got '$(cat "$tmp/err")'"
+  [ "$(sha256sum < "$tmp/$name")" = "$before" ] || fail "the refused shell changed $name"
+  [ ! -e "$tmp/$name-wal" ] || fail "the refused shell made a journal beside $name"
+done
+mv "$tmp/movido.db" "$tmp/demo.db"
+expect "SELECT group_concat(X) FROM PROPIA" "7,8"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+
 [ "$failures" -eq 0 ]
