@@ -443,51 +443,68 @@ void WatchedFile::keepWhatWent()
     // keeps its journal; with anything put at the path it is kept as a file
     // that went, its journal going aside unless the file there is its own bytes.
     struct stat st {};
-    if (stillNamed() && (::lstat(m_path.c_str(), &st) != 0 || (m_file.known && idAtPath() == m_file))) {
+    if (stillNamed() && m_file.known && idAtPath() == m_file) {
+        m_copiedMoved = true;
+        std::fprintf(stderr,
+                     "El nombre %s ya no lleva al archivo de la base de datos %s, que sigue en su lugar con su diario y "
+                     "guarda todo lo grabado en el.\n",
+                     m_named.c_str(), m_path.c_str());
+    } else if (stillNamed() && ::lstat(m_path.c_str(), &st) != 0) {
         m_copiedMoved = true;
         keepMovedFile();
-        return;
+    } else {
+        m_kept = true;
+        settleGoneFile();
     }
-    m_kept = true;
-    settleGoneFile();
 }
 
 void WatchedFile::keepMovedFile()
 {
     // The file still has a name elsewhere and nothing stands at the path: moved
-    // (`mv demo.db elsewhere`); or it stays where the engine opened it and only
-    // the program's name (a link) leads elsewhere now. It keeps what was
-    // recorded into it, and its journal stays where it is: the stations that had
-    // it open copy it into the file as they close (copyLogIntoMovedFile), and a
-    // file moved back finds it at the path. A moved file lies apart from its
-    // journal until then, and a station killed meanwhile would leave the pieces
-    // since the last checkpoint in a journal beside no file: copies of the two
-    // are kept as a pair, once for the log as it stands (every station on the
-    // file finds it moved).
-    const std::string now = nameOfOpenFile();
-    if (m_file.known && idAtPath() == m_file) {
-        std::fprintf(stderr,
-                     "El nombre %s ya no lleva al archivo de la base de datos %s, que sigue en su lugar con su diario y "
-                     "guarda todo lo grabado en el.\n",
-                     m_named.c_str(), m_path.c_str());
-        return;
-    }
-    if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    const bool writes = holdWriteLock(true);
-    const bool held = holdCheckpoints(m_main, kLongWait);
+    // (`mv demo.db elsewhere`). It keeps what was recorded into it, and its
+    // journal stays where it is: the stations that had it open copy it into the
+    // file as they close (copyLogIntoMovedFile), and a file moved back finds it
+    // at the path. The file lies apart from its journal until then, and a
+    // station killed meanwhile would leave the pieces since the last checkpoint
+    // in a journal beside no file: copies of the two are kept as a pair, once for
+    // the log as it stands (every station on the file finds it moved).
     std::string pair;
-    if (logFrames() > 0 && !logCopyKept())
-        pair = keepPair(keepCopy(m_main, "archivo"), keepCopy(engineLogFile(), "diario"));
-    if (held)
-        releaseCheckpoints(m_main);
-    if (writes)
-        holdWriteLock(false);
+    {
+        const LogHeld hold(*this);
+        pair = keepCopiesOnce();
+    }
+    const std::string now = nameOfOpenFile();
     std::fprintf(stderr,
                  "El archivo de la base de datos %s fue movido a %s mientras estaba abierto: guarda lo grabado en el, y "
                  "las estaciones que lo tienen abierto copian en el su diario al cerrar%s%s.\n",
                  m_path.c_str(), now.empty() ? "(otro nombre)" : now.c_str(), pair.empty() ? "" : "; una copia de los dos quedo en ",
                  pair.c_str());
+}
+
+WatchedFile::LogHeld::LogHeld(const WatchedFile& watch) : m_watch(watch)
+{
+    if (!sqlite3_get_autocommit(watch.m_db))
+        sqlite3_exec(watch.m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    writes = watch.holdWriteLock(true);
+    checkpoints = holdCheckpoints(watch.m_main, kLongWait);
+}
+
+WatchedFile::LogHeld::~LogHeld()
+{
+    if (checkpoints)
+        releaseCheckpoints(m_watch.m_main);
+    if (writes)
+        m_watch.holdWriteLock(false);
+}
+
+std::string WatchedFile::keepCopies() const
+{
+    return keepPair(keepCopy(m_main, "archivo"), keepCopy(engineLogFile(), "diario"));
+}
+
+std::string WatchedFile::keepCopiesOnce() const
+{
+    return logFrames() > 0 && !logCopyKept() ? keepCopies() : std::string();
 }
 
 bool WatchedFile::logCopyKept() const
@@ -1075,10 +1092,7 @@ void WatchedFile::settleGoneFile()
     //     is kept with a copy of the log as a second pair, whichever file the
     //     frames were written on.
     // When the locks cannot be had, both copies are kept and the journal stays.
-    if (!sqlite3_get_autocommit(m_db))
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-    const bool writes = holdWriteLock(true);
-    const bool held = holdCheckpoints(m_main, kLongWait);
+    const LogHeld hold(*this);
     if (logged() && !journalsOurs()) {
         // Only the journal this connection wrote: one another station set aside
         // (with the file that went, as its pair), or the engine's last close
@@ -1086,17 +1100,15 @@ void WatchedFile::settleGoneFile()
         // committed into it since (every commit asks first). One that went from
         // the path with the file (their folder moved away) is still theirs under
         // other names: copies of the two are kept beside the path, once.
-        if (logFrames() > 0 && logStillNamed() && !logCopyKept()) {
-            const std::string pair = keepPair(keepCopy(m_main, "archivo"), keepCopy(engineLogFile(), "diario"));
+        if (const std::string pair = logStillNamed() ? keepCopiesOnce() : std::string(); !pair.empty()) {
             const std::string now = nameOfOpenFile();
             std::fprintf(stderr,
                          "El archivo de la base de datos %s se fue de su lugar con su diario y sigue en %s: una copia de los "
                          "dos quedo en %s.\n",
-                         m_path.c_str(), now.empty() ? "(otro nombre)" : now.c_str(),
-                         pair.empty() ? "(no se pudo copiar)" : pair.c_str());
+                         m_path.c_str(), now.empty() ? "(otro nombre)" : now.c_str(), pair.c_str());
         }
-    } else if (!writes || !held) {
-        const std::string kept = keepPair(keepCopy(m_main, "archivo"), keepCopy(engineLogFile(), "diario"));
+    } else if (!hold.writes || !hold.checkpoints) {
+        const std::string kept = keepCopies();
         std::fprintf(stderr,
                      "El archivo de la base de datos %s fue borrado o reemplazado mientras estaba abierto, y otra conexion "
                      "no dejo comprobarlo: su diario quedo a su lado y una copia de los dos quedo en %s.\n",
@@ -1104,10 +1116,6 @@ void WatchedFile::settleGoneFile()
     } else {
         settleHeld();
     }
-    if (held)
-        releaseCheckpoints(m_main);
-    if (writes)
-        holdWriteLock(false);
 }
 
 void WatchedFile::settleHeld()

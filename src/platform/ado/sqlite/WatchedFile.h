@@ -237,9 +237,29 @@ private:
     // connection's transaction) or given back.
     bool holdWriteLock(bool take) const;
     void copyLogIntoMovedFile();
-    // The file went from the path under another name (keepWhatWent): copies of
+    // Every commit and checkpoint of every connection on the file held off while
+    // it lives (the writer and checkpoint locks of the shared index, waiting for
+    // a transaction or checkpoint under way), this connection's own transaction
+    // rolled back first. Either lock may not be had: `writes`, `checkpoints`.
+    struct LogHeld {
+        explicit LogHeld(const WatchedFile& watch);
+        ~LogHeld();
+        LogHeld(const LogHeld&) = delete;
+        LogHeld& operator=(const LogHeld&) = delete;
+        bool writes = false;
+        bool checkpoints = false;
+
+    private:
+        const WatchedFile& m_watch;
+    };
+    // The file moved from the path, nothing put there (keepWhatWent): copies of
     // it and its journal kept as a pair, the journal left where it is.
     void keepMovedFile();
+    // Copies of the file and its log (read through the engine's handles) kept as
+    // a pair; its name, or empty. ...Once: only when the log holds frames and no
+    // pair holds a copy of it as it stands yet (logCopyKept).
+    std::string keepCopies() const;
+    std::string keepCopiesOnce() const;
     // A pair already kept holds a copy of the log as it stands.
     bool logCopyKept() const;
     // The open file's name now, as the system tells it (empty if it cannot).
