@@ -302,13 +302,7 @@ void Balanza::pedir(ConversacionBalanza::Origen origen)
         // A closed port (scale not in use, or failed) simply gets no request.
         return;
     }
-    // Requests unanswered are answered together: one of the operator's among
-    // them makes the answer the operator's.
-    if (m_conversacion.Pendientes() == 0)
-        m_pesarPedido = false;
-    if (origen == ConversacionBalanza::Origen::Operador)
-        m_pesarPedido = true;
-    if (m_conversacion.Pedir())
+    if (m_conversacion.Pedir(origen))
         TimerPlazo.start();
     // The wait is judged from the latest request.
     TimerRespuesta.start();

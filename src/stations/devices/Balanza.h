@@ -126,7 +126,7 @@ public:
     int Pendientes() const { return m_conversacion.Pendientes(); }
     // The operator's PESAR is among the requests not answered yet (a tick of
     // the automatic reading alone is not).
-    bool PesarPendiente() const { return m_pesarPedido && m_conversacion.Pendientes() > 0; }
+    bool PesarPendiente() const { return m_conversacion.PesarPendiente(); }
     // A confirmation waits for the scale's answer.
     bool ConfirmacionEnEspera() const { return m_conversacion.ConfirmacionEnEspera(); }
     // What the scale said waits for the operator's entry in the weight field to
@@ -197,7 +197,6 @@ private:
     bool m_abriendo = false;
     bool m_sobreLectura = false; // the key being typed into the weight field keeps part of its reading
     bool m_finEntradaPedido = false; // the end of the operator's entry in the weight field is awaited
-    bool m_pesarPedido = false;      // the operator's PESAR went out with the requests unanswered
 
     // The scale settings as the screen started with them: only what the operator
     // changed is stored, so one station does not overwrite another's choice.

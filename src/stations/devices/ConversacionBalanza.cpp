@@ -18,9 +18,15 @@ bool ConversacionBalanza::PuedePedir(Origen) const
     return !m_confirmando;
 }
 
-bool ConversacionBalanza::Pedir()
+bool ConversacionBalanza::Pedir(Origen origen)
 {
+    // Requests unanswered are answered together: one of the operator's among
+    // them makes the answer the operator's.
     const bool primera = m_lector.Pendientes() == 0;
+    if (primera)
+        m_pesarPedido = false;
+    if (origen == Origen::Operador)
+        m_pesarPedido = true;
     m_lector.Pedir();
     return primera;
 }

@@ -137,7 +137,7 @@ public:
     // A request went out (only when PuedePedir said so): the caller starts the
     // wait again, and the time limit (kPlazo) when this is true (the first
     // request of a question unanswered).
-    bool Pedir();
+    bool Pedir(Origen origen);
     // What the port read; the caller starts the quiet again while EnRafaga().
     Cambio Recibir(const QString& bytes);
     // The line went quiet.
@@ -172,6 +172,9 @@ public:
 
     // Requests sent and not answered yet.
     int Pendientes() const { return m_lector.Pendientes(); }
+    // The operator's PESAR is among the requests not answered yet (a tick of
+    // the automatic reading alone is not).
+    bool PesarPendiente() const { return m_pesarPedido && m_lector.Pendientes() > 0; }
     // Bytes have come and the line has not gone quiet yet.
     bool EnRafaga() const { return m_lector.EnRafaga(); }
     // A request's wait runs.
@@ -204,4 +207,5 @@ private:
     std::optional<Cambio> m_retenida;   // a reply waiting for that entry to end
     bool m_automatica = false;
     bool m_confirmando = false;
+    bool m_pesarPedido = false; // the operator's PESAR went out with the requests unanswered
 };

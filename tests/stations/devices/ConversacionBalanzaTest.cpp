@@ -57,10 +57,10 @@ public:
         if (p.evento == "A")
             m_conversacion.Automatica(true);
         if (p.evento == "P" || p.evento == "A") {
-            if (!m_conversacion.PuedePedir(p.evento == "P" ? ConversacionBalanza::Origen::Operador
-                                                           : ConversacionBalanza::Origen::Automatica))
+            const auto origen = p.evento == "P" ? ConversacionBalanza::Origen::Operador : ConversacionBalanza::Origen::Automatica;
+            if (!m_conversacion.PuedePedir(origen))
                 return;
-            if (m_conversacion.Pedir())
+            if (m_conversacion.Pedir(origen))
                 m_plazo = p.t + ConversacionBalanza::kPlazo;
             m_espera = p.t + ConversacionBalanza::kEspera;
         } else if (p.evento == "C") {
